@@ -1,0 +1,48 @@
+#include "app/globals.h"
+
+QSqlDatabase gDB;
+QString gDBPath;
+QString gPicturesPath;
+QString gAppName;
+QString gCDDrive;
+qint32 gFrontCoverAdjustX = 0;
+qint32 gFrontCoverAdjustY = 0;
+qint32 gBackCoverAdjustX = 0;
+qint32 gBackCoverAdjustY = 0;
+QString gUserField1Desc;
+QString gUserField2Desc;
+QString gLastMediaType;
+QString gLastLocation;
+
+QString gSelectedTable;
+QString gDetailsTable;
+bool gAddingArtist = false;
+bool gAddingAlbum = false;
+bool gAlbumSaved = false;
+QString gPictureKey;
+QString gSpineText;
+QString gMuiId;
+QString gMediaId;
+QString gTotalPlayingTime;
+QString gFilterWhere;
+QList<qint32> gArtistIDs;
+
+qint32 gLookupSessionID = 0;
+qint32 gInsertionOrder = 0;
+QString gAutoSlot;
+QString gAutoLocation;
+QString gAddedAlbumText;
+QString gLoadedAlbumText;
+bool gRearrangeFromAlbumAdd = false;
+bool gRearrangeKeepTemp = false;
+bool gArtistListForAlbum = false;
+bool gFromCDText = false;
+
+QStringList gSelectedFiles;
+bool gCatalogCancelled = false;
+QString gPlayListName;
+bool gAlbumFromPlayList = false;
+bool gAddSongNotInDB = false;
+bool gEditPlayListSong = false;
+bool gEditPlayList = false;
+QString gPrintRemainder;

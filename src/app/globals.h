@@ -1,0 +1,61 @@
+#pragma once
+
+// The module globals that windows use to hand requests and results to each
+// other and to share the open collection. All live for the whole run and start
+// empty, 0 or false; none is saved.
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// Database, files and settings
+extern QSqlDatabase gDB;          // the open collection; invalid while none is open
+extern QString gDBPath;           // full path of the collection file
+extern QString gPicturesPath;     // folder of the cover pictures, no trailing separator
+extern QString gAppName;          // "Albumvault", set once at start
+extern QString gCDDrive;          // chosen CD drive (device path or image); empty = first drive
+extern qint32 gFrontCoverAdjustX; // print offsets in whole millimetres: X right, Y down
+extern qint32 gFrontCoverAdjustY;
+extern qint32 gBackCoverAdjustX;
+extern qint32 gBackCoverAdjustY;
+extern QString gUserField1Desc;   // captions of the two user fields
+extern QString gUserField2Desc;
+extern QString gLastMediaType;    // defaults for the next new album
+extern QString gLastLocation;
+
+// Catalog selection and window requests
+extern QString gSelectedTable;    // tag of the node selected last ("Database" for the root)
+extern QString gDetailsTable;     // page the details window opens on
+extern bool gAddingArtist;
+extern bool gAddingAlbum;
+extern bool gAlbumSaved;
+extern QString gPictureKey;       // base name of the current album's picture files
+extern QString gSpineText;
+extern QString gMuiId;
+extern QString gMediaId;
+extern QString gTotalPlayingTime; // length of the disc in the drive, "m:ss"
+extern QString gFilterWhere;      // " Where ..." of the filter that built the tree, or empty
+extern QList<qint32> gArtistIDs;  // ArtistID of each entry of the artist list that filled it
+
+// Disc identification and album entry
+extern qint32 gLookupSessionID;
+extern qint32 gInsertionOrder;
+extern QString gAutoSlot;
+extern QString gAutoLocation;
+extern QString gAddedAlbumText;
+extern QString gLoadedAlbumText;
+extern bool gRearrangeFromAlbumAdd;
+extern bool gRearrangeKeepTemp;
+extern bool gArtistListForAlbum;
+extern bool gFromCDText;
+
+// Music files, play lists and printing
+extern QStringList gSelectedFiles;
+extern bool gCatalogCancelled;
+extern QString gPlayListName;
+extern bool gAlbumFromPlayList;
+extern bool gAddSongNotInDB;
+extern bool gEditPlayListSong;
+extern bool gEditPlayList;
+extern QString gPrintRemainder;

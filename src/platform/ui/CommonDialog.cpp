@@ -1,0 +1,68 @@
+#include "platform/ui/CommonDialog.h"
+
+#include "platform/ui/Seams.h"
+
+#include <QFileInfo>
+
+namespace alv {
+
+bool CommonDialog::Show(CommonDialogMode mode)
+{
+    CommonDialogRequest request;
+    request.mode = mode;
+    request.title = DialogTitle;
+    request.filter = Filter;
+    request.filterIndex = FilterIndex;
+    request.initDir = InitDir;
+    request.fileName = FileName;
+    request.defaultExt = DefaultExt;
+    request.flags = Flags;
+    request.copies = Copies;
+    request.font = Font;
+
+    const std::optional<CommonDialogAnswer> answer = CommonDialogBackend().Run(request);
+    if (!answer)
+        return false;
+
+    switch (mode) {
+    case CommonDialogMode::Open:
+    case CommonDialogMode::Save:
+        if (answer->files.isEmpty())
+            return false;
+        mFiles = answer->files;
+        FileName = mFiles.first();
+        FilterIndex = answer->filterIndex;
+        break;
+    case CommonDialogMode::Font:
+        Font = answer->font;
+        break;
+    case CommonDialogMode::PrinterSetup:
+        Copies = answer->copies;
+        break;
+    }
+    return true;
+}
+
+QString CommonDialog::FileTitle() const
+{
+    return FileName.isEmpty() ? QString() : QFileInfo(FileName).fileName();
+}
+
+QStringList CommonDialog::FileNames() const
+{
+    // A caller may have set FileName since the last dialog; that name wins.
+    if (!mFiles.isEmpty() && mFiles.first() == FileName)
+        return mFiles;
+    return FileName.isEmpty() ? QStringList() : QStringList{FileName};
+}
+
+QList<QPair<QString, QString>> CommonDialog::ParseFilter(const QString& filter)
+{
+    QList<QPair<QString, QString>> pairs;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        pairs.append({parts.at(i), parts.at(i + 1)});
+    return pairs;
+}
+
+} // namespace alv

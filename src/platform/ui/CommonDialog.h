@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace alv {
+
+enum class CommonDialogMode { Open, Save, Font, PrinterSetup };
+
+// Dialog flags callers set by number; only these change what our dialogs do.
+namespace CdlFlags {
+constexpr int OverwritePrompt = 0x2;
+constexpr int AllowMultiselect = 0x200;
+constexpr int PathMustExist = 0x800;
+constexpr int FileMustExist = 0x1000;
+constexpr int PrintSetup = 0x40;
+} // namespace CdlFlags
+
+// Everything a dialog is shown with: a snapshot of the properties at Show time.
+struct CommonDialogRequest {
+    CommonDialogMode mode = CommonDialogMode::Open;
+    QString title;
+    QString filter;       // "Text (*.txt)|*.txt|All files (*.*)|*.*"
+    int filterIndex = 1;  // 1-based
+    QString initDir;
+    QString fileName;
+    QString defaultExt;
+    int flags = 0;
+    int copies = 1;
+    QFont font;
+};
+
+// What the user chose; no answer means Cancel.
+struct CommonDialogAnswer {
+    QStringList files;    // one file, or several for a multi-select open
+    int filterIndex = 1;
+    QFont font;
+    int copies = 1;
+};
+
+// Shows the real dialog (widgets) or answers from a script (tests).
+class ICommonDialogBackend {
+public:
+    virtual ~ICommonDialogBackend() = default;
+    virtual std::optional<CommonDialogAnswer> Run(const CommonDialogRequest& request) = 0;
+};
+
+// The program's one common dialog. Its properties keep their values between
+// uses: each caller sets what it needs and inherits the rest from the last caller.
+// Every Show returns false when the user cancelled; callers then end their
+// command silently, and no property has changed.
+class CommonDialog {
+public:
+    QString DialogTitle;
+    QString Filter;
+    int FilterIndex = 1;
+    QString InitDir;
+    QString FileName;     // full path of the chosen file after a Show
+    QString DefaultExt;
+    int Flags = 0;
+    int Copies = 1;
+    QFont Font;
+
+    [[nodiscard]] bool ShowOpen() { return Show(CommonDialogMode::Open); }
+    [[nodiscard]] bool ShowSave() { return Show(CommonDialogMode::Save); }
+    [[nodiscard]] bool ShowFont() { return Show(CommonDialogMode::Font); }
+    [[nodiscard]] bool ShowPrinter() { return Show(CommonDialogMode::PrinterSetup); }
+
+    QString FileTitle() const;      // the chosen file's name without its folder
+    QStringList FileNames() const;  // every file of a multi-select open
+
+    // The filter as (description, patterns) pairs, e.g. ("Text", "*.txt").
+    static QList<QPair<QString, QString>> ParseFilter(const QString& filter);
+
+private:
+    bool Show(CommonDialogMode mode);
+    QStringList mFiles;
+};
+
+} // namespace alv

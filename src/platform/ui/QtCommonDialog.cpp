@@ -1,0 +1,105 @@
+#include "platform/ui/QtCommonDialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace alv {
+
+namespace {
+
+// "Text (*.txt)|*.txt" becomes "Text (*.txt) (*.txt)": Qt reads the patterns
+// from the last parentheses, so the description may carry its own.
+QStringList QtNameFilters(const QString& filter)
+{
+    QStringList filters;
+    for (const auto& [description, patterns] : CommonDialog::ParseFilter(filter)) {
+        QString qtPatterns = patterns;
+        qtPatterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters.append(description + QStringLiteral(" (") + qtPatterns + QLatin1Char(')'));
+    }
+    return filters;
+}
+
+std::optional<CommonDialogAnswer> RunFileDialog(const CommonDialogRequest& request)
+{
+    const bool saving = request.mode == CommonDialogMode::Save;
+    QFileDialog dialog(QApplication::activeWindow(), request.title);
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (saving)
+        dialog.setFileMode(QFileDialog::AnyFile);
+    else if (request.flags & CdlFlags::AllowMultiselect)
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+    else
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    if (saving && !(request.flags & CdlFlags::OverwritePrompt))
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!request.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(request.defaultExt);
+
+    const QStringList filters = QtNameFilters(request.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = qBound(1, request.filterIndex, static_cast<int>(filters.size()));
+        dialog.selectNameFilter(filters.at(index - 1));
+    }
+    const QFileInfo current(request.fileName);
+    if (!request.initDir.isEmpty())
+        dialog.setDirectory(request.initDir);
+    else if (current.isAbsolute())
+        dialog.setDirectory(current.absolutePath());
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(current.fileName());
+
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    CommonDialogAnswer answer;
+    answer.files = dialog.selectedFiles();
+    answer.filterIndex = filters.isEmpty() ? request.filterIndex
+                                           : static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return answer;
+}
+
+} // namespace
+
+QPrinter& SharedPrinter()
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+std::optional<CommonDialogAnswer> QtCommonDialog::Run(const CommonDialogRequest& request)
+{
+    switch (request.mode) {
+    case CommonDialogMode::Open:
+    case CommonDialogMode::Save:
+        return RunFileDialog(request);
+    case CommonDialogMode::Font: {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, request.font, QApplication::activeWindow(), request.title);
+        if (!ok)
+            return std::nullopt;
+        CommonDialogAnswer answer;
+        answer.font = font;
+        return answer;
+    }
+    case CommonDialogMode::PrinterSetup: {
+        QPrinter& printer = SharedPrinter();
+        printer.setCopyCount(qMax(1, request.copies));
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        if (!request.title.isEmpty())
+            dialog.setWindowTitle(request.title);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        CommonDialogAnswer answer;
+        answer.copies = printer.copyCount();
+        return answer;
+    }
+    }
+    return std::nullopt;
+}
+
+} // namespace alv

@@ -1,0 +1,77 @@
+#include "platform/ui/QtPrompter.h"
+
+#include "platform/ui/Hourglass.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace alv {
+
+namespace {
+
+QMessageBox::StandardButton StandardButtonOf(MsgResult result)
+{
+    switch (result) {
+    case MsgResult::Ok: return QMessageBox::Ok;
+    case MsgResult::Cancel: return QMessageBox::Cancel;
+    case MsgResult::Abort: return QMessageBox::Abort;
+    case MsgResult::Retry: return QMessageBox::Retry;
+    case MsgResult::Ignore: return QMessageBox::Ignore;
+    case MsgResult::Yes: return QMessageBox::Yes;
+    case MsgResult::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon IconOf(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+MsgResult QtPrompter::ShowMessage(const Message& message)
+{
+    QMessageBox box(IconOf(message.icon), message.title, message.text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    const QList<MsgResult> results = ButtonsOf(message.buttons);
+    QList<QAbstractButton*> buttons;
+    for (MsgResult result : results)
+        buttons.append(box.addButton(StandardButtonOf(result)));
+    box.setDefaultButton(qobject_cast<QPushButton*>(buttons.at(results.indexOf(DefaultResult(message)))));
+    if (results.contains(MsgResult::Cancel))
+        box.setEscapeButton(buttons.at(results.indexOf(MsgResult::Cancel)));
+    else if (results.size() == 1)
+        box.setEscapeButton(buttons.first());
+
+    // A message shown during slow work must show the normal pointer.
+    const bool wasBusy = Hourglass::IsBusy();
+    Hourglass::SetNormal();
+    box.exec();
+    if (wasBusy)
+        Hourglass::SetBusy();
+
+    const qsizetype index = buttons.indexOf(box.clickedButton());
+    if (index < 0)
+        return results.contains(MsgResult::Cancel) ? MsgResult::Cancel : results.first();
+    return results.at(index);
+}
+
+QString QtPrompter::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                               QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+} // namespace alv

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace alv {
+
+// Installs the real message boxes, dialogs, desktop, clipboard and clock.
+// Call once after the QApplication exists.
+void InstallQtSeams();
+
+} // namespace alv

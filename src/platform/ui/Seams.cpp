@@ -1,0 +1,139 @@
+#include "platform/ui/Seams.h"
+
+#include "app/Log.h"
+#include "platform/ui/SystemSeams.h"
+
+#include <QFileInfo>
+
+namespace alv {
+
+namespace {
+
+// Used when no window system is there to ask: records and takes the default.
+class LoggingPrompter : public IPrompter {
+public:
+    MsgResult ShowMessage(const Message& message) override
+    {
+        qCWarning(lcAlv).noquote() << "message box:" << Describe(message);
+        return DefaultResult(message);
+    }
+    QString InputBox(const QString& prompt, const QString&, const QString&) override
+    {
+        qCWarning(lcAlv).noquote() << "input box cancelled:" << prompt;
+        return {};
+    }
+};
+
+class CancellingDialogs : public ICommonDialogBackend {
+public:
+    std::optional<CommonDialogAnswer> Run(const CommonDialogRequest&) override { return std::nullopt; }
+};
+
+class NoDesktop : public IDesktop {
+public:
+    bool OpenUrl(const QUrl& url) override
+    {
+        qCWarning(lcAlv).noquote() << "no desktop to open" << url.toDisplayString();
+        return false;
+    }
+};
+
+class MemoryClipboard : public IClipboard {
+public:
+    void Clear() override { mText.clear(); mImage = {}; }
+    void SetText(const QString& text) override { mText = text; }
+    QString Text() const override { return mText; }
+    void SetImage(const QImage& image) override { mImage = image; }
+    QImage Image() const override { return mImage; }
+
+private:
+    QString mText;
+    QImage mImage;
+};
+
+template <typename Interface, typename Fallback>
+struct Slot {
+    Interface* installed = nullptr;
+    Interface& get()
+    {
+        static Fallback fallback;
+        return installed ? *installed : fallback;
+    }
+};
+
+Slot<IPrompter, LoggingPrompter> sPrompter;
+Slot<ICommonDialogBackend, CancellingDialogs> sDialogs;
+Slot<IDesktop, NoDesktop> sDesktop;
+Slot<IClipboard, MemoryClipboard> sClipboard;
+Slot<IClock, SystemClock> sClock;
+
+} // namespace
+
+IPrompter& Prompter() { return sPrompter.get(); }
+void SetPrompter(IPrompter* prompter) { sPrompter.installed = prompter; }
+ICommonDialogBackend& CommonDialogBackend() { return sDialogs.get(); }
+void SetCommonDialogBackend(ICommonDialogBackend* backend) { sDialogs.installed = backend; }
+IDesktop& Desktop() { return sDesktop.get(); }
+void SetDesktop(IDesktop* desktop) { sDesktop.installed = desktop; }
+IClipboard& Clipboard() { return sClipboard.get(); }
+void SetClipboard(IClipboard* clipboard) { sClipboard.installed = clipboard; }
+IClock& Clock() { return sClock.get(); }
+void SetClock(IClock* clock) { sClock.installed = clock; }
+
+CommonDialog& CmDialog1()
+{
+    static CommonDialog dialog;
+    return dialog;
+}
+
+MsgResult ShowMessage(const Message& message)
+{
+    return Prompter().ShowMessage(WithTitle(message));
+}
+
+MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
+                 int defaultButton)
+{
+    return ShowMessage(Message{title, text, icon, buttons, defaultButton});
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    return Prompter().InputBox(prompt, title.isEmpty() ? WithTitle({}).title : title, defaultText);
+}
+
+bool OpenFileWithDesktop(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    return Desktop().OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+bool OpenFolderWithDesktop(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return false;
+    return Desktop().OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+bool IsOpenableAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid())
+        return false;
+    if (scheme == QLatin1String("mailto"))
+        return !url.path().isEmpty();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+bool OpenAddressWithDesktop(const QString& address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!IsOpenableAddress(url))
+        return false;
+    return Desktop().OpenUrl(url);
+}
+
+} // namespace alv

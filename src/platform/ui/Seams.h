@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ui/CommonDialog.h"
+#include "platform/ui/IClipboard.h"
+#include "platform/ui/IClock.h"
+#include "platform/ui/IDesktop.h"
+#include "platform/ui/IPrompter.h"
+
+namespace alv {
+
+// The platform seams every window goes through. Each accessor returns the
+// installed implementation; until one is installed (or after installing nullptr)
+// a quiet fallback answers: messages are logged and answered with their default
+// button, dialogs cancel, the desktop opens nothing, the clipboard is kept in
+// memory, and the clock is the system clock. The installer keeps ownership.
+IPrompter& Prompter();
+void SetPrompter(IPrompter* prompter);
+
+ICommonDialogBackend& CommonDialogBackend();
+void SetCommonDialogBackend(ICommonDialogBackend* backend);
+
+IDesktop& Desktop();
+void SetDesktop(IDesktop* desktop);
+
+IClipboard& Clipboard();
+void SetClipboard(IClipboard* clipboard);
+
+IClock& Clock();
+void SetClock(IClock* clock);
+
+// The main window's common dialog, one object for the whole program.
+CommonDialog& CmDialog1();
+
+// Shows a message box through the prompter; an empty title becomes the product name.
+MsgResult ShowMessage(const Message& message);
+MsgResult MsgBox(const QString& text, MsgButtons buttons = MsgButtons::OkOnly,
+                 MsgIcon icon = MsgIcon::None, const QString& title = {}, int defaultButton = 1);
+
+// Asks for a text; an empty title becomes the product name. Cancel gives "".
+QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
+
+// Opening with the desktop. A file or folder must exist; an address opens only
+// for http, https and mailto. Each returns whether something was handed over.
+bool OpenFileWithDesktop(const QString& path);
+bool OpenFolderWithDesktop(const QString& path);
+bool OpenAddressWithDesktop(const QString& address);
+bool IsOpenableAddress(const QUrl& url);
+
+} // namespace alv

@@ -1,0 +1,88 @@
+#include "support/FakeSeams.h"
+
+namespace alv::test {
+
+MsgResult FakePrompter::ShowMessage(const Message& message)
+{
+    messages.append(message);
+    return answers.isEmpty() ? DefaultResult(message) : answers.takeFirst();
+}
+
+QString FakePrompter::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    inputs.append({prompt, title, defaultText});
+    if (typed.isEmpty())
+        return {};
+    return typed.takeFirst().value_or(QString());
+}
+
+std::optional<CommonDialogAnswer> FakeCommonDialog::Run(const CommonDialogRequest& request)
+{
+    requests.append(request);
+    return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+}
+
+void FakeCommonDialog::Choose(const QStringList& files, int filterIndex)
+{
+    CommonDialogAnswer answer;
+    answer.files = files;
+    answer.filterIndex = filterIndex;
+    answers.append(answer);
+}
+
+void FakeCommonDialog::Cancel()
+{
+    answers.append(std::nullopt);
+}
+
+bool FakeDesktop::OpenUrl(const QUrl& url)
+{
+    opened.append(url);
+    return result;
+}
+
+void FakeClipboard::Clear()
+{
+    text.clear();
+    image = {};
+}
+
+void FakeClipboard::SetText(const QString& value) { text = value; }
+QString FakeClipboard::Text() const { return text; }
+void FakeClipboard::SetImage(const QImage& value) { image = value; }
+QImage FakeClipboard::Image() const { return image; }
+
+QDateTime FakeClock::Now() const { return now; }
+qint64 FakeClock::ElapsedMs() const { return elapsed; }
+
+void FakeClock::Sleep(qint64 ms)
+{
+    sleeps.append(ms);
+    Advance(ms);
+}
+
+void FakeClock::Advance(qint64 ms)
+{
+    elapsed += ms;
+    now = now.addMSecs(ms);
+}
+
+FakeSeams::FakeSeams()
+{
+    SetPrompter(&prompter);
+    SetCommonDialogBackend(&dialogs);
+    SetDesktop(&desktop);
+    SetClipboard(&clipboard);
+    SetClock(&clock);
+}
+
+FakeSeams::~FakeSeams()
+{
+    SetPrompter(nullptr);
+    SetCommonDialogBackend(nullptr);
+    SetDesktop(nullptr);
+    SetClipboard(nullptr);
+    SetClock(nullptr);
+}
+
+} // namespace alv::test

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/ui/Seams.h"
+
+#include <QList>
+
+
+#include <optional>
+
+namespace alv::test {
+
+// Records every message and input box and answers from a script. A message
+// with no scripted answer gets its default button; an input box with none is
+// cancelled.
+class FakePrompter : public IPrompter {
+public:
+    struct Input {
+        QString prompt;
+        QString title;
+        QString defaultText;
+    };
+
+    QList<Message> messages;
+    QList<Input> inputs;
+    QList<MsgResult> answers;
+    QList<std::optional<QString>> typed; // nullopt = Cancel
+
+    MsgResult ShowMessage(const Message& message) override;
+    QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+};
+
+// Records every dialog request and answers from a script; with none scripted it cancels.
+class FakeCommonDialog : public ICommonDialogBackend {
+public:
+    QList<CommonDialogRequest> requests;
+    QList<std::optional<CommonDialogAnswer>> answers;
+
+    std::optional<CommonDialogAnswer> Run(const CommonDialogRequest& request) override;
+
+    // Scripts one chosen file (or Cancel with an empty list).
+    void Choose(const QStringList& files, int filterIndex = 1);
+    void Cancel();
+};
+
+class FakeDesktop : public IDesktop {
+public:
+    QList<QUrl> opened;
+    bool result = true;
+    bool OpenUrl(const QUrl& url) override;
+};
+
+class FakeClipboard : public IClipboard {
+public:
+    QString text;
+    QImage image;
+    void Clear() override;
+    void SetText(const QString& value) override;
+    QString Text() const override;
+    void SetImage(const QImage& value) override;
+    QImage Image() const override;
+};
+
+// Time stands still until a Sleep or Advance moves it.
+class FakeClock : public IClock {
+public:
+    QDateTime now = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+    qint64 elapsed = 0;
+    QList<qint64> sleeps;
+
+    QDateTime Now() const override;
+    qint64 ElapsedMs() const override;
+    void Sleep(qint64 ms) override;
+    void Advance(qint64 ms);
+};
+
+// Installs all fakes for the lifetime of the object and restores the fallbacks after.
+class FakeSeams {
+public:
+    FakeSeams();
+    ~FakeSeams();
+    FakeSeams(const FakeSeams&) = delete;
+    FakeSeams& operator=(const FakeSeams&) = delete;
+
+    FakePrompter prompter;
+    FakeCommonDialog dialogs;
+    FakeDesktop desktop;
+    FakeClipboard clipboard;
+    FakeClock clock;
+};
+
+} // namespace alv::test
