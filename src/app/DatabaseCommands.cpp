@@ -128,16 +128,22 @@ bool SaveCollectionCopy(const QString& target)
     return true;
 }
 
-void ShowDatabaseStatistics()
+CollectionCounts CountCollection(const QSqlDatabase& db)
 {
-    auto count = [](const char* table) {
-        QSqlQuery query(gDB);
+    auto count = [&db](const char* table) {
+        QSqlQuery query(db);
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral("select count(*) as count from %1").arg(QLatin1String(table))) || !query.next())
             return 0;
         return query.value(0).toInt();
     };
-    ShowMessage(DatabaseStatistics(gDBPath, count("tblArtists"), count("tblAlbums"), count("tblTracks")));
+    return {count("tblArtists"), count("tblAlbums"), count("tblTracks")};
+}
+
+void ShowDatabaseStatistics()
+{
+    const CollectionCounts counts = CountCollection(gDB);
+    ShowMessage(DatabaseStatistics(gDBPath, counts.artists, counts.albums, counts.tracks));
 }
 
 } // namespace alv

@@ -4,6 +4,7 @@
 // open, the backup copy, restoring a backup, saving a copy and the statistics.
 // Each shows its own questions and messages through the prompter.
 
+#include <QSqlDatabase>
 #include <QString>
 
 namespace alv {
@@ -28,6 +29,13 @@ RestoreOutcome RestoreCollection(const QString& backupPath);
 
 // Asks, closes gDB, copies gDBPath to `target`, reopens gDB and reports.
 bool SaveCollectionCopy(const QString& target);
+
+struct CollectionCounts {
+    qint32 artists = 0;
+    qint32 albums = 0;
+    qint32 tracks = 0;
+};
+CollectionCounts CountCollection(const QSqlDatabase& db);
 
 // Counts artists, albums and tracks of gDB and shows them.
 void ShowDatabaseStatistics();

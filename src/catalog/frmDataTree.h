@@ -1,12 +1,20 @@
 #pragma once
 
+#include "catalog/CatalogTree.h"
+
 #include <QMainWindow>
 
+#include <array>
+#include <memory>
 #include <optional>
 
 class QAction;
+class QFrame;
+class QLabel;
 class QMenu;
+class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace alv {
 
@@ -21,9 +29,49 @@ public:
 
     // Makes gDBPath the open collection: upgrade, open, option rows, tree.
     void OpenDB();
-    void cmdReloadTree_Click();
+
+    // The catalog tree.
+    void LoadTree();
+    void LoadTracks();
+    void AddAlbumNode(const QString& albumTitle, qint32 albumId, qint32 artistId);
+    void AddTrackNode(const QString& trackTitle, qint32 albumId, qint32 trackId);
+    CatalogTree& Tree() { return *mTree; }
+    // Selects a node the way a find does: no click is simulated.
+    void SelectNode(QTreeWidgetItem* node);
+    void HideThumbnail();
 
     QTreeWidget* tvwDB = nullptr;
+    QString mTOC; // the table of contents of the current disc
+
+    // Controls, named as the window's design names them.
+    QFrame* imgFrame1 = nullptr;
+    QFrame* FrameAlpha = nullptr;
+    std::array<QLabel*, 26> Alphabet{};
+    QFrame* Image1 = nullptr;
+    QLabel* imgLogo = nullptr;
+    QLabel* imgAlbumCover = nullptr;
+    QFrame* imgFrameButtons = nullptr;
+    QPushButton* cmdViewEdit = nullptr;
+    QPushButton* cmdAutoInput = nullptr;
+    QPushButton* cmdCDPlay = nullptr;
+    QPushButton* cmdReloadTree = nullptr;
+    QPushButton* cmdAddAlbum = nullptr;
+    QPushButton* cmdAddArtist = nullptr;
+    QPushButton* cmdCatalogMP3 = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdCollapse = nullptr;
+    QPushButton* cmdClose = nullptr;
+    std::array<QFrame*, 2> Line1{};
+    QLabel* lblBottomOfScreenInstructions = nullptr;
+
+    QMenu* mnuDataTreePopup = nullptr;
+    QAction* mnuPopupEdit = nullptr;
+    QAction* mnuPopupDelete = nullptr;
+    QAction* mnuPopupDuplicateAlbum = nullptr;
+    QAction* mnuPopupMoveAlbum = nullptr;
+    QAction* mnuPopupCopyToClipboard = nullptr;
+    QAction* mnuPopupAddToPlaylist = nullptr;
+    QAction* mnuPopupPlaySong = nullptr;
 
     // Menus, named as their commands are.
     QMenu* mnuFile = nullptr;
@@ -78,6 +126,18 @@ public:
     QAction* mnuHelpAboutAlbumvault = nullptr;
 
 public slots:
+    void cmdReloadTree_Click();
+    void cmdViewEdit_Click();
+    void cmdCollapse_Click();
+    void cmdClose_Click();
+    void imgLogo_Click();
+    void tvwDB_NodeClick(QTreeWidgetItem* node);
+    void tvwDB_Expand(QTreeWidgetItem* node);
+    void tvwDB_KeyUp(int keyCode);
+    void tvwDB_MouseUp(int button);
+    void Alphabet_Click(int index);
+    void mnuEdit_Click();
+    void mnuEditArtistAlbum_Click();
     void mnuFileOpen_Click();
     void mnuFileBackup_Click();
     void mnuFileRestore_Click();
@@ -90,13 +150,35 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit frmDataTree(QWidget* parent = nullptr);
+    void BuildControls();
     void BuildMenus();
     void Form_Load();
     void Form_Unload();
+    void Form_Resize();
+    void Form_Activate();
+    void LoadArtistAlbums();
+    void ShowThumbnailOf(const QString& pictureKey);
+    void BringSelectedToTop();
+    QRect Twips(int left, int top, int width, int height) const;
+    double TwipsPerPixel() const;
 
+    std::unique_ptr<CatalogTree> mTree;
+    bool mSelectingByCode = false;
+    QTreeWidgetItem* mJustSelected = nullptr;
+
+public:
+    // Find state kept for the whole run (the finds and F3 use it).
+    QString mFindText;
+    QString mFindKind;
+    QString mFindSongText;
+
+private:
     bool mOptionsLoaded = false; // the user-field captions were read from the collection
 };
 
