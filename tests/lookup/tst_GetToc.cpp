@@ -24,6 +24,8 @@ private slots:
     void initTestCase() { test::UseTestEnvironment(); }
     void init();
     void readsDiscImageSetAsTheDrive();
+    void discsWithoutToc_data();
+    void discsWithoutToc();
     void noDiscWaitsOnceAndReopens();
     void discReadyOnSecondTry();
     void legacyDriveLetterMeansFirstDrive();
@@ -60,6 +62,38 @@ void tst_GetToc::readsDiscImageSetAsTheDrive()
     QCOMPARE(GetTOC(device, toc), 0);
     QCOMPARE(toc, QStringLiteral("150 14025 14100"));
     QCOMPARE(gTotalPlayingTime, QStringLiteral("3:06"));
+}
+
+void tst_GetToc::discsWithoutToc_data()
+{
+    QTest::addColumn<QString>("drive");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("sleeps");
+    QTest::newRow("no audio track") << "data" << 1 << 1;
+    QTest::newRow("image missing") << "missing" << int(CdError::NoDrive) << 0;
+    QTest::newRow("no drive at all") << "" << int(CdError::NoDrive) << 0;
+}
+
+// Through libcdio: faults of the drive give a result code, never a hang or a box.
+void tst_GetToc::discsWithoutToc()
+{
+    QFETCH(QString, drive);
+    QFETCH(int, result);
+    QFETCH(int, sleeps);
+
+    if (drive.isEmpty() && !CdioDriveList().Drives().isEmpty())
+        QSKIP("this machine has a CD drive");
+    FakeSeams seams;
+    if (drive == QLatin1String("data"))
+        gCDDrive = test::WriteCueImage(mDir.path(), QStringLiteral("data"), {{300, false}});
+    else if (drive == QLatin1String("missing"))
+        gCDDrive = mDir.filePath(QStringLiteral("missing.cue"));
+    CdioDevice device;
+    QString toc;
+    QCOMPARE(GetTOC(device, toc), result);
+    QCOMPARE(toc, QString());
+    QCOMPARE(seams.clock.sleeps.size(), sleeps);
+    QVERIFY(seams.prompter.messages.isEmpty());
 }
 
 void tst_GetToc::noDiscWaitsOnceAndReopens()
