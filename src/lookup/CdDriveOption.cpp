@@ -14,15 +14,15 @@ std::optional<Error> SaveCdDriveOption(const QString& drive)
 {
     QSqlQuery row(gDB);
     if (auto error = Exec(row, QStringLiteral("SELECT rowid FROM tblOptions WHERE Option = ? LIMIT 1"),
-                          {QStringLiteral("CD Drive")}))
+            { QStringLiteral("CD Drive") }))
         return error;
     std::optional<Error> error;
     if (row.next())
         error = Exec(gDB, QStringLiteral("UPDATE tblOptions SET Option = ?, sValue = ? WHERE rowid = ?"),
-                     {QStringLiteral("CD Drive"), drive, row.value(0)});
+            { QStringLiteral("CD Drive"), drive, row.value(0) });
     else
         error = Exec(gDB, QStringLiteral("INSERT INTO tblOptions (Option, sValue) VALUES (?, ?)"),
-                     {QStringLiteral("CD Drive"), drive});
+            { QStringLiteral("CD Drive"), drive });
     if (!error)
         gCDDrive = drive;
     return error;
@@ -39,7 +39,8 @@ std::optional<QString> ChosenCdDrive(const QString& text, const QList<CdDriveInf
     }
     const QFileInfo image(chosen);
     const QString suffix = image.suffix().toLower();
-    if (image.isAbsolute() && image.isFile() && (suffix == QLatin1String("cue") || suffix == QLatin1String("toc")))
+    if (image.isAbsolute() && image.isFile()
+        && (suffix == QLatin1String("cue") || suffix == QLatin1String("toc")))
         return chosen;
     return std::nullopt;
 }
@@ -47,13 +48,14 @@ std::optional<QString> ChosenCdDrive(const QString& text, const QList<CdDriveInf
 QString ChosenDriveCaption(const QString& setting)
 {
     const QString path = CdDrivePath(setting);
-    return QStringLiteral("Currently using CD drive: ") + (path.isEmpty() ? QStringLiteral("(default)") : path);
+    return QStringLiteral("Currently using CD drive: ")
+        + (path.isEmpty() ? QStringLiteral("(default)") : path);
 }
 
 Message InvalidDriveMessage()
 {
-    return Message{QStringLiteral("Invalid Drive Letter"), QStringLiteral("Invalid drive letter for CD-ROM."),
-                   MsgIcon::Exclamation, MsgButtons::OkOnly, 1};
+    return Message { QStringLiteral("Invalid Drive Letter"),
+        QStringLiteral("Invalid drive letter for CD-ROM."), MsgIcon::Exclamation, MsgButtons::OkOnly, 1 };
 }
 
 } // namespace alv

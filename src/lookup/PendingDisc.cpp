@@ -31,9 +31,9 @@ int AddTOC(const QString& toc, qint32 insertionOrder)
     const QString key = TocKey(toc);
     QSqlQuery album(gDB);
     if (auto error = Exec(album,
-                          QStringLiteral("SELECT AlbumID, ArtistID, Title, TitleUId FROM tblAlbums "
-                                         "WHERE TOC = ? ORDER BY AlbumID LIMIT 1"),
-                          {key}))
+            QStringLiteral("SELECT AlbumID, ArtistID, Title, TitleUId FROM tblAlbums "
+                           "WHERE TOC = ? ORDER BY AlbumID LIMIT 1"),
+            { key }))
         return ReportError(*error);
 
     if (album.next()) {
@@ -41,23 +41,25 @@ int AddTOC(const QString& toc, qint32 insertionOrder)
         if (!NullToBlankText(album.value(3)).isEmpty()) {
             QSqlQuery artist(gDB);
             if (auto error = Exec(artist, QStringLiteral("SELECT Artist FROM tblArtists WHERE ArtistID = ?"),
-                                  {album.value(1)}))
+                    { album.value(1) }))
                 return ReportError(*error);
             if (artist.next())
-                gLoadedAlbumText = QStringLiteral(" (%1 by %2)")
-                                       .arg(NullToBlankText(album.value(2)), NullToBlankText(artist.value(0)));
+                gLoadedAlbumText
+                    = QStringLiteral(" (%1 by %2)")
+                          .arg(NullToBlankText(album.value(2)), NullToBlankText(artist.value(0)));
             return static_cast<int>(AddTocResult::AlreadyIdentified);
         }
-        if (auto error = Exec(gDB, QStringLiteral("UPDATE tblAlbums SET FileName = ?, TryLookup = 1 WHERE AlbumID = ?"),
-                              {QString::number(insertionOrder), albumId}))
+        if (auto error
+            = Exec(gDB, QStringLiteral("UPDATE tblAlbums SET FileName = ?, TryLookup = 1 WHERE AlbumID = ?"),
+                { QString::number(insertionOrder), albumId }))
             return ReportError(*error);
         return static_cast<int>(AddTocResult::Requeued);
     }
 
     if (auto error = Exec(gDB,
-                          QStringLiteral("INSERT INTO tblAlbums (TOC, TOC_Memo, TryLookup, Total_Playing_Time, "
-                                         "FileName) VALUES (?, ?, 1, ?, ?)"),
-                          {key, toc, gTotalPlayingTime, QString::number(insertionOrder)}))
+            QStringLiteral("INSERT INTO tblAlbums (TOC, TOC_Memo, TryLookup, Total_Playing_Time, "
+                           "FileName) VALUES (?, ?, 1, ?, ?)"),
+            { key, toc, gTotalPlayingTime, QString::number(insertionOrder) }))
         return ReportError(*error);
     return static_cast<int>(AddTocResult::Added);
 }

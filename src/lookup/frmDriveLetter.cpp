@@ -38,17 +38,17 @@ void frmDriveLetter::UnloadInstance()
     delete sInstance.data();
 }
 
-frmDriveLetter::frmDriveLetter(QWidget* parent)
-    : QDialog(parent)
+frmDriveLetter::frmDriveLetter(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDriveLetter"));
     setWindowTitle(QStringLiteral("Specify CD drive letter"));
     setModal(true);
 
     lblInstructions = new QLabel(
-        QStringLiteral("If you do not choose a specific CD drive, the program will automatically use your first "
-                       "CD drive.  Specify a drive letter below if you want to use a different drive.  Otherwise "
-                       "you can leave it blank."),
+        QStringLiteral(
+            "If you do not choose a specific CD drive, the program will automatically use your first "
+            "CD drive.  Specify a drive letter below if you want to use a different drive.  Otherwise "
+            "you can leave it blank."),
         this);
     lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
     lblInstructions->setWordWrap(true);
@@ -111,8 +111,8 @@ void frmDriveLetter::OKButton_Click()
 {
     const QString text = cmbDriveLetter->currentText();
     // Checked against the drives attached now: one may have gone since the list was made.
-    const std::optional<QString> drive
-        = text == kFirstDrive ? std::optional<QString>(QString()) : ChosenCdDrive(text, CdDriveList().Drives());
+    const std::optional<QString> drive = text == kFirstDrive ? std::optional<QString>(QString())
+                                                             : ChosenCdDrive(text, CdDriveList().Drives());
     if (!drive) {
         ShowMessage(InvalidDriveMessage());
         cmbDriveLetter->setFocus();

@@ -49,7 +49,7 @@ void tst_GetToc::init()
 void tst_GetToc::readsDiscImageSetAsTheDrive()
 {
     FakeSeams seams;
-    gCDDrive = test::WriteCueImage(mDir.path(), QStringLiteral("disc"), {{900}});
+    gCDDrive = test::WriteCueImage(mDir.path(), QStringLiteral("disc"), { { 900 } });
     CdioDevice device; // not opened yet: GetTOC opens it
     QString toc;
     QCOMPARE(GetTOC(device, toc), 0);
@@ -58,7 +58,7 @@ void tst_GetToc::readsDiscImageSetAsTheDrive()
     QVERIFY(seams.clock.sleeps.isEmpty());
 
     // The next disc is read as it is now, not as the first reading left it.
-    test::WriteCueImage(mDir.path(), QStringLiteral("disc"), {{185 * 75}, {75}});
+    test::WriteCueImage(mDir.path(), QStringLiteral("disc"), { { 185 * 75 }, { 75 } });
     QCOMPARE(GetTOC(device, toc), 0);
     QCOMPARE(toc, QStringLiteral("150 14025 14100"));
     QCOMPARE(gTotalPlayingTime, QStringLiteral("3:06"));
@@ -85,7 +85,7 @@ void tst_GetToc::discsWithoutToc()
         QSKIP("this machine has a CD drive");
     FakeSeams seams;
     if (drive == QLatin1String("data"))
-        gCDDrive = test::WriteCueImage(mDir.path(), QStringLiteral("data"), {{300, false}});
+        gCDDrive = test::WriteCueImage(mDir.path(), QStringLiteral("data"), { { 300, false } });
     else if (drive == QLatin1String("missing"))
         gCDDrive = mDir.filePath(QStringLiteral("missing.cue"));
     CdioDevice device;
@@ -108,8 +108,9 @@ void tst_GetToc::noDiscWaitsOnceAndReopens()
     QCOMPARE(GetTOC(device, toc), 1);
     QCOMPARE(toc, QString());
     QCOMPARE(gTotalPlayingTime, QString());
-    QCOMPARE(std::accumulate(seams.clock.sleeps.cbegin(), seams.clock.sleeps.cend(), qint64(0)), qint64(4000));
-    QCOMPARE(device.commands, (QStringList{QStringLiteral("Close"), QStringLiteral("Open")}));
+    QCOMPARE(
+        std::accumulate(seams.clock.sleeps.cbegin(), seams.clock.sleeps.cend(), qint64(0)), qint64(4000));
+    QCOMPARE(device.commands, (QStringList { QStringLiteral("Close"), QStringLiteral("Open") }));
     QCOMPARE(device.DeviceType(), QStringLiteral("CDAudio"));
     QVERIFY(seams.prompter.messages.isEmpty());
 }
@@ -118,10 +119,11 @@ void tst_GetToc::discReadyOnSecondTry()
 {
     FakeSeams seams;
     FakeCdDevice device;
-    device.discsAtOpen = {CdToc{}, FakeCdDevice::AudioDisc({150, 13875})};
+    device.discsAtOpen = { CdToc {}, FakeCdDevice::AudioDisc({ 150, 13875 }) };
     QString toc;
     QCOMPARE(GetTOC(device, toc), 0);
-    QCOMPARE(device.commands, (QStringList{QStringLiteral("Open"), QStringLiteral("Close"), QStringLiteral("Open")}));
+    QCOMPARE(device.commands,
+        (QStringList { QStringLiteral("Open"), QStringLiteral("Close"), QStringLiteral("Open") }));
     QCOMPARE(toc, QStringLiteral("150 13875"));
     QCOMPARE(gTotalPlayingTime, QStringLiteral("3:03"));
 }
@@ -130,14 +132,14 @@ void tst_GetToc::legacyDriveLetterMeansFirstDrive()
 {
     FakeSeams seams;
     FakeCdDevice device;
-    device.disc = FakeCdDevice::AudioDisc({150, 1050});
+    device.disc = FakeCdDevice::AudioDisc({ 150, 1050 });
     QString toc;
     gCDDrive = QStringLiteral("E");
     QCOMPARE(GetTOC(device, toc), 0);
     gCDDrive = QStringLiteral("/dev/sr1");
     QVERIFY(!device.Command(QStringLiteral("Close")));
     QCOMPARE(GetTOC(device, toc), 0);
-    QCOMPARE(device.openedFiles, (QStringList{QString(), QStringLiteral("/dev/sr1")}));
+    QCOMPARE(device.openedFiles, (QStringList { QString(), QStringLiteral("/dev/sr1") }));
 }
 
 void tst_GetToc::deviceErrorsEndAtOnce_data()

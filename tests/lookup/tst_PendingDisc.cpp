@@ -43,8 +43,9 @@ void tst_PendingDisc::sameDiscTwiceInOneBatch()
     QCOMPARE(AddTOC(kToc, 4), 0);
     QCOMPARE(gLoadedAlbumText, QString());
     QSqlQuery row(c.Db());
-    QVERIFY(!Exec(row, QStringLiteral("SELECT TOC, TOC_Memo, TryLookup, Total_Playing_Time, FileName, ArtistID, "
-                                      "TitleUId, MediaId FROM tblAlbums")));
+    QVERIFY(!Exec(row,
+        QStringLiteral("SELECT TOC, TOC_Memo, TryLookup, Total_Playing_Time, FileName, ArtistID, "
+                       "TitleUId, MediaId FROM tblAlbums")));
     QVERIFY(row.next());
     QCOMPARE(row.value(0).toString(), kToc);
     QCOMPARE(row.value(1).toString(), kToc);
@@ -82,14 +83,14 @@ void tst_PendingDisc::identifiedAlbum()
     const int artist = c.AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
     const int album = c.AddAlbum(artist, QStringLiteral("Abbey Road"));
     // Entered by hand and linked to the disc: the "M" key marks it identified too.
-    c.Run(QStringLiteral("UPDATE tblAlbums SET TOC = ?, TitleUId = 'M' || AlbumID"), {kToc});
+    c.Run(QStringLiteral("UPDATE tblAlbums SET TOC = ?, TitleUId = 'M' || AlbumID"), { kToc });
     if (!artistRow)
         c.Run(QStringLiteral("DELETE FROM tblArtists"));
 
     QCOMPARE(AddTOC(kToc, 3), 2);
     QCOMPARE(gLoadedAlbumText, text);
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblAlbums")).toInt(), 1);
-    QVERIFY(c.Value(QStringLiteral("SELECT FileName FROM tblAlbums WHERE AlbumID = ?"), {album}).isNull());
+    QVERIFY(c.Value(QStringLiteral("SELECT FileName FROM tblAlbums WHERE AlbumID = ?"), { album }).isNull());
 }
 
 void tst_PendingDisc::onlyTheFirst253CharactersCount()
@@ -116,7 +117,7 @@ void tst_PendingDisc::firstOfTwoAlbumsWithTheSameToc()
     const int artist = c.AddArtist(QStringLiteral("Nina Vale"));
     c.AddAlbum(artist, QStringLiteral("Harbour"), {}, QStringLiteral("M1"));
     c.AddAlbum(artist, QStringLiteral("Harbour (pending copy)"));
-    c.Run(QStringLiteral("UPDATE tblAlbums SET TOC = ?"), {kToc});
+    c.Run(QStringLiteral("UPDATE tblAlbums SET TOC = ?"), { kToc });
     QCOMPARE(AddTOC(kToc, 1), 2);
     QCOMPARE(gLoadedAlbumText, QStringLiteral(" (Harbour by Nina Vale)"));
 }

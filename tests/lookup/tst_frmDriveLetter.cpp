@@ -18,8 +18,10 @@ using alv::test::FakeSeams;
 using alv::test::TestCollection;
 
 namespace {
-const CdDriveInfo kFirst{QStringLiteral("/dev/sr0"), QStringLiteral("HL-DT-ST"), QStringLiteral("DVDRAM GH24NSD1")};
-const CdDriveInfo kSecond{QStringLiteral("/dev/sr1"), QStringLiteral("ASUS"), QStringLiteral("SDRW-08U9M-U")};
+const CdDriveInfo kFirst { QStringLiteral("/dev/sr0"), QStringLiteral("HL-DT-ST"),
+    QStringLiteral("DVDRAM GH24NSD1") };
+const CdDriveInfo kSecond { QStringLiteral("/dev/sr1"), QStringLiteral("ASUS"),
+    QStringLiteral("SDRW-08U9M-U") };
 } // namespace
 
 class tst_frmDriveLetter : public QObject {
@@ -52,11 +54,17 @@ void tst_frmDriveLetter::showsTheDriveInUse_data()
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("first drive") << "" << "(first CD drive)" << "Currently using CD drive: (default)";
-    QTest::newRow("old drive letter") << "E" << "(first CD drive)" << "Currently using CD drive: (default)";
-    QTest::newRow("second drive") << "/dev/sr1" << "ASUS SDRW-08U9M-U (/dev/sr1)"
+    QTest::newRow("first drive") << ""
+                                 << "(first CD drive)"
+                                 << "Currently using CD drive: (default)";
+    QTest::newRow("old drive letter") << "E"
+                                      << "(first CD drive)"
+                                      << "Currently using CD drive: (default)";
+    QTest::newRow("second drive") << "/dev/sr1"
+                                  << "ASUS SDRW-08U9M-U (/dev/sr1)"
                                   << "Currently using CD drive: /dev/sr1";
-    QTest::newRow("disc image") << "/srv/discs/a.cue" << "/srv/discs/a.cue"
+    QTest::newRow("disc image") << "/srv/discs/a.cue"
+                                << "/srv/discs/a.cue"
                                 << "Currently using CD drive: /srv/discs/a.cue";
 }
 
@@ -67,7 +75,7 @@ void tst_frmDriveLetter::showsTheDriveInUse()
     QFETCH(QString, caption);
 
     FakeSeams seams;
-    FakeCdDriveList drives({kFirst, kSecond});
+    FakeCdDriveList drives({ kFirst, kSecond });
     gCDDrive = setting;
     frmDriveLetter& window = frmDriveLetter::Instance();
     QCOMPARE(window.windowTitle(), QStringLiteral("Specify CD drive letter"));
@@ -81,12 +89,18 @@ void tst_frmDriveLetter::okStoresTheChoice_data()
 {
     QTest::addColumn<QString>("typed"); // "#n" picks entry n of the list
     QTest::addColumn<QString>("stored");
-    QTest::newRow("listed drive") << "#2" << "/dev/sr1";
-    QTest::newRow("drive by path") << "/dev/sr0" << "/dev/sr0";
-    QTest::newRow("first drive") << "#0" << "";
-    QTest::newRow("cleared") << "" << "";
-    QTest::newRow("a blank") << " " << "";
-    QTest::newRow("disc image") << "image" << "image";
+    QTest::newRow("listed drive") << "#2"
+                                  << "/dev/sr1";
+    QTest::newRow("drive by path") << "/dev/sr0"
+                                   << "/dev/sr0";
+    QTest::newRow("first drive") << "#0"
+                                 << "";
+    QTest::newRow("cleared") << ""
+                             << "";
+    QTest::newRow("a blank") << " "
+                             << "";
+    QTest::newRow("disc image") << "image"
+                                << "image";
 }
 
 void tst_frmDriveLetter::okStoresTheChoice()
@@ -95,10 +109,10 @@ void tst_frmDriveLetter::okStoresTheChoice()
     QFETCH(QString, stored);
 
     FakeSeams seams;
-    FakeCdDriveList drives({kFirst, kSecond});
+    FakeCdDriveList drives({ kFirst, kSecond });
     TestCollection c;
     if (typed == QLatin1String("image"))
-        typed = stored = test::WriteCueImage(mDir.path(), QStringLiteral("disc"), {{300}});
+        typed = stored = test::WriteCueImage(mDir.path(), QStringLiteral("disc"), { { 300 } });
     gCDDrive = QStringLiteral("/dev/sr0");
 
     frmDriveLetter& window = frmDriveLetter::Instance();
@@ -111,14 +125,15 @@ void tst_frmDriveLetter::okStoresTheChoice()
     QVERIFY(seams.prompter.messages.isEmpty());
     QCOMPARE(gCDDrive, stored);
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblOptions WHERE Option = 'CD Drive'")).toInt(), 1);
-    QCOMPARE(c.Value(QStringLiteral("SELECT sValue FROM tblOptions WHERE Option = 'CD Drive'")).toString(), stored);
+    QCOMPARE(c.Value(QStringLiteral("SELECT sValue FROM tblOptions WHERE Option = 'CD Drive'")).toString(),
+        stored);
     QCOMPARE(window.result(), int(QDialog::Accepted));
 }
 
 void tst_frmDriveLetter::okChangesTheExistingRow()
 {
     FakeSeams seams;
-    FakeCdDriveList drives({kFirst});
+    FakeCdDriveList drives({ kFirst });
     TestCollection c;
     c.Run(QStringLiteral("INSERT INTO tblOptions (Option, sValue, lValue) VALUES ('CD Drive', 'E', 7)"));
     frmDriveLetter& window = frmDriveLetter::Instance();
@@ -126,7 +141,7 @@ void tst_frmDriveLetter::okChangesTheExistingRow()
     window.OKButton_Click();
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblOptions")).toInt(), 1);
     QCOMPARE(c.Value(QStringLiteral("SELECT sValue || '|' || lValue FROM tblOptions")).toString(),
-             QStringLiteral("/dev/sr0|7"));
+        QStringLiteral("/dev/sr0|7"));
 }
 
 void tst_frmDriveLetter::refusedChoiceChangesNothing_data()
@@ -145,7 +160,7 @@ void tst_frmDriveLetter::refusedChoiceChangesNothing()
     QFETCH(bool, driveGone);
 
     FakeSeams seams;
-    FakeCdDriveList drives({kFirst, kSecond});
+    FakeCdDriveList drives({ kFirst, kSecond });
     TestCollection c;
     gCDDrive = QStringLiteral("/dev/sr0");
     frmDriveLetter& window = frmDriveLetter::Instance();
@@ -158,7 +173,7 @@ void tst_frmDriveLetter::refusedChoiceChangesNothing()
         drives.drives.removeLast();
     window.OKButton_Click();
 
-    QCOMPARE(seams.prompter.messages, QList<Message>{WithTitle(InvalidDriveMessage())});
+    QCOMPARE(seams.prompter.messages, QList<Message> { WithTitle(InvalidDriveMessage()) });
     QCOMPARE(seams.prompter.messages.first().text, QStringLiteral("Invalid drive letter for CD-ROM."));
     QCOMPARE(gCDDrive, QStringLiteral("/dev/sr0"));
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblOptions WHERE Option = 'CD Drive'")).toInt(), 0);
@@ -168,7 +183,7 @@ void tst_frmDriveLetter::refusedChoiceChangesNothing()
 void tst_frmDriveLetter::cancelChangesNothing()
 {
     FakeSeams seams;
-    FakeCdDriveList drives({kFirst, kSecond});
+    FakeCdDriveList drives({ kFirst, kSecond });
     TestCollection c;
     frmDriveLetter& window = frmDriveLetter::Instance();
     window.cmbDriveLetter->setCurrentIndex(2);

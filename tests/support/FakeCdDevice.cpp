@@ -58,11 +58,10 @@ CdMode FakeCdDevice::Mode()
 CdToc FakeCdDevice::Toc()
 {
     ++tocReads;
-    return mDeviceId == 0 ? CdToc{} : disc;
+    return mDeviceId == 0 ? CdToc {} : disc;
 }
 
-FakeCdDriveList::FakeCdDriveList(QList<CdDriveInfo> list)
-    : drives(std::move(list))
+FakeCdDriveList::FakeCdDriveList(QList<CdDriveInfo> list) : drives(std::move(list))
 {
     SetCdDriveList(this);
 }

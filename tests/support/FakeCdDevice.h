@@ -21,8 +21,8 @@ public:
     QList<CdMode> modes; // answered by Mode() first, one each
     bool playing = false;
 
-    QStringList commands;     // as sent
-    QStringList openedFiles;  // FileName at each "Open"
+    QStringList commands; // as sent
+    QStringList openedFiles; // FileName at each "Open"
     int tocReads = 0;
 
     // An all-audio disc from TOC numbers: track starts, then the lead-out.

@@ -9,7 +9,7 @@ namespace alv {
 Error MakeCdError(CdError error)
 {
     const int number = static_cast<int>(error);
-    return Error{number, CdErrorText(number)};
+    return Error { number, CdErrorText(number) };
 }
 
 QString CdErrorText(int number)

@@ -16,9 +16,9 @@ namespace alv {
 // Errors of the CD device. The numbers fit in 16 bits and differ from the
 // result codes 0, 1, 2 and 99 of the procedures that pass them on.
 enum class CdError {
-    NoDrive = 30001,      // no CD drive, or the named drive or image does not exist
+    NoDrive = 30001, // no CD drive, or the named drive or image does not exist
     NoPermission = 30002, // the drive exists but may not be opened by this user
-    CannotOpen = 30003,   // not a readable drive or disc image
+    CannotOpen = 30003, // not a readable drive or disc image
     NotOpen = 30004,
     EjectFailed = 30005,
     UnknownCommand = 30006,

@@ -8,6 +8,7 @@
 
 // cdio.h first: audio.h relies on its types.
 #include <cdio/cdio.h>
+
 #include <cdio/audio.h>
 #include <cdio/logging.h>
 #include <cdio/mmc.h>
@@ -79,8 +80,7 @@ CdToc ReadToc(CdIo_t* handle)
 
 } // namespace
 
-CdioDevice::CdioDevice(QObject* parent)
-    : ICdDevice(parent)
+CdioDevice::CdioDevice(QObject* parent) : ICdDevice(parent)
 {
     RouteCdioLog();
 }
@@ -101,8 +101,8 @@ std::optional<Error> CdioDevice::Command(const QString& command)
     }
     if (name == QLatin1String("eject"))
         return Eject();
-    static const QSet<QString> later{QStringLiteral("play"), QStringLiteral("pause"), QStringLiteral("stop"),
-                                     QStringLiteral("seek"), QStringLiteral("prev")};
+    static const QSet<QString> later { QStringLiteral("play"), QStringLiteral("pause"),
+        QStringLiteral("stop"), QStringLiteral("seek"), QStringLiteral("prev") };
     if (later.contains(name))
         return MakeCdError(CdError::NotAvailable);
     return MakeCdError(CdError::UnknownCommand);
@@ -190,7 +190,7 @@ bool CdioDevice::IsPlaying()
 {
     if (mImage || !mHandle)
         return false;
-    cdio_subchannel_t sub{};
+    cdio_subchannel_t sub {};
     return cdio_audio_read_subchannel(mHandle, &sub) == DRIVER_OP_SUCCESS
         && sub.audio_status == CDIO_MMC_READ_SUB_ST_PLAY;
 }
@@ -199,7 +199,7 @@ std::optional<qint32> CdioDevice::PositionLba()
 {
     if (mImage || !mHandle)
         return std::nullopt;
-    cdio_subchannel_t sub{};
+    cdio_subchannel_t sub {};
     if (cdio_audio_read_subchannel(mHandle, &sub) != DRIVER_OP_SUCCESS)
         return std::nullopt;
     if (sub.audio_status != CDIO_MMC_READ_SUB_ST_PLAY && sub.audio_status != CDIO_MMC_READ_SUB_ST_PAUSED)
@@ -221,9 +221,9 @@ QList<CdDriveInfo> CdioDriveList::Drives()
         if (seen.contains(canonical.isEmpty() ? path : canonical))
             continue;
         seen.insert(canonical.isEmpty() ? path : canonical);
-        CdDriveInfo drive{path, {}, {}};
+        CdDriveInfo drive { path, {}, {} };
         if (CdIo_t* handle = cdio_open(*entry, DRIVER_DEVICE)) {
-            cdio_hwinfo_t hw{};
+            cdio_hwinfo_t hw {};
             if (cdio_get_hwinfo(handle, &hw)) {
                 drive.vendor = QString::fromLatin1(hw.psz_vendor).simplified();
                 drive.model = QString::fromLatin1(hw.psz_model).simplified();

@@ -27,10 +27,7 @@ qint32 PackTmsf(int track, qint32 frames)
     return (track & 0xFF) | (PackMsf(frames) << 8);
 }
 
-ICdDevice::ICdDevice(QObject* parent)
-    : QObject(parent)
-{
-}
+ICdDevice::ICdDevice(QObject* parent) : QObject(parent) { }
 
 ICdDevice::~ICdDevice() = default;
 
@@ -97,7 +94,7 @@ void ICdDevice::SetUpdateInterval(int ms)
 
 QString CdDriveInfo::DisplayText() const
 {
-    const QString name = QStringList{vendor, model}.join(QLatin1Char(' ')).simplified();
+    const QString name = QStringList { vendor, model }.join(QLatin1Char(' ')).simplified();
     return name.isEmpty() ? path : QStringLiteral("%1 (%2)").arg(name, path);
 }
 

@@ -22,7 +22,7 @@ enum class CdMode {
     NotOpen = 524, // not opened, or could not be opened
     Stopped = 525, // open, a disc is ready, not playing
     Playing = 526,
-    NoDisc = 530,  // open, but no readable disc (tray open, empty, spinning up)
+    NoDisc = 530, // open, but no readable disc (tray open, empty, spinning up)
 };
 
 enum class CdTimeFormat { Milliseconds = 0, Tmsf = 10 };
@@ -31,8 +31,8 @@ enum class CdTimeFormat { Milliseconds = 0, Tmsf = 10 };
 // (the first track of a pressed disc usually starts at 150).
 struct CdToc {
     QList<qint32> starts; // start of each track, in track order
-    qint32 leadOut = 0;   // end of the last track
-    QList<bool> audio;    // per track: an audio track (false for data tracks)
+    qint32 leadOut = 0; // end of the last track
+    QList<bool> audio; // per track: an audio track (false for data tracks)
 
     bool IsEmpty() const { return starts.isEmpty(); }
     bool HasAudio() const { return audio.contains(true); }
@@ -43,8 +43,14 @@ struct CdToc {
 // the third. TMSF: track in the low byte, then minutes, seconds, frames.
 qint32 PackMsf(qint32 frames);
 qint32 PackTmsf(int track, qint32 frames);
-inline int PackedMinutes(qint32 packed) { return packed & 0xFF; }
-inline int PackedSeconds(qint32 packed) { return (packed >> 8) & 0xFF; }
+inline int PackedMinutes(qint32 packed)
+{
+    return packed & 0xFF;
+}
+inline int PackedSeconds(qint32 packed)
+{
+    return (packed >> 8) & 0xFF;
+}
 
 class ICdDevice : public QObject {
     Q_OBJECT

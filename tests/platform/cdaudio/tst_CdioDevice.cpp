@@ -40,14 +40,19 @@ void tst_CdioDevice::tocTextOfImage_data()
     QTest::addColumn<QString>("toc");
     QTest::addColumn<QString>("length");
 
-    const QList<FakeCdTrack> audio{{112}, {113}, {900}};
-    QTest::newRow("cue sheet") << true << audio << "150 262 375 1275" << "0:15";
-    QTest::newRow("cdrdao toc") << false << audio << "150 262 375 1275" << "0:15";
-    QTest::newRow("one track") << true << QList<FakeCdTrack>{{900}} << "150 1050" << "0:12";
+    const QList<FakeCdTrack> audio { { 112 }, { 113 }, { 900 } };
+    QTest::newRow("cue sheet") << true << audio << "150 262 375 1275"
+                               << "0:15";
+    QTest::newRow("cdrdao toc") << false << audio << "150 262 375 1275"
+                                << "0:15";
+    QTest::newRow("one track") << true << QList<FakeCdTrack> { { 900 } } << "150 1050"
+                               << "0:12";
     // Enhanced CD: the data track counts, as the lookup service expects.
-    QTest::newRow("audio and data") << true << QList<FakeCdTrack>{{4500}, {300, false}} << "150 4650 4950"
+    QTest::newRow("audio and data") << true << QList<FakeCdTrack> { { 4500 }, { 300, false } }
+                                    << "150 4650 4950"
                                     << "1:04";
-    QTest::newRow("data only") << true << QList<FakeCdTrack>{{300, false}} << "" << "0:04";
+    QTest::newRow("data only") << true << QList<FakeCdTrack> { { 300, false } } << ""
+                               << "0:04";
 }
 
 void tst_CdioDevice::tocTextOfImage()
@@ -57,7 +62,8 @@ void tst_CdioDevice::tocTextOfImage()
     QFETCH(QString, toc);
     QFETCH(QString, length);
 
-    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString name
+        = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
     const QString image = cue ? test::WriteCueImage(mDir.path(), name, tracks)
                               : test::WriteTocImage(mDir.path(), name, tracks);
     CdioDevice device;
@@ -68,14 +74,16 @@ void tst_CdioDevice::tocTextOfImage()
     QCOMPARE(device.Tracks(), tracks.size());
     QCOMPARE(device.Mode(), CdMode::Stopped);
     const qint32 packed = device.Length();
-    QCOMPARE(QStringLiteral("%1:%2").arg(PackedMinutes(packed)).arg(PackedSeconds(packed), 2, 10, QLatin1Char('0')),
-             length);
+    QCOMPARE(QStringLiteral("%1:%2")
+                 .arg(PackedMinutes(packed))
+                 .arg(PackedSeconds(packed), 2, 10, QLatin1Char('0')),
+        length);
 }
 
 void tst_CdioDevice::trackLengthsAndPositions()
 {
     CdioDevice device;
-    device.SetFileName(test::WriteCueImage(mDir.path(), QStringLiteral("positions"), {{4500}, {113}}));
+    device.SetFileName(test::WriteCueImage(mDir.path(), QStringLiteral("positions"), { { 4500 }, { 113 } }));
     QVERIFY(!device.Command(QStringLiteral("Open")));
 
     device.SetTrack(2);
@@ -112,7 +120,7 @@ void tst_CdioDevice::openErrors()
     if (kind == QLatin1String("unreadable")) {
         if (::geteuid() == 0)
             QSKIP("root reads every file");
-        path = test::WriteCueImage(mDir.path(), QStringLiteral("locked"), {{300}});
+        path = test::WriteCueImage(mDir.path(), QStringLiteral("locked"), { { 300 } });
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
     } else if (kind == QLatin1String("junk")) {
         QFile file(path);
@@ -144,7 +152,7 @@ void tst_CdioDevice::firstDriveWhenThereIsNone()
 
 void tst_CdioDevice::everyReadSeesTheDiscNowInTheDrive()
 {
-    const QString image = test::WriteCueImage(mDir.path(), QStringLiteral("swap"), {{900}});
+    const QString image = test::WriteCueImage(mDir.path(), QStringLiteral("swap"), { { 900 } });
     CdioDevice device;
     device.SetFileName(image);
     QVERIFY(!device.Command(QStringLiteral("Open")));
@@ -152,14 +160,14 @@ void tst_CdioDevice::everyReadSeesTheDiscNowInTheDrive()
     QCOMPARE(ReadTocText(device), QStringLiteral("150 1050"));
 
     // Another disc in the same place: libcdio caches a TOC per handle, so a stale one would still say 1050.
-    test::WriteCueImage(mDir.path(), QStringLiteral("swap"), {{300}, {600}});
+    test::WriteCueImage(mDir.path(), QStringLiteral("swap"), { { 300 }, { 600 } });
     QCOMPARE(ReadTocText(device), QStringLiteral("150 450 1050"));
 
     QVERIFY(QFile::remove(image));
     QCOMPARE(device.Mode(), CdMode::NoDisc);
     QCOMPARE(ReadTocText(device), QString());
 
-    test::WriteCueImage(mDir.path(), QStringLiteral("swap"), {{75}});
+    test::WriteCueImage(mDir.path(), QStringLiteral("swap"), { { 75 } });
     QVERIFY(!device.Command(QStringLiteral("Close")));
     QCOMPARE(device.Mode(), CdMode::NotOpen);
     QVERIFY(!device.Command(QStringLiteral("Open")));
@@ -175,7 +183,7 @@ void tst_CdioDevice::commandsOnAnImage()
     QCOMPARE(result->number, int(CdError::NotOpen));
     QVERIFY(!device.Command(QStringLiteral("Close"))); // closing a closed device is no error
 
-    device.SetFileName(test::WriteCueImage(mDir.path(), QStringLiteral("tray"), {{300}}));
+    device.SetFileName(test::WriteCueImage(mDir.path(), QStringLiteral("tray"), { { 300 } }));
     QVERIFY(!device.Command(QStringLiteral("Open")));
     QVERIFY(!device.Command(QStringLiteral("Eject"))); // an image has no tray
     QCOMPARE(device.Mode(), CdMode::Stopped);
