@@ -1,31 +1,20 @@
 #include "lookup/CdDriveOption.h"
 
-#include "app/Database.h"
+#include "app/Options.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "platform/cdaudio/CdAudio.h"
 
 #include <QFileInfo>
-#include <QSqlQuery>
 
 namespace alv {
 
 std::optional<Error> SaveCdDriveOption(const QString& drive)
 {
-    QSqlQuery row(gDB);
-    if (auto error = Exec(row, QStringLiteral("SELECT rowid FROM tblOptions WHERE Option = ? LIMIT 1"),
-            { QStringLiteral("CD Drive") }))
+    if (auto error = WriteOption(gDB, QStringLiteral("CD Drive"), { { QStringLiteral("sValue"), drive } }))
         return error;
-    std::optional<Error> error;
-    if (row.next())
-        error = Exec(gDB, QStringLiteral("UPDATE tblOptions SET Option = ?, sValue = ? WHERE rowid = ?"),
-            { QStringLiteral("CD Drive"), drive, row.value(0) });
-    else
-        error = Exec(gDB, QStringLiteral("INSERT INTO tblOptions (Option, sValue) VALUES (?, ?)"),
-            { QStringLiteral("CD Drive"), drive });
-    if (!error)
-        gCDDrive = drive;
-    return error;
+    gCDDrive = drive;
+    return std::nullopt;
 }
 
 std::optional<QString> ChosenCdDrive(const QString& text, const QList<CdDriveInfo>& drives)
