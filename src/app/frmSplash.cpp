@@ -116,6 +116,9 @@ void frmSplash::ShowAndRepaint()
     raise();
     activateWindow();
     repaint();
+    // A new window is drawn only once the window system has mapped it; let
+    // that happen now, holding user input back, since slow work follows.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void frmSplash::keyPressEvent(QKeyEvent*)

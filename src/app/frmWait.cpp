@@ -2,6 +2,7 @@
 
 #include "app/DesignUnits.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -57,6 +58,9 @@ void frmWait::ShowAndRepaint()
     show();
     raise();
     repaint();
+    // A new window is drawn only once the window system has mapped it; let
+    // that happen now, holding user input back, since slow work follows.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace alv
