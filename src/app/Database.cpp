@@ -1,0 +1,371 @@
+#include "app/Database.h"
+
+#include "app/Log.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+#include <atomic>
+
+namespace alv {
+
+namespace {
+
+// ---- Jet's LIKE ------------------------------------------------------------
+
+struct PatternToken {
+    enum class Kind { AnyRun, One, Digit, Set, Literal };
+    Kind kind = Kind::Literal;
+    char32_t ch = 0;
+    bool negate = false;
+    QList<QPair<char32_t, char32_t>> ranges;
+};
+
+char32_t Fold(char32_t c)
+{
+    return QChar::toCaseFolded(c);
+}
+
+QList<PatternToken> ParsePattern(const QList<uint>& p)
+{
+    using Kind = PatternToken::Kind;
+    QList<PatternToken> tokens;
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const char32_t c = p.at(i);
+        PatternToken token;
+        if (c == U'*') {
+            token.kind = Kind::AnyRun;
+        } else if (c == U'?') {
+            token.kind = Kind::One;
+        } else if (c == U'#') {
+            token.kind = Kind::Digit;
+        } else if (c == U'[') {
+            qsizetype start = i + 1;
+            const bool negate = start < p.size() && p.at(start) == U'!';
+            if (negate)
+                ++start;
+            const qsizetype close = p.indexOf(U']', start);
+            if (close < 0) { // unbalanced: the bracket stands for itself
+                token.ch = Fold(c);
+                tokens.append(token);
+                continue;
+            }
+            if (close == start && !negate) { // "[]" matches the empty text
+                i = close;
+                continue;
+            }
+            token.kind = Kind::Set;
+            token.negate = negate;
+            for (qsizetype j = start; j < close; ++j) {
+                const char32_t low = Fold(p.at(j));
+                if (j + 2 < close && p.at(j + 1) == U'-') {
+                    const char32_t high = Fold(p.at(j + 2));
+                    token.ranges.append({qMin(low, high), qMax(low, high)});
+                    j += 2;
+                } else {
+                    token.ranges.append({low, low});
+                }
+            }
+            i = close;
+        } else {
+            token.ch = Fold(c);
+        }
+        tokens.append(token);
+    }
+    return tokens;
+}
+
+bool TokenMatches(const PatternToken& token, char32_t folded)
+{
+    using Kind = PatternToken::Kind;
+    switch (token.kind) {
+    case Kind::AnyRun: return true;
+    case Kind::One: return true;
+    case Kind::Digit: return folded >= U'0' && folded <= U'9';
+    case Kind::Literal: return token.ch == folded;
+    case Kind::Set: {
+        bool inSet = false;
+        for (const auto& [low, high] : token.ranges)
+            inSet = inSet || (folded >= low && folded <= high);
+        return inSet != token.negate;
+    }
+    }
+    return false;
+}
+
+bool MatchTokens(const QList<PatternToken>& tokens, const QList<uint>& value)
+{
+    using Kind = PatternToken::Kind;
+    qsizetype ti = 0, vi = 0, starTi = -1, starVi = 0;
+    while (vi < value.size()) {
+        const char32_t folded = Fold(value.at(vi));
+        if (ti < tokens.size() && tokens.at(ti).kind == Kind::AnyRun) {
+            starTi = ti++;
+            starVi = vi;
+        } else if (ti < tokens.size() && TokenMatches(tokens.at(ti), folded)) {
+            ++ti;
+            ++vi;
+        } else if (starTi >= 0) {
+            ti = starTi + 1;
+            vi = ++starVi;
+        } else {
+            return false;
+        }
+    }
+    while (ti < tokens.size() && tokens.at(ti).kind == Kind::AnyRun)
+        ++ti;
+    return ti == tokens.size();
+}
+
+QString ArgText(sqlite3_value* value)
+{
+    const auto* text = reinterpret_cast<const char16_t*>(sqlite3_value_text16(value));
+    const int bytes = sqlite3_value_bytes16(value);
+    return QString::fromUtf16(text, bytes / 2);
+}
+
+void JetLikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc != 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_int(context, JetLike(ArgText(argv[0]), ArgText(argv[1])) ? 1 : 0);
+}
+
+// ---- Connections -----------------------------------------------------------
+
+QString NewConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("alv-collection-%1").arg(++counter);
+}
+
+bool RegisterFunctions(QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
+    if (!connection)
+        return false;
+    return sqlite3_create_function_v2(connection, "jetlike", 2,
+                                      SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                      &JetLikeFunction, nullptr, nullptr, nullptr)
+        == SQLITE_OK;
+}
+
+void DropConnection(QSqlDatabase& db)
+{
+    const QString name = db.connectionName();
+    db.close();
+    db = QSqlDatabase();
+    if (!name.isEmpty())
+        QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+// ---- Public ----------------------------------------------------------------
+
+CollectionSignals& CollectionSignals::Instance()
+{
+    static CollectionSignals instance;
+    return instance;
+}
+
+std::optional<Error> CreateCollection(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return Error{DbError::Failed, QStringLiteral("The file %1 already exists.").arg(path)};
+
+    QFile schemaFile(QStringLiteral(":/data/schema.sql"));
+    if (!schemaFile.open(QIODevice::ReadOnly))
+        return Error{DbError::Failed, QStringLiteral("The database template is missing from the program.")};
+    const QByteArray schema = schemaFile.readAll();
+
+    // Written with the C API: Qt runs one statement per call, the template holds many.
+    sqlite3* connection = nullptr;
+    const QByteArray nativePath = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(nativePath.constData(), &connection,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    char* message = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(connection, ("BEGIN;" + schema + "\nCOMMIT;").constData(), nullptr, nullptr, &message);
+    Error error{rc, QString::fromUtf8(message ? message : (connection ? sqlite3_errmsg(connection) : ""))};
+    sqlite3_free(message);
+    sqlite3_close(connection);
+    if (rc != SQLITE_OK) {
+        QFile::remove(path);
+        return error;
+    }
+    return std::nullopt;
+}
+
+std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return Error{DbError::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path)};
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), NewConnectionName());
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    QUrl uri = QUrl::fromLocalFile(info.absoluteFilePath());
+    uri.setQuery(QStringLiteral("mode=rw"));
+    db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+    if (!db.open()) {
+        Error error{DbError::CannotOpen, QStringLiteral("Cannot open the database file '%1': %2")
+                                             .arg(path, db.lastError().databaseText())};
+        DropConnection(db);
+        return error;
+    }
+
+    QSqlQuery check(db);
+    const bool readable = check.exec(QStringLiteral("PRAGMA trusted_schema=OFF"))
+        && check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    check = QSqlQuery();
+    if (!readable || !HasTable(db, QStringLiteral("tblAlbums"))) {
+        DropConnection(db);
+        return Error{DbError::NotACollection,
+                     QStringLiteral("The file '%1' is not an Albumvault collection database.").arg(path)};
+    }
+    if (!RegisterFunctions(db)) {
+        DropConnection(db);
+        return Error{DbError::Failed, QStringLiteral("The database driver is not SQLite.")};
+    }
+    opened = db;
+    return std::nullopt;
+}
+
+void CloseCollection(QSqlDatabase& db)
+{
+    if (db.connectionName().isEmpty())
+        return;
+    emit CollectionSignals::Instance().AboutToClose(db.connectionName());
+    DropConnection(db);
+}
+
+bool HasTable(const QSqlDatabase& db, const QString& table)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"));
+    query.addBindValue(table);
+    return query.exec() && query.next();
+}
+
+bool HasField(const QSqlDatabase& db, const QString& table, const QString& field)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name=? COLLATE NOCASE"));
+    query.addBindValue(table);
+    query.addBindValue(field);
+    return query.exec() && query.next();
+}
+
+namespace {
+Error FromSqlError(const QSqlError& sqlError)
+{
+    bool ok = false;
+    const int native = sqlError.nativeErrorCode().toInt(&ok);
+    QString description = sqlError.databaseText();
+    if (description.isEmpty())
+        description = sqlError.text();
+    return Error{ok && native != 0 ? native : DbError::Failed, description};
+}
+} // namespace
+
+Error ErrorOf(const QSqlQuery& query)
+{
+    return FromSqlError(query.lastError());
+}
+
+Error ErrorOf(const QSqlDatabase& db)
+{
+    return FromSqlError(db.lastError());
+}
+
+std::optional<Error> Exec(QSqlQuery& query, const QString& sql, const QVariantList& values)
+{
+    if (!query.prepare(sql))
+        return ErrorOf(query);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        return ErrorOf(query);
+    return std::nullopt;
+}
+
+std::optional<Error> Exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query(db);
+    return Exec(query, sql, values);
+}
+
+bool IsTrue(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        return ok && number != 0.0;
+    }
+    return value.toDouble() != 0.0;
+}
+
+QVariant DbDate(const QDateTime& when)
+{
+    if (!when.isValid())
+        return QVariant(QMetaType::fromType<QString>());
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QDateTime FromDbDate(const QVariant& value)
+{
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return {};
+    QDateTime when = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!when.isValid())
+        when = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!when.isValid())
+        when = QDateTime::fromString(text, Qt::ISODate);
+    return when;
+}
+
+QString JetConcatSql(const QStringList& expressions)
+{
+    QStringList parts;
+    for (const QString& expression : expressions)
+        parts.append(QStringLiteral("ifnull(%1,'')").arg(expression));
+    return parts.join(QStringLiteral("||"));
+}
+
+bool JetLike(const QString& value, const QString& pattern)
+{
+    return MatchTokens(ParsePattern(pattern.toUcs4()), value.toUcs4());
+}
+
+QString JetLiteral(const QString& text)
+{
+    QString quoted;
+    quoted.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('['))
+            quoted += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            quoted += c;
+    }
+    return quoted;
+}
+
+} // namespace alv

@@ -1,0 +1,100 @@
+#pragma once
+
+// The collection database: one SQLite file opened through Qt SQL, with the Jet
+// rules the program's SQL relies on kept in one place. Every value that comes
+// from outside is bound; none of these helpers builds a literal from one.
+
+#include "app/Error.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <optional>
+
+namespace alv {
+
+// Error numbers of the collection layer (shown in the program's error boxes).
+namespace DbError {
+constexpr int FileNotFound = 3024;
+constexpr int CannotOpen = 3051;
+constexpr int NotACollection = 3343;
+constexpr int Failed = 3000;
+} // namespace DbError
+
+// Creates a new collection file from the installed schema; refuses an existing file.
+std::optional<Error> CreateCollection(const QString& path);
+
+// Opens an existing collection file (never creates one) on a connection of its
+// own, with the Jet functions registered and untrusted schema code disabled. A
+// file that is not an SQLite database, or has no tblAlbums, is refused untouched.
+std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened);
+
+// Closes a connection opened by OpenCollection: windows are told first
+// (CollectionSignals::AboutToClose) so no query or model is left on it.
+void CloseCollection(QSqlDatabase& db);
+
+// Emitted before a collection connection closes; models on it must let go.
+class CollectionSignals : public QObject {
+    Q_OBJECT
+public:
+    static CollectionSignals& Instance();
+signals:
+    void AboutToClose(const QString& connectionName);
+};
+
+// Table and field presence, names compared without regard to case.
+bool HasTable(const QSqlDatabase& db, const QString& table);
+bool HasField(const QSqlDatabase& db, const QString& table, const QString& field);
+
+// The error of a failed statement as the program reports it.
+Error ErrorOf(const QSqlQuery& query);
+Error ErrorOf(const QSqlDatabase& db);
+
+// Prepares and runs one statement with its values bound in order.
+// Returns the error when it fails.
+std::optional<Error> Exec(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
+std::optional<Error> Exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+
+// Runs `work` inside one transaction: committed when it returns no error,
+// rolled back otherwise (and when the commit fails).
+template <typename Work>
+std::optional<Error> InTransaction(QSqlDatabase& db, Work&& work);
+
+// Yes/No fields hold -1 for true and 0 for false; any non-zero value reads true.
+constexpr int JetBool(bool value) { return value ? -1 : 0; }
+bool IsTrue(const QVariant& value);
+
+// Dates are stored as text "yyyy-MM-dd HH:mm:ss"; an invalid date is Null.
+QVariant DbDate(const QDateTime& when);
+QDateTime FromDbDate(const QVariant& value);
+
+// SQL for Jet's "&": the expressions joined with Null read as empty text.
+QString JetConcatSql(const QStringList& expressions);
+
+// Jet's LIKE: "*" any run, "?" one character, "#" one digit, "[abc]", "[a-z]",
+// "[!abc]" lists; case is ignored; an unbalanced "[" stands for itself. The same
+// test is the SQL function jetlike(value, pattern) on every collection connection.
+bool JetLike(const QString& value, const QString& pattern);
+
+// The text with every Jet pattern character quoted, so it matches only itself.
+QString JetLiteral(const QString& text);
+
+// ---------------------------------------------------------------------------
+
+template <typename Work>
+std::optional<Error> InTransaction(QSqlDatabase& db, Work&& work)
+{
+    if (!db.transaction())
+        return ErrorOf(db);
+    std::optional<Error> error = work();
+    if (!error && !db.commit())
+        error = ErrorOf(db);
+    if (error)
+        db.rollback();
+    return error;
+}
+
+} // namespace alv

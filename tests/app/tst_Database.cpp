@@ -1,0 +1,267 @@
+#include "app/Database.h"
+#include "support/TestCollection.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace alv;
+
+class tst_Database : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { test::UseTestEnvironment(); }
+    void newCollectionHasInstalledRows();
+    void createRefusesExistingFile();
+    void openRefusesWhatIsNotACollection_data();
+    void openRefusesWhatIsNotACollection();
+    void openSetsUpTheConnection();
+    void closeTellsModelsFirst();
+    void namesMatchWithoutRegardToCase();
+    void valueRules();
+    void concatReadsNullAsEmpty();
+    void transactionRollsBackOnError();
+    void jetLike_data();
+    void jetLike();
+    void jetLikeInSql();
+    void jetLiteralMatchesOnlyItself();
+};
+
+void tst_Database::newCollectionHasInstalledRows()
+{
+    test::TestCollection c(false);
+    QCOMPARE(c.Value(QStringLiteral("SELECT group_concat(Location, '|') FROM "
+                                    "(SELECT Location FROM tblLocation ORDER BY ListOrder)")),
+             QVariant(QStringLiteral("Home|On Loan")));
+    QCOMPARE(c.Value(QStringLiteral("SELECT MediaType FROM tblMediaType")), QVariant(QStringLiteral("CD")));
+    QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblOptions")).toInt(), 0);
+}
+
+void tst_Database::createRefusesExistingFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.mdb"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("keep me");
+    file.close();
+    QVERIFY(CreateCollection(path).has_value());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("keep me"));
+}
+
+void tst_Database::openRefusesWhatIsNotACollection_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<int>("number");
+    QTest::newRow("missing") << QByteArray() << DbError::FileNotFound;
+    QTest::newRow("text file") << QByteArray("this is not a database at all, just some text\n") << DbError::NotACollection;
+    QTest::newRow("empty file") << QByteArray("") << DbError::NotACollection;
+}
+
+void tst_Database::openRefusesWhatIsNotACollection()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, number);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("c.mdb"));
+    const bool makeFile = !content.isNull();
+    if (makeFile) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QSqlDatabase db;
+    const std::optional<Error> error = OpenCollection(path, db);
+    QVERIFY(error);
+    QCOMPARE(error->number, number);
+    QVERIFY(error->description.contains(path));
+    QVERIFY(!db.isValid());
+    QCOMPARE(QFile::exists(path), makeFile); // never created by opening
+    if (makeFile) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content); // never modified
+    }
+}
+
+void tst_Database::openSetsUpTheConnection()
+{
+    // An SQLite file of another program: refused, and left as it was.
+    QTemporaryDir dir;
+    const QString other = dir.filePath(QStringLiteral("other.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
+        db.setDatabaseName(other);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE notes (x)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("maker"));
+    QSqlDatabase db;
+    QCOMPARE(OpenCollection(other, db)->number, DbError::NotACollection);
+
+    test::TestCollection c(false);
+    QCOMPARE(c.Value(QStringLiteral("PRAGMA trusted_schema")).toInt(), 0);
+    QVERIFY(HasTable(c.Db(), QStringLiteral("TBLALBUMS")));
+    QVERIFY(!HasTable(c.Db(), QStringLiteral("tblNothing")));
+}
+
+void tst_Database::closeTellsModelsFirst()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.mdb"));
+    QVERIFY(!CreateCollection(path));
+    QSqlDatabase db;
+    QVERIFY(!OpenCollection(path, db));
+    const QString name = db.connectionName();
+    auto query = std::make_unique<QSqlQuery>(db);
+    QVERIFY(query->exec(QStringLiteral("SELECT * FROM tblLocation")));
+    QString told;
+    auto connection = connect(&CollectionSignals::Instance(), &CollectionSignals::AboutToClose, this,
+                              [&](const QString& closing) {
+                                  told = closing;
+                                  query.reset();
+                              });
+    CloseCollection(db);
+    disconnect(connection);
+    QCOMPARE(told, name);
+    QVERIFY(!db.isValid());
+    QVERIFY(!QSqlDatabase::contains(name));
+    CloseCollection(db); // closing nothing is harmless
+}
+
+void tst_Database::namesMatchWithoutRegardToCase()
+{
+    test::TestCollection c(false);
+    const int artist = c.AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
+    const int album = c.AddAlbum(artist, QStringLiteral("Abbey Road"), {}, QStringLiteral("ABC123"));
+    c.Run(QStringLiteral("UPDATE tblalbums SET MediaID=?, MUIID=? WHERE albumid=?"),
+          {QStringLiteral("rock 1"), QStringLiteral("m1"), album});
+    QSqlQuery query(c.Db());
+    QVERIFY(query.exec(QStringLiteral("SELECT TitleUid, MediaId, MuiId FROM TBLALBUMS")));
+    QVERIFY(query.next());
+    QCOMPARE(query.record().value(QStringLiteral("TitleUId")).toString(), QStringLiteral("ABC123"));
+    QCOMPARE(query.record().value(QStringLiteral("MEDIAID")).toString(), QStringLiteral("rock 1"));
+    QCOMPARE(query.record().value(QStringLiteral("muiid")).toString(), QStringLiteral("m1"));
+    // Text compares without regard to case, as the option lookups expect.
+    c.Run(QStringLiteral("INSERT INTO tblOptions (Option, sValue) VALUES ('CD Drive', '/dev/sr0')"));
+    QCOMPARE(c.Value(QStringLiteral("SELECT sValue FROM tblOptions WHERE Option=?"), {QStringLiteral("cd drive")}),
+             QVariant(QStringLiteral("/dev/sr0")));
+}
+
+void tst_Database::valueRules()
+{
+    QCOMPARE(JetBool(true), -1);
+    QCOMPARE(JetBool(false), 0);
+    QVERIFY(IsTrue(-1));
+    QVERIFY(IsTrue(1));
+    QVERIFY(!IsTrue(0));
+    QVERIFY(!IsTrue(QVariant()));
+    QVERIFY(IsTrue(QStringLiteral("-1")));
+    QVERIFY(!IsTrue(QStringLiteral("0")));
+
+    const QDateTime when(QDate(2026, 12, 14), QTime(9, 5, 7));
+    QCOMPARE(DbDate(when), QVariant(QStringLiteral("2026-12-14 09:05:07")));
+    QVERIFY(DbDate(QDateTime()).isNull());
+    QCOMPARE(FromDbDate(DbDate(when)), when);
+    QCOMPARE(FromDbDate(QStringLiteral("2026-12-14")), QDateTime(QDate(2026, 12, 14), QTime(0, 0)));
+    QVERIFY(!FromDbDate(QVariant()).isValid());
+
+    // A Yes/No field refuses anything but -1 and 0, so a bool bound as 1 is caught.
+    test::TestCollection c(false);
+    QVERIFY(Exec(c.Db(), QStringLiteral("INSERT INTO tblPlayTracks (Skip) VALUES (?)"), {true}).has_value());
+    QVERIFY(!Exec(c.Db(), QStringLiteral("INSERT INTO tblPlayTracks (Skip) VALUES (?)"), {JetBool(true)}));
+}
+
+void tst_Database::concatReadsNullAsEmpty()
+{
+    test::TestCollection c(false);
+    QCOMPARE(JetConcatSql({QStringLiteral("a"), QStringLiteral("b")}), QStringLiteral("ifnull(a,'')||ifnull(b,'')"));
+    QCOMPARE(c.Value(QStringLiteral("SELECT ") + JetConcatSql({QStringLiteral("?"), QStringLiteral("NULL"),
+                                                               QStringLiteral("?")}),
+                     {QStringLiteral("The "), QStringLiteral("Who")}),
+             QVariant(QStringLiteral("The Who")));
+}
+
+void tst_Database::transactionRollsBackOnError()
+{
+    test::TestCollection c(false);
+    const std::optional<Error> error = InTransaction(c.Db(), [&]() -> std::optional<Error> {
+        if (auto e = Exec(c.Db(), QStringLiteral("INSERT INTO tblLocation (Location) VALUES ('Attic')")))
+            return e;
+        return Exec(c.Db(), QStringLiteral("INSERT INTO tblNowhere VALUES (1)"));
+    });
+    QVERIFY(error);
+    QVERIFY(error->description.contains(QStringLiteral("tblNowhere")));
+    QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblLocation")).toInt(), 2);
+}
+
+void tst_Database::jetLike_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("match");
+    QTest::newRow("star inside") << "Yellow Submarine" << "*sub*" << true;
+    QTest::newRow("ignores case") << "ABBEY road" << "abbey R*" << true;
+    QTest::newRow("non-ascii case") << "Über Alles" << "über*" << true;
+    QTest::newRow("no star, must be whole") << "Help!" << "Help" << false;
+    QTest::newRow("question one char") << "Hey Jude" << "Hey ?ude" << true;
+    QTest::newRow("question needs a char") << "Hey ude" << "Hey ?ude" << false;
+    QTest::newRow("hash digit") << "Track 7" << "Track #" << true;
+    QTest::newRow("hash not letter") << "Track x" << "Track #" << false;
+    QTest::newRow("list") << "Bat" << "[bcr]at" << true;
+    QTest::newRow("list miss") << "Hat" << "[bcr]at" << false;
+    QTest::newRow("range") << "Mat" << "[a-m]at" << true;
+    QTest::newRow("range ignores case") << "mat" << "[A-M]at" << true;
+    QTest::newRow("negated list") << "Hat" << "[!bcr]at" << true;
+    QTest::newRow("negated list miss") << "Cat" << "[!bcr]at" << false;
+    QTest::newRow("bracketed star literal") << "a*b" << "a[*]b" << true;
+    QTest::newRow("bracketed star not wild") << "axxb" << "a[*]b" << false;
+    QTest::newRow("unbalanced bracket literal") << "[Live" << "[Live" << true;
+    QTest::newRow("unbalanced bracket after star") << "Best of [Live" << "*[Live*" << true;
+    QTest::newRow("quote is plain") << "Rock 'n' Roll" << "*'n'*" << true;
+    QTest::newRow("empty pattern") << "" << "" << true;
+    QTest::newRow("star matches empty") << "" << "*" << true;
+    QTest::newRow("backtracking") << "abcabcabd" << "*abd" << true;
+    QTest::newRow("percent is plain") << "100% Hits" << "100%*" << true;
+    QTest::newRow("percent not wild") << "100 Hits" << "100%*" << false;
+    QTest::newRow("underscore not wild") << "aXb" << "a_b" << false;
+}
+
+void tst_Database::jetLike()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, pattern);
+    QFETCH(bool, match);
+    QCOMPARE(JetLike(value, pattern), match);
+}
+
+void tst_Database::jetLikeInSql()
+{
+    test::TestCollection c(false);
+    const int artist = c.AddArtist(QStringLiteral("Queen"));
+    c.AddAlbum(artist, QStringLiteral("A Night at the Opera"), {QStringLiteral("Bohemian Rhapsody"),
+                                                               QStringLiteral("Love of My Life")});
+    QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblTracks WHERE jetlike(Title, ?)"),
+                     {QStringLiteral("*RHAP*")}).toInt(), 1);
+    QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblTracks WHERE jetlike(Title, ?)"),
+                     {QStringLiteral("*o*")}).toInt(), 2);
+    QVERIFY(c.Value(QStringLiteral("SELECT jetlike(NULL, '*')")).isNull());
+}
+
+void tst_Database::jetLiteralMatchesOnlyItself()
+{
+    const QString typed = QStringLiteral("What? [Live] #1 *");
+    QCOMPARE(JetLiteral(typed), QStringLiteral("What[?] [[]Live] [#]1 [*]"));
+    QVERIFY(JetLike(typed, JetLiteral(typed)));
+    QVERIFY(JetLike(QStringLiteral("So: what? [live] #1 * now"), QLatin1Char('*') + JetLiteral(typed) + QLatin1Char('*')));
+    QVERIFY(!JetLike(QStringLiteral("Whatx [Live] 11 x"), JetLiteral(typed)));
+}
+
+QTEST_GUILESS_MAIN(tst_Database)
+#include "tst_Database.moc"

@@ -1,0 +1,75 @@
+#include "support/TestCollection.h"
+
+#include "app/ConvertDB.h"
+#include "app/Database.h"
+#include "app/globals.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace alv::test {
+
+TestCollection::TestCollection(bool openIntoGlobals)
+    : mGlobals(openIntoGlobals)
+{
+    mPath = mDir.filePath(QStringLiteral("Albumvault.mdb"));
+    QDir(mDir.path()).mkdir(QStringLiteral("Pictures"));
+    if (auto error = CreateCollection(mPath))
+        qFatal("cannot create test collection: %s", qPrintable(error->description));
+    if (auto error = OpenCollection(mPath, mDb))
+        qFatal("cannot open test collection: %s", qPrintable(error->description));
+    if (auto error = UpgradeSchema(mDb))
+        qFatal("cannot upgrade test collection: %s", qPrintable(error->description));
+    if (mGlobals) {
+        CloseCollection(gDB);
+        gDB = mDb;
+        gDBPath = mPath;
+        gPicturesPath = mDir.filePath(QStringLiteral("Pictures"));
+    }
+}
+
+TestCollection::~TestCollection()
+{
+    if (mGlobals && gDB.connectionName() == mDb.connectionName())
+        gDB = QSqlDatabase();
+    CloseCollection(mDb);
+}
+
+int TestCollection::AddArtist(const QString& name, const QString& the, const QString& sortName)
+{
+    Run(QStringLiteral("INSERT INTO tblArtists (Artist, The, SortName) VALUES (?, ?, ?)"),
+        {name, the, sortName.isNull() ? name.toLower() : sortName});
+    return Value(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+}
+
+int TestCollection::AddAlbum(int artistId, const QString& title, const QStringList& tracks, const QString& titleUId)
+{
+    Run(QStringLiteral("INSERT INTO tblAlbums (ArtistID, Artist, Title, TitleUId, NumTracks, TryLookup, "
+                       "DateAdded) VALUES (?, (SELECT Artist FROM tblArtists WHERE ArtistID=?), ?, ?, ?, 0, "
+                       "'2026-01-02 03:04:05')"),
+        {artistId, artistId, title, titleUId.isNull() ? QVariant(QMetaType::fromType<QString>()) : titleUId,
+         static_cast<int>(tracks.size())});
+    const int albumId = Value(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+    for (qsizetype i = 0; i < tracks.size(); ++i)
+        Run(QStringLiteral("INSERT INTO tblTracks (AlbumID, TrackID, Title, ArtistID, Duration) "
+                           "VALUES (?, ?, ?, ?, '3:00')"),
+            {albumId, static_cast<int>(i + 1), tracks.at(i), artistId});
+    return albumId;
+}
+
+void TestCollection::Run(const QString& sql, const QVariantList& values)
+{
+    if (auto error = Exec(mDb, sql, values))
+        QFAIL(qPrintable(QStringLiteral("%1: %2").arg(sql, error->description)));
+}
+
+QVariant TestCollection::Value(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query(mDb);
+    if (Exec(query, sql, values) || !query.next())
+        return {};
+    return query.value(0);
+}
+
+} // namespace alv::test

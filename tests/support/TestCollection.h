@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/Error.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <optional>
+
+namespace alv::test {
+
+// A collection in a temporary folder, made from the installed template and
+// upgraded, opened into gDB (with gDBPath and gPicturesPath set) until the
+// object goes. A few lines make the rows a test needs:
+//   TestCollection c;
+//   const int artist = c.AddArtist("Beatles", "The");
+//   const int album = c.AddAlbum(artist, "Abbey Road", {"Come Together", "Something"});
+class TestCollection {
+public:
+    explicit TestCollection(bool openIntoGlobals = true);
+    ~TestCollection();
+    TestCollection(const TestCollection&) = delete;
+    TestCollection& operator=(const TestCollection&) = delete;
+
+    QString Path() const { return mPath; }
+    QString Folder() const { return mDir.path(); }
+    QSqlDatabase& Db() { return mDb; }
+
+    // Adds an artist; the sort name defaults to the name in lower case.
+    int AddArtist(const QString& name, const QString& the = {}, const QString& sortName = {});
+    // Adds an album with numbered tracks of 3:00 each; returns its AlbumID.
+    int AddAlbum(int artistId, const QString& title, const QStringList& tracks = {},
+                 const QString& titleUId = {});
+    // Runs one statement with bound values; fails the test on error.
+    void Run(const QString& sql, const QVariantList& values = {});
+    // First column of the first row, or an invalid QVariant.
+    QVariant Value(const QString& sql, const QVariantList& values = {});
+
+private:
+    QTemporaryDir mDir;
+    QString mPath;
+    QSqlDatabase mDb;
+    bool mGlobals;
+};
+
+} // namespace alv::test
