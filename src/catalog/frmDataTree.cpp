@@ -1,19 +1,99 @@
 #include "catalog/frmDataTree.h"
 
+#include "app/Database.h"
+#include "app/DatabaseCommands.h"
+#include "app/Options.h"
+#include "app/Paths.h"
+#include "app/Procedures.h"
+#include "app/Settings.h"
+#include "app/StartupMessages.h"
 #include "app/globals.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/Seams.h"
 
+#include "catalog/CatalogMessages.h"
+#include "catalog/CatalogNodes.h"
+#include "covers/PictureFiles.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
+#include <QTreeWidget>
 
 namespace alv {
 
 namespace {
+
 QPointer<frmDataTree> sInstance;
+
+// The old key codes: digits and letters as their characters, the keypad from
+// 96, function keys from 112; other keys keep codes below 48.
+int VbKeyCode(const QKeyEvent& event)
+{
+    const int key = event.key();
+    if (event.modifiers() & Qt::KeypadModifier) {
+        if (key >= Qt::Key_0 && key <= Qt::Key_9)
+            return 96 + (key - Qt::Key_0);
+        switch (key) {
+        case Qt::Key_Asterisk: return 106;
+        case Qt::Key_Plus: return 107;
+        case Qt::Key_Minus: return 109;
+        case Qt::Key_Period: return 110;
+        case Qt::Key_Slash: return 111;
+        default: break;
+        }
+    }
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F15)
+        return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+    }
 }
+
+double TwipsPerPixelOf(const QWidget* widget)
+{
+    const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    return 1440.0 / (screen ? screen->logicalDotsPerInchX() : 96.0);
+}
+
+} // namespace
 
 frmDataTree& frmDataTree::Instance()
 {
-    if (!sInstance)
+    if (!sInstance) {
         sInstance = new frmDataTree;
+        sInstance->Form_Load();
+    }
     return *sInstance;
 }
 
@@ -24,6 +104,8 @@ bool frmDataTree::IsLoaded()
 
 void frmDataTree::UnloadInstance()
 {
+    if (sInstance)
+        sInstance->close();
     delete sInstance.data();
 }
 
@@ -33,7 +115,799 @@ frmDataTree::frmDataTree(QWidget* parent)
     setObjectName(QStringLiteral("frmDataTree"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Albumvault"));
-    resize(800, 600);
+    // Artist prefixes line up in the window's own font.
+    SetLetterPrefixMeasure(TwipsMeasureForFont(font()));
+    BuildControls();
+    BuildMenus();
+    const QRect design = Twips(0, 0, 9285, 6630);
+    resize(design.size());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+double frmDataTree::TwipsPerPixel() const
+{
+    return alv::TwipsPerPixelOf(this);
+}
+
+QRect frmDataTree::Twips(int left, int top, int width, int height) const
+{
+    const double t = TwipsPerPixel();
+    return QRect(qRound(left / t), qRound(top / t), qRound(width / t), qRound(height / t));
+}
+
+void frmDataTree::BuildControls()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralWidget"));
+    setCentralWidget(central);
+
+    auto frame = [&](const char* name, QRect place) {
+        auto* f = new QFrame(central);
+        f->setObjectName(QString::fromLatin1(name));
+        f->setFrameShape(QFrame::StyledPanel);
+        f->setGeometry(place);
+        return f;
+    };
+    imgFrame1 = frame("imgFrame1", Twips(120, 60, 6885, 6375));
+    Image1 = frame("Image1", Twips(7530, 60, 1635, 1665));
+    imgFrameButtons = frame("imgFrameButtons", Twips(7530, 1740, 1635, 4650));
+
+    tvwDB = new QTreeWidget(central);
+    tvwDB->setObjectName(QStringLiteral("tvwDB"));
+    tvwDB->setHeaderHidden(true);
+    tvwDB->setGeometry(Twips(255, 210, 6615, 6090));
+    tvwDB->setContextMenuPolicy(Qt::NoContextMenu);
+    tvwDB->installEventFilter(this);
+    tvwDB->viewport()->installEventFilter(this);
+    mTree = std::make_unique<CatalogTree>(tvwDB);
+    connect(tvwDB, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (mSelectingByCode || !current)
+            return;
+        tvwDB_NodeClick(current);
+        // The click that made this item current must not run the handler again.
+        mJustSelected = current;
+        QTimer::singleShot(0, this, [this] { mJustSelected = nullptr; });
+    });
+    connect(tvwDB, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (item != mJustSelected)
+            tvwDB_NodeClick(item);
+        mJustSelected = nullptr;
+    });
+    connect(tvwDB, &QTreeWidget::itemExpanded, this, &frmDataTree::tvwDB_Expand);
+
+    const QString letterTip = QStringLiteral("Click a letter to move to a line starting with that letter.");
+    FrameAlpha = frame("FrameAlpha", Twips(7065, 105, 405, 6210));
+    FrameAlpha->setToolTip(letterTip);
+    static constexpr int kLetterTops[26] = {195, 420, 645, 864, 1092, 1320, 1548, 1776, 2004, 2232, 2460, 2688, 2916,
+                                            3144, 3372, 3600, 3828, 4056, 4284, 4512, 4740, 4968, 5190, 5415, 5640, 5865};
+    for (int i = 0; i < 26; ++i) {
+        auto* letter = new QLabel(QString(QChar(65 + i)), FrameAlpha);
+        letter->setObjectName(QStringLiteral("Alphabet(%1)").arg(i));
+        letter->setAlignment(Qt::AlignCenter);
+        letter->setFrameShape(QFrame::Box);
+        QFont bold = letter->font();
+        bold.setBold(true);
+        letter->setFont(bold);
+        letter->setToolTip(letterTip);
+        letter->setGeometry(Twips(75, kLetterTops[i], 255, 240));
+        letter->installEventFilter(this);
+        Alphabet[static_cast<size_t>(i)] = letter;
+    }
+
+    imgLogo = new QLabel(gAppName.isEmpty() ? QStringLiteral("Albumvault") : gAppName, central);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setAlignment(Qt::AlignCenter);
+    imgLogo->setFrameShape(QFrame::Box);
+    imgLogo->setGeometry(Twips(7620, 180, 1455, 1455));
+    imgLogo->installEventFilter(this);
+    imgAlbumCover = new QLabel(central);
+    imgAlbumCover->setObjectName(QStringLiteral("imgAlbumCover"));
+    imgAlbumCover->setFrameShape(QFrame::Box);
+    imgAlbumCover->setScaledContents(true);
+    imgAlbumCover->setGeometry(Twips(7620, 180, 1455, 1455));
+    imgAlbumCover->hide();
+
+    auto button = [&](const char* name, const QString& caption, const QString& tip, QRect place,
+                      void (frmDataTree::*slot)() = nullptr) {
+        auto* b = new QPushButton(caption, central);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(tip);
+        b->setGeometry(place);
+        if (slot)
+            connect(b, &QPushButton::clicked, this, slot);
+        else
+            b->setEnabled(false); // its window is not there yet
+        return b;
+    };
+    cmdViewEdit = button("cmdViewEdit", QStringLiteral("&Details"),
+                         QStringLiteral("Shows details about the artist and album, and lets you change this information."),
+                         Twips(7620, 1830, 1470, 780), &frmDataTree::cmdViewEdit_Click);
+    cmdAutoInput = button("cmdAutoInput", QStringLiteral("&Add CDs automatically..."),
+                          QStringLiteral("Add CDs by automatically looking them up on the Internet."),
+                          Twips(7620, 2610, 1470, 780));
+    cmdCDPlay = button("cmdCDPlay", QStringLiteral("&Play CD"),
+                       QStringLiteral("Play the CD that is currently in the CD drive."), Twips(7620, 3390, 735, 765));
+    cmdReloadTree = button("cmdReloadTree", QStringLiteral("&Re-sort"),
+                           QStringLiteral("Reloads ALL albums into the list if previously filtered, and re-sorts the "
+                                          "list by the artist sort name."),
+                           Twips(8355, 3390, 735, 765), &frmDataTree::cmdReloadTree_Click);
+    cmdAddAlbum = button("cmdAddAlbum", QStringLiteral("Add A&lbum"), QStringLiteral("Add a new album manually."),
+                         Twips(7620, 4155, 735, 780));
+    cmdAddArtist = button("cmdAddArtist", QStringLiteral("Add Ar&tist"), QStringLiteral("Add a new artist manually."),
+                          Twips(8355, 4155, 735, 780));
+    cmdCatalogMP3 = button("cmdCatalogMP3", QStringLiteral("Catalog &MP3's"),
+                           QStringLiteral("Catalog MP3 or other music files."), Twips(7620, 4935, 735, 750));
+    cmdDelete = button("cmdDelete", QStringLiteral("D&elete"),
+                       QStringLiteral("Deletes the selected album or artist, after asking for confirmation."),
+                       Twips(8355, 4935, 735, 750));
+    cmdCollapse = button("cmdCollapse", QStringLiteral("C&ollapse"),
+                         QStringLiteral("Collapses the display to show only artists."), Twips(7620, 5685, 735, 615),
+                         &frmDataTree::cmdCollapse_Click);
+    cmdClose = button("cmdClose", QStringLiteral("&Close"), QStringLiteral("Ends the program."),
+                      Twips(8355, 5685, 735, 615), &frmDataTree::cmdClose_Click);
+    for (QPushButton* b : {cmdViewEdit, cmdAutoInput, cmdCDPlay, cmdReloadTree, cmdAddAlbum, cmdAddArtist,
+                           cmdCatalogMP3, cmdDelete, cmdCollapse, cmdClose})
+        b->setStyleSheet(QStringLiteral("text-align: center;"));
+
+    for (int i = 0; i < 2; ++i) {
+        auto* line = new QFrame(central);
+        line->setObjectName(QStringLiteral("Line1(%1)").arg(i));
+        line->setFrameShape(QFrame::HLine);
+        line->setGeometry(i == 0 ? QRect(1, 0, 648, 2) : QRect(0, 1, 648, 1));
+        line->setStyleSheet(i == 0 ? QStringLiteral("color: white;") : QStringLiteral("color: grey;"));
+        Line1[static_cast<size_t>(i)] = line;
+    }
+
+    lblBottomOfScreenInstructions = new QLabel(
+        QStringLiteral("Double-click an artist or album (or click the +) to expand, then click the details button "
+                       "or right-click for a menu."),
+        central);
+    lblBottomOfScreenInstructions->setObjectName(QStringLiteral("lblBottomOfScreenInstructions"));
+    QFont small = lblBottomOfScreenInstructions->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    lblBottomOfScreenInstructions->setFont(small);
+    lblBottomOfScreenInstructions->setGeometry(Twips(165, 6465, 6915, 285));
+}
+
+// ---- Load and unload ---------------------------------------------------------
+
+void frmDataTree::Form_Load()
+{
+    const QString progress = CddbProgressText();
+    OpenDB();
+
+    const double twips = TwipsPerPixelOf(this);
+    int width = this->width();
+    int height = this->height();
+    for (const auto& [key, target] : {std::pair{QStringLiteral("Width"), &width},
+                                      std::pair{QStringLiteral("Height"), &height}}) {
+        const QString stored = GetSetting(QStringLiteral("ALVDataTree"), key);
+        if (!IsSet(stored))
+            continue;
+        const std::optional<qint32> value = TextToWhole(stored);
+        if (!value) {
+            Hourglass::SetNormal();
+            ShowMessage(ProgressError(Error{13, QStringLiteral("Type mismatch")}, progress));
+            return;
+        }
+        *target = qMax(1, qRound(*value / twips));
+    }
+    resize(width, height);
+    if (GetSetting(QStringLiteral("ALVDataTree"), QStringLiteral("WindowState")) == QLatin1String("2"))
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmDataTree::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmDataTree::Form_Unload()
+{
+    // Each step goes on whatever the one before did.
+    if (SameFile(gDBPath, DefaultDBPath()) || gDBPath == DefaultDBPath()) {
+        if (IsSet(GetSetting(QStringLiteral("ALVLastDB"), QStringLiteral("FileName"))))
+            DeleteSection(QStringLiteral("ALVLastDB"));
+    } else {
+        SaveSetting(QStringLiteral("ALVLastDB"), QStringLiteral("FileName"), gDBPath);
+    }
+
+    // Captions never read from the collection are not written over its own.
+    if (mOptionsLoaded && gDB.isOpen())
+        SaveUserFieldDesc(gDB);
+
+    const double twips = TwipsPerPixelOf(this);
+    int state = 0;
+    if (isMinimized())
+        state = 1;
+    else if (isMaximized())
+        state = 2;
+    SaveSetting(QStringLiteral("ALVDataTree"), QStringLiteral("WindowState"), QString::number(state));
+    SaveSetting(QStringLiteral("ALVDataTree"), QStringLiteral("Width"), QString::number(qRound(width() * twips)));
+    SaveSetting(QStringLiteral("ALVDataTree"), QStringLiteral("Height"), QString::number(qRound(height() * twips)));
+}
+
+void frmDataTree::OpenDB()
+{
+    const OpenDBResult result = OpenDBSteps();
+    QFont font = tvwDB->font();
+    if (result.font.family)
+        font.setFamily(*result.font.family);
+    if (result.font.pointSize)
+        font.setPointSizeF(*result.font.pointSize);
+    if (result.font.bold)
+        font.setBold(*result.font.bold);
+    if (result.font.italic)
+        font.setItalic(*result.font.italic);
+    tvwDB->setFont(font);
+
+    if (result.error) {
+        Hourglass::SetNormal();
+        // Never go on showing another collection's tree.
+        mTree->Clear();
+        ShowMessage(*result.error);
+        return;
+    }
+    mOptionsLoaded = true;
+    cmdReloadTree_Click();
+}
+
+// ---- The tree ---------------------------------------------------------------------
+
+void frmDataTree::cmdReloadTree_Click()
+{
+    Hourglass::SetBusy();
+    gFilterWhere.clear();
+    tvwDB->hide();
+    mTree->Clear();
+    tvwDB->show();
+    mTree->Add(nullptr, QString(), QStringLiteral(" Database=") + gDBPath, gDB.databaseName(),
+               QStringLiteral("harddisk"));
+    // A failing read ends the rebuild where it is; nothing is reported.
+    LoadTree();
+    HideThumbnail();
+    Hourglass::SetNormal();
+}
+
+void frmDataTree::LoadTree()
+{
+    // One ordered read of every artist with its albums; the tree stays hidden
+    // while it is filled and is drawn once.
+    QSqlQuery query(gDB);
+    query.setForwardOnly(true);
+    const bool ok = query.exec(QStringLiteral(
+        "SELECT ar.ArtistID, ar.Artist, ar.The, ar.SortName, al.AlbumID, al.Title, al.TitleUId "
+        "FROM tblArtists ar LEFT JOIN tblAlbums al ON al.ArtistID = ar.ArtistID "
+        "ORDER BY ar.SortName, ar.ArtistID, al.Title, al.AlbumID"));
+    tvwDB->hide();
+    QTreeWidgetItem* root = mTree->Root();
+    QHash<QString, double> widths;
+    const TwipsMeasure fontMeasure = TwipsMeasureForFont(font());
+    const TwipsMeasure measure = [&widths, &fontMeasure](const QString& text) {
+        auto found = widths.constFind(text);
+        if (found != widths.constEnd())
+            return *found;
+        const double width = fontMeasure(text);
+        widths.insert(text, width);
+        return width;
+    };
+
+    QList<CatalogTree::NodeSpec> artists;
+    QList<QList<CatalogTree::NodeSpec>> albums;
+    qint64 currentArtist = -1;
+    while (ok && query.next()) {
+        const qint64 artistId = query.value(0).toLongLong();
+        if (artistId != currentArtist || artists.isEmpty()) {
+            currentArtist = artistId;
+            artists.append(CatalogTree::NodeSpec{ArtistKey(artistId),
+                            ArtistNodeText(LetterPrefix(NullToBlankText(query.value(3)), measure), query.value(2),
+                                           query.value(1)),
+                            QString::fromLatin1(kArtistTag), QStringLiteral("artist")});
+            albums.append(QList<CatalogTree::NodeSpec>());
+        }
+        if (!query.isNull(4))
+            albums.last().append(CatalogTree::NodeSpec{AlbumKey(query.value(4).toLongLong()), NullToBlankText(query.value(5)),
+                                  AlbumTag(query.value(6)), QStringLiteral("CD")});
+    }
+    if (root) {
+        const QList<QTreeWidgetItem*> artistNodes = mTree->AddChildren(root, artists);
+        for (qsizetype i = 0; i < artistNodes.size() && i < albums.size(); ++i)
+            mTree->AddChildren(artistNodes.at(i), albums.at(i));
+        root->setExpanded(true);
+    }
+    cmdCollapse->setEnabled(false);
+    tvwDB->show();
+    SelectNode(root);
+    gSelectedTable = QStringLiteral("Database");
+}
+
+void frmDataTree::LoadArtistAlbums()
+{
+    QTreeWidgetItem* node = tvwDB->currentItem();
+    const QString key = CatalogTree::Key(node);
+    const std::optional<qint64> artistId = IdOfKey(key);
+    if (KindOfKey(key) != NodeKind::Artist || !artistId || node->childCount() > 0)
+        return;
+    QSqlQuery query(gDB);
+    query.setForwardOnly(true);
+    if (Exec(query, QStringLiteral("select Title, AlbumID, TitleUid from tblAlbums Where ArtistID=?"), {*artistId}))
+        return;
+    QList<CatalogTree::NodeSpec> albums;
+    while (query.next())
+        albums.append(CatalogTree::NodeSpec{AlbumKey(query.value(1).toLongLong()), NullToBlankText(query.value(0)),
+                       AlbumTag(query.value(2)), QStringLiteral("CD")});
+    mTree->AddChildren(node, albums);
+}
+
+void frmDataTree::LoadTracks()
+{
+    QTreeWidgetItem* node = tvwDB->currentItem();
+    if (!node)
+        return;
+    if (KindOfKey(CatalogTree::Key(node)) == NodeKind::Artist) {
+        if (node->childCount() == 0)
+            return;
+        node = node->child(0);
+    }
+    const QString key = CatalogTree::Key(node);
+    const std::optional<qint64> albumId = IdOfKey(key);
+    if (KindOfKey(key) != NodeKind::Album || !albumId || node->childCount() > 0)
+        return;
+    QSqlQuery query(gDB);
+    query.setForwardOnly(true);
+    if (Exec(query, QStringLiteral("select TrackID, Title from tblTracks Where AlbumID=? Order by TrackID"),
+             {*albumId}))
+        return;
+    QList<CatalogTree::NodeSpec> tracks;
+    while (query.next()) {
+        const qint64 trackId = query.value(0).toLongLong();
+        tracks.append(CatalogTree::NodeSpec{TrackKey(trackId, *albumId), TrackNodeText(trackId, query.value(1)),
+                       QString::fromLatin1(kTrackTag), QStringLiteral("song")});
+    }
+    mTree->AddChildren(node, tracks);
+}
+
+void frmDataTree::AddAlbumNode(const QString& albumTitle, qint32 albumId, qint32 artistId)
+{
+    const QString routine = QStringLiteral("AddAlbumNode");
+    QTreeWidgetItem* artist = mTree->FindByKey(ArtistKey(artistId));
+    if (!artist) {
+        ShowMessage(NodeRoutineError(kElementNotFound, routine));
+        return;
+    }
+    if (mTree->FindByKey(AlbumKey(albumId))) {
+        ShowMessage(NodeRoutineError(kKeyNotUnique, routine));
+        return;
+    }
+    QSqlQuery query(gDB);
+    if (auto error = Exec(query, QStringLiteral("SELECT TitleUId FROM tblAlbums WHERE AlbumID=?"), {albumId})) {
+        ShowMessage(NodeRoutineError(error->description, routine));
+        return;
+    }
+    const QVariant titleUId = query.next() ? query.value(0) : QVariant();
+    mTree->Add(artist, AlbumKey(albumId), albumTitle, AlbumTag(titleUId), QStringLiteral("CD"));
+}
+
+void frmDataTree::AddTrackNode(const QString& trackTitle, qint32 albumId, qint32 trackId)
+{
+    const QString routine = QStringLiteral("AddTrackNode");
+    QTreeWidgetItem* album = mTree->FindByKey(AlbumKey(albumId));
+    if (!album) {
+        ShowMessage(NodeRoutineError(kElementNotFound, routine));
+        return;
+    }
+    if (mTree->FindByKey(TrackKey(trackId, albumId))) {
+        ShowMessage(NodeRoutineError(kKeyNotUnique, routine));
+        return;
+    }
+    mTree->Add(album, TrackKey(trackId, albumId), TrackNodeText(trackId, trackTitle),
+               QString::fromLatin1(kTrackTag), QStringLiteral("song"));
+}
+
+void frmDataTree::SelectNode(QTreeWidgetItem* node)
+{
+    mSelectingByCode = true;
+    tvwDB->setCurrentItem(node);
+    mSelectingByCode = false;
+}
+
+void frmDataTree::HideThumbnail()
+{
+    imgAlbumCover->clear();
+    imgAlbumCover->hide();
+}
+
+void frmDataTree::ShowThumbnailOf(const QString& pictureKey)
+{
+    const QString path = PictureFilePath(gPicturesPath, pictureKey, QLatin1Char('T'));
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || info.size() >= 200000) {
+        HideThumbnail();
+        return;
+    }
+    Hourglass::SetBusy();
+    const QPixmap picture(path);
+    Hourglass::SetNormal();
+    if (picture.isNull()) {
+        HideThumbnail();
+        return;
+    }
+    imgAlbumCover->setPixmap(picture);
+    imgAlbumCover->show();
+}
+
+void frmDataTree::tvwDB_NodeClick(QTreeWidgetItem* node)
+{
+    if (!node)
+        return;
+    gSelectedTable = node == mTree->Root() ? QStringLiteral("Database") : CatalogTree::Tag(node);
+    const QString key = CatalogTree::Key(node);
+    QTreeWidgetItem* album = nullptr;
+    switch (KindOfKey(key)) {
+    case NodeKind::Album:
+        album = node;
+        if (node->childCount() == 0)
+            LoadTracks();
+        break;
+    case NodeKind::Artist:
+        if (node->childCount() == 1)
+            album = node->child(0);
+        else if (node->childCount() == 0)
+            LoadArtistAlbums();
+        break;
+    case NodeKind::Root:
+    case NodeKind::Track:
+        break;
+    }
+    if (!album) {
+        HideThumbnail();
+        return;
+    }
+    gPictureKey = PictureKeyOfTag(CatalogTree::Tag(album));
+    ShowThumbnailOf(gPictureKey);
+}
+
+void frmDataTree::tvwDB_Expand(QTreeWidgetItem* node)
+{
+    cmdCollapse->setEnabled(true);
+    if (CatalogTree::Tag(node) == QLatin1String(kArtistTag))
+        mTree->SetSorted(node);
+}
+
+void frmDataTree::BringSelectedToTop()
+{
+    QTreeWidgetItem* node = tvwDB->currentItem();
+    if (!node || CatalogTree::Key(node).isEmpty())
+        return;
+    tvwDB->scrollToItem(node, QAbstractItemView::PositionAtTop);
+    HideThumbnail();
+}
+
+void frmDataTree::tvwDB_KeyUp(int keyCode)
+{
+    if (mFindKind == QLatin1String("Album"))
+        return;
+    if (keyCode < 48 || keyCode > 126)
+        return;
+    BringSelectedToTop();
+}
+
+void frmDataTree::Alphabet_Click(int index)
+{
+    mFindKind.clear();
+    tvwDB->setFocus();
+    // The tree's own type-ahead: the next visible node after the selected one
+    // whose text begins with the letter, from the top again when needed.
+    const QString letter(QChar(65 + index));
+    QList<QTreeWidgetItem*> visible;
+    for (QTreeWidgetItem* item = tvwDB->topLevelItem(0); item; item = tvwDB->itemBelow(item))
+        visible.append(item);
+    const qsizetype start = visible.indexOf(tvwDB->currentItem());
+    for (qsizetype step = 1; step <= visible.size(); ++step) {
+        QTreeWidgetItem* candidate = visible.at((start + step) % visible.size());
+        if (candidate->text(0).startsWith(letter, Qt::CaseInsensitive)) {
+            tvwDB->setCurrentItem(candidate);
+            break;
+        }
+    }
+    BringSelectedToTop();
+}
+
+void frmDataTree::tvwDB_MouseUp(int button)
+{
+    if (button != 2)
+        return;
+    const bool album = gSelectedTable.left(9) == QLatin1String("tblAlbums");
+    for (QAction* action : {mnuPopupDuplicateAlbum, mnuPopupMoveAlbum, mnuPopupCopyToClipboard})
+        action->setEnabled(album && action->property("wired").toBool());
+    mnuPopupPlaySong->setEnabled(false);
+    mnuPopupAddToPlaylist->setEnabled(false);
+    if (gSelectedTable.left(9) == QLatin1String("tblTracks")) {
+        const QString key = CatalogTree::Key(tvwDB->currentItem());
+        const std::optional<qint64> trackId = IdOfKey(key);
+        const std::optional<qint64> albumId = AlbumIdOfTrackKey(key);
+        QSqlQuery query(gDB);
+        if (trackId && albumId
+            && !Exec(query, QStringLiteral("Select FileName from tblTracks Where TrackID=? and AlbumID=?"),
+                     {*trackId, *albumId})
+            && query.next()) {
+            const QString file = NullToBlankText(query.value(0));
+            const bool playable = file > QStringLiteral(" ") && QFileInfo(file).isFile();
+            mnuPopupPlaySong->setEnabled(playable && mnuPopupPlaySong->property("wired").toBool());
+        }
+        mnuPopupAddToPlaylist->setEnabled(mnuPopupAddToPlaylist->property("wired").toBool());
+    }
+    mnuDataTreePopup->popup(QCursor::pos());
+}
+
+void frmDataTree::cmdCollapse_Click()
+{
+    const QList<QTreeWidgetItem*> nodes = mTree->NodesInOrder();
+    for (qsizetype i = 1; i < nodes.size(); ++i)
+        nodes.at(i)->setExpanded(false);
+    cmdCollapse->setEnabled(false);
+}
+
+void frmDataTree::cmdClose_Click()
+{
+    close();
+}
+
+void frmDataTree::imgLogo_Click()
+{
+    mnuHelpViewHelp_Click();
+}
+
+void frmDataTree::cmdViewEdit_Click()
+{
+    if (!gSelectedTable.isEmpty() && gSelectedTable != QLatin1String("Database")) {
+        gDetailsTable = gSelectedTable;
+        Hourglass::SetBusy();
+        if (gSelectedTable.left(10) == QLatin1String("tblArtists") || gSelectedTable.left(9) == QLatin1String("tblAlbums"))
+            LoadTracks();
+        // The details window opens here once it exists.
+        Hourglass::SetNormal();
+        return;
+    }
+    const CollectionCounts counts = CountCollection(gDB);
+    ShowMessage(DetailsStatistics(gDBPath, counts.artists, counts.albums, counts.tracks));
+}
+
+void frmDataTree::mnuEdit_Click()
+{
+    const bool album = gSelectedTable.startsWith(QLatin1String("tblAlbums"));
+    for (QAction* action : {mnuEditMoveAlbum, mnuEditDuplicateAlbum, mnuEditCopyToClipboard})
+        action->setEnabled(album && action->property("wired").toBool());
+}
+
+void frmDataTree::mnuEditArtistAlbum_Click()
+{
+    if (gSelectedTable == QLatin1String("Database")) {
+        ShowMessage(NoArtistOrAlbumSelected());
+        return;
+    }
+    cmdViewEdit_Click();
+}
+
+// ---- Window events ---------------------------------------------------------------
+
+void frmDataTree::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+    QMainWindow::changeEvent(event);
+}
+
+void frmDataTree::Form_Activate()
+{
+    gAddingArtist = false;
+    gAddingAlbum = false;
+}
+
+bool frmDataTree::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tvwDB && event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat())
+            tvwDB_KeyUp(VbKeyCode(*key));
+    } else if (watched == tvwDB->viewport()
+               && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+                   || event->type() == QEvent::MouseButtonDblClick)) {
+        // A right click shows the popup for the node selected last; it does not select.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            if (event->type() == QEvent::MouseButtonRelease)
+                tvwDB_MouseUp(2);
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == imgLogo) {
+            imgLogo_Click();
+            return true;
+        }
+        for (int i = 0; i < 26; ++i)
+            if (watched == Alphabet[static_cast<size_t>(i)]) {
+                Alphabet_Click(i);
+                return true;
+            }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmDataTree::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmDataTree::Form_Resize()
+{
+    if (!centralWidget() || !tvwDB)
+        return;
+    const double t = TwipsPerPixel();
+    const auto px = [t](double twips) { return qRound(twips / t); };
+    const double scaleWidth = centralWidget()->width() * t;
+    const double scaleHeight = centralWidget()->height() * t;
+    const double outerWidth = frameGeometry().width() * t;
+    const double treeTop = tvwDB->y() * t;
+
+    if (scaleHeight > 1200) {
+        tvwDB->resize(tvwDB->width(), px(scaleHeight - treeTop - 400));
+        imgFrame1->resize(imgFrame1->width(), px(scaleHeight - treeTop - 112));
+    }
+    for (QFrame* line : Line1)
+        line->resize(px(scaleWidth) - line->x(), line->height());
+    lblBottomOfScreenInstructions->move(lblBottomOfScreenInstructions->x(), px(scaleHeight - 165));
+    if (outerWidth > 4200) {
+        const int right = px(scaleWidth - 1665);
+        for (QWidget* w : {static_cast<QWidget*>(cmdViewEdit), static_cast<QWidget*>(cmdAutoInput),
+                           static_cast<QWidget*>(cmdCDPlay), static_cast<QWidget*>(cmdAddAlbum),
+                           static_cast<QWidget*>(cmdCatalogMP3), static_cast<QWidget*>(cmdCollapse),
+                           static_cast<QWidget*>(imgLogo), static_cast<QWidget*>(imgAlbumCover)})
+            w->move(right, w->y());
+        imgFrameButtons->move(cmdViewEdit->x() - px(90), imgFrameButtons->y());
+        FrameAlpha->move(imgFrameButtons->x() - px(465), FrameAlpha->y());
+        Image1->move(imgFrameButtons->x(), Image1->y());
+        for (QPushButton* b : {cmdReloadTree, cmdAddArtist, cmdDelete, cmdClose})
+            b->move(cmdCDPlay->x() + cmdCDPlay->width(), b->y());
+        imgFrame1->resize(FrameAlpha->x() - px(180), imgFrame1->height());
+        tvwDB->resize(imgFrame1->width() - px(270), tvwDB->height());
+    }
+}
+
+// ---- File menu -----------------------------------------------------------------
+
+void frmDataTree::mnuFileOpen_Click()
+{
+    CommonDialog& dialog = CmDialog1();
+    dialog.Filter = QStringLiteral("Database Files (*.mdb)|*.mdb|All Files (*.*)|*.*");
+    dialog.Flags = CdlFlags::FileMustExist;
+    dialog.DialogTitle = QStringLiteral("Open Database File");
+    dialog.InitDir = ProgramFolder();
+    dialog.FileName = QStringLiteral("Albumvault.mdb");
+    if (!dialog.ShowOpen())
+        return;
+    const QString path = dialog.FileName;
+
+    switch (CheckCollectionFile(path)) {
+    case CollectionFileCheck::ReadOnly:
+        ShowMessage(OpenReadOnly(path, gAppName));
+        return;
+    case CollectionFileCheck::Invalid:
+        ShowMessage(InvalidDatabase());
+        return;
+    case CollectionFileCheck::Valid:
+        break;
+    }
+    const QString pictures = PicturesFolderOf(path);
+    if (!QFileInfo(pictures).isDir() && !QDir().mkpath(pictures)) {
+        ShowMessage(ErrorBox(QStringLiteral("Cannot create the folder %1.").arg(pictures)));
+        return;
+    }
+    gDBPath = path;
+    gPicturesPath = pictures;
+    OpenDB();
+}
+
+void frmDataTree::mnuFileBackup_Click()
+{
+    // Wired to the folder chooser when it is there.
+}
+
+void frmDataTree::mnuFileRestore_Click()
+{
+    CommonDialog& dialog = CmDialog1();
+    dialog.Filter = QStringLiteral("Backup File (AlbumvaultBackup.BAK)|AlbumvaultBackup.BAK");
+    dialog.Flags = CdlFlags::FileMustExist;
+    dialog.DialogTitle = QStringLiteral("Restore Albumvault File");
+    dialog.InitDir = ProgramFolder();
+    dialog.FileName = QStringLiteral("AlbumvaultBackup.BAK");
+    if (!dialog.ShowOpen())
+        return;
+    const RestoreOutcome outcome = RestoreCollection(dialog.FileName);
+    if (outcome == RestoreOutcome::Cancelled)
+        return;
+    if (outcome == RestoreOutcome::Restored) {
+        tvwDB->hide();
+        mTree->Clear();
+        tvwDB->show();
+    }
+    OpenDB();
+    if (outcome == RestoreOutcome::Restored)
+        ShowMessage(RestoreCompleted());
+    Hourglass::SetNormal();
+}
+
+void frmDataTree::mnuFileSaveAs_Click()
+{
+    CommonDialog& dialog = CmDialog1();
+    dialog.Filter = QStringLiteral("Database files (*.mdb)|*.mdb|All Files (*.*)|*.*");
+    dialog.FilterIndex = 1;
+    dialog.Flags = CdlFlags::OverwritePrompt | CdlFlags::PathMustExist;
+    dialog.DialogTitle = QStringLiteral("Save Database as");
+    dialog.FileName = QStringLiteral("MyCopyAlbumvault.mdb");
+    if (!dialog.ShowSave())
+        return;
+    SaveCollectionCopy(dialog.FileName);
+}
+
+void frmDataTree::mnuFileDbStats_Click()
+{
+    ShowDatabaseStatistics();
+}
+
+void frmDataTree::mnuPrinterSetup_Click()
+{
+    CmDialog1().Flags = CdlFlags::PrintSetup;
+    (void)CmDialog1().ShowPrinter(); // nothing to do after it, cancelled or not
+}
+
+void frmDataTree::mnuExit_Click()
+{
+    close();
+}
+
+// ---- Options and help ----------------------------------------------------------
+
+void frmDataTree::mnuOptionChangeFont_Click()
+{
+    CommonDialog& dialog = CmDialog1();
+    dialog.Flags = 1025;
+    dialog.Font = QFont(QStringLiteral("MS Sans Serif"));
+    dialog.Font.setPointSizeF(9.75);
+    if (!dialog.ShowFont())
+        return;
+    QFont font = tvwDB->font();
+    font.setFamily(dialog.Font.family());
+    font.setPointSizeF(dialog.Font.pointSizeF());
+    font.setBold(dialog.Font.bold());
+    font.setItalic(dialog.Font.italic());
+    tvwDB->setFont(font);
+    const QFont applied = tvwDB->font();
+    // A failure to store the choice ends the command silently.
+    (void)WriteOption(gDB, QStringLiteral("Font1"),
+                      {{QStringLiteral("sValue"), applied.family()},
+                       {QStringLiteral("lValue"), dialog.Font.bold() ? -1 : 0},
+                       {QStringLiteral("dvalue"), qRound(applied.pointSizeF() * 10000) / 10000.0},
+                       {QStringLiteral("svalue2"), applied.italic() ? QStringLiteral("True") : QStringLiteral("False")}});
+}
+
+void frmDataTree::mnuHelpViewHelp_Click()
+{
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("HelpALV.htm"));
+    if (!QFileInfo(path).isFile()) {
+        ShowMessage(Message{QStringLiteral("Help file not found"),
+                            QStringLiteral("File ") + path + QStringLiteral(" cannot be found."), MsgIcon::Critical});
+        return;
+    }
+    if (!OpenFileWithDesktop(path))
+        ShowMessage(Message{QStringLiteral("Help file cannot be opened"),
+                            QStringLiteral("File ") + path
+                                + QStringLiteral(" cannot be opened.  Do you have an Internet browser installed, and "
+                                                 "are .htm files associated with that browser program?"),
+                            MsgIcon::Critical});
 }
 
 } // namespace alv

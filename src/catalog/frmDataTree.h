@@ -1,6 +1,20 @@
 #pragma once
 
+#include "catalog/CatalogTree.h"
+
 #include <QMainWindow>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace alv {
 
@@ -13,8 +27,159 @@ public:
     static bool IsLoaded();
     static void UnloadInstance();
 
+    // Makes gDBPath the open collection: upgrade, open, option rows, tree.
+    void OpenDB();
+
+    // The catalog tree.
+    void LoadTree();
+    void LoadTracks();
+    void AddAlbumNode(const QString& albumTitle, qint32 albumId, qint32 artistId);
+    void AddTrackNode(const QString& trackTitle, qint32 albumId, qint32 trackId);
+    CatalogTree& Tree() { return *mTree; }
+    // Selects a node the way a find does: no click is simulated.
+    void SelectNode(QTreeWidgetItem* node);
+    void HideThumbnail();
+
+    QTreeWidget* tvwDB = nullptr;
+    QString mTOC; // the table of contents of the current disc
+
+    // Controls, named as the window's design names them.
+    QFrame* imgFrame1 = nullptr;
+    QFrame* FrameAlpha = nullptr;
+    std::array<QLabel*, 26> Alphabet{};
+    QFrame* Image1 = nullptr;
+    QLabel* imgLogo = nullptr;
+    QLabel* imgAlbumCover = nullptr;
+    QFrame* imgFrameButtons = nullptr;
+    QPushButton* cmdViewEdit = nullptr;
+    QPushButton* cmdAutoInput = nullptr;
+    QPushButton* cmdCDPlay = nullptr;
+    QPushButton* cmdReloadTree = nullptr;
+    QPushButton* cmdAddAlbum = nullptr;
+    QPushButton* cmdAddArtist = nullptr;
+    QPushButton* cmdCatalogMP3 = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdCollapse = nullptr;
+    QPushButton* cmdClose = nullptr;
+    std::array<QFrame*, 2> Line1{};
+    QLabel* lblBottomOfScreenInstructions = nullptr;
+
+    QMenu* mnuDataTreePopup = nullptr;
+    QAction* mnuPopupEdit = nullptr;
+    QAction* mnuPopupDelete = nullptr;
+    QAction* mnuPopupDuplicateAlbum = nullptr;
+    QAction* mnuPopupMoveAlbum = nullptr;
+    QAction* mnuPopupCopyToClipboard = nullptr;
+    QAction* mnuPopupAddToPlaylist = nullptr;
+    QAction* mnuPopupPlaySong = nullptr;
+
+    // Menus, named as their commands are.
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileExport = nullptr;
+    QAction* mnuPrinterSetup = nullptr;
+    QAction* mnuFileDbStats = nullptr;
+    QAction* mnuFileBackup = nullptr;
+    QAction* mnuFileRestore = nullptr;
+    QAction* mnuFileSaveAs = nullptr;
+    QAction* mnuExit = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuEditArtistAlbum = nullptr;
+    QAction* mnuEditFilter = nullptr;
+    QAction* mnuEditFindSong = nullptr;
+    QAction* mnuEditMoveAlbum = nullptr;
+    QAction* mnuEditDuplicateAlbum = nullptr;
+    QAction* mnuEditCopyToClipboard = nullptr;
+    QAction* mnuEditAlbum = nullptr;
+    QAction* mnuEditGenre = nullptr;
+    QAction* mnuEditLocation = nullptr;
+    QAction* mnuEditMediaType = nullptr;
+    QAction* mnuEditReplace = nullptr;
+    QAction* mnuEditChangeMusicPath = nullptr;
+    QAction* mnuEditDiscInfo = nullptr;
+    QAction* mnuEditSubmitDisc = nullptr;
+    QMenu* mnuOptions = nullptr;
+    QAction* mnuOptionChangeFont = nullptr;
+    QAction* mnuOptionChangeCD = nullptr;
+    QAction* mnuOptionProxy = nullptr;
+    QAction* mnuOptionChangeCDDBRegInfo = nullptr;
+    QAction* mnuReports = nullptr;
+    QMenu* mnuSearch = nullptr;
+    QAction* mnuSearchSpecify = nullptr;
+    QAction* mnuSearchShowLastAlbumsAdded = nullptr;
+    QAction* mnuSearchShowRecentAlbumsAdded = nullptr;
+    QMenu* mnuFindSong = nullptr;
+    QAction* mnuFindSongGoTo = nullptr;
+    QAction* mnuFindArtistGoTo = nullptr;
+    QAction* mnuFindAlbumGoTo = nullptr;
+    QAction* mnuFindSongReport = nullptr;
+    QAction* mnuFindArtistReport = nullptr;
+    QAction* mnuFindComposerReport = nullptr;
+    QMenu* mnuLookup = nullptr;
+    QAction* mnuLookupInsertCD = nullptr;
+    QAction* mnuLookupCDText = nullptr;
+    QAction* mnuPlayLists = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuHelpUsing = nullptr;
+    QAction* mnuHelpViewHelp = nullptr;
+    QAction* mnuHelpCDDB = nullptr;
+    QAction* mnuHelpAboutAlbumvault = nullptr;
+
+public slots:
+    void cmdReloadTree_Click();
+    void cmdViewEdit_Click();
+    void cmdCollapse_Click();
+    void cmdClose_Click();
+    void imgLogo_Click();
+    void tvwDB_NodeClick(QTreeWidgetItem* node);
+    void tvwDB_Expand(QTreeWidgetItem* node);
+    void tvwDB_KeyUp(int keyCode);
+    void tvwDB_MouseUp(int button);
+    void Alphabet_Click(int index);
+    void mnuEdit_Click();
+    void mnuEditArtistAlbum_Click();
+    void mnuFileOpen_Click();
+    void mnuFileBackup_Click();
+    void mnuFileRestore_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFileDbStats_Click();
+    void mnuPrinterSetup_Click();
+    void mnuExit_Click();
+    void mnuOptionChangeFont_Click();
+    void mnuHelpViewHelp_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     explicit frmDataTree(QWidget* parent = nullptr);
+    void BuildControls();
+    void BuildMenus();
+    void Form_Load();
+    void Form_Unload();
+    void Form_Resize();
+    void Form_Activate();
+    void LoadArtistAlbums();
+    void ShowThumbnailOf(const QString& pictureKey);
+    void BringSelectedToTop();
+    QRect Twips(int left, int top, int width, int height) const;
+    double TwipsPerPixel() const;
+
+    std::unique_ptr<CatalogTree> mTree;
+    bool mSelectingByCode = false;
+    QTreeWidgetItem* mJustSelected = nullptr;
+
+public:
+    // Find state kept for the whole run (the finds and F3 use it).
+    QString mFindText;
+    QString mFindKind;
+    QString mFindSongText;
+
+private:
+    bool mOptionsLoaded = false; // the user-field captions were read from the collection
 };
 
 } // namespace alv

@@ -1,0 +1,149 @@
+#include "app/DatabaseCommands.h"
+
+#include "app/Database.h"
+#include "app/Paths.h"
+#include "app/StartupMessages.h"
+#include "app/globals.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/Seams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace alv {
+
+namespace {
+
+const QString kBackupName = QStringLiteral("AlbumvaultBackup.BAK");
+
+Error RefusedOntoOpenFile(const QString& target)
+{
+    return Error{DbError::Failed,
+                 QStringLiteral("%1 is the open database; a copy cannot be written over it.").arg(target)};
+}
+
+// Closes gDB, copies its file to `target`, and reopens it whatever happened.
+std::optional<Error> CopyOpenCollection(const QString& target)
+{
+    if (SameFile(target, gDBPath))
+        return RefusedOntoOpenFile(target);
+    CloseCollection(gDB);
+    std::optional<Error> error = CopyFileSafely(gDBPath, target);
+    QSqlDatabase db;
+    std::optional<Error> reopenError = OpenCollection(gDBPath, db);
+    if (!reopenError)
+        gDB = db;
+    return error ? error : reopenError;
+}
+
+} // namespace
+
+CollectionFileCheck CheckCollectionFile(const QString& path)
+{
+    if (IsReadOnlyFile(path))
+        return CollectionFileCheck::ReadOnly;
+    QSqlDatabase db;
+    if (OpenCollection(path, db))
+        return CollectionFileCheck::Invalid;
+    CloseCollection(db);
+    return CollectionFileCheck::Valid;
+}
+
+bool BackupCollection(const QString& folder)
+{
+    const QString separator = folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
+    const QString target = folder + separator + kBackupName;
+    if (ShowMessage(CreateBackupQuestion(folder)) != MsgResult::Ok)
+        return false;
+    Hourglass::SetBusy();
+    std::optional<Error> error;
+    if (!QFileInfo(folder).isDir())
+        error = Error{DbError::Failed, QStringLiteral("The folder %1 does not exist.").arg(folder)};
+    else
+        error = CopyOpenCollection(target);
+    Hourglass::SetNormal();
+    if (error) {
+        ShowMessage(BackupFailed(*error));
+        return false;
+    }
+    ShowMessage(BackupCompleted());
+    return true;
+}
+
+RestoreOutcome RestoreCollection(const QString& backupPath)
+{
+    if (!backupPath.contains(kBackupName, Qt::CaseInsensitive)) {
+        ShowMessage(InvalidBackupName());
+        return RestoreOutcome::Cancelled;
+    }
+    if (ShowMessage(RestoreQuestion(backupPath)) != MsgResult::Ok)
+        return RestoreOutcome::Cancelled;
+
+    const QString kept = QDir(ProgramFolder()).filePath(QStringLiteral("AlbumvaultOLD.mdb"));
+    auto fail = [](const Error& error) {
+        Hourglass::SetNormal();
+        ShowMessage(ErrorBox(error.description));
+        return RestoreOutcome::Failed;
+    };
+
+    Hourglass::SetBusy();
+    // Nothing is touched until the backup is known to be a collection and
+    // neither it nor the kept copy is the open file.
+    if (SameFile(backupPath, gDBPath))
+        return fail(Error{DbError::Failed, QStringLiteral("The backup file is the open database.")});
+    if (SameFile(kept, gDBPath))
+        return fail(Error{DbError::Failed,
+                          QStringLiteral("The open database is %1, where the replaced database would be kept. "
+                                         "Open another database before restoring.").arg(kept)});
+    if (CheckCollectionFile(backupPath) == CollectionFileCheck::Invalid)
+        return fail(Error{DbError::NotACollection,
+                          QStringLiteral("The file %1 is not a valid Albumvault backup.").arg(backupPath)});
+
+    CloseCollection(gDB);
+    if (QFile::exists(kept) && !QFile::remove(kept))
+        return fail(Error{DbError::Failed, QStringLiteral("Cannot delete %1.").arg(kept)});
+    if (!QFile::rename(gDBPath, kept))
+        return fail(Error{DbError::Failed, QStringLiteral("Cannot move %1 to %2.").arg(gDBPath, kept)});
+    if (auto error = CopyFileSafely(backupPath, gDBPath)) {
+        QFile::rename(kept, gDBPath); // the collection goes back where it was
+        return fail(*error);
+    }
+    return RestoreOutcome::Restored;
+}
+
+bool SaveCollectionCopy(const QString& target)
+{
+    if (ShowMessage(SaveAsQuestion(target)) != MsgResult::Ok)
+        return false;
+    Hourglass::SetBusy();
+    const std::optional<Error> error = CopyOpenCollection(target);
+    Hourglass::SetNormal();
+    if (error) {
+        ShowMessage(Message{QString(), error->description});
+        return false;
+    }
+    ShowMessage(CopyCompleted());
+    return true;
+}
+
+CollectionCounts CountCollection(const QSqlDatabase& db)
+{
+    auto count = [&db](const char* table) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("select count(*) as count from %1").arg(QLatin1String(table))) || !query.next())
+            return 0;
+        return query.value(0).toInt();
+    };
+    return {count("tblArtists"), count("tblAlbums"), count("tblTracks")};
+}
+
+void ShowDatabaseStatistics()
+{
+    const CollectionCounts counts = CountCollection(gDB);
+    ShowMessage(DatabaseStatistics(gDBPath, counts.artists, counts.albums, counts.tracks));
+}
+
+} // namespace alv

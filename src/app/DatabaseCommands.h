@@ -1,0 +1,43 @@
+#pragma once
+
+// The collection file commands that need no window: checking a file chosen to
+// open, the backup copy, restoring a backup, saving a copy and the statistics.
+// Each shows its own questions and messages through the prompter.
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace alv {
+
+enum class CollectionFileCheck { Valid, ReadOnly, Invalid };
+
+// Whether a chosen file can become the open collection (and the box to show when not).
+CollectionFileCheck CheckCollectionFile(const QString& path);
+
+// The backup chooser's OK: asks, closes gDB, copies gDBPath to
+// folder/AlbumvaultBackup.BAK (replacing one there), reopens gDB and reports.
+// Returns true when the backup was made and the chooser should close.
+bool BackupCollection(const QString& folder);
+
+enum class RestoreOutcome { Cancelled, Restored, Failed };
+
+// Checks and confirms the chosen backup, closes gDB, keeps the open collection
+// as AlbumvaultOLD.mdb in the program folder and copies the backup over
+// gDBPath. The caller then opens gDBPath as the collection (on Failed too: the
+// original file is back in place) and, when Restored, reports completion.
+RestoreOutcome RestoreCollection(const QString& backupPath);
+
+// Asks, closes gDB, copies gDBPath to `target`, reopens gDB and reports.
+bool SaveCollectionCopy(const QString& target);
+
+struct CollectionCounts {
+    qint32 artists = 0;
+    qint32 albums = 0;
+    qint32 tracks = 0;
+};
+CollectionCounts CountCollection(const QSqlDatabase& db);
+
+// Counts artists, albums and tracks of gDB and shows them.
+void ShowDatabaseStatistics();
+
+} // namespace alv

@@ -1,0 +1,54 @@
+#pragma once
+
+// Collection-wide settings kept as rows of tblOptions, found by their Option
+// text. Every reader takes the first row of that name.
+
+#include "app/Error.h"
+#include "platform/ui/Message.h"
+
+#include <QSqlDatabase>
+#include <QVariant>
+
+#include <optional>
+
+namespace alv {
+
+struct OptionRow {
+    QVariant sValue;
+    QVariant lValue;
+    QVariant dvalue;
+    QVariant svalue2;
+};
+
+// The first row named `option`; none when there is no such row. A failed read
+// is returned in `error` when one is passed.
+std::optional<OptionRow> ReadOption(const QSqlDatabase& db, const QString& option, std::optional<Error>* error = nullptr);
+
+// Sets the given columns ("sValue", "lValue", "dvalue", "svalue2") of the first
+// row named `option`, adding the row when there is none. Values are bound.
+std::optional<Error> WriteOption(const QSqlDatabase& db, const QString& option,
+                                 const QList<QPair<QString, QVariant>>& columns);
+
+// What the "Font1" row asks of the tree's font; a missing part leaves it as it is.
+struct TreeFontOption {
+    std::optional<QString> family;
+    std::optional<double> pointSize;
+    std::optional<bool> bold;
+    std::optional<bool> italic;
+};
+
+// Opens gDBPath as the collection: runs the schema upgrade, opens the file into
+// gDB (replacing the collection open before), and reads the option rows into
+// gCDDrive, the cover offsets and the user-field captions. A failure comes back
+// as the box to show, with the step reached; gDB then keeps what it had when
+// the file could not be opened. A Null option value reads as blank.
+struct OpenDBResult {
+    std::optional<Message> error;
+    TreeFontOption font;
+};
+OpenDBResult OpenDBSteps();
+
+// Writes the user-field captions back to the "UserFieldDesc" row.
+std::optional<Error> SaveUserFieldDesc(const QSqlDatabase& db);
+
+} // namespace alv

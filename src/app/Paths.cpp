@@ -1,0 +1,82 @@
+#include "app/Paths.h"
+
+#include "app/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace alv {
+
+QString ProgramFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString DefaultDBPath()
+{
+    return QDir(ProgramFolder()).filePath(QStringLiteral("Albumvault.mdb"));
+}
+
+QString PicturesFolderOf(const QString& dbPath)
+{
+    return QFileInfo(dbPath).dir().filePath(QStringLiteral("Pictures"));
+}
+
+std::optional<Error> InstallProgramFolder()
+{
+    const QString folder = ProgramFolder();
+    if (QFileInfo::exists(folder))
+        return std::nullopt;
+    if (!QDir().mkpath(folder) || !QDir(folder).mkdir(QStringLiteral("Pictures")))
+        return Error{DbError::Failed, QStringLiteral("Cannot create the folder %1.").arg(folder)};
+    return CreateCollection(DefaultDBPath());
+}
+
+bool IsReadOnlyFile(const QString& path)
+{
+    return !(QFile::permissions(path) & QFileDevice::WriteOwner);
+}
+
+bool IsOrdinaryFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isHidden();
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    const QString canonicalB = QFileInfo(b).canonicalFilePath();
+    if (!canonicalA.isEmpty() && !canonicalB.isEmpty())
+        return canonicalA == canonicalB;
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+std::optional<Error> CopyFileSafely(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return Error{DbError::Failed, QStringLiteral("Cannot read %1: %2").arg(source, in.errorString())};
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return Error{DbError::Failed, QStringLiteral("Cannot write %1: %2").arg(target, out.errorString())};
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            break;
+        if (out.write(chunk) != chunk.size())
+            break;
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        return Error{DbError::Failed, QStringLiteral("Cannot read %1: %2").arg(source, in.errorString())};
+    }
+    if (!out.commit())
+        return Error{DbError::Failed, QStringLiteral("Cannot write %1: %2").arg(target, out.errorString())};
+    return std::nullopt;
+}
+
+} // namespace alv

@@ -1,0 +1,37 @@
+#pragma once
+
+// The fixed boxes of start-up, opening a collection and the file commands.
+
+#include "app/Error.h"
+#include "platform/ui/Message.h"
+
+namespace alv {
+
+Message PreviousDatabaseNotFound(const QString& remembered, const QString& dbPath);
+Message DatabaseFileMissing(const QString& dbPath);
+Message DatabaseIsReadOnly(const QString& dbPath, const QString& appName);
+Message PicturesFolderMissing(const QString& picturesPath, const QString& dbPath, const QString& appName);
+
+// "(", number, ")  ", description, " " and the step reached: the box of the
+// main window's load and of opening a collection.
+Message ProgressError(const Error& error, const QString& progress);
+
+// The progress text of the main window's load.
+QString CddbProgressText();
+
+// File commands.
+Message OpenReadOnly(const QString& path, const QString& appName);
+Message InvalidDatabase();
+Message CreateBackupQuestion(const QString& folder);
+Message BackupCompleted();
+Message BackupFailed(const Error& error);
+Message InvalidBackupName();
+Message RestoreQuestion(const QString& path);
+Message RestoreCompleted();
+Message SaveAsQuestion(const QString& path);
+Message CopyCompleted();
+Message DatabaseStatistics(const QString& dbPath, qint32 artists, qint32 albums, qint32 tracks);
+// A description alone, titled "Error".
+Message ErrorBox(const QString& description);
+
+} // namespace alv

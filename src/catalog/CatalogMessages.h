@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/ui/Message.h"
+
+namespace alv {
+
+// The root's "&Details": where to click, and the collection's counts.
+Message DetailsStatistics(const QString& dbPath, qint32 artists, qint32 albums, qint32 tracks);
+
+// A failure of AddAlbumNode or AddTrackNode ("AddAlbumNode", "AddTrackNode").
+Message NodeRoutineError(const QString& description, const QString& routine);
+
+Message NoArtistOrAlbumSelected();
+
+// The tree's own descriptions of a failed node operation.
+inline const QString kElementNotFound = QStringLiteral("Element not found");
+inline const QString kKeyNotUnique = QStringLiteral("Key is not unique in collection");
+
+} // namespace alv

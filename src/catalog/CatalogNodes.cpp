@@ -1,0 +1,92 @@
+#include "catalog/CatalogNodes.h"
+
+#include "app/Procedures.h"
+
+#include <QRegularExpression>
+
+namespace alv {
+
+QString ArtistKey(qint64 artistId)
+{
+    return QStringLiteral("ArtistID=%1").arg(artistId);
+}
+
+QString AlbumKey(qint64 albumId)
+{
+    return QStringLiteral("AlbumID=%1").arg(albumId);
+}
+
+QString TrackKey(qint64 trackId, qint64 albumId)
+{
+    return QStringLiteral("TrackID=%1  and AlbumID=%2").arg(trackId).arg(albumId);
+}
+
+NodeKind KindOfKey(const QString& key)
+{
+    if (key.startsWith(QLatin1String("Artist")))
+        return NodeKind::Artist;
+    if (key.startsWith(QLatin1String("Album")))
+        return NodeKind::Album;
+    if (key.startsWith(QLatin1String("Track")))
+        return NodeKind::Track;
+    return NodeKind::Root;
+}
+
+namespace {
+const QRegularExpression& KeyPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^(?:ArtistID=(-?\d{1,18})|AlbumID=(-?\d{1,18})|TrackID=(-?\d{1,18})  and AlbumID=(-?\d{1,18}))$)"));
+    return pattern;
+}
+} // namespace
+
+bool IsValidNodeKey(const QString& key)
+{
+    return KeyPattern().match(key).hasMatch();
+}
+
+std::optional<qint64> IdOfKey(const QString& key)
+{
+    const QRegularExpressionMatch match = KeyPattern().match(key);
+    if (!match.hasMatch())
+        return std::nullopt;
+    for (int group = 1; group <= 3; ++group)
+        if (match.capturedLength(group) > 0)
+            return match.captured(group).toLongLong();
+    return std::nullopt;
+}
+
+std::optional<qint64> AlbumIdOfTrackKey(const QString& key)
+{
+    const QRegularExpressionMatch match = KeyPattern().match(key);
+    if (!match.hasMatch() || match.capturedLength(4) == 0)
+        return std::nullopt;
+    return match.captured(4).toLongLong();
+}
+
+QString ArtistNodeText(const QString& letterPrefix, const QVariant& the, const QVariant& artist)
+{
+    const QString name = NullToBlankText(artist);
+    const bool hasThe = NullToBlankText(the) > QStringLiteral(" ");
+    return letterPrefix + (hasThe ? QStringLiteral("The ") + name : name);
+}
+
+QString AlbumTag(const QVariant& titleUId)
+{
+    return QStringLiteral("tblAlbums ") + NullToBlankText(titleUId);
+}
+
+QString TrackNodeText(qint64 trackId, const QVariant& title)
+{
+    const QString pad = trackId < 10 ? QStringLiteral("  ") : trackId < 100 ? QStringLiteral(" ") : QString();
+    return pad + QString::number(trackId) + QStringLiteral(": ") + NullToBlankText(title);
+}
+
+QString PictureKeyOfTag(const QString& tag)
+{
+    const qsizetype blank = tag.indexOf(QLatin1Char(' '));
+    return blank < 0 ? QString() : tag.mid(blank + 1);
+}
+
+} // namespace alv

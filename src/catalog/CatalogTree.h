@@ -1,0 +1,68 @@
+#pragma once
+
+// The catalog tree's nodes over a QTreeWidget: each node keeps its key, tag,
+// image name and its position in the order nodes were added (the root is
+// position 1), and nodes are found by key. Only this class adds or removes
+// items, so the key index stays true.
+
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QString>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace alv {
+
+class CatalogTree {
+public:
+    explicit CatalogTree(QTreeWidget* widget);
+
+    QTreeWidget* Widget() const { return mWidget; }
+
+    void Clear();
+    // Adds a node as the last child of `parent` (or as the top-level root when
+    // parent is null). Refuses a key already in the tree (returns null).
+    QTreeWidgetItem* Add(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& tag,
+                         const QString& image);
+    // The same for many children of one parent at once, for building large trees.
+    struct NodeSpec {
+        QString key;
+        QString text;
+        QString tag;
+        QString image;
+    };
+    QList<QTreeWidgetItem*> AddChildren(QTreeWidgetItem* parent, const QList<NodeSpec>& nodes);
+    // Removes a node with everything below it.
+    void Remove(QTreeWidgetItem* node);
+    void RemoveChildren(QTreeWidgetItem* node);
+
+    QTreeWidgetItem* Root() const;
+    QTreeWidgetItem* FindByKey(const QString& key) const;
+    // Every node in the order it was added.
+    QList<QTreeWidgetItem*> NodesInOrder() const;
+    int Count() const { return static_cast<int>(mByKey.size()) + (Root() ? 1 : 0); }
+
+    static QString Key(const QTreeWidgetItem* node);
+    static QString Tag(const QTreeWidgetItem* node);
+    static QString Image(const QTreeWidgetItem* node);
+    static QString Text(const QTreeWidgetItem* node);
+    static qint64 Position(const QTreeWidgetItem* node);
+
+    // A sorted node keeps its children in text order, also those added later.
+    void SetSorted(QTreeWidgetItem* node);
+    static bool IsSorted(const QTreeWidgetItem* node);
+
+    static QIcon IconFor(const QString& image);
+
+private:
+    QTreeWidgetItem* MakeItem(const NodeSpec& spec);
+    void Forget(QTreeWidgetItem* node);
+
+    QTreeWidget* mWidget;
+    QHash<QString, QTreeWidgetItem*> mByKey;
+    qint64 mNextPosition = 1;
+};
+
+} // namespace alv

@@ -1,0 +1,137 @@
+#include "catalog/frmDataTree.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace alv {
+
+void frmDataTree::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    // An item whose window is not built yet stays visible and disabled.
+    auto menu = [&](const char* name, const QString& caption) {
+        QMenu* m = bar->addMenu(caption);
+        m->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    auto item = [&](QMenu* m, const char* name, const QString& caption, const QKeySequence& shortcut = {},
+                     void (frmDataTree::*slot)() = nullptr) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(shortcut);
+        a->setShortcutContext(Qt::WindowShortcut);
+        if (slot)
+            connect(a, &QAction::triggered, this, slot);
+        else
+            a->setEnabled(false);
+        return a;
+    };
+    auto separator = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+
+    mnuFile = menu("mnuFile", QStringLiteral("&File"));
+    mnuFileOpen = item(mnuFile, "mnuFileOpen", QStringLiteral("&Open..."), {}, &frmDataTree::mnuFileOpen_Click);
+    mnuFileExport = item(mnuFile, "mnuFileExport", QStringLiteral("&Export..."));
+    mnuPrinterSetup = item(mnuFile, "mnuPrinterSetup", QStringLiteral("&Printer Setup..."), {},
+                           &frmDataTree::mnuPrinterSetup_Click);
+    mnuFileDbStats = item(mnuFile, "mnuFileDbStats", QStringLiteral("&Database statistics"), {},
+                          &frmDataTree::mnuFileDbStats_Click);
+    separator(mnuFile, "mnuFileSep1");
+    mnuFileBackup = item(mnuFile, "mnuFileBackup", QStringLiteral("&Backup..."));
+    mnuFileRestore = item(mnuFile, "mnuFileRestore", QStringLiteral("Restore Backup File..."), {},
+                          &frmDataTree::mnuFileRestore_Click);
+    mnuFileSaveAs = item(mnuFile, "mnuFileSaveAs", QStringLiteral("Save Database As..."), {},
+                         &frmDataTree::mnuFileSaveAs_Click);
+    separator(mnuFile, "mnuFileSep2");
+    mnuExit = item(mnuFile, "mnuExit", QStringLiteral("E&xit"), {}, &frmDataTree::mnuExit_Click);
+
+    mnuEdit = menu("mnuEdit", QStringLiteral("&Edit"));
+    connect(mnuEdit, &QMenu::aboutToShow, this, &frmDataTree::mnuEdit_Click);
+    mnuEditArtistAlbum = item(mnuEdit, "mnuEditArtistAlbum", QStringLiteral("&Details..."), Qt::Key_F2,
+                              &frmDataTree::mnuEditArtistAlbum_Click);
+    mnuEditFilter = item(mnuEdit, "mnuEditFilter", QStringLiteral("&Filter Records or Search..."));
+    mnuEditFindSong = item(mnuEdit, "mnuEditFindSong", QStringLiteral("Find a &Song ..."));
+    separator(mnuEdit, "mnuEditSepAlbum1");
+    mnuEditMoveAlbum = item(mnuEdit, "mnuEditMoveAlbum", QStringLiteral("&Move album to different artist..."));
+    mnuEditDuplicateAlbum = item(mnuEdit, "mnuEditDuplicateAlbum", QStringLiteral("Make a dupl&icate of this album"));
+    mnuEditCopyToClipboard = item(mnuEdit, "mnuEditCopyToClipboard",
+                                  QStringLiteral("&Copy album track list to Clipboard"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    separator(mnuEdit, "mnuEditSepMaint1");
+    mnuEditAlbum = item(mnuEdit, "mnuEditAlbum", QStringLiteral("&Album Table Maintenance..."));
+    mnuEditGenre = item(mnuEdit, "mnuEditGenre", QStringLiteral("&Genre Table Maintenance..."));
+    mnuEditLocation = item(mnuEdit, "mnuEditLocation", QStringLiteral("&Location Table Maintenance..."));
+    mnuEditMediaType = item(mnuEdit, "mnuEditMediaType", QStringLiteral("Media &Type Table Maintenance..."));
+    separator(mnuEdit, "mnuEditSepMaint2");
+    mnuEditReplace = item(mnuEdit, "mnuEditReplace", QStringLiteral("Search and Replace text..."));
+    mnuEditChangeMusicPath = item(mnuEdit, "mnuEditChangeMusicPath", QStringLiteral("Replace music file locations..."));
+    separator(mnuEdit, "mnuEditSepCDDB");
+    mnuEditDiscInfo = item(mnuEdit, "mnuEditDiscInfo", QStringLiteral("Get &Disc Info (CDDB default UI)..."));
+    mnuEditSubmitDisc = item(mnuEdit, "mnuEditSubmitDisc", QStringLiteral("&Submit Disc (CDDB default UI)..."));
+
+    mnuOptions = menu("mnuOptions", QStringLiteral("&Options"));
+    mnuOptionChangeFont = item(mnuOptions, "mnuOptionChangeFont", QStringLiteral("Change &Font..."), {},
+                               &frmDataTree::mnuOptionChangeFont_Click);
+    mnuOptionChangeCD = item(mnuOptions, "mnuOptionChangeCD", QStringLiteral("&Change CD drive letter..."));
+    mnuOptionProxy = item(mnuOptions, "mnuOptionProxy", QStringLiteral("&Set Proxy server..."));
+    mnuOptionChangeCDDBRegInfo = item(mnuOptions, "mnuOptionChangeCDDBRegInfo",
+                                      QStringLiteral("Change CDDB &registration info..."));
+
+    // A menu title that runs a command: a bar action with no menu.
+    mnuReports = bar->addAction(QStringLiteral("&Reports"));
+    mnuReports->setObjectName(QStringLiteral("mnuReports"));
+    mnuReports->setEnabled(false);
+
+    mnuSearch = menu("mnuSearch", QStringLiteral("F&ilter"));
+    mnuSearchSpecify = item(mnuSearch, "mnuSearchSpecify", QStringLiteral("&Specify filtering criteria..."));
+    mnuSearchShowLastAlbumsAdded = item(mnuSearch, "mnuSearchShowLastAlbumsAdded",
+                                        QStringLiteral("Show &last automatically-added albums"));
+    mnuSearchShowRecentAlbumsAdded = item(mnuSearch, "mnuSearchShowRecentAlbumsAdded",
+                                          QStringLiteral("Show most &recently added albums"));
+
+    mnuFindSong = menu("mnuFindSong", QStringLiteral("Fin&d"));
+    mnuFindSongGoTo = item(mnuFindSong, "mnuFindSongGoTo", QStringLiteral("Find a Song"), Qt::Key_F4);
+    mnuFindArtistGoTo = item(mnuFindSong, "mnuFindArtistGoTo", QStringLiteral("Find an Artist"), Qt::Key_F5);
+    mnuFindAlbumGoTo = item(mnuFindSong, "mnuFindAlbumGoTo", QStringLiteral("Find an Album"), Qt::Key_F6);
+    mnuFindSongReport = item(mnuFindSong, "mnuFindSongReport", QStringLiteral("Find Song(s) and Display in Report"));
+    mnuFindArtistReport = item(mnuFindSong, "mnuFindArtistReport", QStringLiteral("Find All Songs by an Artist"));
+    mnuFindComposerReport = item(mnuFindSong, "mnuFindComposerReport", QStringLiteral("Find All Songs by a Composer"));
+
+    mnuLookup = menu("mnuLookup", QStringLiteral("&Lookup"));
+    mnuLookupInsertCD = item(mnuLookup, "mnuLookupInsertCD", QStringLiteral("Lookup from Internet by inserting CDs..."));
+    mnuLookupCDText = item(mnuLookup, "mnuLookupCDText", QStringLiteral("Lookup from CD-Text (if present on CD)..."));
+
+    mnuPlayLists = bar->addAction(QStringLiteral("&PlayLists"));
+    mnuPlayLists->setObjectName(QStringLiteral("mnuPlayLists"));
+    mnuPlayLists->setEnabled(false);
+
+    mnuHelp = menu("mnuHelp", QStringLiteral("&Help"));
+    mnuHelpUsing = item(mnuHelp, "mnuHelpUsing", QStringLiteral("&Using Albumvault..."));
+    mnuHelpViewHelp = item(mnuHelp, "mnuHelpViewHelp", QStringLiteral("&View Help File..."), Qt::Key_F1,
+                           &frmDataTree::mnuHelpViewHelp_Click);
+    mnuHelpCDDB = item(mnuHelp, "mnuHelpCDDB", QStringLiteral("Using &CDDB") + QChar(0x00AE) + QStringLiteral("..."));
+    mnuHelpAboutAlbumvault = item(mnuHelp, "mnuHelpAboutAlbumvault", QStringLiteral("&About Albumvault..."));
+
+
+    // The tree's popup: not in the menu bar.
+    mnuDataTreePopup = new QMenu(QStringLiteral("Data Tree Popup"), this);
+    mnuDataTreePopup->setObjectName(QStringLiteral("mnuDataTreePopup"));
+    auto popup = [&](const char* name, const QString& caption, void (frmDataTree::*slot)() = nullptr) {
+        QAction* a = mnuDataTreePopup->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        if (slot)
+            connect(a, &QAction::triggered, this, slot);
+        else
+            a->setEnabled(false);
+        return a;
+    };
+    mnuPopupEdit = popup("mnuPopupEdit", QStringLiteral("&Edit or View details..."), &frmDataTree::cmdViewEdit_Click);
+    mnuPopupDelete = popup("mnuPopupDelete", QStringLiteral("&Delete"));
+    separator(mnuDataTreePopup, "mnuPopupSepAlbum");
+    mnuPopupDuplicateAlbum = popup("mnuPopupDuplicateAlbum", QStringLiteral("Make a d&uplicate of this album"));
+    mnuPopupMoveAlbum = popup("mnuPopupMoveAlbum", QStringLiteral("&Move album to different artist..."));
+    mnuPopupCopyToClipboard = popup("mnuPopupCopyToClipboard", QStringLiteral("&Copy album track list to Clipboard"));
+    separator(mnuDataTreePopup, "mnuPopupSepSong");
+    mnuPopupAddToPlaylist = popup("mnuPopupAddToPlaylist", QStringLiteral("&Add Song to Play List..."));
+    mnuPopupPlaySong = popup("mnuPopupPlaySong", QStringLiteral("&Play song"));
+}
+
+} // namespace alv

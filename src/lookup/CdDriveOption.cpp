@@ -1,0 +1,50 @@
+#include "lookup/CdDriveOption.h"
+
+#include "app/Options.h"
+#include "app/Procedures.h"
+#include "app/globals.h"
+#include "platform/cdaudio/CdAudio.h"
+
+#include <QFileInfo>
+
+namespace alv {
+
+std::optional<Error> SaveCdDriveOption(const QString& drive)
+{
+    if (auto error = WriteOption(gDB, QStringLiteral("CD Drive"), { { QStringLiteral("sValue"), drive } }))
+        return error;
+    gCDDrive = drive;
+    return std::nullopt;
+}
+
+std::optional<QString> ChosenCdDrive(const QString& text, const QList<CdDriveInfo>& drives)
+{
+    if (IsBlank(text))
+        return QString();
+    const QString chosen = text.trimmed();
+    for (const CdDriveInfo& drive : drives) {
+        if (chosen == drive.path || chosen == drive.DisplayText())
+            return drive.path;
+    }
+    const QFileInfo image(chosen);
+    const QString suffix = image.suffix().toLower();
+    if (image.isAbsolute() && image.isFile()
+        && (suffix == QLatin1String("cue") || suffix == QLatin1String("toc")))
+        return chosen;
+    return std::nullopt;
+}
+
+QString ChosenDriveCaption(const QString& setting)
+{
+    const QString path = CdDrivePath(setting);
+    return QStringLiteral("Currently using CD drive: ")
+        + (path.isEmpty() ? QStringLiteral("(default)") : path);
+}
+
+Message InvalidDriveMessage()
+{
+    return Message { QStringLiteral("Invalid Drive Letter"),
+        QStringLiteral("Invalid drive letter for CD-ROM."), MsgIcon::Exclamation, MsgButtons::OkOnly, 1 };
+}
+
+} // namespace alv

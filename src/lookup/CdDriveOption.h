@@ -1,0 +1,31 @@
+#pragma once
+
+// The chosen CD drive: gCDDrive for this run and the option row "CD Drive"
+// (its sValue) for later runs. Empty means the first CD drive.
+
+#include "app/Error.h"
+#include "platform/cdaudio/ICdDevice.h"
+#include "platform/ui/Message.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace alv {
+
+// Writes `drive` into the "CD Drive" row of gDB (added when missing, else the
+// first one changed) and, once written, into gCDDrive.
+[[nodiscard]] std::optional<Error> SaveCdDriveOption(const QString& drive);
+
+// What a choice in the drive window names: "" (the first drive) for a blank
+// text; the path of a listed drive, given by its path or its display text;
+// an existing disc image (.cue, .toc) given by its path. None for anything else.
+std::optional<QString> ChosenCdDrive(const QString& text, const QList<CdDriveInfo>& drives);
+
+// "Currently using CD drive: " and the drive in use, or "(default)".
+QString ChosenDriveCaption(const QString& setting);
+
+Message InvalidDriveMessage();
+
+} // namespace alv

@@ -1,0 +1,67 @@
+#include "lookup/PendingDisc.h"
+
+#include "app/Database.h"
+#include "app/Procedures.h"
+#include "app/globals.h"
+#include "lookup/TocText.h"
+#include "platform/ui/Seams.h"
+
+#include <QSqlQuery>
+
+namespace alv {
+
+namespace {
+
+// A database error number equal to a result code would read as that result.
+int ReportError(const Error& error)
+{
+    MsgBox(error.description);
+    const int number = error.number;
+    return number == 0 || number == 1 || number == 2 || number == 99 ? DbError::Failed : number;
+}
+
+} // namespace
+
+int AddTOC(const QString& toc, qint32 insertionOrder)
+{
+    gLoadedAlbumText.clear();
+    if (toc.isEmpty())
+        return static_cast<int>(AddTocResult::NoToc);
+
+    const QString key = TocKey(toc);
+    QSqlQuery album(gDB);
+    if (auto error = Exec(album,
+            QStringLiteral("SELECT AlbumID, ArtistID, Title, TitleUId FROM tblAlbums "
+                           "WHERE TOC = ? ORDER BY AlbumID LIMIT 1"),
+            { key }))
+        return ReportError(*error);
+
+    if (album.next()) {
+        const qint64 albumId = album.value(0).toLongLong();
+        if (!NullToBlankText(album.value(3)).isEmpty()) {
+            QSqlQuery artist(gDB);
+            if (auto error = Exec(artist, QStringLiteral("SELECT Artist FROM tblArtists WHERE ArtistID = ?"),
+                    { album.value(1) }))
+                return ReportError(*error);
+            if (artist.next())
+                gLoadedAlbumText
+                    = QStringLiteral(" (%1 by %2)")
+                          .arg(NullToBlankText(album.value(2)), NullToBlankText(artist.value(0)));
+            return static_cast<int>(AddTocResult::AlreadyIdentified);
+        }
+        if (auto error
+            = Exec(gDB, QStringLiteral("UPDATE tblAlbums SET FileName = ?, TryLookup = 1 WHERE AlbumID = ?"),
+                { QString::number(insertionOrder), albumId }))
+            return ReportError(*error);
+        return static_cast<int>(AddTocResult::Requeued);
+    }
+
+    if (auto error = Exec(gDB,
+            QStringLiteral("INSERT INTO tblAlbums (TOC, TOC_Memo, TryLookup, Total_Playing_Time, "
+                           "FileName) VALUES (?, ?, 1, ?, ?)"),
+            { key, toc, gTotalPlayingTime, QString::number(insertionOrder) }))
+        return ReportError(*error);
+    return static_cast<int>(AddTocResult::Added);
+}
+
+} // namespace alv

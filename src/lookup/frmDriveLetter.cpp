@@ -1,0 +1,139 @@
+#include "lookup/frmDriveLetter.h"
+
+#include "app/globals.h"
+#include "lookup/CdDriveOption.h"
+#include "platform/cdaudio/CdAudio.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/Seams.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace alv {
+
+namespace {
+QPointer<frmDriveLetter> sInstance;
+
+const QString kFirstDrive = QStringLiteral("(first CD drive)");
+} // namespace
+
+frmDriveLetter& frmDriveLetter::Instance()
+{
+    if (!sInstance)
+        sInstance = new frmDriveLetter;
+    return *sInstance;
+}
+
+bool frmDriveLetter::IsLoaded()
+{
+    return !sInstance.isNull();
+}
+
+void frmDriveLetter::UnloadInstance()
+{
+    delete sInstance.data();
+}
+
+frmDriveLetter::frmDriveLetter(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDriveLetter"));
+    setWindowTitle(QStringLiteral("Specify CD drive letter"));
+    setModal(true);
+
+    lblInstructions = new QLabel(
+        QStringLiteral(
+            "If you do not choose a specific CD drive, the program will automatically use your first "
+            "CD drive.  Specify a drive letter below if you want to use a different drive.  Otherwise "
+            "you can leave it blank."),
+        this);
+    lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
+    lblInstructions->setWordWrap(true);
+    lblInstructions->setTextFormat(Qt::PlainText);
+
+    Label2 = new QLabel(QStringLiteral("Drive Letter:"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+
+    cmbDriveLetter = new QComboBox(this);
+    cmbDriveLetter->setObjectName(QStringLiteral("cmbDriveLetter"));
+    cmbDriveLetter->setEditable(true);
+    cmbDriveLetter->setInsertPolicy(QComboBox::NoInsert);
+    cmbDriveLetter->setMinimumContentsLength(32);
+    Label2->setBuddy(cmbDriveLetter);
+
+    lblChosenDrive = new QLabel(QStringLiteral("Currently using CD drive: (default)"), this);
+    lblChosenDrive->setObjectName(QStringLiteral("lblChosenDrive"));
+    lblChosenDrive->setTextFormat(Qt::PlainText);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(lblInstructions, 0, 0, 1, 2);
+    layout->addWidget(Label2, 1, 0);
+    layout->addWidget(cmbDriveLetter, 1, 1);
+    layout->addWidget(lblChosenDrive, 2, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    layout->addLayout(buttons, 3, 0, 1, 2);
+
+    connect(OKButton, &QPushButton::clicked, this, &frmDriveLetter::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &frmDriveLetter::CancelButton_Click);
+
+    Form_Load();
+}
+
+void frmDriveLetter::Form_Load()
+{
+    cmbDriveLetter->addItem(kFirstDrive, QString());
+    for (const CdDriveInfo& drive : CdDriveList().Drives())
+        cmbDriveLetter->addItem(drive.DisplayText(), drive.path);
+
+    const QString current = CdDrivePath(gCDDrive);
+    const int index = cmbDriveLetter->findData(current);
+    if (index >= 0)
+        cmbDriveLetter->setCurrentIndex(index);
+    else
+        cmbDriveLetter->setEditText(current); // an image, or a drive not attached now
+    lblChosenDrive->setText(ChosenDriveCaption(gCDDrive));
+    Hourglass::SetNormal();
+}
+
+void frmDriveLetter::OKButton_Click()
+{
+    const QString text = cmbDriveLetter->currentText();
+    // Checked against the drives attached now: one may have gone since the list was made.
+    const std::optional<QString> drive = text == kFirstDrive ? std::optional<QString>(QString())
+                                                             : ChosenCdDrive(text, CdDriveList().Drives());
+    if (!drive) {
+        ShowMessage(InvalidDriveMessage());
+        cmbDriveLetter->setFocus();
+        return;
+    }
+    if (const auto error = SaveCdDriveOption(*drive)) {
+        MsgBox(error->description);
+        return;
+    }
+    Unload(QDialog::Accepted);
+}
+
+void frmDriveLetter::CancelButton_Click()
+{
+    Unload(QDialog::Rejected);
+}
+
+void frmDriveLetter::Unload(int result)
+{
+    done(result);
+    deleteLater(); // each opening starts afresh and shows the drive in use
+}
+
+} // namespace alv

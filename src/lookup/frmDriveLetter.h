@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace alv {
+
+// Chooses the CD drive discs are read from: one of the CD drives found, the
+// first CD drive (the first entry), or a disc image typed as a path. OK
+// stores the choice in gCDDrive and the "CD Drive" option row and unloads
+// the window; Cancel unloads it unchanged.
+class frmDriveLetter : public QDialog {
+    Q_OBJECT
+
+public:
+    static frmDriveLetter& Instance();
+    static bool IsLoaded();
+    static void UnloadInstance();
+
+    QLabel* lblInstructions = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* cmbDriveLetter = nullptr; // the drive list, editable for an image path
+    QLabel* lblChosenDrive = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+public slots:
+    void OKButton_Click();
+    void CancelButton_Click();
+
+private:
+    explicit frmDriveLetter(QWidget* parent = nullptr);
+    void Form_Load();
+    void Unload(int result);
+};
+
+} // namespace alv

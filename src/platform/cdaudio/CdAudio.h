@@ -1,0 +1,51 @@
+#pragma once
+
+// What the rest of the program uses of the CD audio device besides the device
+// itself: the error numbers it reports, the table-of-contents text, and the
+// open sequence with the chosen drive.
+
+#include "app/Error.h"
+#include "platform/cdaudio/ICdDevice.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace alv {
+
+// Errors of the CD device. The numbers fit in 16 bits and differ from the
+// result codes 0, 1, 2 and 99 of the procedures that pass them on.
+enum class CdError {
+    NoDrive = 30001, // no CD drive, or the named drive or image does not exist
+    NoPermission = 30002, // the drive exists but may not be opened by this user
+    CannotOpen = 30003, // not a readable drive or disc image
+    NotOpen = 30004,
+    EjectFailed = 30005,
+    UnknownCommand = 30006,
+    NotAvailable = 30007, // a command the device does not carry out
+};
+
+Error MakeCdError(CdError error);
+
+// The description of a CD device error number; empty for any other number.
+QString CdErrorText(int number);
+
+// The table of contents as text: the start of each track and the lead-out,
+// as decimal addresses separated by single blanks ("150 18000 36000"). Data
+// tracks count as tracks; a disc without any audio track gives "".
+QString TocTextOf(const CdToc& toc);
+
+// The TOC text of the disc in the device, read afresh; "" when none.
+QString ReadTocText(ICdDevice& device);
+
+// The drive path a "CD Drive" setting names: the setting itself, except that a
+// one-letter value from an old collection means the first CD drive ("").
+QString CdDrivePath(const QString& setting);
+
+// Sets the properties of the open sequence (the file name from gCDDrive) without opening.
+void PrepareCdDevice(ICdDevice& device);
+
+// The open sequence: PrepareCdDevice, then "Open".
+[[nodiscard]] std::optional<Error> OpenCdDevice(ICdDevice& device);
+
+} // namespace alv

@@ -1,0 +1,239 @@
+#include "platform/cdaudio/CdioDevice.h"
+
+#include "app/Log.h"
+#include "platform/cdaudio/CdAudio.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+// cdio.h first: audio.h relies on its types.
+#include <cdio/cdio.h>
+
+#include <cdio/audio.h>
+#include <cdio/logging.h>
+#include <cdio/mmc.h>
+#include <cdio/sector.h>
+
+#include <cerrno>
+#include <mutex>
+
+namespace alv {
+
+namespace {
+
+int sLastDeviceId = 0;
+
+// libcdio writes its diagnostics to stderr; they belong with ours.
+void LogFromCdio(cdio_log_level_t level, const char message[])
+{
+    if (level >= CDIO_LOG_WARN)
+        qCDebug(lcAlv) << "libcdio:" << message;
+}
+
+void RouteCdioLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { cdio_log_set_handler(LogFromCdio); });
+}
+
+bool IsImagePath(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
+
+CdIo_t* OpenHandle(const QString& path, bool image)
+{
+    driver_id_t driver = DRIVER_DEVICE;
+    if (image) {
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix == QLatin1String("toc"))
+            driver = DRIVER_CDRDAO;
+        else if (suffix == QLatin1String("cue") || suffix == QLatin1String("bin"))
+            driver = DRIVER_BINCUE;
+        else
+            driver = DRIVER_UNKNOWN;
+    }
+    const QByteArray source = QFile::encodeName(path);
+    return cdio_open(source.constData(), driver);
+}
+
+CdToc ReadToc(CdIo_t* handle)
+{
+    const track_t first = cdio_get_first_track_num(handle);
+    const track_t count = cdio_get_num_tracks(handle);
+    if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0)
+        return {};
+    CdToc toc;
+    for (int t = first; t < first + count; ++t) {
+        const lba_t lba = cdio_get_track_lba(handle, static_cast<track_t>(t));
+        if (lba == CDIO_INVALID_LBA)
+            return {};
+        toc.starts.append(lba);
+        toc.audio.append(cdio_get_track_format(handle, static_cast<track_t>(t)) == TRACK_FORMAT_AUDIO);
+    }
+    const lba_t leadOut = cdio_get_track_lba(handle, CDIO_CDROM_LEADOUT_TRACK);
+    if (leadOut == CDIO_INVALID_LBA || leadOut <= toc.starts.last())
+        return {};
+    toc.leadOut = leadOut;
+    return toc;
+}
+
+} // namespace
+
+CdioDevice::CdioDevice(QObject* parent) : ICdDevice(parent)
+{
+    RouteCdioLog();
+}
+
+CdioDevice::~CdioDevice()
+{
+    Close();
+}
+
+std::optional<Error> CdioDevice::Command(const QString& command)
+{
+    const QString name = command.trimmed().toLower();
+    if (name == QLatin1String("open"))
+        return Open();
+    if (name == QLatin1String("close")) {
+        Close();
+        return std::nullopt;
+    }
+    if (name == QLatin1String("eject"))
+        return Eject();
+    static const QSet<QString> later { QStringLiteral("play"), QStringLiteral("pause"),
+        QStringLiteral("stop"), QStringLiteral("seek"), QStringLiteral("prev") };
+    if (later.contains(name))
+        return MakeCdError(CdError::NotAvailable);
+    return MakeCdError(CdError::UnknownCommand);
+}
+
+std::optional<Error> CdioDevice::Open()
+{
+    Close();
+    QString path = FileName();
+    if (path.isEmpty()) {
+        const QList<CdDriveInfo> drives = CdioDriveList().Drives();
+        if (drives.isEmpty())
+            return MakeCdError(CdError::NoDrive);
+        path = drives.first().path;
+    }
+    const QFileInfo info(path);
+    if (!info.exists())
+        return MakeCdError(CdError::NoDrive);
+    if (!info.isReadable())
+        return MakeCdError(CdError::NoPermission);
+    const bool image = IsImagePath(path);
+    errno = 0;
+    CdIo_t* handle = OpenHandle(path, image);
+    if (!handle)
+        return MakeCdError(errno == EACCES || errno == EPERM ? CdError::NoPermission : CdError::CannotOpen);
+    mHandle = handle;
+    mPath = path;
+    mImage = image;
+    mDeviceId = ++sLastDeviceId;
+    return std::nullopt;
+}
+
+void CdioDevice::Close()
+{
+    if (mHandle)
+        cdio_destroy(mHandle);
+    mHandle = nullptr;
+    mPath.clear();
+    mImage = false;
+    mDeviceId = 0;
+}
+
+std::optional<Error> CdioDevice::Eject()
+{
+    if (mDeviceId == 0)
+        return MakeCdError(CdError::NotOpen);
+    if (mImage)
+        return std::nullopt; // an image has no tray
+    if (!mHandle) {
+        mHandle = OpenHandle(mPath, false);
+        if (!mHandle)
+            return MakeCdError(CdError::EjectFailed);
+    }
+    // Ejecting through the kept handle: the kernel refuses while a second one is open.
+    const driver_return_code_t result = cdio_eject_media(&mHandle);
+    if (!mHandle)
+        mHandle = OpenHandle(mPath, false); // stays open for the next disc, as before the eject
+    if (result != DRIVER_OP_SUCCESS)
+        return MakeCdError(CdError::EjectFailed);
+    return std::nullopt;
+}
+
+CdToc CdioDevice::Toc()
+{
+    if (mDeviceId == 0)
+        return {};
+    CdIo_t* handle = OpenHandle(mPath, mImage);
+    if (!handle)
+        return {};
+    const CdToc toc = ReadToc(handle);
+    cdio_destroy(handle);
+    return toc;
+}
+
+CdMode CdioDevice::Mode()
+{
+    if (mDeviceId == 0)
+        return CdMode::NotOpen;
+    if (Toc().IsEmpty())
+        return CdMode::NoDisc;
+    return IsPlaying() ? CdMode::Playing : CdMode::Stopped;
+}
+
+bool CdioDevice::IsPlaying()
+{
+    if (mImage || !mHandle)
+        return false;
+    cdio_subchannel_t sub {};
+    return cdio_audio_read_subchannel(mHandle, &sub) == DRIVER_OP_SUCCESS
+        && sub.audio_status == CDIO_MMC_READ_SUB_ST_PLAY;
+}
+
+std::optional<qint32> CdioDevice::PositionLba()
+{
+    if (mImage || !mHandle)
+        return std::nullopt;
+    cdio_subchannel_t sub {};
+    if (cdio_audio_read_subchannel(mHandle, &sub) != DRIVER_OP_SUCCESS)
+        return std::nullopt;
+    if (sub.audio_status != CDIO_MMC_READ_SUB_ST_PLAY && sub.audio_status != CDIO_MMC_READ_SUB_ST_PAUSED)
+        return std::nullopt;
+    return cdio_msf_to_lba(&sub.abs_addr);
+}
+
+QList<CdDriveInfo> CdioDriveList::Drives()
+{
+    RouteCdioLog();
+    QList<CdDriveInfo> drives;
+    char** list = cdio_get_devices(DRIVER_DEVICE);
+    if (!list)
+        return drives;
+    QSet<QString> seen;
+    for (char** entry = list; *entry; ++entry) {
+        const QString path = QFile::decodeName(*entry);
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (seen.contains(canonical.isEmpty() ? path : canonical))
+            continue;
+        seen.insert(canonical.isEmpty() ? path : canonical);
+        CdDriveInfo drive { path, {}, {} };
+        if (CdIo_t* handle = cdio_open(*entry, DRIVER_DEVICE)) {
+            cdio_hwinfo_t hw {};
+            if (cdio_get_hwinfo(handle, &hw)) {
+                drive.vendor = QString::fromLatin1(hw.psz_vendor).simplified();
+                drive.model = QString::fromLatin1(hw.psz_model).simplified();
+            }
+            cdio_destroy(handle);
+        }
+        drives.append(drive);
+    }
+    cdio_free_device_list(list);
+    return drives;
+}
+
+} // namespace alv

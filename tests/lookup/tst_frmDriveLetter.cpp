@@ -1,0 +1,197 @@
+#include "app/globals.h"
+#include "lookup/CdDriveOption.h"
+#include "lookup/frmDriveLetter.h"
+#include "support/FakeCdDevice.h"
+#include "support/FakeCdImage.h"
+#include "support/FakeSeams.h"
+#include "support/TestCollection.h"
+#include "support/TestEnv.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace alv;
+using alv::test::FakeCdDriveList;
+using alv::test::FakeSeams;
+using alv::test::TestCollection;
+
+namespace {
+const CdDriveInfo kFirst { QStringLiteral("/dev/sr0"), QStringLiteral("HL-DT-ST"),
+    QStringLiteral("DVDRAM GH24NSD1") };
+const CdDriveInfo kSecond { QStringLiteral("/dev/sr1"), QStringLiteral("ASUS"),
+    QStringLiteral("SDRW-08U9M-U") };
+} // namespace
+
+class tst_frmDriveLetter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { test::UseTestEnvironment(); }
+    void cleanup();
+    void showsTheDriveInUse_data();
+    void showsTheDriveInUse();
+    void okStoresTheChoice_data();
+    void okStoresTheChoice();
+    void okChangesTheExistingRow();
+    void refusedChoiceChangesNothing_data();
+    void refusedChoiceChangesNothing();
+    void cancelChangesNothing();
+
+private:
+    QTemporaryDir mDir;
+};
+
+void tst_frmDriveLetter::cleanup()
+{
+    frmDriveLetter::UnloadInstance();
+    gCDDrive.clear();
+}
+
+void tst_frmDriveLetter::showsTheDriveInUse_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("first drive") << ""
+                                 << "(first CD drive)"
+                                 << "Currently using CD drive: (default)";
+    QTest::newRow("old drive letter") << "E"
+                                      << "(first CD drive)"
+                                      << "Currently using CD drive: (default)";
+    QTest::newRow("second drive") << "/dev/sr1"
+                                  << "ASUS SDRW-08U9M-U (/dev/sr1)"
+                                  << "Currently using CD drive: /dev/sr1";
+    QTest::newRow("disc image") << "/srv/discs/a.cue"
+                                << "/srv/discs/a.cue"
+                                << "Currently using CD drive: /srv/discs/a.cue";
+}
+
+void tst_frmDriveLetter::showsTheDriveInUse()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, shown);
+    QFETCH(QString, caption);
+
+    FakeSeams seams;
+    FakeCdDriveList drives({ kFirst, kSecond });
+    gCDDrive = setting;
+    frmDriveLetter& window = frmDriveLetter::Instance();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Specify CD drive letter"));
+    QCOMPARE(window.cmbDriveLetter->count(), 3);
+    QCOMPARE(window.cmbDriveLetter->itemText(1), QStringLiteral("HL-DT-ST DVDRAM GH24NSD1 (/dev/sr0)"));
+    QCOMPARE(window.cmbDriveLetter->currentText(), shown);
+    QCOMPARE(window.lblChosenDrive->text(), caption);
+}
+
+void tst_frmDriveLetter::okStoresTheChoice_data()
+{
+    QTest::addColumn<QString>("typed"); // "#n" picks entry n of the list
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("listed drive") << "#2"
+                                  << "/dev/sr1";
+    QTest::newRow("drive by path") << "/dev/sr0"
+                                   << "/dev/sr0";
+    QTest::newRow("first drive") << "#0"
+                                 << "";
+    QTest::newRow("cleared") << ""
+                             << "";
+    QTest::newRow("a blank") << " "
+                             << "";
+    QTest::newRow("disc image") << "image"
+                                << "image";
+}
+
+void tst_frmDriveLetter::okStoresTheChoice()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+
+    FakeSeams seams;
+    FakeCdDriveList drives({ kFirst, kSecond });
+    TestCollection c;
+    if (typed == QLatin1String("image"))
+        typed = stored = test::WriteCueImage(mDir.path(), QStringLiteral("disc"), { { 300 } });
+    gCDDrive = QStringLiteral("/dev/sr0");
+
+    frmDriveLetter& window = frmDriveLetter::Instance();
+    if (typed.startsWith(QLatin1Char('#')))
+        window.cmbDriveLetter->setCurrentIndex(typed.mid(1).toInt());
+    else
+        window.cmbDriveLetter->setEditText(typed);
+    window.OKButton_Click();
+
+    QVERIFY(seams.prompter.messages.isEmpty());
+    QCOMPARE(gCDDrive, stored);
+    QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblOptions WHERE Option = 'CD Drive'")).toInt(), 1);
+    QCOMPARE(c.Value(QStringLiteral("SELECT sValue FROM tblOptions WHERE Option = 'CD Drive'")).toString(),
+        stored);
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+}
+
+void tst_frmDriveLetter::okChangesTheExistingRow()
+{
+    FakeSeams seams;
+    FakeCdDriveList drives({ kFirst });
+    TestCollection c;
+    c.Run(QStringLiteral("INSERT INTO tblOptions (Option, sValue, lValue) VALUES ('CD Drive', 'E', 7)"));
+    frmDriveLetter& window = frmDriveLetter::Instance();
+    window.cmbDriveLetter->setCurrentIndex(1);
+    window.OKButton_Click();
+    QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblOptions")).toInt(), 1);
+    QCOMPARE(c.Value(QStringLiteral("SELECT sValue || '|' || lValue FROM tblOptions")).toString(),
+        QStringLiteral("/dev/sr0|7"));
+}
+
+void tst_frmDriveLetter::refusedChoiceChangesNothing_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("driveGone");
+    QTest::newRow("unknown device") << "/dev/sr9" << false;
+    QTest::newRow("relative path") << "disc.cue" << false;
+    QTest::newRow("not an image") << "/etc/hostname" << false;
+    QTest::newRow("drive gone since listing") << "#2" << true;
+}
+
+void tst_frmDriveLetter::refusedChoiceChangesNothing()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, driveGone);
+
+    FakeSeams seams;
+    FakeCdDriveList drives({ kFirst, kSecond });
+    TestCollection c;
+    gCDDrive = QStringLiteral("/dev/sr0");
+    frmDriveLetter& window = frmDriveLetter::Instance();
+    window.show();
+    if (typed.startsWith(QLatin1Char('#')))
+        window.cmbDriveLetter->setCurrentIndex(typed.mid(1).toInt());
+    else
+        window.cmbDriveLetter->setEditText(typed);
+    if (driveGone)
+        drives.drives.removeLast();
+    window.OKButton_Click();
+
+    QCOMPARE(seams.prompter.messages, QList<Message> { WithTitle(InvalidDriveMessage()) });
+    QCOMPARE(seams.prompter.messages.first().text, QStringLiteral("Invalid drive letter for CD-ROM."));
+    QCOMPARE(gCDDrive, QStringLiteral("/dev/sr0"));
+    QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblOptions WHERE Option = 'CD Drive'")).toInt(), 0);
+    QVERIFY(window.isVisible());
+}
+
+void tst_frmDriveLetter::cancelChangesNothing()
+{
+    FakeSeams seams;
+    FakeCdDriveList drives({ kFirst, kSecond });
+    TestCollection c;
+    frmDriveLetter& window = frmDriveLetter::Instance();
+    window.cmbDriveLetter->setCurrentIndex(2);
+    window.CancelButton_Click();
+    QCOMPARE(gCDDrive, QString());
+    QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblOptions WHERE Option = 'CD Drive'")).toInt(), 0);
+    QCOMPARE(window.result(), int(QDialog::Rejected));
+}
+
+QTEST_MAIN(tst_frmDriveLetter)
+#include "tst_frmDriveLetter.moc"
