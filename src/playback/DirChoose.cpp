@@ -26,13 +26,6 @@ DirChooseMode DirChooseModeOf(const QString& caption, bool catalogControlsShown)
     return DirChooseMode::Copy;
 }
 
-Message BackupQuestionMessage(const QString& folder)
-{
-    return Message{QStringLiteral("Create backup file?"),
-                   QStringLiteral("About to create backup file AlbumvaultBackup.BAK in folder ") + folder,
-                   MsgIcon::Question, MsgButtons::OkCancel, 1};
-}
-
 Message DriveErrorMessage(const QString& description)
 {
     return Message{QStringLiteral("Error"), description, MsgIcon::Exclamation, MsgButtons::OkOnly, 1};

@@ -18,9 +18,6 @@ QString DirChooseBackupCaption();
 // Catalog while its controls are shown, else backup by the exact caption, else copy.
 DirChooseMode DirChooseModeOf(const QString& caption, bool catalogControlsShown);
 
-// "About to create backup file ..." asked before the copy is made.
-Message BackupQuestionMessage(const QString& folder);
-
 // A drive that cannot be read.
 Message DriveErrorMessage(const QString& description);
 

@@ -1,9 +1,8 @@
 #include "playback/frmDirChoose.h"
 
-#include "app/Log.h"
+#include "app/DatabaseCommands.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
-#include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "playback/DirChoose.h"
 
@@ -321,20 +320,11 @@ void frmDirChoose::OKButton_Click()
     }
 }
 
+// The backup asks, copies and reports by itself; a backup that was made closes
+// the window, a declined or failed one leaves it open for another try.
 void frmDirChoose::MakeBackup()
 {
-    const QString folder = txtFolder->text();
-    if (ShowMessage(BackupQuestionMessage(folder)) != MsgResult::Ok)
-        return;
-    if (!BackupAction) {
-        qCWarning(lcAlv) << "backup requested with nothing to make it";
-        return;
-    }
-    Hourglass::SetBusy();
-    const BackupReport report = BackupAction(folder);
-    Hourglass::SetNormal();
-    ShowMessage(report.message);
-    if (report.completed)
+    if (BackupCollection(txtFolder->text()))
         accept();
 }
 

@@ -1,11 +1,7 @@
 #pragma once
 
-#include "platform/ui/Message.h"
-
 #include <QDialog>
 #include <QTreeWidget>
-
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -55,15 +51,6 @@ public:
 
     // Shows the window modally, owned and centred by `owner`; it unloads when closed.
     void ShowModal(QWidget* owner);
-
-    // What the backup's copy reports: the message to show, and whether the
-    // backup was made (the window then closes; otherwise it stays open).
-    struct BackupReport {
-        Message message;
-        bool completed = false;
-    };
-    // Makes the backup copy into the folder. Set by the opener of the backup mode.
-    std::function<BackupReport(const QString& folder)> BackupAction;
 
     QLabel* lblInstructions = nullptr;
     QComboBox* DriveBox = nullptr;

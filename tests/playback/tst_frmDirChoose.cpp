@@ -1,9 +1,9 @@
 #include "playback/frmDirChoose.h"
 
 #include "app/globals.h"
-#include "platform/ui/Hourglass.h"
 #include "playback/DirChoose.h"
 #include "support/FakeSeams.h"
+#include "support/TestCollection.h"
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
@@ -47,8 +47,8 @@ private slots:
     void catalogControlsOnlyForCatalogCaption_data();
     void catalogControlsOnlyForCatalogCaption();
     void unreadableDriveKeepsFolderAndRereadsDrives();
-    void backupAsksThenCopiesIntoTypedFolder_data();
-    void backupAsksThenCopiesIntoTypedFolder();
+    void backupClosesOnlyWhenMade_data();
+    void backupClosesOnlyWhenMade();
 
 private:
     QTemporaryDir mDir;
@@ -183,49 +183,41 @@ void tst_frmDirChoose::unreadableDriveKeepsFolderAndRereadsDrives()
     QCOMPARE(window.DriveBox->currentData(), startDrive);
 }
 
-void tst_frmDirChoose::backupAsksThenCopiesIntoTypedFolder_data()
+void tst_frmDirChoose::backupClosesOnlyWhenMade_data()
 {
-    QTest::addColumn<MsgResult>("answer");
-    QTest::addColumn<bool>("completed");
-    QTest::newRow("declined") << MsgResult::Cancel << false;
-    QTest::newRow("made") << MsgResult::Ok << true;
-    QTest::newRow("failed") << MsgResult::Ok << false;
+    QTest::addColumn<bool>("folderExists");
+    QTest::addColumn<QList<MsgResult>>("answers");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("declined") << true << QList<MsgResult>{MsgResult::Cancel} << false;
+    QTest::newRow("made") << true << QList<MsgResult>{MsgResult::Ok} << true;
+    QTest::newRow("typed folder missing") << false << QList<MsgResult>{MsgResult::Ok} << false;
 }
 
-void tst_frmDirChoose::backupAsksThenCopiesIntoTypedFolder()
+void tst_frmDirChoose::backupClosesOnlyWhenMade()
 {
-    QFETCH(MsgResult, answer);
-    QFETCH(bool, completed);
+    QFETCH(bool, folderExists);
+    QFETCH(QList<MsgResult>, answers);
+    QFETCH(bool, made);
     test::FakeSeams seams;
-    seams.prompter.answers = {answer};
+    seams.prompter.answers = answers;
+    test::TestCollection collection;
+    QTemporaryDir target;
+    const QString folder = folderExists ? target.path() : target.path() + QStringLiteral("/missing");
+
     frmDirChoose& window = frmDirChoose::Instance();
     window.setWindowTitle(DirChooseBackupCaption());
     window.show();
     QVERIFY(window.cbIncludeSubfolders->isHidden());
-
-    QStringList folders;
-    bool busyDuringCopy = false;
-    const Message result{QStringLiteral("Finished"), QStringLiteral("Backup completed")};
-    window.BackupAction = [&](const QString& folder) {
-        folders.append(folder);
-        busyDuringCopy = Hourglass::IsBusy();
-        return frmDirChoose::BackupReport{result, completed};
-    };
-    const QString typed = QStringLiteral("/media/usb stick/backups/");
-    window.txtFolder->setText(typed);
+    window.txtFolder->setText(folder);
     window.OKButton->click();
     ProcessDeletes();
 
-    QList<Message> expected{{QStringLiteral("Create backup file?"),
-                             QStringLiteral("About to create backup file AlbumvaultBackup.BAK in folder ") + typed,
-                             MsgIcon::Question, MsgButtons::OkCancel, 1}};
-    if (answer == MsgResult::Ok)
-        expected.append(result);
-    QCOMPARE(seams.prompter.messages, expected);
-    QCOMPARE(folders, answer == MsgResult::Ok ? QStringList{typed} : QStringList{});
-    QCOMPARE(busyDuringCopy, answer == MsgResult::Ok);
-    QVERIFY(!Hourglass::IsBusy());
-    QCOMPARE(frmDirChoose::IsLoaded(), !completed);
+    QVERIFY(!seams.prompter.messages.isEmpty());
+    QCOMPARE(seams.prompter.messages.first().title, QStringLiteral("Create backup file?"));
+    const QString backup = QDir(folder).filePath(QStringLiteral("AlbumvaultBackup.BAK"));
+    QCOMPARE(QFileInfo::exists(backup), made);
+    QCOMPARE(frmDirChoose::IsLoaded(), !made);
+    QVERIFY(gDB.isOpen());
     QVERIFY(!gCatalogCancelled);
 }
 
