@@ -14,6 +14,10 @@
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogNodes.h"
 #include "covers/PictureFiles.h"
+#include "lookup/GetToc.h"
+#include "lookup/PendingDisc.h"
+#include "lookup/frmDriveLetter.h"
+#include "platform/cdaudio/CdioDevice.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -117,6 +121,7 @@ frmDataTree::frmDataTree(QWidget* parent)
     setWindowTitle(QStringLiteral("Albumvault"));
     // Artist prefixes line up in the window's own font.
     SetLetterPrefixMeasure(TwipsMeasureForFont(font()));
+    MMControl1 = new CdioDevice(this);
     BuildControls();
     BuildMenus();
     const QRect design = Twips(0, 0, 9285, 6630);
@@ -892,6 +897,22 @@ void frmDataTree::mnuOptionChangeFont_Click()
                        {QStringLiteral("lValue"), dialog.Font.bold() ? -1 : 0},
                        {QStringLiteral("dvalue"), qRound(applied.pointSizeF() * 10000) / 10000.0},
                        {QStringLiteral("svalue2"), applied.italic() ? QStringLiteral("True") : QStringLiteral("False")}});
+}
+
+void frmDataTree::mnuOptionChangeCD_Click()
+{
+    Hourglass::SetBusy();
+    frmDriveLetter::Instance().exec();
+}
+
+int frmDataTree::GetTOC()
+{
+    return alv::GetTOC(*MMControl1, mTOC);
+}
+
+int frmDataTree::AddTOC(qint32 insertionOrder)
+{
+    return alv::AddTOC(mTOC, insertionOrder);
 }
 
 void frmDataTree::mnuHelpViewHelp_Click()

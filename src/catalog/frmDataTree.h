@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/CatalogTree.h"
+#include "platform/cdaudio/ICdDevice.h"
 
 #include <QMainWindow>
 
@@ -40,8 +41,14 @@ public:
     void SelectNode(QTreeWidgetItem* node);
     void HideThumbnail();
 
+    // The table of contents of the disc in the drive, read through MMControl1.
+    [[nodiscard]] int GetTOC();
+    // Stores the disc of mTOC as pending in the collection.
+    [[nodiscard]] int AddTOC(qint32 insertionOrder);
+
     QTreeWidget* tvwDB = nullptr;
-    QString mTOC; // the table of contents of the current disc
+    ICdDevice* MMControl1 = nullptr; // the CD drive the lookups read
+    QString mTOC;                    // the table of contents of the current disc
 
     // Controls, named as the window's design names them.
     QFrame* imgFrame1 = nullptr;
@@ -146,6 +153,7 @@ public slots:
     void mnuPrinterSetup_Click();
     void mnuExit_Click();
     void mnuOptionChangeFont_Click();
+    void mnuOptionChangeCD_Click();
     void mnuHelpViewHelp_Click();
 
 protected:

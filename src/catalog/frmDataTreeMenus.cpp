@@ -70,7 +70,8 @@ void frmDataTree::BuildMenus()
     mnuOptions = menu("mnuOptions", QStringLiteral("&Options"));
     mnuOptionChangeFont = item(mnuOptions, "mnuOptionChangeFont", QStringLiteral("Change &Font..."), {},
                                &frmDataTree::mnuOptionChangeFont_Click);
-    mnuOptionChangeCD = item(mnuOptions, "mnuOptionChangeCD", QStringLiteral("&Change CD drive letter..."));
+    mnuOptionChangeCD = item(mnuOptions, "mnuOptionChangeCD", QStringLiteral("&Change CD drive letter..."), {},
+                             &frmDataTree::mnuOptionChangeCD_Click);
     mnuOptionProxy = item(mnuOptions, "mnuOptionProxy", QStringLiteral("&Set Proxy server..."));
     mnuOptionChangeCDDBRegInfo = item(mnuOptions, "mnuOptionChangeCDDBRegInfo",
                                       QStringLiteral("Change CDDB &registration info..."));
