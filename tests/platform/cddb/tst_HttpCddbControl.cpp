@@ -62,6 +62,8 @@ private slots:
     void proxySettingsAreUsed();
     void emptyingTheCacheDeletesOnlyItsFiles();
     void musicBrowserAddresses();
+    void keyringMissingKeepsSecretInMemory();
+    void programWideControlCanBeReplaced();
 
 private:
     std::unique_ptr<LoopbackCddbServer> mServer;
@@ -346,6 +348,36 @@ void tst_HttpCddbControl::musicBrowserAddresses()
     test::FakeSeams seams;
     QVERIFY(mControl->ShowMusicBrowser(known, std::nullopt, 2));
     QCOMPARE(seams.desktop.opened, QList<QUrl>{QUrl(QStringLiteral("https://gnudb.org/cd/rofd0ce112"))});
+}
+
+void tst_HttpCddbControl::keyringMissingKeepsSecretInMemory()
+{
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir noBus;
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("XDG_RUNTIME_DIR", noBus.path().toUtf8());
+    QVERIFY(!KeychainSecretStore::KeyringReachable());
+    {
+        KeychainSecretStore store;
+        QCOMPARE(store.Read(QStringLiteral("k")), std::nullopt);
+        store.Write(QStringLiteral("k"), QStringLiteral("v"));
+        QCOMPARE(store.Read(QStringLiteral("k")), std::optional<QString>(QStringLiteral("v")));
+        store.Write(QStringLiteral("k"), QString());
+        QCOMPARE(store.Read(QStringLiteral("k")), std::nullopt);
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+    qputenv("XDG_RUNTIME_DIR", runtime);
+}
+
+void tst_HttpCddbControl::programWideControlCanBeReplaced()
+{
+    ICddbControl* real = &Control();
+    {
+        test::FakeCddbControl fake;
+        QCOMPARE(&Control(), static_cast<ICddbControl*>(&fake));
+    }
+    QCOMPARE(&Control(), real);
 }
 
 QTEST_GUILESS_MAIN(tst_HttpCddbControl)
