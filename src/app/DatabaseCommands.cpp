@@ -97,9 +97,13 @@ RestoreOutcome RestoreCollection(const QString& backupPath)
         return fail(Error{DbError::Failed,
                           QStringLiteral("The open database is %1, where the replaced database would be kept. "
                                          "Open another database before restoring.").arg(kept)});
-    if (CheckCollectionFile(backupPath) == CollectionFileCheck::Invalid)
+    // Opened for the test whatever its mode bits: a backup read from a CD is
+    // read-only and still restorable, and a read-only file is no proof of a collection.
+    QSqlDatabase backup;
+    if (OpenCollection(backupPath, backup))
         return fail(Error{DbError::NotACollection,
                           QStringLiteral("The file %1 is not a valid Albumvault backup.").arg(backupPath)});
+    CloseCollection(backup);
 
     CloseCollection(gDB);
     if (QFile::exists(kept) && !QFile::remove(kept))
