@@ -341,7 +341,7 @@ void tst_DatabaseCommands::restoreRefusesWithoutTouching()
         QCOMPARE(outcome, RestoreOutcome::Cancelled);
         QCOMPARE(messages.size(), 1);
     } else {
-        QCOMPARE(outcome, RestoreOutcome::Failed);
+        QCOMPARE(outcome, RestoreOutcome::Refused);
         QCOMPARE(messages.size(), 2);
         QCOMPARE(messages.at(1).title, QStringLiteral("Error"));
         QCOMPARE(messages.at(1).icon, MsgIcon::None);
