@@ -295,8 +295,8 @@ void frmDataTree::Form_Load()
             return;
         }
         *target = qMax(1, qRound(*value / twips));
+        resize(width, height); // a bad height must not undo the width read before it
     }
-    resize(width, height);
     if (GetSetting(QStringLiteral("ALVDataTree"), QStringLiteral("WindowState")) == QLatin1String("2"))
         setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -828,7 +828,8 @@ void frmDataTree::mnuFileRestore_Click()
     if (!dialog.ShowOpen())
         return;
     const RestoreOutcome outcome = RestoreCollection(dialog.FileName);
-    if (outcome == RestoreOutcome::Cancelled)
+    // A refused restore touched nothing: the window keeps its tree and options.
+    if (outcome == RestoreOutcome::Cancelled || outcome == RestoreOutcome::Refused)
         return;
     if (outcome == RestoreOutcome::Restored) {
         tvwDB->hide();
