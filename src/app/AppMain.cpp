@@ -2,7 +2,10 @@
 
 #include "app/ConvertDB.h"
 #include "app/Startup.h"
+#include "app/frmSplash.h"
 #include "catalog/frmDataTree.h"
+#include "platform/cddb/ICddbControl.h"
+#include "platform/cddb/QtCddbDialogs.h"
 #include "platform/ui/QtSeams.h"
 
 #include <QApplication>
@@ -15,7 +18,10 @@ int Main(QApplication& app)
     QCoreApplication::setApplicationName(QStringLiteral("Albumvault"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ALV_VERSION));
     InstallQtSeams();
+    InstallQtCddbDialogs();
 
+    frmSplash::Instance().ShowAndRepaint();
+    EmptyCddbCache();
     if (!ResolveStartupPaths())
         return 1;
     ConvertDB();

@@ -12,6 +12,10 @@ Message NodeRoutineError(const QString& description, const QString& routine);
 
 Message NoArtistOrAlbumSelected();
 
+// The heading and body of Help > "&Using Albumvault...".
+QString UsingHelpHeading(const QString& appName);
+QString UsingHelpBody(const QString& appName);
+
 // The tree's own descriptions of a failed node operation.
 inline const QString kElementNotFound = QStringLiteral("Element not found");
 inline const QString kKeyNotUnique = QStringLiteral("Key is not unique in collection");

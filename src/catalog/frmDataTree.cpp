@@ -14,7 +14,16 @@
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogNodes.h"
 #include "covers/PictureFiles.h"
+#include "app/frmAbout.h"
+#include "app/frmHelp.h"
+#include "app/frmSplash.h"
+#include "lookup/CddbService.h"
 #include "lookup/GetToc.h"
+#include "lookup/ProxyInfo.h"
+#include "lookup/frmAboutCDDB.h"
+#include "platform/cddb/ICddbControl.h"
+#include "playback/DirChoose.h"
+#include "playback/frmDirChoose.h"
 #include "lookup/PendingDisc.h"
 #include "lookup/frmDriveLetter.h"
 #include "platform/cdaudio/CdioDevice.h"
@@ -278,27 +287,38 @@ void frmDataTree::BuildControls()
 void frmDataTree::Form_Load()
 {
     const QString progress = CddbProgressText();
+    // The lookup service's set-up reports nothing; the collection opens whatever it does.
+    ICddbControl& control = Control();
+    control.SetClientInfo(CddbClientId(), CddbClientTag(), QStringLiteral("1"), QStringLiteral("regString"));
+    control.SetParentWindow(this, 0);
+    ICddbOptions options = control.GetOptions();
+    options.StartupFlag = 0;
+    control.SetOptions(options);
+
     OpenDB();
 
-    const double twips = TwipsPerPixelOf(this);
-    int width = this->width();
-    int height = this->height();
-    for (const auto& [key, target] : {std::pair{QStringLiteral("Width"), &width},
-                                      std::pair{QStringLiteral("Height"), &height}}) {
+    const double twips = TwipsPerPixel();
+    // Each size is applied as soon as it is read, as a later bad value stops the load.
+    for (const QString& key : {QStringLiteral("Width"), QStringLiteral("Height")}) {
         const QString stored = GetSetting(QStringLiteral("ALVDataTree"), key);
         if (!IsSet(stored))
             continue;
         const std::optional<qint32> value = TextToWhole(stored);
         if (!value) {
+            frmSplash::UnloadInstance();
             Hourglass::SetNormal();
             ShowMessage(ProgressError(Error{13, QStringLiteral("Type mismatch")}, progress));
             return;
         }
-        *target = qMax(1, qRound(*value / twips));
-        resize(width, height); // a bad height must not undo the width read before it
+        const int pixels = qMax(1, qRound(*value / twips));
+        if (key == QLatin1String("Width"))
+            resize(pixels, height());
+        else
+            resize(width(), pixels);
     }
     if (GetSetting(QStringLiteral("ALVDataTree"), QStringLiteral("WindowState")) == QLatin1String("2"))
         setWindowState(windowState() | Qt::WindowMaximized);
+    frmSplash::UnloadInstance();
 }
 
 void frmDataTree::closeEvent(QCloseEvent* event)
@@ -310,6 +330,7 @@ void frmDataTree::closeEvent(QCloseEvent* event)
 void frmDataTree::Form_Unload()
 {
     // Each step goes on whatever the one before did.
+    Control().Shutdown();
     if (SameFile(gDBPath, DefaultDBPath()) || gDBPath == DefaultDBPath()) {
         if (IsSet(GetSetting(QStringLiteral("ALVLastDB"), QStringLiteral("FileName"))))
             DeleteSection(QStringLiteral("ALVLastDB"));
@@ -814,7 +835,11 @@ void frmDataTree::mnuFileOpen_Click()
 
 void frmDataTree::mnuFileBackup_Click()
 {
-    // Wired to the folder chooser when it is there.
+    // The chooser opens on the current folder.
+    QDir::setCurrent(ProgramFolder());
+    frmDirChoose& chooser = frmDirChoose::Instance();
+    chooser.setWindowTitle(DirChooseBackupCaption());
+    chooser.ShowModal(this);
 }
 
 void frmDataTree::mnuFileRestore_Click()
@@ -900,6 +925,37 @@ void frmDataTree::mnuOptionChangeCD_Click()
 {
     Hourglass::SetBusy();
     frmDriveLetter::Instance().exec();
+}
+
+void frmDataTree::mnuOptionProxy_Click()
+{
+    ProxyInfo::Instance().exec();
+}
+
+void frmDataTree::mnuOptionChangeCDDBRegInfo_Click()
+{
+    ChangeCDDBRegInfo();
+}
+
+void frmDataTree::mnuHelpUsing_Click()
+{
+    frmHelp& help = frmHelp::Instance();
+    help.lblHeading1->setText(UsingHelpHeading(gAppName));
+    help.lblBody1->setText(UsingHelpBody(gAppName));
+    QFont body = help.lblBody1->font();
+    body.setPointSize(8);
+    help.lblBody1->setFont(body);
+    help.ShowModal(this);
+}
+
+void frmDataTree::mnuHelpCDDB_Click()
+{
+    frmAboutCDDB::Instance().exec();
+}
+
+void frmDataTree::mnuHelpAboutAlbumvault_Click()
+{
+    frmAbout::Instance().ShowModal(this);
 }
 
 int frmDataTree::GetTOC()

@@ -154,6 +154,11 @@ public slots:
     void mnuExit_Click();
     void mnuOptionChangeFont_Click();
     void mnuOptionChangeCD_Click();
+    void mnuOptionProxy_Click();
+    void mnuOptionChangeCDDBRegInfo_Click();
+    void mnuHelpUsing_Click();
+    void mnuHelpCDDB_Click();
+    void mnuHelpAboutAlbumvault_Click();
     void mnuHelpViewHelp_Click();
 
 protected:

@@ -36,7 +36,7 @@ void frmDataTree::BuildMenus()
     mnuFileDbStats = item(mnuFile, "mnuFileDbStats", QStringLiteral("&Database statistics"), {},
                           &frmDataTree::mnuFileDbStats_Click);
     separator(mnuFile, "mnuFileSep1");
-    mnuFileBackup = item(mnuFile, "mnuFileBackup", QStringLiteral("&Backup..."));
+    mnuFileBackup = item(mnuFile, "mnuFileBackup", QStringLiteral("&Backup..."), {}, &frmDataTree::mnuFileBackup_Click);
     mnuFileRestore = item(mnuFile, "mnuFileRestore", QStringLiteral("Restore Backup File..."), {},
                           &frmDataTree::mnuFileRestore_Click);
     mnuFileSaveAs = item(mnuFile, "mnuFileSaveAs", QStringLiteral("Save Database As..."), {},
@@ -72,9 +72,11 @@ void frmDataTree::BuildMenus()
                                &frmDataTree::mnuOptionChangeFont_Click);
     mnuOptionChangeCD = item(mnuOptions, "mnuOptionChangeCD", QStringLiteral("&Change CD drive letter..."), {},
                              &frmDataTree::mnuOptionChangeCD_Click);
-    mnuOptionProxy = item(mnuOptions, "mnuOptionProxy", QStringLiteral("&Set Proxy server..."));
+    mnuOptionProxy = item(mnuOptions, "mnuOptionProxy", QStringLiteral("&Set Proxy server..."), {},
+                          &frmDataTree::mnuOptionProxy_Click);
     mnuOptionChangeCDDBRegInfo = item(mnuOptions, "mnuOptionChangeCDDBRegInfo",
-                                      QStringLiteral("Change CDDB &registration info..."));
+                                      QStringLiteral("Change CDDB &registration info..."), {},
+                                      &frmDataTree::mnuOptionChangeCDDBRegInfo_Click);
 
     // A menu title that runs a command: a bar action with no menu.
     mnuReports = bar->addAction(QStringLiteral("&Reports"));
@@ -105,11 +107,14 @@ void frmDataTree::BuildMenus()
     mnuPlayLists->setEnabled(false);
 
     mnuHelp = menu("mnuHelp", QStringLiteral("&Help"));
-    mnuHelpUsing = item(mnuHelp, "mnuHelpUsing", QStringLiteral("&Using Albumvault..."));
+    mnuHelpUsing = item(mnuHelp, "mnuHelpUsing", QStringLiteral("&Using Albumvault..."), {},
+                        &frmDataTree::mnuHelpUsing_Click);
     mnuHelpViewHelp = item(mnuHelp, "mnuHelpViewHelp", QStringLiteral("&View Help File..."), Qt::Key_F1,
                            &frmDataTree::mnuHelpViewHelp_Click);
-    mnuHelpCDDB = item(mnuHelp, "mnuHelpCDDB", QStringLiteral("Using &CDDB") + QChar(0x00AE) + QStringLiteral("..."));
-    mnuHelpAboutAlbumvault = item(mnuHelp, "mnuHelpAboutAlbumvault", QStringLiteral("&About Albumvault..."));
+    mnuHelpCDDB = item(mnuHelp, "mnuHelpCDDB", QStringLiteral("Using &CDDB") + QChar(0x00AE) + QStringLiteral("..."),
+                       {}, &frmDataTree::mnuHelpCDDB_Click);
+    mnuHelpAboutAlbumvault = item(mnuHelp, "mnuHelpAboutAlbumvault", QStringLiteral("&About Albumvault..."), {},
+                                  &frmDataTree::mnuHelpAboutAlbumvault_Click);
 
 
     // The tree's popup: not in the menu bar.
