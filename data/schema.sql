@@ -70,7 +70,8 @@ CREATE TABLE tblAlbums (
   Lent_to_address    VARCHAR(255) COLLATE NOCASE,
   Current_Physical_Location VARCHAR(255) COLLATE NOCASE
 );
-CREATE INDEX tblAlbums_ArtistID ON tblAlbums(ArtistID);
+-- Artist then title: the tree reads each artist's albums in title order without sorting.
+CREATE INDEX tblAlbums_ArtistID ON tblAlbums(ArtistID, Title);
 CREATE INDEX tblAlbums_TOC ON tblAlbums(TOC);
 CREATE INDEX tblAlbums_TitleUId ON tblAlbums(TitleUId);
 CREATE INDEX tblAlbums_TryLookup ON tblAlbums(TryLookup);

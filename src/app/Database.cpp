@@ -227,7 +227,10 @@ std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened)
     }
 
     QSqlQuery check(db);
+    // A page cache that holds the artist and album tables of a large collection,
+    // so reading the whole tree does not go back to the file for every row.
     const bool readable = check.exec(QStringLiteral("PRAGMA trusted_schema=OFF"))
+        && check.exec(QStringLiteral("PRAGMA cache_size=-32768"))
         && check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     check = QSqlQuery();
     if (!readable || !HasTable(db, QStringLiteral("tblAlbums"))) {

@@ -11,6 +11,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 
+#include "catalog/CaptionButton.h"
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogNodes.h"
 #include "covers/PictureFiles.h"
@@ -168,6 +169,7 @@ void frmDataTree::BuildControls()
     tvwDB = new QTreeWidget(central);
     tvwDB->setObjectName(QStringLiteral("tvwDB"));
     tvwDB->setHeaderHidden(true);
+    tvwDB->setUniformRowHeights(true); // large trees lay out without measuring every row
     tvwDB->setGeometry(Twips(255, 210, 6615, 6090));
     tvwDB->setContextMenuPolicy(Qt::NoContextMenu);
     tvwDB->installEventFilter(this);
@@ -222,7 +224,7 @@ void frmDataTree::BuildControls()
 
     auto button = [&](const char* name, const QString& caption, const QString& tip, QRect place,
                       void (frmDataTree::*slot)() = nullptr) {
-        auto* b = new QPushButton(caption, central);
+        auto* b = new CaptionButton(caption, central);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(tip);
         b->setGeometry(place);
@@ -258,9 +260,6 @@ void frmDataTree::BuildControls()
                          &frmDataTree::cmdCollapse_Click);
     cmdClose = button("cmdClose", QStringLiteral("&Close"), QStringLiteral("Ends the program."),
                       Twips(8355, 5685, 735, 615), &frmDataTree::cmdClose_Click);
-    for (QPushButton* b : {cmdViewEdit, cmdAutoInput, cmdCDPlay, cmdReloadTree, cmdAddAlbum, cmdAddArtist,
-                           cmdCatalogMP3, cmdDelete, cmdCollapse, cmdClose})
-        b->setStyleSheet(QStringLiteral("text-align: center;"));
 
     for (int i = 0; i < 2; ++i) {
         auto* line = new QFrame(central);

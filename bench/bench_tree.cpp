@@ -1,0 +1,126 @@
+// Times the catalog tree's rebuild against the bare read of the same rows, and
+// one album's tracks loading on a click, on generated collections; reports the
+// peak memory of the process. Each size runs in a process of its own so the
+// peak belongs to it.
+//
+// Usage: bench_tree [folder] [albums...]      (default 10000 50000)
+#include "CollectionGenerator.h"
+
+#include "app/Database.h"
+#include "app/globals.h"
+#include "catalog/CatalogNodes.h"
+#include "catalog/frmDataTree.h"
+#include "platform/ui/QtSeams.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QTreeWidget>
+
+#include <sys/resource.h>
+
+namespace {
+
+double PeakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+double BareReadMs()
+{
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery query(gDB);
+    query.setForwardOnly(true);
+    query.exec(QStringLiteral(
+        "SELECT ar.ArtistID, ar.Artist, ar.The, ar.SortName, al.AlbumID, al.Title, al.TitleUId "
+        "FROM tblArtists ar LEFT JOIN tblAlbums al ON al.ArtistID = ar.ArtistID "
+        "ORDER BY ar.SortName, ar.ArtistID, al.Title, al.AlbumID"));
+    qint64 sink = 0;
+    while (query.next())
+        for (int i = 0; i < 7; ++i)
+            sink += query.value(i).toString().size();
+    Q_UNUSED(sink);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+int RunOne(const QString& folder, int albums)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("bench-%1.mdb").arg(albums));
+    if (!QFileInfo::exists(path))
+        if (auto error = alv::bench::GenerateCollection(path, albums)) {
+            QTextStream(stderr) << error->description << Qt::endl;
+            return 1;
+        }
+    gDBPath = path;
+    gPicturesPath = QDir(folder).filePath(QStringLiteral("Pictures"));
+    alv::frmDataTree& window = alv::frmDataTree::Instance(); // its load builds the tree once
+
+    double bare = 1e18, rebuild = 1e18;
+    for (int round = 0; round < 3; ++round) {
+        bare = qMin(bare, BareReadMs());
+        QElapsedTimer timer;
+        timer.start();
+        window.cmdReloadTree_Click();
+        rebuild = qMin(rebuild, timer.nsecsElapsed() / 1e6);
+    }
+    // One album's tracks on a click: the middle album.
+    QSqlQuery middle(gDB);
+    middle.exec(QStringLiteral("SELECT AlbumID FROM tblAlbums ORDER BY AlbumID LIMIT 1 OFFSET %1").arg(albums / 2));
+    middle.next();
+    QTreeWidgetItem* album = window.Tree().FindByKey(alv::AlbumKey(middle.value(0).toLongLong()));
+    QElapsedTimer click;
+    click.start();
+    window.tvwDB->setCurrentItem(album);
+    const double clickMs = click.nsecsElapsed() / 1e6;
+
+    QTextStream(stdout) << QStringLiteral("%1 albums: rebuild %2 ms, bare read %3 ms, ratio %4, "
+                                          "tracks on click %5 ms (%6 tracks), nodes %7, peak %8 MiB")
+                               .arg(albums)
+                               .arg(rebuild, 0, 'f', 1)
+                               .arg(bare, 0, 'f', 1)
+                               .arg(rebuild / bare, 0, 'f', 2)
+                               .arg(clickMs, 0, 'f', 2)
+                               .arg(album ? album->childCount() : -1)
+                               .arg(window.Tree().Count())
+                               .arg(PeakMiB(), 0, 'f', 0)
+                        << Qt::endl;
+    alv::frmDataTree::UnloadInstance();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    alv::InstallQtSeams();
+    gAppName = QStringLiteral("Albumvault");
+    QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args.first() == QLatin1String("--one"))
+        return RunOne(args.at(1), args.at(2).toInt());
+
+    const QString folder = args.isEmpty() ? QDir::tempPath() : args.takeFirst();
+    QList<int> sizes;
+    for (const QString& arg : args)
+        sizes.append(arg.toInt());
+    if (sizes.isEmpty())
+        sizes = {10000, 50000};
+    QDir().mkpath(QDir(folder).filePath(QStringLiteral("Pictures")));
+    for (int albums : sizes) {
+        QProcess one;
+        one.setProcessChannelMode(QProcess::ForwardedChannels);
+        one.start(app.applicationFilePath(), {QStringLiteral("--one"), folder, QString::number(albums)});
+        one.waitForFinished(-1);
+        if (one.exitCode() != 0)
+            return one.exitCode();
+    }
+    return 0;
+}
