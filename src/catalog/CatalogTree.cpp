@@ -96,11 +96,11 @@ QList<QTreeWidgetItem*> CatalogTree::AddChildren(QTreeWidgetItem* parent, const 
     return items;
 }
 
-void CatalogTree::AddSubtrees(QTreeWidgetItem* parent, const QList<SubtreeSpec>& subtrees)
+void CatalogTree::AddSubtrees(QTreeWidgetItem* parent, const QList<NodeWithChildren>& subtrees)
 {
     QList<QTreeWidgetItem*> items;
     items.reserve(subtrees.size());
-    for (const SubtreeSpec& subtree : subtrees) {
+    for (const NodeWithChildren& subtree : subtrees) {
         if (!subtree.node.key.isEmpty() && mByKey.contains(subtree.node.key))
             continue;
         QTreeWidgetItem* item = MakeItem(subtree.node);

@@ -5,6 +5,8 @@
 // position 1), and nodes are found by key. Only this class adds or removes
 // items, so the key index stays true.
 
+#include "catalog/CatalogReads.h"
+
 #include <QHash>
 #include <QIcon>
 #include <QList>
@@ -27,20 +29,11 @@ public:
     QTreeWidgetItem* Add(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& tag,
                          const QString& image);
     // The same for many children of one parent at once, for building large trees.
-    struct NodeSpec {
-        QString key;
-        QString text;
-        QString tag;
-        QString image;
-    };
+    using NodeSpec = NodeText;
     QList<QTreeWidgetItem*> AddChildren(QTreeWidgetItem* parent, const QList<NodeSpec>& nodes);
     // Nodes with their own children, numbered each before its children (as a
     // build adds an artist and then its albums).
-    struct SubtreeSpec {
-        NodeSpec node;
-        QList<NodeSpec> children;
-    };
-    void AddSubtrees(QTreeWidgetItem* parent, const QList<SubtreeSpec>& subtrees);
+    void AddSubtrees(QTreeWidgetItem* parent, const QList<NodeWithChildren>& subtrees);
     // Removes a node with everything below it.
     void Remove(QTreeWidgetItem* node);
     void RemoveChildren(QTreeWidgetItem* node);

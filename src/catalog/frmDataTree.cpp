@@ -396,44 +396,11 @@ void frmDataTree::cmdReloadTree_Click()
 
 void frmDataTree::LoadTree()
 {
-    // One ordered read of every artist with its albums; the tree stays hidden
-    // while it is filled and is drawn once.
-    QSqlQuery query(gDB);
-    query.setForwardOnly(true);
-    const bool ok = query.exec(QStringLiteral(
-        "SELECT ar.ArtistID, ar.Artist, ar.The, ar.SortName, al.AlbumID, al.Title, al.TitleUId "
-        "FROM tblArtists ar LEFT JOIN tblAlbums al ON al.ArtistID = ar.ArtistID "
-        "ORDER BY ar.SortName, ar.ArtistID, al.Title, al.AlbumID"));
+    // The tree stays hidden while it is filled, so it is drawn once.
     tvwDB->hide();
+    QList<NodeWithChildren> artists;
+    ReadArtistsWithAlbums(gDB, CurrentLetterPrefixMeasure(), artists);
     QTreeWidgetItem* root = mTree->Root();
-    QHash<QString, double> widths;
-    const TwipsMeasure fontMeasure = CurrentLetterPrefixMeasure();
-    const TwipsMeasure measure = [&widths, &fontMeasure](const QString& text) {
-        auto found = widths.constFind(text);
-        if (found != widths.constEnd())
-            return *found;
-        const double width = fontMeasure(text);
-        widths.insert(text, width);
-        return width;
-    };
-
-    QList<CatalogTree::SubtreeSpec> artists;
-    qint64 currentArtist = -1;
-    while (ok && query.next()) {
-        const qint64 artistId = query.value(0).toLongLong();
-        if (artistId != currentArtist || artists.isEmpty()) {
-            currentArtist = artistId;
-            artists.append({CatalogTree::NodeSpec{ArtistKey(artistId),
-                                                  ArtistNodeText(LetterPrefix(NullToBlankText(query.value(3)), measure),
-                                                                 query.value(2), query.value(1)),
-                                                  QString::fromLatin1(kArtistTag), QStringLiteral("artist")},
-                            {}});
-        }
-        if (!query.isNull(4))
-            artists.last().children.append(CatalogTree::NodeSpec{AlbumKey(query.value(4).toLongLong()),
-                                                                 NullToBlankText(query.value(5)),
-                                                                 AlbumTag(query.value(6)), QStringLiteral("CD")});
-    }
     if (root) {
         mTree->AddSubtrees(root, artists);
         root->setExpanded(true);
@@ -451,15 +418,9 @@ void frmDataTree::LoadArtistAlbums()
     const std::optional<qint64> artistId = IdOfKey(key);
     if (KindOfKey(key) != NodeKind::Artist || !artistId || node->childCount() > 0)
         return;
-    QSqlQuery query(gDB);
-    query.setForwardOnly(true);
-    if (Exec(query, QStringLiteral("select Title, AlbumID, TitleUid from tblAlbums Where ArtistID=?"), {*artistId}))
-        return;
-    QList<CatalogTree::NodeSpec> albums;
-    while (query.next())
-        albums.append(CatalogTree::NodeSpec{AlbumKey(query.value(1).toLongLong()), NullToBlankText(query.value(0)),
-                       AlbumTag(query.value(2)), QStringLiteral("CD")});
-    mTree->AddChildren(node, albums);
+    QList<NodeText> albums;
+    if (ReadArtistAlbums(gDB, *artistId, albums))
+        mTree->AddChildren(node, albums);
 }
 
 void frmDataTree::LoadTracks()
@@ -476,18 +437,9 @@ void frmDataTree::LoadTracks()
     const std::optional<qint64> albumId = IdOfKey(key);
     if (KindOfKey(key) != NodeKind::Album || !albumId || node->childCount() > 0)
         return;
-    QSqlQuery query(gDB);
-    query.setForwardOnly(true);
-    if (Exec(query, QStringLiteral("select TrackID, Title from tblTracks Where AlbumID=? Order by TrackID"),
-             {*albumId}))
-        return;
-    QList<CatalogTree::NodeSpec> tracks;
-    while (query.next()) {
-        const qint64 trackId = query.value(0).toLongLong();
-        tracks.append(CatalogTree::NodeSpec{TrackKey(trackId, *albumId), TrackNodeText(trackId, query.value(1)),
-                       QString::fromLatin1(kTrackTag), QStringLiteral("song")});
-    }
-    mTree->AddChildren(node, tracks);
+    QList<NodeText> tracks;
+    if (ReadAlbumTracks(gDB, *albumId, tracks))
+        mTree->AddChildren(node, tracks);
 }
 
 void frmDataTree::AddAlbumNode(const QString& albumTitle, qint32 albumId, qint32 artistId)
