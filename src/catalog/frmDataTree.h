@@ -19,6 +19,8 @@ class QTreeWidgetItem;
 
 namespace alv {
 
+enum class FindKind;
+
 // The main window: the catalog tree and every command of the program.
 class frmDataTree : public QMainWindow {
     Q_OBJECT
@@ -156,6 +158,20 @@ public slots:
     void mnuOptionChangeCD_Click();
     void mnuHelpViewHelp_Click();
 
+    // Finds, and the commands on the selected node.
+    void mnuFindArtistGoTo_Click();
+    void mnuFindAlbumGoTo_Click();
+    void mnuFindSongGoTo_Click();
+    void Form_KeyDown(int keyCode);
+    void mnuPopupCopyToClipboard_Click();
+    void mnuEditCopyToClipboard_Click();
+    void mnuPopupDelete_Click();
+    void cmdDelete_Click();
+    void mnuEditDuplicateAlbum_Click();
+    void mnuPopupDuplicateAlbum_Click();
+    void mnuEditMoveAlbum_Click();
+    void mnuPopupMoveAlbum_Click();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -173,6 +189,12 @@ private:
     void LoadArtistAlbums();
     void ShowThumbnailOf(const QString& pictureKey);
     void BringSelectedToTop();
+    void WireCatalogCommands();
+    void FindNextArtist();
+    void FindNextAlbum();
+    void FindNext(FindKind kind);
+    void OpenMoveAlbum();
+    void RemoveNode(QTreeWidgetItem* node);
     QRect Twips(int left, int top, int width, int height) const;
     double TwipsPerPixel() const;
 
