@@ -82,24 +82,31 @@ RestoreOutcome RestoreCollection(const QString& backupPath)
         return RestoreOutcome::Cancelled;
 
     const QString kept = QDir(ProgramFolder()).filePath(QStringLiteral("AlbumvaultOLD.mdb"));
-    auto fail = [](const Error& error) {
+    auto fail = [](const Error& error, RestoreOutcome outcome = RestoreOutcome::Failed) {
         Hourglass::SetNormal();
         ShowMessage(ErrorBox(error.description));
-        return RestoreOutcome::Failed;
+        return outcome;
     };
 
     Hourglass::SetBusy();
     // Nothing is touched until the backup is known to be a collection and
     // neither it nor the kept copy is the open file.
     if (SameFile(backupPath, gDBPath))
-        return fail(Error{DbError::Failed, QStringLiteral("The backup file is the open database.")});
+        return fail(Error{DbError::Failed, QStringLiteral("The backup file is the open database.")},
+                    RestoreOutcome::Refused);
     if (SameFile(kept, gDBPath))
         return fail(Error{DbError::Failed,
                           QStringLiteral("The open database is %1, where the replaced database would be kept. "
-                                         "Open another database before restoring.").arg(kept)});
-    if (CheckCollectionFile(backupPath) == CollectionFileCheck::Invalid)
+                                         "Open another database before restoring.").arg(kept)},
+                    RestoreOutcome::Refused);
+    // Opened for the test whatever its mode bits: a backup read from a CD is
+    // read-only and still restorable, and a read-only file is no proof of a collection.
+    QSqlDatabase backup;
+    if (OpenCollection(backupPath, backup))
         return fail(Error{DbError::NotACollection,
-                          QStringLiteral("The file %1 is not a valid Albumvault backup.").arg(backupPath)});
+                          QStringLiteral("The file %1 is not a valid Albumvault backup.").arg(backupPath)},
+                    RestoreOutcome::Refused);
+    CloseCollection(backup);
 
     CloseCollection(gDB);
     if (QFile::exists(kept) && !QFile::remove(kept))

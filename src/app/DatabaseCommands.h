@@ -19,12 +19,13 @@ CollectionFileCheck CheckCollectionFile(const QString& path);
 // Returns true when the backup was made and the chooser should close.
 bool BackupCollection(const QString& folder);
 
-enum class RestoreOutcome { Cancelled, Restored, Failed };
+enum class RestoreOutcome { Cancelled, Refused, Restored, Failed };
 
 // Checks and confirms the chosen backup, closes gDB, keeps the open collection
 // as AlbumvaultOLD.mdb in the program folder and copies the backup over
-// gDBPath. The caller then opens gDBPath as the collection (on Failed too: the
-// original file is back in place) and, when Restored, reports completion.
+// gDBPath. Refused: reported before anything was closed, gDB still open. The
+// caller then opens gDBPath as the collection (on Failed too: the original
+// file is back in place) and, when Restored, reports completion.
 RestoreOutcome RestoreCollection(const QString& backupPath);
 
 // Asks, closes gDB, copies gDBPath to `target`, reopens gDB and reports.

@@ -97,6 +97,15 @@ void SetLetterPrefixMeasure(TwipsMeasure measure)
     sMeasure = std::move(measure);
 }
 
+TwipsMeasure CurrentLetterPrefixMeasure()
+{
+    if (sMeasure)
+        return sMeasure;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return TwipsMeasureForFont(QGuiApplication::font());
+    return [](const QString&) { return 0.0; };
+}
+
 QString LetterPrefix(const QString& sortName, const TwipsMeasure& measure)
 {
     QString prefix;
@@ -106,13 +115,7 @@ QString LetterPrefix(const QString& sortName, const TwipsMeasure& measure)
     }
     prefix += QLatin1Char(':');
 
-    double width = 0;
-    if (measure)
-        width = measure(prefix);
-    else if (sMeasure)
-        width = sMeasure(prefix);
-    else if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        width = TwipsMeasureForFont(QGuiApplication::font())(prefix);
+    const double width = measure ? measure(prefix) : CurrentLetterPrefixMeasure()(prefix);
 
     int blanks = 0;
     if (width <= 100)

@@ -45,9 +45,11 @@ using TwipsMeasure = std::function<double(const QString&)>;
 // pixel at 96 dpi). Needs a running QGuiApplication.
 TwipsMeasure TwipsMeasureForFont(const QFont& font);
 
-// The measure LetterPrefix uses when none is passed: the main window installs
-// one for its own font. Until then the application font is used.
+// The measure LetterPrefix uses when none is passed; without one installed, the
+// application font (the main window's own font) is measured.
 void SetLetterPrefixMeasure(TwipsMeasure measure);
+// The measure LetterPrefix uses when none is passed.
+TwipsMeasure CurrentLetterPrefixMeasure();
 
 // The prefix of an artist node: the sort name's first character in upper case,
 // ":" and one to four blanks by the width of that text (<= 100 twips four,

@@ -96,6 +96,28 @@ QList<QTreeWidgetItem*> CatalogTree::AddChildren(QTreeWidgetItem* parent, const 
     return items;
 }
 
+void CatalogTree::AddSubtrees(QTreeWidgetItem* parent, const QList<SubtreeSpec>& subtrees)
+{
+    QList<QTreeWidgetItem*> items;
+    items.reserve(subtrees.size());
+    for (const SubtreeSpec& subtree : subtrees) {
+        if (!subtree.node.key.isEmpty() && mByKey.contains(subtree.node.key))
+            continue;
+        QTreeWidgetItem* item = MakeItem(subtree.node);
+        QList<QTreeWidgetItem*> children;
+        children.reserve(subtree.children.size());
+        for (const NodeSpec& child : subtree.children)
+            if (child.key.isEmpty() || !mByKey.contains(child.key))
+                children.append(MakeItem(child));
+        item->addChildren(children);
+        items.append(item);
+    }
+    if (parent)
+        parent->addChildren(items);
+    else
+        mWidget->addTopLevelItems(items);
+}
+
 void CatalogTree::Forget(QTreeWidgetItem* node)
 {
     for (int i = 0; i < node->childCount(); ++i)

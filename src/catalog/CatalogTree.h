@@ -34,6 +34,13 @@ public:
         QString image;
     };
     QList<QTreeWidgetItem*> AddChildren(QTreeWidgetItem* parent, const QList<NodeSpec>& nodes);
+    // Nodes with their own children, numbered each before its children (as a
+    // build adds an artist and then its albums).
+    struct SubtreeSpec {
+        NodeSpec node;
+        QList<NodeSpec> children;
+    };
+    void AddSubtrees(QTreeWidgetItem* parent, const QList<SubtreeSpec>& subtrees);
     // Removes a node with everything below it.
     void Remove(QTreeWidgetItem* node);
     void RemoveChildren(QTreeWidgetItem* node);

@@ -119,8 +119,6 @@ frmDataTree::frmDataTree(QWidget* parent)
     setObjectName(QStringLiteral("frmDataTree"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Albumvault"));
-    // Artist prefixes line up in the window's own font.
-    SetLetterPrefixMeasure(TwipsMeasureForFont(font()));
     MMControl1 = new CdioDevice(this);
     BuildControls();
     BuildMenus();
@@ -298,8 +296,8 @@ void frmDataTree::Form_Load()
             return;
         }
         *target = qMax(1, qRound(*value / twips));
+        resize(width, height); // a bad height must not undo the width read before it
     }
-    resize(width, height);
     if (GetSetting(QStringLiteral("ALVDataTree"), QStringLiteral("WindowState")) == QLatin1String("2"))
         setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -390,7 +388,7 @@ void frmDataTree::LoadTree()
     tvwDB->hide();
     QTreeWidgetItem* root = mTree->Root();
     QHash<QString, double> widths;
-    const TwipsMeasure fontMeasure = TwipsMeasureForFont(font());
+    const TwipsMeasure fontMeasure = CurrentLetterPrefixMeasure();
     const TwipsMeasure measure = [&widths, &fontMeasure](const QString& text) {
         auto found = widths.constFind(text);
         if (found != widths.constEnd())
@@ -400,27 +398,25 @@ void frmDataTree::LoadTree()
         return width;
     };
 
-    QList<CatalogTree::NodeSpec> artists;
-    QList<QList<CatalogTree::NodeSpec>> albums;
+    QList<CatalogTree::SubtreeSpec> artists;
     qint64 currentArtist = -1;
     while (ok && query.next()) {
         const qint64 artistId = query.value(0).toLongLong();
         if (artistId != currentArtist || artists.isEmpty()) {
             currentArtist = artistId;
-            artists.append(CatalogTree::NodeSpec{ArtistKey(artistId),
-                            ArtistNodeText(LetterPrefix(NullToBlankText(query.value(3)), measure), query.value(2),
-                                           query.value(1)),
-                            QString::fromLatin1(kArtistTag), QStringLiteral("artist")});
-            albums.append(QList<CatalogTree::NodeSpec>());
+            artists.append({CatalogTree::NodeSpec{ArtistKey(artistId),
+                                                  ArtistNodeText(LetterPrefix(NullToBlankText(query.value(3)), measure),
+                                                                 query.value(2), query.value(1)),
+                                                  QString::fromLatin1(kArtistTag), QStringLiteral("artist")},
+                            {}});
         }
         if (!query.isNull(4))
-            albums.last().append(CatalogTree::NodeSpec{AlbumKey(query.value(4).toLongLong()), NullToBlankText(query.value(5)),
-                                  AlbumTag(query.value(6)), QStringLiteral("CD")});
+            artists.last().children.append(CatalogTree::NodeSpec{AlbumKey(query.value(4).toLongLong()),
+                                                                 NullToBlankText(query.value(5)),
+                                                                 AlbumTag(query.value(6)), QStringLiteral("CD")});
     }
     if (root) {
-        const QList<QTreeWidgetItem*> artistNodes = mTree->AddChildren(root, artists);
-        for (qsizetype i = 0; i < artistNodes.size() && i < albums.size(); ++i)
-            mTree->AddChildren(artistNodes.at(i), albums.at(i));
+        mTree->AddSubtrees(root, artists);
         root->setExpanded(true);
     }
     cmdCollapse->setEnabled(false);
@@ -833,7 +829,8 @@ void frmDataTree::mnuFileRestore_Click()
     if (!dialog.ShowOpen())
         return;
     const RestoreOutcome outcome = RestoreCollection(dialog.FileName);
-    if (outcome == RestoreOutcome::Cancelled)
+    // A refused restore touched nothing: the window keeps its tree and options.
+    if (outcome == RestoreOutcome::Cancelled || outcome == RestoreOutcome::Refused)
         return;
     if (outcome == RestoreOutcome::Restored) {
         tvwDB->hide();

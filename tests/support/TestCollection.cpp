@@ -24,6 +24,7 @@ TestCollection::TestCollection(bool openIntoGlobals)
     if (mGlobals) {
         CloseCollection(gDB);
         gDB = mDb;
+        mDb = QSqlDatabase();
         gDBPath = mPath;
         gPicturesPath = mDir.filePath(QStringLiteral("Pictures"));
     }
@@ -31,9 +32,7 @@ TestCollection::TestCollection(bool openIntoGlobals)
 
 TestCollection::~TestCollection()
 {
-    if (mGlobals && gDB.connectionName() == mDb.connectionName())
-        gDB = QSqlDatabase();
-    CloseCollection(mDb);
+    CloseCollection(Db());
 }
 
 int TestCollection::AddArtist(const QString& name, const QString& the, const QString& sortName)
@@ -60,13 +59,13 @@ int TestCollection::AddAlbum(int artistId, const QString& title, const QStringLi
 
 void TestCollection::Run(const QString& sql, const QVariantList& values)
 {
-    if (auto error = Exec(mDb, sql, values))
+    if (auto error = Exec(Db(), sql, values))
         QFAIL(qPrintable(QStringLiteral("%1: %2").arg(sql, error->description)));
 }
 
 QVariant TestCollection::Value(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery query(mDb);
+    QSqlQuery query(Db());
     if (Exec(query, sql, values) || !query.next())
         return {};
     return query.value(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Error.h"
+#include "app/globals.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -25,7 +26,9 @@ public:
 
     QString Path() const { return mPath; }
     QString Folder() const { return mDir.path(); }
-    QSqlDatabase& Db() { return mDb; }
+    // The collection's connection: gDB when the collection is open into the
+    // globals (the program may reopen it), else its own.
+    QSqlDatabase& Db() { return mGlobals ? gDB : mDb; }
 
     // Adds an artist; the sort name defaults to the name in lower case.
     int AddArtist(const QString& name, const QString& the = {}, const QString& sortName = {});

@@ -4,12 +4,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace alv::test {
 
 void UseTestEnvironment()
 {
+    // Test mode puts settings and data under $HOME/.qttest, which every test
+    // program would share; a home of its own keeps parallel runs apart.
+    static QTemporaryDir home;
+    if (home.isValid())
+        qputenv("HOME", QFile::encodeName(home.path()));
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick, LLC"));
     QCoreApplication::setApplicationName(QStringLiteral("Albumvault"));

@@ -4,7 +4,8 @@
 
 namespace alv::test {
 
-// Isolates settings and standard folders from the user's (call in initTestCase).
+// Isolates settings and standard folders from the user's and from other test
+// programs running at the same time (call in initTestCase, before any QSettings).
 void UseTestEnvironment();
 
 // A file in tests/fixtures/.

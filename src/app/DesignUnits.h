@@ -1,0 +1,18 @@
+#pragma once
+
+// Sizes and fonts given in the old design units: twips (1/1440 inch) and
+// point sizes of fonts that a Linux desktop may not have.
+
+#include <QFont>
+#include <QString>
+
+namespace alv {
+
+// Pixels for a length in twips at the given logical resolution (15 twips a pixel at 96 dpi).
+int TwipsToPixels(double twips, double logicalDpi);
+
+// A font by design name and size. The family falls back to one of its kind
+// (serif or sans serif) where the named one is not installed.
+QFont DesignFont(const QString& family, double points, bool bold = false, bool italic = false);
+
+} // namespace alv

@@ -1,0 +1,95 @@
+#include "app/frmHelp.h"
+
+#include "app/DesignUnits.h"
+#include "platform/ui/Hourglass.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace alv {
+
+namespace {
+QPointer<frmHelp> sInstance;
+}
+
+frmHelp& frmHelp::Instance()
+{
+    if (!sInstance)
+        sInstance = new frmHelp;
+    return *sInstance;
+}
+
+bool frmHelp::IsLoaded()
+{
+    return !sInstance.isNull();
+}
+
+void frmHelp::UnloadInstance()
+{
+    delete sInstance.data();
+}
+
+frmHelp::frmHelp(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmHelp"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Help"));
+    const double dpi = logicalDpiX();
+    setFixedSize(TwipsToPixels(9630, dpi), TwipsToPixels(6945, dpi));
+
+    lblHeading1 = new QLabel(QStringLiteral("lblHeading1"), this);
+    lblHeading1->setObjectName(QStringLiteral("lblHeading1"));
+    lblHeading1->setTextFormat(Qt::PlainText);
+    lblHeading1->setAlignment(Qt::AlignCenter);
+    lblHeading1->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 12, true));
+    QPalette navy = lblHeading1->palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    lblHeading1->setPalette(navy);
+
+    // Plain text and no buddy: an ampersand in a body is shown, never an access key.
+    lblBody1 = new QLabel(QStringLiteral("lblBody1"), this);
+    lblBody1->setObjectName(QStringLiteral("lblBody1"));
+    lblBody1->setTextFormat(Qt::PlainText);
+    lblBody1->setWordWrap(true);
+    lblBody1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblBody1->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9.75));
+
+    OKButton = new QPushButton(QStringLiteral("&OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setToolTip(QStringLiteral("Closes this window."));
+    OKButton->setDefault(true);
+
+    // A long body scrolls rather than being cut off where the fonts run wider.
+    auto* bodyArea = new QScrollArea(this);
+    bodyArea->setFrameShape(QFrame::NoFrame);
+    bodyArea->setWidgetResizable(true);
+    bodyArea->setWidget(lblBody1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblHeading1);
+    layout->addWidget(bodyArea, 1);
+    layout->addWidget(OKButton, 0, Qt::AlignHCenter);
+
+    connect(OKButton, &QPushButton::clicked, this, &frmHelp::OKButton_Click);
+
+    Hourglass::SetNormal();
+}
+
+void frmHelp::ShowModal(QWidget* owner)
+{
+    if (owner)
+        setParent(owner, windowFlags());
+    exec();
+}
+
+void frmHelp::OKButton_Click()
+{
+    accept();
+}
+
+} // namespace alv

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace alv {
+
+// The help window. A caller fills the heading and the body, may change the
+// body's font size, and shows it modally over itself with ShowModal. Closing
+// unloads it, so the next use starts again from the design texts and font.
+class frmHelp : public QDialog {
+    Q_OBJECT
+
+public:
+    static frmHelp& Instance();
+    static bool IsLoaded();
+    static void UnloadInstance();
+
+    // Shows the window modally, owned and centred by `owner`; returns when it is closed.
+    void ShowModal(QWidget* owner);
+
+    QLabel* lblHeading1 = nullptr;
+    QLabel* lblBody1 = nullptr;
+    QPushButton* OKButton = nullptr;
+
+private:
+    explicit frmHelp(QWidget* parent = nullptr);
+    void OKButton_Click();
+};
+
+} // namespace alv

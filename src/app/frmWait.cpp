@@ -1,0 +1,66 @@
+#include "app/frmWait.h"
+
+#include "app/DesignUnits.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace alv {
+
+namespace {
+QPointer<frmWait> sInstance;
+}
+
+frmWait& frmWait::Instance()
+{
+    if (!sInstance)
+        sInstance = new frmWait;
+    return *sInstance;
+}
+
+bool frmWait::IsLoaded()
+{
+    return !sInstance.isNull();
+}
+
+void frmWait::UnloadInstance()
+{
+    delete sInstance.data();
+}
+
+frmWait::frmWait(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+{
+    setObjectName(QStringLiteral("frmWait"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+
+    lblWait = new QLabel(QStringLiteral("Please wait..."), this);
+    lblWait->setObjectName(QStringLiteral("lblWait"));
+    lblWait->setTextFormat(Qt::PlainText);
+    lblWait->setAlignment(Qt::AlignCenter);
+    lblWait->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 12, true));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 16, 24, 16);
+    layout->addWidget(lblWait);
+    adjustSize();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void frmWait::ShowAndRepaint()
+{
+    show();
+    raise();
+    repaint();
+    // A new window is drawn only once the window system has mapped it; let
+    // that happen now, holding user input back, since slow work follows.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace alv

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace alv {
+
+// Proxy Settings: the proxy host, port, user name and password the CDDB
+// control goes through. The values live in the control's option set only.
+class ProxyInfo : public QDialog {
+    Q_OBJECT
+
+public:
+    static ProxyInfo& Instance();
+    static bool IsLoaded();
+    static void UnloadInstance();
+
+    QLabel* lblProxyFound;
+    QLabel* lblHostPort;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLineEdit* host;
+    QLineEdit* port;
+    QLineEdit* username;
+    QLineEdit* password;
+    QPushButton* Command1;
+    QPushButton* Command2;
+
+public slots:
+    void Command1_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
+
+private:
+    explicit ProxyInfo(QWidget* parent = nullptr);
+    void Form_Load();
+    void Command2_Click();
+    // True when the port passes; otherwise shows the refusal and keeps the focus in the box.
+    bool port_Validate();
+
+    bool mPasswordEdited = false;
+};
+
+} // namespace alv

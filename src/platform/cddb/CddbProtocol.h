@@ -1,0 +1,84 @@
+#pragma once
+
+// The open CDDB protocol without the network: the disc id, the query command,
+// reading the service's answers and the xmcd record, writing a record for
+// submission. Everything here is a pure function of its input.
+
+#include "platform/cddb/CddbTypes.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace alv {
+
+// A checked TOC: 1 to 99 track starts in frames, strictly rising, and the
+// lead-out after the last start.
+struct CddbToc {
+    QList<qint64> Starts;
+    qint64 LeadOut = 0;
+
+    int TrackCount() const { return int(Starts.size()); }
+    qint64 LengthSeconds() const { return LeadOut / 75; }
+};
+
+// Reads a TOC text (decimal frame offsets separated by blanks, the lead-out
+// last); none when it fails the checks above.
+std::optional<CddbToc> ParseCddbToc(const QString& tocText);
+
+// The CDDB disc id, eight lower-case hexadecimal digits.
+QString CddbDiscId(const CddbToc& toc);
+
+// "cddb query <discid> <tracks> <offsets...> <seconds>"
+QString CddbQueryCommand(const CddbToc& toc);
+
+// The service's categories, in its own order, and the genre names shown for them.
+const QStringList& CddbCategories();
+QString CddbCategoryName(const QString& category);
+bool IsCddbCategory(const QString& text);
+bool IsCddbDiscId(const QString& text);
+
+// The answer to a query: the lookup result and the discs it names (for an
+// exact match the one disc, for a choice the candidates in the server's order).
+struct CddbQueryAnswer {
+    int Result = kCddbNoMatch;
+    QList<ICddbDisc> Discs;
+};
+CddbOutcome<CddbQueryAnswer> ParseCddbQueryReply(const QByteArray& reply);
+
+// The answer to "cddb read": the disc of the xmcd record that follows.
+CddbOutcome<ICddbDisc> ParseCddbReadReply(const QByteArray& reply);
+
+// The xmcd record itself (lines without the status line and the final ".").
+CddbOutcome<ICddbDisc> ParseXmcdRecord(const QStringList& lines, const QString& category, const QString& discId);
+
+// The escapes of xmcd values: "\n", "\t" and "\\".
+QString UnescapeXmcd(const QString& value);
+QString EscapeXmcd(const QString& value);
+
+// The lines "KEY=..." that carry one value: escaped, each line at most 256
+// bytes of UTF-8 (line end not counted), never cut inside an escape or a character.
+QStringList XmcdLines(const QString& key, const QString& value);
+
+// DTITLE and TTITLE: "artist / title", or the title alone.
+QString JoinArtistTitle(const QString& artist, const QString& title);
+
+// The full name the service's artist text gives: the article "The " goes to The.
+ICddbFullName FullNameOf(const QString& artist);
+
+// The category of a genre id ("rock" or "rock/Alternative"); empty when none is valid.
+QString CategoryOfGenreId(const QString& genreId);
+
+// The record to submit for a disc, with its revision raised by one.
+struct CddbSubmission {
+    QString Category;
+    QString DiscId;
+    QByteArray Body; // UTF-8, lines ended by "\n"
+};
+CddbOutcome<CddbSubmission> BuildCddbSubmission(const ICddbDisc& disc, const QString& clientName,
+                                               const QString& clientVersion);
+
+// The first status line of a submission answer: accepted with the server's
+// words, or the refusal as an error.
+CddbOutcome<QString> ParseCddbSubmitReply(const QByteArray& reply);
+
+} // namespace alv

@@ -1,0 +1,337 @@
+#include "playback/frmDirChoose.h"
+
+#include "app/DatabaseCommands.h"
+#include "app/Procedures.h"
+#include "app/globals.h"
+#include "platform/ui/Seams.h"
+#include "playback/DirChoose.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStorageInfo>
+#include <QVBoxLayout>
+
+namespace alv {
+
+namespace {
+
+QPointer<frmDirChoose> sInstance;
+
+constexpr int kPathRole = Qt::UserRole;
+
+} // namespace
+
+// ---- DirListBox -----------------------------------------------------------
+
+DirListBox::DirListBox(QWidget* parent)
+    : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    connect(this, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item, int) { Item_DoubleClick(item); });
+}
+
+QString DirListBox::Path() const
+{
+    return mPath;
+}
+
+void DirListBox::SetPath(const QString& path)
+{
+    const QString cleaned = QDir::cleanPath(QDir(path).absolutePath());
+    if (cleaned == mPath)
+        return;
+    mPath = cleaned;
+    Rebuild();
+    emit PathChanged();
+}
+
+QStringList DirListBox::SubFolders() const
+{
+    return mSubFolders;
+}
+
+void DirListBox::Rebuild()
+{
+    clear();
+    mSubFolders.clear();
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+
+    // The chain of folders from the root down to the path, each open.
+    QStringList chain;
+    for (QDir dir(mPath);; ) {
+        chain.prepend(dir.absolutePath());
+        if (dir.isRoot() || !dir.cdUp())
+            break;
+    }
+    QTreeWidgetItem* parentItem = nullptr;
+    for (const QString& folder : chain) {
+        const QString name = QDir(folder).isRoot() ? folder : QFileInfo(folder).fileName();
+        auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(this);
+        item->setText(0, name);
+        item->setIcon(0, openIcon);
+        item->setData(0, kPathRole, folder);
+        item->setExpanded(true);
+        parentItem = item;
+    }
+    setCurrentItem(parentItem);
+
+    const QFileInfoList subFolders = QDir(mPath).entryInfoList(
+        QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& info : subFolders) {
+        auto* item = new QTreeWidgetItem(parentItem);
+        item->setText(0, info.fileName());
+        item->setIcon(0, closedIcon);
+        item->setData(0, kPathRole, info.absoluteFilePath());
+        mSubFolders.append(info.absoluteFilePath());
+    }
+    if (parentItem)
+        parentItem->setExpanded(true);
+}
+
+void DirListBox::Item_DoubleClick(QTreeWidgetItem* item)
+{
+    if (item)
+        SetPath(item->data(0, kPathRole).toString());
+}
+
+// ---- frmDirChoose ---------------------------------------------------------
+
+frmDirChoose& frmDirChoose::Instance()
+{
+    if (!sInstance)
+        sInstance = new frmDirChoose;
+    return *sInstance;
+}
+
+bool frmDirChoose::IsLoaded()
+{
+    return !sInstance.isNull();
+}
+
+void frmDirChoose::UnloadInstance()
+{
+    delete sInstance.data();
+}
+
+frmDirChoose::frmDirChoose(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmDirChoose"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(DirChooseDesignCaption());
+
+    lblInstructions = new QLabel(
+        QStringLiteral("You must DOUBLE click on a folder name to select it.  A single click won't do it."), this);
+    lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
+    lblInstructions->setWordWrap(true);
+
+    DriveBox = new QComboBox(this);
+    DriveBox->setObjectName(QStringLiteral("DriveBox"));
+
+    DirectoryBox = new DirListBox(this);
+    DirectoryBox->setObjectName(QStringLiteral("DirectoryBox"));
+
+    lblFolderName = new QLabel(QStringLiteral("Folder to copy file into:"), this);
+    lblFolderName->setObjectName(QStringLiteral("lblFolderName"));
+
+    txtFolder = new QLineEdit(this);
+    txtFolder->setObjectName(QStringLiteral("txtFolder"));
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setToolTip(QStringLiteral("Copies sound files to the folder shown below."));
+    OKButton->setDefault(true);
+
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+
+    cbIncludeSubfolders = new QCheckBox(QStringLiteral("Include sub-folders"), this);
+    cbIncludeSubfolders->setObjectName(QStringLiteral("cbIncludeSubfolders"));
+    cbIncludeSubfolders->setToolTip(QStringLiteral(
+        "This allows you to catalog all MP3 (or other type) files on an entire disk if you want."));
+
+    lblFileType = new QLabel(QStringLiteral("File type to catalog:"), this);
+    lblFileType->setObjectName(QStringLiteral("lblFileType"));
+
+    cmbFileType = new QComboBox(this);
+    cmbFileType->setObjectName(QStringLiteral("cmbFileType"));
+    cmbFileType->setEditable(true);
+    cmbFileType->addItems({QStringLiteral("All File Types"), QStringLiteral("MP3"), QStringLiteral("WAV"),
+                           QStringLiteral("WMA"), QStringLiteral("TXT"), QStringLiteral("DOC"),
+                           QStringLiteral("AVI"), QStringLiteral("MID"), QStringLiteral("MOV"),
+                           QStringLiteral("MPG"), QStringLiteral("WMV")});
+    cmbFileType->setCurrentText(QStringLiteral("All File Types"));
+    cmbFileType->setToolTip(QStringLiteral(
+        "You are not limited to the listed file types.  You can catalog any type of file.  "
+        "Just type the file name extension here."));
+
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    QPalette darkBlue = lblStatus->palette();
+    darkBlue.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    lblStatus->setPalette(darkBlue);
+
+    // Working lists of the sub-folder walk; never shown.
+    listDirs = new QListWidget(this);
+    listDirs->setObjectName(QStringLiteral("listDirs"));
+    listDirs->hide();
+    dirTemp = new DirListBox(this);
+    dirTemp->setObjectName(QStringLiteral("dirTemp"));
+    dirTemp->hide();
+
+    cbIncludeSubfolders->hide();
+    lblFileType->hide();
+    cmbFileType->hide();
+
+    auto* catalogRow = new QHBoxLayout;
+    catalogRow->addWidget(cbIncludeSubfolders);
+    catalogRow->addStretch(1);
+    catalogRow->addWidget(lblFileType);
+    catalogRow->addWidget(cmbFileType);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblInstructions);
+    layout->addWidget(DriveBox);
+    layout->addWidget(DirectoryBox, 1);
+    layout->addWidget(lblFolderName);
+    layout->addWidget(txtFolder);
+    layout->addLayout(catalogRow);
+    layout->addWidget(lblStatus);
+    layout->addLayout(buttons);
+    setFixedSize(480, 460);
+
+    connect(DriveBox, &QComboBox::currentIndexChanged, this, &frmDirChoose::DriveBox_Change);
+    connect(DirectoryBox, &DirListBox::PathChanged, this, &frmDirChoose::DirectoryBox_Change);
+    connect(txtFolder, &QLineEdit::textChanged, this, &frmDirChoose::txtFolder_Change);
+    connect(OKButton, &QPushButton::clicked, this, &frmDirChoose::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &frmDirChoose::CancelButton_Click);
+
+    Form_Load();
+}
+
+void frmDirChoose::ShowModal(QWidget* owner)
+{
+    if (owner)
+        setParent(owner, windowFlags());
+    exec();
+}
+
+void frmDirChoose::Form_Load()
+{
+    DirectoryBox->SetPath(QDir::currentPath());
+    RefreshDrives();
+    txtFolder->setText(DirectoryBox->Path());
+    txtFolder_Change();
+}
+
+void frmDirChoose::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Form_Activate();
+}
+
+void frmDirChoose::Form_Activate()
+{
+    if (windowTitle() == DirChooseCatalogCaption()) {
+        cbIncludeSubfolders->show();
+        lblFileType->show();
+        cmbFileType->show();
+    }
+}
+
+void frmDirChoose::RefreshDrives()
+{
+    const QSignalBlocker blocker(DriveBox);
+    DriveBox->clear();
+    QStringList roots;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const QString root = volume.rootPath();
+        if (!volume.isValid() || !volume.isReady() || roots.contains(root))
+            continue;
+        const QFileInfo info(root);
+        if (!info.isDir() || !info.isReadable())
+            continue;
+        roots.append(root);
+    }
+    roots.sort();
+    for (const QString& root : roots) {
+        const QString name = QStorageInfo(root).displayName();
+        const QString text = (name.isEmpty() || name == root) ? root : root + QStringLiteral("  [") + name + QLatin1Char(']');
+        DriveBox->addItem(text, root);
+    }
+    DriveBox->setCurrentIndex(DriveBox->findData(QStorageInfo(DirectoryBox->Path()).rootPath()));
+}
+
+void frmDirChoose::DriveBox_Change()
+{
+    const QString root = DriveBox->currentData().toString();
+    const QFileInfo info(root);
+    if (root.isEmpty() || !info.isDir() || !info.isReadable()) {
+        // The folder list stays where it was; the drive list is read again.
+        ShowMessage(DriveErrorMessage(QStringLiteral("Device unavailable")));
+        RefreshDrives();
+        return;
+    }
+    DirectoryBox->SetPath(root);
+}
+
+void frmDirChoose::DirectoryBox_Change()
+{
+    txtFolder->setText(DirectoryBox->Path());
+}
+
+void frmDirChoose::txtFolder_Change()
+{
+    OKButton->setEnabled(!IsBlank(txtFolder->text()));
+}
+
+void frmDirChoose::OKButton_Click()
+{
+    switch (DirChooseModeOf(windowTitle(), !cbIncludeSubfolders->isHidden())) {
+    case DirChooseMode::Backup:
+        MakeBackup();
+        break;
+    case DirChooseMode::Catalog:
+    case DirChooseMode::Copy:
+        // The catalog listing and the play-list copy come with the windows that open those modes.
+        break;
+    }
+}
+
+// The backup asks, copies and reports by itself; a backup that was made closes
+// the window, a declined or failed one leaves it open for another try.
+void frmDirChoose::MakeBackup()
+{
+    if (BackupCollection(txtFolder->text()))
+        accept();
+}
+
+void frmDirChoose::CancelButton_Click()
+{
+    gCatalogCancelled = true;
+    reject();
+}
+
+} // namespace alv

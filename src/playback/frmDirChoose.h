@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDialog>
+#include <QTreeWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace alv {
+
+// A folder list: the folders from the file system's root down to the list's
+// path, and the sub-folders of that path. Double-clicking a folder opens it.
+class DirListBox : public QTreeWidget {
+    Q_OBJECT
+
+public:
+    explicit DirListBox(QWidget* parent = nullptr);
+
+    QString Path() const;
+    // Points the list at a folder; sends PathChanged when the path changes.
+    void SetPath(const QString& path);
+    // The sub-folders of the path, full paths, by name.
+    QStringList SubFolders() const;
+
+signals:
+    void PathChanged();
+
+private:
+    void Rebuild();
+    void Item_DoubleClick(QTreeWidgetItem* item);
+
+    QString mPath;
+    QStringList mSubFolders;
+};
+
+// The modal folder chooser. The opener picks the mode by the caption it sets
+// before showing the window (DirChoose.h). The window starts on the current
+// folder at the moment it is loaded, so an opener that wants another start
+// changes the current folder before touching Instance().
+class frmDirChoose : public QDialog {
+    Q_OBJECT
+
+public:
+    static frmDirChoose& Instance();
+    static bool IsLoaded();
+    static void UnloadInstance();
+
+    // Shows the window modally, owned and centred by `owner`; it unloads when closed.
+    void ShowModal(QWidget* owner);
+
+    QLabel* lblInstructions = nullptr;
+    QComboBox* DriveBox = nullptr;
+    DirListBox* DirectoryBox = nullptr;
+    QLabel* lblFolderName = nullptr;
+    QLineEdit* txtFolder = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QCheckBox* cbIncludeSubfolders = nullptr;
+    QLabel* lblFileType = nullptr;
+    QComboBox* cmbFileType = nullptr;
+    QLabel* lblStatus = nullptr;
+    QListWidget* listDirs = nullptr;
+    DirListBox* dirTemp = nullptr;
+
+    // Fills the drive list with the readable mounted file systems and selects
+    // the one that holds the folder list's path.
+    void RefreshDrives();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    explicit frmDirChoose(QWidget* parent = nullptr);
+    void Form_Load();
+    void Form_Activate();
+    void DriveBox_Change();
+    void DirectoryBox_Change();
+    void txtFolder_Change();
+    void OKButton_Click();
+    void CancelButton_Click();
+    void MakeBackup();
+};
+
+} // namespace alv

@@ -1,0 +1,206 @@
+#include "app/ProgramInfo.h"
+#include "app/URLLink.h"
+#include "app/frmAbout.h"
+#include "app/frmHelp.h"
+#include "app/frmSplash.h"
+#include "app/frmWait.h"
+#include "platform/ui/Hourglass.h"
+#include "support/FakeSeams.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace alv;
+
+namespace {
+
+// Lets windows closed from their own handlers go.
+void ProcessDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Runs `act` on the modal dialog once it is up.
+void WhenModal(std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            WhenModal(act);
+            return;
+        }
+        act(modal);
+    });
+}
+
+} // namespace
+
+class tst_SmallWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { test::UseTestEnvironment(); }
+    void cleanup();
+
+    void helpShowsAmpersandAsItself();
+    void helpStartsAgainFromDesignAfterOk();
+    void helpShownModallyOverOwnerUnloads();
+    void aboutShowsTitleAndVersion();
+    void aboutClosesOnEscAndEnter_data();
+    void aboutClosesOnEscAndEnter();
+    void splashClosesOnKeyOrClick_data();
+    void splashClosesOnKeyOrClick();
+    void splashUnloadWhenAlreadyClosedDoesNothing();
+    void waitShowsItsText();
+};
+
+void tst_SmallWindows::cleanup()
+{
+    frmHelp::UnloadInstance();
+    frmAbout::UnloadInstance();
+    frmSplash::UnloadInstance();
+    frmWait::UnloadInstance();
+    ProcessDeletes();
+}
+
+void tst_SmallWindows::helpShowsAmpersandAsItself()
+{
+    frmHelp& help = frmHelp::Instance();
+    help.lblBody1->setText(QStringLiteral("Rock & Roll, R&B"));
+    help.show();
+    // Plain text without a buddy: the ampersand is drawn and marks no access key.
+    QCOMPARE(help.lblBody1->textFormat(), Qt::PlainText);
+    QVERIFY(!help.lblBody1->buddy());
+    QCOMPARE(help.lblBody1->text(), QStringLiteral("Rock & Roll, R&B"));
+}
+
+void tst_SmallWindows::helpStartsAgainFromDesignAfterOk()
+{
+    Hourglass::SetBusy();
+    frmHelp& first = frmHelp::Instance();
+    QVERIFY(!Hourglass::IsBusy()); // loading restores the normal pointer
+    QCOMPARE(first.windowTitle(), QStringLiteral("Help"));
+    QCOMPARE(first.OKButton->toolTip(), QStringLiteral("Closes this window."));
+    QCOMPARE(first.lblBody1->font().pointSizeF(), 9.75);
+    first.lblHeading1->setText(QStringLiteral("Using the grid"));
+    QFont small = first.lblBody1->font();
+    small.setPointSizeF(8);
+    first.lblBody1->setFont(small);
+    first.show();
+
+    first.OKButton->click();
+    ProcessDeletes();
+    QVERIFY(!frmHelp::IsLoaded());
+
+    frmHelp& second = frmHelp::Instance();
+    QCOMPARE(second.lblHeading1->text(), QStringLiteral("lblHeading1"));
+    QCOMPARE(second.lblBody1->text(), QStringLiteral("lblBody1"));
+    QCOMPARE(second.lblBody1->font().pointSizeF(), 9.75);
+}
+
+void tst_SmallWindows::helpShownModallyOverOwnerUnloads()
+{
+    QWidget owner;
+    owner.show();
+    frmHelp::Instance().lblHeading1->setText(QStringLiteral("Heading"));
+    QWidget* seenParent = nullptr;
+    WhenModal([&](QWidget* modal) {
+        seenParent = modal->parentWidget();
+        qobject_cast<frmHelp*>(modal)->OKButton->click();
+    });
+    frmHelp::Instance().ShowModal(&owner);
+    QCOMPARE(seenParent, &owner);
+    QVERIFY(!frmHelp::IsLoaded());
+}
+
+void tst_SmallWindows::aboutShowsTitleAndVersion()
+{
+    frmAbout& about = frmAbout::Instance();
+    QCOMPARE(about.windowTitle(), QStringLiteral("About Albumvault"));
+    QCOMPARE(about.lblTitle->text(), QStringLiteral("Albumvault"));
+    QCOMPARE(about.lblVersion->text(), ProgramVersionText());
+    QVERIFY(about.lblDescription->text().contains(
+        QStringLiteral("removing each CD into your computer.   It gathers")));
+    for (const URLLink* link : {about.URLLink1, about.URLLink2}) {
+        QVERIFY(link->ShowToolTip());
+        QVERIFY(IsOpenableAddress(QUrl(link->URL())));
+        QCOMPARE(link->lblURL->toolTip(), link->URL());
+    }
+}
+
+void tst_SmallWindows::aboutClosesOnEscAndEnter_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+void tst_SmallWindows::aboutClosesOnEscAndEnter()
+{
+    QFETCH(int, key);
+    QWidget owner;
+    owner.show();
+    WhenModal([key](QWidget* modal) { QTest::keyClick(modal, Qt::Key(key)); });
+    frmAbout::Instance().ShowModal(&owner);
+    QVERIFY(!frmAbout::IsLoaded());
+}
+
+void tst_SmallWindows::splashClosesOnKeyOrClick_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("key") << true;
+    QTest::newRow("click") << false;
+}
+
+void tst_SmallWindows::splashClosesOnKeyOrClick()
+{
+    QFETCH(bool, byKey);
+    frmSplash& splash = frmSplash::Instance();
+    splash.ShowAndRepaint();
+    QCOMPARE(splash.lblVersion->text(), ProgramVersionText());
+    QCOMPARE(splash.lblProductName->text(), QStringLiteral("Albumvault"));
+    QCOMPARE(splash.lblLoading->text(), QStringLiteral("Reading database...  Please wait..."));
+
+    if (byKey)
+        QTest::keyClick(&splash, Qt::Key_A);
+    else
+        QTest::mouseClick(splash.lblLoading, Qt::LeftButton); // passes on to the frame
+
+    QVERIFY(!frmSplash::IsLoaded());
+    QVERIFY(!splash.isVisible());
+    ProcessDeletes();
+}
+
+void tst_SmallWindows::splashUnloadWhenAlreadyClosedDoesNothing()
+{
+    frmSplash::UnloadInstance(); // never loaded
+    frmSplash& splash = frmSplash::Instance();
+    splash.ShowAndRepaint();
+    QTest::keyClick(&splash, Qt::Key_Space);
+    frmSplash::UnloadInstance(); // start-up's unload after the user's close
+    ProcessDeletes();
+    QVERIFY(!frmSplash::IsLoaded());
+}
+
+void tst_SmallWindows::waitShowsItsText()
+{
+    frmWait& wait = frmWait::Instance();
+    wait.ShowAndRepaint();
+    QVERIFY(wait.isVisible());
+    QVERIFY(wait.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(wait.lblWait->text(), QStringLiteral("Please wait..."));
+    QVERIFY(wait.lblWait->font().bold());
+    QCOMPARE(wait.lblWait->font().pointSizeF(), 12.0);
+    frmWait::UnloadInstance();
+    QVERIFY(!frmWait::IsLoaded());
+}
+
+QTEST_MAIN(tst_SmallWindows)
+#include "tst_SmallWindows.moc"

@@ -1,0 +1,226 @@
+#include "app/Database.h"
+#include "app/Paths.h"
+#include "app/Settings.h"
+#include "app/Startup.h"
+#include "app/globals.h"
+#include "support/FakeSeams.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace alv;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The start-up boxes as the user must see them.
+Message ExpectedBox(const QString& title, const QString& path, const QString& remembered, const QString& pictures)
+{
+    if (title == QLatin1String("Previous database file not found"))
+        return {title,
+                QStringLiteral("The previously opened Albumvault database file, named:") + kCrLf + remembered + kCrLf
+                    + QStringLiteral("was not found.  Perhaps you deleted it, or removed the disk it was on.") + kCrLf
+                    + kCrLf
+                    + QStringLiteral("Albumvault will now look for the database file in the normal location, "
+                                     "which is:")
+                    + kCrLf + path,
+                MsgIcon::Information};
+    if (title == QLatin1String("Database file missing"))
+        return {title,
+                QStringLiteral("The database file ") + path
+                    + QStringLiteral(" does not exist.  This file is necessary to run the program.  This file was "
+                                     "created during the install, but it is now missing.  You will need to "
+                                     "re-install the application. Program will now end."),
+                MsgIcon::Critical};
+    if (title == QLatin1String("Database is Read-only"))
+        return {title,
+                QStringLiteral("The database file ") + path
+                    + QStringLiteral(" is Read-only, so Albumvault cannot open it.  This can happen when you copy "
+                                     "that file from a recordable CD to a hard disk.  You must remove the Read-only "
+                                     "file attribute in order to use it.  You can do this by right-clicking your "
+                                     "Windows Start button, then choose Explore, then find the ")
+                    + path
+                    + QStringLiteral(" file and right-click on it.  Then choose Properties, then clear the "
+                                     "Read-only check box.")
+                    + kCrLf + kCrLf
+                    + QStringLiteral("If your database is on a CD, then the Read-only attribute cannot be removed."),
+                MsgIcon::Critical};
+    if (title == QLatin1String("Pictures sub-folder is missing"))
+        return {title,
+                QStringLiteral("The sub-folder ") + pictures
+                    + QStringLiteral(" does not exist.  A PICTURES sub-folder is necessary to save and retrieve "
+                                     "album cover images.  This sub-folder needs to exist within the folder where "
+                                     "the database file \"")
+                    + path
+                    + QStringLiteral("\" exists.  You can create this sub-folder yourself, using Windows Explorer.  "
+                                     "This folder is created automatically when you install Albumvault.  ")
+                    + kCrLf + kCrLf + QStringLiteral("Program will now end."),
+                MsgIcon::Critical};
+    return {QStringLiteral("unknown box ") + title, {}};
+}
+
+// A collection folder in one of the states start-up checks:
+// "ok", "noDb", "readOnly", "noPictures", "picturesFile", "hidden" (the file's name starts with a dot).
+QString MakeFolder(const QString& folder, const QString& state)
+{
+    QDir().mkpath(folder);
+    const QString db = QDir(folder).filePath(state == QLatin1String("hidden") ? QStringLiteral(".Albumvault.mdb")
+                                                                             : QStringLiteral("Albumvault.mdb"));
+    if (state != QLatin1String("noDb") && CreateCollection(db))
+        return {};
+    if (state == QLatin1String("picturesFile")) {
+        QFile file(QDir(folder).filePath(QStringLiteral("Pictures")));
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+    } else if (state != QLatin1String("noPictures")) {
+        QDir(folder).mkdir(QStringLiteral("Pictures"));
+    }
+    if (state == QLatin1String("readOnly"))
+        QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    return db;
+}
+
+QStringList Described(const QList<Message>& messages)
+{
+    QStringList out;
+    for (const Message& m : messages)
+        out.append(Describe(m));
+    return out;
+}
+
+} // namespace
+
+class tst_Startup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { test::UseTestEnvironment(); }
+    void init();
+    void cleanup();
+    void startupPaths_data();
+    void startupPaths();
+    void firstStartInstallsAnEmptyCollection();
+
+private:
+    void Reset();
+};
+
+void tst_Startup::Reset()
+{
+    QSettings().clear();
+    QDir(ProgramFolder()).removeRecursively();
+    gDBPath.clear();
+    gPicturesPath.clear();
+}
+
+void tst_Startup::init() { Reset(); }
+void tst_Startup::cleanup() { Reset(); }
+
+void tst_Startup::startupPaths_data()
+{
+    QTest::addColumn<QString>("program");    // state of the program folder
+    QTest::addColumn<QString>("remembered"); // "", " ", "other" (a collection elsewhere) or "gone"
+    QTest::addColumn<QString>("other");      // state of the remembered collection's folder
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<bool>("usesOther");
+    QTest::addColumn<QStringList>("boxes");
+
+    QTest::newRow("default") << "ok" << "" << "" << true << false << QStringList();
+    QTest::newRow("blank remembered path is not set") << "ok" << " " << "" << true << false << QStringList();
+    QTest::newRow("default pictures made when missing") << "noPictures" << "" << "" << true << false << QStringList();
+    QTest::newRow("default pictures cannot be made") << "picturesFile" << "" << "" << false << false
+                                                      << QStringList{"Pictures sub-folder is missing"};
+    QTest::newRow("database missing") << "noDb" << "" << "" << false << false
+                                      << QStringList{"Database file missing"};
+    QTest::newRow("database read-only") << "readOnly" << "" << "" << false << false
+                                        << QStringList{"Database is Read-only"};
+    QTest::newRow("remembered present") << "ok" << "other" << "ok" << true << true << QStringList();
+    QTest::newRow("remembered without pictures gets its own")
+        << "ok" << "other" << "noPictures" << true << true << QStringList();
+    QTest::newRow("remembered pictures cannot be made")
+        << "ok" << "other" << "picturesFile" << false << true << QStringList{"Pictures sub-folder is missing"};
+    QTest::newRow("remembered read-only") << "ok" << "other" << "readOnly" << false << true
+                                          << QStringList{"Database is Read-only"};
+    QTest::newRow("remembered hidden file counts as gone")
+        << "ok" << "other" << "hidden" << true << false << QStringList{"Previous database file not found"};
+    QTest::newRow("remembered gone") << "ok" << "gone" << "" << true << false
+                                     << QStringList{"Previous database file not found"};
+    QTest::newRow("remembered gone and default missing")
+        << "noDb" << "gone" << "" << false << false
+        << QStringList{"Previous database file not found", "Database file missing"};
+}
+
+void tst_Startup::startupPaths()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, remembered);
+    QFETCH(QString, other);
+    QFETCH(bool, goesOn);
+    QFETCH(bool, usesOther);
+    QFETCH(QStringList, boxes);
+
+    MakeFolder(ProgramFolder(), program);
+    QTemporaryDir otherDir;
+    QString rememberedPath = remembered;
+    if (remembered == QLatin1String("other"))
+        rememberedPath = MakeFolder(otherDir.path(), other);
+    else if (remembered == QLatin1String("gone"))
+        rememberedPath = otherDir.filePath(QStringLiteral("Deleted.mdb"));
+    if (!rememberedPath.isEmpty())
+        SaveSetting(QStringLiteral("ALVLastDB"), QStringLiteral("FileName"), rememberedPath);
+
+    test::FakeSeams seams;
+    QCOMPARE(ResolveStartupPaths(), goesOn);
+
+    const QString dbPath = usesOther ? rememberedPath : DefaultDBPath();
+    const QString pictures = QDir(QFileInfo(dbPath).path()).filePath(QStringLiteral("Pictures"));
+    QCOMPARE(gAppName, QStringLiteral("Albumvault"));
+    QCOMPARE(gDBPath, dbPath);
+    QList<Message> expected;
+    for (const QString& title : boxes)
+        expected.append(ExpectedBox(title, dbPath, rememberedPath, pictures));
+    QCOMPARE(Described(seams.prompter.messages), Described(expected));
+    if (goesOn) {
+        QCOMPARE(gPicturesPath, pictures);
+        QVERIFY(QFileInfo(pictures).isDir());
+    }
+    // Start-up never rewrites the remembered path; the next unload does.
+    QCOMPARE(GetSetting(QStringLiteral("ALVLastDB"), QStringLiteral("FileName")), rememberedPath);
+}
+
+void tst_Startup::firstStartInstallsAnEmptyCollection()
+{
+    test::FakeSeams seams;
+    QVERIFY(!QFileInfo::exists(ProgramFolder()));
+    QVERIFY(ResolveStartupPaths());
+    QCOMPARE(Described(seams.prompter.messages), QStringList());
+    QCOMPARE(gDBPath, QDir(ProgramFolder()).filePath(QStringLiteral("Albumvault.mdb")));
+    QCOMPARE(gPicturesPath, QDir(ProgramFolder()).filePath(QStringLiteral("Pictures")));
+    QVERIFY(QFileInfo(gPicturesPath).isDir());
+    QSqlDatabase db;
+    QVERIFY(!OpenCollection(gDBPath, db));
+    QSqlQuery query(db);
+    QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM tblAlbums")) && query.next());
+    QCOMPARE(query.value(0).toInt(), 0);
+    query = QSqlQuery();
+    CloseCollection(db);
+
+    // The second start finds the installed collection and changes nothing.
+    const QByteArray before = [] {
+        QFile f(DefaultDBPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QVERIFY(ResolveStartupPaths());
+    QFile f(DefaultDBPath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+}
+
+QTEST_GUILESS_MAIN(tst_Startup)
+#include "tst_Startup.moc"

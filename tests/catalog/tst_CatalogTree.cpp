@@ -1,0 +1,302 @@
+#include "app/Procedures.h"
+#include "app/globals.h"
+#include "catalog/CatalogNodes.h"
+#include "catalog/frmDataTree.h"
+#include "support/FakeSeams.h"
+#include "support/TestCollection.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace alv;
+
+namespace {
+
+QStringList Children(QTreeWidgetItem* node)
+{
+    QStringList texts;
+    for (int i = 0; node && i < node->childCount(); ++i)
+        texts.append(node->child(i)->text(0));
+    return texts;
+}
+
+} // namespace
+
+class tst_CatalogTree : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void nodeKeys();
+    void rebuildShowsArtistsAndAlbums();
+    void tracksLoadOnDemand();
+    void artistClicks();
+    void nullNamesShowBlank();
+    void thumbnailBySize_data();
+    void thumbnailBySize();
+    void addNodeMessages();
+    void expandedArtistKeepsTitleOrder();
+    void keyboardSelectionActsLikeClick();
+    void detailsOnRootShowsStatistics();
+    void rebuildClearsFilter();
+
+private:
+    frmDataTree& Window() { return frmDataTree::Instance(); }
+    QTreeWidgetItem* Node(const QString& key) { return Window().Tree().FindByKey(key); }
+    void Click(QTreeWidgetItem* node) { Window().tvwDB->setCurrentItem(node); }
+
+    std::unique_ptr<test::FakeSeams> mSeams;
+    std::unique_ptr<test::TestCollection> mCollection;
+    int mBeatles = 0, mAbba = 0, mZed = 0;
+    int mAbbey = 0, mHelp = 0, mGold = 0;
+};
+
+void tst_CatalogTree::initTestCase()
+{
+    test::UseTestEnvironment();
+    // Letter prefixes measured the same on every machine.
+    SetLetterPrefixMeasure([](const QString&) { return 90.0; });
+}
+
+void tst_CatalogTree::init()
+{
+    mSeams = std::make_unique<test::FakeSeams>();
+    mCollection = std::make_unique<test::TestCollection>();
+    mBeatles = mCollection->AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"), QStringLiteral("beatles"));
+    mAbba = mCollection->AddArtist(QStringLiteral("ABBA"), QString(), QStringLiteral("abba"));
+    mZed = mCollection->AddArtist(QStringLiteral("Zed"), QString(), QStringLiteral("zed"));
+    mHelp = mCollection->AddAlbum(mBeatles, QStringLiteral("Help!"), {QStringLiteral("Help!")});
+    mAbbey = mCollection->AddAlbum(mBeatles, QStringLiteral("Abbey Road"), {QStringLiteral("Come Together")},
+                                   QStringLiteral("ABC123"));
+    mGold = mCollection->AddAlbum(mAbba, QStringLiteral("Gold"), {}, QStringLiteral("GOLD1"));
+    for (int track : {7, 42, 100, 1000})
+        mCollection->Run(QStringLiteral("INSERT INTO tblTracks (AlbumID, TrackID, Title) VALUES (?, ?, ?)"),
+                         {mGold, track, QStringLiteral("Song %1").arg(track)});
+    // The main window reads the collection when it loads.
+    Window();
+}
+
+void tst_CatalogTree::cleanup()
+{
+    frmDataTree::UnloadInstance();
+    mCollection.reset();
+    mSeams.reset();
+}
+
+void tst_CatalogTree::nodeKeys()
+{
+    QCOMPARE(TrackKey(7, 40), QStringLiteral("TrackID=7  and AlbumID=40"));
+    QCOMPARE(TrackNodeText(7, QStringLiteral("a")), QStringLiteral("  7: a"));
+    QCOMPARE(TrackNodeText(42, QStringLiteral("a")), QStringLiteral(" 42: a"));
+    QCOMPARE(TrackNodeText(100, QStringLiteral("a")), QStringLiteral("100: a"));
+    QCOMPARE(TrackNodeText(1000, QVariant()), QStringLiteral("1000: "));
+    QCOMPARE(IdOfKey(QStringLiteral("AlbumID=40")), std::optional<qint64>(40));
+    QCOMPARE(AlbumIdOfTrackKey(QStringLiteral("TrackID=7  and AlbumID=40")), std::optional<qint64>(40));
+    // A key read back from elsewhere is used only in its exact form.
+    for (const char* bad : {"AlbumID=4 or 1=1", "TrackID=7 and AlbumID=40", "AlbumID=", "ArtistID=1;"})
+        QVERIFY2(!IdOfKey(QString::fromLatin1(bad)), bad);
+    QCOMPARE(PictureKeyOfTag(QStringLiteral("tblAlbums ABC")), QStringLiteral("ABC"));
+    QCOMPARE(PictureKeyOfTag(AlbumTag(QVariant())), QString());
+}
+
+void tst_CatalogTree::rebuildShowsArtistsAndAlbums()
+{
+    QTreeWidgetItem* root = Window().Tree().Root();
+    QVERIFY(root);
+    QCOMPARE(root->text(0), QStringLiteral(" Database=") + gDBPath);
+    QCOMPARE(CatalogTree::Tag(root), gDB.databaseName());
+    QCOMPARE(CatalogTree::Image(root), QStringLiteral("harddisk"));
+    QCOMPARE(CatalogTree::Position(root), 1);
+    QVERIFY(root->isExpanded());
+    QCOMPARE(Window().tvwDB->currentItem(), root);
+    QCOMPARE(gSelectedTable, QStringLiteral("Database"));
+    QVERIFY(!Window().cmdCollapse->isEnabled());
+
+    QCOMPARE(Children(root), (QStringList{QStringLiteral("A:    ABBA"), QStringLiteral("B:    The Beatles"),
+                                          QStringLiteral("Z:    Zed")}));
+    QTreeWidgetItem* beatles = Node(ArtistKey(mBeatles));
+    QCOMPARE(CatalogTree::Tag(beatles), QStringLiteral("tblArtists"));
+    QCOMPARE(CatalogTree::Image(beatles), QStringLiteral("artist"));
+    QCOMPARE(Children(beatles), (QStringList{QStringLiteral("Abbey Road"), QStringLiteral("Help!")}));
+    QCOMPARE(CatalogTree::Tag(Node(AlbumKey(mAbbey))), QStringLiteral("tblAlbums ABC123"));
+    QCOMPARE(CatalogTree::Tag(Node(AlbumKey(mHelp))), QStringLiteral("tblAlbums "));
+    QCOMPARE(CatalogTree::Image(Node(AlbumKey(mHelp))), QStringLiteral("CD"));
+    QCOMPARE(Node(ArtistKey(mZed))->childCount(), 0);
+    QCOMPARE(Node(AlbumKey(mGold))->childCount(), 0); // tracks wait for a click
+
+    // Collection order: the root, then each artist followed by its albums.
+    QStringList order;
+    for (QTreeWidgetItem* node : Window().Tree().NodesInOrder())
+        order.append(CatalogTree::Key(node));
+    QCOMPARE(order, (QStringList{QString(), ArtistKey(mAbba), AlbumKey(mGold), ArtistKey(mBeatles),
+                                 AlbumKey(mAbbey), AlbumKey(mHelp), ArtistKey(mZed)}));
+}
+
+void tst_CatalogTree::tracksLoadOnDemand()
+{
+    QTreeWidgetItem* gold = Node(AlbumKey(mGold));
+    Click(gold);
+    QCOMPARE(gSelectedTable, QStringLiteral("tblAlbums GOLD1"));
+    QCOMPARE(gPictureKey, QStringLiteral("GOLD1"));
+    QCOMPARE(Children(gold), (QStringList{QStringLiteral("  7: Song 7"), QStringLiteral(" 42: Song 42"),
+                                          QStringLiteral("100: Song 100"), QStringLiteral("1000: Song 1000")}));
+    QTreeWidgetItem* seven = gold->child(0);
+    QCOMPARE(CatalogTree::Key(seven), TrackKey(7, mGold));
+    QCOMPARE(CatalogTree::Tag(seven), QStringLiteral("tblTracks"));
+    QCOMPARE(CatalogTree::Image(seven), QStringLiteral("song"));
+    // Loaded once: another click adds nothing.
+    Click(Window().Tree().Root());
+    Click(gold);
+    QCOMPARE(gold->childCount(), 4);
+    Click(seven);
+    QCOMPARE(gSelectedTable, QStringLiteral("tblTracks"));
+    QCOMPARE(gPictureKey, QStringLiteral("GOLD1")); // a track click keeps the album's key
+}
+
+void tst_CatalogTree::artistClicks()
+{
+    gPictureKey = QStringLiteral("before");
+    Click(Node(ArtistKey(mBeatles))); // two albums: none is taken
+    QCOMPARE(gSelectedTable, QStringLiteral("tblArtists"));
+    QCOMPARE(gPictureKey, QStringLiteral("before"));
+    Click(Node(ArtistKey(mAbba))); // one album: its picture key
+    QCOMPARE(gPictureKey, QStringLiteral("GOLD1"));
+
+    // An artist added since the build loads its albums when clicked.
+    Click(Window().Tree().Root());
+    QTreeWidgetItem* zed = Node(ArtistKey(mZed));
+    mCollection->AddAlbum(mZed, QStringLiteral("Zed Live"));
+    Click(zed);
+    QCOMPARE(Children(zed), QStringList{QStringLiteral("Zed Live")});
+    QVERIFY(Window().imgAlbumCover->isHidden());
+}
+
+void tst_CatalogTree::nullNamesShowBlank()
+{
+    const int nameless = mCollection->AddArtist(QStringLiteral("x"), QString(), QStringLiteral("mmm"));
+    mCollection->Run(QStringLiteral("UPDATE tblArtists SET Artist=NULL, The=NULL WHERE ArtistID=?"), {nameless});
+    const int untitled = mCollection->AddAlbum(nameless, QStringLiteral("y"));
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET Title=NULL WHERE AlbumID=?"), {untitled});
+    Window().cmdReloadTree_Click();
+    QCOMPARE(Node(ArtistKey(nameless))->text(0), QStringLiteral("M:    "));
+    QCOMPARE(Node(AlbumKey(untitled))->text(0), QString());
+    QVERIFY(Node(ArtistKey(mZed))); // the build went on past them
+}
+
+void tst_CatalogTree::thumbnailBySize_data()
+{
+    QTest::addColumn<int>("size"); // 0: no file
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("no file") << 0 << false;
+    QTest::newRow("199999 bytes") << 199999 << true;
+    QTest::newRow("200000 bytes") << 200000 << false;
+}
+
+void tst_CatalogTree::thumbnailBySize()
+{
+    QFETCH(int, size);
+    QFETCH(bool, shown);
+    if (size > 0) {
+        const QString path = QDir(gPicturesPath).filePath(QStringLiteral("GOLD1T.jpg"));
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(path, "JPG"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(QByteArray(size - static_cast<int>(file.size()), '\0'));
+        file.close();
+        QCOMPARE(QFileInfo(path).size(), size);
+    }
+    Click(Node(AlbumKey(mGold)));
+    QCOMPARE(Window().imgAlbumCover->isVisible() || !Window().imgAlbumCover->isHidden(), shown);
+    Click(Window().Tree().Root());
+    QVERIFY(Window().imgAlbumCover->isHidden());
+}
+
+void tst_CatalogTree::addNodeMessages()
+{
+    const int other = mCollection->AddArtist(QStringLiteral("Other"));
+    const int album = mCollection->AddAlbum(other, QStringLiteral("New"), {}, QStringLiteral("NEW1"));
+    Window().AddAlbumNode(QStringLiteral("New"), album, other); // artist not in the tree
+    Window().AddAlbumNode(QStringLiteral("Gold again"), mGold, mAbba); // key already there
+    Window().AddTrackNode(QStringLiteral("x"), 999, 1);
+    QCOMPARE(mSeams->prompter.messages,
+             (QList<Message>{Message{QStringLiteral("AddAlbumNode routine"),
+                                     QStringLiteral("Element not found   (AddAlbumNode routine)")},
+                             Message{QStringLiteral("AddAlbumNode routine"),
+                                     QStringLiteral("Key is not unique in collection   (AddAlbumNode routine)")},
+                             Message{QStringLiteral("AddTrackNode routine"),
+                                     QStringLiteral("Element not found   (AddTrackNode routine)")}}));
+
+    // Added nodes carry what a rebuild would give them.
+    const int more = mCollection->AddAlbum(mAbba, QStringLiteral("Arrival"), {}, QStringLiteral("ARR9"));
+    Window().AddAlbumNode(QStringLiteral("Arrival"), more, mAbba);
+    QCOMPARE(CatalogTree::Tag(Node(AlbumKey(more))), QStringLiteral("tblAlbums ARR9"));
+    Window().AddTrackNode(QStringLiteral("Money"), more, 3);
+    QCOMPARE(Node(TrackKey(3, more))->text(0), QStringLiteral("  3: Money"));
+    QCOMPARE(Node(TrackKey(3, more))->parent(), Node(AlbumKey(more)));
+}
+
+void tst_CatalogTree::expandedArtistKeepsTitleOrder()
+{
+    QTreeWidgetItem* abba = Node(ArtistKey(mAbba));
+    abba->setExpanded(true);
+    QVERIFY(Window().cmdCollapse->isEnabled());
+    const int album = mCollection->AddAlbum(mAbba, QStringLiteral("Arrival"));
+    Window().AddAlbumNode(QStringLiteral("Arrival"), album, mAbba);
+    QCOMPARE(Children(abba), (QStringList{QStringLiteral("Arrival"), QStringLiteral("Gold")}));
+    // The root is never sorted: a new artist stays last until the next rebuild.
+    Window().cmdCollapse_Click();
+    QVERIFY(!abba->isExpanded());
+    QVERIFY(!Window().cmdCollapse->isEnabled());
+}
+
+void tst_CatalogTree::keyboardSelectionActsLikeClick()
+{
+    Window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Window()));
+    Window().tvwDB->setFocus();
+    QTest::keyClick(Window().tvwDB, Qt::Key_Down);
+    QCOMPARE(Window().tvwDB->currentItem(), Node(ArtistKey(mAbba)));
+    QCOMPARE(gSelectedTable, QStringLiteral("tblArtists"));
+    QCOMPARE(gPictureKey, QStringLiteral("GOLD1"));
+}
+
+void tst_CatalogTree::detailsOnRootShowsStatistics()
+{
+    Window().cmdViewEdit_Click();
+    QCOMPARE(mSeams->prompter.messages.size(), 1);
+    const Message& box = mSeams->prompter.messages.first();
+    QCOMPARE(box.title, gDBPath);
+    QCOMPARE(box.icon, MsgIcon::Information);
+    QCOMPARE(box.text, QStringLiteral("Click on an artist or album first, to see those details.\r\n\r\n"
+                                      "Total number of Artists:   3\r\nTotal number of Albums: 3\r\n"
+                                      "Total number of Tracks: 6\r\n\r\n"
+                                      "You can also view or print the Database Statistics report for more detailed "
+                                      "statistics.  Access this report by clicking on the Reports menu and then "
+                                      "choose it from the list of reports."));
+    Window().mnuEditArtistAlbum_Click();
+    QCOMPARE(mSeams->prompter.messages.last(),
+             (Message{QStringLiteral("No artist or album selected"), QStringLiteral("Click on an artist or album first."),
+                      MsgIcon::Exclamation}));
+}
+
+void tst_CatalogTree::rebuildClearsFilter()
+{
+    gFilterWhere = QStringLiteral(" Where tblAlbums.Genre = ?");
+    Window().cmdReloadTree_Click();
+    QVERIFY(gFilterWhere.isEmpty());
+    QCOMPARE(Window().Tree().Root()->childCount(), 3);
+}
+
+QTEST_MAIN(tst_CatalogTree)
+#include "tst_CatalogTree.moc"

@@ -1,0 +1,559 @@
+#include "app/Database.h"
+#include "app/Paths.h"
+#include "app/Settings.h"
+#include "app/globals.h"
+#include "catalog/frmDataTree.h"
+#include "support/FakeSeams.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace alv;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QStringList Described(const QList<Message>& messages)
+{
+    QStringList out;
+    for (const Message& m : messages)
+        out.append(Describe(m));
+    return out;
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteBytes(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// The first column of every row of a query on a collection file, read on a connection of its own.
+QStringList Rows(const QString& path, const QString& sql)
+{
+    QSqlDatabase db;
+    if (auto error = OpenCollection(path, db))
+        return {QStringLiteral("<") + error->description + QLatin1Char('>')};
+    QStringList rows;
+    {
+        QSqlQuery query(db);
+        if (!query.exec(sql))
+            rows.append(QStringLiteral("<error>"));
+        while (query.next())
+            rows.append(query.value(0).toString());
+    }
+    CloseCollection(db);
+    return rows;
+}
+
+QString OptionRow(const QString& path, const QString& option)
+{
+    return Rows(path, QStringLiteral("SELECT coalesce(sValue,'<null>') || '|' || coalesce(lValue,'<null>') || '|' "
+                                     "|| coalesce(dvalue,'<null>') || '|' || coalesce(svalue2,'<null>') "
+                                     "FROM tblOptions WHERE Option='%1'")
+                          .arg(option))
+        .join(QLatin1Char(';'));
+}
+
+void MakeCollection(const QString& path, const QStringList& artists, const QStringList& statements = {})
+{
+    QVERIFY(!CreateCollection(path));
+    QSqlDatabase db;
+    QVERIFY(!OpenCollection(path, db));
+    for (const QString& artist : artists)
+        QVERIFY(!Exec(db, QStringLiteral("INSERT INTO tblArtists (Artist, SortName) VALUES (?, ?)"),
+                      {artist, artist.toLower()}));
+    for (const QString& sql : statements)
+        QVERIFY(!Exec(db, sql));
+    CloseCollection(db);
+}
+
+QString ArtistsInGDB()
+{
+    QSqlQuery query(gDB);
+    if (!query.exec(QStringLiteral("SELECT group_concat(Artist, ',') FROM (SELECT Artist FROM tblArtists "
+                                   "ORDER BY ArtistID)"))
+        || !query.next())
+        return QStringLiteral("<gDB not readable>");
+    return query.value(0).toString();
+}
+
+void ResetGlobals()
+{
+    gDBPath.clear();
+    gPicturesPath.clear();
+    gFilterWhere.clear();
+    gCDDrive.clear();
+    gBackCoverAdjustX = gBackCoverAdjustY = gFrontCoverAdjustX = gFrontCoverAdjustY = 0;
+    gUserField1Desc.clear();
+    gUserField2Desc.clear();
+}
+
+QString HelpPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("HelpALV.htm"));
+}
+
+QString Root() { return frmDataTree::Instance().tvwDB->topLevelItemCount() > 0
+                            ? frmDataTree::Instance().tvwDB->topLevelItem(0)->text(0)
+                            : QStringLiteral("<no tree>"); }
+
+const Message kInvalidDatabase{QStringLiteral("Invalid Database"),
+                               QStringLiteral("The file you selected is not a valid database for use with this "
+                                              "application."),
+                               MsgIcon::Critical, MsgButtons::OkCancel};
+
+} // namespace
+
+class tst_frmDataTree : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { test::UseTestEnvironment(); }
+    void init();
+    void cleanup();
+
+    void loadAppliesStoredSize_data();
+    void loadAppliesStoredSize();
+    void unloadRecordsSettings_data();
+    void unloadRecordsSettings();
+    void unloadKeepsCaptionsNeverLoaded();
+
+    void openRefusesWithoutChange_data();
+    void openRefusesWithoutChange();
+    void openSwitchesCollection();
+    void restoreReplacesTheOpenCollection();
+    void refusedRestoreLeavesTheWindowAlone();
+    void saveAsKeepsTheOpenCollection();
+
+    void fontCommandWritesTheRow();
+    void helpPage();
+
+private:
+    void CloseWindow();
+    std::unique_ptr<test::FakeSeams> mSeams;
+};
+
+void tst_frmDataTree::init()
+{
+    QSettings().clear();
+    QDir(ProgramFolder()).removeRecursively();
+    QVERIFY(!InstallProgramFolder());
+    ResetGlobals();
+    gDBPath = DefaultDBPath();
+    gPicturesPath = PicturesFolderOf(gDBPath);
+    mSeams = std::make_unique<test::FakeSeams>();
+}
+
+void tst_frmDataTree::cleanup()
+{
+    frmDataTree::UnloadInstance();
+    CloseCollection(gDB);
+    mSeams.reset();
+    QFile::remove(HelpPath());
+    QSettings().clear();
+    QDir(ProgramFolder()).removeRecursively();
+    ResetGlobals();
+}
+
+void tst_frmDataTree::CloseWindow()
+{
+    frmDataTree::Instance().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!frmDataTree::IsLoaded());
+}
+
+// ---- Load and unload ------------------------------------------------------------
+
+void tst_frmDataTree::loadAppliesStoredSize_data()
+{
+    QTest::addColumn<QString>("width"); // "-": not stored
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QSize>("size");   // in pixels, 15 twips each
+    QTest::addColumn<bool>("maximized");
+    QTest::addColumn<bool>("mismatch");
+
+    const QSize design(619, 442); // 9285 x 6630 twips
+    QTest::newRow("nothing stored") << "-" << "-" << "-" << design << false << false;
+    QTest::newRow("blanks are not set") << " " << "" << " " << design << false << false;
+    QTest::newRow("stored size") << "9000" << "6000" << "0" << QSize(600, 400) << false << false;
+    QTest::newRow("maximized") << "9000" << "6000" << "2" << QSize(600, 400) << true << false;
+    QTest::newRow("minimized opens normal") << "9000" << "6000" << "1" << QSize(600, 400) << false << false;
+    QTest::newRow("width not a number") << "wide" << "6000" << "2" << design << false << true;
+    QTest::newRow("height not a number after a good width") << "12000" << "tall" << "2" << QSize(800, 442) << false
+                                                            << true;
+}
+
+void tst_frmDataTree::loadAppliesStoredSize()
+{
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QString, state);
+    QFETCH(QSize, size);
+    QFETCH(bool, maximized);
+    QFETCH(bool, mismatch);
+    const QStringList keys{"Width", "Height", "WindowState"};
+    const QStringList values{width, height, state};
+    for (int i = 0; i < keys.size(); ++i)
+        if (values[i] != QLatin1String("-"))
+            SaveSetting(QStringLiteral("ALVDataTree"), keys[i], values[i]);
+
+    frmDataTree& window = frmDataTree::Instance();
+
+    QCOMPARE(window.size(), size);
+    QCOMPARE(window.isMaximized(), maximized);
+    QVERIFY(!window.isMinimized());
+    QList<Message> expected;
+    if (mismatch)
+        expected.append({QStringLiteral("Albumvault"),
+                         QStringLiteral("(13)  Type mismatch  - Error 001 - Attempting to initialize CDDB.") + kCrLf
+                             + QStringLiteral("Only ONE CDDB2-Enabled program can run at a time on your computer.  "
+                                              "Make sure you end any other programs that can use CDDB2.")});
+    QCOMPARE(Described(mSeams->prompter.messages), Described(expected));
+    // The collection was opened and the tree built before the size was read.
+    QVERIFY(gDB.isOpen());
+    QCOMPARE(Root(), QStringLiteral(" Database=") + DefaultDBPath());
+}
+
+void tst_frmDataTree::unloadRecordsSettings_data()
+{
+    QTest::addColumn<bool>("otherOpen");
+    QTest::addColumn<bool>("remembered"); // a path is remembered from an earlier run
+    QTest::addColumn<bool>("rowBefore");  // the collection has its "UserFieldDesc" row
+    QTest::addColumn<QString>("row");
+
+    QTest::newRow("default open, nothing remembered") << false << false << false << "Changed:|<null>|<null>|User Field 2:";
+    QTest::newRow("default open, remembered path removed") << false << true << true << "Changed:|<null>|<null>|Older:";
+    QTest::newRow("another collection open") << true << false << true << "Changed:|<null>|<null>|Older:";
+    QTest::newRow("another collection open, row added") << true << true << false
+                                                        << "Changed:|<null>|<null>|User Field 2:";
+}
+
+void tst_frmDataTree::unloadRecordsSettings()
+{
+    QFETCH(bool, otherOpen);
+    QFETCH(bool, remembered);
+    QFETCH(bool, rowBefore);
+    QFETCH(QString, row);
+
+    QTemporaryDir dir;
+    const QStringList rowSql = rowBefore ? QStringList{"INSERT INTO tblOptions (Option, sValue, svalue2) VALUES "
+                                                       "('UserFieldDesc', 'Old:', 'Older:')"}
+                                         : QStringList();
+    if (otherOpen) {
+        gDBPath = dir.filePath(QStringLiteral("Other.mdb"));
+        MakeCollection(gDBPath, {}, rowSql);
+    } else {
+        QSqlDatabase db;
+        QVERIFY(!OpenCollection(gDBPath, db));
+        for (const QString& sql : rowSql)
+            QVERIFY(!Exec(db, sql));
+        CloseCollection(db);
+    }
+    if (remembered) {
+        SaveSetting(QStringLiteral("ALVLastDB"), QStringLiteral("FileName"), dir.filePath(QStringLiteral("Old.mdb")));
+        SaveSetting(QStringLiteral("ALVLastDB"), QStringLiteral("Other"), QStringLiteral("x"));
+    }
+    SaveSetting(QStringLiteral("ALVDataTree"), QStringLiteral("Width"), QStringLiteral("9000"));
+    SaveSetting(QStringLiteral("ALVDataTree"), QStringLiteral("Height"), QStringLiteral("6000"));
+    const QString openPath = gDBPath;
+
+    frmDataTree::Instance();
+    gUserField1Desc = QStringLiteral("Changed:"); // renamed during the session
+    CloseWindow();
+
+    QSettings settings;
+    if (otherOpen) {
+        QCOMPARE(settings.value(QStringLiteral("ALVLastDB/FileName")).toString(), openPath);
+    } else {
+        QVERIFY(!settings.childGroups().contains(QStringLiteral("ALVLastDB")));
+    }
+    QCOMPARE(settings.value(QStringLiteral("ALVDataTree/WindowState")).toString(), QStringLiteral("0"));
+    QCOMPARE(settings.value(QStringLiteral("ALVDataTree/Width")).toString(), QStringLiteral("9000"));
+    QCOMPARE(settings.value(QStringLiteral("ALVDataTree/Height")).toString(), QStringLiteral("6000"));
+    QCOMPARE(OptionRow(openPath, QStringLiteral("UserFieldDesc")), row);
+}
+
+void tst_frmDataTree::unloadKeepsCaptionsNeverLoaded()
+{
+    // The collection in gDB stays open while the file to open is broken, so
+    // opening fails before any option row is read.
+    QTemporaryDir dir;
+    const QString collection = dir.filePath(QStringLiteral("Good.mdb"));
+    MakeCollection(collection, {QStringLiteral("Good")});
+    QVERIFY(!OpenCollection(collection, gDB));
+    gDBPath = dir.filePath(QStringLiteral("Broken.mdb"));
+    WriteBytes(gDBPath, "not a database\n");
+
+    frmDataTree& window = frmDataTree::Instance();
+    QVERIFY(!mSeams->prompter.messages.isEmpty());
+    const Message box = mSeams->prompter.messages.last();
+    QCOMPARE(box.title, QStringLiteral("Albumvault"));
+    QVERIFY2(box.text.startsWith(QLatin1Char('('))
+                 && box.text.endsWith(QStringLiteral("  - Error 002 - after CDDB initialized successfully.")),
+             qPrintable(box.text));
+    QCOMPARE(window.tvwDB->topLevelItemCount(), 0);
+    CloseWindow();
+
+    QCOMPARE(OptionRow(collection, QStringLiteral("UserFieldDesc")), QString());
+}
+
+// ---- File menu ------------------------------------------------------------------
+
+void tst_frmDataTree::openRefusesWithoutChange_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("cancelled") << "cancel";
+    QTest::newRow("read-only collection") << "readOnly";
+    QTest::newRow("text file") << "text";
+    QTest::newRow("database of another program") << "otherSqlite";
+}
+
+void tst_frmDataTree::openRefusesWithoutChange()
+{
+    QFETCH(QString, kind);
+    frmDataTree& window = frmDataTree::Instance();
+    gFilterWhere = QStringLiteral(" Where Artist='x'");
+    const QString connection = gDB.connectionName();
+    const QString root = Root();
+
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath(QStringLiteral("Chosen.mdb"));
+    QList<Message> expected;
+    if (kind == QLatin1String("cancel")) {
+        mSeams->dialogs.Cancel();
+    } else {
+        if (kind == QLatin1String("readOnly")) {
+            MakeCollection(chosen, {QStringLiteral("Elsewhere")});
+            QVERIFY(QFile::setPermissions(chosen, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+            expected.append(
+                {QStringLiteral("Database is Read-only"),
+                 QStringLiteral("The file ") + chosen
+                     + QStringLiteral(" is Read-only, so Albumvault cannot open it.  This can happen when you copy "
+                                      "that file from a recordable CD to a hard disk.  You must remove the Read-only "
+                                      "file attribute in order to use it.  Do this by right-clicking your Windows "
+                                      "Start button, then choose Explore, then find the Albumvault.mdb file and "
+                                      "right-click on it.  Then choose Properties, then clear the Read-only check "
+                                      "box.  "),
+                 MsgIcon::Critical});
+        } else if (kind == QLatin1String("text")) {
+            WriteBytes(chosen, "not a database\n");
+            expected.append(kInvalidDatabase);
+        } else {
+            MakeCollection(chosen, {});
+            QSqlDatabase db;
+            QVERIFY(!OpenCollection(chosen, db));
+            QVERIFY(!Exec(db, QStringLiteral("DROP TABLE tblAlbums")));
+            CloseCollection(db);
+            expected.append(kInvalidDatabase);
+        }
+        mSeams->dialogs.Choose({chosen});
+    }
+
+    window.mnuFileOpen->trigger();
+
+    QCOMPARE(Described(mSeams->prompter.messages), Described(expected));
+    QCOMPARE(gDBPath, DefaultDBPath());
+    QCOMPARE(gPicturesPath, PicturesFolderOf(DefaultDBPath()));
+    QCOMPARE(gDB.connectionName(), connection);
+    QCOMPARE(ArtistsInGDB(), QString());
+    QCOMPARE(Root(), root);
+    QCOMPARE(gFilterWhere, QStringLiteral(" Where Artist='x'"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("Pictures"))));
+}
+
+void tst_frmDataTree::openSwitchesCollection()
+{
+    frmDataTree& window = frmDataTree::Instance();
+    gFilterWhere = QStringLiteral(" Where Artist='x'");
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath(QStringLiteral("Elsewhere.mdb"));
+    MakeCollection(chosen, {QStringLiteral("Elsewhere")},
+                   {QStringLiteral("INSERT INTO tblOptions (Option, sValue) VALUES ('CD Drive', '/dev/sr1')")});
+    mSeams->dialogs.Choose({chosen});
+
+    window.mnuFileOpen->trigger();
+
+    const CommonDialogRequest& request = mSeams->dialogs.requests.last();
+    QCOMPARE(request.mode, CommonDialogMode::Open);
+    QCOMPARE(request.title, QStringLiteral("Open Database File"));
+    QCOMPARE(request.filter, QStringLiteral("Database Files (*.mdb)|*.mdb|All Files (*.*)|*.*"));
+    QCOMPARE(request.fileName, QStringLiteral("Albumvault.mdb"));
+    QCOMPARE(request.initDir, ProgramFolder());
+    QVERIFY(request.flags & CdlFlags::FileMustExist);
+
+    QCOMPARE(Described(mSeams->prompter.messages), QStringList());
+    QCOMPARE(gDBPath, chosen);
+    QCOMPARE(gPicturesPath, dir.filePath(QStringLiteral("Pictures")));
+    QVERIFY(QFileInfo(gPicturesPath).isDir());
+    QCOMPARE(ArtistsInGDB(), QStringLiteral("Elsewhere"));
+    QCOMPARE(gCDDrive, QStringLiteral("/dev/sr1"));
+    QCOMPARE(Root(), QStringLiteral(" Database=") + chosen);
+    QCOMPARE(gFilterWhere, QString());
+}
+
+void tst_frmDataTree::restoreReplacesTheOpenCollection()
+{
+    frmDataTree& window = frmDataTree::Instance();
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(QStringLiteral("AlbumvaultBackup.BAK"));
+    MakeCollection(backup, {QStringLiteral("Restored")});
+    const QByteArray before = Bytes(DefaultDBPath());
+    mSeams->dialogs.Choose({backup});
+
+    window.mnuFileRestore->trigger();
+
+    const CommonDialogRequest& request = mSeams->dialogs.requests.last();
+    QCOMPARE(request.title, QStringLiteral("Restore Albumvault File"));
+    QCOMPARE(request.filter, QStringLiteral("Backup File (AlbumvaultBackup.BAK)|AlbumvaultBackup.BAK"));
+    QCOMPARE(request.fileName, QStringLiteral("AlbumvaultBackup.BAK"));
+    QCOMPARE(request.initDir, ProgramFolder());
+    QCOMPARE(Described(mSeams->prompter.messages),
+             Described({{QStringLiteral("Restore backup file?"), QStringLiteral("About to restore backup file ") + backup,
+                         MsgIcon::Question, MsgButtons::OkCancel},
+                        {QStringLiteral("Finished"), QStringLiteral("Restore completed")}}));
+    QCOMPARE(gDBPath, DefaultDBPath());
+    QCOMPARE(ArtistsInGDB(), QStringLiteral("Restored"));
+    QCOMPARE(Bytes(QDir(ProgramFolder()).filePath(QStringLiteral("AlbumvaultOLD.mdb"))), before);
+    QCOMPARE(Root(), QStringLiteral(" Database=") + DefaultDBPath());
+}
+
+void tst_frmDataTree::refusedRestoreLeavesTheWindowAlone()
+{
+    frmDataTree& window = frmDataTree::Instance();
+    gFilterWhere = QStringLiteral(" Where Artist='x'");
+    gUserField1Desc = QStringLiteral("Renamed:"); // not yet written to the collection
+    const QString connection = gDB.connectionName();
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(QStringLiteral("AlbumvaultBackup.BAK"));
+    WriteBytes(backup, "not a collection\n");
+    mSeams->dialogs.Choose({backup});
+
+    window.mnuFileRestore->trigger();
+
+    QCOMPARE(mSeams->prompter.messages.size(), 2);
+    QCOMPARE(mSeams->prompter.messages.at(1).title, QStringLiteral("Error"));
+    QCOMPARE(gDB.connectionName(), connection);
+    QCOMPARE(gFilterWhere, QStringLiteral(" Where Artist='x'"));
+    QCOMPARE(gUserField1Desc, QStringLiteral("Renamed:"));
+    QVERIFY(!QFileInfo::exists(QDir(ProgramFolder()).filePath(QStringLiteral("AlbumvaultOLD.mdb"))));
+}
+
+void tst_frmDataTree::saveAsKeepsTheOpenCollection()
+{
+    frmDataTree& window = frmDataTree::Instance();
+    const QString root = Root();
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Copy.mdb"));
+    mSeams->dialogs.Choose({target});
+
+    window.mnuFileSaveAs->trigger();
+
+    const CommonDialogRequest& request = mSeams->dialogs.requests.last();
+    QCOMPARE(request.mode, CommonDialogMode::Save);
+    QCOMPARE(request.title, QStringLiteral("Save Database as"));
+    QCOMPARE(request.filter, QStringLiteral("Database files (*.mdb)|*.mdb|All Files (*.*)|*.*"));
+    QCOMPARE(request.filterIndex, 1);
+    QCOMPARE(request.fileName, QStringLiteral("MyCopyAlbumvault.mdb"));
+    QVERIFY(request.flags & CdlFlags::OverwritePrompt);
+    QCOMPARE(mSeams->prompter.messages.size(), 2);
+    QCOMPARE(mSeams->prompter.messages.at(1).title, QStringLiteral("Finished"));
+    QCOMPARE(gDBPath, DefaultDBPath());
+    QCOMPARE(Root(), root);
+    QCOMPARE(Bytes(target), Bytes(DefaultDBPath()));
+    QVERIFY(gDB.isOpen());
+    QCOMPARE(ArtistsInGDB(), QString());
+}
+
+// ---- Options and help -----------------------------------------------------------
+
+void tst_frmDataTree::fontCommandWritesTheRow()
+{
+    frmDataTree& window = frmDataTree::Instance();
+    CommonDialogAnswer chosen;
+    chosen.font = QFont(QStringLiteral("DejaVu Sans"), 14);
+    chosen.font.setBold(true);
+    chosen.font.setItalic(false);
+    mSeams->dialogs.answers.append(chosen);
+
+    window.mnuOptionChangeFont->trigger();
+
+    QCOMPARE(mSeams->dialogs.requests.size(), 1);
+    QCOMPARE(mSeams->dialogs.requests.at(0).mode, CommonDialogMode::Font);
+    QCOMPARE(mSeams->dialogs.requests.at(0).flags, 1025);
+    QCOMPARE(mSeams->dialogs.requests.at(0).font.family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(mSeams->dialogs.requests.at(0).font.pointSizeF(), 9.75);
+    const QFont applied = window.tvwDB->font();
+    QCOMPARE(applied.family(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(applied.pointSizeF(), 14.0);
+    QVERIFY(applied.bold());
+    QVERIFY(!applied.italic());
+    QCOMPARE(OptionRow(gDBPath, QStringLiteral("Font1")), QStringLiteral("DejaVu Sans|-1|14.0|False"));
+
+    // Cancel: the dialog opened on the same font again, nothing changes.
+    mSeams->dialogs.Cancel();
+    window.mnuOptionChangeFont->trigger();
+    QCOMPARE(mSeams->dialogs.requests.size(), 2);
+    QCOMPARE(mSeams->dialogs.requests.at(1).font.family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(mSeams->dialogs.requests.at(1).font.pointSizeF(), 9.75);
+    QCOMPARE(window.tvwDB->font(), applied);
+    QCOMPARE(OptionRow(gDBPath, QStringLiteral("Font1")), QStringLiteral("DejaVu Sans|-1|14.0|False"));
+
+    // Opening the collection again reads the row back into the tree.
+    window.tvwDB->setFont(QFont(QStringLiteral("Serif"), 8));
+    window.OpenDB();
+    QCOMPARE(window.tvwDB->font().family(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(window.tvwDB->font().pointSizeF(), 14.0);
+    QVERIFY(window.tvwDB->font().bold());
+    QVERIFY(!window.tvwDB->font().italic());
+    QCOMPARE(mSeams->prompter.messages.size(), 0);
+}
+
+void tst_frmDataTree::helpPage()
+{
+    frmDataTree& window = frmDataTree::Instance();
+    const QString path = HelpPath();
+    QVERIFY(!QFileInfo::exists(path));
+
+    window.mnuHelpViewHelp->trigger();
+    QCOMPARE(Described(mSeams->prompter.messages),
+             Described({{QStringLiteral("Help file not found"), QStringLiteral("File ") + path +
+                         QStringLiteral(" cannot be found."), MsgIcon::Critical}}));
+    QCOMPARE(mSeams->desktop.opened.size(), 0);
+
+    mSeams->prompter.messages.clear();
+    WriteBytes(path, "<html></html>");
+    window.mnuHelpViewHelp->trigger();
+    QCOMPARE(mSeams->desktop.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QCOMPARE(mSeams->prompter.messages.size(), 0);
+
+    mSeams->desktop.result = false;
+    window.mnuHelpViewHelp->trigger();
+    QCOMPARE(Described(mSeams->prompter.messages),
+             Described({{QStringLiteral("Help file cannot be opened"),
+                         QStringLiteral("File ") + path +
+                             QStringLiteral(" cannot be opened.  Do you have an Internet browser installed, and are "
+                                            ".htm files associated with that browser program?"),
+                         MsgIcon::Critical}}));
+}
+
+QTEST_MAIN(tst_frmDataTree)
+#include "tst_frmDataTree.moc"

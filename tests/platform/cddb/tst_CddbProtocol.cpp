@@ -1,0 +1,313 @@
+#include "platform/cddb/CddbProtocol.h"
+
+#include <QTest>
+
+using namespace alv;
+
+Q_DECLARE_METATYPE(alv::ICddbDisc)
+
+namespace {
+
+// A disc of 18 tracks with a lead-out at 3299 seconds.
+const QString kRealToc = QStringLiteral(
+    "150 16732 27750 43075 58800 71690 86442 101030 111812 128367 136967 152115 164812 180337 194072 "
+    "201690 211652 230517 247425");
+
+QByteArray Reply(const QStringList& lines)
+{
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+} // namespace
+
+class tst_CddbProtocol : public QObject {
+    Q_OBJECT
+
+private slots:
+    void discIdOfRealDisc();
+    void tocChecks_data();
+    void tocChecks();
+    void queryReplies_data();
+    void queryReplies();
+    void readReplyParsesFullRecord();
+    void readReplyRefusesHostileRecords_data();
+    void readReplyRefusesHostileRecords();
+    void escapesRoundTrip();
+    void longValuesSplitIntoShortLines();
+    void submissionRecord();
+    void submissionNeedsCategoryArtistAndTitle();
+};
+
+void tst_CddbProtocol::discIdOfRealDisc()
+{
+    const std::optional<CddbToc> toc = ParseCddbToc(kRealToc);
+    QVERIFY(toc);
+    QCOMPARE(toc->TrackCount(), 18);
+    QCOMPARE(toc->LengthSeconds(), 3299);
+    QCOMPARE(CddbDiscId(*toc), QStringLiteral("fd0ce112"));
+    QCOMPARE(CddbQueryCommand(*toc),
+             QStringLiteral("cddb query fd0ce112 18 150 16732 27750 43075 58800 71690 86442 101030 111812 128367 "
+                            "136967 152115 164812 180337 194072 201690 211652 230517 3299"));
+}
+
+void tst_CddbProtocol::tocChecks_data()
+{
+    QTest::addColumn<QString>("toc");
+    QTest::addColumn<bool>("valid");
+    QString ninetyNine, hundred;
+    for (int i = 0; i < 100; ++i) {
+        ninetyNine += QString::number(150 + i * 1000) + QLatin1Char(' ');
+        hundred += QString::number(150 + i * 1000) + QLatin1Char(' ');
+    }
+    hundred += QStringLiteral("200000");
+    QTest::newRow("one track") << QStringLiteral("150 1050") << true;
+    QTest::newRow("99 tracks") << ninetyNine.trimmed() << true;
+    QTest::newRow("100 tracks") << hundred << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("lead-out only") << QStringLiteral("150") << false;
+    QTest::newRow("not rising") << QStringLiteral("150 900 450 1200") << false;
+    QTest::newRow("equal starts") << QStringLiteral("150 450 450 1200") << false;
+    QTest::newRow("lead-out before last start") << QStringLiteral("150 900 800") << false;
+    QTest::newRow("not a number") << QStringLiteral("150 abc 900") << false;
+    QTest::newRow("negative") << QStringLiteral("-150 900") << false;
+    QTest::newRow("huge") << QStringLiteral("150 99999999999999999999") << false;
+}
+
+void tst_CddbProtocol::tocChecks()
+{
+    QFETCH(QString, toc);
+    QFETCH(bool, valid);
+    QCOMPARE(ParseCddbToc(toc).has_value(), valid);
+}
+
+void tst_CddbProtocol::queryReplies_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("result");      // 0 when an error is expected
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QStringList>("mediaIds");
+    QTest::addColumn<QString>("errorText");
+
+    QTest::newRow("200 exact") << Reply({QStringLiteral("200 rock fd0ce112 The Lantern Choir / Night Songs")})
+                               << kCddbExact << 0 << QStringList{QStringLiteral("rock fd0ce112")} << QString();
+    QTest::newRow("210 one exact") << Reply({QStringLiteral("210 Found exact matches, list follows (until terminating `.')"),
+                                             QStringLiteral("jazz fd0ce112 A / B"), QStringLiteral(".")})
+                                   << kCddbExact << 0 << QStringList{QStringLiteral("jazz fd0ce112")} << QString();
+    QTest::newRow("210 several exact") << Reply({QStringLiteral("210 Found exact matches, list follows (until terminating `.')"),
+                                                 QStringLiteral("rock fd0ce112 A / B"), QStringLiteral("misc fd0ce112 A / B (live)"),
+                                                 QStringLiteral(".")})
+                                       << kCddbFuzzy << 0
+                                       << QStringList{QStringLiteral("rock fd0ce112"), QStringLiteral("misc fd0ce112")} << QString();
+    QTest::newRow("211 inexact keeps order") << Reply({QStringLiteral("211 Found inexact matches, list follows (until terminating `.')"),
+                                                       QStringLiteral("soundtrack 0a0b0c02 C / D"), QStringLiteral("blues 0a0b0c03 E / F"),
+                                                       QStringLiteral(".")})
+                                             << kCddbFuzzy << 0
+                                             << QStringList{QStringLiteral("soundtrack 0a0b0c02"), QStringLiteral("blues 0a0b0c03")} << QString();
+    QTest::newRow("211 single stays a choice") << Reply({QStringLiteral("211 Found inexact matches"), QStringLiteral("rock 0a0b0c02 C / D"), QStringLiteral(".")})
+                                               << kCddbFuzzy << 0 << QStringList{QStringLiteral("rock 0a0b0c02")} << QString();
+    QTest::newRow("202 no match") << Reply({QStringLiteral("202 No match found.")}) << kCddbNoMatch << 0 << QStringList() << QString();
+    QTest::newRow("syntax error") << Reply({QStringLiteral("500 Command syntax error: incorrect number of arguments.")})
+                                  << 0 << kCddbErrInvalidToc << QStringList() << QString();
+    QTest::newRow("refusal in its own words") << Reply({QStringLiteral("500 Unknown developer email")})
+                                              << 0 << kCddbErrServer << QStringList() << QStringLiteral("Unknown developer email");
+    QTest::newRow("no handshake") << Reply({QStringLiteral("409 No handshake.")})
+                                  << 0 << kCddbErrServer << QStringList() << QStringLiteral("No handshake.");
+    QTest::newRow("list cut short") << Reply({QStringLiteral("211 Found inexact matches"), QStringLiteral("rock 0a0b0c02 C / D")})
+                                    << 0 << kCddbErrBadReply << QStringList() << QString();
+    QTest::newRow("empty list") << Reply({QStringLiteral("211 Found inexact matches"), QStringLiteral(".")})
+                                << 0 << kCddbErrBadReply << QStringList() << QString();
+    QTest::newRow("unknown category") << Reply({QStringLiteral("200 ../../etc fd0ce112 A / B")})
+                                      << 0 << kCddbErrBadReply << QStringList() << QString();
+    QTest::newRow("not the protocol") << QByteArray("<html>hello</html>") << 0 << kCddbErrBadReply << QStringList() << QString();
+    QTest::newRow("nothing") << QByteArray() << 0 << kCddbErrBadReply << QStringList() << QString();
+}
+
+void tst_CddbProtocol::queryReplies()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, result);
+    QFETCH(int, error);
+    QFETCH(QStringList, mediaIds);
+    QFETCH(QString, errorText);
+
+    const CddbOutcome<CddbQueryAnswer> answer = ParseCddbQueryReply(reply);
+    if (error != 0) {
+        QVERIFY(answer.Failed());
+        QCOMPARE(answer.error->number, error);
+        if (!errorText.isEmpty())
+            QCOMPARE(answer.error->description, errorText);
+        return;
+    }
+    QVERIFY2(!answer.Failed(), qPrintable(answer.error ? answer.error->description : QString()));
+    QCOMPARE(answer.value.Result, result);
+    QStringList ids;
+    for (const ICddbDisc& disc : answer.value.Discs)
+        ids.append(disc.MediaId);
+    QCOMPARE(ids, mediaIds);
+    if (!answer.value.Discs.isEmpty() && reply.startsWith("200")) {
+        const ICddbDisc& disc = answer.value.Discs.constFirst();
+        QCOMPARE(disc.Artist, QStringLiteral("The Lantern Choir"));
+        QCOMPARE(disc.Title, QStringLiteral("Night Songs"));
+        QCOMPARE(disc.MuiId, QStringLiteral("fd0ce112"));
+        QCOMPARE(disc.GenreId, QStringLiteral("rock"));
+    }
+}
+
+void tst_CddbProtocol::readReplyParsesFullRecord()
+{
+    const QByteArray reply = Reply({
+        QStringLiteral("210 rock fd0ce112 CD database entry follows (until terminating `.')"),
+        QStringLiteral("# xmcd"),
+        QStringLiteral("#"),
+        QStringLiteral("# Track frame offsets:"),
+        QStringLiteral("#\t150"),
+        QStringLiteral("#       16732"),
+        QStringLiteral("#"),
+        QStringLiteral("# Disc length: 3299 seconds"),
+        QStringLiteral("#"),
+        QStringLiteral("# Revision: 7"),
+        QStringLiteral("# Submitted via: someone 1.0"),
+        QStringLiteral("#"),
+        QStringLiteral("DISCID=fd0ce112"),
+        QStringLiteral("DTITLE=The Lantern Choir / Night Songs, Part"),
+        QStringLiteral("DTITLE= One"),
+        QStringLiteral("DYEAR=1999"),
+        QStringLiteral("DGENRE=Chamber Pop"),
+        QStringLiteral("TTITLE0=Öpening"),
+        QStringLiteral("TTITLE1=Mira Holt / Duet"),
+        QStringLiteral("EXTD=Line one\\nLine\\ttwo \\\\ back"),
+        QStringLiteral("EXTD=slash"),
+        QStringLiteral("EXTT0=First note"),
+        QStringLiteral("EXTT1="),
+        QStringLiteral("PLAYORDER="),
+        QStringLiteral("."),
+    });
+    const CddbOutcome<ICddbDisc> read = ParseCddbReadReply(reply);
+    QVERIFY2(!read.Failed(), qPrintable(read.error ? read.error->description : QString()));
+    const ICddbDisc& disc = read.value;
+    QCOMPARE(disc.Artist, QStringLiteral("The Lantern Choir"));
+    QCOMPARE(disc.Title, QStringLiteral("Night Songs, Part One"));
+    QCOMPARE(disc.ArtistNameInfo, (ICddbFullName{QStringLiteral("The Lantern Choir"), {}, {}, QStringLiteral("The")}));
+    QCOMPARE(disc.Year, QStringLiteral("1999"));
+    QCOMPARE(disc.GenreId, QStringLiteral("rock/Chamber Pop"));
+    QCOMPARE(disc.Revision, QStringLiteral("7"));
+    QCOMPARE(disc.MediaId, QStringLiteral("rock fd0ce112"));
+    QCOMPARE(disc.MuiId, QStringLiteral("fd0ce112"));
+    QCOMPARE(disc.Notes, QStringLiteral("Line one\nLine\ttwo \\ backslash"));
+    QCOMPARE(disc.NumTracks, 2);
+    QCOMPARE(disc.Tracks.at(0), (ICddbTrack{QStringLiteral("Öpening"), {}, QStringLiteral("First note"), {}, {}}));
+    QCOMPARE(disc.Tracks.at(1).Artist, QStringLiteral("Mira Holt"));
+    QCOMPARE(disc.Tracks.at(1).Title, QStringLiteral("Duet"));
+    QCOMPARE(disc.Toc, QStringLiteral("150 16732 247425"));
+    // What the protocol does not carry stays empty.
+    QVERIFY(disc.Label.isEmpty() && disc.TitleUId.isEmpty() && disc.NumberInSet.isEmpty() && disc.TitleSort.isEmpty());
+    QCOMPARE(disc.CreditCount(), 0);
+    QCOMPARE(disc.Credit(1), ICddbCredit{});
+}
+
+void tst_CddbProtocol::readReplyRefusesHostileRecords_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("error");
+    const QString head = QStringLiteral("210 rock fd0ce112 CD database entry follows");
+    QTest::newRow("entry not found") << QStringList{QStringLiteral("401 rock fd0ce112 No such CD entry in database.")} << kCddbErrServer;
+    QTest::newRow("cut short") << QStringList{head, QStringLiteral("DTITLE=A / B"), QStringLiteral("TTITLE0=x")} << kCddbErrBadReply;
+    QTest::newRow("track number beyond 99") << QStringList{head, QStringLiteral("DTITLE=A / B"), QStringLiteral("TTITLE999=x"), QStringLiteral(".")} << kCddbErrBadReply;
+    QTest::newRow("not key=value") << QStringList{head, QStringLiteral("DTITLE=A / B"), QStringLiteral("<script>"), QStringLiteral(".")} << kCddbErrBadReply;
+    QTest::newRow("no tracks") << QStringList{head, QStringLiteral("DTITLE=A / B"), QStringLiteral(".")} << kCddbErrBadReply;
+    QTest::newRow("bad category") << QStringList{QStringLiteral("210 ../x fd0ce112 entry"), QStringLiteral("DTITLE=A / B"), QStringLiteral("TTITLE0=x"), QStringLiteral(".")} << kCddbErrBadReply;
+}
+
+void tst_CddbProtocol::readReplyRefusesHostileRecords()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, error);
+    const CddbOutcome<ICddbDisc> read = ParseCddbReadReply(Reply(lines));
+    QVERIFY(read.Failed());
+    QCOMPARE(read.error->number, error);
+}
+
+void tst_CddbProtocol::escapesRoundTrip()
+{
+    const QString text = QStringLiteral("a\\b\tc\nd \\n literal");
+    QCOMPARE(EscapeXmcd(text), QStringLiteral("a\\\\b\\tc\\nd \\\\n literal"));
+    QCOMPARE(UnescapeXmcd(EscapeXmcd(text)), text);
+    QCOMPARE(EscapeXmcd(QStringLiteral("x\r\ny\rz")), QStringLiteral("x\\ny\\nz"));
+}
+
+void tst_CddbProtocol::longValuesSplitIntoShortLines()
+{
+    QString value;
+    for (int i = 0; i < 300; ++i)
+        value += QStringLiteral("é\\\n");
+    const QStringList lines = XmcdLines(QStringLiteral("EXTT12"), value);
+    QVERIFY(lines.size() > 1);
+    QString joined;
+    for (const QString& line : lines) {
+        QVERIFY2(line.toUtf8().size() <= 256, qPrintable(QString::number(line.toUtf8().size())));
+        QVERIFY(line.startsWith(QStringLiteral("EXTT12=")));
+        const QString part = line.mid(7);
+        // Never a lone backslash at the end of a line: escapes stay whole.
+        int trailing = 0;
+        for (qsizetype i = part.size() - 1; i >= 0 && part.at(i) == QLatin1Char('\\'); --i)
+            ++trailing;
+        QVERIFY(trailing % 2 == 0);
+        joined += part;
+    }
+    QCOMPARE(UnescapeXmcd(joined), value);
+    QCOMPARE(XmcdLines(QStringLiteral("EXTD"), QString()), QStringList{QStringLiteral("EXTD=")});
+}
+
+void tst_CddbProtocol::submissionRecord()
+{
+    ICddbDisc disc;
+    disc.Toc = kRealToc;
+    disc.Artist = QStringLiteral("The Lantern Choir");
+    disc.Title = QStringLiteral("Night Songs");
+    disc.Year = QStringLiteral("2001");
+    disc.GenreId = QStringLiteral("folk/Chamber Pop");
+    disc.Revision = QStringLiteral("7");
+    disc.Notes = QStringLiteral("Recorded live.\r\nSecond line");
+    disc.Tracks.resize(18);
+    disc.Tracks[0].Title = QStringLiteral("Opening");
+    disc.Tracks[1].Title = QStringLiteral("Duet");
+    disc.Tracks[1].Artist = QStringLiteral("Mira Holt");
+    const CddbOutcome<CddbSubmission> submission = BuildCddbSubmission(disc, QStringLiteral("Albumvault"), QStringLiteral("0.1"));
+    QVERIFY(!submission.Failed());
+    QCOMPARE(submission.value.Category, QStringLiteral("folk"));
+    QCOMPARE(submission.value.DiscId, QStringLiteral("fd0ce112"));
+    const QStringList lines = QString::fromUtf8(submission.value.Body).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.constFirst(), QStringLiteral("# xmcd"));
+    QVERIFY(lines.contains(QStringLiteral("#\t230517")));
+    QVERIFY(lines.contains(QStringLiteral("# Disc length: 3299 seconds")));
+    QVERIFY(lines.contains(QStringLiteral("# Revision: 8")));
+    QVERIFY(lines.contains(QStringLiteral("DISCID=fd0ce112")));
+    QVERIFY(lines.contains(QStringLiteral("DTITLE=The Lantern Choir / Night Songs")));
+    QVERIFY(lines.contains(QStringLiteral("DGENRE=Chamber Pop")));
+    QVERIFY(lines.contains(QStringLiteral("TTITLE1=Mira Holt / Duet")));
+    QVERIFY(lines.contains(QStringLiteral("TTITLE17=")));
+    QVERIFY(lines.contains(QStringLiteral("EXTD=Recorded live.\\nSecond line")));
+    QCOMPARE(lines.constLast(), QStringLiteral("PLAYORDER="));
+
+    disc.Revision.clear();
+    const CddbOutcome<CddbSubmission> fresh = BuildCddbSubmission(disc, QStringLiteral("Albumvault"), QStringLiteral("0.1"));
+    QVERIFY(QString::fromUtf8(fresh.value.Body).contains(QStringLiteral("\n# Revision: 0\n")));
+}
+
+void tst_CddbProtocol::submissionNeedsCategoryArtistAndTitle()
+{
+    ICddbDisc disc;
+    disc.Toc = kRealToc;
+    disc.Artist = QStringLiteral("A");
+    disc.Title = QStringLiteral("B");
+    QCOMPARE(BuildCddbSubmission(disc, {}, {}).error->number, kCddbErrBadDisc); // no category
+    disc.GenreId = QStringLiteral("rock");
+    disc.Title = QStringLiteral(" ");
+    QCOMPARE(BuildCddbSubmission(disc, {}, {}).error->number, kCddbErrBadDisc);
+    disc.Title = QStringLiteral("B");
+    disc.Toc = QStringLiteral("150 100");
+    QCOMPARE(BuildCddbSubmission(disc, {}, {}).error->number, kCddbErrInvalidToc);
+}
+
+QTEST_GUILESS_MAIN(tst_CddbProtocol)
+#include "tst_CddbProtocol.moc"

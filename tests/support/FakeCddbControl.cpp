@@ -1,0 +1,196 @@
+#include "support/FakeCddbControl.h"
+
+#include "platform/cddb/CddbProtocol.h"
+
+namespace alv::test {
+
+FakeCddbControl::FakeCddbControl()
+{
+    SetControl(this);
+}
+
+FakeCddbControl::~FakeCddbControl()
+{
+    SetControl(nullptr);
+}
+
+void FakeCddbControl::SetClientInfo(const QString& id, const QString&, const QString&, const QString&)
+{
+    calls.append(QStringLiteral("SetClientInfo(%1)").arg(id));
+    clientId = id;
+}
+
+void FakeCddbControl::SetParentWindow(QObject* window, int)
+{
+    calls.append(QStringLiteral("SetParentWindow"));
+    parentWindow = window;
+}
+
+ICddbOptions FakeCddbControl::GetOptions()
+{
+    calls.append(QStringLiteral("GetOptions"));
+    ICddbOptions copy = options;
+    copy.ProxyPassword.reset(); // never handed out
+    return copy;
+}
+
+void FakeCddbControl::SetOptions(const ICddbOptions& value)
+{
+    calls.append(QStringLiteral("SetOptions"));
+    const std::optional<QString> password = value.ProxyPassword ? value.ProxyPassword : options.ProxyPassword;
+    options = value;
+    options.ProxyPassword = password;
+}
+
+void FakeCddbControl::Shutdown()
+{
+    calls.append(QStringLiteral("Shutdown"));
+    shutDown = true;
+}
+
+int FakeCddbControl::CheckRegistration(int flags)
+{
+    calls.append(QStringLiteral("CheckRegistration(%1)").arg(flags));
+    if (flags == 1 && !registered)
+        registered = registersInDialog;
+    return registered ? 1 : 0;
+}
+
+CddbUserInfo FakeCddbControl::GetUserInfo()
+{
+    calls.append(QStringLiteral("GetUserInfo"));
+    return userInfo;
+}
+
+int FakeCddbControl::ShowUserInfoDialog(CddbUserInfo& info, int)
+{
+    calls.append(QStringLiteral("ShowUserInfoDialog"));
+    userInfo = info;
+    return userInfoDialogResult;
+}
+
+CddbOutcome<int> FakeCddbControl::LookupMediaByToc(const QString& toc, int)
+{
+    calls.append(QStringLiteral("LookupMediaByToc(%1)").arg(toc));
+    if (lookupError)
+        return CddbOutcome<int>{0, lookupError};
+    return CddbOutcome<int>{lookupResult, std::nullopt};
+}
+
+QList<ICddbDisc> FakeCddbControl::GetMatchResult()
+{
+    calls.append(QStringLiteral("GetMatchResult"));
+    return matches;
+}
+
+std::optional<ICddbDisc> FakeCddbControl::ShowFuzzyMatchDialog(const QList<ICddbDisc>& candidates)
+{
+    calls.append(QStringLiteral("ShowFuzzyMatchDialog"));
+    if (!fuzzyChoice || *fuzzyChoice < 0 || *fuzzyChoice >= candidates.size())
+        return std::nullopt;
+    return candidates.at(*fuzzyChoice);
+}
+
+CddbOutcome<ICddbDisc> FakeCddbControl::GetFullDiscInfo(const ICddbDisc& candidate, int)
+{
+    calls.append(QStringLiteral("GetFullDiscInfo(%1)").arg(candidate.MediaId));
+    if (readError)
+        return CddbOutcome<ICddbDisc>{{}, readError};
+    return CddbOutcome<ICddbDisc>{fullDiscs.value(candidate.MediaId, candidate), std::nullopt};
+}
+
+CddbOutcome<ICddbDisc> FakeCddbControl::GetDiscByIds(const QString& mediaId, const QString& muiId, const QString&,
+                                                     const QString&, int)
+{
+    calls.append(QStringLiteral("GetDiscByIds(%1,%2)").arg(mediaId, muiId));
+    if (readError)
+        return CddbOutcome<ICddbDisc>{{}, readError};
+    if (!fullDiscs.contains(mediaId))
+        return CddbOutcome<ICddbDisc>::Fail(kCddbErrServer, QStringLiteral("No such CDDB entry."));
+    return CddbOutcome<ICddbDisc>{fullDiscs.value(mediaId), std::nullopt};
+}
+
+CddbOutcome<ICddbDisc> FakeCddbControl::CreateDiscFromToc(const QString& toc, const QString&, const QString&)
+{
+    calls.append(QStringLiteral("CreateDiscFromToc(%1)").arg(toc));
+    const std::optional<CddbToc> parsed = ParseCddbToc(toc);
+    if (!parsed)
+        return CddbOutcome<ICddbDisc>::Fail(kCddbErrInvalidToc, QStringLiteral("Invalid TOC"));
+    ICddbDisc disc;
+    disc.Toc = toc;
+    disc.NumTracks = parsed->TrackCount();
+    disc.Tracks.resize(parsed->TrackCount());
+    return CddbOutcome<ICddbDisc>{disc, std::nullopt};
+}
+
+int FakeCddbControl::ShowDiscInfoDialog(ICddbDisc& disc, int mode)
+{
+    calls.append(QStringLiteral("ShowDiscInfoDialog(%1)").arg(mode));
+    shownDiscs.append(disc);
+    shownModes.append(mode);
+    if (editDisc)
+        editDisc(disc);
+    return discInfoResult;
+}
+
+CddbOutcome<QString> FakeCddbControl::SubmitDisc(const ICddbDisc& disc, int)
+{
+    calls.append(QStringLiteral("SubmitDisc"));
+    if (submitError)
+        return CddbOutcome<QString>{{}, submitError};
+    submitted.append(disc);
+    return CddbOutcome<QString>{QStringLiteral("OK, submission has been sent."), std::nullopt};
+}
+
+ICddbGenreList FakeCddbControl::GetGenreList(int)
+{
+    calls.append(QStringLiteral("GetGenreList"));
+    if (!genres.Genres.isEmpty())
+        return genres;
+    ICddbGenreList list;
+    for (const QString& category : CddbCategories())
+        list.Genres.append({category, CddbCategoryName(category), category});
+    return list;
+}
+
+bool FakeCddbControl::ShowMusicBrowser(const std::optional<ICddbDisc>& disc, const std::optional<ICddbDisc>&, int)
+{
+    calls.append(QStringLiteral("ShowMusicBrowser"));
+    browsed.append(disc);
+    return true;
+}
+
+FakeCddbDialogs::FakeCddbDialogs()
+{
+    SetCddbDialogs(this);
+}
+
+FakeCddbDialogs::~FakeCddbDialogs()
+{
+    SetCddbDialogs(nullptr);
+}
+
+std::optional<int> FakeCddbDialogs::ChooseMatch(const QList<ICddbDisc>& candidates, QObject*)
+{
+    offered.append(candidates);
+    return choice;
+}
+
+int FakeCddbDialogs::ShowDiscInfo(ICddbDisc& disc, int mode, const ICddbGenreList&, QObject*)
+{
+    discInfoModes.append(mode);
+    if (editDisc)
+        editDisc(disc);
+    return discInfoResult;
+}
+
+bool FakeCddbDialogs::EditUserInfo(CddbUserInfo& info, QObject*)
+{
+    userInfoShown.append(info);
+    if (!userInfo)
+        return false;
+    info = *userInfo;
+    return true;
+}
+
+} // namespace alv::test
