@@ -41,6 +41,9 @@ public:
     CatalogTree& Tree() { return *mTree; }
     // Selects a node the way a find does: no click is simulated.
     void SelectNode(QTreeWidgetItem* node);
+    // The same, with the node brought into view: its ancestors are expanded
+    // before it is selected (an artist sorts its children when first expanded).
+    void SelectAndReveal(QTreeWidgetItem* node);
     void HideThumbnail();
 
     // The table of contents of the disc in the drive, read through MMControl1.

@@ -49,6 +49,23 @@ void frmDataTree::WireCatalogCommands()
     connect(f3, &QShortcut::activated, this, [this] { Form_KeyDown(114); });
 }
 
+void frmDataTree::SelectAndReveal(QTreeWidgetItem* node)
+{
+    if (!node)
+        return;
+    QList<QTreeWidgetItem*> ancestors;
+    for (QTreeWidgetItem* parent = node->parent(); parent; parent = parent->parent())
+        ancestors.prepend(parent);
+    // Sorting an artist's children on its first expansion can move the
+    // selection; that is no click.
+    mSelectingByCode = true;
+    for (QTreeWidgetItem* ancestor : std::as_const(ancestors))
+        ancestor->setExpanded(true);
+    mSelectingByCode = false;
+    SelectNode(node);
+    tvwDB->scrollToItem(node);
+}
+
 // ---- Finds ---------------------------------------------------------------------------
 
 void frmDataTree::mnuFindAlbumGoTo_Click()
@@ -92,8 +109,7 @@ void frmDataTree::FindNext(FindKind kind)
     const std::optional<qsizetype> match = FindNextNode(candidates, selected, mFindText, kind);
     if (match) {
         QTreeWidgetItem* node = nodes.at(*match);
-        SelectNode(node);
-        tvwDB->scrollToItem(node);
+        SelectAndReveal(node);
         HideThumbnail();
         gSelectedTable = kind == FindKind::Album ? QStringLiteral("tblAlbums") : QStringLiteral("tblArtists");
     }
@@ -149,7 +165,7 @@ void frmDataTree::mnuFindSongGoTo_Click()
         ShowMessage(NotFoundInFilteredList());
         return;
     }
-    SelectNode(album);
+    SelectAndReveal(album);
     if (album->childCount() == 0)
         LoadTracks();
     QTreeWidgetItem* track = mTree->FindByKey(TrackKey(target.trackId, target.albumId));
@@ -157,8 +173,7 @@ void frmDataTree::mnuFindSongGoTo_Click()
         ShowMessage(NotFoundInFilteredList());
         return;
     }
-    SelectNode(track);
-    tvwDB->scrollToItem(track);
+    SelectAndReveal(track);
     gSelectedTable = QStringLiteral("tblTracks");
 }
 
@@ -267,8 +282,7 @@ void frmDataTree::mnuEditDuplicateAlbum_Click()
         return;
     AddAlbumNode(copy->title, static_cast<qint32>(copy->albumId), static_cast<qint32>(copy->artistId));
     if (QTreeWidgetItem* added = mTree->FindByKey(AlbumKey(copy->albumId))) {
-        SelectNode(added);
-        tvwDB->scrollToItem(added);
+        SelectAndReveal(added);
     }
 }
 

@@ -147,10 +147,7 @@ void frmMoveAlbum::OKButton_Click()
     const QString pictureKey = PictureKeyOfTag(CatalogTree::Tag(tree.Tree().FindByKey(mAlbumKey)));
     ShowMessage(MoveCompleted());
     tree.cmdReloadTree_Click();
-    if (QTreeWidgetItem* moved = tree.Tree().FindByKey(mAlbumKey)) {
-        tree.SelectNode(moved);
-        tree.tvwDB->scrollToItem(moved);
-    }
+    tree.SelectAndReveal(tree.Tree().FindByKey(mAlbumKey));
     gSelectedTable = RTrimBlanks(QStringLiteral("tblAlbums ") + pictureKey);
     Unload(QDialog::Accepted);
 }
