@@ -327,9 +327,12 @@ void tst_CatalogCommandWindows::copyTrackList()
                                                     "  2: Something\r\n  3: Her Majesty\r\n"));
     QCOMPARE(gSelectedTable, QStringLiteral("tblAlbums"));
 
-    // Tracks not loaded: the two heading lines only.
+    // Tracks not loaded: the two heading lines only. Ctrl+C in the tree is the Edit menu's command.
     w.SelectNode(Node(AlbumKey(mHelp)));
-    w.mnuEditCopyToClipboard_Click();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.tvwDB->setFocus();
+    QTest::keyClick(w.tvwDB, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(mSeams->clipboard.text, QStringLiteral("The Beatles\r\nHelp!\r\n"));
 
     // Anything but an album empties the clipboard.
