@@ -132,6 +132,7 @@ frmDataTree::frmDataTree(QWidget* parent)
     MMControl1 = new CdioDevice(this);
     BuildControls();
     BuildMenus();
+    WireCatalogCommands();
     const QRect design = Twips(0, 0, 9285, 6630);
     resize(design.size());
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -19,6 +19,8 @@ class QTreeWidgetItem;
 
 namespace alv {
 
+enum class FindKind;
+
 // The main window: the catalog tree and every command of the program.
 class frmDataTree : public QMainWindow {
     Q_OBJECT
@@ -39,6 +41,9 @@ public:
     CatalogTree& Tree() { return *mTree; }
     // Selects a node the way a find does: no click is simulated.
     void SelectNode(QTreeWidgetItem* node);
+    // The same, with the node brought into view: its ancestors are expanded
+    // before it is selected (an artist sorts its children when first expanded).
+    void SelectAndReveal(QTreeWidgetItem* node);
     void HideThumbnail();
 
     // The table of contents of the disc in the drive, read through MMControl1.
@@ -161,6 +166,20 @@ public slots:
     void mnuHelpAboutAlbumvault_Click();
     void mnuHelpViewHelp_Click();
 
+    // Finds, and the commands on the selected node.
+    void mnuFindArtistGoTo_Click();
+    void mnuFindAlbumGoTo_Click();
+    void mnuFindSongGoTo_Click();
+    void Form_KeyDown(int keyCode);
+    void mnuPopupCopyToClipboard_Click();
+    void mnuEditCopyToClipboard_Click();
+    void mnuPopupDelete_Click();
+    void cmdDelete_Click();
+    void mnuEditDuplicateAlbum_Click();
+    void mnuPopupDuplicateAlbum_Click();
+    void mnuEditMoveAlbum_Click();
+    void mnuPopupMoveAlbum_Click();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -178,6 +197,12 @@ private:
     void LoadArtistAlbums();
     void ShowThumbnailOf(const QString& pictureKey);
     void BringSelectedToTop();
+    void WireCatalogCommands();
+    void FindNextArtist();
+    void FindNextAlbum();
+    void FindNext(FindKind kind);
+    void OpenMoveAlbum();
+    void RemoveNode(QTreeWidgetItem* node);
     QRect Twips(int left, int top, int width, int height) const;
     double TwipsPerPixel() const;
 

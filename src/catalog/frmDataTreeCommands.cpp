@@ -1,0 +1,321 @@
+// The main window's finds and its commands on the selected node: copying an
+// album's track list, deleting, duplicating and moving an album.
+
+#include "catalog/frmDataTree.h"
+
+#include "app/Procedures.h"
+#include "app/globals.h"
+#include "catalog/CatalogCommands.h"
+#include "catalog/CatalogNodes.h"
+#include "catalog/Finds.h"
+#include "catalog/frmChooseSong.h"
+#include "catalog/frmMoveAlbum.h"
+#include "platform/ui/Seams.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTreeWidget>
+
+namespace alv {
+
+void frmDataTree::WireCatalogCommands()
+{
+    const auto wire = [this](QAction* action, void (frmDataTree::*slot)()) {
+        connect(action, &QAction::triggered, this, slot);
+        action->setProperty("wired", true);
+        action->setEnabled(true);
+    };
+    wire(mnuFindSongGoTo, &frmDataTree::mnuFindSongGoTo_Click);
+    wire(mnuFindArtistGoTo, &frmDataTree::mnuFindArtistGoTo_Click);
+    wire(mnuFindAlbumGoTo, &frmDataTree::mnuFindAlbumGoTo_Click);
+    wire(mnuEditFindSong, &frmDataTree::mnuFindSongGoTo_Click);
+    wire(mnuEditMoveAlbum, &frmDataTree::mnuEditMoveAlbum_Click);
+    wire(mnuEditDuplicateAlbum, &frmDataTree::mnuEditDuplicateAlbum_Click);
+    wire(mnuEditCopyToClipboard, &frmDataTree::mnuEditCopyToClipboard_Click);
+    wire(mnuPopupDelete, &frmDataTree::mnuPopupDelete_Click);
+    wire(mnuPopupDuplicateAlbum, &frmDataTree::mnuPopupDuplicateAlbum_Click);
+    wire(mnuPopupMoveAlbum, &frmDataTree::mnuPopupMoveAlbum_Click);
+    wire(mnuPopupCopyToClipboard, &frmDataTree::mnuPopupCopyToClipboard_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmDataTree::cmdDelete_Click);
+    cmdDelete->setEnabled(true);
+
+    // F3 is seen by the window whatever control has the focus; a shortcut
+    // takes only the key press, so the tree still gets the key's release.
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    f3->setObjectName(QStringLiteral("F3"));
+    f3->setContext(Qt::WindowShortcut);
+    connect(f3, &QShortcut::activated, this, [this] { Form_KeyDown(114); });
+}
+
+void frmDataTree::SelectAndReveal(QTreeWidgetItem* node)
+{
+    if (!node)
+        return;
+    QList<QTreeWidgetItem*> ancestors;
+    for (QTreeWidgetItem* parent = node->parent(); parent; parent = parent->parent())
+        ancestors.prepend(parent);
+    // Sorting an artist's children on its first expansion can move the
+    // selection; that is no click.
+    mSelectingByCode = true;
+    for (QTreeWidgetItem* ancestor : std::as_const(ancestors))
+        ancestor->setExpanded(true);
+    mSelectingByCode = false;
+    SelectNode(node);
+    tvwDB->scrollToItem(node);
+}
+
+// ---- Finds ---------------------------------------------------------------------------
+
+void frmDataTree::mnuFindAlbumGoTo_Click()
+{
+    if (mFindKind == QLatin1String("Artist"))
+        mFindText.clear();
+    mFindText = InputBox(FindPrompt(FindKind::Album), FindPromptTitle(FindKind::Album), mFindText);
+    if (IsFindText(mFindText))
+        FindNextAlbum();
+}
+
+void frmDataTree::mnuFindArtistGoTo_Click()
+{
+    if (mFindKind == QLatin1String("Album"))
+        mFindText.clear();
+    mFindText = InputBox(FindPrompt(FindKind::Artist), FindPromptTitle(FindKind::Artist), mFindText);
+    if (IsFindText(mFindText))
+        FindNextArtist();
+}
+
+void frmDataTree::FindNextArtist()
+{
+    FindNext(FindKind::Artist);
+}
+
+void frmDataTree::FindNextAlbum()
+{
+    FindNext(FindKind::Album);
+}
+
+void frmDataTree::FindNext(FindKind kind)
+{
+    if (!IsFindText(mFindText))
+        return;
+    const QList<QTreeWidgetItem*> nodes = mTree->NodesInOrder();
+    QList<FindCandidate> candidates;
+    candidates.reserve(nodes.size());
+    for (const QTreeWidgetItem* node : nodes)
+        candidates.append(FindCandidate{CatalogTree::Tag(node), CatalogTree::Text(node)});
+    const qsizetype selected = tvwDB->currentItem() ? nodes.indexOf(tvwDB->currentItem()) : -1;
+    const std::optional<qsizetype> match = FindNextNode(candidates, selected, mFindText, kind);
+    if (match) {
+        QTreeWidgetItem* node = nodes.at(*match);
+        SelectAndReveal(node);
+        HideThumbnail();
+        gSelectedTable = kind == FindKind::Album ? QStringLiteral("tblAlbums") : QStringLiteral("tblArtists");
+    }
+    mFindKind = kind == FindKind::Album ? QStringLiteral("Album") : QStringLiteral("Artist");
+    if (!match)
+        ShowMessage(FindNotFound(kind, mFindText));
+}
+
+void frmDataTree::Form_KeyDown(int keyCode)
+{
+    if (keyCode != 114 || !IsFindText(mFindText))
+        return;
+    if (mFindKind == QLatin1String("Artist"))
+        FindNextArtist();
+    else if (mFindKind == QLatin1String("Album"))
+        FindNextAlbum();
+}
+
+void frmDataTree::mnuFindSongGoTo_Click()
+{
+    mFindKind.clear();
+    const QString text = SongSearchText(InputBox(kFindSongPrompt, kFindSongTitle, mFindSongText));
+    if (!IsFindText(text))
+        return;
+    mFindSongText = text;
+
+    QList<SongMatch> matches;
+    if (auto error = FindSongs(gDB, text, gFilterWhere, matches)) {
+        ShowMessage(CommandError(*error));
+        return;
+    }
+    if (matches.isEmpty()) {
+        ShowMessage(SongNotFound(text));
+        return;
+    }
+    SongMatch target = matches.first();
+    if (matches.size() > 1) {
+        frmChooseSong& chooser = frmChooseSong::Instance();
+        chooser.setParent(this, chooser.windowFlags());
+        chooser.lblHeading->setText(SongChooserHeading(text, matches.size()));
+        for (const SongMatch& match : std::as_const(matches))
+            chooser.AddSong(SongChooserLine(match), match.artistId);
+        const bool chosen = chooser.exec() == QDialog::Accepted;
+        const int index = chosen ? chooser.SelectedIndex() : -1;
+        frmChooseSong::UnloadInstance();
+        if (index < 0 || index >= matches.size())
+            return;
+        target = matches.at(index);
+    }
+
+    QTreeWidgetItem* album = mTree->FindByKey(AlbumKey(target.albumId));
+    if (!album) {
+        ShowMessage(NotFoundInFilteredList());
+        return;
+    }
+    SelectAndReveal(album);
+    if (album->childCount() == 0)
+        LoadTracks();
+    QTreeWidgetItem* track = mTree->FindByKey(TrackKey(target.trackId, target.albumId));
+    if (!track) {
+        ShowMessage(NotFoundInFilteredList());
+        return;
+    }
+    SelectAndReveal(track);
+    gSelectedTable = QStringLiteral("tblTracks");
+}
+
+// ---- Copy, delete, duplicate ------------------------------------------------------------
+
+void frmDataTree::mnuPopupCopyToClipboard_Click()
+{
+    Clipboard().Clear();
+    QTreeWidgetItem* album = tvwDB->currentItem();
+    if (KindOfKey(CatalogTree::Key(album)) != NodeKind::Album)
+        return;
+    QStringList tracks;
+    for (int i = 0; i < album->childCount(); ++i)
+        tracks.append(CatalogTree::Text(album->child(i)));
+    Clipboard().SetText(AlbumTrackListText(CatalogTree::Text(album->parent()), CatalogTree::Text(album), tracks));
+    gSelectedTable = QStringLiteral("tblAlbums");
+}
+
+void frmDataTree::mnuEditCopyToClipboard_Click()
+{
+    mnuPopupCopyToClipboard_Click();
+}
+
+void frmDataTree::RemoveNode(QTreeWidgetItem* node)
+{
+    // The tree moves its selection off the removed node; that is no click.
+    mSelectingByCode = true;
+    mTree->Remove(node);
+    mSelectingByCode = false;
+}
+
+void frmDataTree::mnuPopupDelete_Click()
+{
+    QTreeWidgetItem* node = tvwDB->currentItem();
+    const QString key = CatalogTree::Key(node);
+    const std::optional<qint64> id = IdOfKey(key);
+    const NodeKind kind = id ? KindOfKey(key) : NodeKind::Root;
+    QStringList pictureKeys;
+    switch (kind) {
+    case NodeKind::Track: {
+        if (ShowMessage(ConfirmTrackDeletion(TrimBlanks(CatalogTree::Text(node)))) != MsgResult::Yes)
+            return;
+        if (auto error = DeleteTrack(gDB, *id, AlbumIdOfTrackKey(key).value_or(0))) {
+            ShowMessage(CommandError(*error));
+            return;
+        }
+        RemoveNode(node);
+        gSelectedTable = QStringLiteral("tblAlbums");
+        break;
+    }
+    case NodeKind::Album: {
+        if (ShowMessage(ConfirmAlbumDeletion(TrimBlanks(CatalogTree::Text(node)))) != MsgResult::Yes)
+            return;
+        if (auto error = DeleteAlbum(gDB, *id, pictureKeys)) {
+            ShowMessage(CommandError(*error));
+            return;
+        }
+        HideThumbnail();
+        RemoveNode(node);
+        gSelectedTable = CatalogTree::Tag(tvwDB->currentItem()).startsWith(QLatin1String("tblAlbums"))
+            ? QStringLiteral("tblAlbums")
+            : QStringLiteral("tblArtists");
+        break;
+    }
+    case NodeKind::Artist: {
+        const QString name = TrimBlanks(ArtistNameOfNodeText(CatalogTree::Text(node)));
+        if (ShowMessage(ConfirmArtistDeletion(name)) != MsgResult::Yes)
+            return;
+        if (auto error = DeleteArtist(gDB, *id, pictureKeys)) {
+            ShowMessage(CommandError(*error));
+            return;
+        }
+        if (!pictureKeys.isEmpty())
+            HideThumbnail();
+        RemoveNode(node);
+        break;
+    }
+    case NodeKind::Root:
+        ShowMessage(NothingSelectedToDelete());
+        break;
+    }
+    if (mTree->Count() == 1)
+        gSelectedTable = QStringLiteral("Database");
+    // The rows are gone and the tree shows it; a picture that cannot be removed is only reported.
+    if (auto error = DeletePictureFiles(gPicturesPath, pictureKeys))
+        ShowMessage(CommandError(*error));
+}
+
+void frmDataTree::cmdDelete_Click()
+{
+    mnuPopupDelete_Click();
+}
+
+void frmDataTree::mnuEditDuplicateAlbum_Click()
+{
+    const QString key = CatalogTree::Key(tvwDB->currentItem());
+    const std::optional<qint64> albumId = IdOfKey(key);
+    if (KindOfKey(key) != NodeKind::Album || !albumId)
+        return;
+    std::optional<DuplicatedAlbum> copy;
+    if (auto error = DuplicateAlbum(gDB, *albumId, Clock().Now(), copy)) {
+        ShowMessage(CommandError(*error));
+        return;
+    }
+    if (!copy)
+        return;
+    AddAlbumNode(copy->title, static_cast<qint32>(copy->albumId), static_cast<qint32>(copy->artistId));
+    if (QTreeWidgetItem* added = mTree->FindByKey(AlbumKey(copy->albumId))) {
+        SelectAndReveal(added);
+    }
+}
+
+void frmDataTree::mnuPopupDuplicateAlbum_Click()
+{
+    mnuEditDuplicateAlbum_Click();
+}
+
+// ---- Move -----------------------------------------------------------------------------
+
+void frmDataTree::OpenMoveAlbum()
+{
+    if (CatalogTree::Tag(tvwDB->currentItem()).startsWith(QLatin1String("tblAlbums"))) {
+        frmMoveAlbum& window = frmMoveAlbum::Instance();
+        window.setParent(this, window.windowFlags());
+        window.exec();
+        frmMoveAlbum::UnloadInstance();
+    } else {
+        ShowMessage(MustSelectAlbumFirst());
+    }
+    if (gSelectedTable.startsWith(QLatin1String("tblAlbums")))
+        for (QAction* action : {mnuPopupMoveAlbum, mnuPopupDuplicateAlbum, mnuPopupCopyToClipboard})
+            action->setEnabled(action->property("wired").toBool());
+}
+
+void frmDataTree::mnuEditMoveAlbum_Click()
+{
+    OpenMoveAlbum();
+}
+
+void frmDataTree::mnuPopupMoveAlbum_Click()
+{
+    OpenMoveAlbum();
+}
+
+} // namespace alv

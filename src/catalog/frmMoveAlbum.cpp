@@ -1,0 +1,190 @@
+#include "catalog/frmMoveAlbum.h"
+
+#include "app/Procedures.h"
+#include "app/globals.h"
+#include "catalog/CatalogCommands.h"
+#include "catalog/CatalogNodes.h"
+#include "catalog/frmDataTree.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/Seams.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace alv {
+
+namespace {
+QPointer<frmMoveAlbum> sInstance;
+} // namespace
+
+frmMoveAlbum& frmMoveAlbum::Instance()
+{
+    if (!sInstance) {
+        sInstance = new frmMoveAlbum;
+        sInstance->Form_Load();
+    }
+    return *sInstance;
+}
+
+bool frmMoveAlbum::IsLoaded()
+{
+    return !sInstance.isNull();
+}
+
+void frmMoveAlbum::UnloadInstance()
+{
+    delete sInstance.data();
+}
+
+frmMoveAlbum::frmMoveAlbum(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmMoveAlbum"));
+    setWindowTitle(QStringLiteral("Move an album to another artist"));
+    setModal(true);
+
+    QFont bold(QStringLiteral("MS Sans Serif"));
+    bold.setPointSizeF(9.75);
+    bold.setBold(true);
+    const QString darkBlue = QStringLiteral("color: #000080;");
+    lblSelect = new QLabel(QStringLiteral("Select the new artist for the"), this);
+    lblSelect->setObjectName(QStringLiteral("lblSelect"));
+    lblAlbumName = new QLabel(this);
+    lblAlbumName->setObjectName(QStringLiteral("lblAlbumName"));
+    lblAlbumName->setTextFormat(Qt::PlainText);
+    for (QLabel* label : {lblSelect, lblAlbumName}) {
+        label->setFont(bold);
+        label->setStyleSheet(darkBlue);
+    }
+    lbArtists = new QListWidget(this);
+    lbArtists->setObjectName(QStringLiteral("lbArtists"));
+    lbArtists->setSortingEnabled(false);
+    lbArtists->installEventFilter(this);
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    // Enter belongs to the list (it moves only with an artist chosen); Escape cancels.
+    for (QPushButton* button : {OKButton, CancelButton}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    left->addWidget(lblSelect);
+    left->addWidget(lblAlbumName);
+    left->addWidget(lbArtists);
+    auto* right = new QVBoxLayout;
+    right->addWidget(OKButton);
+    right->addWidget(CancelButton);
+    right->addStretch();
+    layout->addLayout(left, 1);
+    layout->addLayout(right);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    lbArtists->setMinimumSize(320, 240);
+
+    connect(OKButton, &QPushButton::clicked, this, &frmMoveAlbum::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &frmMoveAlbum::CancelButton_Click);
+    connect(lbArtists, &QListWidget::itemDoubleClicked, this, &frmMoveAlbum::lbArtists_DblClick);
+}
+
+void frmMoveAlbum::Form_Load()
+{
+    QTreeWidgetItem* album = frmDataTree::Instance().tvwDB->currentItem();
+    QTreeWidgetItem* artist = album ? album->parent() : nullptr;
+    mAlbumKey = CatalogTree::Key(album);
+    mAlbumText = CatalogTree::Text(album);
+    mArtistText = CatalogTree::Text(artist);
+    setWindowTitle(MoveAlbumCaption(mAlbumText));
+    lblAlbumName->setText(MoveAlbumNameLabel(mAlbumText));
+
+    gArtistIDs.clear();
+    lbArtists->clear();
+    QList<ArtistChoice> artists;
+    const std::optional<qint64> artistId = IdOfKey(CatalogTree::Key(artist));
+    if (artistId) {
+        if (auto error = OtherArtists(gDB, *artistId, artists))
+            ShowMessage(CommandError(*error));
+    }
+    for (const ArtistChoice& choice : std::as_const(artists)) {
+        lbArtists->addItem(choice.text);
+        gArtistIDs.append(static_cast<qint32>(choice.artistId));
+    }
+    Hourglass::SetNormal();
+}
+
+void frmMoveAlbum::OKButton_Click()
+{
+    const int index = lbArtists->currentRow();
+    if (index < 0 || !lbArtists->currentItem()->isSelected() || index >= gArtistIDs.size())
+        return;
+    const std::optional<qint64> albumId = IdOfKey(mAlbumKey);
+    if (!albumId || KindOfKey(mAlbumKey) != NodeKind::Album)
+        return;
+    const Message question = MoveConfirmation(mAlbumText, TrimBlanks(ArtistNameOfNodeText(mArtistText)),
+                                              lbArtists->item(index)->text());
+    if (ShowMessage(question) != MsgResult::Yes) {
+        ShowMessage(MoveCanceled());
+        return;
+    }
+    int changed = 0;
+    if (auto error = MoveAlbum(gDB, *albumId, gArtistIDs.at(index), changed)) {
+        ShowMessage(CommandError(*error));
+        return;
+    }
+    if (changed != 1)
+        return;
+
+    frmDataTree& tree = frmDataTree::Instance();
+    // The moved album's own picture key: gPictureKey may still name an album clicked before a find.
+    const QString pictureKey = PictureKeyOfTag(CatalogTree::Tag(tree.Tree().FindByKey(mAlbumKey)));
+    ShowMessage(MoveCompleted());
+    tree.cmdReloadTree_Click();
+    tree.SelectAndReveal(tree.Tree().FindByKey(mAlbumKey));
+    gSelectedTable = RTrimBlanks(QStringLiteral("tblAlbums ") + pictureKey);
+    Unload(QDialog::Accepted);
+}
+
+void frmMoveAlbum::CancelButton_Click()
+{
+    Unload(QDialog::Rejected);
+}
+
+void frmMoveAlbum::lbArtists_DblClick()
+{
+    OKButton_Click();
+}
+
+void frmMoveAlbum::lbArtists_KeyPress(int keyAscii)
+{
+    if (keyAscii == 13 && lbArtists->currentRow() >= 0)
+        OKButton_Click();
+}
+
+bool frmMoveAlbum::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lbArtists && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            lbArtists_KeyPress(13);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmMoveAlbum::Unload(int result)
+{
+    done(result);
+    deleteLater();
+}
+
+} // namespace alv
+

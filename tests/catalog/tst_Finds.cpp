@@ -1,0 +1,169 @@
+#include "app/globals.h"
+#include "catalog/Finds.h"
+#include "support/TestCollection.h"
+#include "support/TestEnv.h"
+
+#include <QTest>
+
+using namespace alv;
+
+namespace {
+
+// One tree in collection order: the build's nodes, then a track loaded and an
+// album added afterwards.
+const QList<FindCandidate> kTree = {
+    {QStringLiteral("/tmp/Albumvault.mdb"), QStringLiteral(" Database=/tmp/Albumvault.mdb")}, // 0
+    {QStringLiteral("tblArtists"), QStringLiteral("B:  The Beatles")},                       // 1
+    {QStringLiteral("tblAlbums A1"), QStringLiteral("Abbey Road")},                           // 2
+    {QStringLiteral("tblAlbums "), QStringLiteral("Let It Be")},                              // 3
+    {QStringLiteral("tblArtists"), QStringLiteral("S:  Rolling Stones")},                     // 4
+    {QStringLiteral("tblAlbums R1"), QStringLiteral("Let It Bleed")},                         // 5
+    {QStringLiteral("tblTracks"), QStringLiteral("  1: Let It Be")},                          // 6
+    {QStringLiteral("tblAlbums M9"), QStringLiteral("Road Songs")},                           // 7
+};
+
+} // namespace
+
+class tst_Finds : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { test::UseTestEnvironment(); }
+    void scanOrder_data();
+    void scanOrder();
+    void texts();
+    void songSearch_data();
+    void songSearch();
+    void songSearchUnderFilter();
+    void chooserArtist();
+};
+
+void tst_Finds::scanOrder_data()
+{
+    QTest::addColumn<int>("kind"); // 0 artist, 1 album
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("found"); // -1 none
+    QTest::newRow("no selection") << 1 << "let it" << -1 << 3;
+    QTest::newRow("next after the selection") << 1 << "let it" << 3 << 5;
+    QTest::newRow("wraps to the first") << 1 << "let it" << 5 << 3;
+    QTest::newRow("lone match selected again") << 1 << "ABBEY" << 2 << 2;
+    QTest::newRow("last node selected") << 1 << "road" << 7 << 2;
+    QTest::newRow("added later comes last") << 1 << "road" << 2 << 7;
+    QTest::newRow("tracks are not albums") << 1 << "1: let" << 0 << -1;
+    QTest::newRow("no album matches") << 1 << "zzz" << 3 << -1;
+    QTest::newRow("blank text") << 1 << "  " << 0 << -1;
+    QTest::newRow("artist by The") << 0 << "the" << 0 << 1;
+    QTest::newRow("artist by letter prefix") << 0 << "s:" << 1 << 4;
+    QTest::newRow("albums are not artists") << 0 << "bleed" << 0 << -1;
+    QTest::newRow("root is not an artist") << 0 << "Database" << 0 << -1;
+}
+
+void tst_Finds::scanOrder()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(int, selected);
+    QFETCH(int, found);
+    const std::optional<qsizetype> match
+        = FindNextNode(kTree, selected, text, kind == 0 ? FindKind::Artist : FindKind::Album);
+    QCOMPARE(match ? static_cast<int>(*match) : -1, found);
+}
+
+void tst_Finds::texts()
+{
+    QCOMPARE(FindNotFound(FindKind::Album, QStringLiteral("x y")),
+             (Message{QStringLiteral("Not found"), QStringLiteral("Text \"x y\" not found in an album title.")}));
+    QCOMPARE(FindNotFound(FindKind::Artist, QStringLiteral("x")),
+             (Message{QStringLiteral("Not found"), QStringLiteral("Text \"x\" not found in an artist name.")}));
+    QCOMPARE(FindPrompt(FindKind::Artist),
+             QStringLiteral("Type any part of an artist name, then press the OK button...\r\n\r\n...then press the "
+                            "F3 key to find additional matches."));
+    QCOMPARE(SongNotFound(QStringLiteral("abc")),
+             (Message{QStringLiteral("Not found"), QStringLiteral("The text \"abc\" was not found in any songs.")}));
+    QCOMPARE(NotFoundInFilteredList(),
+             (Message{QStringLiteral("Not found in filtered list"),
+                      QStringLiteral("The text was not found in the currently displayed list.  Press the \"Re-sort\" "
+                                     "button to display all albums, then repeat your search."),
+                      MsgIcon::Information}));
+    QCOMPARE(SongChooserHeading(QStringLiteral("love"), 3),
+             QStringLiteral("The text \"love\" was found in the title of 3 album tracks.  Choose the album and track "
+                            "you would like to go to."));
+    SongMatch match;
+    match.songTitle = QStringLiteral("Something");
+    match.trackId = 2;
+    match.albumTitle = QStringLiteral("Abbey Road");
+    QCOMPARE(SongChooserLine(match), QStringLiteral("Something ...on track 2 of... Abbey Road"));
+    QCOMPARE(SongSearchText(QStringLiteral("\"Sin\" City\"")), QStringLiteral("Sin City"));
+}
+
+void tst_Finds::songSearch_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("anywhere, any case") << "LOVE" << QStringList{"All You Need Is Love", "Love Me Do"};
+    QTest::newRow("percent is literal") << "100%" << QStringList{"100% Pure"};
+    QTest::newRow("underscore is literal") << "a_b" << QStringList{"a_b"};
+    QTest::newRow("single quote") << "It's" << QStringList{"It's Alright"};
+    QTest::newRow("unbalanced bracket") << "[Live" << QStringList{"Song [Live"};
+    QTest::newRow("typed wildcard") << "Lo*Do" << QStringList{"Love Me Do"};
+    QTest::newRow("typed digit wildcard") << "#0% P" << QStringList{"100% Pure"};
+    QTest::newRow("no match") << "zzz" << QStringList{};
+}
+
+void tst_Finds::songSearch()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+
+    test::TestCollection c;
+    const int artist = c.AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
+    c.AddAlbum(artist, QStringLiteral("One"),
+               {QStringLiteral("All You Need Is Love"), QStringLiteral("Love Me Do"), QStringLiteral("100% Pure"),
+                QStringLiteral("1000 Pure"), QStringLiteral("a_b"), QStringLiteral("axb"),
+                QStringLiteral("It's Alright"), QStringLiteral("Song [Live"), QStringLiteral("Song L")});
+    QList<SongMatch> matches;
+    QVERIFY(!FindSongs(gDB, text, QString(), matches));
+    QStringList titles;
+    for (const SongMatch& match : std::as_const(matches))
+        titles.append(match.songTitle);
+    titles.sort();
+    QCOMPARE(titles, found);
+}
+
+void tst_Finds::songSearchUnderFilter()
+{
+    test::TestCollection c;
+    const int artist = c.AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
+    const int rock = c.AddAlbum(artist, QStringLiteral("Rock"), {QStringLiteral("Song A")});
+    c.AddAlbum(artist, QStringLiteral("Pop"), {QStringLiteral("x"), QStringLiteral("Song B")});
+    c.Run(QStringLiteral("UPDATE tblAlbums SET Genre='Rock' WHERE AlbumID=?"), {rock});
+
+    QList<SongMatch> matches;
+    QVERIFY(!FindSongs(gDB, QStringLiteral("song"), QStringLiteral(" Where tblAlbums.Genre='Rock' "), matches));
+    QCOMPARE(matches.size(), 1);
+    QCOMPARE(matches.first().albumId, rock);
+    QCOMPARE(matches.first().trackId, 1);
+    QCOMPARE(matches.first().albumTitle, QStringLiteral("Rock"));
+    QCOMPARE(matches.first().artistId, artist);
+
+    // A filter on artist columns is left out: the search does not join the artists.
+    QVERIFY(!FindSongs(gDB, QStringLiteral("song"), QStringLiteral(" Where tblArtists.Artist='Nobody' "), matches));
+    QCOMPARE(matches.size(), 2);
+    QCOMPARE(SongFilterPart(QStringLiteral(" Where tblAlbums.Genre='Rock' ")),
+             QStringLiteral("And  tblAlbums.Genre='Rock' "));
+    QCOMPARE(SongFilterPart(QString()), QString());
+}
+
+void tst_Finds::chooserArtist()
+{
+    test::TestCollection c;
+    const int beatles = c.AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
+    const int abba = c.AddArtist(QStringLiteral("ABBA"), QStringLiteral(" "));
+    QCOMPARE(ChooserArtistText(gDB, beatles), QStringLiteral("Artist: The Beatles"));
+    QCOMPARE(ChooserArtistText(gDB, abba), QStringLiteral("Artist: ABBA"));
+    QCOMPARE(ChooserArtistText(gDB, 999), QString());
+}
+
+QTEST_GUILESS_MAIN(tst_Finds)
+#include "tst_Finds.moc"
