@@ -17,6 +17,12 @@ bool TextLess(const QTreeWidgetItem* a, const QTreeWidgetItem* b)
     return QString::compare(a->text(0), b->text(0), Qt::CaseInsensitive) < 0;
 }
 
+// Sorted children compare their texts without regard to case.
+class CatalogItem : public QTreeWidgetItem {
+public:
+    bool operator<(const QTreeWidgetItem& other) const override { return TextLess(this, &other); }
+};
+
 } // namespace
 
 CatalogTree::CatalogTree(QTreeWidget* widget)
@@ -51,7 +57,7 @@ void CatalogTree::Clear()
 
 QTreeWidgetItem* CatalogTree::MakeItem(const NodeSpec& spec)
 {
-    auto* item = new QTreeWidgetItem;
+    auto* item = new CatalogItem;
     item->setText(0, spec.text);
     item->setData(0, KeyRole, spec.key);
     item->setData(0, TagRole, spec.tag);
@@ -197,9 +203,8 @@ void CatalogTree::SetSorted(QTreeWidgetItem* node)
     if (!node || IsSorted(node))
         return;
     node->setData(0, SortedRole, true);
-    QList<QTreeWidgetItem*> children = node->takeChildren();
-    std::stable_sort(children.begin(), children.end(), TextLess);
-    node->addChildren(children);
+    // In place, so the current node and expanded children stay as they are.
+    node->sortChildren(0, Qt::AscendingOrder);
 }
 
 bool CatalogTree::IsSorted(const QTreeWidgetItem* node)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -48,6 +49,9 @@ private slots:
     void keyboardSelectionActsLikeClick();
     void detailsOnRootShowsStatistics();
     void rebuildClearsFilter();
+    void popupEnabling_data();
+    void popupEnabling();
+    void sortingKeepsTheSelection();
 
 private:
     frmDataTree& Window() { return frmDataTree::Instance(); }
@@ -296,6 +300,54 @@ void tst_CatalogTree::rebuildClearsFilter()
     Window().cmdReloadTree_Click();
     QVERIFY(gFilterWhere.isEmpty());
     QCOMPARE(Window().Tree().Root()->childCount(), 3);
+}
+
+void tst_CatalogTree::popupEnabling_data()
+{
+    QTest::addColumn<QString>("key"); // empty: the root
+    QTest::addColumn<bool>("albumCommands");
+    QTest::newRow("root") << QString() << false;
+    QTest::newRow("artist") << QStringLiteral("artist") << false;
+    QTest::newRow("album") << QStringLiteral("album") << true;
+    QTest::newRow("track") << QStringLiteral("track") << false;
+}
+
+void tst_CatalogTree::popupEnabling()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, albumCommands);
+    QTreeWidgetItem* gold = Node(AlbumKey(mGold));
+    Click(gold); // loads the tracks
+    QTreeWidgetItem* node = Window().Tree().Root();
+    if (key == QLatin1String("artist"))
+        node = Node(ArtistKey(mAbba));
+    else if (key == QLatin1String("album"))
+        node = gold;
+    else if (key == QLatin1String("track"))
+        node = gold->child(0);
+    Click(node);
+    Window().tvwDB_MouseUp(1); // only the right button opens the popup
+    QVERIFY(!Window().mnuDataTreePopup->isVisible());
+    Window().tvwDB_MouseUp(2);
+    Window().mnuDataTreePopup->hide();
+    QVERIFY(Window().mnuPopupEdit->isEnabled());
+    QVERIFY(Window().mnuPopupDelete->isEnabled());
+    QCOMPARE(Window().mnuPopupDuplicateAlbum->isEnabled(), albumCommands);
+    QCOMPARE(Window().mnuPopupMoveAlbum->isEnabled(), albumCommands);
+    QCOMPARE(Window().mnuPopupCopyToClipboard->isEnabled(), albumCommands);
+    // Playing and play lists come with the playback windows.
+    QVERIFY(!Window().mnuPopupPlaySong->isEnabled());
+}
+
+void tst_CatalogTree::sortingKeepsTheSelection()
+{
+    QTreeWidgetItem* beatles = Node(ArtistKey(mBeatles));
+    QTreeWidgetItem* help = Node(AlbumKey(mHelp));
+    Window().SelectNode(help);
+    const QString selected = gSelectedTable;
+    beatles->setExpanded(true); // sorts its albums by title
+    QCOMPARE(Window().tvwDB->currentItem(), help);
+    QCOMPARE(gSelectedTable, selected);
 }
 
 QTEST_MAIN(tst_CatalogTree)
