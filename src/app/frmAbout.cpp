@@ -16,7 +16,6 @@ namespace alv {
 
 namespace {
 
-QPointer<frmAbout> sInstance;
 
 QLabel* TextLabel(QWidget* parent, const QString& text, const QFont& font)
 {
@@ -37,23 +36,6 @@ QWidget* EtchedLine(QWidget* parent)
 }
 
 } // namespace
-
-frmAbout& frmAbout::Instance()
-{
-    if (!sInstance)
-        sInstance = new frmAbout;
-    return *sInstance;
-}
-
-bool frmAbout::IsLoaded()
-{
-    return !sInstance.isNull();
-}
-
-void frmAbout::UnloadInstance()
-{
-    delete sInstance.data();
-}
 
 frmAbout::frmAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/SingleInstance.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -10,13 +12,10 @@ namespace alv {
 class URLLink;
 
 // The about window: title, version, description and the two web links.
-class frmAbout : public QDialog {
+class frmAbout : public QDialog, public SingleInstance<frmAbout> {
     Q_OBJECT
 
 public:
-    static frmAbout& Instance();
-    static bool IsLoaded();
-    static void UnloadInstance();
 
     // Shows the window modally over `owner`; it unloads when closed.
     void ShowModal(QWidget* owner);
@@ -30,6 +29,7 @@ public:
     QPushButton* cmdOK = nullptr;
 
 private:
+    friend class SingleInstance<frmAbout>;
     explicit frmAbout(QWidget* parent = nullptr);
     void Form_Load();
     void cmdOK_Click();

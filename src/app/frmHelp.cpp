@@ -11,27 +11,6 @@
 
 namespace alv {
 
-namespace {
-QPointer<frmHelp> sInstance;
-}
-
-frmHelp& frmHelp::Instance()
-{
-    if (!sInstance)
-        sInstance = new frmHelp;
-    return *sInstance;
-}
-
-bool frmHelp::IsLoaded()
-{
-    return !sInstance.isNull();
-}
-
-void frmHelp::UnloadInstance()
-{
-    delete sInstance.data();
-}
-
 frmHelp::frmHelp(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)

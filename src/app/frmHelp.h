@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/SingleInstance.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -10,13 +12,10 @@ namespace alv {
 // The help window. A caller fills the heading and the body, may change the
 // body's font size, and shows it modally over itself with ShowModal. Closing
 // unloads it, so the next use starts again from the design texts and font.
-class frmHelp : public QDialog {
+class frmHelp : public QDialog, public SingleInstance<frmHelp> {
     Q_OBJECT
 
 public:
-    static frmHelp& Instance();
-    static bool IsLoaded();
-    static void UnloadInstance();
 
     // Shows the window modally, owned and centred by `owner`; returns when it is closed.
     void ShowModal(QWidget* owner);
@@ -26,6 +25,7 @@ public:
     QPushButton* OKButton = nullptr;
 
 private:
+    friend class SingleInstance<frmHelp>;
     explicit frmHelp(QWidget* parent = nullptr);
     void OKButton_Click();
 };

@@ -15,7 +15,6 @@ namespace alv {
 
 namespace {
 
-QPointer<frmSplash> sInstance;
 
 QLabel* TextLabel(QWidget* parent, const QString& text, const QFont& font)
 {
@@ -27,23 +26,6 @@ QLabel* TextLabel(QWidget* parent, const QString& text, const QFont& font)
 }
 
 } // namespace
-
-frmSplash& frmSplash::Instance()
-{
-    if (!sInstance)
-        sInstance = new frmSplash;
-    return *sInstance;
-}
-
-bool frmSplash::IsLoaded()
-{
-    return !sInstance.isNull();
-}
-
-void frmSplash::UnloadInstance()
-{
-    delete sInstance.data();
-}
 
 frmSplash::frmSplash(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
@@ -149,7 +131,7 @@ void frmSplash::Frame1_Click()
 // next turn of the event loop; start-up's later unload finds nothing to do.
 void frmSplash::Unload()
 {
-    sInstance.clear();
+    Slot().clear();
     close();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/SingleInstance.h"
+
 #include <QWidget>
 
 class QFrame;
@@ -10,13 +12,10 @@ namespace alv {
 // The splash window shown while the program starts. Start-up shows it with
 // ShowAndRepaint and unloads it with UnloadInstance (harmless when the user
 // has closed it already); a key press or a click on it unloads it at once.
-class frmSplash : public QWidget {
+class frmSplash : public QWidget, public SingleInstance<frmSplash> {
     Q_OBJECT
 
 public:
-    static frmSplash& Instance();
-    static bool IsLoaded();
-    static void UnloadInstance();
 
     // Shows the window without waiting and paints it before the caller goes on.
     void ShowAndRepaint();
@@ -33,6 +32,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class SingleInstance<frmSplash>;
     explicit frmSplash(QWidget* parent = nullptr);
     void Form_Load();
     void Form_KeyPress();

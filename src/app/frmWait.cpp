@@ -11,27 +11,6 @@
 
 namespace alv {
 
-namespace {
-QPointer<frmWait> sInstance;
-}
-
-frmWait& frmWait::Instance()
-{
-    if (!sInstance)
-        sInstance = new frmWait;
-    return *sInstance;
-}
-
-bool frmWait::IsLoaded()
-{
-    return !sInstance.isNull();
-}
-
-void frmWait::UnloadInstance()
-{
-    delete sInstance.data();
-}
-
 frmWait::frmWait(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/SingleInstance.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -8,13 +10,10 @@ namespace alv {
 
 // "Please wait..." without title bar, shown by a command before slow work and
 // unloaded by the code that finishes the work. It does nothing by itself.
-class frmWait : public QWidget {
+class frmWait : public QWidget, public SingleInstance<frmWait> {
     Q_OBJECT
 
 public:
-    static frmWait& Instance();
-    static bool IsLoaded();
-    static void UnloadInstance();
 
     // Shows the window without waiting and paints it before the caller goes on.
     void ShowAndRepaint();
@@ -22,6 +21,7 @@ public:
     QLabel* lblWait = nullptr;
 
 private:
+    friend class SingleInstance<frmWait>;
     explicit frmWait(QWidget* parent = nullptr);
 };
 

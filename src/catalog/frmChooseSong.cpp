@@ -14,26 +14,8 @@
 namespace alv {
 
 namespace {
-QPointer<frmChooseSong> sInstance;
 constexpr int kArtistIdRole = Qt::UserRole;
 } // namespace
-
-frmChooseSong& frmChooseSong::Instance()
-{
-    if (!sInstance)
-        sInstance = new frmChooseSong;
-    return *sInstance;
-}
-
-bool frmChooseSong::IsLoaded()
-{
-    return !sInstance.isNull();
-}
-
-void frmChooseSong::UnloadInstance()
-{
-    delete sInstance.data();
-}
 
 frmChooseSong::frmChooseSong(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/SingleInstance.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -13,13 +15,10 @@ namespace alv {
 // caller fills lblHeading and lbSongs (each line's data is the track's
 // ArtistID), shows the window modally and reads the list's selection after
 // it hides itself; Cancel leaves no line selected.
-class frmChooseSong : public QDialog {
+class frmChooseSong : public QDialog, public SingleInstance<frmChooseSong> {
     Q_OBJECT
 
 public:
-    static frmChooseSong& Instance();
-    static bool IsLoaded();
-    static void UnloadInstance();
 
     // Adds one line with its artist's id.
     void AddSong(const QString& line, qint64 artistId);
@@ -40,6 +39,7 @@ public slots:
     void CancelButton_Click();
 
 private:
+    friend class SingleInstance<frmChooseSong>;
     explicit frmChooseSong(QWidget* parent = nullptr);
 };
 

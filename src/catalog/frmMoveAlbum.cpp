@@ -19,29 +19,6 @@
 
 namespace alv {
 
-namespace {
-QPointer<frmMoveAlbum> sInstance;
-} // namespace
-
-frmMoveAlbum& frmMoveAlbum::Instance()
-{
-    if (!sInstance) {
-        sInstance = new frmMoveAlbum;
-        sInstance->Form_Load();
-    }
-    return *sInstance;
-}
-
-bool frmMoveAlbum::IsLoaded()
-{
-    return !sInstance.isNull();
-}
-
-void frmMoveAlbum::UnloadInstance()
-{
-    delete sInstance.data();
-}
-
 frmMoveAlbum::frmMoveAlbum(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -93,6 +70,7 @@ frmMoveAlbum::frmMoveAlbum(QWidget* parent)
     connect(OKButton, &QPushButton::clicked, this, &frmMoveAlbum::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &frmMoveAlbum::CancelButton_Click);
     connect(lbArtists, &QListWidget::itemDoubleClicked, this, &frmMoveAlbum::lbArtists_DblClick);
+    Form_Load();
 }
 
 void frmMoveAlbum::Form_Load()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/SingleInstance.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -12,13 +14,10 @@ namespace alv {
 // other artist (gArtistIDs holds their ids in the same order); OK asks for
 // confirmation, moves the album, rebuilds the tree and selects the album
 // under its new artist.
-class frmMoveAlbum : public QDialog {
+class frmMoveAlbum : public QDialog, public SingleInstance<frmMoveAlbum> {
     Q_OBJECT
 
 public:
-    static frmMoveAlbum& Instance();
-    static bool IsLoaded();
-    static void UnloadInstance();
 
     QLabel* lblSelect = nullptr;
     QLabel* lblAlbumName = nullptr;
@@ -36,6 +35,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class SingleInstance<frmMoveAlbum>;
     explicit frmMoveAlbum(QWidget* parent = nullptr);
     void Form_Load();
     void Unload(int result);

@@ -17,27 +17,6 @@
 
 namespace alv {
 
-namespace {
-QPointer<ProxyInfo> sInstance;
-}
-
-ProxyInfo& ProxyInfo::Instance()
-{
-    if (!sInstance)
-        sInstance = new ProxyInfo;
-    return *sInstance;
-}
-
-bool ProxyInfo::IsLoaded()
-{
-    return !sInstance.isNull();
-}
-
-void ProxyInfo::UnloadInstance()
-{
-    delete sInstance.data();
-}
-
 ProxyInfo::ProxyInfo(QWidget* parent)
     : QDialog(parent)
     , lblProxyFound(new QLabel(this))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/SingleInstance.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -10,13 +12,10 @@ namespace alv {
 
 // Proxy Settings: the proxy host, port, user name and password the CDDB
 // control goes through. The values live in the control's option set only.
-class ProxyInfo : public QDialog {
+class ProxyInfo : public QDialog, public SingleInstance<ProxyInfo> {
     Q_OBJECT
 
 public:
-    static ProxyInfo& Instance();
-    static bool IsLoaded();
-    static void UnloadInstance();
 
     QLabel* lblProxyFound;
     QLabel* lblHostPort;
@@ -40,6 +39,7 @@ protected:
     void done(int result) override;
 
 private:
+    friend class SingleInstance<ProxyInfo>;
     explicit ProxyInfo(QWidget* parent = nullptr);
     void Form_Load();
     void Command2_Click();

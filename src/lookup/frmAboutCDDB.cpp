@@ -11,27 +11,6 @@
 
 namespace alv {
 
-namespace {
-QPointer<frmAboutCDDB> sInstance;
-}
-
-frmAboutCDDB& frmAboutCDDB::Instance()
-{
-    if (!sInstance)
-        sInstance = new frmAboutCDDB;
-    return *sInstance;
-}
-
-bool frmAboutCDDB::IsLoaded()
-{
-    return !sInstance.isNull();
-}
-
-void frmAboutCDDB::UnloadInstance()
-{
-    delete sInstance.data();
-}
-
 frmAboutCDDB::frmAboutCDDB(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , Label1(new QLabel(AboutCddbHeading(), this))

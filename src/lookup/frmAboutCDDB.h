@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/SingleInstance.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -9,13 +11,10 @@ namespace alv {
 
 // The CDDB window: how the program uses the lookup service, with a link to the
 // service's own pages.
-class frmAboutCDDB : public QDialog {
+class frmAboutCDDB : public QDialog, public SingleInstance<frmAboutCDDB> {
     Q_OBJECT
 
 public:
-    static frmAboutCDDB& Instance();
-    static bool IsLoaded();
-    static void UnloadInstance();
 
     QLabel* Label1;
     QLabel* Label2;
@@ -24,6 +23,7 @@ public:
     QPushButton* OKButton;
 
 private:
+    friend class SingleInstance<frmAboutCDDB>;
     explicit frmAboutCDDB(QWidget* parent = nullptr);
     void Form_Load();
     void OKButton_Click();

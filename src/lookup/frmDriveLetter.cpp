@@ -16,27 +16,9 @@
 namespace alv {
 
 namespace {
-QPointer<frmDriveLetter> sInstance;
 
 const QString kFirstDrive = QStringLiteral("(first CD drive)");
 } // namespace
-
-frmDriveLetter& frmDriveLetter::Instance()
-{
-    if (!sInstance)
-        sInstance = new frmDriveLetter;
-    return *sInstance;
-}
-
-bool frmDriveLetter::IsLoaded()
-{
-    return !sInstance.isNull();
-}
-
-void frmDriveLetter::UnloadInstance()
-{
-    delete sInstance.data();
-}
 
 frmDriveLetter::frmDriveLetter(QWidget* parent) : QDialog(parent)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/SingleInstance.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -12,13 +14,10 @@ namespace alv {
 // first CD drive (the first entry), or a disc image typed as a path. OK
 // stores the choice in gCDDrive and the "CD Drive" option row and unloads
 // the window; Cancel unloads it unchanged.
-class frmDriveLetter : public QDialog {
+class frmDriveLetter : public QDialog, public SingleInstance<frmDriveLetter> {
     Q_OBJECT
 
 public:
-    static frmDriveLetter& Instance();
-    static bool IsLoaded();
-    static void UnloadInstance();
 
     QLabel* lblInstructions = nullptr;
     QLabel* Label2 = nullptr;
@@ -32,6 +31,7 @@ public slots:
     void CancelButton_Click();
 
 private:
+    friend class SingleInstance<frmDriveLetter>;
     explicit frmDriveLetter(QWidget* parent = nullptr);
     void Form_Load();
     void Unload(int result);

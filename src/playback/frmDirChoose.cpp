@@ -25,7 +25,6 @@ namespace alv {
 
 namespace {
 
-QPointer<frmDirChoose> sInstance;
 
 constexpr int kPathRole = Qt::UserRole;
 
@@ -111,23 +110,6 @@ void DirListBox::Item_DoubleClick(QTreeWidgetItem* item)
 }
 
 // ---- frmDirChoose ---------------------------------------------------------
-
-frmDirChoose& frmDirChoose::Instance()
-{
-    if (!sInstance)
-        sInstance = new frmDirChoose;
-    return *sInstance;
-}
-
-bool frmDirChoose::IsLoaded()
-{
-    return !sInstance.isNull();
-}
-
-void frmDirChoose::UnloadInstance()
-{
-    delete sInstance.data();
-}
 
 frmDirChoose::frmDirChoose(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/SingleInstance.h"
+
 #include <QDialog>
 #include <QTreeWidget>
 
@@ -41,13 +43,10 @@ private:
 // before showing the window (DirChoose.h). The window starts on the current
 // folder at the moment it is loaded, so an opener that wants another start
 // changes the current folder before touching Instance().
-class frmDirChoose : public QDialog {
+class frmDirChoose : public QDialog, public SingleInstance<frmDirChoose> {
     Q_OBJECT
 
 public:
-    static frmDirChoose& Instance();
-    static bool IsLoaded();
-    static void UnloadInstance();
 
     // Shows the window modally, owned and centred by `owner`; it unloads when closed.
     void ShowModal(QWidget* owner);
@@ -74,6 +73,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend class SingleInstance<frmDirChoose>;
     explicit frmDirChoose(QWidget* parent = nullptr);
     void Form_Load();
     void Form_Activate();
