@@ -4,7 +4,6 @@
 #include "platform/ui/Hourglass.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
