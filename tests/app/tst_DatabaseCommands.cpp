@@ -5,6 +5,7 @@
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,61 +17,11 @@
 #include <memory>
 
 using namespace alv;
+using namespace alv::test;
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-QStringList Described(const QList<Message>& messages)
-{
-    QStringList out;
-    for (const Message& m : messages)
-        out.append(Describe(m));
-    return out;
-}
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-// The artist names of a collection file, read on a connection of their own.
-QString ArtistsIn(const QString& path)
-{
-    QSqlDatabase db;
-    if (auto error = OpenCollection(path, db))
-        return QStringLiteral("<") + error->description + QLatin1Char('>');
-    QString names;
-    {
-        QSqlQuery query(db);
-        if (query.exec(QStringLiteral("SELECT group_concat(Artist, ',') FROM (SELECT Artist FROM tblArtists "
-                                      "ORDER BY ArtistID)"))
-            && query.next())
-            names = query.value(0).toString();
-    }
-    CloseCollection(db);
-    return names;
-}
-
-// A collection file holding the named artists.
-void MakeCollection(const QString& path, const QStringList& artists)
-{
-    QVERIFY(!CreateCollection(path));
-    QSqlDatabase db;
-    QVERIFY(!OpenCollection(path, db));
-    for (const QString& artist : artists)
-        QVERIFY(!Exec(db, QStringLiteral("INSERT INTO tblArtists (Artist, SortName) VALUES (?, ?)"),
-                      {artist, artist.toLower()}));
-    CloseCollection(db);
-}
 
 // gDB is open and reads the file gDBPath.
 bool OpenOnItsFile(const QString& expectedArtists)

@@ -7,6 +7,8 @@
 #include "platform/ui/Hourglass.h"
 #include "support/FakeSeams.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
+#include "support/WidgetTesting.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -18,6 +20,7 @@
 #include <functional>
 
 using namespace alv;
+using namespace alv::test;
 
 namespace {
 
@@ -25,19 +28,6 @@ namespace {
 void ProcessDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// Runs `act` on the modal dialog once it is up.
-void WhenModal(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            WhenModal(act);
-            return;
-        }
-        act(modal);
-    });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "support/FakeSeams.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QTest>
 
 using namespace alv;
+using namespace alv::test;
 
 namespace {
 
@@ -84,14 +86,6 @@ QString MakeFolder(const QString& folder, const QString& state)
     if (state == QLatin1String("readOnly"))
         QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     return db;
-}
-
-QStringList Described(const QList<Message>& messages)
-{
-    QStringList out;
-    for (const Message& m : messages)
-        out.append(Describe(m));
-    return out;
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
+#include "support/WidgetTesting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,37 +29,15 @@
 #include <memory>
 
 using namespace alv;
+using namespace alv::test;
 
 namespace {
-
-QStringList Children(QTreeWidgetItem* node)
-{
-    QStringList texts;
-    for (int i = 0; node && i < node->childCount(); ++i)
-        texts.append(node->child(i)->text(0));
-    return texts;
-}
-
 QStringList Lines(const QListWidget* list)
 {
     QStringList lines;
     for (int i = 0; i < list->count(); ++i)
         lines.append(list->item(i)->text());
     return lines;
-}
-
-// Runs `work` once the next modal window is up; the window is closed
-// afterwards whatever the work did, so a failed check cannot hang the test.
-void WhenModal(std::function<void(QWidget*)> work)
-{
-    QTimer::singleShot(0, [work] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        work(modal);
-        if (modal->isVisible())
-            modal->close();
-    });
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
+#include "support/WidgetTesting.h"
 
 #include <QAction>
 #include <QDir>
@@ -17,17 +19,9 @@
 #include <QTreeWidget>
 
 using namespace alv;
+using namespace alv::test;
 
 namespace {
-
-QStringList Children(QTreeWidgetItem* node)
-{
-    QStringList texts;
-    for (int i = 0; node && i < node->childCount(); ++i)
-        texts.append(node->child(i)->text(0));
-    return texts;
-}
-
 } // namespace
 
 class tst_CatalogTree : public QObject {

@@ -5,6 +5,8 @@
 #include "catalog/frmDataTree.h"
 #include "support/FakeSeams.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
+#include "support/WidgetTesting.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -19,70 +21,19 @@
 #include <memory>
 
 using namespace alv;
+using namespace alv::test;
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QStringList Described(const QList<Message>& messages)
-{
-    QStringList out;
-    for (const Message& m : messages)
-        out.append(Describe(m));
-    return out;
-}
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-// The first column of every row of a query on a collection file, read on a connection of its own.
-QStringList Rows(const QString& path, const QString& sql)
-{
-    QSqlDatabase db;
-    if (auto error = OpenCollection(path, db))
-        return {QStringLiteral("<") + error->description + QLatin1Char('>')};
-    QStringList rows;
-    {
-        QSqlQuery query(db);
-        if (!query.exec(sql))
-            rows.append(QStringLiteral("<error>"));
-        while (query.next())
-            rows.append(query.value(0).toString());
-    }
-    CloseCollection(db);
-    return rows;
-}
-
 QString OptionRow(const QString& path, const QString& option)
 {
-    return Rows(path, QStringLiteral("SELECT coalesce(sValue,'<null>') || '|' || coalesce(lValue,'<null>') || '|' "
+    return CollectionRows(path, QStringLiteral("SELECT coalesce(sValue,'<null>') || '|' || coalesce(lValue,'<null>') || '|' "
                                      "|| coalesce(dvalue,'<null>') || '|' || coalesce(svalue2,'<null>') "
                                      "FROM tblOptions WHERE Option='%1'")
                           .arg(option))
         .join(QLatin1Char(';'));
-}
-
-void MakeCollection(const QString& path, const QStringList& artists, const QStringList& statements = {})
-{
-    QVERIFY(!CreateCollection(path));
-    QSqlDatabase db;
-    QVERIFY(!OpenCollection(path, db));
-    for (const QString& artist : artists)
-        QVERIFY(!Exec(db, QStringLiteral("INSERT INTO tblArtists (Artist, SortName) VALUES (?, ?)"),
-                      {artist, artist.toLower()}));
-    for (const QString& sql : statements)
-        QVERIFY(!Exec(db, sql));
-    CloseCollection(db);
 }
 
 QString ArtistsInGDB()

@@ -3,6 +3,8 @@
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/Seams.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
+#include "support/WidgetTesting.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -16,21 +18,9 @@
 #include <functional>
 
 using namespace alv;
+using namespace alv::test;
 
 namespace {
-
-// Runs `act` on the modal dialog once it is up.
-void WhenModal(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            WhenModal(act);
-            return;
-        }
-        act(modal);
-    });
-}
 
 } // namespace
 

@@ -1,0 +1,68 @@
+#include "support/TestFiles.h"
+
+#include "app/Database.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace alv::test {
+
+QStringList Described(const QList<Message>& messages)
+{
+    QStringList out;
+    for (const Message& message : messages)
+        out.append(Describe(message));
+    return out;
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteBytes(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QStringList CollectionRows(const QString& path, const QString& sql)
+{
+    QSqlDatabase db;
+    if (auto error = OpenCollection(path, db))
+        return {QStringLiteral("<") + error->description + QLatin1Char('>')};
+    QStringList rows;
+    {
+        QSqlQuery query(db);
+        if (!query.exec(sql))
+            rows.append(QStringLiteral("<error>"));
+        while (query.next())
+            rows.append(query.value(0).toString());
+    }
+    CloseCollection(db);
+    return rows;
+}
+
+QString ArtistsIn(const QString& path)
+{
+    return CollectionRows(path, QStringLiteral("SELECT Artist FROM tblArtists ORDER BY ArtistID"))
+        .join(QLatin1Char(','));
+}
+
+void MakeCollection(const QString& path, const QStringList& artists, const QStringList& statements)
+{
+    QVERIFY(!CreateCollection(path));
+    QSqlDatabase db;
+    QVERIFY(!OpenCollection(path, db));
+    for (const QString& artist : artists)
+        QVERIFY(!Exec(db, QStringLiteral("INSERT INTO tblArtists (Artist, SortName) VALUES (?, ?)"),
+                      {artist, artist.toLower()}));
+    for (const QString& sql : statements)
+        QVERIFY(!Exec(db, sql));
+    CloseCollection(db);
+}
+
+} // namespace alv::test

@@ -1,0 +1,29 @@
+#pragma once
+
+// Small helpers for tests that look at files and collection files on disk.
+
+#include "platform/ui/Message.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace alv::test {
+
+// Each message in its readable form, for comparing lists with clear failures.
+QStringList Described(const QList<Message>& messages);
+
+// A file's bytes, or "<missing>".
+QByteArray Bytes(const QString& path);
+void WriteBytes(const QString& path, const QByteArray& content);
+
+// The first column of every row of `sql` on a collection file, read on a
+// connection of its own ("<error>" for a failed statement).
+QStringList CollectionRows(const QString& path, const QString& sql);
+
+// The artist names of a collection file in the order they were added, joined by ",".
+QString ArtistsIn(const QString& path);
+
+// A new collection file holding the named artists, then running `statements`.
+void MakeCollection(const QString& path, const QStringList& artists, const QStringList& statements = {});
+
+} // namespace alv::test
