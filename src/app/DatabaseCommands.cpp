@@ -135,21 +135,28 @@ bool SaveCollectionCopy(const QString& target)
     return true;
 }
 
-CollectionCounts CountCollection(const QSqlDatabase& db)
+std::optional<Error> CountCollection(const QSqlDatabase& db, CollectionCounts& counts)
 {
-    auto count = [&db](const char* table) {
+    for (auto [table, count] : {std::pair{"tblArtists", &counts.artists}, std::pair{"tblAlbums", &counts.albums},
+                                std::pair{"tblTracks", &counts.tracks}}) {
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("select count(*) as count from %1").arg(QLatin1String(table))) || !query.next())
-            return 0;
-        return query.value(0).toInt();
-    };
-    return {count("tblArtists"), count("tblAlbums"), count("tblTracks")};
+        if (auto error = Exec(query, QStringLiteral("select count(*) as count from %1").arg(QLatin1String(table))))
+            return error;
+        if (!query.next())
+            return ErrorOf(query);
+        *count = query.value(0).toInt();
+    }
+    return std::nullopt;
 }
 
 void ShowDatabaseStatistics()
 {
-    const CollectionCounts counts = CountCollection(gDB);
+    CollectionCounts counts;
+    if (auto error = CountCollection(gDB, counts)) {
+        ShowMessage(Message{QString(), error->description});
+        return;
+    }
     ShowMessage(DatabaseStatistics(gDBPath, counts.artists, counts.albums, counts.tracks));
 }
 

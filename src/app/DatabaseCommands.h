@@ -4,8 +4,12 @@
 // open, the backup copy, restoring a backup, saving a copy and the statistics.
 // Each shows its own questions and messages through the prompter.
 
+#include "app/Error.h"
+
 #include <QSqlDatabase>
 #include <QString>
+
+#include <optional>
 
 namespace alv {
 
@@ -36,7 +40,8 @@ struct CollectionCounts {
     qint32 albums = 0;
     qint32 tracks = 0;
 };
-CollectionCounts CountCollection(const QSqlDatabase& db);
+// Counts the rows of the three tables; a failed count comes back as the error.
+std::optional<Error> CountCollection(const QSqlDatabase& db, CollectionCounts& counts);
 
 // Counts artists, albums and tracks of gDB and shows them.
 void ShowDatabaseStatistics();

@@ -55,35 +55,35 @@ void CatalogTree::Clear()
     mNextPosition = 1;
 }
 
-QTreeWidgetItem* CatalogTree::MakeItem(const NodeSpec& spec)
+QTreeWidgetItem* CatalogTree::MakeItem(const NodeText& data)
 {
     auto* item = new CatalogItem;
-    item->setText(0, spec.text);
-    item->setData(0, KeyRole, spec.key);
-    item->setData(0, TagRole, spec.tag);
-    item->setData(0, ImageRole, spec.image);
+    item->setText(0, data.text);
+    item->setData(0, KeyRole, data.key);
+    item->setData(0, TagRole, data.tag);
+    item->setData(0, ImageRole, data.image);
     item->setData(0, PositionRole, mNextPosition++);
-    item->setIcon(0, IconFor(spec.image));
-    if (!spec.key.isEmpty())
-        mByKey.insert(spec.key, item);
+    item->setIcon(0, IconFor(data.image));
+    if (!data.key.isEmpty())
+        mByKey.insert(data.key, item);
     return item;
 }
 
 QTreeWidgetItem* CatalogTree::Add(QTreeWidgetItem* parent, const QString& key, const QString& text,
                                   const QString& tag, const QString& image)
 {
-    const QList<QTreeWidgetItem*> added = AddChildren(parent, {NodeSpec{key, text, tag, image}});
+    const QList<QTreeWidgetItem*> added = AddChildren(parent, {NodeText{key, text, tag, image}});
     return added.isEmpty() ? nullptr : added.first();
 }
 
-QList<QTreeWidgetItem*> CatalogTree::AddChildren(QTreeWidgetItem* parent, const QList<NodeSpec>& nodes)
+QList<QTreeWidgetItem*> CatalogTree::AddChildren(QTreeWidgetItem* parent, const QList<NodeText>& nodes)
 {
     QList<QTreeWidgetItem*> items;
     items.reserve(nodes.size());
-    for (const NodeSpec& spec : nodes) {
-        if (!spec.key.isEmpty() && mByKey.contains(spec.key))
+    for (const NodeText& data : nodes) {
+        if (!data.key.isEmpty() && mByKey.contains(data.key))
             continue;
-        items.append(MakeItem(spec));
+        items.append(MakeItem(data));
     }
     if (!parent) {
         mWidget->addTopLevelItems(items);
@@ -112,7 +112,7 @@ void CatalogTree::AddSubtrees(QTreeWidgetItem* parent, const QList<NodeWithChild
         QTreeWidgetItem* item = MakeItem(subtree.node);
         QList<QTreeWidgetItem*> children;
         children.reserve(subtree.children.size());
-        for (const NodeSpec& child : subtree.children)
+        for (const NodeText& child : subtree.children)
             if (child.key.isEmpty() || !mByKey.contains(child.key))
                 children.append(MakeItem(child));
         item->addChildren(children);

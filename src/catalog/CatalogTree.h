@@ -29,8 +29,7 @@ public:
     QTreeWidgetItem* Add(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& tag,
                          const QString& image);
     // The same for many children of one parent at once, for building large trees.
-    using NodeSpec = NodeText;
-    QList<QTreeWidgetItem*> AddChildren(QTreeWidgetItem* parent, const QList<NodeSpec>& nodes);
+    QList<QTreeWidgetItem*> AddChildren(QTreeWidgetItem* parent, const QList<NodeText>& nodes);
     // Nodes with their own children, numbered each before its children (as a
     // build adds an artist and then its albums).
     void AddSubtrees(QTreeWidgetItem* parent, const QList<NodeWithChildren>& subtrees);
@@ -57,7 +56,7 @@ public:
     static QIcon IconFor(const QString& image);
 
 private:
-    QTreeWidgetItem* MakeItem(const NodeSpec& spec);
+    QTreeWidgetItem* MakeItem(const NodeText& data);
     void Forget(QTreeWidgetItem* node);
 
     QTreeWidget* mWidget;

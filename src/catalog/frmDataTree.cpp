@@ -355,6 +355,8 @@ void frmDataTree::Form_Unload()
 
 void frmDataTree::OpenDB()
 {
+    // Until this collection's option rows are read, its captions are not ours to write.
+    mOptionsLoaded = false;
     const OpenDBResult result = OpenDBSteps();
     QFont font = tvwDB->font();
     if (result.font.family)
@@ -387,7 +389,7 @@ void frmDataTree::cmdReloadTree_Click()
     tvwDB->hide();
     mTree->Clear();
     tvwDB->show();
-    mTree->Add(nullptr, QString(), QStringLiteral(" Database=") + gDBPath, gDB.databaseName(),
+    mTree->Add(nullptr, QString(), QStringLiteral(" Database=") + gDBPath, QFileInfo(gDBPath).absoluteFilePath(),
                QStringLiteral("harddisk"));
     // A failing read ends the rebuild where it is; nothing is reported.
     LoadTree();
@@ -645,7 +647,11 @@ void frmDataTree::cmdViewEdit_Click()
         Hourglass::SetNormal();
         return;
     }
-    const CollectionCounts counts = CountCollection(gDB);
+    CollectionCounts counts;
+    if (auto error = CountCollection(gDB, counts)) {
+        ShowMessage(Message{QString(), error->description});
+        return;
+    }
     ShowMessage(DetailsStatistics(gDBPath, counts.artists, counts.albums, counts.tracks));
 }
 

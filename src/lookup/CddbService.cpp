@@ -24,11 +24,10 @@ QString SystemProxySetting()
         const QString value = qEnvironmentVariable(name).trimmed();
         if (value.isEmpty())
             continue;
-        if (!value.contains(QLatin1String("://")))
-            return value;
-        const QUrl url(value);
+        // Only host and port are shown: a user name or password in the value stays hidden.
+        const QUrl url(value.contains(QLatin1String("://")) ? value : QStringLiteral("http://") + value);
         if (url.host().isEmpty())
-            return value;
+            continue;
         return url.port() > 0 ? url.host() + QLatin1Char(':') + QString::number(url.port()) : url.host();
     }
     return {};

@@ -83,7 +83,6 @@ ProxyInfo::ProxyInfo(QWidget* parent)
     port->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, &ProxyInfo::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &ProxyInfo::Command2_Click);
-    connect(password, &QLineEdit::textEdited, this, [this] { mPasswordEdited = true; });
 
     Form_Load();
 }
@@ -140,11 +139,8 @@ void ProxyInfo::Command1_Click()
     options.ProxyServer = host->text();
     options.ProxyUserName = username->text();
     options.ProxyPort = TextToWhole(port->text()).value_or(0);
-    // A password box left untouched keeps the stored password instead of erasing it.
-    if (mPasswordEdited)
-        options.ProxyPassword = password->text();
-    else
-        options.ProxyPassword.reset();
+    // The box is never filled with the stored password, so an OK with it empty stores an empty one.
+    options.ProxyPassword = password->text();
     Control().SetOptions(options);
     accept();
 }

@@ -46,7 +46,6 @@ private:
     // True when the port passes; otherwise shows the refusal and keeps the focus in the box.
     bool port_Validate();
 
-    bool mPasswordEdited = false;
 };
 
 } // namespace alv

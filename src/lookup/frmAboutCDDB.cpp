@@ -1,5 +1,6 @@
 #include "lookup/frmAboutCDDB.h"
 
+#include "app/URLLink.h"
 #include "lookup/CddbService.h"
 #include "platform/ui/Seams.h"
 
@@ -15,7 +16,7 @@ frmAboutCDDB::frmAboutCDDB(QWidget* parent)
     , Label1(new QLabel(AboutCddbHeading(), this))
     , Label2(new QLabel(this))
     , Label3(new QLabel(AboutCddbLinkIntro(), this))
-    , URLLink1(new QLabel(this))
+    , URLLink1(new URLLink(this))
     , OKButton(new QPushButton(QStringLiteral("OK"), this))
 {
     setObjectName(QStringLiteral("frmAboutCDDB"));
@@ -34,10 +35,9 @@ frmAboutCDDB::frmAboutCDDB(QWidget* parent)
     Label2->setTextFormat(Qt::PlainText);
     Label2->setWordWrap(true);
     Label3->setWordWrap(true);
-    URLLink1->setText(QStringLiteral("<a href=\"link\">clicking here.</a>"));
-    URLLink1->setTextFormat(Qt::RichText);
-    URLLink1->setToolTip(AboutCddbAddress());
-    URLLink1->setCursor(Qt::PointingHandCursor);
+    URLLink1->SetText(QStringLiteral("clicking here."));
+    URLLink1->SetURL(AboutCddbAddress());
+    URLLink1->SetShowToolTip(true);
     OKButton->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
@@ -52,8 +52,6 @@ frmAboutCDDB::frmAboutCDDB(QWidget* parent)
     layout->addLayout(buttons);
     setFixedWidth(520);
 
-    // The address is ours, not the label's: a click opens it through the desktop seam.
-    connect(URLLink1, &QLabel::linkActivated, this, &frmAboutCDDB::URLLink1_Click);
     connect(OKButton, &QPushButton::clicked, this, &frmAboutCDDB::OKButton_Click);
     Form_Load();
 }
@@ -66,11 +64,6 @@ void frmAboutCDDB::Form_Load()
 void frmAboutCDDB::OKButton_Click()
 {
     accept();
-}
-
-void frmAboutCDDB::URLLink1_Click()
-{
-    OpenAddressWithDesktop(AboutCddbAddress());
 }
 
 } // namespace alv

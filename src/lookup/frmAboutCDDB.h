@@ -9,6 +9,8 @@ class QPushButton;
 
 namespace alv {
 
+class URLLink;
+
 // The CDDB window: how the program uses the lookup service, with a link to the
 // service's own pages.
 class frmAboutCDDB : public QDialog, public SingleInstance<frmAboutCDDB> {
@@ -19,7 +21,7 @@ public:
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
-    QLabel* URLLink1;
+    URLLink* URLLink1;
     QPushButton* OKButton;
 
 private:
@@ -27,7 +29,6 @@ private:
     explicit frmAboutCDDB(QWidget* parent = nullptr);
     void Form_Load();
     void OKButton_Click();
-    void URLLink1_Click();
 };
 
 } // namespace alv

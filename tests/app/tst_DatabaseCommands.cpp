@@ -63,6 +63,7 @@ private slots:
 
     void statistics_data();
     void statistics();
+    void statisticsReportFailedCount();
 
 private:
     std::unique_ptr<test::FakeSeams> mSeams;
@@ -399,6 +400,16 @@ void tst_DatabaseCommands::statistics()
                                               "detailed statistics.  Access this report by clicking on the Reports "
                                               "menu and then choose it from the list of reports."),
                          MsgIcon::Information}}));
+}
+
+void tst_DatabaseCommands::statisticsReportFailedCount()
+{
+    mOpen->Run(QStringLiteral("DROP TABLE tblTracks"));
+    ShowDatabaseStatistics();
+    QCOMPARE(mSeams->prompter.messages.size(), 1);
+    const Message& box = mSeams->prompter.messages.first();
+    QCOMPARE(box.title, QStringLiteral("Albumvault")); // the error alone, never counts of 0
+    QVERIFY2(box.text.contains(QStringLiteral("tblTracks")), qPrintable(box.text));
 }
 
 QTEST_GUILESS_MAIN(tst_DatabaseCommands)

@@ -111,7 +111,7 @@ void tst_CatalogTree::rebuildShowsArtistsAndAlbums()
     QTreeWidgetItem* root = Window().Tree().Root();
     QVERIFY(root);
     QCOMPARE(root->text(0), QStringLiteral(" Database=") + gDBPath);
-    QCOMPARE(CatalogTree::Tag(root), gDB.databaseName());
+    QCOMPARE(CatalogTree::Tag(root), gDBPath);
     QCOMPARE(CatalogTree::Image(root), QStringLiteral("harddisk"));
     QCOMPARE(CatalogTree::Position(root), 1);
     QVERIFY(root->isExpanded());

@@ -131,6 +131,7 @@ void tst_GetToc::discReadyOnSecondTry()
 void tst_GetToc::legacyDriveLetterMeansFirstDrive()
 {
     FakeSeams seams;
+    test::FakeCdDriveList drives({ CdDriveInfo { QStringLiteral("/dev/sr1"), QStringLiteral("ASUS"), QStringLiteral("X") } });
     FakeCdDevice device;
     device.disc = FakeCdDevice::AudioDisc({ 150, 1050 });
     QString toc;

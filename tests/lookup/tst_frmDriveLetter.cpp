@@ -63,9 +63,13 @@ void tst_frmDriveLetter::showsTheDriveInUse_data()
     QTest::newRow("second drive") << "/dev/sr1"
                                   << "ASUS SDRW-08U9M-U (/dev/sr1)"
                                   << "Currently using CD drive: /dev/sr1";
-    QTest::newRow("disc image") << "/srv/discs/a.cue"
-                                << "/srv/discs/a.cue"
-                                << "Currently using CD drive: /srv/discs/a.cue";
+    QTest::newRow("disc image") << "<image>"
+                                << "<image>"
+                                << "Currently using CD drive: <image>";
+    // A stored path that is neither a drive nor an image is never opened.
+    QTest::newRow("not a drive") << "/dev/sdb"
+                                 << "(first CD drive)"
+                                 << "Currently using CD drive: (default)";
 }
 
 void tst_frmDriveLetter::showsTheDriveInUse()
@@ -73,6 +77,13 @@ void tst_frmDriveLetter::showsTheDriveInUse()
     QFETCH(QString, setting);
     QFETCH(QString, shown);
     QFETCH(QString, caption);
+
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("a.cue"));
+    QFile(image).open(QIODevice::WriteOnly);
+    setting.replace(QStringLiteral("<image>"), image);
+    shown.replace(QStringLiteral("<image>"), image);
+    caption.replace(QStringLiteral("<image>"), image);
 
     FakeSeams seams;
     FakeCdDriveList drives({ kFirst, kSecond });

@@ -138,7 +138,8 @@ void LoopbackCddbServer::OnData(QTcpSocket* socket)
                      + "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     for (const auto& [name, value] : response.headers)
         out += name + ": " + value + "\r\n";
-    out += "Connection: close\r\n\r\n" + response.body;
+    out += "Connection: close\r\n\r\n"
+        + (response.cutAfter >= 0 ? response.body.left(response.cutAfter) : response.body);
     QPointer<QTcpSocket> target(socket);
     QTimer::singleShot(response.delayMs, this, [target, out] {
         if (!target)

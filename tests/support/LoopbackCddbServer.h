@@ -39,6 +39,7 @@ public:
         QByteArray body;
         int delayMs = 0;
         QList<QPair<QByteArray, QByteArray>> headers;
+        qsizetype cutAfter = -1; // closes the connection after this many body bytes
     };
 
     LoopbackCddbServer();

@@ -1,5 +1,7 @@
 #include "platform/cdaudio/CdAudio.h"
 
+#include <QFileInfo>
+
 #include "app/globals.h"
 
 #include <QStringList>
@@ -53,9 +55,18 @@ QString ReadTocText(ICdDevice& device)
 QString CdDrivePath(const QString& setting)
 {
     const QString trimmed = setting.trimmed();
-    if (trimmed.size() == 1 && trimmed.at(0).isLetter())
+    if (trimmed.isEmpty() || (trimmed.size() == 1 && trimmed.at(0).isLetter()))
         return {};
-    return trimmed;
+    // Only a drive the system reports, or a disc image, is ever opened (and
+    // ejected); any other stored path means the first drive.
+    const QFileInfo image(trimmed);
+    const QString suffix = image.suffix().toLower();
+    if (image.isAbsolute() && image.isFile() && (suffix == QLatin1String("cue") || suffix == QLatin1String("toc")))
+        return trimmed;
+    for (const CdDriveInfo& drive : CdDriveList().Drives())
+        if (drive.path == trimmed)
+            return trimmed;
+    return {};
 }
 
 void PrepareCdDevice(ICdDevice& device)

@@ -38,8 +38,9 @@ QString TocTextOf(const CdToc& toc);
 // The TOC text of the disc in the device, read afresh; "" when none.
 QString ReadTocText(ICdDevice& device);
 
-// The drive path a "CD Drive" setting names: the setting itself, except that a
-// one-letter value from an old collection means the first CD drive ("").
+// The drive path a "CD Drive" setting names: a drive the system reports or an
+// absolute .cue/.toc image; anything else (a one-letter value from an old
+// collection, a path that is no CD drive) means the first CD drive ("").
 QString CdDrivePath(const QString& setting);
 
 // Sets the properties of the open sequence (the file name from gCDDrive) without opening.

@@ -356,7 +356,8 @@ CddbOutcome<QByteArray> HttpCddbControl::Transact(const Request& request)
                                                      .arg(settings.TimeoutSeconds));
     } else if (tooLarge) {
         outcome = Outcome::Fail(kCddbErrBadReply, QStringLiteral("The CDDB server's answer is too large"));
-    } else if (reply->error() != QNetworkReply::NoError && status == 0) {
+    } else if (reply->error() != QNetworkReply::NoError && (status == 0 || status == 200)) {
+        // Includes a body cut off after a 200 status: never parse a partial answer.
         outcome = Outcome::Fail(kCddbErrNetwork, reply->errorString());
     } else if (status != 200) {
         const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();

@@ -53,6 +53,7 @@ private slots:
     void init();
     void exactMatchQueriesThenReads();
     void lookupAnswers_data();
+    void bodyCutOffIsAFailure();
     void lookupAnswers();
     void localTocCheckAsksNothing();
     void genreListHoldsCategoriesAndSeenGenres();
@@ -135,6 +136,19 @@ void tst_HttpCddbControl::lookupAnswers_data()
     QTest::newRow("truncated") << QStringList{QStringLiteral("211 Found inexact matches"), QStringLiteral("jazz 0a0b0c02 A / B")}
                                << 0 << 0 << kCddbErrBadReply << 0;
     QTest::newRow("slow") << QStringList{QStringLiteral("202 No match found.")} << 3000 << 0 << kCddbErrNetwork << 0;
+}
+
+void tst_HttpCddbControl::bodyCutOffIsAFailure()
+{
+    // A 200 whose body ends early must not be read as a (shorter) answer.
+    LoopbackCddbServer::Response cut;
+    cut.body = LoopbackCddbServer::Lines({QStringLiteral("200 rock fd0ce112 Long Artist / Long Title")});
+    cut.cutAfter = 20;
+    mServer->responses.append(cut);
+    const CddbOutcome<int> outcome = mControl->LookupMediaByToc(kRealToc, 0);
+    QVERIFY(outcome.Failed());
+    QCOMPARE(outcome.error->number, kCddbErrNetwork);
+    QVERIFY(mControl->GetMatchResult().isEmpty());
 }
 
 void tst_HttpCddbControl::lookupAnswers()
