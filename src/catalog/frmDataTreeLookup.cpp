@@ -17,12 +17,13 @@ namespace {
 
 class WindowNodes : public ICatalogNodes {
 public:
-    explicit WindowNodes(frmDataTree& window) : mWindow(window) {}
+    explicit WindowNodes(frmDataTree& window) : mWindow(window) { }
 
     void AddArtistNode(qint32 artistId, const QString& text) override
     {
         CatalogTree& tree = mWindow.Tree();
-        tree.Add(tree.Root(), ArtistKey(artistId), text, QString::fromLatin1(kArtistTag), QStringLiteral("artist"));
+        tree.Add(tree.Root(), ArtistKey(artistId), text, QString::fromLatin1(kArtistTag),
+            QStringLiteral("artist"));
     }
     void AddAlbumNode(const QString& albumTitle, qint32 albumId, qint32 artistId) override
     {
@@ -60,14 +61,14 @@ bool frmDataTree::AddDiscToDB(std::optional<ICddbDisc>& currentDisc)
 void frmDataTree::mnuEditDiscInfo_Click()
 {
     WaitWindow wait;
-    DiscCommandContext context{*MMControl1, mTOC, mCddbDisc, wait};
+    DiscCommandContext context { *MMControl1, mTOC, mCddbDisc, wait };
     ShowDiscInfoCommand(context);
 }
 
 void frmDataTree::mnuEditSubmitDisc_Click()
 {
     WaitWindow wait;
-    DiscCommandContext context{*MMControl1, mTOC, mCddbDisc, wait};
+    DiscCommandContext context { *MMControl1, mTOC, mCddbDisc, wait };
     SubmitDiscCommand(context);
 }
 

@@ -47,7 +47,8 @@ bool PrepareDisc(DiscCommandContext& context, const Message& question, const Mes
 }
 
 // The service's sub-genre matching the album's genre and sub-genre, by exact names.
-std::optional<QString> MatchingGenreId(const ICddbGenreList& genres, const QString& genre, const QString& subGenre)
+std::optional<QString> MatchingGenreId(
+    const ICddbGenreList& genres, const QString& genre, const QString& subGenre)
 {
     const ICddbGenre* parent = nullptr;
     for (const ICddbGenre& entry : genres.Genres) {
@@ -174,13 +175,14 @@ std::optional<Error> FillDiscFromCollection(ICddbDisc& disc, const QString& toc,
 {
     QSqlQuery album(gDB);
     if (auto error = Exec(album,
-            QStringLiteral("SELECT tblArtists.Artist, tblArtists.FirstName, tblArtists.LastName, tblArtists.The, "
-                           "tblAlbums.Notes, tblAlbums.Compilation, tblAlbums.Label, tblAlbums.NumberInSet, "
-                           "tblAlbums.TotalInSet, tblAlbums.Title, tblAlbums.Year, tblAlbums.Genre, "
-                           "tblAlbums.SubGenre, tblAlbums.AlbumID FROM tblArtists INNER JOIN tblAlbums "
-                           "ON tblArtists.ArtistID = tblAlbums.ArtistID WHERE tblAlbums.TOC = ? "
-                           "ORDER BY tblAlbums.AlbumID LIMIT 1"),
-            {TocKey(toc)}))
+            QStringLiteral(
+                "SELECT tblArtists.Artist, tblArtists.FirstName, tblArtists.LastName, tblArtists.The, "
+                "tblAlbums.Notes, tblAlbums.Compilation, tblAlbums.Label, tblAlbums.NumberInSet, "
+                "tblAlbums.TotalInSet, tblAlbums.Title, tblAlbums.Year, tblAlbums.Genre, "
+                "tblAlbums.SubGenre, tblAlbums.AlbumID FROM tblArtists INNER JOIN tblAlbums "
+                "ON tblArtists.ArtistID = tblAlbums.ArtistID WHERE tblAlbums.TOC = ? "
+                "ORDER BY tblAlbums.AlbumID LIMIT 1"),
+            { TocKey(toc) }))
         return error;
     if (!album.next())
         return std::nullopt;
@@ -213,7 +215,7 @@ std::optional<Error> FillDiscFromCollection(ICddbDisc& disc, const QString& toc,
     if (auto error = Exec(tracks,
             QStringLiteral("SELECT Title, ArtistFullName, TitleThe, Lyrics, Notes FROM tblTracks "
                            "WHERE AlbumID = ? ORDER BY TrackID"),
-            {album.value(13)}))
+            { album.value(13) }))
         return error;
     for (ICddbTrack& track : disc.Tracks) {
         if (!tracks.next())
@@ -229,67 +231,67 @@ std::optional<Error> FillDiscFromCollection(ICddbDisc& disc, const QString& toc,
 
 Message DiscInfoQuestion()
 {
-    return Message{QStringLiteral("Instructions for Looking-up a disc:"),
-                   QStringLiteral("This feature will get disc information directly from the CDDB Internet database "
-                                  "for a CD you insert into your drive, and displays the default CDDB user interface.  "
-                                  "This requires an active Internet connection, and requires you to have a disc "
-                                  "currently in your drive.  It does NOT add this information to your local database.  "
-                                  "To do that, press the \"Add CDs automatically\" button.")
-                       + kProceed,
-                   MsgIcon::None, MsgButtons::YesNo, 2};
+    return Message { QStringLiteral("Instructions for Looking-up a disc:"),
+        QStringLiteral("This feature will get disc information directly from the CDDB Internet database "
+                       "for a CD you insert into your drive, and displays the default CDDB user interface.  "
+                       "This requires an active Internet connection, and requires you to have a disc "
+                       "currently in your drive.  It does NOT add this information to your local database.  "
+                       "To do that, press the \"Add CDs automatically\" button.")
+            + kProceed,
+        MsgIcon::None, MsgButtons::YesNo, 2 };
 }
 
 Message SubmitDiscQuestion(const QString& appName)
 {
-    return Message{QStringLiteral("Instructions for Submitting a disc:"),
-                   QStringLiteral("This feature allows you to submit NEW or UPDATED disc information directly to the "
-                                  "CDDB Internet database, using the default CDDB user interface.  This requires you "
-                                  "to manually enter track and title information about the CD (unless you already "
-                                  "saved this information in ")
-                       + appName
-                       + QStringLiteral(" and linked this album to the disc), and requires you to have a disc "
-                                        "currently in your drive.  It does NOT save this information to your local "
-                                        "database.  To do that, press the \"Add CDs automatically\" button.")
-                       + kProceed,
-                   MsgIcon::None, MsgButtons::YesNo, 2};
+    return Message { QStringLiteral("Instructions for Submitting a disc:"),
+        QStringLiteral("This feature allows you to submit NEW or UPDATED disc information directly to the "
+                       "CDDB Internet database, using the default CDDB user interface.  This requires you "
+                       "to manually enter track and title information about the CD (unless you already "
+                       "saved this information in ")
+            + appName
+            + QStringLiteral(" and linked this album to the disc), and requires you to have a disc "
+                             "currently in your drive.  It does NOT save this information to your local "
+                             "database.  To do that, press the \"Add CDs automatically\" button.")
+            + kProceed,
+        MsgIcon::None, MsgButtons::YesNo, 2 };
 }
 
 Message DiscNotAvailableMessage()
 {
-    return Message{QStringLiteral("Disc not available"), QStringLiteral("Disc not inserted or not available for use."),
-                   MsgIcon::Exclamation};
+    return Message { QStringLiteral("Disc not available"),
+        QStringLiteral("Disc not inserted or not available for use."), MsgIcon::Exclamation };
 }
 
 Message DiscInfoNotRegisteredMessage()
 {
-    return Message{QStringLiteral("Not registered with CDDB"),
-                   QStringLiteral("You must register with the CDDB disc recognition service in order to use this "
-                                  "feature.  It's FREE, and once registered, you won't be bothered again!"),
-                   MsgIcon::Exclamation};
+    return Message { QStringLiteral("Not registered with CDDB"),
+        QStringLiteral("You must register with the CDDB disc recognition service in order to use this "
+                       "feature.  It's FREE, and once registered, you won't be bothered again!"),
+        MsgIcon::Exclamation };
 }
 
 Message SubmitNotRegisteredMessage()
 {
-    return Message{QStringLiteral("Not registered with CDDB"),
-                   QStringLiteral("You must register with the CDDB Disc Recognition Service in order to use this "
-                                  "feature.  It's FREE, and once registered, you won't be bothered again!"),
-                   MsgIcon::Exclamation};
+    return Message { QStringLiteral("Not registered with CDDB"),
+        QStringLiteral("You must register with the CDDB Disc Recognition Service in order to use this "
+                       "feature.  It's FREE, and once registered, you won't be bothered again!"),
+        MsgIcon::Exclamation };
 }
 
 Message SubmitNoMatchQuestion()
 {
-    return Message{QString(), QStringLiteral("No match found for this disc.  Would you like to submit?"),
-                   MsgIcon::None, MsgButtons::YesNo};
+    return Message { QString(), QStringLiteral("No match found for this disc.  Would you like to submit?"),
+        MsgIcon::None, MsgButtons::YesNo };
 }
 
 Message DiscSubmittedMessage()
 {
-    return Message{QString(), QStringLiteral("Disc was submitted.")};
+    return Message { QString(), QStringLiteral("Disc was submitted.") };
 }
 
 Message SubmitErrorMessage(const QString& description)
 {
-    return Message{QString(), description};
+    return Message { QString(), description };
 }
 
 } // namespace alv

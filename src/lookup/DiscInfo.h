@@ -43,7 +43,8 @@ void SubmitDiscCommand(DiscCommandContext& context);
 // Fills `disc` from the first album in gDB whose TOC key is that of `toc`, and
 // from its tracks in track order. The genre is set only when the album's genre
 // and sub-genre both match the service's list. Returns the error of a failed read.
-std::optional<Error> FillDiscFromCollection(ICddbDisc& disc, const QString& toc, const ICddbGenreList& genres);
+std::optional<Error> FillDiscFromCollection(
+    ICddbDisc& disc, const QString& toc, const ICddbGenreList& genres);
 
 Message DiscInfoQuestion();
 Message SubmitDiscQuestion(const QString& appName);

@@ -75,7 +75,8 @@ int LookUp(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc,
 
 } // namespace
 
-int GetDiscInfoCDDB(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc, ICatalogNodes& nodes)
+int GetDiscInfoCDDB(
+    const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc, ICatalogNodes& nodes)
 {
     if (toc.isEmpty()) {
         ShowMessage(NoDiscMessage());
@@ -100,46 +101,52 @@ QString OrdinalSuffix(qint64 number)
     if (lastTwo >= 11 && lastTwo <= 19)
         return QStringLiteral("th");
     switch (lastTwo % 10) {
-    case 1: return QStringLiteral("st");
-    case 2: return QStringLiteral("nd");
-    case 3: return QStringLiteral("rd");
-    default: return QStringLiteral("th");
+    case 1:
+        return QStringLiteral("st");
+    case 2:
+        return QStringLiteral("nd");
+    case 3:
+        return QStringLiteral("rd");
+    default:
+        return QStringLiteral("th");
     }
 }
 
 Message NoDiscMessage()
 {
-    return Message{QStringLiteral("No disc"), QStringLiteral("Make sure there is a disc in the drive.")};
+    return Message { QStringLiteral("No disc"), QStringLiteral("Make sure there is a disc in the drive.") };
 }
 
 Message NoMatchForBatchMessage(qint32 batch)
 {
-    return Message{QString(), QStringLiteral("No match found for the ") + InsertedDiscText(batch) + QLatin1Char('.')};
+    return Message { QString(),
+        QStringLiteral("No match found for the ") + InsertedDiscText(batch) + QLatin1Char('.') };
 }
 
 Message FuzzyMatchCancelledMessage()
 {
-    return Message{QString(), QStringLiteral("Fuzzy match dialog cancelled.")};
+    return Message { QString(), QStringLiteral("Fuzzy match dialog cancelled.") };
 }
 
 Message InvalidTocMessage(qint32 batch)
 {
     const QString disc = batch < 1 ? QStringLiteral("disc") : InsertedDiscText(batch);
-    return Message{QStringLiteral("Invalid TOC on disc"),
-                   QStringLiteral("CDDB says the ") + disc
-                       + QStringLiteral(" has an invalid TOC.  This can be due to a CD that does not conform to the "
-                                        "Redbook audio CD standard, or perhaps your CD drive is having trouble "
-                                        "correctly reading the disc.  You will have to enter this one disc manually."),
-                   MsgIcon::Exclamation};
+    return Message { QStringLiteral("Invalid TOC on disc"),
+        QStringLiteral("CDDB says the ") + disc
+            + QStringLiteral(" has an invalid TOC.  This can be due to a CD that does not conform to the "
+                             "Redbook audio CD standard, or perhaps your CD drive is having trouble "
+                             "correctly reading the disc.  You will have to enter this one disc manually."),
+        MsgIcon::Exclamation };
 }
 
 Message LookupErrorMessage(const QString& description)
 {
-    return Message{QStringLiteral("Error"),
-                   description + QStringLiteral(".\r\nSome general advice: Make sure you are connected to the Internet.  "
-                                                "If your Internet access uses a proxy server, you must set the proxy "
-                                                "information by choosing SET PROXY SERVER from the Options menu in "
-                                                "Albumvault.")};
+    return Message { QStringLiteral("Error"),
+        description
+            + QStringLiteral(".\r\nSome general advice: Make sure you are connected to the Internet.  "
+                             "If your Internet access uses a proxy server, you must set the proxy "
+                             "information by choosing SET PROXY SERVER from the Options menu in "
+                             "Albumvault.") };
 }
 
 } // namespace alv

@@ -25,8 +25,8 @@ enum class LookupResult { Saved = 0, NoMatch = 9, ChoiceCancelled = 10, InvalidT
 //  90 the service found the TOC invalid;
 //  99 `toc` is empty, or any other failure (shown with general advice).
 // `cddbDisc` holds the disc while it is saved and is empty afterwards.
-[[nodiscard]] int GetDiscInfoCDDB(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc,
-                                  ICatalogNodes& nodes);
+[[nodiscard]] int GetDiscInfoCDDB(
+    const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc, ICatalogNodes& nodes);
 
 // Asks whether the user is registered with the service, runs the registration
 // dialog when not, and asks again: true when registered now.

@@ -59,18 +59,20 @@ struct SavedDisc {
     QList<QPair<qint32, QString>> tracks; // number, title as received
 };
 
-std::optional<Error> FindArtist(const QString& sql, const QVariantList& values, std::optional<ArtistRow>& found)
+std::optional<Error> FindArtist(
+    const QString& sql, const QVariantList& values, std::optional<ArtistRow>& found)
 {
     QSqlQuery query(gDB);
     if (auto error = Exec(query, sql, values))
         return error;
     if (query.next())
-        found = ArtistRow{query.value(0).toInt(), NullToBlankText(query.value(1)), NullToBlankText(query.value(2)),
-                          NullToBlankText(query.value(3))};
+        found = ArtistRow { query.value(0).toInt(), NullToBlankText(query.value(1)),
+            NullToBlankText(query.value(2)), NullToBlankText(query.value(3)) };
     return std::nullopt;
 }
 
-std::optional<Error> AddArtist(const ICddbDisc& disc, const QString& name, const QString& key, ArtistRow& added)
+std::optional<Error> AddArtist(
+    const ICddbDisc& disc, const QString& name, const QString& key, ArtistRow& added)
 {
     const ICddbFullName& full = disc.ArtistNameInfo;
     QString artist = name.left(100);
@@ -94,10 +96,10 @@ std::optional<Error> AddArtist(const ICddbDisc& disc, const QString& name, const
     if (auto error = Exec(insert,
             QStringLiteral("INSERT INTO tblArtists (Artist, CDDBName, FirstName, LastName, The, SortName) "
                            "VALUES (?, ?, ?, ?, ?, ?)"),
-            {artist, key.left(100), first, last, the, sortName}))
+            { artist, key.left(100), first, last, the, sortName }))
         return error;
     // By the new row's own id: a read-back by name can find an older artist.
-    added = ArtistRow{insert.lastInsertId().toInt(), artist, the, sortName};
+    added = ArtistRow { insert.lastInsertId().toInt(), artist, the, sortName };
     return std::nullopt;
 }
 
@@ -120,7 +122,8 @@ void ApplyCredits(const ICddbDisc& disc, QVariant& composer, QVariant& conductor
 QString InsertSql(const QStringList& columns)
 {
     return QStringLiteral("INSERT INTO tblAlbums (%1) VALUES (%2)")
-        .arg(columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        .arg(columns.join(QStringLiteral(", ")),
+            QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
 }
 
 QString UpdateSql(const QStringList& columns)
@@ -138,9 +141,10 @@ std::optional<Error> SaveDisc(const ICddbDisc& disc, const QString& toc, SavedDi
     // The album row with this disc's TOC, or a new one.
     QSqlQuery album(gDB);
     if (auto error = Exec(album,
-            QStringLiteral("SELECT AlbumID, ArtistID, SpineText, SpineEdit, TitleUId, Genre, SubGenre, Composer, "
-                           "Conductor FROM tblAlbums WHERE TOC = ? ORDER BY AlbumID LIMIT 1"),
-            {tocKey}))
+            QStringLiteral(
+                "SELECT AlbumID, ArtistID, SpineText, SpineEdit, TitleUId, Genre, SubGenre, Composer, "
+                "Conductor FROM tblAlbums WHERE TOC = ? ORDER BY AlbumID LIMIT 1"),
+            { tocKey }))
         return error;
     const bool isNew = !album.next();
     QVariant spineText, spineEdit, titleUId, genre, subGenre, composer, conductor;
@@ -165,12 +169,13 @@ std::optional<Error> SaveDisc(const ICddbDisc& disc, const QString& toc, SavedDi
     std::optional<ArtistRow> artist;
     if (auto error = FindArtist(QStringLiteral("SELECT ArtistID, Artist, The, SortName FROM tblArtists "
                                                "WHERE Artist = ? ORDER BY ArtistID LIMIT 1"),
-            {name}, artist))
+            { name }, artist))
         return error;
     if (!artist && key.startsWith(QStringLiteral("the"))) {
-        if (auto error = FindArtist(QStringLiteral("SELECT ArtistID, Artist, The, SortName FROM tblArtists "
-                                                   "WHERE Artist = ? AND The = 'The' ORDER BY ArtistID LIMIT 1"),
-                {TrimBlanks(key.mid(3))}, artist))
+        if (auto error
+            = FindArtist(QStringLiteral("SELECT ArtistID, Artist, The, SortName FROM tblArtists "
+                                        "WHERE Artist = ? AND The = 'The' ORDER BY ArtistID LIMIT 1"),
+                { TrimBlanks(key.mid(3)) }, artist))
             return error;
     }
     if (!artist) {
@@ -198,8 +203,9 @@ std::optional<Error> SaveDisc(const ICddbDisc& disc, const QString& toc, SavedDi
     set("TitleThe", Trimmed(disc.TitleThe, 10));
     set("Artist", artist->artist);
     if (IsUnsetOrEmpty(spineText) && !IsTrue(spineEdit)) {
-        const QString spine = artist->the.isEmpty() ? artist->artist + QStringLiteral(" - ") + title
-                                                   : QStringLiteral("The ") + artist->artist + QStringLiteral(" - ") + title;
+        const QString spine = artist->the.isEmpty()
+            ? artist->artist + QStringLiteral(" - ") + title
+            : QStringLiteral("The ") + artist->artist + QStringLiteral(" - ") + title;
         set("SpineText", spine.left(kSpineWidth));
     }
     set("Year", disc.Year.left(10));
@@ -254,7 +260,7 @@ std::optional<Error> SaveDisc(const ICddbDisc& disc, const QString& toc, SavedDi
 
     QSqlQuery stored(gDB);
     if (auto error = Exec(stored, QStringLiteral("SELECT Title, Artist FROM tblAlbums WHERE AlbumID = ?"),
-            {saved.albumId}))
+            { saved.albumId }))
         return error;
     if (stored.next()) {
         saved.albumTitle = NullToBlankText(stored.value(0));
@@ -267,31 +273,34 @@ std::optional<Error> SaveDisc(const ICddbDisc& disc, const QString& toc, SavedDi
     for (int i = 1; i <= trackCount; ++i) {
         const std::optional<QString> duration = TrackDurationText(toc, i);
         if (!duration)
-            return Error{DbError::Failed,
-                         QStringLiteral("The disc's table of contents has fewer tracks than the disc information")};
+            return Error { DbError::Failed,
+                QStringLiteral("The disc's table of contents has fewer tracks than the disc information") };
         durations.append(*duration);
     }
 
     QSqlQuery existing(gDB);
-    if (auto error = Exec(existing, QStringLiteral("SELECT count(*) FROM tblTracks WHERE AlbumID = ?"), {saved.albumId}))
+    if (auto error = Exec(
+            existing, QStringLiteral("SELECT count(*) FROM tblTracks WHERE AlbumID = ?"), { saved.albumId }))
         return error;
     if (existing.next() && existing.value(0).toInt() == 0) {
         for (int i = 0; i < disc.Tracks.size(); ++i) {
             const ICddbTrack& track = disc.Tracks.at(i);
             if (auto error = Exec(gDB,
-                    QStringLiteral("INSERT INTO tblTracks (AlbumID, TrackID, Title, ArtistID, ArtistFullName, "
-                                   "TitleThe, Notes, Lyrics, Duration) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {saved.albumId, i + 1, track.Title.left(255), artist->id, track.Artist.left(100),
-                     track.TitleThe.left(10), UniformLineBreaks(track.Notes).left(kMemoWidth),
-                     UniformLineBreaks(track.Lyrics).left(kMemoWidth), durations.at(i)}))
+                    QStringLiteral(
+                        "INSERT INTO tblTracks (AlbumID, TrackID, Title, ArtistID, ArtistFullName, "
+                        "TitleThe, Notes, Lyrics, Duration) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    { saved.albumId, i + 1, track.Title.left(255), artist->id, track.Artist.left(100),
+                        track.TitleThe.left(10), UniformLineBreaks(track.Notes).left(kMemoWidth),
+                        UniformLineBreaks(track.Lyrics).left(kMemoWidth), durations.at(i) }))
                 return error;
-            saved.tracks.append({i + 1, track.Title});
+            saved.tracks.append({ i + 1, track.Title });
         }
     }
 
     return Exec(gDB,
-        QStringLiteral("UPDATE tblAlbums SET TitleUId = ? WHERE AlbumID = ? AND (TitleUId IS NULL OR TitleUId = '')"),
-        {QStringLiteral("M") + QString::number(saved.albumId), saved.albumId});
+        QStringLiteral(
+            "UPDATE tblAlbums SET TitleUId = ? WHERE AlbumID = ? AND (TitleUId IS NULL OR TitleUId = '')"),
+        { QStringLiteral("M") + QString::number(saved.albumId), saved.albumId });
 }
 
 } // namespace
@@ -337,7 +346,8 @@ QString CddbArtistName(const QString& artist)
 
 Message AddDiscErrorMessage(const QString& description)
 {
-    return Message{QStringLiteral("AddDisctoDB routine"), description + QStringLiteral("   (AddDisctoDB routine)")};
+    return Message { QStringLiteral("AddDisctoDB routine"),
+        description + QStringLiteral("   (AddDisctoDB routine)") };
 }
 
 bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc, const QString& toc, ICatalogNodes& nodes)
@@ -346,7 +356,7 @@ bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc, const QString& toc, ICat
     SavedDisc saved;
     std::optional<Error> error;
     if (!currentDisc)
-        error = Error{DbError::Failed, QStringLiteral("There is no disc to save")};
+        error = Error { DbError::Failed, QStringLiteral("There is no disc to save") };
     else
         error = InTransaction(gDB, [&] { return SaveDisc(*currentDisc, toc, saved); });
     if (error) {
@@ -355,7 +365,8 @@ bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc, const QString& toc, ICat
         return false;
     }
 
-    gAddedAlbumText = QStringLiteral("Added album: ") + saved.albumTitle + QStringLiteral(" by ") + saved.albumArtist;
+    gAddedAlbumText
+        = QStringLiteral("Added album: ") + saved.albumTitle + QStringLiteral(" by ") + saved.albumArtist;
     if (saved.newArtist) {
         const ArtistRow& row = *saved.newArtist;
         nodes.AddArtistNode(row.id, ArtistNodeText(LetterPrefix(row.sortName), row.the, row.artist));

@@ -26,7 +26,7 @@ ICddbDisc LanternDisc()
     disc.ArtistNameInfo.Text = disc.Artist;
     disc.Title = QStringLiteral("Night Songs");
     disc.NumTracks = 3;
-    for (const char* title : {"Opening", "Lanterns", "Closing"}) {
+    for (const char* title : { "Opening", "Lanterns", "Closing" }) {
         ICddbTrack track;
         track.Title = QString::fromLatin1(title);
         disc.Tracks.append(track);
@@ -75,7 +75,7 @@ void tst_frmDataTreeLookup::init()
     mCollection = std::make_unique<test::TestCollection>();
     mCddb = std::make_unique<test::FakeCddbControl>();
     mDevice = std::make_unique<test::FakeCdDevice>();
-    mDevice->disc = test::FakeCdDevice::AudioDisc({150, 13650, 27263, 45263});
+    mDevice->disc = test::FakeCdDevice::AudioDisc({ 150, 13650, 27263, 45263 });
     mCollection->AddArtist(QStringLiteral("Abba"));
     Window().MMControl1 = mDevice.get();
 }
@@ -93,7 +93,7 @@ void tst_frmDataTreeLookup::cleanup()
 void tst_frmDataTreeLookup::lookupAddsNodesToTheTree()
 {
     mCddb->lookupResult = kCddbExact;
-    mCddb->matches = {LanternDisc()};
+    mCddb->matches = { LanternDisc() };
     Window().mTOC = kToc;
     QCOMPARE(Window().GetDiscInfoCDDB(0), 0);
 
@@ -110,8 +110,9 @@ void tst_frmDataTreeLookup::lookupAddsNodesToTheTree()
     QCOMPARE(album->parent(), artist);
     // The picture key is final when the node is added.
     QCOMPARE(CatalogTree::Tag(album), QStringLiteral("tblAlbums M1"));
-    QCOMPARE(Children(album), (QStringList{QStringLiteral("  1: Opening"), QStringLiteral("  2: Lanterns"),
-                                           QStringLiteral("  3: Closing")}));
+    QCOMPARE(Children(album),
+        (QStringList { QStringLiteral("  1: Opening"), QStringLiteral("  2: Lanterns"),
+            QStringLiteral("  3: Closing") }));
     QVERIFY(tree.FindByKey(QStringLiteral("TrackID=3  and AlbumID=1")));
     QVERIFY(mSeams->prompter.messages.isEmpty());
 }
@@ -121,22 +122,24 @@ void tst_frmDataTreeLookup::editMenuCommandsRunOnTheWindowsDrive()
     QVERIFY(Window().mnuEditDiscInfo->isEnabled());
     QVERIFY(Window().mnuEditSubmitDisc->isEnabled());
 
-    // Get Disc Info: the exact match is shown in the control's dialog, the wait window is gone after the lookup.
+    // Get Disc Info: the exact match is shown in the control's dialog, the wait window is gone after the
+    // lookup.
     mCddb->lookupResult = kCddbExact;
-    mCddb->matches = {LanternDisc()};
-    mSeams->prompter.answers = {MsgResult::Yes};
+    mCddb->matches = { LanternDisc() };
+    mSeams->prompter.answers = { MsgResult::Yes };
     Window().mnuEditDiscInfo->trigger();
     QCOMPARE(mSeams->prompter.messages.first().title, QStringLiteral("Instructions for Looking-up a disc:"));
     QCOMPARE(Window().mTOC, kToc);
     QCOMPARE(mDevice->openedFiles.size(), 1);
-    QCOMPARE(mCddb->shownModes, QList<int>{kCddbDialogView});
+    QCOMPARE(mCddb->shownModes, QList<int> { kCddbDialogView });
     QVERIFY(!frmWait::IsLoaded());
 
     // Submit Disc: the wait window stays up while the user edits the disc.
     bool waitShown = false;
-    mCddb->editDisc = [&waitShown](ICddbDisc&) { waitShown = frmWait::IsLoaded() && frmWait::Instance().isVisible(); };
+    mCddb->editDisc
+        = [&waitShown](ICddbDisc&) { waitShown = frmWait::IsLoaded() && frmWait::Instance().isVisible(); };
     mCddb->discInfoResult = kCddbSubmitRequested;
-    mSeams->prompter.answers = {MsgResult::Yes};
+    mSeams->prompter.answers = { MsgResult::Yes };
     Window().mnuEditSubmitDisc->trigger();
     QVERIFY(waitShown);
     QVERIFY(!frmWait::IsLoaded());

@@ -50,9 +50,10 @@ int AddAlbumForDisc(TestCollection& c, int trackRows)
     for (int i = 1; i <= trackRows; ++i)
         titles.append(QStringLiteral("Row %1").arg(i));
     const int album = c.AddAlbum(artist, QStringLiteral("Night Songs"), titles, QStringLiteral("M1"));
-    c.Run(QStringLiteral("UPDATE tblAlbums SET TOC = ?, Notes = 'Live', Compilation = -1, Label = 'Quiet', "
-                         "NumberInSet = 0, TotalInSet = 2, Year = '1999', Genre = 'Rock', SubGenre = 'Chamber Pop'"),
-          {kToc});
+    c.Run(QStringLiteral(
+              "UPDATE tblAlbums SET TOC = ?, Notes = 'Live', Compilation = -1, Label = 'Quiet', "
+              "NumberInSet = 0, TotalInSet = 2, Year = '1999', Genre = 'Rock', SubGenre = 'Chamber Pop'"),
+        { kToc });
     return album;
 }
 
@@ -99,11 +100,11 @@ void tst_DiscInfo::init()
     mCollection = std::make_unique<TestCollection>();
     mCddb = std::make_unique<FakeCddbControl>();
     mDevice = std::make_unique<FakeCdDevice>();
-    mDevice->disc = FakeCdDevice::AudioDisc({150, 13650, 27263, 45263});
+    mDevice->disc = FakeCdDevice::AudioDisc({ 150, 13650, 27263, 45263 });
     mWait.events.clear();
     mToc.clear();
     mCddbDisc.reset();
-    mContext = std::make_unique<DiscCommandContext>(DiscCommandContext{*mDevice, mToc, mCddbDisc, mWait});
+    mContext = std::make_unique<DiscCommandContext>(DiscCommandContext { *mDevice, mToc, mCddbDisc, mWait });
     gAppName = QStringLiteral("Albumvault");
 }
 
@@ -134,15 +135,20 @@ void tst_DiscInfo::commonSteps_data()
     QTest::addColumn<QString>("lastTitle"); // of the last message; "" = only the question
     QTest::addColumn<QString>("firstServiceCall");
 
-    for (const bool submit : {false, true}) {
+    for (const bool submit : { false, true }) {
         const char* name = submit ? "submit: " : "info: ";
         const QString serviceCall = submit ? QStringLiteral("CreateDiscFromToc(") + kToc + QLatin1Char(')')
                                            : QStringLiteral("LookupMediaByToc(") + kToc + QLatin1Char(')');
-        QTest::addRow("%sanswered No", name) << submit << false << true << true << false << "" << "";
-        QTest::addRow("%sempty tray", name) << submit << true << false << true << false << "Disc not available" << "";
+        QTest::addRow("%sanswered No", name) << submit << false << true << true << false << ""
+                                             << "";
+        QTest::addRow("%sempty tray", name)
+            << submit << true << false << true << false << "Disc not available"
+            << "";
         QTest::addRow("%sregistration declined", name)
-            << submit << true << true << false << false << "Not registered with CDDB" << "";
-        QTest::addRow("%sregistered in the dialog", name) << submit << true << true << false << true << "" << serviceCall;
+            << submit << true << true << false << false << "Not registered with CDDB"
+            << "";
+        QTest::addRow("%sregistered in the dialog", name)
+            << submit << true << true << false << true << "" << serviceCall;
     }
 }
 
@@ -155,7 +161,7 @@ void tst_DiscInfo::commonSteps()
     QFETCH(bool, registersInDialog);
     QFETCH(QString, lastTitle);
     QFETCH(QString, firstServiceCall);
-    mSeams->prompter.answers = {proceed ? MsgResult::Yes : MsgResult::No};
+    mSeams->prompter.answers = { proceed ? MsgResult::Yes : MsgResult::No };
     if (!disc)
         mDevice->disc = {};
     mCddb->registered = registered;
@@ -165,7 +171,8 @@ void tst_DiscInfo::commonSteps()
     submit ? RunSubmit() : RunInfo();
 
     const Message question = mSeams->prompter.messages.first();
-    QCOMPARE(question, WithTitle(submit ? SubmitDiscQuestion(QStringLiteral("Albumvault")) : DiscInfoQuestion()));
+    QCOMPARE(
+        question, WithTitle(submit ? SubmitDiscQuestion(QStringLiteral("Albumvault")) : DiscInfoQuestion()));
     QCOMPARE(question.buttons, MsgButtons::YesNo);
     QCOMPARE(question.defaultButton, 2);
     if (lastTitle.isEmpty()) {
@@ -177,10 +184,11 @@ void tst_DiscInfo::commonSteps()
     }
     if (lastTitle == QLatin1String("Not registered with CDDB"))
         QCOMPARE(mSeams->prompter.messages.last(),
-                 submit ? SubmitNotRegisteredMessage() : DiscInfoNotRegisteredMessage());
+            submit ? SubmitNotRegisteredMessage() : DiscInfoNotRegisteredMessage());
     if (!proceed)
         QVERIFY(mDevice->commands.isEmpty());
-    const QStringList serviceCalls = mCddb->calls.filter(QRegularExpression(QStringLiteral("^(Lookup|Create)")));
+    const QStringList serviceCalls
+        = mCddb->calls.filter(QRegularExpression(QStringLiteral("^(Lookup|Create)")));
     QCOMPARE(serviceCalls.value(0), firstServiceCall);
     if (!firstServiceCall.isEmpty())
         QCOMPARE(mToc, kToc);
@@ -189,22 +197,22 @@ void tst_DiscInfo::commonSteps()
 
 void tst_DiscInfo::discInfoShowsMatch()
 {
-    mSeams->prompter.answers = {MsgResult::Yes};
+    mSeams->prompter.answers = { MsgResult::Yes };
     mCddb->lookupResult = kCddbExact;
-    mCddb->matches = {Named(QStringLiteral("Exact"))};
+    mCddb->matches = { Named(QStringLiteral("Exact")) };
     RunInfo();
-    QCOMPARE(mCddb->shownModes, QList<int>{kCddbDialogView});
+    QCOMPARE(mCddb->shownModes, QList<int> { kCddbDialogView });
     QCOMPARE(mCddb->shownDiscs.first().Title, QStringLiteral("Exact"));
     QCOMPARE(mCddbDisc->Title, QStringLiteral("Exact"));
-    QCOMPARE(mWait.events, (QStringList{QStringLiteral("show"), QStringLiteral("unload")}));
+    QCOMPARE(mWait.events, (QStringList { QStringLiteral("show"), QStringLiteral("unload") }));
 
     // Near matches: a chosen candidate with ids is read in full; Cancel ends with a message.
     cleanup();
     init();
-    mSeams->prompter.answers = {MsgResult::Yes};
+    mSeams->prompter.answers = { MsgResult::Yes };
     mCddb->lookupResult = kCddbFuzzy;
-    mCddb->matches = {Named(QStringLiteral("First"), QStringLiteral("rock 00000001")),
-                      Named(QStringLiteral("Second"), QStringLiteral("jazz 00000002"))};
+    mCddb->matches = { Named(QStringLiteral("First"), QStringLiteral("rock 00000001")),
+        Named(QStringLiteral("Second"), QStringLiteral("jazz 00000002")) };
     mCddb->fullDiscs.insert(QStringLiteral("jazz 00000002"), Named(QStringLiteral("Second in full")));
     mCddb->fuzzyChoice = 1;
     RunInfo();
@@ -214,9 +222,9 @@ void tst_DiscInfo::discInfoShowsMatch()
 
     cleanup();
     init();
-    mSeams->prompter.answers = {MsgResult::Yes};
+    mSeams->prompter.answers = { MsgResult::Yes };
     mCddb->lookupResult = kCddbFuzzy;
-    mCddb->matches = {Named(QStringLiteral("First"))};
+    mCddb->matches = { Named(QStringLiteral("First")) };
     RunInfo();
     QCOMPARE(Texts().last(), QStringLiteral("Fuzzy match dialog cancelled."));
     QVERIFY(mCddb->shownDiscs.isEmpty());
@@ -230,15 +238,18 @@ void tst_DiscInfo::discInfoNoMatch_data()
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QString>("lastText");
 
-    QTest::newRow("declined") << MsgResult::No << 0 << false << "No match found for this disc.  Would you like to submit?";
-    QTest::newRow("dialog closed without Submit") << MsgResult::Yes << 1 << false
-                                                  << "No match found for this disc.  Would you like to submit?";
-    QTest::newRow("submitted") << MsgResult::Yes << (kCddbSubmitRequested | 1) << false << "Disc was submitted.";
-    QTest::newRow("refused by the service") << MsgResult::Yes << kCddbSubmitRequested << true
-                                            << "Missing required header information.\r\nSome general advice: Make sure "
-                                               "you are connected to the Internet.  If your Internet access uses a proxy "
-                                               "server, you must set the proxy information by choosing SET PROXY SERVER "
-                                               "from the Options menu in Albumvault.";
+    QTest::newRow("declined") << MsgResult::No << 0 << false
+                              << "No match found for this disc.  Would you like to submit?";
+    QTest::newRow("dialog closed without Submit")
+        << MsgResult::Yes << 1 << false << "No match found for this disc.  Would you like to submit?";
+    QTest::newRow("submitted") << MsgResult::Yes << (kCddbSubmitRequested | 1) << false
+                               << "Disc was submitted.";
+    QTest::newRow("refused by the service")
+        << MsgResult::Yes << kCddbSubmitRequested << true
+        << "Missing required header information.\r\nSome general advice: Make sure "
+           "you are connected to the Internet.  If your Internet access uses a proxy "
+           "server, you must set the proxy information by choosing SET PROXY SERVER "
+           "from the Options menu in Albumvault.";
 }
 
 void tst_DiscInfo::discInfoNoMatch()
@@ -247,12 +258,12 @@ void tst_DiscInfo::discInfoNoMatch()
     QFETCH(int, dialogResult);
     QFETCH(bool, refused);
     QFETCH(QString, lastText);
-    mSeams->prompter.answers = {MsgResult::Yes, submitAnswer};
+    mSeams->prompter.answers = { MsgResult::Yes, submitAnswer };
     mCddb->lookupResult = kCddbNoMatch;
     mCddb->discInfoResult = dialogResult;
     mCddb->editDisc = [](ICddbDisc& disc) { disc.Title = QStringLiteral("Typed"); };
     if (refused)
-        mCddb->submitError = Error{kCddbErrServer, QStringLiteral("Missing required header information")};
+        mCddb->submitError = Error { kCddbErrServer, QStringLiteral("Missing required header information") };
     RunInfo();
 
     QCOMPARE(mSeams->prompter.messages.at(1), WithTitle(SubmitNoMatchQuestion()));
@@ -261,7 +272,7 @@ void tst_DiscInfo::discInfoNoMatch()
         QVERIFY(mCddb->shownDiscs.isEmpty());
         QVERIFY(!mCddb->calls.join(QLatin1Char(' ')).contains(QStringLiteral("CreateDiscFromToc")));
     } else {
-        QCOMPARE(mCddb->shownModes, QList<int>{kCddbDialogEdit});
+        QCOMPARE(mCddb->shownModes, QList<int> { kCddbDialogEdit });
         QCOMPARE(mCddb->shownDiscs.first().Tracks.size(), 3);
     }
     const bool submitted = (dialogResult & kCddbSubmitRequested) && !refused;
@@ -274,8 +285,8 @@ void tst_DiscInfo::discInfoNoMatch()
 
 void tst_DiscInfo::discInfoFailure()
 {
-    mSeams->prompter.answers = {MsgResult::Yes};
-    mCddb->lookupError = Error{kCddbErrNetwork, QStringLiteral("Connection refused")};
+    mSeams->prompter.answers = { MsgResult::Yes };
+    mCddb->lookupError = Error { kCddbErrNetwork, QStringLiteral("Connection refused") };
     RunInfo();
     QCOMPARE(mSeams->prompter.messages.last(), LookupErrorMessage(QStringLiteral("Connection refused")));
     QCOMPARE(mWait.events.last(), QStringLiteral("unload"));
@@ -285,13 +296,13 @@ void tst_DiscInfo::discInfoFailure()
 void tst_DiscInfo::submitFilledFromCollection()
 {
     AddAlbumForDisc(*mCollection, 12);
-    mCddb->genres.Genres = {{QStringLiteral("rock"), QStringLiteral("Rock"), QStringLiteral("rock")},
-                            {QStringLiteral("rock/Chamber Pop"), QStringLiteral("Chamber Pop"), QStringLiteral("rock")}};
+    mCddb->genres.Genres = { { QStringLiteral("rock"), QStringLiteral("Rock"), QStringLiteral("rock") },
+        { QStringLiteral("rock/Chamber Pop"), QStringLiteral("Chamber Pop"), QStringLiteral("rock") } };
     mCddb->discInfoResult = kCddbSubmitRequested;
-    mSeams->prompter.answers = {MsgResult::Yes};
+    mSeams->prompter.answers = { MsgResult::Yes };
     RunSubmit();
 
-    QCOMPARE(mCddb->shownModes, QList<int>{kCddbDialogEdit});
+    QCOMPARE(mCddb->shownModes, QList<int> { kCddbDialogEdit });
     const ICddbDisc shown = mCddb->shownDiscs.first();
     QCOMPARE(shown.Artist, QStringLiteral("Lantern Choir"));
     QCOMPARE(shown.ArtistNameInfo.The, QStringLiteral("The"));
@@ -310,13 +321,13 @@ void tst_DiscInfo::submitFilledFromCollection()
 
     QCOMPARE(mCddb->submitted.size(), 1);
     QCOMPARE(Texts().last(), QStringLiteral("Disc was submitted."));
-    QCOMPARE(mWait.events, (QStringList{QStringLiteral("show"), QStringLiteral("unload")}));
+    QCOMPARE(mWait.events, (QStringList { QStringLiteral("show"), QStringLiteral("unload") }));
     QVERIFY(!Hourglass::IsBusy());
 }
 
 void tst_DiscInfo::submitDiscNotInCollection()
 {
-    mSeams->prompter.answers = {MsgResult::Yes};
+    mSeams->prompter.answers = { MsgResult::Yes };
     RunSubmit();
     const ICddbDisc shown = mCddb->shownDiscs.first();
     QCOMPARE(shown.Tracks.size(), 3);
@@ -333,13 +344,23 @@ void tst_DiscInfo::fillGenreAndTracks_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<QStringList>("titles");
 
-    const QStringList three{"Row 1", "Row 2", "Row 3"};
-    QTest::newRow("matching names") << "Rock" << "Chamber Pop" << "rock/Chamber Pop" << 12 << three;
-    QTest::newRow("no sub-genre") << "Rock" << "" << "" << 3 << three;
-    QTest::newRow("sub-genre under another genre") << "Folk" << "Chamber Pop" << "" << 3 << three;
-    QTest::newRow("names compare exactly") << "rock" << "Chamber Pop" << "" << 3 << three;
-    QTest::newRow("fewer rows than tracks") << "Rock" << "Chamber Pop" << "rock/Chamber Pop" << 2
-                                            << QStringList{"Row 1", "Row 2", "from the control"};
+    const QStringList three { "Row 1", "Row 2", "Row 3" };
+    QTest::newRow("matching names") << "Rock"
+                                    << "Chamber Pop"
+                                    << "rock/Chamber Pop" << 12 << three;
+    QTest::newRow("no sub-genre") << "Rock"
+                                  << ""
+                                  << "" << 3 << three;
+    QTest::newRow("sub-genre under another genre") << "Folk"
+                                                   << "Chamber Pop"
+                                                   << "" << 3 << three;
+    QTest::newRow("names compare exactly") << "rock"
+                                           << "Chamber Pop"
+                                           << "" << 3 << three;
+    QTest::newRow("fewer rows than tracks")
+        << "Rock"
+        << "Chamber Pop"
+        << "rock/Chamber Pop" << 2 << QStringList { "Row 1", "Row 2", "from the control" };
 }
 
 void tst_DiscInfo::fillGenreAndTracks()
@@ -350,17 +371,20 @@ void tst_DiscInfo::fillGenreAndTracks()
     QFETCH(int, rows);
     QFETCH(QStringList, titles);
     const int album = AddAlbumForDisc(*mCollection, rows);
-    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET Genre = ?, SubGenre = ?"), {genre, subGenre});
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET Genre = ?, SubGenre = ?"), { genre, subGenre });
     // A blank field keeps what the control gave the track.
-    mCollection->Run(QStringLiteral("UPDATE tblTracks SET Title = ' ', Notes = 'n1' WHERE AlbumID = ? AND TrackID = 1"),
-                     {album});
+    mCollection->Run(
+        QStringLiteral("UPDATE tblTracks SET Title = ' ', Notes = 'n1' WHERE AlbumID = ? AND TrackID = 1"),
+        { album });
     titles[0] = QStringLiteral("from the control");
-    const ICddbGenreList genres{{{QStringLiteral("rock"), QStringLiteral("Rock"), QStringLiteral("rock")},
-                                 {QStringLiteral("folk"), QStringLiteral("Folk"), QStringLiteral("folk")},
-                                 {QStringLiteral("rock/Chamber Pop"), QStringLiteral("Chamber Pop"), QStringLiteral("rock")}}};
+    const ICddbGenreList genres {
+        { { QStringLiteral("rock"), QStringLiteral("Rock"), QStringLiteral("rock") },
+            { QStringLiteral("folk"), QStringLiteral("Folk"), QStringLiteral("folk") },
+            { QStringLiteral("rock/Chamber Pop"), QStringLiteral("Chamber Pop"), QStringLiteral("rock") } }
+    };
 
     ICddbDisc disc;
-    disc.Tracks = QList<ICddbTrack>(3, ICddbTrack{QStringLiteral("from the control"), {}, {}, {}, {}});
+    disc.Tracks = QList<ICddbTrack>(3, ICddbTrack { QStringLiteral("from the control"), {}, {}, {}, {} });
     QVERIFY(!FillDiscFromCollection(disc, kToc, genres));
     QCOMPARE(disc.GenreId, genreId);
     QStringList filled;
@@ -396,25 +420,27 @@ void tst_DiscInfo::submissionCheckedByTheServer()
     AddAlbumForDisc(*mCollection, 3);
     // A main genre that is also its own sub-genre: the service's categories.
     mCollection->Run(QStringLiteral("UPDATE tblAlbums SET Genre = 'Folk', SubGenre = 'Folk'"));
-    server.responses.append({200, answer, 0, {}});
-    mSeams->prompter.answers = {MsgResult::Yes};
+    server.responses.append({ 200, answer, 0, {} });
+    mSeams->prompter.answers = { MsgResult::Yes };
 
     RunSubmit();
     SetControl(nullptr);
 
-    QCOMPARE(dialogs.discInfoModes, QList<int>{kCddbDialogEdit});
+    QCOMPARE(dialogs.discInfoModes, QList<int> { kCddbDialogEdit });
     QCOMPARE(server.requests.size(), 1);
     const auto& request = server.requests.first();
     QCOMPARE(request.method, QByteArray("POST"));
     QCOMPARE(request.headers.value("category"), QByteArray("folk"));
     QCOMPARE(request.headers.value("discid"), CddbDiscId(*ParseCddbToc(kToc)).toLatin1());
     const QList<QByteArray> lines = request.body.split('\n');
-    for (const QByteArray& line : {QByteArray("DTITLE=Lantern Choir / Night Songs"), QByteArray("DYEAR=1999"),
-                                  QByteArray("TTITLE0=Row 1"), QByteArray("TTITLE2=Row 3"), QByteArray("EXTD=Live")})
+    for (const QByteArray& line :
+        { QByteArray("DTITLE=Lantern Choir / Night Songs"), QByteArray("DYEAR=1999"),
+            QByteArray("TTITLE0=Row 1"), QByteArray("TTITLE2=Row 3"), QByteArray("EXTD=Live") })
         QVERIFY2(lines.contains(line) || lines.contains(line + '\r'), line.constData());
     QCOMPARE(Texts().last(), lastText);
-    QCOMPARE(Texts().count(QStringLiteral("Disc was submitted.")), lastText == QLatin1String("Disc was submitted.") ? 1 : 0);
-    QCOMPARE(mWait.events, (QStringList{QStringLiteral("show"), QStringLiteral("unload")}));
+    QCOMPARE(Texts().count(QStringLiteral("Disc was submitted.")),
+        lastText == QLatin1String("Disc was submitted.") ? 1 : 0);
+    QCOMPARE(mWait.events, (QStringList { QStringLiteral("show"), QStringLiteral("unload") }));
 }
 
 QTEST_GUILESS_MAIN(tst_DiscInfo)

@@ -35,26 +35,27 @@ QString DiscId()
 
 QStringList Record(const QString& category, const QString& title)
 {
-    return {QStringLiteral("210 %1 %2 CD database entry follows (until terminating `.')").arg(category, DiscId()),
-            QStringLiteral("# xmcd"),
-            QStringLiteral("# Revision: 3"),
-            QStringLiteral("DISCID=") + DiscId(),
-            QStringLiteral("DTITLE=The Lantern Choir / ") + title,
-            QStringLiteral("DYEAR=1999"),
-            QStringLiteral("DGENRE=Chamber Pop"),
-            QStringLiteral("TTITLE0=Opening"),
-            QStringLiteral("TTITLE1=Guest Singer / Lanterns"),
-            QStringLiteral("TTITLE2=Closing"),
-            QStringLiteral("EXTD=Recorded live\\nin one night"),
-            QStringLiteral("."),
+    return {
+        QStringLiteral("210 %1 %2 CD database entry follows (until terminating `.')").arg(category, DiscId()),
+        QStringLiteral("# xmcd"),
+        QStringLiteral("# Revision: 3"),
+        QStringLiteral("DISCID=") + DiscId(),
+        QStringLiteral("DTITLE=The Lantern Choir / ") + title,
+        QStringLiteral("DYEAR=1999"),
+        QStringLiteral("DGENRE=Chamber Pop"),
+        QStringLiteral("TTITLE0=Opening"),
+        QStringLiteral("TTITLE1=Guest Singer / Lanterns"),
+        QStringLiteral("TTITLE2=Closing"),
+        QStringLiteral("EXTD=Recorded live\\nin one night"),
+        QStringLiteral("."),
     };
 }
 
 QStringList Candidates()
 {
-    return {QStringLiteral("211 Found inexact matches, list follows (until terminating `.')"),
-            QStringLiteral("rock %1 The Lantern Choir / Night Songs").arg(DiscId()),
-            QStringLiteral("folk %1 The Lantern Choir / Night Songs (Live)").arg(DiscId()), QStringLiteral(".")};
+    return { QStringLiteral("211 Found inexact matches, list follows (until terminating `.')"),
+        QStringLiteral("rock %1 The Lantern Choir / Night Songs").arg(DiscId()),
+        QStringLiteral("folk %1 The Lantern Choir / Night Songs (Live)").arg(DiscId()), QStringLiteral(".") };
 }
 
 QStringList Rows(QSqlDatabase& db, const QString& sql)
@@ -62,7 +63,7 @@ QStringList Rows(QSqlDatabase& db, const QString& sql)
     QSqlQuery query(db);
     QStringList rows;
     if (Exec(query, sql))
-        return {QStringLiteral("failed")};
+        return { QStringLiteral("failed") };
     while (query.next()) {
         QStringList values;
         for (int i = 0; i < query.record().count(); ++i)
@@ -151,33 +152,39 @@ int tst_DiscLookup::LookUp(qint32 batch, const QString& toc)
 
 void tst_DiscLookup::ordinalSuffix()
 {
-    const QList<QPair<int, QString>> cases{{1, "st"},   {2, "nd"},    {3, "rd"},    {4, "th"},    {11, "th"},
-                                           {12, "th"},  {13, "th"},   {21, "st"},   {22, "nd"},   {23, "rd"},
-                                           {111, "th"}, {112, "th"},  {113, "th"},  {101, "st"},  {0, "th"}};
+    const QList<QPair<int, QString>> cases { { 1, "st" }, { 2, "nd" }, { 3, "rd" }, { 4, "th" }, { 11, "th" },
+        { 12, "th" }, { 13, "th" }, { 21, "st" }, { 22, "nd" }, { 23, "rd" }, { 111, "th" }, { 112, "th" },
+        { 113, "th" }, { 101, "st" }, { 0, "th" } };
     for (const auto& [number, suffix] : cases)
         QVERIFY2(OrdinalSuffix(number) == suffix, qPrintable(QString::number(number)));
 }
 
 void tst_DiscLookup::exactMatchSaved()
 {
-    mServer->Answer({QStringLiteral("200 rock %1 The Lantern Choir / Night Songs").arg(DiscId())});
+    mServer->Answer({ QStringLiteral("200 rock %1 The Lantern Choir / Night Songs").arg(DiscId()) });
     mServer->Answer(Record(QStringLiteral("rock"), QStringLiteral("Night Songs")));
 
     QCOMPARE(LookUp(), 0);
     QCOMPARE(mServer->requests.size(), 2);
     QSqlDatabase& db = mCollection->Db();
     QCOMPARE(Rows(db, QStringLiteral("SELECT ArtistID, Artist, The FROM tblArtists")),
-             QStringList{QStringLiteral("1|Lantern Choir|The")});
-    const QStringList album = Rows(db, QStringLiteral("SELECT AlbumID, ArtistID, Title, Genre, SubGenre, MediaId, "
-                                                      "TitleUId, Total_Playing_Time, Notes, TOC_Memo FROM tblAlbums"));
-    QCOMPARE(album, QStringList{QStringLiteral("1|1|Night Songs|Rock|Chamber Pop|rock %1|M1|10:05|"
-                                               "Recorded live\r\nin one night|%2").arg(DiscId(), kToc)});
-    QCOMPARE(Rows(db, QStringLiteral("SELECT TrackID, Title, ArtistFullName, Duration FROM tblTracks ORDER BY TrackID")),
-             (QStringList{QStringLiteral("1|Opening||3:00"), QStringLiteral("2|Lanterns|Guest Singer|3:02"),
-                          QStringLiteral("3|Closing||4:00")}));
-    QCOMPARE(mNodes.added, (QStringList{QStringLiteral("artist 1 L:    The Lantern Choir"),
-                                        QStringLiteral("album 1 under 1 Night Songs"), QStringLiteral("track 1 of 1 Opening"),
-                                        QStringLiteral("track 2 of 1 Lanterns"), QStringLiteral("track 3 of 1 Closing")}));
+        QStringList { QStringLiteral("1|Lantern Choir|The") });
+    const QStringList album = Rows(db,
+        QStringLiteral("SELECT AlbumID, ArtistID, Title, Genre, SubGenre, MediaId, "
+                       "TitleUId, Total_Playing_Time, Notes, TOC_Memo FROM tblAlbums"));
+    QCOMPARE(album,
+        QStringList { QStringLiteral("1|1|Night Songs|Rock|Chamber Pop|rock %1|M1|10:05|"
+                                     "Recorded live\r\nin one night|%2")
+                          .arg(DiscId(), kToc) });
+    QCOMPARE(Rows(db,
+                 QStringLiteral(
+                     "SELECT TrackID, Title, ArtistFullName, Duration FROM tblTracks ORDER BY TrackID")),
+        (QStringList { QStringLiteral("1|Opening||3:00"), QStringLiteral("2|Lanterns|Guest Singer|3:02"),
+            QStringLiteral("3|Closing||4:00") }));
+    QCOMPARE(mNodes.added,
+        (QStringList { QStringLiteral("artist 1 L:    The Lantern Choir"),
+            QStringLiteral("album 1 under 1 Night Songs"), QStringLiteral("track 1 of 1 Opening"),
+            QStringLiteral("track 2 of 1 Lanterns"), QStringLiteral("track 3 of 1 Closing") }));
     QVERIFY(mSeams->prompter.messages.isEmpty());
 }
 
@@ -185,18 +192,18 @@ void tst_DiscLookup::exactMatchForAlbumAlreadyThere()
 {
     const int artist = mCollection->AddArtist(QStringLiteral("Lantern Choir"), QStringLiteral("The"));
     const int album = mCollection->AddAlbum(artist, QStringLiteral("Old Title"),
-                                            {QStringLiteral("Mine 1"), QStringLiteral("Mine 2"), QStringLiteral("Mine 3")},
-                                            QStringLiteral("OLD1"));
-    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET TOC = ?"), {kToc});
-    mServer->Answer({QStringLiteral("200 rock %1 The Lantern Choir / Night Songs").arg(DiscId())});
+        { QStringLiteral("Mine 1"), QStringLiteral("Mine 2"), QStringLiteral("Mine 3") },
+        QStringLiteral("OLD1"));
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET TOC = ?"), { kToc });
+    mServer->Answer({ QStringLiteral("200 rock %1 The Lantern Choir / Night Songs").arg(DiscId()) });
     mServer->Answer(Record(QStringLiteral("rock"), QStringLiteral("Night Songs")));
 
     QCOMPARE(LookUp(), 0);
     QSqlDatabase& db = mCollection->Db();
     QCOMPARE(Rows(db, QStringLiteral("SELECT AlbumID, ArtistID, Title, TitleUId FROM tblAlbums")),
-             QStringList{QStringLiteral("%1|%2|Night Songs|OLD1").arg(album).arg(artist)});
+        QStringList { QStringLiteral("%1|%2|Night Songs|OLD1").arg(album).arg(artist) });
     QCOMPARE(Rows(db, QStringLiteral("SELECT Title FROM tblTracks ORDER BY TrackID")),
-             (QStringList{QStringLiteral("Mine 1"), QStringLiteral("Mine 2"), QStringLiteral("Mine 3")}));
+        (QStringList { QStringLiteral("Mine 1"), QStringLiteral("Mine 2"), QStringLiteral("Mine 3") }));
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblArtists")).toInt(), 1);
     QVERIFY(mNodes.added.isEmpty());
 }
@@ -210,9 +217,10 @@ void tst_DiscLookup::fuzzyChoiceTaken()
     QCOMPARE(LookUp(4), 0);
     QCOMPARE(mDialogs->offered.size(), 1);
     QCOMPARE(mDialogs->offered.first().size(), 2);
-    QCOMPARE(mServer->requests.at(1).Item(QStringLiteral("cmd")), QStringLiteral("cddb read folk ") + DiscId());
+    QCOMPARE(
+        mServer->requests.at(1).Item(QStringLiteral("cmd")), QStringLiteral("cddb read folk ") + DiscId());
     QCOMPARE(Rows(mCollection->Db(), QStringLiteral("SELECT Title, Genre, MediaId FROM tblAlbums")),
-             QStringList{QStringLiteral("Night Songs (Live)|Folk|folk ") + DiscId()});
+        QStringList { QStringLiteral("Night Songs (Live)|Folk|folk ") + DiscId() });
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblTracks")).toInt(), 3);
     QVERIFY(mSeams->prompter.messages.isEmpty());
 }
@@ -234,15 +242,15 @@ void tst_DiscLookup::fuzzyChoiceWithoutIdsSavedAsChosen()
     candidate.Artist = QStringLiteral("Unknown Band");
     candidate.Title = QStringLiteral("Tape");
     candidate.NumTracks = 1;
-    candidate.Tracks = {ICddbTrack{QStringLiteral("Side A"), {}, {}, {}, {}}};
+    candidate.Tracks = { ICddbTrack { QStringLiteral("Side A"), {}, {}, {}, {} } };
     fake.lookupResult = kCddbFuzzy;
-    fake.matches = {candidate};
+    fake.matches = { candidate };
     fake.fuzzyChoice = 0;
 
     QCOMPARE(LookUp(), 0);
     QVERIFY(!fake.calls.join(QLatin1Char(' ')).contains(QStringLiteral("GetFullDiscInfo")));
     QCOMPARE(Rows(mCollection->Db(), QStringLiteral("SELECT Title, Artist, MediaId FROM tblAlbums")),
-             QStringList{QStringLiteral("Tape|Unknown Band|")});
+        QStringList { QStringLiteral("Tape|Unknown Band|") });
 }
 
 void tst_DiscLookup::noMatch_data()
@@ -260,13 +268,13 @@ void tst_DiscLookup::noMatch()
 {
     QFETCH(int, batch);
     QFETCH(QString, message);
-    mServer->Answer({QStringLiteral("202 No match found.")});
+    mServer->Answer({ QStringLiteral("202 No match found.") });
     QCOMPARE(LookUp(batch), 9);
     if (message.isEmpty()) {
         QVERIFY(mSeams->prompter.messages.isEmpty());
     } else {
         QCOMPARE(mSeams->prompter.messages.size(), 1);
-        QCOMPARE(mSeams->prompter.messages.first(), WithTitle(Message{QString(), message}));
+        QCOMPARE(mSeams->prompter.messages.first(), WithTitle(Message { QString(), message }));
     }
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblAlbums")).toInt(), 0);
 }
@@ -283,7 +291,7 @@ void tst_DiscLookup::invalidToc()
 {
     QFETCH(int, batch);
     QFETCH(QString, start);
-    mServer->Answer({QStringLiteral("500 Command syntax error")});
+    mServer->Answer({ QStringLiteral("500 Command syntax error") });
     QCOMPARE(LookUp(batch), 90);
     QCOMPARE(mSeams->prompter.messages.size(), 1);
     const Message shown = mSeams->prompter.messages.first();
@@ -296,16 +304,17 @@ void tst_DiscLookup::invalidToc()
 
 void tst_DiscLookup::networkFailure()
 {
-    mServer->fallback = {503, "busy", 0, {}};
+    mServer->fallback = { 503, "busy", 0, {} };
     QCOMPARE(LookUp(2), 99);
     QCOMPARE(mSeams->prompter.messages.size(), 1);
     const Message shown = mSeams->prompter.messages.first();
     QCOMPARE(shown.title, QStringLiteral("Error"));
-    QVERIFY2(shown.text.endsWith(QStringLiteral(
-                 ".\r\nSome general advice: Make sure you are connected to the Internet.  If your Internet access "
-                 "uses a proxy server, you must set the proxy information by choosing SET PROXY SERVER from the "
-                 "Options menu in Albumvault.")),
-             qPrintable(shown.text));
+    QVERIFY2(
+        shown.text.endsWith(QStringLiteral(
+            ".\r\nSome general advice: Make sure you are connected to the Internet.  If your Internet access "
+            "uses a proxy server, you must set the proxy information by choosing SET PROXY SERVER from the "
+            "Options menu in Albumvault.")),
+        qPrintable(shown.text));
     QVERIFY(shown.text.size() > 200); // the error's own words come first
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblAlbums")).toInt(), 0);
 }

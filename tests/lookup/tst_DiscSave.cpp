@@ -25,14 +25,14 @@ namespace {
 const QString kToc = QStringLiteral("150 13650 27263 45263");
 
 ICddbDisc Disc(const QString& artist = QStringLiteral("The Lantern Choir"),
-               const QString& fullName = QStringLiteral("The Lantern Choir"))
+    const QString& fullName = QStringLiteral("The Lantern Choir"))
 {
     ICddbDisc disc;
     disc.Artist = artist;
     disc.ArtistNameInfo.Text = fullName;
     disc.Title = QStringLiteral("Night Songs");
     disc.NumTracks = 3;
-    for (const char* title : {"Opening", "Lanterns", "Closing"}) {
+    for (const char* title : { "Opening", "Lanterns", "Closing" }) {
         ICddbTrack track;
         track.Title = QString::fromLatin1(title);
         disc.Tracks.append(track);
@@ -103,8 +103,8 @@ void tst_DiscSave::init()
     mSeams = std::make_unique<FakeSeams>();
     mCollection = std::make_unique<TestCollection>();
     mCddb = std::make_unique<FakeCddbControl>();
-    mCddb->genres.Genres = {{QStringLiteral("rock"), QStringLiteral("Rock"), QStringLiteral("rock")},
-                            {QStringLiteral("rock/Chamber Pop"), QStringLiteral("Chamber Pop"), QStringLiteral("rock")}};
+    mCddb->genres.Genres = { { QStringLiteral("rock"), QStringLiteral("Rock"), QStringLiteral("rock") },
+        { QStringLiteral("rock/Chamber Pop"), QStringLiteral("Chamber Pop"), QStringLiteral("rock") } };
     mNodes.added.clear();
     gTotalPlayingTime = QStringLiteral("12:00");
     gLookupSessionID = 0;
@@ -139,9 +139,9 @@ void tst_DiscSave::newArtistAlbumAndTracks()
     disc.Notes = QStringLiteral("line one\nline two");
     disc.NumberInSet = QStringLiteral(" 2 ");
     disc.TotalInSet = QStringLiteral("two");
-    disc.Credits = {{QStringLiteral("3"), QStringLiteral("Early Composer")},
-                    {QStringLiteral("12"), QStringLiteral(" Bo Conductor ")},
-                    {QStringLiteral("3"), QStringLiteral("Ann Composer")}};
+    disc.Credits = { { QStringLiteral("3"), QStringLiteral("Early Composer") },
+        { QStringLiteral("12"), QStringLiteral(" Bo Conductor ") },
+        { QStringLiteral("3"), QStringLiteral("Ann Composer") } };
     disc.Tracks[1].Artist = QStringLiteral("Guest Singer");
     disc.Tracks[1].Lyrics = QStringLiteral("la\rla");
     QVERIFY(Save(disc));
@@ -156,23 +156,24 @@ void tst_DiscSave::newArtistAlbumAndTracks()
 
     const QVariantMap album = Row(db, QStringLiteral("SELECT * FROM tblAlbums"));
     const int albumId = album.value("AlbumID").toInt();
-    const QVariantMap expected{
-        {"TOC", kToc}, {"TOC_Memo", kToc}, {"LookupSessionID", 0}, {"Title", "Night Songs"},
-        {"Artist", "Lantern Choir"}, {"SpineText", "The Lantern Choir - Night Songs"}, {"Year", "1999"},
-        {"Label", "Quiet Records"}, {"Compilation", -1}, {"Jukebox_Slot", ""}, {"Location", "Home"},
-        {"UserField1Desc", "Shelf"}, {"NumTracks", 3}, {"MediaId", "rock 0a0b0c03"}, {"MuiId", "0a0b0c03"},
-        {"TitleUId", QStringLiteral("M%1").arg(albumId)}, {"DateAdded", "2026-01-02 03:04:05"}, {"Quantity", 1},
-        {"MediaType", "CD"}, {"NumberInSet", 2}, {"TotalInSet", 1}, {"ArtistID", artistId},
-        {"Total_Playing_Time", "12:00"}, {"Revision", "2"}, {"Composer", "Ann Composer"},
-        {"Conductor", "Bo Conductor"}, {"Notes", "line one\r\nline two"}, {"TryLookup", 0}, {"Genre", "Rock"},
-        {"SubGenre", "Chamber Pop"}};
+    const QVariantMap expected { { "TOC", kToc }, { "TOC_Memo", kToc }, { "LookupSessionID", 0 },
+        { "Title", "Night Songs" }, { "Artist", "Lantern Choir" },
+        { "SpineText", "The Lantern Choir - Night Songs" }, { "Year", "1999" }, { "Label", "Quiet Records" },
+        { "Compilation", -1 }, { "Jukebox_Slot", "" }, { "Location", "Home" }, { "UserField1Desc", "Shelf" },
+        { "NumTracks", 3 }, { "MediaId", "rock 0a0b0c03" }, { "MuiId", "0a0b0c03" },
+        { "TitleUId", QStringLiteral("M%1").arg(albumId) }, { "DateAdded", "2026-01-02 03:04:05" },
+        { "Quantity", 1 }, { "MediaType", "CD" }, { "NumberInSet", 2 }, { "TotalInSet", 1 },
+        { "ArtistID", artistId }, { "Total_Playing_Time", "12:00" }, { "Revision", "2" },
+        { "Composer", "Ann Composer" }, { "Conductor", "Bo Conductor" }, { "Notes", "line one\r\nline two" },
+        { "TryLookup", 0 }, { "Genre", "Rock" }, { "SubGenre", "Chamber Pop" } };
     for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
         QVERIFY2(album.value(it.key()).toString() == it.value().toString(),
-                 qPrintable(it.key() + QStringLiteral(": ") + album.value(it.key()).toString()));
+            qPrintable(it.key() + QStringLiteral(": ") + album.value(it.key()).toString()));
 
     QSqlQuery tracks(db);
-    QVERIFY(!Exec(tracks, QStringLiteral("SELECT AlbumID, TrackID, Title, Duration, ArtistID, ArtistFullName, Lyrics "
-                                         "FROM tblTracks ORDER BY TrackID")));
+    QVERIFY(!Exec(tracks,
+        QStringLiteral("SELECT AlbumID, TrackID, Title, Duration, ArtistID, ArtistFullName, Lyrics "
+                       "FROM tblTracks ORDER BY TrackID")));
     QStringList rows;
     while (tracks.next()) {
         QStringList values;
@@ -181,14 +182,16 @@ void tst_DiscSave::newArtistAlbumAndTracks()
         rows.append(values.join(QLatin1Char('|')));
     }
     const QString a = QString::number(albumId), r = QString::number(artistId);
-    QCOMPARE(rows, (QStringList{a + "|1|Opening|3:00|" + r + "||", a + "|2|Lanterns|3:02|" + r + "|Guest Singer|la\r\nla",
-                                a + "|3|Closing|4:00|" + r + "||"}));
+    QCOMPARE(rows,
+        (QStringList { a + "|1|Opening|3:00|" + r + "||",
+            a + "|2|Lanterns|3:02|" + r + "|Guest Singer|la\r\nla", a + "|3|Closing|4:00|" + r + "||" }));
 
-    QCOMPARE(mNodes.added, (QStringList{QStringLiteral("artist %1 L:    The Lantern Choir").arg(artistId),
-                                        QStringLiteral("album %1 under %2 Night Songs").arg(albumId).arg(artistId),
-                                        QStringLiteral("track 1 of %1 Opening").arg(albumId),
-                                        QStringLiteral("track 2 of %1 Lanterns").arg(albumId),
-                                        QStringLiteral("track 3 of %1 Closing").arg(albumId)}));
+    QCOMPARE(mNodes.added,
+        (QStringList { QStringLiteral("artist %1 L:    The Lantern Choir").arg(artistId),
+            QStringLiteral("album %1 under %2 Night Songs").arg(albumId).arg(artistId),
+            QStringLiteral("track 1 of %1 Opening").arg(albumId),
+            QStringLiteral("track 2 of %1 Lanterns").arg(albumId),
+            QStringLiteral("track 3 of %1 Closing").arg(albumId) }));
     QCOMPARE(gAddedAlbumText, QStringLiteral("Added album: Night Songs by Lantern Choir"));
     QVERIFY(mSeams->prompter.messages.isEmpty());
 }
@@ -201,17 +204,31 @@ void tst_DiscSave::artistFoundOrAdded_data()
     QTest::addColumn<QString>("fullName");
     QTest::addColumn<bool>("found");
 
-    QTest::newRow("by the key without its article")
-        << "Lantern Choir" << "The" << "The Lantern Choir" << "The Lantern Choir" << true;
-    QTest::newRow("full name without the article adds another")
-        << "Lantern Choir" << "The" << "The Lantern Choir" << "Lantern Choir" << false;
+    QTest::newRow("by the key without its article") << "Lantern Choir"
+                                                    << "The"
+                                                    << "The Lantern Choir"
+                                                    << "The Lantern Choir" << true;
+    QTest::newRow("full name without the article adds another") << "Lantern Choir"
+                                                                << "The"
+                                                                << "The Lantern Choir"
+                                                                << "Lantern Choir" << false;
     // The new row is the album's artist even though an older one has its stored name.
-    QTest::newRow("new artist named like an older one")
-        << "Lantern Choir" << "" << "The Lantern Choir" << "The Lantern Choir" << false;
-    QTest::newRow("by name in other letter case") << "Lantern Choir" << "" << "lantern CHOIR" << "lantern choir" << true;
-    QTest::newRow("double quotes stored as single")
-        << "Rock 'n' Roll Band" << "" << "Rock \"n\" Roll Band" << "Rock \"n\" Roll Band" << true;
-    QTest::newRow("a name like a column matches nothing else") << "Zed" << "" << "Artist" << "Artist" << false;
+    QTest::newRow("new artist named like an older one") << "Lantern Choir"
+                                                        << ""
+                                                        << "The Lantern Choir"
+                                                        << "The Lantern Choir" << false;
+    QTest::newRow("by name in other letter case") << "Lantern Choir"
+                                                  << ""
+                                                  << "lantern CHOIR"
+                                                  << "lantern choir" << true;
+    QTest::newRow("double quotes stored as single") << "Rock 'n' Roll Band"
+                                                    << ""
+                                                    << "Rock \"n\" Roll Band"
+                                                    << "Rock \"n\" Roll Band" << true;
+    QTest::newRow("a name like a column matches nothing else") << "Zed"
+                                                               << ""
+                                                               << "Artist"
+                                                               << "Artist" << false;
 }
 
 void tst_DiscSave::artistFoundOrAdded()
@@ -250,13 +267,41 @@ void tst_DiscSave::newArtistNames_data()
     QTest::addColumn<QString>("storedThe");
     QTest::addColumn<QString>("sortName");
 
-    QTest::newRow("last name first") << "Mira Holt" << "Mira" << "Holt" << "" << "Mira Holt" << "" << "holt mira";
-    QTest::newRow("with the article first name first")
-        << "The Copper Lanterns" << "Copper" << "Lanterns" << "The" << "Copper Lanterns" << "The" << "copper lanterns";
-    QTest::newRow("no names: the artist") << "Sun Moon Tide" << "" << "" << "" << "Sun Moon Tide" << "" << "sun moon tide";
-    QTest::newRow("article in capitals") << "THE GLASS ORCHARD" << "" << "" << "" << "GLASS ORCHARD" << "The"
+    QTest::newRow("last name first") << "Mira Holt"
+                                     << "Mira"
+                                     << "Holt"
+                                     << ""
+                                     << "Mira Holt"
+                                     << ""
+                                     << "holt mira";
+    QTest::newRow("with the article first name first") << "The Copper Lanterns"
+                                                       << "Copper"
+                                                       << "Lanterns"
+                                                       << "The"
+                                                       << "Copper Lanterns"
+                                                       << "The"
+                                                       << "copper lanterns";
+    QTest::newRow("no names: the artist") << "Sun Moon Tide"
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << "Sun Moon Tide"
+                                          << ""
+                                          << "sun moon tide";
+    QTest::newRow("article in capitals") << "THE GLASS ORCHARD"
+                                         << ""
+                                         << ""
+                                         << ""
+                                         << "GLASS ORCHARD"
+                                         << "The"
                                          << "glass orchard";
-    QTest::newRow("pipe and quotes") << " AC|DC \"Live\" " << "" << "" << "" << "AC/DC 'Live'" << "" << "ac/dc 'live'";
+    QTest::newRow("pipe and quotes") << " AC|DC \"Live\" "
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << "AC/DC 'Live'"
+                                     << ""
+                                     << "ac/dc 'live'";
 }
 
 void tst_DiscSave::newArtistNames()
@@ -321,7 +366,7 @@ void tst_DiscSave::pendingRowFilledInPlaceThenRewritten()
     QCOMPARE(album.value("TitleUId").toString(), QStringLiteral("M%1").arg(pending));
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblTracks")).toInt(), 3);
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT Title FROM tblTracks WHERE TrackID = 1")).toString(),
-             QStringLiteral("Edited"));
+        QStringLiteral("Edited"));
     QVERIFY(mNodes.added.isEmpty());
     QCOMPARE(gAddedAlbumText, QStringLiteral("Added album: Night Songs (Remaster) by Lantern Choir"));
 }
@@ -344,15 +389,16 @@ void tst_DiscSave::userValuesKept()
     QFETCH(int, spineEdit);
     QFETCH(QVariant, expectedSpine);
     const int artist = mCollection->AddArtist(QStringLiteral("Lantern Choir"));
-    const int album = mCollection->AddAlbum(artist, QStringLiteral("Old Title"), {QStringLiteral("Old one")},
-                                            QStringLiteral("OLD1"));
-    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET TOC = ?, SpineText = ?, SpineEdit = ?, Genre = 'Jazz', "
-                                    "Conductor = ' ', Total_Playing_Time = '9:99'"),
-                     {kToc, spineText, spineEdit});
+    const int album = mCollection->AddAlbum(
+        artist, QStringLiteral("Old Title"), { QStringLiteral("Old one") }, QStringLiteral("OLD1"));
+    mCollection->Run(
+        QStringLiteral("UPDATE tblAlbums SET TOC = ?, SpineText = ?, SpineEdit = ?, Genre = 'Jazz', "
+                       "Conductor = ' ', Total_Playing_Time = '9:99'"),
+        { kToc, spineText, spineEdit });
 
     ICddbDisc disc = Disc(QStringLiteral("Lantern Choir"), QStringLiteral("Lantern Choir"));
-    disc.Credits = {{QStringLiteral("10"), QStringLiteral("First Leader")},
-                    {QStringLiteral("10"), QStringLiteral("Second Leader")}};
+    disc.Credits = { { QStringLiteral("10"), QStringLiteral("First Leader") },
+        { QStringLiteral("10"), QStringLiteral("Second Leader") } };
     QVERIFY(Save(disc));
 
     const QVariantMap row = Row(mCollection->Db(), QStringLiteral("SELECT * FROM tblAlbums"));
@@ -367,7 +413,8 @@ void tst_DiscSave::userValuesKept()
     QCOMPARE(row.value("Total_Playing_Time").toString(), QStringLiteral("9:99"));
     // A role-10 credit fills only a blank conductor.
     QCOMPARE(row.value("Conductor").toString(), QStringLiteral("First Leader"));
-    QCOMPARE(mCollection->Value(QStringLiteral("SELECT Title FROM tblTracks")).toString(), QStringLiteral("Old one"));
+    QCOMPARE(mCollection->Value(QStringLiteral("SELECT Title FROM tblTracks")).toString(),
+        QStringLiteral("Old one"));
     QVERIFY(mNodes.added.isEmpty());
 }
 
@@ -376,9 +423,12 @@ void tst_DiscSave::cutsAndPictureKeys_data()
     QTest::addColumn<QString>("titleUId");
     QTest::addColumn<QString>("stored"); // "M" stands for the album's own key
 
-    QTest::newRow("safe title id kept") << "ab-12_X" << "ab-12_X";
-    QTest::newRow("path in the title id") << "../../x" << "M";
-    QTest::newRow("no title id") << "" << "M";
+    QTest::newRow("safe title id kept") << "ab-12_X"
+                                        << "ab-12_X";
+    QTest::newRow("path in the title id") << "../../x"
+                                          << "M";
+    QTest::newRow("no title id") << ""
+                                 << "M";
 }
 
 void tst_DiscSave::cutsAndPictureKeys()
@@ -407,10 +457,14 @@ void tst_DiscSave::lineBreaks_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("line feeds") << "a\nb\n" << "a\r\nb\r\n";
-    QTest::newRow("carriage returns") << "a\rb" << "a\r\nb";
-    QTest::newRow("pairs stay pairs") << "a\r\nb\r\n\r\nc" << "a\r\nb\r\n\r\nc";
-    QTest::newRow("mixed") << "a\r\nb\nc\rd" << "a\r\nb\r\nc\r\nd";
+    QTest::newRow("line feeds") << "a\nb\n"
+                                << "a\r\nb\r\n";
+    QTest::newRow("carriage returns") << "a\rb"
+                                      << "a\r\nb";
+    QTest::newRow("pairs stay pairs") << "a\r\nb\r\n\r\nc"
+                                      << "a\r\nb\r\n\r\nc";
+    QTest::newRow("mixed") << "a\r\nb\nc\rd"
+                           << "a\r\nb\r\nc\r\nd";
 }
 
 void tst_DiscSave::lineBreaks()
@@ -426,7 +480,8 @@ void tst_DiscSave::failureLeavesNothingHalfSaved_data()
     QTest::addColumn<bool>("dropTracks");
     QTest::addColumn<QString>("description");
     QTest::newRow("TOC shorter than the tracks")
-        << "150 13650 27263" << false << "The disc's table of contents has fewer tracks than the disc information";
+        << "150 13650 27263" << false
+        << "The disc's table of contents has fewer tracks than the disc information";
     QTest::newRow("tracks cannot be stored") << QString(kToc) << true << "";
 }
 
