@@ -2,6 +2,7 @@
 
 #include "catalog/CatalogTree.h"
 #include "platform/cdaudio/ICdDevice.h"
+#include "platform/cddb/CddbTypes.h"
 
 #include <QMainWindow>
 
@@ -50,6 +51,10 @@ public:
     [[nodiscard]] int GetTOC();
     // Stores the disc of mTOC as pending in the collection.
     [[nodiscard]] int AddTOC(qint32 insertionOrder);
+    // Looks the disc of mTOC up on the service and saves what is found.
+    [[nodiscard]] int GetDiscInfoCDDB(qint32 batch);
+    // Saves a disc from the service under mTOC; true when it was saved.
+    bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc);
 
     QTreeWidget* tvwDB = nullptr;
     ICdDevice* MMControl1 = nullptr; // the CD drive the lookups read
@@ -150,6 +155,8 @@ public slots:
     void Alphabet_Click(int index);
     void mnuEdit_Click();
     void mnuEditArtistAlbum_Click();
+    void mnuEditDiscInfo_Click();
+    void mnuEditSubmitDisc_Click();
     void mnuFileOpen_Click();
     void mnuFileBackup_Click();
     void mnuFileRestore_Click();
@@ -207,6 +214,7 @@ private:
     double TwipsPerPixel() const;
 
     std::unique_ptr<CatalogTree> mTree;
+    std::optional<ICddbDisc> mCddbDisc; // the disc being saved, shown or submitted
     bool mSelectingByCode = false;
     QTreeWidgetItem* mJustSelected = nullptr;
 

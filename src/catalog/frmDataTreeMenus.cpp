@@ -64,8 +64,10 @@ void frmDataTree::BuildMenus()
     mnuEditReplace = item(mnuEdit, "mnuEditReplace", QStringLiteral("Search and Replace text..."));
     mnuEditChangeMusicPath = item(mnuEdit, "mnuEditChangeMusicPath", QStringLiteral("Replace music file locations..."));
     separator(mnuEdit, "mnuEditSepCDDB");
-    mnuEditDiscInfo = item(mnuEdit, "mnuEditDiscInfo", QStringLiteral("Get &Disc Info (CDDB default UI)..."));
-    mnuEditSubmitDisc = item(mnuEdit, "mnuEditSubmitDisc", QStringLiteral("&Submit Disc (CDDB default UI)..."));
+    mnuEditDiscInfo = item(mnuEdit, "mnuEditDiscInfo", QStringLiteral("Get &Disc Info (CDDB default UI)..."), {},
+                           &frmDataTree::mnuEditDiscInfo_Click);
+    mnuEditSubmitDisc = item(mnuEdit, "mnuEditSubmitDisc", QStringLiteral("&Submit Disc (CDDB default UI)..."), {},
+                             &frmDataTree::mnuEditSubmitDisc_Click);
 
     mnuOptions = menu("mnuOptions", QStringLiteral("&Options"));
     mnuOptionChangeFont = item(mnuOptions, "mnuOptionChangeFont", QStringLiteral("Change &Font..."), {},

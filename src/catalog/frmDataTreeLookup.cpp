@@ -1,0 +1,75 @@
+// The main window's disc lookup, saving and the Edit menu's disc commands:
+// thin forwarders to the lookup procedures, with the tree and the wait window
+// handed in through their interfaces.
+
+#include "catalog/frmDataTree.h"
+
+#include "app/frmWait.h"
+#include "catalog/CatalogNodes.h"
+#include "catalog/ICatalogNodes.h"
+#include "lookup/DiscInfo.h"
+#include "lookup/DiscLookup.h"
+#include "lookup/DiscSave.h"
+
+namespace alv {
+
+namespace {
+
+class WindowNodes : public ICatalogNodes {
+public:
+    explicit WindowNodes(frmDataTree& window) : mWindow(window) { }
+
+    void AddArtistNode(qint32 artistId, const QString& text) override
+    {
+        CatalogTree& tree = mWindow.Tree();
+        tree.Add(tree.Root(), ArtistKey(artistId), text, QString::fromLatin1(kArtistTag),
+            QStringLiteral("artist"));
+    }
+    void AddAlbumNode(const QString& albumTitle, qint32 albumId, qint32 artistId) override
+    {
+        mWindow.AddAlbumNode(albumTitle, albumId, artistId);
+    }
+    void AddTrackNode(const QString& trackTitle, qint32 albumId, qint32 trackId) override
+    {
+        mWindow.AddTrackNode(trackTitle, albumId, trackId);
+    }
+
+private:
+    frmDataTree& mWindow;
+};
+
+class WaitWindow : public IWaitWindow {
+public:
+    void Show() override { frmWait::Instance().ShowAndRepaint(); }
+    void Unload() override { frmWait::UnloadInstance(); }
+};
+
+} // namespace
+
+int frmDataTree::GetDiscInfoCDDB(qint32 batch)
+{
+    WindowNodes nodes(*this);
+    return alv::GetDiscInfoCDDB(mTOC, batch, mCddbDisc, nodes);
+}
+
+bool frmDataTree::AddDiscToDB(std::optional<ICddbDisc>& currentDisc)
+{
+    WindowNodes nodes(*this);
+    return alv::AddDiscToDB(currentDisc, mTOC, nodes);
+}
+
+void frmDataTree::mnuEditDiscInfo_Click()
+{
+    WaitWindow wait;
+    DiscCommandContext context { *MMControl1, mTOC, mCddbDisc, wait };
+    ShowDiscInfoCommand(context);
+}
+
+void frmDataTree::mnuEditSubmitDisc_Click()
+{
+    WaitWindow wait;
+    DiscCommandContext context { *MMControl1, mTOC, mCddbDisc, wait };
+    SubmitDiscCommand(context);
+}
+
+} // namespace alv

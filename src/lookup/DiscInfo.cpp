@@ -1,0 +1,297 @@
+#include "lookup/DiscInfo.h"
+
+#include "app/Database.h"
+#include "app/Procedures.h"
+#include "app/globals.h"
+#include "lookup/DiscLookup.h"
+#include "lookup/GetToc.h"
+#include "lookup/TocText.h"
+#include "platform/cdaudio/CdAudio.h"
+#include "platform/cddb/ICddbControl.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/Seams.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+
+namespace alv {
+
+namespace {
+
+const QString kProceed = QStringLiteral("\r\n\r\nAre you ready to proceed?");
+
+// The steps both commands begin with; false when the command ends there.
+bool PrepareDisc(DiscCommandContext& context, const Message& question, const Message& notRegistered)
+{
+    if (ShowMessage(question) != MsgResult::Yes)
+        return false;
+    if (context.device.Mode() == CdMode::NotOpen) {
+        // A device that cannot be opened reports no tracks just below.
+        [[maybe_unused]] const std::optional<Error> opened = OpenCdDevice(context.device);
+        QCoreApplication::processEvents();
+    }
+    if (context.device.Tracks() == 0) {
+        ShowMessage(DiscNotAvailableMessage());
+        return false;
+    }
+    if (!CheckCddbRegistration()) {
+        ShowMessage(notRegistered);
+        return false;
+    }
+    Hourglass::SetBusy();
+    if (GetTOC(context.device, context.toc) != 0) {
+        Hourglass::SetNormal();
+        return false;
+    }
+    return true;
+}
+
+// The service's sub-genre matching the album's genre and sub-genre, by exact names.
+std::optional<QString> MatchingGenreId(
+    const ICddbGenreList& genres, const QString& genre, const QString& subGenre)
+{
+    const ICddbGenre* parent = nullptr;
+    for (const ICddbGenre& entry : genres.Genres) {
+        if (entry.Name == genre && entry.ParentId == entry.Id) {
+            parent = &entry;
+            break;
+        }
+    }
+    if (!parent)
+        return std::nullopt;
+    for (const ICddbGenre& entry : genres.Genres) {
+        if (entry.Name == subGenre && entry.ParentId == parent->Id)
+            return entry.Id;
+    }
+    return std::nullopt;
+}
+
+void SetWhenFilled(QString& property, const QVariant& field)
+{
+    const QString text = NullToBlankText(field);
+    if (!IsBlank(text))
+        property = text;
+}
+
+} // namespace
+
+void ShowDiscInfoCommand(DiscCommandContext& context)
+{
+    if (!PrepareDisc(context, DiscInfoQuestion(), DiscInfoNotRegisteredMessage()))
+        return;
+    ICddbControl& control = Control();
+    auto fail = [&](const Error& error) {
+        context.wait.Unload();
+        Hourglass::SetNormal();
+        ShowMessage(LookupErrorMessage(error.description));
+    };
+
+    context.cddbDisc.reset();
+    context.wait.Show();
+    const CddbOutcome<int> found = control.LookupMediaByToc(context.toc, 0);
+    context.wait.Unload();
+    if (found.Failed())
+        return fail(*found.error);
+
+    switch (found.value) {
+    case kCddbExact: {
+        const QList<ICddbDisc> match = control.GetMatchResult();
+        if (!match.isEmpty()) {
+            context.cddbDisc = match.first();
+            control.ShowDiscInfoDialog(*context.cddbDisc, kCddbDialogView);
+        }
+        break;
+    }
+    case kCddbNoMatch: {
+        Hourglass::SetNormal();
+        if (ShowMessage(SubmitNoMatchQuestion()) != MsgResult::Yes)
+            break;
+        const CddbOutcome<ICddbDisc> created = control.CreateDiscFromToc(context.toc, QString(), QString());
+        if (created.Failed())
+            return fail(*created.error);
+        context.cddbDisc = created.value;
+        if (control.ShowDiscInfoDialog(*context.cddbDisc, kCddbDialogEdit) & kCddbSubmitRequested) {
+            const CddbOutcome<QString> sent = control.SubmitDisc(*context.cddbDisc, 0);
+            if (sent.Failed())
+                return fail(*sent.error);
+            ShowMessage(DiscSubmittedMessage());
+        }
+        break;
+    }
+    case kCddbFuzzy: {
+        const std::optional<ICddbDisc> chosen = control.ShowFuzzyMatchDialog(control.GetMatchResult());
+        if (!chosen) {
+            Hourglass::SetNormal();
+            ShowMessage(FuzzyMatchCancelledMessage());
+            return;
+        }
+        if (!chosen->MediaId.isEmpty() || !chosen->MuiId.isEmpty()) {
+            const CddbOutcome<ICddbDisc> full = control.GetFullDiscInfo(*chosen, 0);
+            if (full.Failed())
+                return fail(*full.error);
+            context.cddbDisc = full.value;
+        } else {
+            context.cddbDisc = chosen;
+        }
+        control.ShowDiscInfoDialog(*context.cddbDisc, kCddbDialogView);
+        break;
+    }
+    default:
+        break;
+    }
+    Hourglass::SetNormal();
+}
+
+void SubmitDiscCommand(DiscCommandContext& context)
+{
+    if (!PrepareDisc(context, SubmitDiscQuestion(gAppName), SubmitNotRegisteredMessage()))
+        return;
+    ICddbControl& control = Control();
+    auto fail = [&](const Error& error) {
+        context.wait.Unload();
+        Hourglass::SetNormal();
+        ShowMessage(SubmitErrorMessage(error.description));
+    };
+
+    context.wait.Show();
+    const CddbOutcome<ICddbDisc> created = control.CreateDiscFromToc(context.toc, QString(), QString());
+    if (created.Failed())
+        return fail(*created.error);
+    context.cddbDisc = created.value;
+    if (auto error = FillDiscFromCollection(*context.cddbDisc, context.toc, control.GetGenreList(0)))
+        return fail(*error);
+    if (control.ShowDiscInfoDialog(*context.cddbDisc, kCddbDialogEdit) & kCddbSubmitRequested) {
+        // The service's refusal is reported, never a success that did not happen.
+        const CddbOutcome<QString> sent = control.SubmitDisc(*context.cddbDisc, 0);
+        if (sent.Failed())
+            return fail(*sent.error);
+        ShowMessage(DiscSubmittedMessage());
+    }
+    context.wait.Unload();
+    Hourglass::SetNormal();
+}
+
+std::optional<Error> FillDiscFromCollection(ICddbDisc& disc, const QString& toc, const ICddbGenreList& genres)
+{
+    QSqlQuery album(gDB);
+    if (auto error = Exec(album,
+            QStringLiteral(
+                "SELECT tblArtists.Artist, tblArtists.FirstName, tblArtists.LastName, tblArtists.The, "
+                "tblAlbums.Notes, tblAlbums.Compilation, tblAlbums.Label, tblAlbums.NumberInSet, "
+                "tblAlbums.TotalInSet, tblAlbums.Title, tblAlbums.Year, tblAlbums.Genre, "
+                "tblAlbums.SubGenre, tblAlbums.AlbumID FROM tblArtists INNER JOIN tblAlbums "
+                "ON tblArtists.ArtistID = tblAlbums.ArtistID WHERE tblAlbums.TOC = ? "
+                "ORDER BY tblAlbums.AlbumID LIMIT 1"),
+            { TocKey(toc) }))
+        return error;
+    if (!album.next())
+        return std::nullopt;
+
+    // A Null artist or title reads as blank, so the user can still fill it in the dialog.
+    disc.Artist = NullToBlankText(album.value(0));
+    disc.ArtistNameInfo.FirstName = NullToBlankText(album.value(1));
+    disc.ArtistNameInfo.LastName = NullToBlankText(album.value(2));
+    disc.ArtistNameInfo.The = NullToBlankText(album.value(3));
+    disc.Notes = NullToBlankText(album.value(4));
+    disc.Compilation = IsTrue(album.value(5)) ? -1 : 0;
+    disc.Label = NullToBlankText(album.value(6));
+    if (album.value(7).toDouble() > 0)
+        disc.NumberInSet = QString::number(album.value(7).toDouble());
+    if (album.value(8).toDouble() > 0)
+        disc.TotalInSet = QString::number(album.value(8).toDouble());
+    disc.Title = NullToBlankText(album.value(9));
+    const QString year = NullToBlankText(album.value(10));
+    if (IsNumericText(year))
+        disc.Year = year.left(4);
+    const QString genre = NullToBlankText(album.value(11));
+    const QString subGenre = NullToBlankText(album.value(12));
+    if (!IsBlank(genre) && !IsBlank(subGenre)) {
+        if (const std::optional<QString> id = MatchingGenreId(genres, genre, subGenre))
+            disc.GenreId = *id;
+    }
+
+    QSqlQuery tracks(gDB);
+    tracks.setForwardOnly(true);
+    if (auto error = Exec(tracks,
+            QStringLiteral("SELECT Title, ArtistFullName, TitleThe, Lyrics, Notes FROM tblTracks "
+                           "WHERE AlbumID = ? ORDER BY TrackID"),
+            { album.value(13) }))
+        return error;
+    for (ICddbTrack& track : disc.Tracks) {
+        if (!tracks.next())
+            break;
+        SetWhenFilled(track.Title, tracks.value(0));
+        SetWhenFilled(track.Artist, tracks.value(1));
+        SetWhenFilled(track.TitleThe, tracks.value(2));
+        SetWhenFilled(track.Lyrics, tracks.value(3));
+        SetWhenFilled(track.Notes, tracks.value(4));
+    }
+    return std::nullopt;
+}
+
+Message DiscInfoQuestion()
+{
+    return Message { QStringLiteral("Instructions for Looking-up a disc:"),
+        QStringLiteral("This feature will get disc information directly from the CDDB Internet database "
+                       "for a CD you insert into your drive, and displays the default CDDB user interface.  "
+                       "This requires an active Internet connection, and requires you to have a disc "
+                       "currently in your drive.  It does NOT add this information to your local database.  "
+                       "To do that, press the \"Add CDs automatically\" button.")
+            + kProceed,
+        MsgIcon::None, MsgButtons::YesNo, 2 };
+}
+
+Message SubmitDiscQuestion(const QString& appName)
+{
+    return Message { QStringLiteral("Instructions for Submitting a disc:"),
+        QStringLiteral("This feature allows you to submit NEW or UPDATED disc information directly to the "
+                       "CDDB Internet database, using the default CDDB user interface.  This requires you "
+                       "to manually enter track and title information about the CD (unless you already "
+                       "saved this information in ")
+            + appName
+            + QStringLiteral(" and linked this album to the disc), and requires you to have a disc "
+                             "currently in your drive.  It does NOT save this information to your local "
+                             "database.  To do that, press the \"Add CDs automatically\" button.")
+            + kProceed,
+        MsgIcon::None, MsgButtons::YesNo, 2 };
+}
+
+Message DiscNotAvailableMessage()
+{
+    return Message { QStringLiteral("Disc not available"),
+        QStringLiteral("Disc not inserted or not available for use."), MsgIcon::Exclamation };
+}
+
+Message DiscInfoNotRegisteredMessage()
+{
+    return Message { QStringLiteral("Not registered with CDDB"),
+        QStringLiteral("You must register with the CDDB disc recognition service in order to use this "
+                       "feature.  It's FREE, and once registered, you won't be bothered again!"),
+        MsgIcon::Exclamation };
+}
+
+Message SubmitNotRegisteredMessage()
+{
+    return Message { QStringLiteral("Not registered with CDDB"),
+        QStringLiteral("You must register with the CDDB Disc Recognition Service in order to use this "
+                       "feature.  It's FREE, and once registered, you won't be bothered again!"),
+        MsgIcon::Exclamation };
+}
+
+Message SubmitNoMatchQuestion()
+{
+    return Message { QString(), QStringLiteral("No match found for this disc.  Would you like to submit?"),
+        MsgIcon::None, MsgButtons::YesNo };
+}
+
+Message DiscSubmittedMessage()
+{
+    return Message { QString(), QStringLiteral("Disc was submitted.") };
+}
+
+Message SubmitErrorMessage(const QString& description)
+{
+    return Message { QString(), description };
+}
+
+} // namespace alv

@@ -1,0 +1,45 @@
+#pragma once
+
+// Looking the disc in the drive up on the CDDB service and saving what is found.
+
+#include "catalog/ICatalogNodes.h"
+#include "platform/cddb/CddbTypes.h"
+#include "platform/ui/Message.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace alv {
+
+enum class LookupResult { Saved = 0, NoMatch = 9, ChoiceCancelled = 10, InvalidToc = 90, Failed = 99 };
+
+// Looks the disc whose TOC text is `toc` up and saves the exact match, or the
+// candidate the user chooses among near matches, with AddDiscToDB. `batch` is
+// the disc's insertion number in a batch (0 or less: none), used only in
+// messages. Returns
+//  0  a disc was handed to saving (also when the save then failed and said so),
+//     or the service gave no known result;
+//  9  no match (a message only for a batch number above 0);
+//  10 the user cancelled the choice among near matches;
+//  90 the service found the TOC invalid;
+//  99 `toc` is empty, or any other failure (shown with general advice).
+// `cddbDisc` holds the disc while it is saved and is empty afterwards.
+[[nodiscard]] int GetDiscInfoCDDB(
+    const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc, ICatalogNodes& nodes);
+
+// Asks whether the user is registered with the service, runs the registration
+// dialog when not, and asks again: true when registered now.
+bool CheckCddbRegistration();
+
+// "st", "nd", "rd" or "th" for an insertion number: 1st, 12th, 23rd, 111th.
+QString OrdinalSuffix(qint64 number);
+
+Message NoDiscMessage();
+Message NoMatchForBatchMessage(qint32 batch);
+Message FuzzyMatchCancelledMessage();
+Message InvalidTocMessage(qint32 batch);
+// A failure while talking to the service, with the general advice.
+Message LookupErrorMessage(const QString& description);
+
+} // namespace alv

@@ -1,0 +1,46 @@
+#pragma once
+
+// Saving a disc received from the CDDB service as artist, album and track rows
+// of the collection, with the matching nodes in the catalog tree.
+
+#include "catalog/ICatalogNodes.h"
+#include "platform/cddb/CddbTypes.h"
+#include "platform/ui/Message.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace alv {
+
+// Saves `currentDisc`, the disc whose TOC text is `toc`, into gDB:
+// - the artist is found by name (or, for a name with a leading "the", by the
+//   rest with The = "The") or added, with its node under the root;
+// - the album row with the same TOC key (a pending disc, or an album already
+//   there) is filled in place, or a new one is added; a new or pending album
+//   gets its node;
+// - the tracks are added, with durations from the TOC, when the album has none;
+// - an album without a usable title id gets the picture key "M" & AlbumID.
+// The batch values gLookupSessionID, gAutoSlot and gAutoLocation and the
+// user-field captions go into the album row; gAddedAlbumText is set.
+//
+// Everything is stored in one transaction and the nodes are added only after
+// it is committed, so a failure leaves the collection and the tree as they
+// were; it is reported as the error's text with "(AddDisctoDB routine)".
+// Returns whether the disc was saved; after a save `currentDisc` is emptied.
+bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc, const QString& toc, ICatalogNodes& nodes);
+
+// Every line break of a text from the service as CR LF: lone LFs and lone CRs
+// become CR LF, pairs stay as they are.
+QString UniformLineBreaks(const QString& text);
+
+// The artist key and name of a disc: the full name with runs of blanks
+// collapsed, lower-cased, trimmed, and the artist with '"' as "'" and "|" as
+// "/", trimmed.
+QString CddbArtistKey(const QString& fullName);
+QString CddbArtistName(const QString& artist);
+
+// The failure box of the save.
+Message AddDiscErrorMessage(const QString& description);
+
+} // namespace alv
