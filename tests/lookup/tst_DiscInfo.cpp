@@ -434,7 +434,7 @@ void tst_DiscInfo::submissionCheckedByTheServer()
     QCOMPARE(request.headers.value("discid"), CddbDiscId(*ParseCddbToc(kToc)).toLatin1());
     const QList<QByteArray> lines = request.body.split('\n');
     for (const QByteArray& line :
-        { QByteArray("DTITLE=Lantern Choir / Night Songs"), QByteArray("DYEAR=1999"),
+        { QByteArray("DTITLE=The Lantern Choir / Night Songs"), QByteArray("DYEAR=1999"),
             QByteArray("TTITLE0=Row 1"), QByteArray("TTITLE2=Row 3"), QByteArray("EXTD=Live") })
         QVERIFY2(lines.contains(line) || lines.contains(line + '\r'), line.constData());
     QCOMPARE(Texts().last(), lastText);

@@ -468,7 +468,12 @@ CddbOutcome<CddbSubmission> BuildCddbSubmission(const ICddbDisc& disc, const QSt
           << QStringLiteral("#");
     const QString discId = CddbDiscId(*toc);
     lines << QStringLiteral("DISCID=") + discId;
-    lines << XmcdLines(QStringLiteral("DTITLE"), JoinArtistTitle(disc.Artist.trimmed(), disc.Title.trimmed()));
+    // The collection keeps the article apart from the name; the service wants it in front.
+    QString artist = disc.Artist.trimmed();
+    const QString article = disc.ArtistNameInfo.The.trimmed();
+    if (!article.isEmpty() && !artist.isEmpty() && !artist.startsWith(article + QLatin1Char(' '), Qt::CaseInsensitive))
+        artist = article + QLatin1Char(' ') + artist;
+    lines << XmcdLines(QStringLiteral("DTITLE"), JoinArtistTitle(artist, disc.Title.trimmed()));
     lines << XmcdLines(QStringLiteral("DYEAR"), disc.Year.trimmed());
     lines << XmcdLines(QStringLiteral("DGENRE"), genre);
     for (int i = 0; i < toc->TrackCount(); ++i) {

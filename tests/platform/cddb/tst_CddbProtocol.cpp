@@ -292,6 +292,12 @@ void tst_CddbProtocol::submissionRecord()
     disc.Revision.clear();
     const CddbOutcome<CddbSubmission> fresh = BuildCddbSubmission(disc, QStringLiteral("Albumvault"), QStringLiteral("0.1"));
     QVERIFY(QString::fromUtf8(fresh.value.Body).contains(QStringLiteral("\n# Revision: 0\n")));
+
+    // An album from the collection keeps its article apart: it goes back in front of the name.
+    disc.Artist = QStringLiteral("Lantern Choir");
+    disc.ArtistNameInfo.The = QStringLiteral("The");
+    const CddbOutcome<CddbSubmission> fromCollection = BuildCddbSubmission(disc, QStringLiteral("Albumvault"), QStringLiteral("0.1"));
+    QVERIFY(QString::fromUtf8(fromCollection.value.Body).contains(QStringLiteral("\nDTITLE=The Lantern Choir / Night Songs\n")));
 }
 
 void tst_CddbProtocol::submissionNeedsCategoryArtistAndTitle()
