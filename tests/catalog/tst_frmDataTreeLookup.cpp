@@ -8,38 +8,22 @@
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
 
 #include <QAction>
 #include <QTest>
 #include <QTreeWidget>
 
 using namespace alv;
+using namespace alv::test;
 
 namespace {
 
-const QString kToc = QStringLiteral("150 13650 27263 45263");
+const QString kToc = kSampleToc;
 
 ICddbDisc LanternDisc()
 {
-    ICddbDisc disc;
-    disc.Artist = QStringLiteral("The Lantern Choir");
-    disc.ArtistNameInfo.Text = disc.Artist;
-    disc.Title = QStringLiteral("Night Songs");
-    disc.NumTracks = 3;
-    for (const char* title : { "Opening", "Lanterns", "Closing" }) {
-        ICddbTrack track;
-        track.Title = QString::fromLatin1(title);
-        disc.Tracks.append(track);
-    }
-    return disc;
-}
-
-QStringList Children(const QTreeWidgetItem* node)
-{
-    QStringList texts;
-    for (int i = 0; node && i < node->childCount(); ++i)
-        texts.append(node->child(i)->text(0));
-    return texts;
+    return SampleDisc();
 }
 
 } // namespace

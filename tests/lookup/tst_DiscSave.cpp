@@ -14,6 +14,7 @@
 #include <QTest>
 
 using namespace alv;
+using namespace alv::test;
 using alv::test::FakeCatalogNodes;
 using alv::test::FakeCddbControl;
 using alv::test::FakeSeams;
@@ -21,29 +22,12 @@ using alv::test::TestCollection;
 
 namespace {
 
-// Three tracks of 3:00, 3:02 (181.5 s rounds up) and 4:00.
-const QString kToc = QStringLiteral("150 13650 27263 45263");
+const QString kToc = kSampleToc;
 
 ICddbDisc Disc(const QString& artist = QStringLiteral("The Lantern Choir"),
     const QString& fullName = QStringLiteral("The Lantern Choir"))
 {
-    ICddbDisc disc;
-    disc.Artist = artist;
-    disc.ArtistNameInfo.Text = fullName;
-    disc.Title = QStringLiteral("Night Songs");
-    disc.NumTracks = 3;
-    for (const char* title : { "Opening", "Lanterns", "Closing" }) {
-        ICddbTrack track;
-        track.Title = QString::fromLatin1(title);
-        disc.Tracks.append(track);
-    }
-    disc.MediaId = QStringLiteral("rock 0a0b0c03");
-    disc.MuiId = QStringLiteral("0a0b0c03");
-    disc.GenreId = QStringLiteral("rock/Chamber Pop");
-    disc.Year = QStringLiteral("1999");
-    disc.Revision = QStringLiteral("2");
-    disc.Toc = kToc;
-    return disc;
+    return SampleDisc(artist, fullName);
 }
 
 // One row as column name -> value.

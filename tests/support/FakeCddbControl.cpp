@@ -193,4 +193,25 @@ bool FakeCddbDialogs::EditUserInfo(CddbUserInfo& info, QObject*)
     return true;
 }
 
+ICddbDisc SampleDisc(const QString& artist, const QString& fullName)
+{
+    ICddbDisc disc;
+    disc.Artist = artist;
+    disc.ArtistNameInfo.Text = fullName;
+    disc.Title = QStringLiteral("Night Songs");
+    disc.NumTracks = 3;
+    for (const char* title : {"Opening", "Lanterns", "Closing"}) {
+        ICddbTrack track;
+        track.Title = QString::fromLatin1(title);
+        disc.Tracks.append(track);
+    }
+    disc.MediaId = QStringLiteral("rock 0a0b0c03");
+    disc.MuiId = QStringLiteral("0a0b0c03");
+    disc.GenreId = QStringLiteral("rock/Chamber Pop");
+    disc.Year = QStringLiteral("1999");
+    disc.Revision = QStringLiteral("2");
+    disc.Toc = kSampleToc;
+    return disc;
+}
+
 } // namespace alv::test

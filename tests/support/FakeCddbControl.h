@@ -94,4 +94,9 @@ public:
     bool EditUserInfo(CddbUserInfo& info, QObject* parent) override;
 };
 
+// A looked-up disc of three tracks with every id set, for saving tests.
+inline const QString kSampleToc = QStringLiteral("150 13650 27263 45263"); // 3:00, 3:02, 4:00
+ICddbDisc SampleDisc(const QString& artist = QStringLiteral("The Lantern Choir"),
+                     const QString& fullName = QStringLiteral("The Lantern Choir"));
+
 } // namespace alv::test
