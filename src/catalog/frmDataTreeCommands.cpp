@@ -56,8 +56,7 @@ void frmDataTree::SelectAndReveal(QTreeWidgetItem* node)
     QList<QTreeWidgetItem*> ancestors;
     for (QTreeWidgetItem* parent = node->parent(); parent; parent = parent->parent())
         ancestors.prepend(parent);
-    // Sorting an artist's children on its first expansion can move the
-    // selection; that is no click.
+    // Revealing the node is no click on anything.
     mSelectingByCode = true;
     for (QTreeWidgetItem* ancestor : std::as_const(ancestors))
         ancestor->setExpanded(true);
