@@ -297,8 +297,14 @@ std::optional<Error> Exec(QSqlQuery& query, const QString& sql, const QVariantLi
 {
     if (!query.prepare(sql))
         return ErrorOf(query);
-    for (const QVariant& value : values)
-        query.addBindValue(value);
+    for (const QVariant& value : values) {
+        // An empty QString would be stored as Null; text fields hold "" (Null is
+        // asked for with a null QVariant).
+        if (value.typeId() == QMetaType::QString && !value.isNull() && value.toString().isNull())
+            query.addBindValue(QStringLiteral(""));
+        else
+            query.addBindValue(value);
+    }
     if (!query.exec())
         return ErrorOf(query);
     return std::nullopt;

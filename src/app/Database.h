@@ -53,8 +53,9 @@ bool HasField(const QSqlDatabase& db, const QString& table, const QString& field
 Error ErrorOf(const QSqlQuery& query);
 Error ErrorOf(const QSqlDatabase& db);
 
-// Prepares and runs one statement with its values bound in order.
-// Returns the error when it fails.
+// Prepares and runs one statement with its values bound in order; an empty
+// text is stored as "" and only a null QVariant as Null. Returns the error
+// when it fails.
 std::optional<Error> Exec(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
 std::optional<Error> Exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 

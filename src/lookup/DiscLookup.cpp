@@ -29,6 +29,8 @@ int Fail(const Error& error, qint32 batch)
 int LookUp(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc, ICatalogNodes& nodes)
 {
     ICddbControl& control = Control();
+    // A disc from an earlier lookup must never be saved under this disc's TOC.
+    cddbDisc.reset();
     Hourglass::SetBusy();
     const CddbOutcome<int> found = control.LookupMediaByToc(toc, 0);
     if (found.Failed())
@@ -39,7 +41,7 @@ int LookUp(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc,
         const QList<ICddbDisc> match = control.GetMatchResult();
         if (!match.isEmpty())
             cddbDisc = match.first();
-        AddDiscToDB(cddbDisc, toc, nodes);
+        AddDiscToDB(cddbDisc, toc, nodes); // with no disc it reports its own error
         Hourglass::SetNormal();
         return static_cast<int>(LookupResult::Saved);
     }

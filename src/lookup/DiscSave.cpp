@@ -11,6 +11,7 @@
 #include "platform/ui/Seams.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace alv {
@@ -219,9 +220,12 @@ std::optional<Error> SaveDisc(const ICddbDisc& disc, const QString& toc, SavedDi
     set("MediaId", disc.MediaId.left(100));
     set("MuiId", disc.MuiId.left(50));
     if (IsUnsetOrEmpty(titleUId)) {
-        // The title id names picture files: only a safe one is taken, else the "M" key follows.
+        // The title id names picture files: only a safe one is taken, and never one
+        // of the program's own "M" & AlbumID form, which would share another album's
+        // pictures; else the "M" key follows.
         const QString id = disc.TitleUId.left(50);
-        set("TitleUId", IsSafePictureKey(id) ? id : QString());
+        static const QRegularExpression ownKey(QStringLiteral("^[Mm][0-9]+$"));
+        set("TitleUId", IsSafePictureKey(id) && !ownKey.match(id).hasMatch() ? id : QString());
     }
     set("DateAdded", DbDate(Clock().Now()));
     set("Quantity", 1);

@@ -14,8 +14,9 @@
 namespace alv {
 
 // Saves `currentDisc`, the disc whose TOC text is `toc`, into gDB:
-// - the artist is found by name (or, for a name with a leading "the", by the
-//   rest with The = "The") or added, with its node under the root;
+// - the artist is found by its key, the full name in lower case (or, when that
+//   key begins with "the", by the rest with The = "The"), or added, with its
+//   node under the root;
 // - the album row with the same TOC key (a pending disc, or an album already
 //   there) is filled in place, or a new one is added; a new or pending album
 //   gets its node;

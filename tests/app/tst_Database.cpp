@@ -172,6 +172,16 @@ void tst_Database::valueRules()
     QCOMPARE(FromDbDate(QStringLiteral("2026-12-14")), QDateTime(QDate(2026, 12, 14), QTime(0, 0)));
     QVERIFY(!FromDbDate(QVariant()).isValid());
 
+    // An empty text is stored as "", and only a null value as Null.
+    {
+        test::TestCollection texts(false);
+        QVERIFY(!Exec(texts.Db(), QStringLiteral("INSERT INTO tblLocation (ListOrder, Location) VALUES (?, ?), (?, ?)"),
+                      {7, QString(), 8, QVariant(QMetaType::fromType<QString>())}));
+        QCOMPARE(texts.Value(QStringLiteral("SELECT group_concat(ifnull(Location, '<null>'), '|') FROM tblLocation "
+                                            "WHERE ListOrder > 6 ORDER BY ListOrder")),
+                 QVariant(QStringLiteral("|<null>")));
+    }
+
     // A Yes/No field refuses anything but -1 and 0, so a bool bound as 1 is caught.
     test::TestCollection c(false);
     QVERIFY(Exec(c.Db(), QStringLiteral("INSERT INTO tblPlayTracks (Skip) VALUES (?)"), {true}).has_value());

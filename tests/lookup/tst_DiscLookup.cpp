@@ -88,6 +88,7 @@ private slots:
     void fuzzyChoiceTaken();
     void fuzzyChoiceCancelled();
     void fuzzyChoiceWithoutIdsSavedAsChosen();
+    void exactWithoutRecordSavesNothingStale();
     void noMatch_data();
     void noMatch();
     void invalidToc_data();
@@ -251,6 +252,32 @@ void tst_DiscLookup::fuzzyChoiceWithoutIdsSavedAsChosen()
     QVERIFY(!fake.calls.join(QLatin1Char(' ')).contains(QStringLiteral("GetFullDiscInfo")));
     QCOMPARE(Rows(mCollection->Db(), QStringLiteral("SELECT Title, Artist, MediaId FROM tblAlbums")),
         QStringList { QStringLiteral("Tape|Unknown Band|") });
+}
+
+void tst_DiscLookup::exactWithoutRecordSavesNothingStale()
+{
+    test::FakeCddbControl fake;
+    fake.lookupResult = kCddbExact; // and no record to read
+    ICddbDisc stale;
+    stale.Artist = QStringLiteral("Earlier Band");
+    stale.Title = QStringLiteral("Earlier Disc");
+    stale.NumTracks = 1;
+    stale.Tracks = { ICddbTrack { QStringLiteral("Old"), {}, {}, {}, {} } };
+    mCddbDisc = stale;
+
+    QCOMPARE(LookUp(), 0);
+    QCOMPARE(Rows(mCollection->Db(), QStringLiteral("SELECT Title FROM tblAlbums")), QStringList());
+    QCOMPARE(mSeams->prompter.messages.size(), 1); // the save's own error
+
+    // A record the save refuses (more tracks than the TOC) is still "handed to saving": 0.
+    mSeams->prompter.messages.clear();
+    ICddbDisc tooLong = stale;
+    tooLong.NumTracks = 5;
+    tooLong.Tracks.resize(5);
+    fake.matches = { tooLong };
+    QCOMPARE(LookUp(), 0);
+    QCOMPARE(Rows(mCollection->Db(), QStringLiteral("SELECT Title FROM tblAlbums")), QStringList());
+    QCOMPARE(mSeams->prompter.messages.size(), 1);
 }
 
 void tst_DiscLookup::noMatch_data()

@@ -413,6 +413,8 @@ void tst_DiscSave::cutsAndPictureKeys_data()
                                           << "M";
     QTest::newRow("no title id") << ""
                                  << "M";
+    QTest::newRow("another album's own key") << "M5"
+                                             << "M";
 }
 
 void tst_DiscSave::cutsAndPictureKeys()
@@ -433,6 +435,8 @@ void tst_DiscSave::cutsAndPictureKeys()
     QCOMPARE(row.value("Notes").toString().size(), 32000);
     QCOMPARE(row.value("SpineText").toString().size(), 80);
     QCOMPARE(row.value("Genre").toString(), QString());
+    QVERIFY(!row.value("Genre").isNull()); // "", not Null
+    QVERIFY(!row.value("Jukebox_Slot").isNull());
     QVERIFY(row.value("SubGenre").isNull());
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT length(Artist) FROM tblArtists")).toInt(), 100);
 }
