@@ -18,7 +18,8 @@ CREATE TABLE tblArtists (
   Notes            TEXT         COLLATE NOCASE,
   LastUpdateByUser TEXT
 );
-CREATE INDEX tblArtists_SortName ON tblArtists(SortName);
+-- Covering the tree's read: artists in sort order without touching the table.
+CREATE INDEX tblArtists_SortName ON tblArtists(SortName, ArtistID, Artist, The);
 CREATE INDEX tblArtists_Artist ON tblArtists(Artist);
 
 CREATE TABLE tblAlbums (
@@ -70,8 +71,9 @@ CREATE TABLE tblAlbums (
   Lent_to_address    VARCHAR(255) COLLATE NOCASE,
   Current_Physical_Location VARCHAR(255) COLLATE NOCASE
 );
--- Artist then title: the tree reads each artist's albums in title order without sorting.
-CREATE INDEX tblAlbums_ArtistID ON tblAlbums(ArtistID, Title);
+-- Covering the tree's read: each artist's albums in title order, without
+-- sorting and without touching the table.
+CREATE INDEX tblAlbums_ArtistID ON tblAlbums(ArtistID, Title, AlbumID, TitleUId);
 CREATE INDEX tblAlbums_TOC ON tblAlbums(TOC);
 CREATE INDEX tblAlbums_TitleUId ON tblAlbums(TitleUId);
 CREATE INDEX tblAlbums_TryLookup ON tblAlbums(TryLookup);

@@ -8,17 +8,18 @@ namespace alv {
 
 QString ArtistKey(qint64 artistId)
 {
-    return QStringLiteral("ArtistID=%1").arg(artistId);
+    return QStringLiteral("ArtistID=") + QString::number(artistId);
 }
 
 QString AlbumKey(qint64 albumId)
 {
-    return QStringLiteral("AlbumID=%1").arg(albumId);
+    return QStringLiteral("AlbumID=") + QString::number(albumId);
 }
 
 QString TrackKey(qint64 trackId, qint64 albumId)
 {
-    return QStringLiteral("TrackID=%1  and AlbumID=%2").arg(trackId).arg(albumId);
+    return QStringLiteral("TrackID=") + QString::number(trackId) + QStringLiteral("  and AlbumID=")
+        + QString::number(albumId);
 }
 
 NodeKind KindOfKey(const QString& key)

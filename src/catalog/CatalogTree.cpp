@@ -10,18 +10,53 @@ namespace alv {
 
 namespace {
 
-enum Role { KeyRole = Qt::UserRole, TagRole, ImageRole, PositionRole, SortedRole };
-
 bool TextLess(const QTreeWidgetItem* a, const QTreeWidgetItem* b)
 {
     return QString::compare(a->text(0), b->text(0), Qt::CaseInsensitive) < 0;
 }
 
-// Sorted children compare their texts without regard to case.
+constexpr int kCatalogItemType = QTreeWidgetItem::UserType + 1;
+
+// A node keeps its key, tag, image and position as plain members and draws its
+// picture from the image name, so building a large tree sets one value a node.
 class CatalogItem : public QTreeWidgetItem {
 public:
+    CatalogItem(const NodeText& node, qint64 place)
+        : QTreeWidgetItem(kCatalogItemType)
+        , key(node.key)
+        , tag(node.tag)
+        , image(node.image)
+        , position(place)
+    {
+        setText(0, node.text);
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && role == Qt::DecorationRole)
+            return CatalogTree::IconFor(image);
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    // Sorted children compare their texts without regard to case.
     bool operator<(const QTreeWidgetItem& other) const override { return TextLess(this, &other); }
+
+    QString key;
+    QString tag;
+    QString image;
+    qint64 position;
+    bool sorted = false;
 };
+
+const CatalogItem* AsCatalogItem(const QTreeWidgetItem* node)
+{
+    return node && node->type() == kCatalogItemType ? static_cast<const CatalogItem*>(node) : nullptr;
+}
+
+CatalogItem* AsCatalogItem(QTreeWidgetItem* node)
+{
+    return node && node->type() == kCatalogItemType ? static_cast<CatalogItem*>(node) : nullptr;
+}
 
 } // namespace
 
@@ -52,19 +87,14 @@ void CatalogTree::Clear()
 {
     mWidget->clear();
     mByKey.clear();
+    mIndexValid = true;
     mNextPosition = 1;
 }
 
 QTreeWidgetItem* CatalogTree::MakeItem(const NodeText& data)
 {
-    auto* item = new CatalogItem;
-    item->setText(0, data.text);
-    item->setData(0, KeyRole, data.key);
-    item->setData(0, TagRole, data.tag);
-    item->setData(0, ImageRole, data.image);
-    item->setData(0, PositionRole, mNextPosition++);
-    item->setIcon(0, IconFor(data.image));
-    if (!data.key.isEmpty())
+    auto* item = new CatalogItem(data, mNextPosition++);
+    if (mIndexValid && !data.key.isEmpty())
         mByKey.insert(data.key, item);
     return item;
 }
@@ -81,7 +111,7 @@ QList<QTreeWidgetItem*> CatalogTree::AddChildren(QTreeWidgetItem* parent, const 
     QList<QTreeWidgetItem*> items;
     items.reserve(nodes.size());
     for (const NodeText& data : nodes) {
-        if (!data.key.isEmpty() && mByKey.contains(data.key))
+        if (!data.key.isEmpty() && Index().contains(data.key))
             continue;
         items.append(MakeItem(data));
     }
@@ -104,16 +134,21 @@ QList<QTreeWidgetItem*> CatalogTree::AddChildren(QTreeWidgetItem* parent, const 
 
 void CatalogTree::AddSubtrees(QTreeWidgetItem* parent, const QList<NodeWithChildren>& subtrees)
 {
+    // Into an empty tree (a full build) nothing can clash: the nodes are added
+    // without looking each key up, and the index is made when next needed.
+    const bool fresh = Index().isEmpty();
+    if (fresh)
+        mIndexValid = false;
     QList<QTreeWidgetItem*> items;
     items.reserve(subtrees.size());
     for (const NodeWithChildren& subtree : subtrees) {
-        if (!subtree.node.key.isEmpty() && mByKey.contains(subtree.node.key))
+        if (!fresh && !subtree.node.key.isEmpty() && Index().contains(subtree.node.key))
             continue;
         QTreeWidgetItem* item = MakeItem(subtree.node);
         QList<QTreeWidgetItem*> children;
         children.reserve(subtree.children.size());
         for (const NodeText& child : subtree.children)
-            if (child.key.isEmpty() || !mByKey.contains(child.key))
+            if (fresh || child.key.isEmpty() || !Index().contains(child.key))
                 children.append(MakeItem(child));
         item->addChildren(children);
         items.append(item);
@@ -128,7 +163,8 @@ void CatalogTree::Forget(QTreeWidgetItem* node)
 {
     for (int i = 0; i < node->childCount(); ++i)
         Forget(node->child(i));
-    mByKey.remove(Key(node));
+    if (mIndexValid)
+        mByKey.remove(Key(node));
 }
 
 void CatalogTree::Remove(QTreeWidgetItem* node)
@@ -150,6 +186,25 @@ void CatalogTree::RemoveChildren(QTreeWidgetItem* node)
     }
 }
 
+const QHash<QString, QTreeWidgetItem*>& CatalogTree::Index() const
+{
+    if (!mIndexValid) {
+        mByKey.clear();
+        QList<QTreeWidgetItem*> pending;
+        for (int i = 0; i < mWidget->topLevelItemCount(); ++i)
+            pending.append(mWidget->topLevelItem(i));
+        while (!pending.isEmpty()) {
+            QTreeWidgetItem* node = pending.takeLast();
+            if (const QString key = Key(node); !key.isEmpty())
+                mByKey.insert(key, node);
+            for (int i = 0; i < node->childCount(); ++i)
+                pending.append(node->child(i));
+        }
+        mIndexValid = true;
+    }
+    return mByKey;
+}
+
 QTreeWidgetItem* CatalogTree::Root() const
 {
     return mWidget->topLevelItemCount() > 0 ? mWidget->topLevelItem(0) : nullptr;
@@ -157,7 +212,7 @@ QTreeWidgetItem* CatalogTree::Root() const
 
 QTreeWidgetItem* CatalogTree::FindByKey(const QString& key) const
 {
-    return mByKey.value(key, nullptr);
+    return Index().value(key, nullptr);
 }
 
 QList<QTreeWidgetItem*> CatalogTree::NodesInOrder() const
@@ -166,7 +221,7 @@ QList<QTreeWidgetItem*> CatalogTree::NodesInOrder() const
     nodes.reserve(Count());
     if (QTreeWidgetItem* root = Root())
         nodes.append(root);
-    for (QTreeWidgetItem* node : mByKey)
+    for (QTreeWidgetItem* node : Index())
         nodes.append(node);
     std::sort(nodes.begin(), nodes.end(),
               [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) { return Position(a) < Position(b); });
@@ -175,17 +230,20 @@ QList<QTreeWidgetItem*> CatalogTree::NodesInOrder() const
 
 QString CatalogTree::Key(const QTreeWidgetItem* node)
 {
-    return node ? node->data(0, KeyRole).toString() : QString();
+    const CatalogItem* item = AsCatalogItem(node);
+    return item ? item->key : QString();
 }
 
 QString CatalogTree::Tag(const QTreeWidgetItem* node)
 {
-    return node ? node->data(0, TagRole).toString() : QString();
+    const CatalogItem* item = AsCatalogItem(node);
+    return item ? item->tag : QString();
 }
 
 QString CatalogTree::Image(const QTreeWidgetItem* node)
 {
-    return node ? node->data(0, ImageRole).toString() : QString();
+    const CatalogItem* item = AsCatalogItem(node);
+    return item ? item->image : QString();
 }
 
 QString CatalogTree::Text(const QTreeWidgetItem* node)
@@ -195,21 +253,24 @@ QString CatalogTree::Text(const QTreeWidgetItem* node)
 
 qint64 CatalogTree::Position(const QTreeWidgetItem* node)
 {
-    return node ? node->data(0, PositionRole).toLongLong() : 0;
+    const CatalogItem* item = AsCatalogItem(node);
+    return item ? item->position : 0;
 }
 
 void CatalogTree::SetSorted(QTreeWidgetItem* node)
 {
-    if (!node || IsSorted(node))
+    CatalogItem* item = AsCatalogItem(node);
+    if (!item || item->sorted)
         return;
-    node->setData(0, SortedRole, true);
+    item->sorted = true;
     // In place, so the current node and expanded children stay as they are.
     node->sortChildren(0, Qt::AscendingOrder);
 }
 
 bool CatalogTree::IsSorted(const QTreeWidgetItem* node)
 {
-    return node && node->data(0, SortedRole).toBool();
+    const CatalogItem* item = AsCatalogItem(node);
+    return item && item->sorted;
 }
 
 } // namespace alv

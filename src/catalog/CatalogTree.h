@@ -41,7 +41,7 @@ public:
     QTreeWidgetItem* FindByKey(const QString& key) const;
     // Every node in the order it was added.
     QList<QTreeWidgetItem*> NodesInOrder() const;
-    int Count() const { return static_cast<int>(mByKey.size()) + (Root() ? 1 : 0); }
+    int Count() const { return static_cast<int>(Index().size()) + (Root() ? 1 : 0); }
 
     static QString Key(const QTreeWidgetItem* node);
     static QString Tag(const QTreeWidgetItem* node);
@@ -60,7 +60,10 @@ private:
     void Forget(QTreeWidgetItem* node);
 
     QTreeWidget* mWidget;
-    QHash<QString, QTreeWidgetItem*> mByKey;
+    // Every keyed node by its key; a full build leaves it to be made on first use.
+    const QHash<QString, QTreeWidgetItem*>& Index() const;
+    mutable QHash<QString, QTreeWidgetItem*> mByKey;
+    mutable bool mIndexValid = true;
     qint64 mNextPosition = 1;
 };
 
