@@ -25,13 +25,20 @@ QString PicturesFolderOf(const QString& dbPath)
     return QFileInfo(dbPath).dir().filePath(QStringLiteral("Pictures"));
 }
 
+std::optional<Error> MakeFolder(const QString& folder)
+{
+    if (QFileInfo(folder).isDir() || QDir().mkpath(folder))
+        return std::nullopt;
+    return Error{DbError::Failed, QStringLiteral("Cannot create the folder %1.").arg(folder)};
+}
+
 std::optional<Error> InstallProgramFolder()
 {
     const QString folder = ProgramFolder();
     if (QFileInfo::exists(folder))
         return std::nullopt;
-    if (!QDir().mkpath(folder) || !QDir(folder).mkdir(QStringLiteral("Pictures")))
-        return Error{DbError::Failed, QStringLiteral("Cannot create the folder %1.").arg(folder)};
+    if (auto error = MakeFolder(PicturesFolderOf(DefaultDBPath())))
+        return error;
     return CreateCollection(DefaultDBPath());
 }
 

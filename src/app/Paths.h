@@ -14,6 +14,9 @@ QString ProgramFolder();
 QString DefaultDBPath();              // ProgramFolder()/Albumvault.mdb
 QString PicturesFolderOf(const QString& dbPath); // the "Pictures" folder beside a collection file
 
+// Makes a folder (and its parents) unless it is there already.
+std::optional<Error> MakeFolder(const QString& folder);
+
 // First start on this machine: when the program folder does not exist yet,
 // creates it with an empty collection and its pictures folder.
 std::optional<Error> InstallProgramFolder();

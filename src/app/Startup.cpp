@@ -6,8 +6,6 @@
 #include "app/globals.h"
 #include "platform/ui/Seams.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 namespace alv {
 
@@ -38,7 +36,7 @@ bool ResolveStartupPaths()
         ShowMessage(DatabaseIsReadOnly(gDBPath, gAppName));
         return false;
     }
-    if (!QFileInfo(gPicturesPath).isDir() && !QDir().mkpath(gPicturesPath)) {
+    if (MakeFolder(gPicturesPath)) {
         ShowMessage(PicturesFolderMissing(gPicturesPath, gDBPath, gAppName));
         return false;
     }

@@ -30,6 +30,21 @@ Message NoArtistOrAlbumSelected()
             MsgIcon::Exclamation};
 }
 
+Message HelpFileNotFound(const QString& path)
+{
+    return {QStringLiteral("Help file not found"), QStringLiteral("File ") + path + QStringLiteral(" cannot be found."),
+            MsgIcon::Critical};
+}
+
+Message HelpFileCannotBeOpened(const QString& path)
+{
+    return {QStringLiteral("Help file cannot be opened"),
+            QStringLiteral("File ") + path
+                + QStringLiteral(" cannot be opened.  Do you have an Internet browser installed, and are .htm files "
+                                 "associated with that browser program?"),
+            MsgIcon::Critical};
+}
+
 QString UsingHelpHeading(const QString& appName)
 {
     return QStringLiteral("Using ") + appName;

@@ -12,6 +12,10 @@ Message NodeRoutineError(const QString& description, const QString& routine);
 
 Message NoArtistOrAlbumSelected();
 
+// Help > "&View Help File..." when the page is missing or nothing opens it.
+Message HelpFileNotFound(const QString& path);
+Message HelpFileCannotBeOpened(const QString& path);
+
 // The heading and body of Help > "&Using Albumvault...".
 QString UsingHelpHeading(const QString& appName);
 QString UsingHelpBody(const QString& appName);

@@ -2,49 +2,49 @@
 
 #include "app/Database.h"
 #include "app/DatabaseCommands.h"
+#include "app/DesignUnits.h"
 #include "app/Options.h"
 #include "app/Paths.h"
 #include "app/Procedures.h"
 #include "app/Settings.h"
 #include "app/StartupMessages.h"
+#include "app/frmAbout.h"
+#include "app/frmHelp.h"
+#include "app/frmSplash.h"
 #include "app/globals.h"
-#include "platform/ui/Hourglass.h"
-#include "platform/ui/Seams.h"
-
 #include "catalog/CaptionButton.h"
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogNodes.h"
 #include "covers/PictureFiles.h"
-#include "app/frmAbout.h"
-#include "app/frmHelp.h"
-#include "app/frmSplash.h"
 #include "lookup/CddbService.h"
 #include "lookup/GetToc.h"
+#include "lookup/PendingDisc.h"
 #include "lookup/ProxyInfo.h"
 #include "lookup/frmAboutCDDB.h"
-#include "platform/cddb/ICddbControl.h"
-#include "playback/DirChoose.h"
-#include "playback/frmDirChoose.h"
-#include "lookup/PendingDisc.h"
 #include "lookup/frmDriveLetter.h"
 #include "platform/cdaudio/CdioDevice.h"
+#include "platform/cddb/ICddbControl.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/Seams.h"
+#include "playback/DirChoose.h"
+#include "playback/frmDirChoose.h"
 
 #include <QCloseEvent>
-#include <QFrame>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QPushButton>
-#include <QSqlQuery>
-#include <QTimer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QSqlQuery>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace alv {
@@ -94,12 +94,6 @@ int VbKeyCode(const QKeyEvent& event)
     }
 }
 
-double TwipsPerPixelOf(const QWidget* widget)
-{
-    const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
-    return 1440.0 / (screen ? screen->logicalDotsPerInchX() : 96.0);
-}
-
 } // namespace
 
 frmDataTree& frmDataTree::Instance()
@@ -141,13 +135,14 @@ frmDataTree::frmDataTree(QWidget* parent)
 
 double frmDataTree::TwipsPerPixel() const
 {
-    return alv::TwipsPerPixelOf(this);
+    return 1440.0 / logicalDpiX();
 }
 
 QRect frmDataTree::Twips(int left, int top, int width, int height) const
 {
-    const double t = TwipsPerPixel();
-    return QRect(qRound(left / t), qRound(top / t), qRound(width / t), qRound(height / t));
+    const double dpi = logicalDpiX();
+    return QRect(TwipsToPixels(left, dpi), TwipsToPixels(top, dpi), TwipsToPixels(width, dpi),
+                 TwipsToPixels(height, dpi));
 }
 
 void frmDataTree::BuildControls()
@@ -331,7 +326,7 @@ void frmDataTree::Form_Unload()
 {
     // Each step goes on whatever the one before did.
     Control().Shutdown();
-    if (SameFile(gDBPath, DefaultDBPath()) || gDBPath == DefaultDBPath()) {
+    if (SameFile(gDBPath, DefaultDBPath())) {
         if (IsSet(GetSetting(QStringLiteral("ALVLastDB"), QStringLiteral("FileName"))))
             DeleteSection(QStringLiteral("ALVLastDB"));
     } else {
@@ -342,7 +337,7 @@ void frmDataTree::Form_Unload()
     if (mOptionsLoaded && gDB.isOpen())
         SaveUserFieldDesc(gDB);
 
-    const double twips = TwipsPerPixelOf(this);
+    const double twips = TwipsPerPixel();
     int state = 0;
     if (isMinimized())
         state = 1;
@@ -782,8 +777,8 @@ void frmDataTree::mnuFileOpen_Click()
         break;
     }
     const QString pictures = PicturesFolderOf(path);
-    if (!QFileInfo(pictures).isDir() && !QDir().mkpath(pictures)) {
-        ShowMessage(ErrorBox(QStringLiteral("Cannot create the folder %1.").arg(pictures)));
+    if (auto error = MakeFolder(pictures)) {
+        ShowMessage(ErrorBox(error->description));
         return;
     }
     gDBPath = path;
@@ -929,17 +924,10 @@ int frmDataTree::AddTOC(qint32 insertionOrder)
 void frmDataTree::mnuHelpViewHelp_Click()
 {
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("HelpALV.htm"));
-    if (!QFileInfo(path).isFile()) {
-        ShowMessage(Message{QStringLiteral("Help file not found"),
-                            QStringLiteral("File ") + path + QStringLiteral(" cannot be found."), MsgIcon::Critical});
-        return;
-    }
-    if (!OpenFileWithDesktop(path))
-        ShowMessage(Message{QStringLiteral("Help file cannot be opened"),
-                            QStringLiteral("File ") + path
-                                + QStringLiteral(" cannot be opened.  Do you have an Internet browser installed, and "
-                                                 "are .htm files associated with that browser program?"),
-                            MsgIcon::Critical});
+    if (!QFileInfo(path).isFile())
+        ShowMessage(HelpFileNotFound(path));
+    else if (!OpenFileWithDesktop(path))
+        ShowMessage(HelpFileCannotBeOpened(path));
 }
 
 } // namespace alv
