@@ -246,6 +246,15 @@ std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened)
     return std::nullopt;
 }
 
+bool IsCollectionFile(const QString& path)
+{
+    QSqlDatabase db;
+    if (OpenCollection(path, db))
+        return false;
+    CloseCollection(db);
+    return true;
+}
+
 void CloseCollection(QSqlDatabase& db)
 {
     if (db.connectionName().isEmpty())

@@ -32,6 +32,9 @@ std::optional<Error> CreateCollection(const QString& path);
 // file that is not an SQLite database, or has no tblAlbums, is refused untouched.
 std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened);
 
+// Whether a file opens as a collection (checked on a connection of its own, then closed).
+bool IsCollectionFile(const QString& path);
+
 // Closes a connection opened by OpenCollection: windows are told first
 // (CollectionSignals::AboutToClose) so no query or model is left on it.
 void CloseCollection(QSqlDatabase& db);

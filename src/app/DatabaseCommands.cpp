@@ -44,11 +44,7 @@ CollectionFileCheck CheckCollectionFile(const QString& path)
 {
     if (IsReadOnlyFile(path))
         return CollectionFileCheck::ReadOnly;
-    QSqlDatabase db;
-    if (OpenCollection(path, db))
-        return CollectionFileCheck::Invalid;
-    CloseCollection(db);
-    return CollectionFileCheck::Valid;
+    return IsCollectionFile(path) ? CollectionFileCheck::Valid : CollectionFileCheck::Invalid;
 }
 
 bool BackupCollection(const QString& folder)
@@ -101,12 +97,10 @@ RestoreOutcome RestoreCollection(const QString& backupPath)
                     RestoreOutcome::Refused);
     // Opened for the test whatever its mode bits: a backup read from a CD is
     // read-only and still restorable, and a read-only file is no proof of a collection.
-    QSqlDatabase backup;
-    if (OpenCollection(backupPath, backup))
+    if (!IsCollectionFile(backupPath))
         return fail(Error{DbError::NotACollection,
                           QStringLiteral("The file %1 is not a valid Albumvault backup.").arg(backupPath)},
                     RestoreOutcome::Refused);
-    CloseCollection(backup);
 
     CloseCollection(gDB);
     if (QFile::exists(kept) && !QFile::remove(kept))
