@@ -119,7 +119,7 @@ QList<QTreeWidgetItem*> CatalogTree::AddChildren(QTreeWidgetItem* parent, const 
         mWidget->addTopLevelItems(items);
         return items;
     }
-    if (IsSorted(parent)) {
+    if (const CatalogItem* sorted = AsCatalogItem(parent); sorted && sorted->sorted) {
         for (QTreeWidgetItem* item : std::as_const(items)) {
             int index = 0;
             while (index < parent->childCount() && !TextLess(item, parent->child(index)))
@@ -173,17 +173,6 @@ void CatalogTree::Remove(QTreeWidgetItem* node)
         return;
     Forget(node);
     delete node;
-}
-
-void CatalogTree::RemoveChildren(QTreeWidgetItem* node)
-{
-    if (!node)
-        return;
-    const QList<QTreeWidgetItem*> children = node->takeChildren();
-    for (QTreeWidgetItem* child : children) {
-        Forget(child);
-        delete child;
-    }
 }
 
 const QHash<QString, QTreeWidgetItem*>& CatalogTree::Index() const
@@ -265,12 +254,6 @@ void CatalogTree::SetSorted(QTreeWidgetItem* node)
     item->sorted = true;
     // In place, so the current node and expanded children stay as they are.
     node->sortChildren(0, Qt::AscendingOrder);
-}
-
-bool CatalogTree::IsSorted(const QTreeWidgetItem* node)
-{
-    const CatalogItem* item = AsCatalogItem(node);
-    return item && item->sorted;
 }
 
 } // namespace alv

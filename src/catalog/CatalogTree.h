@@ -21,8 +21,6 @@ class CatalogTree {
 public:
     explicit CatalogTree(QTreeWidget* widget);
 
-    QTreeWidget* Widget() const { return mWidget; }
-
     void Clear();
     // Adds a node as the last child of `parent` (or as the top-level root when
     // parent is null). Refuses a key already in the tree (returns null).
@@ -35,7 +33,6 @@ public:
     void AddSubtrees(QTreeWidgetItem* parent, const QList<NodeWithChildren>& subtrees);
     // Removes a node with everything below it.
     void Remove(QTreeWidgetItem* node);
-    void RemoveChildren(QTreeWidgetItem* node);
 
     QTreeWidgetItem* Root() const;
     QTreeWidgetItem* FindByKey(const QString& key) const;
@@ -51,7 +48,6 @@ public:
 
     // A sorted node keeps its children in text order, also those added later.
     void SetSorted(QTreeWidgetItem* node);
-    static bool IsSorted(const QTreeWidgetItem* node);
 
     static QIcon IconFor(const QString& image);
 
