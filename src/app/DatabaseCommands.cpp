@@ -122,7 +122,7 @@ bool SaveCollectionCopy(const QString& target)
     const std::optional<Error> error = CopyOpenCollection(target);
     Hourglass::SetNormal();
     if (error) {
-        ShowMessage(Message{QString(), error->description});
+        ShowMessage(ErrorMessage(*error));
         return false;
     }
     ShowMessage(CopyCompleted());
@@ -148,7 +148,7 @@ void ShowDatabaseStatistics()
 {
     CollectionCounts counts;
     if (auto error = CountCollection(gDB, counts)) {
-        ShowMessage(Message{QString(), error->description});
+        ShowMessage(ErrorMessage(*error));
         return;
     }
     ShowMessage(DatabaseStatistics(gDBPath, counts.artists, counts.albums, counts.tracks));

@@ -30,7 +30,7 @@ QString SupportLine();
 QString ComponentCreditLine();
 QString MusicDataAttribution();
 
-// The maker's web site: shown text, address, and the bare address the splash shows.
+// The maker's web site: the shown text (also the splash's bare address) and the address.
 QString MakerSiteText();
 QString MakerSiteAddress();
 // The music data service's web site.

@@ -13,7 +13,7 @@ bool ResolveStartupPaths()
 {
     gAppName = QStringLiteral("Albumvault");
     if (auto error = InstallProgramFolder()) {
-        ShowMessage(Message{QString(), error->description});
+        ShowMessage(ErrorMessage(*error));
         return false;
     }
 

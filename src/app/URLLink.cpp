@@ -17,8 +17,6 @@ URLLink::URLLink(QWidget* parent)
     lblURL = new QLabel(this);
     lblURL->setObjectName(QStringLiteral("lblURL"));
     lblURL->setTextFormat(Qt::PlainText);
-    lblURL->setAttribute(Qt::WA_TranslucentBackground);
-    lblURL->setAutoFillBackground(false);
     QFont font = DesignFont(QStringLiteral("MS Sans Serif"), 8.25);
     font.setUnderline(true);
     lblURL->setFont(font);

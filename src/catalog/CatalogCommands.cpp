@@ -2,6 +2,7 @@
 
 #include "app/Database.h"
 #include "app/Procedures.h"
+#include "catalog/CatalogNodes.h"
 #include "covers/PictureFiles.h"
 #include "details/AlbumTime.h"
 
@@ -77,11 +78,6 @@ Message NothingSelectedToDelete()
             QStringLiteral("You need to first select an artist, album or track to delete."), MsgIcon::Information};
 }
 
-Message CommandError(const Error& error)
-{
-    return {QString(), error.description};
-}
-
 QString AlbumPictureKey(const QVariant& titleUId, qint64 albumId)
 {
     const QString key = NullToBlankText(titleUId);
@@ -99,8 +95,9 @@ std::optional<Error> DeleteTrack(QSqlDatabase& db, qint64 trackId, qint64 albumI
                                        {albumId}, total))
             return error;
         return Exec(db,
-                    QStringLiteral("UPDATE tblAlbums SET NumTracks = CASE WHEN NumTracks IS NULL THEN NULL "
-                                   "ELSE max(NumTracks - 1, 0) END, Total_Playing_Time=? WHERE AlbumID=?"),
+                    // max() of a Null count is Null: an unknown count stays unknown.
+                    QStringLiteral("UPDATE tblAlbums SET NumTracks = max(NumTracks - 1, 0), Total_Playing_Time=? "
+                                   "WHERE AlbumID=?"),
                     {total, albumId});
     });
 }
@@ -152,8 +149,7 @@ std::optional<Error> DeletePictureFiles(const QString& folder, const QStringList
 {
     std::optional<Error> first;
     for (const QString& key : pictureKeys) {
-        for (const QChar letter : {QLatin1Char('F'), QLatin1Char('B'), QLatin1Char('I'), QLatin1Char('T'),
-                                   QLatin1Char('C')}) {
+        for (const QChar letter : kPictureLetters) {
             const QString path = PictureFilePath(folder, key, letter);
             if (path.isEmpty())
                 break;
@@ -233,11 +229,8 @@ std::optional<Error> OtherArtists(const QSqlDatabase& db, qint64 artistId, QList
                                          "ORDER BY SortName, ArtistID"),
                           {artistId}))
         return error;
-    while (query.next()) {
-        const QString artist = NullToBlankText(query.value(0));
-        const bool hasThe = NullToBlankText(query.value(1)) > QStringLiteral(" ");
-        artists.append(ArtistChoice{query.value(2).toLongLong(), hasThe ? QStringLiteral("The ") + artist : artist});
-    }
+    while (query.next())
+        artists.append(ArtistChoice{query.value(2).toLongLong(), ArtistNodeText(QString(), query.value(1), query.value(0))});
     return std::nullopt;
 }
 

@@ -30,8 +30,6 @@ Message ConfirmTrackDeletion(const QString& trackText);
 Message ConfirmAlbumDeletion(const QString& albumText);
 Message ConfirmArtistDeletion(const QString& artistName);
 Message NothingSelectedToDelete();
-// A trapped error: its description alone, no title.
-Message CommandError(const Error& error);
 
 // The name of an album's picture files: its TitleUId when that is a safe file
 // name, else "M" and its AlbumID (the name the album's pictures get then).

@@ -2,6 +2,7 @@
 
 #include "app/Database.h"
 #include "app/Procedures.h"
+#include "catalog/CatalogNodes.h"
 
 #include <QSqlQuery>
 
@@ -98,15 +99,15 @@ std::optional<Error> FindSongs(const QSqlDatabase& db, const QString& text, cons
     QSqlQuery query(db);
     query.setForwardOnly(true);
     const QString sql = QStringLiteral(
-        "SELECT tblTracks.ArtistFullName, tblTracks.AlbumID, tblTracks.TrackID, tblTracks.Title as SongTitle, "
+        "SELECT tblTracks.AlbumID, tblTracks.TrackID, tblTracks.Title as SongTitle, "
         "tblAlbums.Title as AlbumTitle, tblAlbums.ArtistID from tblAlbums INNER JOIN tblTracks ON "
         "tblAlbums.AlbumID = tblTracks.AlbumID Where jetlike(tblTracks.Title, ?) ") + SongFilterPart(filterWhere);
     if (auto error = Exec(query, sql, {SongPattern(text)}))
         return error;
     while (query.next())
-        matches.append(SongMatch{NullToBlankText(query.value(0)), query.value(1).toLongLong(),
-                                 query.value(2).toLongLong(), NullToBlankText(query.value(3)),
-                                 NullToBlankText(query.value(4)), query.value(5).toLongLong()});
+        matches.append(SongMatch{query.value(0).toLongLong(), query.value(1).toLongLong(),
+                                 NullToBlankText(query.value(2)), NullToBlankText(query.value(3)),
+                                 query.value(4).toLongLong()});
     return std::nullopt;
 }
 
@@ -129,9 +130,7 @@ QString ChooserArtistText(const QSqlDatabase& db, qint64 artistId)
     if (Exec(query, QStringLiteral("SELECT Artist, The FROM tblArtists WHERE ArtistID=?"), {artistId})
         || !query.next())
         return {};
-    const QString artist = NullToBlankText(query.value(0));
-    return NullToBlankText(query.value(1)) > QStringLiteral(" ") ? QStringLiteral("Artist: The ") + artist
-                                                                 : QStringLiteral("Artist: ") + artist;
+    return QStringLiteral("Artist: ") + ArtistNodeText(QString(), query.value(1), query.value(0));
 }
 
 } // namespace alv

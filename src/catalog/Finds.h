@@ -43,7 +43,6 @@ Message NotFoundInFilteredList();
 
 // One track whose title holds the searched text.
 struct SongMatch {
-    QString artistFullName;
     qint64 albumId = 0;
     qint64 trackId = 0;
     QString songTitle;

@@ -88,14 +88,12 @@ void frmChooseSong::lbSongs_Click()
 
 void frmChooseSong::OKButton_Click()
 {
-    hide();
     done(QDialog::Accepted);
 }
 
 void frmChooseSong::CancelButton_Click()
 {
     lbSongs->clearSelection();
-    hide();
     done(QDialog::Rejected);
 }
 

@@ -644,7 +644,7 @@ void frmDataTree::cmdViewEdit_Click()
     }
     CollectionCounts counts;
     if (auto error = CountCollection(gDB, counts)) {
-        ShowMessage(Message{QString(), error->description});
+        ShowMessage(ErrorMessage(*error));
         return;
     }
     ShowMessage(DetailsStatistics(gDBPath, counts.artists, counts.albums, counts.tracks));

@@ -137,7 +137,7 @@ void frmDataTree::mnuFindSongGoTo_Click()
 
     QList<SongMatch> matches;
     if (auto error = FindSongs(gDB, text, gFilterWhere, matches)) {
-        ShowMessage(CommandError(*error));
+        ShowMessage(ErrorMessage(*error));
         return;
     }
     if (matches.isEmpty()) {
@@ -216,7 +216,7 @@ void frmDataTree::mnuPopupDelete_Click()
         if (ShowMessage(ConfirmTrackDeletion(TrimBlanks(CatalogTree::Text(node)))) != MsgResult::Yes)
             return;
         if (auto error = DeleteTrack(gDB, *id, AlbumIdOfTrackKey(key).value_or(0))) {
-            ShowMessage(CommandError(*error));
+            ShowMessage(ErrorMessage(*error));
             return;
         }
         RemoveNode(node);
@@ -227,7 +227,7 @@ void frmDataTree::mnuPopupDelete_Click()
         if (ShowMessage(ConfirmAlbumDeletion(TrimBlanks(CatalogTree::Text(node)))) != MsgResult::Yes)
             return;
         if (auto error = DeleteAlbum(gDB, *id, pictureKeys)) {
-            ShowMessage(CommandError(*error));
+            ShowMessage(ErrorMessage(*error));
             return;
         }
         HideThumbnail();
@@ -242,7 +242,7 @@ void frmDataTree::mnuPopupDelete_Click()
         if (ShowMessage(ConfirmArtistDeletion(name)) != MsgResult::Yes)
             return;
         if (auto error = DeleteArtist(gDB, *id, pictureKeys)) {
-            ShowMessage(CommandError(*error));
+            ShowMessage(ErrorMessage(*error));
             return;
         }
         if (!pictureKeys.isEmpty())
@@ -258,7 +258,7 @@ void frmDataTree::mnuPopupDelete_Click()
         gSelectedTable = QStringLiteral("Database");
     // The rows are gone and the tree shows it; a picture that cannot be removed is only reported.
     if (auto error = DeletePictureFiles(gPicturesPath, pictureKeys))
-        ShowMessage(CommandError(*error));
+        ShowMessage(ErrorMessage(*error));
 }
 
 void frmDataTree::cmdDelete_Click()
@@ -274,15 +274,13 @@ void frmDataTree::mnuEditDuplicateAlbum_Click()
         return;
     std::optional<DuplicatedAlbum> copy;
     if (auto error = DuplicateAlbum(gDB, *albumId, Clock().Now(), copy)) {
-        ShowMessage(CommandError(*error));
+        ShowMessage(ErrorMessage(*error));
         return;
     }
     if (!copy)
         return;
     AddAlbumNode(copy->title, static_cast<qint32>(copy->albumId), static_cast<qint32>(copy->artistId));
-    if (QTreeWidgetItem* added = mTree->FindByKey(AlbumKey(copy->albumId))) {
-        SelectAndReveal(added);
-    }
+    SelectAndReveal(mTree->FindByKey(AlbumKey(copy->albumId)));
 }
 
 void frmDataTree::mnuPopupDuplicateAlbum_Click()

@@ -1,5 +1,6 @@
 #include "catalog/frmMoveAlbum.h"
 
+#include "app/DesignUnits.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/CatalogCommands.h"
@@ -25,9 +26,7 @@ frmMoveAlbum::frmMoveAlbum(QWidget* parent)
     setWindowTitle(QStringLiteral("Move an album to another artist"));
     setModal(true);
 
-    QFont bold(QStringLiteral("MS Sans Serif"));
-    bold.setPointSizeF(9.75);
-    bold.setBold(true);
+    const QFont bold = DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true);
     const QString darkBlue = QStringLiteral("color: #000080;");
     lblSelect = new QLabel(QStringLiteral("Select the new artist for the"), this);
     lblSelect->setObjectName(QStringLiteral("lblSelect"));
@@ -88,7 +87,7 @@ void frmMoveAlbum::Form_Load()
     const std::optional<qint64> artistId = IdOfKey(CatalogTree::Key(artist));
     if (artistId) {
         if (auto error = OtherArtists(gDB, *artistId, artists))
-            ShowMessage(CommandError(*error));
+            ShowMessage(ErrorMessage(*error));
     }
     for (const ArtistChoice& choice : std::as_const(artists)) {
         lbArtists->addItem(choice.text);
@@ -113,25 +112,25 @@ void frmMoveAlbum::OKButton_Click()
     }
     int changed = 0;
     if (auto error = MoveAlbum(gDB, *albumId, gArtistIDs.at(index), changed)) {
-        ShowMessage(CommandError(*error));
+        ShowMessage(ErrorMessage(*error));
         return;
     }
     if (changed != 1)
         return;
 
     frmDataTree& tree = frmDataTree::Instance();
-    // The moved album's own picture key: gPictureKey may still name an album clicked before a find.
-    const QString pictureKey = PictureKeyOfTag(CatalogTree::Tag(tree.Tree().FindByKey(mAlbumKey)));
+    // The moved album's own tag: gPictureKey may still name an album clicked before a find.
+    const QString albumTag = CatalogTree::Tag(tree.Tree().FindByKey(mAlbumKey));
     ShowMessage(MoveCompleted());
     tree.cmdReloadTree_Click();
     tree.SelectAndReveal(tree.Tree().FindByKey(mAlbumKey));
-    gSelectedTable = RTrimBlanks(QStringLiteral("tblAlbums ") + pictureKey);
-    Unload(QDialog::Accepted);
+    gSelectedTable = RTrimBlanks(albumTag);
+    done(QDialog::Accepted);
 }
 
 void frmMoveAlbum::CancelButton_Click()
 {
-    Unload(QDialog::Rejected);
+    done(QDialog::Rejected);
 }
 
 void frmMoveAlbum::lbArtists_DblClick()
@@ -155,12 +154,6 @@ bool frmMoveAlbum::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void frmMoveAlbum::Unload(int result)
-{
-    done(result);
-    deleteLater();
 }
 
 } // namespace alv

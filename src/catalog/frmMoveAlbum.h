@@ -38,7 +38,6 @@ private:
     friend class SingleInstance<frmMoveAlbum>;
     explicit frmMoveAlbum(QWidget* parent = nullptr);
     void Form_Load();
-    void Unload(int result);
 
     QString mAlbumKey;
     QString mAlbumText;

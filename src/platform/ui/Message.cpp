@@ -33,6 +33,11 @@ Message WithTitle(Message message)
     return message;
 }
 
+Message ErrorMessage(const Error& error)
+{
+    return Message{QString(), error.description};
+}
+
 QString Describe(const Message& message)
 {
     static const char* const icons[] = {"none", "critical", "question", "exclamation", "information"};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Error.h"
+
 #include <QString>
 
 namespace alv {
@@ -29,6 +31,9 @@ MsgResult DefaultResult(const Message& message);
 
 // The message with an empty title replaced by the product name.
 Message WithTitle(Message message);
+
+// An error's description alone, without a title (the box shows the product name).
+Message ErrorMessage(const Error& error);
 
 // Readable form for test failures and diagnostics.
 QString Describe(const Message& message);
