@@ -81,7 +81,7 @@ Message NothingSelectedToDelete()
 QString AlbumPictureKey(const QVariant& titleUId, qint64 albumId)
 {
     const QString key = NullToBlankText(titleUId);
-    return IsSafePictureKey(key) ? key : QStringLiteral("M") + QString::number(albumId);
+    return IsSafePictureKey(key) ? key : ManualPictureKey(albumId);
 }
 
 std::optional<Error> DeleteTrack(QSqlDatabase& db, qint64 trackId, qint64 albumId)
@@ -196,7 +196,7 @@ std::optional<Error> DuplicateAlbum(QSqlDatabase& db, qint64 albumId, const QDat
         if (auto failed = Exec(db,
                                QStringLiteral("UPDATE tblAlbums SET TitleUId=?, DateAdded=?, LastUpdateByUser=NULL, "
                                               "Title=? WHERE AlbumID=?"),
-                               {QStringLiteral("M") + QString::number(album.albumId), DbDate(now), album.title,
+                               {ManualPictureKey(album.albumId), DbDate(now), album.title,
                                 album.albumId}))
             return failed;
 

@@ -11,6 +11,17 @@ bool IsSafePictureKey(const QString& key)
     return pattern.match(key).hasMatch();
 }
 
+QString ManualPictureKey(qint64 albumId)
+{
+    return QStringLiteral("M") + QString::number(albumId);
+}
+
+bool IsManualPictureKey(const QString& key)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[Mm][0-9]+$"));
+    return pattern.match(key).hasMatch();
+}
+
 QString PictureFilePath(const QString& picturesFolder, const QString& key, QChar letter)
 {
     if (!IsSafePictureKey(key) || picturesFolder.isEmpty())

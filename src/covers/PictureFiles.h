@@ -13,6 +13,11 @@ namespace alv {
 // never reach outside the pictures folder.
 bool IsSafePictureKey(const QString& key);
 
+// The key of an album without a title id of its own: "M" and its AlbumID.
+QString ManualPictureKey(qint64 albumId);
+// Whether a key has that form (so it may belong to another album).
+bool IsManualPictureKey(const QString& key);
+
 // The full path of one picture file, or "" when the key is not safe.
 QString PictureFilePath(const QString& picturesFolder, const QString& key, QChar letter);
 
