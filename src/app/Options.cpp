@@ -99,9 +99,10 @@ OpenDBResult OpenDBSteps()
         result.font.family = font->sValue.toString();
         if (font->dvalue.toDouble() > 0)
             result.font.pointSize = font->dvalue.toDouble();
-        if (!font->lValue.isNull() && (font->lValue.toInt() == 0 || font->lValue.toInt() == -1)
-            && IsNumericText(font->lValue.toString()))
-            result.font.bold = font->lValue.toInt() == -1;
+        // Bold only from a Yes/No value: 0 or -1.
+        const QString bold = NullToBlankText(font->lValue).trimmed();
+        if (bold == QLatin1String("0") || bold == QLatin1String("-1"))
+            result.font.bold = bold == QLatin1String("-1");
         const QString italic = NullToBlankText(font->svalue2);
         if (italic == QLatin1String("True"))
             result.font.italic = true;
