@@ -1,6 +1,7 @@
 #include "lookup/CddbService.h"
 
 #include "app/Procedures.h"
+#include "app/ProgramInfo.h"
 #include "platform/cddb/ICddbControl.h"
 
 #include <QUrl>
@@ -50,7 +51,7 @@ bool CheckPortText(QString& text)
         text = QStringLiteral("0");
         return true;
     }
-    return IsNumericText(text) && TextToWhole(text).has_value();
+    return TextToWhole(text).has_value();
 }
 
 Message PortMustBeNumericMessage()
@@ -91,7 +92,7 @@ QString AboutCddbLinkIntro()
 
 QString AboutCddbAddress()
 {
-    return QStringLiteral("https://gnudb.org/");
+    return MusicDataSiteAddress();
 }
 
 } // namespace alv

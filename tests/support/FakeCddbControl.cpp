@@ -17,13 +17,11 @@ FakeCddbControl::~FakeCddbControl()
 void FakeCddbControl::SetClientInfo(const QString& id, const QString&, const QString&, const QString&)
 {
     calls.append(QStringLiteral("SetClientInfo(%1)").arg(id));
-    clientId = id;
 }
 
-void FakeCddbControl::SetParentWindow(QObject* window, int)
+void FakeCddbControl::SetParentWindow(QObject*, int)
 {
     calls.append(QStringLiteral("SetParentWindow"));
-    parentWindow = window;
 }
 
 ICddbOptions FakeCddbControl::GetOptions()
@@ -45,7 +43,6 @@ void FakeCddbControl::SetOptions(const ICddbOptions& value)
 void FakeCddbControl::Shutdown()
 {
     calls.append(QStringLiteral("Shutdown"));
-    shutDown = true;
 }
 
 int FakeCddbControl::CheckRegistration(int flags)
@@ -66,7 +63,7 @@ int FakeCddbControl::ShowUserInfoDialog(CddbUserInfo& info, int)
 {
     calls.append(QStringLiteral("ShowUserInfoDialog"));
     userInfo = info;
-    return userInfoDialogResult;
+    return 1;
 }
 
 CddbOutcome<int> FakeCddbControl::LookupMediaByToc(const QString& toc, int)
@@ -94,8 +91,6 @@ std::optional<ICddbDisc> FakeCddbControl::ShowFuzzyMatchDialog(const QList<ICddb
 CddbOutcome<ICddbDisc> FakeCddbControl::GetFullDiscInfo(const ICddbDisc& candidate, int)
 {
     calls.append(QStringLiteral("GetFullDiscInfo(%1)").arg(candidate.MediaId));
-    if (readError)
-        return CddbOutcome<ICddbDisc>{{}, readError};
     return CddbOutcome<ICddbDisc>{fullDiscs.value(candidate.MediaId, candidate), std::nullopt};
 }
 
@@ -103,8 +98,6 @@ CddbOutcome<ICddbDisc> FakeCddbControl::GetDiscByIds(const QString& mediaId, con
                                                      const QString&, int)
 {
     calls.append(QStringLiteral("GetDiscByIds(%1,%2)").arg(mediaId, muiId));
-    if (readError)
-        return CddbOutcome<ICddbDisc>{{}, readError};
     if (!fullDiscs.contains(mediaId))
         return CddbOutcome<ICddbDisc>::Fail(kCddbErrServer, QStringLiteral("No such CDDB entry."));
     return CddbOutcome<ICddbDisc>{fullDiscs.value(mediaId), std::nullopt};
@@ -113,14 +106,7 @@ CddbOutcome<ICddbDisc> FakeCddbControl::GetDiscByIds(const QString& mediaId, con
 CddbOutcome<ICddbDisc> FakeCddbControl::CreateDiscFromToc(const QString& toc, const QString&, const QString&)
 {
     calls.append(QStringLiteral("CreateDiscFromToc(%1)").arg(toc));
-    const std::optional<CddbToc> parsed = ParseCddbToc(toc);
-    if (!parsed)
-        return CddbOutcome<ICddbDisc>::Fail(kCddbErrInvalidToc, QStringLiteral("Invalid TOC"));
-    ICddbDisc disc;
-    disc.Toc = toc;
-    disc.NumTracks = parsed->TrackCount();
-    disc.Tracks.resize(parsed->TrackCount());
-    return CddbOutcome<ICddbDisc>{disc, std::nullopt};
+    return EmptyDiscForToc(toc);
 }
 
 int FakeCddbControl::ShowDiscInfoDialog(ICddbDisc& disc, int mode)
@@ -148,15 +134,13 @@ ICddbGenreList FakeCddbControl::GetGenreList(int)
     if (!genres.Genres.isEmpty())
         return genres;
     ICddbGenreList list;
-    for (const QString& category : CddbCategories())
-        list.Genres.append({category, CddbCategoryName(category), category});
+    list.Genres = CddbCategoryGenres();
     return list;
 }
 
-bool FakeCddbControl::ShowMusicBrowser(const std::optional<ICddbDisc>& disc, const std::optional<ICddbDisc>&, int)
+bool FakeCddbControl::ShowMusicBrowser(const std::optional<ICddbDisc>&, const std::optional<ICddbDisc>&, int)
 {
     calls.append(QStringLiteral("ShowMusicBrowser"));
-    browsed.append(disc);
     return true;
 }
 

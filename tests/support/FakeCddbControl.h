@@ -26,7 +26,6 @@ public:
     bool registered = true;
     bool registersInDialog = false;
     CddbUserInfo userInfo;
-    int userInfoDialogResult = 1;
 
     // Lookup: the result or the error, and what GetMatchResult gives after it.
     int lookupResult = kCddbNoMatch;
@@ -34,7 +33,6 @@ public:
     QList<ICddbDisc> matches;
     std::optional<int> fuzzyChoice;             // index of the chosen candidate; none = Cancel
     QMap<QString, ICddbDisc> fullDiscs;         // by MediaId, for GetFullDiscInfo and GetDiscByIds
-    std::optional<Error> readError;
 
     // Disc information dialog: its result, and an edit it makes to the disc.
     int discInfoResult = 0;
@@ -47,10 +45,6 @@ public:
 
     ICddbOptions options;
     ICddbGenreList genres;                      // empty: the eleven categories
-    QList<std::optional<ICddbDisc>> browsed;
-    bool shutDown = false;
-    QString clientId;
-    QObject* parentWindow = nullptr;
 
     void SetClientInfo(const QString& id, const QString& tag, const QString& version, const QString& reg) override;
     void SetParentWindow(QObject* window, int flags) override;

@@ -11,6 +11,10 @@ constexpr int kMaxTracks = 99;
 constexpr qint64 kMaxFrames = 100LL * 60 * 75; // far beyond any disc; keeps the arithmetic small
 constexpr int kMaxLineBytes = 256;
 
+const QString kUnreadableAnswer = QStringLiteral("The CDDB server's answer could not be read");
+const QString kEmptyAnswer = QStringLiteral("The CDDB server sent an empty answer");
+const QString kCutShortAnswer = QStringLiteral("The CDDB server's answer was cut short");
+
 QString Describe(const QString& line, const QString& fallback)
 {
     // The service's own words, without the status code.
@@ -48,11 +52,6 @@ std::optional<QStringList> ListBody(const QStringList& lines)
     return lines.mid(1, end - 1);
 }
 
-CddbOutcome<ICddbDisc> Truncated()
-{
-    return CddbOutcome<ICddbDisc>::Fail(kCddbErrBadReply, QStringLiteral("The CDDB server's answer was cut short"));
-}
-
 // "category discid artist / title" of a query answer.
 std::optional<ICddbDisc> CandidateOf(const QString& text)
 {
@@ -62,9 +61,9 @@ std::optional<ICddbDisc> CandidateOf(const QString& text)
     if (!IsCddbCategory(category) || !IsCddbDiscId(discId))
         return std::nullopt;
     ICddbDisc disc;
-    const qsizetype slash = title.indexOf(QStringLiteral(" / "));
-    disc.Artist = (slash < 0 ? title : title.left(slash)).trimmed();
-    disc.Title = (slash < 0 ? title : title.mid(slash + 3)).trimmed();
+    const ArtistTitle split = SplitArtistTitle(title).value_or(ArtistTitle{title.trimmed(), title.trimmed()});
+    disc.Artist = split.Artist;
+    disc.Title = split.Title;
     disc.ArtistNameInfo = FullNameOf(disc.Artist);
     disc.MediaId = category + QLatin1Char(' ') + discId;
     disc.MuiId = discId;
@@ -135,6 +134,18 @@ QString CddbQueryCommand(const CddbToc& toc)
     return parts.join(QLatin1Char(' '));
 }
 
+CddbOutcome<ICddbDisc> EmptyDiscForToc(const QString& toc)
+{
+    const std::optional<CddbToc> parsed = ParseCddbToc(toc);
+    if (!parsed)
+        return CddbOutcome<ICddbDisc>::Fail(kCddbErrInvalidToc, QStringLiteral("Invalid TOC"));
+    CddbOutcome<ICddbDisc> outcome;
+    outcome.value.Toc = toc;
+    outcome.value.NumTracks = parsed->TrackCount();
+    outcome.value.Tracks.resize(parsed->TrackCount());
+    return outcome;
+}
+
 const QStringList& CddbCategories()
 {
     static const QStringList categories{
@@ -165,12 +176,20 @@ bool IsCddbDiscId(const QString& text)
     return id.match(text).hasMatch();
 }
 
+QList<ICddbGenre> CddbCategoryGenres()
+{
+    QList<ICddbGenre> genres;
+    for (const QString& category : CddbCategories())
+        genres.append({category, CddbCategoryName(category), category});
+    return genres;
+}
+
 CddbOutcome<CddbQueryAnswer> ParseCddbQueryReply(const QByteArray& reply)
 {
     using Outcome = CddbOutcome<CddbQueryAnswer>;
     const QStringList lines = LinesOf(reply);
     if (lines.isEmpty())
-        return Outcome::Fail(kCddbErrBadReply, QStringLiteral("The CDDB server sent an empty answer"));
+        return Outcome::Fail(kCddbErrBadReply, kEmptyAnswer);
     const QString& status = lines.constFirst();
     const int code = StatusCode(status);
     Outcome outcome;
@@ -178,7 +197,7 @@ CddbOutcome<CddbQueryAnswer> ParseCddbQueryReply(const QByteArray& reply)
     case 200: {
         const std::optional<ICddbDisc> disc = CandidateOf(status.mid(4));
         if (!disc)
-            return Outcome::Fail(kCddbErrBadReply, QStringLiteral("The CDDB server's answer could not be read"));
+            return Outcome::Fail(kCddbErrBadReply, kUnreadableAnswer);
         outcome.value.Result = kCddbExact;
         outcome.value.Discs.append(*disc);
         return outcome;
@@ -187,11 +206,11 @@ CddbOutcome<CddbQueryAnswer> ParseCddbQueryReply(const QByteArray& reply)
     case 211: {
         const std::optional<QStringList> body = ListBody(lines);
         if (!body)
-            return Outcome::Fail(kCddbErrBadReply, QStringLiteral("The CDDB server's answer was cut short"));
+            return Outcome::Fail(kCddbErrBadReply, kCutShortAnswer);
         for (const QString& line : *body) {
             const std::optional<ICddbDisc> disc = CandidateOf(line);
             if (!disc)
-                return Outcome::Fail(kCddbErrBadReply, QStringLiteral("The CDDB server's answer could not be read"));
+                return Outcome::Fail(kCddbErrBadReply, kUnreadableAnswer);
             outcome.value.Discs.append(*disc);
         }
         if (outcome.value.Discs.isEmpty())
@@ -209,7 +228,7 @@ CddbOutcome<CddbQueryAnswer> ParseCddbQueryReply(const QByteArray& reply)
             return Outcome::Fail(kCddbErrInvalidToc, Describe(status, QStringLiteral("Invalid TOC")));
         break;
     case -1:
-        return Outcome::Fail(kCddbErrBadReply, QStringLiteral("The CDDB server's answer could not be read"));
+        return Outcome::Fail(kCddbErrBadReply, kUnreadableAnswer);
     default:
         break;
     }
@@ -220,18 +239,17 @@ CddbOutcome<ICddbDisc> ParseCddbReadReply(const QByteArray& reply)
 {
     const QStringList lines = LinesOf(reply);
     if (lines.isEmpty())
-        return CddbOutcome<ICddbDisc>::Fail(kCddbErrBadReply, QStringLiteral("The CDDB server sent an empty answer"));
+        return CddbOutcome<ICddbDisc>::Fail(kCddbErrBadReply, kEmptyAnswer);
     const QString& status = lines.constFirst();
     const int code = StatusCode(status);
     if (code != 210) {
         if (code < 0)
-            return CddbOutcome<ICddbDisc>::Fail(kCddbErrBadReply,
-                                                QStringLiteral("The CDDB server's answer could not be read"));
+            return CddbOutcome<ICddbDisc>::Fail(kCddbErrBadReply, kUnreadableAnswer);
         return CddbOutcome<ICddbDisc>::Fail(kCddbErrServer, Describe(status, status));
     }
     const std::optional<QStringList> body = ListBody(lines);
     if (!body)
-        return Truncated();
+        return CddbOutcome<ICddbDisc>::Fail(kCddbErrBadReply, kCutShortAnswer);
     return ParseXmcdRecord(*body, status.section(QLatin1Char(' '), 1, 1),
                            status.section(QLatin1Char(' '), 2, 2).toLower());
 }
@@ -296,9 +314,9 @@ CddbOutcome<ICddbDisc> ParseXmcdRecord(const QStringList& lines, const QString& 
 
     auto value = [&values](const QString& key) { return UnescapeXmcd(values.value(key)); };
     const QString dtitle = value(QStringLiteral("DTITLE"));
-    const qsizetype slash = dtitle.indexOf(QStringLiteral(" / "));
-    disc.Artist = (slash < 0 ? dtitle : dtitle.left(slash)).trimmed();
-    disc.Title = (slash < 0 ? dtitle : dtitle.mid(slash + 3)).trimmed();
+    const ArtistTitle split = SplitArtistTitle(dtitle).value_or(ArtistTitle{dtitle.trimmed(), dtitle.trimmed()});
+    disc.Artist = split.Artist;
+    disc.Title = split.Title;
     disc.ArtistNameInfo = FullNameOf(disc.Artist);
     disc.Year = value(QStringLiteral("DYEAR")).trimmed();
     disc.Notes = value(QStringLiteral("EXTD"));
@@ -311,13 +329,9 @@ CddbOutcome<ICddbDisc> ParseXmcdRecord(const QStringList& lines, const QString& 
     for (int i = 0; i < count; ++i) {
         ICddbTrack track;
         const QString ttitle = value(QStringLiteral("TTITLE") + QString::number(i));
-        const qsizetype sep = ttitle.indexOf(QStringLiteral(" / "));
-        if (sep >= 0) {
-            track.Artist = ttitle.left(sep).trimmed();
-            track.Title = ttitle.mid(sep + 3).trimmed();
-        } else {
-            track.Title = ttitle.trimmed();
-        }
+        const ArtistTitle parts = SplitArtistTitle(ttitle).value_or(ArtistTitle{QString(), ttitle.trimmed()});
+        track.Artist = parts.Artist;
+        track.Title = parts.Title;
         track.Notes = value(QStringLiteral("EXTT") + QString::number(i));
         disc.Tracks.append(track);
     }
@@ -423,6 +437,14 @@ QString JoinArtistTitle(const QString& artist, const QString& title)
     return artist + QStringLiteral(" / ") + title;
 }
 
+std::optional<ArtistTitle> SplitArtistTitle(const QString& text)
+{
+    const qsizetype slash = text.indexOf(QStringLiteral(" / "));
+    if (slash < 0)
+        return std::nullopt;
+    return ArtistTitle{text.left(slash).trimmed(), text.mid(slash + 3).trimmed()};
+}
+
 ICddbFullName FullNameOf(const QString& artist)
 {
     ICddbFullName name;
@@ -496,11 +518,11 @@ CddbOutcome<QString> ParseCddbSubmitReply(const QByteArray& reply)
 {
     const QStringList lines = LinesOf(reply);
     if (lines.isEmpty())
-        return CddbOutcome<QString>::Fail(kCddbErrBadReply, QStringLiteral("The CDDB server sent an empty answer"));
+        return CddbOutcome<QString>::Fail(kCddbErrBadReply, kEmptyAnswer);
     const QString& status = lines.constFirst();
     const int code = StatusCode(status);
     if (code < 0)
-        return CddbOutcome<QString>::Fail(kCddbErrBadReply, QStringLiteral("The CDDB server's answer could not be read"));
+        return CddbOutcome<QString>::Fail(kCddbErrBadReply, kUnreadableAnswer);
     if (code >= 200 && code < 300) {
         CddbOutcome<QString> outcome;
         outcome.value = Describe(status, status);

@@ -31,11 +31,18 @@ QString CddbDiscId(const CddbToc& toc);
 // "cddb query <discid> <tracks> <offsets...> <seconds>"
 QString CddbQueryCommand(const CddbToc& toc);
 
+// A disc with nothing but the TOC and as many empty tracks as it counts; the
+// invalid-TOC error when the text fails the checks.
+CddbOutcome<ICddbDisc> EmptyDiscForToc(const QString& toc);
+
 // The service's categories, in its own order, and the genre names shown for them.
 const QStringList& CddbCategories();
 QString CddbCategoryName(const QString& category);
 bool IsCddbCategory(const QString& text);
 bool IsCddbDiscId(const QString& text);
+
+// The categories as main genres, in the service's order.
+QList<ICddbGenre> CddbCategoryGenres();
 
 // The answer to a query: the lookup result and the discs it names (for an
 // exact match the one disc, for a choice the candidates in the server's order).
@@ -61,6 +68,13 @@ QStringList XmcdLines(const QString& key, const QString& value);
 
 // DTITLE and TTITLE: "artist / title", or the title alone.
 QString JoinArtistTitle(const QString& artist, const QString& title);
+
+// The two sides of the first " / ", each trimmed; none when the text has no " / ".
+struct ArtistTitle {
+    QString Artist;
+    QString Title;
+};
+std::optional<ArtistTitle> SplitArtistTitle(const QString& text);
 
 // The full name the service's artist text gives: the article "The " goes to The.
 ICddbFullName FullNameOf(const QString& artist);

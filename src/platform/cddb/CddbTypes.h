@@ -110,7 +110,6 @@ struct ICddbGenre {
     QString Name;
     QString ParentId;
 
-    bool IsEmpty() const { return Id.isEmpty(); }
     bool operator==(const ICddbGenre&) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/cddb/HttpCddbControl.h"
 
+#include "app/ProgramInfo.h"
 #include "platform/cddb/CddbProtocol.h"
 #include "platform/cddb/CddbSettings.h"
 #include "platform/cddb/ICddbDialogs.h"
@@ -22,25 +23,13 @@ const QString kProxyPasswordKey = QStringLiteral("cddb-proxy-password");
 constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024; // far above any record; a bound against hostile servers
 constexpr quint16 kDefaultProxyPort = 8080;
 
-QByteArray Encoded(const QString& token)
-{
-    return QUrl::toPercentEncoding(token);
-}
-
 // Words separated by "+", each percent-encoded, as the query scripts expect.
 QByteArray PlusJoined(const QStringList& words)
 {
     QByteArrayList parts;
     for (const QString& word : words)
-        parts.append(Encoded(word));
+        parts.append(QUrl::toPercentEncoding(word));
     return parts.join('+');
-}
-
-CddbOutcome<ICddbDisc> FailDisc(const Error& error)
-{
-    CddbOutcome<ICddbDisc> outcome;
-    outcome.error = error;
-    return outcome;
 }
 
 } // namespace
@@ -50,10 +39,9 @@ HttpCddbControl::HttpCddbControl(ISecretStore& secrets)
 {
 }
 
-void HttpCddbControl::SetClientInfo(const QString& clientId, const QString&, const QString&, const QString&)
+void HttpCddbControl::SetClientInfo(const QString&, const QString&, const QString&, const QString&)
 {
-    // The open protocol knows no client id or tag; the id only names the cache folder.
-    mClientId = clientId;
+    // The open protocol knows no client id or tag.
 }
 
 void HttpCddbControl::SetParentWindow(QObject* window, int)
@@ -182,7 +170,7 @@ CddbOutcome<ICddbDisc> HttpCddbControl::Read(const QString& category, const QStr
     const CddbOutcome<QByteArray> reply =
         RunCommand(QStringLiteral("cddb read %1 %2").arg(category, discId));
     if (reply.Failed())
-        return FailDisc(*reply.error);
+        return {{}, reply.error};
     CddbOutcome<ICddbDisc> disc = ParseCddbReadReply(reply.value);
     if (!disc.Failed())
         RememberGenre(disc.value);
@@ -198,15 +186,7 @@ void HttpCddbControl::RememberGenre(const ICddbDisc& disc)
 
 CddbOutcome<ICddbDisc> HttpCddbControl::CreateDiscFromToc(const QString& toc, const QString&, const QString&)
 {
-    const std::optional<CddbToc> parsed = ParseCddbToc(toc);
-    if (!parsed)
-        return CddbOutcome<ICddbDisc>::Fail(kCddbErrInvalidToc, QStringLiteral("Invalid TOC"));
-    CddbOutcome<ICddbDisc> outcome;
-    outcome.value.Toc = toc;
-    outcome.value.NumTracks = parsed->TrackCount();
-    for (int i = 0; i < parsed->TrackCount(); ++i)
-        outcome.value.Tracks.append(ICddbTrack{});
-    return outcome;
+    return EmptyDiscForToc(toc);
 }
 
 int HttpCddbControl::ShowDiscInfoDialog(ICddbDisc& disc, int mode)
@@ -243,7 +223,7 @@ CddbOutcome<QString> HttpCddbControl::SubmitDisc(const ICddbDisc& disc, int)
         {"Content-Type", "text/plain; charset=UTF-8"},
     };
     request.body = submission.value.Body;
-    const CddbOutcome<QByteArray> reply = Transact(request);
+    const CddbOutcome<QByteArray> reply = Transact(request, settings);
     if (reply.Failed())
         return CddbOutcome<QString>{{}, reply.error};
     return ParseCddbSubmitReply(reply.value);
@@ -252,8 +232,7 @@ CddbOutcome<QString> HttpCddbControl::SubmitDisc(const ICddbDisc& disc, int)
 ICddbGenreList HttpCddbControl::GetGenreList(int)
 {
     ICddbGenreList list;
-    for (const QString& category : CddbCategories())
-        list.Genres.append({category, CddbCategoryName(category), category});
+    list.Genres = CddbCategoryGenres();
     for (auto it = mSubGenres.constBegin(); it != mSubGenres.constEnd(); ++it)
         list.Genres.append({it.key(), it.value(), CategoryOfGenreId(it.key())});
     return list;
@@ -265,7 +244,7 @@ QUrl HttpCddbControl::MusicBrowserUrl(const std::optional<ICddbDisc>& disc)
         const QString category = disc->MediaId.section(QLatin1Char(' '), 0, 0);
         const QString discId = disc->MediaId.section(QLatin1Char(' '), 1, 1);
         if (IsCddbCategory(category) && IsCddbDiscId(discId))
-            return QUrl(QStringLiteral("https://gnudb.org/cd/") + category.left(2) + discId);
+            return QUrl(MusicDataSiteAddress() + QStringLiteral("cd/") + category.left(2) + discId);
         const QString words = (disc->Artist + QLatin1Char(' ') + disc->Title).simplified();
         if (!words.isEmpty()) {
             QUrl url(QStringLiteral("https://duckduckgo.com/"));
@@ -275,7 +254,7 @@ QUrl HttpCddbControl::MusicBrowserUrl(const std::optional<ICddbDisc>& disc)
             return url;
         }
     }
-    return QUrl(QStringLiteral("https://gnudb.org/"));
+    return QUrl(MusicDataSiteAddress());
 }
 
 bool HttpCddbControl::ShowMusicBrowser(const std::optional<ICddbDisc>& disc, const std::optional<ICddbDisc>&, int)
@@ -298,13 +277,12 @@ CddbOutcome<QByteArray> HttpCddbControl::RunCommand(const QString& command)
     url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
     Request request;
     request.url = url;
-    return Transact(request);
+    return Transact(request, settings);
 }
 
-CddbOutcome<QByteArray> HttpCddbControl::Transact(const Request& request)
+CddbOutcome<QByteArray> HttpCddbControl::Transact(const Request& request, const CddbSettings& settings)
 {
     using Outcome = CddbOutcome<QByteArray>;
-    const CddbSettings settings = ReadCddbSettings();
 
     QNetworkAccessManager network;
     if (settings.ProxyServer.isEmpty()) {

@@ -12,6 +12,8 @@ class QObject;
 
 namespace alv {
 
+struct CddbSettings;
+
 // The control on Qt Network: each request is one HTTP exchange with the
 // service's query or submission script, waited for in a local event loop that
 // takes no user input. Settings are read from the store at each request, so a
@@ -57,14 +59,13 @@ private:
         QList<QPair<QByteArray, QByteArray>> headers;
         std::optional<QByteArray> body; // a POST when set
     };
-    CddbOutcome<QByteArray> Transact(const Request& request);
+    CddbOutcome<QByteArray> Transact(const Request& request, const CddbSettings& settings);
     CddbOutcome<QByteArray> RunCommand(const QString& command);
     CddbOutcome<ICddbDisc> Read(const QString& category, const QString& discId);
     void RememberGenre(const ICddbDisc& disc);
 
     ISecretStore& mSecrets;
     QPointer<QObject> mParentWindow;
-    QString mClientId;
     int mStartupFlag = 0;
     QList<ICddbDisc> mMatches;
     QMap<QString, QString> mSubGenres; // id "category/genre" -> genre text, from the records read

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -39,6 +40,7 @@ public:
 
 private:
     MemorySecretStore mMemory;
+    QSet<QString> mMissing; // keys the keyring has no entry for, until written
     bool mKeyringFailed = false;
 };
 

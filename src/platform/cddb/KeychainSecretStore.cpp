@@ -48,6 +48,17 @@ std::shared_ptr<JobState> RunJob(QKeychain::Job* job)
     return state;
 }
 
+// Whether the keyring answered the job (a missing entry is an answer). When it
+// did not, logs it and sets keyringFailed, so the keyring is asked no more this run.
+bool KeyringAnswered(const JobState& state, bool& keyringFailed)
+{
+    if (state.done && (state.error == QKeychain::NoError || state.error == QKeychain::EntryNotFound))
+        return true;
+    qCInfo(lcAlv) << "keyring not available; secrets are kept for this session only";
+    keyringFailed = true;
+    return false;
+}
+
 } // namespace
 
 std::optional<QString> MemorySecretStore::Read(const QString& key)
@@ -78,18 +89,17 @@ std::optional<QString> KeychainSecretStore::Read(const QString& key)
 {
     if (const std::optional<QString> known = mMemory.Read(key))
         return known;
-    if (mKeyringFailed || !KeyringReachable())
+    if (mMissing.contains(key) || mKeyringFailed || !KeyringReachable())
         return std::nullopt;
     auto* job = new QKeychain::ReadPasswordJob(kService);
     job->setKey(key);
     const std::shared_ptr<JobState> state = RunJob(job);
-    if (!state->done || (state->error != QKeychain::NoError && state->error != QKeychain::EntryNotFound)) {
-        qCInfo(lcAlv) << "keyring not available; secrets are kept for this session only";
-        mKeyringFailed = true;
+    if (!KeyringAnswered(*state, mKeyringFailed))
+        return std::nullopt;
+    if (state->error == QKeychain::EntryNotFound) {
+        mMissing.insert(key);
         return std::nullopt;
     }
-    if (state->error == QKeychain::EntryNotFound)
-        return std::nullopt;
     mMemory.Write(key, state->text);
     return state->text;
 }
@@ -97,6 +107,7 @@ std::optional<QString> KeychainSecretStore::Read(const QString& key)
 void KeychainSecretStore::Write(const QString& key, const QString& value)
 {
     mMemory.Write(key, value);
+    mMissing.remove(key);
     if (mKeyringFailed || !KeyringReachable())
         return;
     QKeychain::Job* job = nullptr;
@@ -110,11 +121,7 @@ void KeychainSecretStore::Write(const QString& key, const QString& value)
         write->setTextData(value);
         job = write;
     }
-    const std::shared_ptr<JobState> state = RunJob(job);
-    if (!state->done || (state->error != QKeychain::NoError && state->error != QKeychain::EntryNotFound)) {
-        qCInfo(lcAlv) << "keyring not available; secrets are kept for this session only";
-        mKeyringFailed = true;
-    }
+    KeyringAnswered(*RunJob(job), mKeyringFailed);
 }
 
 } // namespace alv
