@@ -5,8 +5,6 @@
 #include "app/globals.h"
 #include "platform/cdaudio/CdAudio.h"
 
-#include <QFileInfo>
-
 namespace alv {
 
 std::optional<Error> SaveCdDriveOption(const QString& drive)
@@ -26,17 +24,13 @@ std::optional<QString> ChosenCdDrive(const QString& text, const QList<CdDriveInf
         if (chosen == drive.path || chosen == drive.DisplayText())
             return drive.path;
     }
-    const QFileInfo image(chosen);
-    const QString suffix = image.suffix().toLower();
-    if (image.isAbsolute() && image.isFile()
-        && (suffix == QLatin1String("cue") || suffix == QLatin1String("toc")))
+    if (IsDiscImagePath(chosen))
         return chosen;
     return std::nullopt;
 }
 
-QString ChosenDriveCaption(const QString& setting)
+QString ChosenDriveCaption(const QString& path)
 {
-    const QString path = CdDrivePath(setting);
     return QStringLiteral("Currently using CD drive: ")
         + (path.isEmpty() ? QStringLiteral("(default)") : path);
 }

@@ -23,8 +23,9 @@ namespace alv {
 // an existing disc image (.cue, .toc) given by its path. None for anything else.
 std::optional<QString> ChosenCdDrive(const QString& text, const QList<CdDriveInfo>& drives);
 
-// "Currently using CD drive: " and the drive in use, or "(default)".
-QString ChosenDriveCaption(const QString& setting);
+// "Currently using CD drive: " and `path`, the drive in use as CdDrivePath
+// gives it, or "(default)" when that is empty.
+QString ChosenDriveCaption(const QString& path);
 
 Message InvalidDriveMessage();
 

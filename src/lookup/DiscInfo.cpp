@@ -125,14 +125,10 @@ void ShowDiscInfoCommand(DiscCommandContext& context)
             ShowMessage(FuzzyMatchCancelledMessage());
             return;
         }
-        if (!chosen->MediaId.isEmpty() || !chosen->MuiId.isEmpty()) {
-            const CddbOutcome<ICddbDisc> full = control.GetFullDiscInfo(*chosen, 0);
-            if (full.Failed())
-                return fail(*full.error);
-            context.cddbDisc = full.value;
-        } else {
-            context.cddbDisc = chosen;
-        }
+        const CddbOutcome<ICddbDisc> full = FullDiscOf(control, *chosen);
+        if (full.Failed())
+            return fail(*full.error);
+        context.cddbDisc = full.value;
         control.ShowDiscInfoDialog(*context.cddbDisc, kCddbDialogView);
         break;
     }

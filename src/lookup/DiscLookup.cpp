@@ -25,7 +25,7 @@ int Fail(const Error& error, qint32 batch)
     return static_cast<int>(LookupResult::Failed);
 }
 
-// The steps after the lookup; the disc and the candidates are emptied by the caller.
+// The lookup and what follows; the caller empties `cddbDisc`.
 int LookUp(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc, ICatalogNodes& nodes)
 {
     ICddbControl& control = Control();
@@ -42,7 +42,6 @@ int LookUp(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc,
         if (!match.isEmpty())
             cddbDisc = match.first();
         AddDiscToDB(cddbDisc, toc, nodes); // with no disc it reports its own error
-        Hourglass::SetNormal();
         return static_cast<int>(LookupResult::Saved);
     }
     case kCddbNoMatch:
@@ -57,20 +56,14 @@ int LookUp(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc,
             ShowMessage(FuzzyMatchCancelledMessage());
             return static_cast<int>(LookupResult::ChoiceCancelled);
         }
-        if (!chosen->MediaId.isEmpty() || !chosen->MuiId.isEmpty()) {
-            const CddbOutcome<ICddbDisc> full = control.GetFullDiscInfo(*chosen, 0);
-            if (full.Failed())
-                return Fail(*full.error, batch);
-            cddbDisc = full.value;
-        } else {
-            cddbDisc = chosen;
-        }
+        const CddbOutcome<ICddbDisc> full = FullDiscOf(control, *chosen);
+        if (full.Failed())
+            return Fail(*full.error, batch);
+        cddbDisc = full.value;
         AddDiscToDB(cddbDisc, toc, nodes);
-        Hourglass::SetNormal();
         return static_cast<int>(LookupResult::Saved);
     }
     default:
-        Hourglass::SetNormal();
         return static_cast<int>(LookupResult::Saved);
     }
 }
@@ -85,8 +78,16 @@ int GetDiscInfoCDDB(
         return static_cast<int>(LookupResult::Failed);
     }
     const int result = LookUp(toc, batch, cddbDisc, nodes);
+    Hourglass::SetNormal();
     cddbDisc.reset();
     return result;
+}
+
+CddbOutcome<ICddbDisc> FullDiscOf(ICddbControl& control, const ICddbDisc& candidate)
+{
+    if (candidate.MediaId.isEmpty() && candidate.MuiId.isEmpty())
+        return CddbOutcome<ICddbDisc> { candidate, std::nullopt };
+    return control.GetFullDiscInfo(candidate, 0);
 }
 
 bool CheckCddbRegistration()

@@ -12,6 +12,8 @@
 
 namespace alv {
 
+class ICddbControl;
+
 enum class LookupResult { Saved = 0, NoMatch = 9, ChoiceCancelled = 10, InvalidToc = 90, Failed = 99 };
 
 // Looks the disc whose TOC text is `toc` up and saves the exact match, or the
@@ -27,6 +29,10 @@ enum class LookupResult { Saved = 0, NoMatch = 9, ChoiceCancelled = 10, InvalidT
 // `cddbDisc` holds the disc while it is saved and is empty afterwards.
 [[nodiscard]] int GetDiscInfoCDDB(
     const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc, ICatalogNodes& nodes);
+
+// The disc to keep of a candidate chosen among near matches: the full disc from
+// the service when the candidate has a MediaId or a MuiId, else the candidate.
+CddbOutcome<ICddbDisc> FullDiscOf(ICddbControl& control, const ICddbDisc& candidate);
 
 // Asks whether the user is registered with the service, runs the registration
 // dialog when not, and asks again: true when registered now.

@@ -30,11 +30,6 @@ QString Trimmed(const QString& text, qsizetype width)
     return TrimBlanks(text).left(width);
 }
 
-bool IsUnsetOrEmpty(const QVariant& value)
-{
-    return value.isNull() || value.toString().isEmpty();
-}
-
 QVariant SetNumber(const QString& text)
 {
     if (!IsNumericText(text))
@@ -203,7 +198,7 @@ std::optional<Error> SaveDisc(const ICddbDisc& disc, const QString& toc, SavedDi
     set("TitleSort", Trimmed(disc.TitleSort, 100));
     set("TitleThe", Trimmed(disc.TitleThe, 10));
     set("Artist", artist->artist);
-    if (IsUnsetOrEmpty(spineText) && !IsTrue(spineEdit)) {
+    if (NullToBlankText(spineText).isEmpty() && !IsTrue(spineEdit)) {
         const QString spine = artist->the.isEmpty()
             ? artist->artist + QStringLiteral(" - ") + title
             : QStringLiteral("The ") + artist->artist + QStringLiteral(" - ") + title;
@@ -219,7 +214,7 @@ std::optional<Error> SaveDisc(const ICddbDisc& disc, const QString& toc, SavedDi
     set("NumTracks", disc.NumTracks);
     set("MediaId", disc.MediaId.left(100));
     set("MuiId", disc.MuiId.left(50));
-    if (IsUnsetOrEmpty(titleUId)) {
+    if (NullToBlankText(titleUId).isEmpty()) {
         // The title id names picture files: only a safe one is taken, and never one
         // of the program's own "M" & AlbumID form, which would share another album's
         // pictures; else the "M" key follows.
@@ -246,9 +241,9 @@ std::optional<Error> SaveDisc(const ICddbDisc& disc, const QString& toc, SavedDi
     } else {
         const ICddbGenreList genres = Control().GetGenreList(0);
         const ICddbGenre discGenre = genres.GetGenreById(disc.GenreId);
-        if (IsUnsetOrEmpty(genre))
+        if (NullToBlankText(genre).isEmpty())
             set("Genre", genres.GetGenreName(discGenre.ParentId).left(50));
-        if (IsUnsetOrEmpty(subGenre))
+        if (NullToBlankText(subGenre).isEmpty())
             set("SubGenre", genres.GetGenreName(discGenre.Id).left(50));
     }
     if (isNew) {
@@ -262,14 +257,8 @@ std::optional<Error> SaveDisc(const ICddbDisc& disc, const QString& toc, SavedDi
             return error;
     }
 
-    QSqlQuery stored(gDB);
-    if (auto error = Exec(stored, QStringLiteral("SELECT Title, Artist FROM tblAlbums WHERE AlbumID = ?"),
-            { saved.albumId }))
-        return error;
-    if (stored.next()) {
-        saved.albumTitle = NullToBlankText(stored.value(0));
-        saved.albumArtist = NullToBlankText(stored.value(1));
-    }
+    saved.albumTitle = title;
+    saved.albumArtist = artist->artist;
 
     // Durations from the TOC: a TOC that does not reach the last track stops the save.
     QStringList durations;

@@ -14,9 +14,10 @@
 namespace alv {
 
 // Saves `currentDisc`, the disc whose TOC text is `toc`, into gDB:
-// - the artist is found by its key, the full name in lower case (or, when that
-//   key begins with "the", by the rest with The = "The"), or added, with its
-//   node under the root;
+// - the artist is found by its name (CddbArtistName of the disc's artist);
+//   else, when its key (CddbArtistKey of the full name) begins with "the", by
+//   the rest of the key, trimmed, among the rows with The = "The"; else it is
+//   added, with its node under the root;
 // - the album row with the same TOC key (a pending disc, or an album already
 //   there) is filled in place, or a new one is added; a new or pending album
 //   gets its node;
@@ -35,9 +36,10 @@ bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc, const QString& toc, ICat
 // become CR LF, pairs stay as they are.
 QString UniformLineBreaks(const QString& text);
 
-// The artist key and name of a disc: the full name with runs of blanks
-// collapsed, lower-cased, trimmed, and the artist with '"' as "'" and "|" as
-// "/", trimmed.
+// The artist key of a disc: the full name with each three blanks in a row
+// made one, then each two made one (one pass each), lower-cased, trimmed, and
+// '"' as "'" and '|' as '/'. The artist name: the artist with '"' as "'" and
+// '|' as '/', trimmed.
 QString CddbArtistKey(const QString& fullName);
 QString CddbArtistName(const QString& artist);
 

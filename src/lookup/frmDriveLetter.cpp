@@ -74,17 +74,21 @@ frmDriveLetter::frmDriveLetter(QWidget* parent) : QDialog(parent)
 
 void frmDriveLetter::Form_Load()
 {
+    // One look at the drives serves the list, the choice shown and the caption.
     cmbDriveLetter->addItem(kFirstDrive, QString());
-    for (const CdDriveInfo& drive : CdDriveList().Drives())
+    QStringList paths;
+    for (const CdDriveInfo& drive : CdDriveList().Drives()) {
         cmbDriveLetter->addItem(drive.DisplayText(), drive.path);
+        paths.append(drive.path);
+    }
 
-    const QString current = CdDrivePath(gCDDrive);
+    const QString current = CdDrivePath(gCDDrive, paths);
     const int index = cmbDriveLetter->findData(current);
     if (index >= 0)
         cmbDriveLetter->setCurrentIndex(index);
     else
         cmbDriveLetter->setEditText(current); // an image, or a drive not attached now
-    lblChosenDrive->setText(ChosenDriveCaption(gCDDrive));
+    lblChosenDrive->setText(ChosenDriveCaption(current));
     Hourglass::SetNormal();
 }
 

@@ -46,8 +46,6 @@ std::optional<Error> FakeCdDevice::Command(const QString& command)
 
 CdMode FakeCdDevice::Mode()
 {
-    if (!modes.isEmpty())
-        return modes.takeFirst();
     if (mDeviceId == 0)
         return CdMode::NotOpen;
     if (disc.IsEmpty())
@@ -57,7 +55,6 @@ CdMode FakeCdDevice::Mode()
 
 CdToc FakeCdDevice::Toc()
 {
-    ++tocReads;
     return mDeviceId == 0 ? CdToc {} : disc;
 }
 

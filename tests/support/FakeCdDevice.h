@@ -18,12 +18,10 @@ public:
     CdToc disc;
     QList<CdToc> discsAtOpen;
     QHash<QString, Error> failing;
-    QList<CdMode> modes; // answered by Mode() first, one each
     bool playing = false;
 
     QStringList commands; // as sent
     QStringList openedFiles; // FileName at each "Open"
-    int tocReads = 0;
 
     // An all-audio disc from TOC numbers: track starts, then the lead-out.
     static CdToc AudioDisc(const QList<qint32>& numbers);

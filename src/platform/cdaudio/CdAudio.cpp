@@ -1,12 +1,32 @@
 #include "platform/cdaudio/CdAudio.h"
 
-#include <QFileInfo>
-
 #include "app/globals.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace alv {
+
+namespace {
+
+// A blank setting, or a one-letter value from an old collection.
+bool NamesNoDrive(const QString& trimmed)
+{
+    return trimmed.isEmpty() || (trimmed.size() == 1 && trimmed.at(0).isLetter());
+}
+
+// Sets the properties of the open sequence (the file name from gCDDrive) without opening.
+void PrepareCdDevice(ICdDevice& device)
+{
+    device.SetNotify(false);
+    device.SetWait(true);
+    device.SetShareable(false);
+    device.SetDeviceType(QStringLiteral("CDAudio"));
+    // Cleared when no drive is chosen, so going back to the first drive takes effect.
+    device.SetFileName(CdDrivePath(gCDDrive));
+}
+
+} // namespace
 
 Error MakeCdError(CdError error)
 {
@@ -52,31 +72,33 @@ QString ReadTocText(ICdDevice& device)
     return TocTextOf(device.Toc());
 }
 
+bool IsDiscImagePath(const QString& path)
+{
+    const QFileInfo image(path);
+    const QString suffix = image.suffix().toLower();
+    return image.isAbsolute() && image.isFile()
+        && (suffix == QLatin1String("cue") || suffix == QLatin1String("toc"));
+}
+
 QString CdDrivePath(const QString& setting)
 {
     const QString trimmed = setting.trimmed();
-    if (trimmed.isEmpty() || (trimmed.size() == 1 && trimmed.at(0).isLetter()))
+    // Only a setting that may name a drive needs the drives looked at.
+    if (NamesNoDrive(trimmed) || IsDiscImagePath(trimmed))
+        return CdDrivePath(trimmed, {});
+    return CdDrivePath(trimmed, CdDriveList().Paths());
+}
+
+QString CdDrivePath(const QString& setting, const QStringList& drivePaths)
+{
+    const QString trimmed = setting.trimmed();
+    if (NamesNoDrive(trimmed))
         return {};
     // Only a drive the system reports, or a disc image, is ever opened (and
     // ejected); any other stored path means the first drive.
-    const QFileInfo image(trimmed);
-    const QString suffix = image.suffix().toLower();
-    if (image.isAbsolute() && image.isFile() && (suffix == QLatin1String("cue") || suffix == QLatin1String("toc")))
+    if (IsDiscImagePath(trimmed) || drivePaths.contains(trimmed))
         return trimmed;
-    for (const CdDriveInfo& drive : CdDriveList().Drives())
-        if (drive.path == trimmed)
-            return trimmed;
     return {};
-}
-
-void PrepareCdDevice(ICdDevice& device)
-{
-    device.SetNotify(false);
-    device.SetWait(true);
-    device.SetShareable(false);
-    device.SetDeviceType(QStringLiteral("CDAudio"));
-    // Cleared when no drive is chosen, so going back to the first drive takes effect.
-    device.SetFileName(CdDrivePath(gCDDrive));
 }
 
 std::optional<Error> OpenCdDevice(ICdDevice& device)

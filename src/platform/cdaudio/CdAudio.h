@@ -8,6 +8,7 @@
 #include "platform/cdaudio/ICdDevice.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -38,15 +39,19 @@ QString TocTextOf(const CdToc& toc);
 // The TOC text of the disc in the device, read afresh; "" when none.
 QString ReadTocText(ICdDevice& device);
 
+// Whether `path` names a disc image that can be opened: an absolute path of an
+// existing file ending in .cue or .toc (in any case).
+bool IsDiscImagePath(const QString& path);
+
 // The drive path a "CD Drive" setting names: a drive the system reports or an
 // absolute .cue/.toc image; anything else (a one-letter value from an old
 // collection, a path that is no CD drive) means the first CD drive ("").
 QString CdDrivePath(const QString& setting);
+// The same against the drive paths `drivePaths` already found.
+QString CdDrivePath(const QString& setting, const QStringList& drivePaths);
 
-// Sets the properties of the open sequence (the file name from gCDDrive) without opening.
-void PrepareCdDevice(ICdDevice& device);
-
-// The open sequence: PrepareCdDevice, then "Open".
+// The open sequence: the device's properties (the file name from gCDDrive),
+// then "Open".
 [[nodiscard]] std::optional<Error> OpenCdDevice(ICdDevice& device);
 
 } // namespace alv

@@ -36,11 +36,6 @@ void RouteCdioLog()
     std::call_once(once, [] { cdio_log_set_handler(LogFromCdio); });
 }
 
-bool IsImagePath(const QString& path)
-{
-    return QFileInfo(path).isFile();
-}
-
 CdIo_t* OpenHandle(const QString& path, bool image)
 {
     driver_id_t driver = DRIVER_DEVICE;
@@ -113,17 +108,17 @@ std::optional<Error> CdioDevice::Open()
     Close();
     QString path = FileName();
     if (path.isEmpty()) {
-        const QList<CdDriveInfo> drives = CdioDriveList().Drives();
+        const QStringList drives = CdioDriveList().Paths();
         if (drives.isEmpty())
             return MakeCdError(CdError::NoDrive);
-        path = drives.first().path;
+        path = drives.first();
     }
     const QFileInfo info(path);
     if (!info.exists())
         return MakeCdError(CdError::NoDrive);
     if (!info.isReadable())
         return MakeCdError(CdError::NoPermission);
-    const bool image = IsImagePath(path);
+    const bool image = info.isFile();
     errno = 0;
     CdIo_t* handle = OpenHandle(path, image);
     if (!handle)
@@ -207,13 +202,13 @@ std::optional<qint32> CdioDevice::PositionLba()
     return cdio_msf_to_lba(&sub.abs_addr);
 }
 
-QList<CdDriveInfo> CdioDriveList::Drives()
+QStringList CdioDriveList::Paths()
 {
     RouteCdioLog();
-    QList<CdDriveInfo> drives;
+    QStringList paths;
     char** list = cdio_get_devices(DRIVER_DEVICE);
     if (!list)
-        return drives;
+        return paths;
     QSet<QString> seen;
     for (char** entry = list; *entry; ++entry) {
         const QString path = QFile::decodeName(*entry);
@@ -221,8 +216,19 @@ QList<CdDriveInfo> CdioDriveList::Drives()
         if (seen.contains(canonical.isEmpty() ? path : canonical))
             continue;
         seen.insert(canonical.isEmpty() ? path : canonical);
+        paths.append(path);
+    }
+    cdio_free_device_list(list);
+    return paths;
+}
+
+QList<CdDriveInfo> CdioDriveList::Drives()
+{
+    QList<CdDriveInfo> drives;
+    for (const QString& path : Paths()) {
         CdDriveInfo drive { path, {}, {} };
-        if (CdIo_t* handle = cdio_open(*entry, DRIVER_DEVICE)) {
+        const QByteArray device = QFile::encodeName(path);
+        if (CdIo_t* handle = cdio_open(device.constData(), DRIVER_DEVICE)) {
             cdio_hwinfo_t hw {};
             if (cdio_get_hwinfo(handle, &hw)) {
                 drive.vendor = QString::fromLatin1(hw.psz_vendor).simplified();
@@ -232,7 +238,6 @@ QList<CdDriveInfo> CdioDriveList::Drives()
         }
         drives.append(drive);
     }
-    cdio_free_device_list(list);
     return drives;
 }
 

@@ -23,9 +23,6 @@ public:
     int DeviceID() const override { return mDeviceId; }
     CdToc Toc() override;
 
-    // The path in use while open (the first drive resolved).
-    QString OpenPath() const { return mPath; }
-
 protected:
     std::optional<qint32> PositionLba() override;
 
@@ -46,6 +43,8 @@ private:
 class CdioDriveList : public ICdDriveList {
 public:
     QList<CdDriveInfo> Drives() override;
+    // Without opening the drives.
+    QStringList Paths() override;
 };
 
 } // namespace alv

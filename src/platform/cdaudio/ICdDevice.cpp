@@ -36,10 +36,14 @@ int ICdDevice::Tracks()
     return static_cast<int>(Toc().starts.size());
 }
 
+qint32 LengthOf(const CdToc& toc)
+{
+    return toc.IsEmpty() ? 0 : PackMsf(toc.leadOut - toc.starts.first());
+}
+
 qint32 ICdDevice::Length()
 {
-    const CdToc toc = Toc();
-    return toc.IsEmpty() ? 0 : PackMsf(toc.leadOut - toc.starts.first());
+    return LengthOf(Toc());
 }
 
 qint32 ICdDevice::TrackLength()
@@ -96,6 +100,14 @@ QString CdDriveInfo::DisplayText() const
 {
     const QString name = QStringList { vendor, model }.join(QLatin1Char(' ')).simplified();
     return name.isEmpty() ? path : QStringLiteral("%1 (%2)").arg(name, path);
+}
+
+QStringList ICdDriveList::Paths()
+{
+    QStringList paths;
+    for (const CdDriveInfo& drive : Drives())
+        paths.append(drive.path);
+    return paths;
 }
 
 ICdDriveList& CdDriveList()

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -51,6 +52,9 @@ inline int PackedSeconds(qint32 packed)
 {
     return (packed >> 8) & 0xFF;
 }
+
+// The length of the whole disc of `toc`, packed MSF; 0 for an empty TOC.
+qint32 LengthOf(const CdToc& toc);
 
 class ICdDevice : public QObject {
     Q_OBJECT
@@ -145,6 +149,9 @@ class ICdDriveList {
 public:
     virtual ~ICdDriveList() = default;
     virtual QList<CdDriveInfo> Drives() = 0;
+    // The paths of Drives(), in the same order; a list may find them without
+    // asking each drive for its vendor and model.
+    virtual QStringList Paths();
 };
 
 // The installed drive list; the libcdio one until another is installed.
