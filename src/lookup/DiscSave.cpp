@@ -11,7 +11,6 @@
 #include "platform/ui/Seams.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace alv {
@@ -219,8 +218,7 @@ std::optional<Error> SaveDisc(const ICddbDisc& disc, const QString& toc, SavedDi
         // of the program's own "M" & AlbumID form, which would share another album's
         // pictures; else the "M" key follows.
         const QString id = disc.TitleUId.left(50);
-        static const QRegularExpression ownKey(QStringLiteral("^[Mm][0-9]+$"));
-        set("TitleUId", IsSafePictureKey(id) && !ownKey.match(id).hasMatch() ? id : QString());
+        set("TitleUId", IsSafePictureKey(id) && !IsManualPictureKey(id) ? id : QString());
     }
     set("DateAdded", DbDate(Clock().Now()));
     set("Quantity", 1);
@@ -293,7 +291,7 @@ std::optional<Error> SaveDisc(const ICddbDisc& disc, const QString& toc, SavedDi
     return Exec(gDB,
         QStringLiteral(
             "UPDATE tblAlbums SET TitleUId = ? WHERE AlbumID = ? AND (TitleUId IS NULL OR TitleUId = '')"),
-        { QStringLiteral("M") + QString::number(saved.albumId), saved.albumId });
+        { ManualPictureKey(saved.albumId), saved.albumId });
 }
 
 } // namespace
