@@ -1,6 +1,6 @@
 #include "app/Database.h"
 
-#include "app/Log.h"
+#include "base/Log.h"
 
 #include <QFile>
 #include <QFileInfo>

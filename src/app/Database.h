@@ -4,7 +4,7 @@
 // rules the program's SQL relies on kept in one place. Every value that comes
 // from outside is bound; none of these helpers builds a literal from one.
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 #include <QDateTime>
 #include <QObject>

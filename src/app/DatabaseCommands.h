@@ -4,7 +4,7 @@
 // open, the backup copy, restoring a backup, saving a copy and the statistics.
 // Each shows its own questions and messages through the prompter.
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -3,7 +3,7 @@
 // Collection-wide settings kept as rows of tblOptions, found by their Option
 // text. Every reader takes the first row of that name.
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "platform/ui/Message.h"
 
 #include <QSqlDatabase>

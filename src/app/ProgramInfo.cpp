@@ -1,5 +1,7 @@
 #include "app/ProgramInfo.h"
 
+#include "platform/cddb/CddbSettings.h"
+
 #include <QVersionNumber>
 
 namespace alv {
@@ -9,7 +11,6 @@ namespace {
 constexpr char16_t kMakerSiteText[] = u"www.tarnwick.example";
 constexpr char16_t kMakerSiteAddress[] = u"https://www.tarnwick.example/";
 constexpr char16_t kMusicDataSiteText[] = u"gnudb.org";
-constexpr char16_t kMusicDataSiteAddress[] = u"https://gnudb.org/";
 } // namespace
 
 QString ProgramTitle()
@@ -80,6 +81,6 @@ QString MusicDataAttribution()
 QString MakerSiteText() { return QString::fromUtf16(kMakerSiteText); }
 QString MakerSiteAddress() { return QString::fromUtf16(kMakerSiteAddress); }
 QString MusicDataSiteText() { return QString::fromUtf16(kMusicDataSiteText); }
-QString MusicDataSiteAddress() { return QString::fromUtf16(kMusicDataSiteAddress); }
+QString MusicDataSiteAddress() { return kCddbMusicSiteAddress; }
 
 } // namespace alv

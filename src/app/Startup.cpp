@@ -12,6 +12,7 @@ namespace alv {
 bool ResolveStartupPaths()
 {
     gAppName = QStringLiteral("Albumvault");
+    SetMessageProductName(gAppName);
     if (auto error = InstallProgramFolder()) {
         ShowMessage(ErrorMessage(*error));
         return false;

@@ -2,7 +2,7 @@
 
 // The fixed boxes of start-up, opening a collection and the file commands.
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "platform/ui/Message.h"
 
 namespace alv {

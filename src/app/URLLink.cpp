@@ -1,7 +1,7 @@
 #include "app/URLLink.h"
 
 #include "app/DesignUnits.h"
-#include "app/Log.h"
+#include "base/Log.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 

@@ -5,7 +5,7 @@
 // artist. Each change runs in one transaction, so a failure leaves the
 // collection as it was; picture files go only after the rows are gone.
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "platform/ui/Message.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 // Finding artists and albums among the tree's nodes, and songs in the
 // collection, with the texts the finds show.
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "platform/ui/Message.h"
 
 #include <QList>

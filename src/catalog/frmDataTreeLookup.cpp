@@ -6,7 +6,7 @@
 
 #include "app/frmWait.h"
 #include "catalog/CatalogNodes.h"
-#include "catalog/ICatalogNodes.h"
+#include "lookup/ICatalogNodes.h"
 #include "lookup/DiscInfo.h"
 #include "lookup/DiscLookup.h"
 #include "lookup/DiscSave.h"

@@ -6,7 +6,7 @@
 // without a colon adds nothing. Seconds are carried into minutes only when the
 // total is written.
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 #include <QSqlDatabase>
 #include <QString>

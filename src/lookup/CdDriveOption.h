@@ -3,7 +3,7 @@
 // The chosen CD drive: gCDDrive for this run and the option row "CD Drive"
 // (its sValue) for later runs. Empty means the first CD drive.
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "platform/cdaudio/ICdDevice.h"
 #include "platform/ui/Message.h"
 

@@ -27,7 +27,7 @@ bool PrepareDisc(DiscCommandContext& context, const Message& question, const Mes
         return false;
     if (context.device.Mode() == CdMode::NotOpen) {
         // A device that cannot be opened reports no tracks just below.
-        [[maybe_unused]] const std::optional<Error> opened = OpenCdDevice(context.device);
+        [[maybe_unused]] const std::optional<Error> opened = OpenCdDevice(context.device, gCDDrive);
         QCoreApplication::processEvents();
     }
     if (context.device.Tracks() == 0) {

@@ -2,7 +2,7 @@
 
 // Looking the disc in the drive up on the CDDB service and saving what is found.
 
-#include "catalog/ICatalogNodes.h"
+#include "lookup/ICatalogNodes.h"
 #include "platform/cddb/CddbTypes.h"
 #include "platform/ui/Message.h"
 

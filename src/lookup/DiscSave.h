@@ -3,7 +3,7 @@
 // Saving a disc received from the CDDB service as artist, album and track rows
 // of the collection, with the matching nodes in the catalog tree.
 
-#include "catalog/ICatalogNodes.h"
+#include "lookup/ICatalogNodes.h"
 #include "platform/cddb/CddbTypes.h"
 #include "platform/ui/Message.h"
 

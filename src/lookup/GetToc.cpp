@@ -17,7 +17,7 @@ int GetTOC(ICdDevice& device, QString& toc)
 {
     // Opened on demand: nothing else guarantees the device is open here.
     if (device.DeviceID() == 0) {
-        if (const auto error = OpenCdDevice(device))
+        if (const auto error = OpenCdDevice(device, gCDDrive))
             return error->number;
     }
 
@@ -29,7 +29,7 @@ int GetTOC(ICdDevice& device, QString& toc)
         Clock().Sleep(kRetryWaitMs);
         if (const auto error = device.Command(QStringLiteral("Close")))
             return error->number;
-        if (const auto error = OpenCdDevice(device))
+        if (const auto error = OpenCdDevice(device, gCDDrive))
             return error->number;
         // Through the new handle: the one read before the wait saw no disc.
         disc = device.Toc();

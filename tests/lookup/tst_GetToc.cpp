@@ -101,7 +101,7 @@ void tst_GetToc::noDiscWaitsOnceAndReopens()
     FakeSeams seams;
     seams.clock.now = QDateTime(QDate(2026, 1, 2), QTime(23, 59, 58));
     FakeCdDevice device;
-    QVERIFY(!OpenCdDevice(device));
+    QVERIFY(!OpenCdDevice(device, gCDDrive));
     device.commands.clear();
 
     QString toc = QStringLiteral("150 1050");
@@ -162,7 +162,7 @@ void tst_GetToc::deviceErrorsEndAtOnce()
     FakeSeams seams;
     FakeCdDevice device;
     if (openBefore)
-        QVERIFY(!OpenCdDevice(device));
+        QVERIFY(!OpenCdDevice(device, gCDDrive));
     device.failing.insert(failing, MakeCdError(CdError::NoPermission));
     QString toc = QStringLiteral("kept");
     QCOMPARE(GetTOC(device, toc), int(CdError::NoPermission));

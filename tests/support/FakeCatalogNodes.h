@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/ICatalogNodes.h"
+#include "lookup/ICatalogNodes.h"
 
 #include <QStringList>
 

@@ -1,6 +1,7 @@
 #include "support/TestEnv.h"
 
 #include "app/globals.h"
+#include "platform/ui/Message.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +22,7 @@ void UseTestEnvironment()
     QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick, LLC"));
     QCoreApplication::setApplicationName(QStringLiteral("Albumvault"));
     gAppName = QStringLiteral("Albumvault");
+    SetMessageProductName(gAppName);
 }
 
 QString FixturePath(const QString& name)

@@ -1,7 +1,5 @@
 #include "platform/cdaudio/CdAudio.h"
 
-#include "app/globals.h"
-
 #include <QFileInfo>
 #include <QStringList>
 
@@ -15,15 +13,15 @@ bool NamesNoDrive(const QString& trimmed)
     return trimmed.isEmpty() || (trimmed.size() == 1 && trimmed.at(0).isLetter());
 }
 
-// Sets the properties of the open sequence (the file name from gCDDrive) without opening.
-void PrepareCdDevice(ICdDevice& device)
+// Sets the properties of the open sequence without opening.
+void PrepareCdDevice(ICdDevice& device, const QString& driveSetting)
 {
     device.SetNotify(false);
     device.SetWait(true);
     device.SetShareable(false);
     device.SetDeviceType(QStringLiteral("CDAudio"));
     // Cleared when no drive is chosen, so going back to the first drive takes effect.
-    device.SetFileName(CdDrivePath(gCDDrive));
+    device.SetFileName(CdDrivePath(driveSetting));
 }
 
 } // namespace
@@ -101,9 +99,9 @@ QString CdDrivePath(const QString& setting, const QStringList& drivePaths)
     return {};
 }
 
-std::optional<Error> OpenCdDevice(ICdDevice& device)
+std::optional<Error> OpenCdDevice(ICdDevice& device, const QString& driveSetting)
 {
-    PrepareCdDevice(device);
+    PrepareCdDevice(device, driveSetting);
     return device.Command(QStringLiteral("Open"));
 }
 

@@ -4,7 +4,7 @@
 // itself: the error numbers it reports, the table-of-contents text, and the
 // open sequence with the chosen drive.
 
-#include "app/Error.h"
+#include "base/Error.h"
 #include "platform/cdaudio/ICdDevice.h"
 
 #include <QString>
@@ -50,8 +50,8 @@ QString CdDrivePath(const QString& setting);
 // The same against the drive paths `drivePaths` already found.
 QString CdDrivePath(const QString& setting, const QStringList& drivePaths);
 
-// The open sequence: the device's properties (the file name from gCDDrive),
-// then "Open".
-[[nodiscard]] std::optional<Error> OpenCdDevice(ICdDevice& device);
+// The open sequence: the device's properties (the file name from the "CD
+// Drive" setting `driveSetting`, as CdDrivePath reads it), then "Open".
+[[nodiscard]] std::optional<Error> OpenCdDevice(ICdDevice& device, const QString& driveSetting);
 
 } // namespace alv

@@ -1,6 +1,6 @@
 #include "platform/cdaudio/CdioDevice.h"
 
-#include "app/Log.h"
+#include "base/Log.h"
 #include "platform/cdaudio/CdAudio.h"
 
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 // status notification. The real device is CdioDevice (libcdio); tests use
 // FakeCdDevice.
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 #include <QList>
 #include <QObject>

@@ -12,6 +12,8 @@ inline constexpr auto kCddbSettingsGroup = "CDDB";
 inline const QString kDefaultCddbServer = QStringLiteral("https://gnudb.gnudb.org/~cddb/cddb.cgi");
 inline const QString kDefaultCddbClientName = QStringLiteral("Albumvault");
 inline constexpr double kDefaultCddbTimeoutSeconds = 30;
+// The service's web site, where the music browser opens a disc's page.
+inline const QString kCddbMusicSiteAddress = QStringLiteral("https://gnudb.org/");
 
 struct CddbSettings {
     QString Server = kDefaultCddbServer;

@@ -4,7 +4,7 @@
 // credits, full names, genres, the option set and the user's registration.
 // They are plain values; a caller that wants "no disc" holds a std::optional.
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,5 @@
 #include "platform/cddb/HttpCddbControl.h"
 
-#include "app/ProgramInfo.h"
 #include "platform/cddb/CddbProtocol.h"
 #include "platform/cddb/CddbSettings.h"
 #include "platform/cddb/ICddbDialogs.h"
@@ -244,7 +243,7 @@ QUrl HttpCddbControl::MusicBrowserUrl(const std::optional<ICddbDisc>& disc)
         const QString category = disc->MediaId.section(QLatin1Char(' '), 0, 0);
         const QString discId = disc->MediaId.section(QLatin1Char(' '), 1, 1);
         if (IsCddbCategory(category) && IsCddbDiscId(discId))
-            return QUrl(MusicDataSiteAddress() + QStringLiteral("cd/") + category.left(2) + discId);
+            return QUrl(kCddbMusicSiteAddress + QStringLiteral("cd/") + category.left(2) + discId);
         const QString words = (disc->Artist + QLatin1Char(' ') + disc->Title).simplified();
         if (!words.isEmpty()) {
             QUrl url(QStringLiteral("https://duckduckgo.com/"));
@@ -254,7 +253,7 @@ QUrl HttpCddbControl::MusicBrowserUrl(const std::optional<ICddbDisc>& disc)
             return url;
         }
     }
-    return QUrl(MusicDataSiteAddress());
+    return QUrl(kCddbMusicSiteAddress);
 }
 
 bool HttpCddbControl::ShowMusicBrowser(const std::optional<ICddbDisc>& disc, const std::optional<ICddbDisc>&, int)

@@ -1,6 +1,6 @@
 #include "platform/cddb/ISecretStore.h"
 
-#include "app/Log.h"
+#include "base/Log.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

@@ -1,7 +1,5 @@
 #include "platform/ui/Message.h"
 
-#include "app/globals.h"
-
 #include <QList>
 
 namespace alv {
@@ -26,10 +24,19 @@ MsgResult DefaultResult(const Message& message)
     return (index >= 0 && index < results.size()) ? results.at(index) : results.first();
 }
 
+namespace {
+QString sProductName;
+} // namespace
+
+void SetMessageProductName(const QString& name)
+{
+    sProductName = name;
+}
+
 Message WithTitle(Message message)
 {
     if (message.title.isEmpty())
-        message.title = gAppName;
+        message.title = sProductName;
     return message;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Error.h"
+#include "base/Error.h"
 
 #include <QString>
 
@@ -28,6 +28,9 @@ QList<MsgResult> ButtonsOf(MsgButtons buttons);
 
 // The result of the default button (the first one when the number is out of range).
 MsgResult DefaultResult(const Message& message);
+
+// The product name that an empty title shows; the program sets it at start.
+void SetMessageProductName(const QString& name);
 
 // The message with an empty title replaced by the product name.
 Message WithTitle(Message message);

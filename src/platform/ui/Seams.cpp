@@ -1,6 +1,6 @@
 #include "platform/ui/Seams.h"
 
-#include "app/Log.h"
+#include "base/Log.h"
 #include "platform/ui/SystemSeams.h"
 
 #include <QFileInfo>

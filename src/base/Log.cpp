@@ -1,3 +1,3 @@
-#include "app/Log.h"
+#include "base/Log.h"
 
 Q_LOGGING_CATEGORY(lcAlv, "albumvault")
