@@ -81,6 +81,7 @@ ProxyInfo::ProxyInfo(QWidget* parent)
     resize(440, 300);
 
     port->installEventFilter(this);
+    connect(password, &QLineEdit::textEdited, this, [this] { mPasswordEdited = true; });
     connect(Command1, &QPushButton::clicked, this, &ProxyInfo::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &ProxyInfo::Command2_Click);
 
@@ -139,8 +140,9 @@ void ProxyInfo::Command1_Click()
     options.ProxyServer = host->text();
     options.ProxyUserName = username->text();
     options.ProxyPort = TextToWhole(port->text()).value_or(0);
-    // The box is never filled with the stored password, so an OK with it empty stores an empty one.
-    options.ProxyPassword = password->text();
+    // The box never shows the stored password: left untouched it keeps it, edited it replaces it
+    // (emptied, it removes it).
+    options.ProxyPassword = mPasswordEdited ? std::optional<QString>(password->text()) : std::nullopt;
     Control().SetOptions(options);
     accept();
 }

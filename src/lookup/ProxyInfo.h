@@ -46,6 +46,7 @@ private:
     // True when the port passes; otherwise shows the refusal and keeps the focus in the box.
     bool port_Validate();
 
+    bool mPasswordEdited = false; // typed into since the window opened
 };
 
 } // namespace alv

@@ -30,7 +30,8 @@ private slots:
     void proxyHint_data();
     void proxyHint();
     void proxyWindowLoadsOptionsAndSystemHint();
-    void proxyOkKeepsPasswordUnlessTyped();
+    void proxyPasswordStoredOnlyWhenEdited_data();
+    void proxyPasswordStoredOnlyWhenEdited();
     void proxyPortCheck_data();
     void proxyPortCheck();
     void aboutWindowTextsAndLink();
@@ -107,32 +108,42 @@ void tst_CddbWindows::proxyWindowLoadsOptionsAndSystemHint()
     QCOMPARE(hinted.lblHostPort->text(), QStringLiteral(" Proxy Host = cache.example   Port = 8080"));
 }
 
-void tst_CddbWindows::proxyOkKeepsPasswordUnlessTyped()
+void tst_CddbWindows::proxyPasswordStoredOnlyWhenEdited_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("emptied"); // the box emptied again after typing
+    QTest::addColumn<std::optional<QString>>("stored");
+    QTest::newRow("untouched keeps the stored one")
+        << QString() << false << std::optional<QString>(QStringLiteral("pw"));
+    QTest::newRow("typed") << QStringLiteral("new") << false << std::optional<QString>(QStringLiteral("new"));
+    QTest::newRow("typed, then emptied") << QStringLiteral("x") << true << std::optional<QString>(QString());
+}
+
+void tst_CddbWindows::proxyPasswordStoredOnlyWhenEdited()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, emptied);
+    QFETCH(std::optional<QString>, stored);
     FakeSeams seams;
     FakeCddbControl control;
     control.options = ICddbOptions{0, QStringLiteral("proxy.lan"), 3128, QStringLiteral("alice"), QStringLiteral("pw")};
 
     ProxyInfo& window = ProxyInfo::Instance();
     window.show();
+    QVERIFY(window.password->text().isEmpty()); // the stored password is never shown
     window.port->setText(QStringLiteral("8080"));
+    QTest::keyClicks(window.password, typed);
+    if (emptied)
+        QTest::keyClick(window.password, Qt::Key_Backspace);
     window.Command1->click();
+
     QCOMPARE(window.result(), int(QDialog::Accepted));
     QCOMPARE(control.options.ProxyPort, 8080);
-    // The stored password is never shown, so an OK with the box empty stores an empty one.
-    QCOMPARE(control.options.ProxyPassword, std::optional<QString>(QString()));
+    QCOMPARE(control.options.ProxyServer, QStringLiteral("proxy.lan"));
+    QCOMPARE(control.options.ProxyPassword, stored);
+    QVERIFY(seams.prompter.messages.isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!ProxyInfo::IsLoaded()); // OK unloads the window
-
-    ProxyInfo& again = ProxyInfo::Instance();
-    again.show();
-    QVERIFY(again.password->text().isEmpty());
-    QTest::keyClicks(again.password, QStringLiteral("new"));
-    again.host->setText(QStringLiteral("other.lan"));
-    again.Command1->click();
-    QCOMPARE(control.options.ProxyServer, QStringLiteral("other.lan"));
-    QCOMPARE(control.options.ProxyPassword, std::optional<QString>(QStringLiteral("new")));
-    QVERIFY(seams.prompter.messages.isEmpty());
 }
 
 void tst_CddbWindows::proxyPortCheck_data()
