@@ -107,17 +107,18 @@ void frmDriveLetter::OKButton_Click()
         MsgBox(error->description);
         return;
     }
-    Unload(QDialog::Accepted);
+    accept();
 }
 
 void frmDriveLetter::CancelButton_Click()
 {
-    Unload(QDialog::Rejected);
+    reject();
 }
 
-void frmDriveLetter::Unload(int result)
+// OK, Cancel, Esc and the close box all end here.
+void frmDriveLetter::done(int result)
 {
-    done(result);
+    QDialog::done(result);
     deleteLater(); // each opening starts afresh and shows the drive in use
 }
 

@@ -13,7 +13,7 @@ namespace alv {
 // Chooses the CD drive discs are read from: one of the CD drives found, the
 // first CD drive (the first entry), or a disc image typed as a path. OK
 // stores the choice in gCDDrive and the "CD Drive" option row and unloads
-// the window; Cancel unloads it unchanged.
+// the window; Cancel, Esc and the close box unload it unchanged.
 class frmDriveLetter : public QDialog, public SingleInstance<frmDriveLetter> {
     Q_OBJECT
 
@@ -30,11 +30,13 @@ public slots:
     void OKButton_Click();
     void CancelButton_Click();
 
+protected:
+    void done(int result) override;
+
 private:
     friend class SingleInstance<frmDriveLetter>;
     explicit frmDriveLetter(QWidget* parent = nullptr);
     void Form_Load();
-    void Unload(int result);
 };
 
 } // namespace alv

@@ -1,6 +1,7 @@
 #include "app/globals.h"
 #include "lookup/CdDriveOption.h"
 #include "lookup/frmDriveLetter.h"
+#include "platform/ui/Hourglass.h"
 #include "support/FakeCdDevice.h"
 #include "support/FakeCdImage.h"
 #include "support/FakeSeams.h"
@@ -38,6 +39,8 @@ private slots:
     void refusedChoiceChangesNothing_data();
     void refusedChoiceChangesNothing();
     void cancelChangesNothing();
+    void escAndCloseBoxEndLikeCancel_data();
+    void escAndCloseBoxEndLikeCancel();
 
 private:
     QTemporaryDir mDir;
@@ -202,6 +205,44 @@ void tst_frmDriveLetter::cancelChangesNothing()
     QCOMPARE(gCDDrive, QString());
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblOptions WHERE Option = 'CD Drive'")).toInt(), 0);
     QCOMPARE(window.result(), int(QDialog::Rejected));
+}
+
+void tst_frmDriveLetter::escAndCloseBoxEndLikeCancel_data()
+{
+    QTest::addColumn<bool>("byEsc");
+    QTest::newRow("Esc") << true;
+    QTest::newRow("close box") << false;
+}
+
+void tst_frmDriveLetter::escAndCloseBoxEndLikeCancel()
+{
+    QFETCH(bool, byEsc);
+    FakeSeams seams;
+    FakeCdDriveList drives({ kFirst, kSecond });
+    TestCollection c;
+    gCDDrive = QStringLiteral("/dev/sr0");
+
+    Hourglass::SetBusy(); // as the menu command does
+    frmDriveLetter& window = frmDriveLetter::Instance();
+    window.show();
+    window.cmbDriveLetter->setCurrentIndex(2);
+    if (byEsc)
+        QTest::keyClick(&window, Qt::Key_Escape);
+    else
+        window.close();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(gCDDrive, QStringLiteral("/dev/sr0"));
+    QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblOptions WHERE Option = 'CD Drive'")).toInt(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!frmDriveLetter::IsLoaded());
+
+    // The next opening starts afresh: the drive in use, the normal pointer.
+    gCDDrive = QStringLiteral("/dev/sr1");
+    Hourglass::SetBusy();
+    frmDriveLetter& again = frmDriveLetter::Instance();
+    QVERIFY(!Hourglass::IsBusy());
+    QCOMPARE(again.cmbDriveLetter->currentIndex(), 2);
+    QCOMPARE(again.lblChosenDrive->text(), QStringLiteral("Currently using CD drive: /dev/sr1"));
 }
 
 QTEST_MAIN(tst_frmDriveLetter)
