@@ -877,12 +877,12 @@ void frmDataTree::mnuOptionChangeFont_Click()
 void frmDataTree::mnuOptionChangeCD_Click()
 {
     Hourglass::SetBusy();
-    frmDriveLetter::Instance().exec();
+    frmDriveLetter::Instance().ShowModal(this);
 }
 
 void frmDataTree::mnuOptionProxy_Click()
 {
-    ProxyInfo::Instance().exec();
+    ProxyInfo::Instance().ShowModal(this);
 }
 
 void frmDataTree::mnuOptionChangeCDDBRegInfo_Click()
@@ -903,7 +903,7 @@ void frmDataTree::mnuHelpUsing_Click()
 
 void frmDataTree::mnuHelpCDDB_Click()
 {
-    frmAboutCDDB::Instance().exec();
+    frmAboutCDDB::Instance().ShowModal(this);
 }
 
 void frmDataTree::mnuHelpAboutAlbumvault_Click()

@@ -78,7 +78,6 @@ ProxyInfo::ProxyInfo(QWidget* parent)
     layout->addLayout(grid);
     layout->addWidget(Label5);
     layout->addLayout(buttons);
-    resize(440, 300);
 
     port->installEventFilter(this);
     connect(password, &QLineEdit::textEdited, this, [this] { mPasswordEdited = true; });
@@ -86,6 +85,11 @@ ProxyInfo::ProxyInfo(QWidget* parent)
     connect(Command2, &QPushButton::clicked, this, &ProxyInfo::Command2_Click);
 
     Form_Load();
+
+    // The wrapped texts need their height at this width: the window opens at it and gets no smaller.
+    const int width = std::max(440, minimumSizeHint().width());
+    setMinimumSize(width, heightForWidth(width));
+    resize(minimumSize());
 }
 
 void ProxyInfo::Form_Load()
@@ -103,6 +107,13 @@ void ProxyInfo::Form_Load()
         lblHostPort->setText(hint);
     }
     Hourglass::SetNormal();
+}
+
+void ProxyInfo::ShowModal(QWidget* owner)
+{
+    if (owner)
+        setParent(owner, windowFlags());
+    exec();
 }
 
 bool ProxyInfo::eventFilter(QObject* watched, QEvent* event)

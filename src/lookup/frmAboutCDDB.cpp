@@ -50,15 +50,22 @@ frmAboutCDDB::frmAboutCDDB(QWidget* parent)
     buttons->addWidget(OKButton);
     buttons->addStretch();
     layout->addLayout(buttons);
-    setFixedWidth(520);
 
     connect(OKButton, &QPushButton::clicked, this, &frmAboutCDDB::OKButton_Click);
     Form_Load();
+    setFixedSize(520, heightForWidth(520)); // a fixed frame, tall enough for the wrapped body
 }
 
 void frmAboutCDDB::Form_Load()
 {
     Label2->setText(AboutCddbBodyText());
+}
+
+void frmAboutCDDB::ShowModal(QWidget* owner)
+{
+    if (owner)
+        setParent(owner, windowFlags());
+    exec();
 }
 
 void frmAboutCDDB::OKButton_Click()

@@ -70,6 +70,11 @@ frmDriveLetter::frmDriveLetter(QWidget* parent) : QDialog(parent)
     connect(CancelButton, &QPushButton::clicked, this, &frmDriveLetter::CancelButton_Click);
 
     Form_Load();
+
+    // The wrapped instructions need their height at this width: the window opens at it and gets no smaller.
+    const int width = minimumSizeHint().width();
+    setMinimumSize(width, heightForWidth(width));
+    resize(minimumSize());
 }
 
 void frmDriveLetter::Form_Load()
@@ -90,6 +95,13 @@ void frmDriveLetter::Form_Load()
         cmbDriveLetter->setEditText(current); // an image, or a drive not attached now
     lblChosenDrive->setText(ChosenDriveCaption(current));
     Hourglass::SetNormal();
+}
+
+void frmDriveLetter::ShowModal(QWidget* owner)
+{
+    if (owner)
+        setParent(owner, windowFlags());
+    exec();
 }
 
 void frmDriveLetter::OKButton_Click()

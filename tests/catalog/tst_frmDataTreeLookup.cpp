@@ -10,7 +10,9 @@
 #include "support/TestEnv.h"
 #include "support/WidgetTesting.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -26,6 +28,30 @@ ICddbDisc LanternDisc()
     return SampleDisc();
 }
 
+// The labels and buttons of a window whose text does not show whole at the window's present size.
+QStringList CutTexts(QWidget* window)
+{
+    QStringList cut;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        const QStringList lines = label->text().split(u'\n');
+        int width = 0;
+        for (const QString& line : lines)
+            width = std::max(width, label->fontMetrics().horizontalAdvance(line));
+        const QRect room = label->contentsRect();
+        const bool whole = label->wordWrap()
+            ? label->height() >= label->heightForWidth(label->width())
+            : room.width() >= width && room.height() >= label->fontMetrics().height() * lines.size();
+        if (!whole)
+            cut.append(label->objectName());
+    }
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->width() < button->sizeHint().width())
+            cut.append(button->objectName());
+    return cut;
+}
+
 } // namespace
 
 class tst_frmDataTreeLookup : public QObject {
@@ -37,6 +63,8 @@ private slots:
     void cleanup();
     void lookupAddsNodesToTheTree();
     void editMenuCommandsRunOnTheWindowsDrive();
+    void optionWindowsOwnedByTheMainWindow_data();
+    void optionWindowsOwnedByTheMainWindow();
 
 private:
     frmDataTree& Window() { return frmDataTree::Instance(); }
@@ -130,6 +158,57 @@ void tst_frmDataTreeLookup::editMenuCommandsRunOnTheWindowsDrive()
     QCOMPARE(mCddb->submitted.size(), 1);
     QCOMPARE(mSeams->prompter.messages.last().text, QStringLiteral("Disc was submitted."));
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblAlbums")).toInt(), 0);
+}
+
+void tst_frmDataTreeLookup::optionWindowsOwnedByTheMainWindow_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("drive") << "mnuOptionChangeCD"
+                           << "frmDriveLetter";
+    QTest::newRow("proxy") << "mnuOptionProxy"
+                           << "ProxyInfo";
+    QTest::newRow("CDDB") << "mnuHelpCDDB"
+                          << "frmAboutCDDB";
+}
+
+void tst_frmDataTreeLookup::optionWindowsOwnedByTheMainWindow()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    test::FakeCdDriveList drives(
+        { { QStringLiteral("/dev/sr0"), QStringLiteral("HL-DT-ST"), QStringLiteral("DVDRAM GH24NSD1") } });
+    mCddb->options.ProxyServer = QStringLiteral("proxy.lan");
+    qputenv("http_proxy", "http://cache.example:8080/"); // the proxy window's hint shown as well
+    Window().show();
+    Window().move(40, 30);
+
+    QString shown;
+    QWidget* parent = nullptr;
+    bool modal = false;
+    QPoint centre;
+    QStringList cutAtFirst;
+    QStringList cutWhenSmallest;
+    WhenModal([&](QWidget* opened) {
+        shown = opened->objectName();
+        parent = opened->parentWidget();
+        modal = opened->isWindow() && opened->windowModality() != Qt::NonModal;
+        centre = opened->frameGeometry().center();
+        cutAtFirst = CutTexts(opened);
+        opened->resize(opened->minimumSize());
+        QTRY_COMPARE(opened->size(), opened->minimumSize());
+        cutWhenSmallest = CutTexts(opened);
+    });
+    Window().findChild<QAction*>(item)->trigger();
+    qunsetenv("http_proxy");
+
+    QCOMPARE(shown, window);
+    QCOMPARE(parent, &Window());
+    QVERIFY(modal);
+    QVERIFY2((centre - Window().frameGeometry().center()).manhattanLength() <= 2,
+        qPrintable(QStringLiteral("centred at %1,%2").arg(centre.x()).arg(centre.y())));
+    QCOMPARE(cutAtFirst.join(u','), QString());
+    QCOMPARE(cutWhenSmallest.join(u','), QString());
 }
 
 QTEST_MAIN(tst_frmDataTreeLookup)
