@@ -139,6 +139,16 @@ void JetLikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
     sqlite3_result_int(context, JetLike(ArgText(argv[0]), ArgText(argv[1])) ? 1 : 0);
 }
 
+void CaseFoldFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QString folded = ArgText(argv[0]).toCaseFolded();
+    sqlite3_result_text16(context, folded.utf16(), static_cast<int>(folded.size() * 2), SQLITE_TRANSIENT);
+}
+
 // ---- Connections -----------------------------------------------------------
 
 QString NewConnectionName()
@@ -155,10 +165,12 @@ bool RegisterFunctions(QSqlDatabase& db)
     sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
     if (!connection)
         return false;
-    return sqlite3_create_function_v2(connection, "jetlike", 2,
-                                      SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                      &JetLikeFunction, nullptr, nullptr, nullptr)
-        == SQLITE_OK;
+    constexpr int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    const int jetLike = sqlite3_create_function_v2(
+        connection, "jetlike", 2, flags, nullptr, &JetLikeFunction, nullptr, nullptr, nullptr);
+    const int caseFold = sqlite3_create_function_v2(
+        connection, "casefold", 1, flags, nullptr, &CaseFoldFunction, nullptr, nullptr, nullptr);
+    return jetLike == SQLITE_OK && caseFold == SQLITE_OK;
 }
 
 void DropConnection(QSqlDatabase& db)
