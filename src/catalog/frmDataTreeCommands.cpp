@@ -165,8 +165,8 @@ void frmDataTree::mnuFindSongGoTo_Click()
         return;
     }
     SelectAndReveal(album);
-    if (album->childCount() == 0)
-        LoadTracks();
+    if (album->childCount() == 0 && !LoadTracks())
+        return;
     QTreeWidgetItem* track = mTree->FindByKey(TrackKey(target.trackId, target.albumId));
     if (!track) {
         ShowMessage(NotFoundInFilteredList());
