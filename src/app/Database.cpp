@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <atomic>
 
 namespace alv {
@@ -139,6 +140,31 @@ void JetLikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
     sqlite3_result_int(context, JetLike(ArgText(argv[0]), ArgText(argv[1])) ? 1 : 0);
 }
 
+// casefold(text): the text folded as QString::toCaseFolded folds it. Most names
+// are ASCII and are folded without leaving UTF-8, so a lookup that folds every
+// artist's name stays cheap.
+void CaseFoldFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    std::array<char, 256> ascii;
+    if (bytes <= static_cast<int>(ascii.size())) {
+        int i = 0;
+        for (; i < bytes && static_cast<unsigned char>(text[i]) < 0x80; ++i)
+            ascii[i] = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+        if (i == bytes) {
+            sqlite3_result_text(context, ascii.data(), bytes, SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    const QByteArray folded = QString::fromUtf8(text, bytes).toCaseFolded().toUtf8();
+    sqlite3_result_text(context, folded.constData(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+}
+
 // ---- Connections -----------------------------------------------------------
 
 QString NewConnectionName()
@@ -155,10 +181,12 @@ bool RegisterFunctions(QSqlDatabase& db)
     sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
     if (!connection)
         return false;
-    return sqlite3_create_function_v2(connection, "jetlike", 2,
-                                      SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                      &JetLikeFunction, nullptr, nullptr, nullptr)
-        == SQLITE_OK;
+    constexpr int flags = SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    const int jetLike = sqlite3_create_function_v2(
+        connection, "jetlike", 2, SQLITE_UTF16 | flags, nullptr, &JetLikeFunction, nullptr, nullptr, nullptr);
+    const int caseFold = sqlite3_create_function_v2(connection, "casefold", 1, SQLITE_UTF8 | flags, nullptr,
+        &CaseFoldFunction, nullptr, nullptr, nullptr);
+    return jetLike == SQLITE_OK && caseFold == SQLITE_OK;
 }
 
 void DropConnection(QSqlDatabase& db)

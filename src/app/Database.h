@@ -86,6 +86,12 @@ bool JetLike(const QString& value, const QString& pattern);
 // The text with every Jet pattern character quoted, so it matches only itself.
 QString JetLiteral(const QString& text);
 
+// Names that differ only in letter case, accented letters included, are one
+// name. NOCASE folds only A-Z, so SQL compares names as casefold(a) =
+// casefold(b): the SQL function casefold(text), registered on every collection
+// connection, folds as QString::toCaseFolded (the fold of Qt::CaseInsensitive).
+// No index or view uses it, so the file still opens where it is not registered.
+
 // ---------------------------------------------------------------------------
 
 template <typename Work>

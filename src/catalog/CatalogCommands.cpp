@@ -33,6 +33,33 @@ std::optional<Error> ColumnsOf(const QSqlDatabase& db, const QString& table, con
     return std::nullopt;
 }
 
+// The keys of `keys` that no album left in the collection names its pictures
+// by, each once: an older collection may give two albums one TitleUId, and
+// their covers are then shared. Keys are compared without regard to case, so a
+// file that may belong to another album is kept.
+std::optional<Error> UnusedPictureKeys(const QSqlDatabase& db, const QStringList& keys, QStringList& unused)
+{
+    QSqlQuery query(db);
+    for (const QString& key : keys) {
+        if (unused.contains(key, Qt::CaseInsensitive))
+            continue;
+        const qint64 manualId = IsManualPictureKey(key) ? key.mid(1).toLongLong() : -1;
+        if (auto error = Exec(query,
+                QStringLiteral("SELECT AlbumID, TitleUId FROM tblAlbums WHERE TitleUId=? OR AlbumID=?"),
+                { key, manualId }))
+            return error;
+        bool used = false;
+        while (!used && query.next()) {
+            const QString albumKey = AlbumPictureKey(query.value(1), query.value(0).toLongLong());
+            used = albumKey.compare(key, Qt::CaseInsensitive) == 0;
+        }
+        query.finish();
+        if (!used)
+            unused.append(key);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString ArtistNameOfNodeText(const QString& nodeText)
@@ -105,24 +132,30 @@ std::optional<Error> DeleteTrack(QSqlDatabase& db, qint64 trackId, qint64 albumI
 std::optional<Error> DeleteAlbum(QSqlDatabase& db, qint64 albumId, QStringList& pictureKeys)
 {
     QStringList keys;
+    QStringList unused;
     auto error = InTransaction(db, [&]() -> std::optional<Error> {
         QSqlQuery query(db);
         if (auto failed = Exec(query, QStringLiteral("SELECT TitleUId FROM tblAlbums WHERE AlbumID=?"), {albumId}))
             return failed;
         if (query.next())
             keys.append(AlbumPictureKey(query.value(0), albumId));
+        query.finish();
         if (auto failed = Exec(db, QStringLiteral("DELETE FROM tblTracks WHERE AlbumID=?"), {albumId}))
             return failed;
-        return Exec(db, QStringLiteral("DELETE FROM tblAlbums WHERE AlbumID=?"), {albumId});
+        if (auto failed = Exec(db, QStringLiteral("DELETE FROM tblAlbums WHERE AlbumID=?"), { albumId }))
+            return failed;
+        return UnusedPictureKeys(db, keys, unused);
     });
     if (!error)
-        pictureKeys.append(keys);
+        pictureKeys.append(unused);
     return error;
 }
 
-std::optional<Error> DeleteArtist(QSqlDatabase& db, qint64 artistId, QStringList& pictureKeys)
+std::optional<Error> DeleteArtist(QSqlDatabase& db, qint64 artistId, QStringList& pictureKeys, int& albums)
 {
+    albums = 0;
     QStringList keys;
+    QStringList unused;
     auto error = InTransaction(db, [&]() -> std::optional<Error> {
         QSqlQuery query(db);
         if (auto failed = Exec(query, QStringLiteral("SELECT AlbumID, TitleUId FROM tblAlbums WHERE ArtistID=?"),
@@ -138,10 +171,14 @@ std::optional<Error> DeleteArtist(QSqlDatabase& db, qint64 artistId, QStringList
             return failed;
         if (auto failed = Exec(db, QStringLiteral("DELETE FROM tblAlbums WHERE ArtistID=?"), {artistId}))
             return failed;
-        return Exec(db, QStringLiteral("DELETE FROM tblArtists WHERE ArtistID=?"), {artistId});
+        if (auto failed = Exec(db, QStringLiteral("DELETE FROM tblArtists WHERE ArtistID=?"), { artistId }))
+            return failed;
+        return UnusedPictureKeys(db, keys, unused);
     });
-    if (!error)
-        pictureKeys.append(keys);
+    if (!error) {
+        albums = static_cast<int>(keys.size());
+        pictureKeys.append(unused);
+    }
     return error;
 }
 

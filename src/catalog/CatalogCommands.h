@@ -38,11 +38,13 @@ QString AlbumPictureKey(const QVariant& titleUId, qint64 albumId);
 // Deletes a track row and updates its album's track count (never below 0,
 // Null kept) and total playing time.
 std::optional<Error> DeleteTrack(QSqlDatabase& db, qint64 trackId, qint64 albumId);
-// Deletes an album with its tracks; `pictureKeys` gets the album's picture key.
+// Deletes an album with its tracks; `pictureKeys` gets the album's picture
+// key unless another album still uses it.
 std::optional<Error> DeleteAlbum(QSqlDatabase& db, qint64 albumId, QStringList& pictureKeys);
 // Deletes an artist with all its albums and their tracks (also albums a
-// filtered tree does not show); `pictureKeys` gets one key per album.
-std::optional<Error> DeleteArtist(QSqlDatabase& db, qint64 artistId, QStringList& pictureKeys);
+// filtered tree does not show); `albums` gets how many albums went, and
+// `pictureKeys` their picture keys that no other album still uses, each once.
+std::optional<Error> DeleteArtist(QSqlDatabase& db, qint64 artistId, QStringList& pictureKeys, int& albums);
 // Deletes the F, B, I, T and C pictures of each key that exist in `folder`.
 // Keys that are not safe names name no file. Returns the first failure.
 std::optional<Error> DeletePictureFiles(const QString& folder, const QStringList& pictureKeys);

@@ -2,9 +2,11 @@
 
 #include "app/Database.h"
 #include "app/Procedures.h"
+#include "catalog/CatalogMessages.h"
 #include "catalog/CatalogNodes.h"
 
 #include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace alv {
@@ -17,10 +19,19 @@ NodeText AlbumNode(const QSqlQuery& query, int id, int title, int titleUId)
             QStringLiteral("CD")};
 }
 
+// The error that ended a read: next() is false both at the end and when a
+// row cannot be read.
+std::optional<Error> ErrorAfterRows(const QSqlQuery& query)
+{
+    if (query.lastError().isValid())
+        return ErrorOf(query);
+    return std::nullopt;
+}
+
 } // namespace
 
-bool ReadArtistsWithAlbums(const QSqlDatabase& db, const std::function<double(const QString&)>& measure,
-                           QList<NodeWithChildren>& artists)
+std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
+    const std::function<double(const QString&)>& measure, QList<NodeWithChildren>& artists)
 {
     // One ordered read; the album index on (ArtistID, Title) spares a sort.
     QSqlQuery query(db);
@@ -29,7 +40,7 @@ bool ReadArtistsWithAlbums(const QSqlDatabase& db, const std::function<double(co
             "SELECT ar.ArtistID, ar.Artist, ar.The, ar.SortName, al.AlbumID, al.Title, al.TitleUId "
             "FROM tblArtists ar LEFT JOIN tblAlbums al ON al.ArtistID = ar.ArtistID "
             "ORDER BY ar.SortName, ar.ArtistID, al.Title, al.AlbumID")))
-        return false;
+        return ErrorOf(query);
     QHash<QString, double> widths;
     const TwipsMeasure cached = [&widths, &measure](const QString& text) {
         auto found = widths.constFind(text);
@@ -51,32 +62,46 @@ bool ReadArtistsWithAlbums(const QSqlDatabase& db, const std::function<double(co
         if (!query.isNull(4))
             artists.last().children.append(AlbumNode(query, 4, 5, 6));
     }
-    return true;
+    return ErrorAfterRows(query);
 }
 
-bool ReadArtistAlbums(const QSqlDatabase& db, qint64 artistId, QList<NodeText>& albums)
+std::optional<Error> ReadArtistAlbums(const QSqlDatabase& db, qint64 artistId, QList<NodeText>& albums)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (Exec(query, QStringLiteral("select Title, AlbumID, TitleUid from tblAlbums Where ArtistID=?"), {artistId}))
-        return false;
+    if (auto error = Exec(query,
+            QStringLiteral("select Title, AlbumID, TitleUid from tblAlbums Where ArtistID=?"), { artistId }))
+        return error;
     while (query.next())
         albums.append(AlbumNode(query, 1, 0, 2));
-    return true;
+    return ErrorAfterRows(query);
 }
 
-bool ReadAlbumTracks(const QSqlDatabase& db, qint64 albumId, QList<NodeText>& tracks)
+std::optional<Error> ReadAlbumTracks(const QSqlDatabase& db, qint64 albumId, QList<NodeText>& tracks)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (Exec(query, QStringLiteral("select TrackID, Title from tblTracks Where AlbumID=? Order by TrackID"), {albumId}))
-        return false;
+    if (auto error
+        = Exec(query, QStringLiteral("select TrackID, Title from tblTracks Where AlbumID=? Order by TrackID"),
+            { albumId }))
+        return error;
     while (query.next()) {
         const qint64 trackId = query.value(0).toLongLong();
         tracks.append({TrackKey(trackId, albumId), TrackNodeText(trackId, query.value(1)),
                        QString::fromLatin1(kTrackTag), QStringLiteral("song")});
     }
-    return true;
+    return ErrorAfterRows(query);
+}
+
+Message CollectionReadError(const Error& error, const QString& routine)
+{
+    Message message = NodeRoutineError(error.description, routine);
+    message.text
+        += QStringLiteral("\r\n\r\nThe collection could not be read in full; its file may be damaged.  "
+                          "Restore your latest backup (File menu, \"Restore Backup File...\") to go on "
+                          "with a sound copy.");
+    message.icon = MsgIcon::Critical;
+    return message;
 }
 
 } // namespace alv

@@ -3,11 +3,15 @@
 // The reads behind the catalog tree, as node descriptions: the window only
 // turns them into nodes.
 
+#include "base/Error.h"
+#include "platform/ui/Message.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace alv {
 
@@ -25,12 +29,19 @@ struct NodeWithChildren {
 
 // Every artist in sort-name order with its albums in title order. The letter
 // prefix is measured by `measure` (twips), once for each different prefix.
-// Returns false when the read failed; what was read until then is kept.
-bool ReadArtistsWithAlbums(const QSqlDatabase& db, const std::function<double(const QString&)>& measure,
-                           QList<NodeWithChildren>& artists);
+// Each read returns the error of any step that failed, a row that could not be
+// read included (a damaged file fails part-way): what it read until then is
+// then only part of the rows and must not be shown as the whole.
+std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
+    const std::function<double(const QString&)>& measure, QList<NodeWithChildren>& artists);
 
 // One artist's albums (no order), and one album's tracks in track order.
-bool ReadArtistAlbums(const QSqlDatabase& db, qint64 artistId, QList<NodeText>& albums);
-bool ReadAlbumTracks(const QSqlDatabase& db, qint64 albumId, QList<NodeText>& tracks);
+std::optional<Error> ReadArtistAlbums(const QSqlDatabase& db, qint64 artistId, QList<NodeText>& albums);
+std::optional<Error> ReadAlbumTracks(const QSqlDatabase& db, qint64 albumId, QList<NodeText>& tracks);
+
+// The box of a tree procedure ("LoadTree", "LoadArtistAlbums", "LoadTracks")
+// whose read failed: the database's error in the tree routines' form, and
+// what to do about a damaged collection.
+Message CollectionReadError(const Error& error, const QString& routine);
 
 } // namespace alv

@@ -386,7 +386,6 @@ void frmDataTree::cmdReloadTree_Click()
     tvwDB->show();
     mTree->Add(nullptr, QString(), QStringLiteral(" Database=") + gDBPath, QFileInfo(gDBPath).absoluteFilePath(),
                QStringLiteral("harddisk"));
-    // A failing read ends the rebuild where it is; nothing is reported.
     LoadTree();
     HideThumbnail();
     Hourglass::SetNormal();
@@ -397,16 +396,26 @@ void frmDataTree::LoadTree()
     // The tree stays hidden while it is filled, so it is drawn once.
     tvwDB->hide();
     QList<NodeWithChildren> artists;
-    ReadArtistsWithAlbums(gDB, CurrentLetterPrefixMeasure(), artists);
+    const std::optional<Error> error = ReadArtistsWithAlbums(gDB, CurrentLetterPrefixMeasure(), artists);
     QTreeWidgetItem* root = mTree->Root();
     if (root) {
-        mTree->AddSubtrees(root, artists);
+        // A read that failed part-way shows no artist rather than some of them.
+        if (!error)
+            mTree->AddSubtrees(root, artists);
         root->setExpanded(true);
     }
     cmdCollapse->setEnabled(false);
     tvwDB->show();
     SelectNode(root);
     gSelectedTable = QStringLiteral("Database");
+    if (error)
+        ReportReadError(*error, QStringLiteral("LoadTree"));
+}
+
+void frmDataTree::ReportReadError(const Error& error, const QString& routine)
+{
+    Hourglass::SetNormal();
+    ShowMessage(CollectionReadError(error, routine));
 }
 
 void frmDataTree::LoadArtistAlbums()
@@ -417,27 +426,33 @@ void frmDataTree::LoadArtistAlbums()
     if (KindOfKey(key) != NodeKind::Artist || !artistId || node->childCount() > 0)
         return;
     QList<NodeText> albums;
-    if (ReadArtistAlbums(gDB, *artistId, albums))
+    if (auto error = ReadArtistAlbums(gDB, *artistId, albums))
+        ReportReadError(*error, QStringLiteral("LoadArtistAlbums"));
+    else
         mTree->AddChildren(node, albums);
 }
 
-void frmDataTree::LoadTracks()
+bool frmDataTree::LoadTracks()
 {
     QTreeWidgetItem* node = tvwDB->currentItem();
     if (!node)
-        return;
+        return true;
     if (KindOfKey(CatalogTree::Key(node)) == NodeKind::Artist) {
         if (node->childCount() == 0)
-            return;
+            return true;
         node = node->child(0);
     }
     const QString key = CatalogTree::Key(node);
     const std::optional<qint64> albumId = IdOfKey(key);
     if (KindOfKey(key) != NodeKind::Album || !albumId || node->childCount() > 0)
-        return;
+        return true;
     QList<NodeText> tracks;
-    if (ReadAlbumTracks(gDB, *albumId, tracks))
-        mTree->AddChildren(node, tracks);
+    if (auto error = ReadAlbumTracks(gDB, *albumId, tracks)) {
+        ReportReadError(*error, QStringLiteral("LoadTracks"));
+        return false;
+    }
+    mTree->AddChildren(node, tracks);
+    return true;
 }
 
 void frmDataTree::AddAlbumNode(const QString& albumTitle, qint32 albumId, qint32 artistId)

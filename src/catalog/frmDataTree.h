@@ -36,7 +36,8 @@ public:
 
     // The catalog tree.
     void LoadTree();
-    void LoadTracks();
+    // False when the tracks could not be read (the user was told).
+    bool LoadTracks();
     void AddAlbumNode(const QString& albumTitle, qint32 albumId, qint32 artistId);
     void AddTrackNode(const QString& trackTitle, qint32 albumId, qint32 trackId);
     CatalogTree& Tree() { return *mTree; }
@@ -202,6 +203,7 @@ private:
     void Form_Resize();
     void Form_Activate();
     void LoadArtistAlbums();
+    void ReportReadError(const Error& error, const QString& routine);
     void ShowThumbnailOf(const QString& pictureKey);
     void BringSelectedToTop();
     void WireCatalogCommands();

@@ -165,8 +165,8 @@ void frmDataTree::mnuFindSongGoTo_Click()
         return;
     }
     SelectAndReveal(album);
-    if (album->childCount() == 0)
-        LoadTracks();
+    if (album->childCount() == 0 && !LoadTracks())
+        return;
     QTreeWidgetItem* track = mTree->FindByKey(TrackKey(target.trackId, target.albumId));
     if (!track) {
         ShowMessage(NotFoundInFilteredList());
@@ -241,11 +241,12 @@ void frmDataTree::mnuPopupDelete_Click()
         const QString name = TrimBlanks(ArtistNameOfNodeText(CatalogTree::Text(node)));
         if (ShowMessage(ConfirmArtistDeletion(name)) != MsgResult::Yes)
             return;
-        if (auto error = DeleteArtist(gDB, *id, pictureKeys)) {
+        int albums = 0;
+        if (auto error = DeleteArtist(gDB, *id, pictureKeys, albums)) {
             ShowMessage(ErrorMessage(*error));
             return;
         }
-        if (!pictureKeys.isEmpty())
+        if (albums > 0)
             HideThumbnail();
         RemoveNode(node);
         break;

@@ -162,14 +162,16 @@ std::optional<Error> SaveDisc(const ICddbDisc& disc, const QString& toc, SavedDi
     const QString key = CddbArtistKey(disc.ArtistNameInfo.Text);
     const QString name = CddbArtistName(disc.Artist);
     std::optional<ArtistRow> artist;
-    if (auto error = FindArtist(QStringLiteral("SELECT ArtistID, Artist, The, SortName FROM tblArtists "
-                                               "WHERE Artist = ? ORDER BY ArtistID LIMIT 1"),
+    if (auto error
+        = FindArtist(QStringLiteral("SELECT ArtistID, Artist, The, SortName FROM tblArtists "
+                                    "WHERE casefold(Artist) = casefold(?) ORDER BY ArtistID LIMIT 1"),
             { name }, artist))
         return error;
     if (!artist && key.startsWith(QStringLiteral("the"))) {
-        if (auto error
-            = FindArtist(QStringLiteral("SELECT ArtistID, Artist, The, SortName FROM tblArtists "
-                                        "WHERE Artist = ? AND The = 'The' ORDER BY ArtistID LIMIT 1"),
+        if (auto error = FindArtist(
+                QStringLiteral(
+                    "SELECT ArtistID, Artist, The, SortName FROM tblArtists "
+                    "WHERE casefold(Artist) = casefold(?) AND The = 'The' ORDER BY ArtistID LIMIT 1"),
                 { TrimBlanks(key.mid(3)) }, artist))
             return error;
     }

@@ -28,6 +28,7 @@ private slots:
     void jetLike_data();
     void jetLike();
     void jetLikeInSql();
+    void caseFoldInSql();
     void jetLiteralMatchesOnlyItself();
 };
 
@@ -262,6 +263,22 @@ void tst_Database::jetLikeInSql()
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblTracks WHERE jetlike(Title, ?)"),
                      {QStringLiteral("*o*")}).toInt(), 2);
     QVERIFY(c.Value(QStringLiteral("SELECT jetlike(NULL, '*')")).isNull());
+}
+
+void tst_Database::caseFoldInSql()
+{
+    test::TestCollection c(false);
+    // The SQL fold is the program's own, in its ASCII shortcut and beyond it.
+    const QString longAscii = QStringLiteral("AbC").repeated(86); // past the shortcut's 256 bytes
+    for (const QString& text : { QStringLiteral("Mötley Crüe"), QStringLiteral("MÖTLEY CRÜE"),
+             QStringLiteral("AC/DC 1"), QStringLiteral("ΣΊΣΥΦΟΣ"), QStringLiteral("Straße"), QString(""),
+             longAscii, longAscii.left(255) + QStringLiteral("É") })
+        QCOMPARE(c.Value(QStringLiteral("SELECT casefold(?)"), { text }).toString(), text.toCaseFolded());
+    QVERIFY(c.Value(QStringLiteral("SELECT casefold(NULL)")).isNull());
+    QCOMPARE(c.Value(QStringLiteral("SELECT casefold(?) = casefold(?)"),
+                  { QStringLiteral("Émigrés"), QStringLiteral("éMIGRÉS") })
+                 .toInt(),
+        1);
 }
 
 void tst_Database::jetLiteralMatchesOnlyItself()

@@ -76,6 +76,8 @@ private slots:
     void pictureKeyOfAnAlbum_data();
     void pictureKeyOfAnAlbum();
     void deleteArtistWithEveryAlbum();
+    void sharedPicturesKept_data();
+    void sharedPicturesKept();
     void failedChangeLeavesTheCollection_data();
     void failedChangeLeavesTheCollection();
     void duplicateCopiesEveryColumn();
@@ -236,7 +238,9 @@ void tst_CatalogCommands::deleteArtistWithEveryAlbum()
     Touch(QDir(c.Folder()).filePath(QStringLiteral("outsideF.jpg")));
 
     QStringList keys;
-    QVERIFY(!DeleteArtist(gDB, gone, keys));
+    int albums = 0;
+    QVERIFY(!DeleteArtist(gDB, gone, keys, albums));
+    QCOMPARE(albums, 2);
     keys.sort();
     QCOMPARE(keys, (QStringList{QStringLiteral("G1"), QStringLiteral("M%1").arg(a2)}));
     QVERIFY(!DeletePictureFiles(gPicturesPath, keys + QStringList{QStringLiteral("../outside")}));
@@ -249,6 +253,66 @@ void tst_CatalogCommands::deleteArtistWithEveryAlbum()
     QCOMPARE(PicturesOf({QStringLiteral("G1"), QStringLiteral("M%1").arg(a2), QStringLiteral("S1")}),
              (QStringList{QStringLiteral("G1:"), QStringLiteral("M%1:").arg(a2), QStringLiteral("S1:FBICT")}));
     QVERIFY(QFile::exists(QDir(c.Folder()).filePath(QStringLiteral("outsideF.jpg"))));
+}
+
+void tst_CatalogCommands::sharedPicturesKept_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("goneKey"); // "manual": the other album's "M" key
+    QTest::addColumn<QString>("otherKey"); // the TitleUId of an album that stays; "" none
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("album: another album has its key") << "album"
+                                                      << "K1"
+                                                      << "K1" << true;
+    QTest::newRow("album: key differs only in case") << "album"
+                                                     << "K1"
+                                                     << "k1" << true;
+    QTest::newRow("album: another album's manual key") << "album"
+                                                       << "manual"
+                                                       << "" << true;
+    QTest::newRow("album: key used by none") << "album"
+                                             << "K1"
+                                             << "K2" << false;
+    QTest::newRow("artist: another artist's album has its key") << "artist"
+                                                                << "K1"
+                                                                << "K1" << true;
+    QTest::newRow("artist: key used by none") << "artist"
+                                              << "K1"
+                                              << "K2" << false;
+}
+
+void tst_CatalogCommands::sharedPicturesKept()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, goneKey);
+    QFETCH(QString, otherKey);
+    QFETCH(bool, kept);
+
+    TestCollection c;
+    const int stays = c.AddArtist(QStringLiteral("Stays"));
+    const int other = c.AddAlbum(
+        stays, QStringLiteral("Other"), { QStringLiteral("o") }, otherKey.isEmpty() ? QString() : otherKey);
+    if (goneKey == QLatin1String("manual"))
+        goneKey = QStringLiteral("M%1").arg(other);
+    const int gone = c.AddArtist(QStringLiteral("Gone"));
+    const int album = c.AddAlbum(gone, QStringLiteral("Gone"), { QStringLiteral("x") }, goneKey);
+    // A second album of a deleted artist with the same key: its key is named once.
+    if (command == QLatin1String("artist"))
+        c.AddAlbum(gone, QStringLiteral("Gone too"), {}, goneKey);
+    AddPictures(goneKey);
+
+    QStringList keys;
+    if (command == QLatin1String("album")) {
+        QVERIFY(!DeleteAlbum(gDB, album, keys));
+    } else {
+        int albums = 0;
+        QVERIFY(!DeleteArtist(gDB, gone, keys, albums));
+        QCOMPARE(albums, 2);
+    }
+    QVERIFY(!DeletePictureFiles(gPicturesPath, keys));
+    QCOMPARE(keys, kept ? QStringList() : QStringList { goneKey });
+    QCOMPARE(PicturesOf({ goneKey }),
+        QStringList { goneKey + (kept ? QStringLiteral(":FBICT") : QStringLiteral(":")) });
 }
 
 void tst_CatalogCommands::failedChangeLeavesTheCollection_data()
@@ -286,9 +350,10 @@ void tst_CatalogCommands::failedChangeLeavesTheCollection()
         error = DeleteTrack(gDB, 1, album);
     else if (command == QLatin1String("album"))
         error = DeleteAlbum(gDB, album, keys);
-    else if (command == QLatin1String("artist"))
-        error = DeleteArtist(gDB, artist, keys);
-    else if (command == QLatin1String("duplicate")) {
+    else if (command == QLatin1String("artist")) {
+        int albums = 0;
+        error = DeleteArtist(gDB, artist, keys, albums);
+    } else if (command == QLatin1String("duplicate")) {
         std::optional<DuplicatedAlbum> copy;
         error = DuplicateAlbum(gDB, album, QDateTime::currentDateTime(), copy);
         QVERIFY(!copy);

@@ -1,3 +1,4 @@
+#include "app/Database.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/CatalogNodes.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -22,6 +24,30 @@ using namespace alv;
 using namespace alv::test;
 
 namespace {
+
+// Zero-fills a leaf page in the middle of one table or index of the open
+// collection, as a failing disk would, and opens the file again into gDB.
+void DamageMiddlePage(test::TestCollection& collection, const QString& btree)
+{
+    const int pageSize = collection.Value(QStringLiteral("PRAGMA page_size")).toInt();
+    QList<qint64> pages;
+    QSqlQuery query(gDB);
+    QVERIFY(!Exec(query,
+        QStringLiteral("SELECT pageno FROM dbstat WHERE name=? AND pagetype='leaf' ORDER BY pageno"),
+        { btree }));
+    while (query.next())
+        pages.append(query.value(0).toLongLong());
+    query = QSqlQuery();
+    QVERIFY2(pages.size() >= 3, qPrintable(btree));
+    CloseCollection(gDB);
+    QFile file(collection.Path());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek((pages.at(pages.size() / 2) - 1) * pageSize));
+    QCOMPARE(file.write(QByteArray(pageSize, '\0')), pageSize);
+    file.close();
+    QVERIFY(!OpenCollection(collection.Path(), gDB));
+}
+
 } // namespace
 
 class tst_CatalogTree : public QObject {
@@ -46,6 +72,8 @@ private slots:
     void popupEnabling_data();
     void popupEnabling();
     void sortingKeepsTheSelection();
+    void failedReadIsReported_data();
+    void failedReadIsReported();
 
 private:
     frmDataTree& Window() { return frmDataTree::Instance(); }
@@ -342,6 +370,84 @@ void tst_CatalogTree::sortingKeepsTheSelection()
     beatles->setExpanded(true); // sorts its albums by title
     QCOMPARE(Window().tvwDB->currentItem(), help);
     QCOMPARE(gSelectedTable, selected);
+}
+
+void tst_CatalogTree::failedReadIsReported_data()
+{
+    QTest::addColumn<QString>("routine");
+    QTest::addColumn<QString>("damage"); // a b-tree whose middle page is lost, or a dropped table
+    QTest::addColumn<QString>("description");
+    const QString malformed = QStringLiteral("database disk image is malformed");
+    QTest::newRow("tree: a page of the album index") << "LoadTree"
+                                                     << "tblAlbums_ArtistID" << malformed;
+    QTest::newRow("tracks: a page of the track table") << "LoadTracks"
+                                                       << "tblTracks" << malformed;
+    QTest::newRow("tracks: no track table") << "LoadTracks"
+                                            << "DROP TABLE tblTracks"
+                                            << "no such table: tblTracks";
+    QTest::newRow("artist's albums: no album table") << "LoadArtistAlbums"
+                                                     << "DROP TABLE tblAlbums"
+                                                     << "no such table: tblAlbums";
+}
+
+void tst_CatalogTree::failedReadIsReported()
+{
+    QFETCH(QString, routine);
+    QFETCH(QString, damage);
+    QFETCH(QString, description);
+    // A collection of some size, so its tables and indexes span several pages.
+    const QString numbers
+        = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
+    mCollection->Run(numbers.arg(40)
+        + QStringLiteral("INSERT INTO tblArtists (Artist, The, SortName) "
+                         "SELECT printf('Artist %02d', i), '', printf('artist %02d', i) FROM n"));
+    mCollection->Run(numbers.arg(400)
+        + QStringLiteral(
+            "INSERT INTO tblAlbums (ArtistID, Title, TitleUId, TryLookup) "
+            "SELECT (SELECT ArtistID FROM tblArtists WHERE Artist = printf('Artist %02d', 1 + i % 40)), "
+            "printf('Album number %03d of a large collection', i), printf('UID%d', i), 0 FROM n"));
+    const int big = mCollection->AddAlbum(mZed, QStringLiteral("Long Album"));
+    mCollection->Run(numbers.arg(400)
+            + QStringLiteral("INSERT INTO tblTracks (AlbumID, TrackID, Title) "
+                             "SELECT ?, i, printf('Track number %d of a long album', i) FROM n"),
+        { big });
+    QTreeWidgetItem* zedBefore = Node(ArtistKey(mZed));
+    QVERIFY(zedBefore && zedBefore->childCount() == 0); // its albums are read when it is clicked
+    if (routine != QLatin1String("LoadTree"))
+        Window().cmdReloadTree_Click();
+    if (damage.startsWith(QLatin1String("DROP ")))
+        mCollection->Run(damage);
+    else
+        DamageMiddlePage(*mCollection, damage);
+    if (QTest::currentTestFailed())
+        return;
+
+    QTreeWidgetItem* root = Window().Tree().Root();
+    if (routine == QLatin1String("LoadTree")) {
+        Window().cmdReloadTree_Click();
+        // Never part of the collection shown as if it were all of it.
+        QCOMPARE(root->childCount(), 0);
+        QCOMPARE(Window().tvwDB->currentItem(), root);
+        QVERIFY(!Window().tvwDB->isHidden());
+    } else if (routine == QLatin1String("LoadTracks")) {
+        QTreeWidgetItem* album = Node(AlbumKey(big));
+        Click(album);
+        QCOMPARE(album->childCount(), 0);
+    } else {
+        // An artist added since the build has no album nodes until it is clicked.
+        const int added = mCollection->AddArtist(QStringLiteral("Added"));
+        Window().Tree().Add(root, ArtistKey(added), QStringLiteral("A:    Added"),
+            QStringLiteral("tblArtists"), QStringLiteral("artist"));
+        Click(Node(ArtistKey(added)));
+        QCOMPARE(Node(ArtistKey(added))->childCount(), 0);
+    }
+    const QString text = description + QStringLiteral("   (") + routine
+        + QStringLiteral(
+            " routine)\r\n\r\nThe collection could not be read in full; its file may be damaged.  "
+            "Restore your latest backup (File menu, \"Restore Backup File...\") to go on with a "
+            "sound copy.");
+    const Message expected { routine + QStringLiteral(" routine"), text, MsgIcon::Critical };
+    QCOMPARE(mSeams->prompter.messages, QList<Message> { expected });
 }
 
 QTEST_MAIN(tst_CatalogTree)

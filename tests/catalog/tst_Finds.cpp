@@ -20,6 +20,7 @@ const QList<FindCandidate> kTree = {
     {QStringLiteral("tblAlbums R1"), QStringLiteral("Let It Bleed")},                         // 5
     {QStringLiteral("tblTracks"), QStringLiteral("  1: Let It Be")},                          // 6
     {QStringLiteral("tblAlbums M9"), QStringLiteral("Road Songs")},                           // 7
+    {QStringLiteral("tblArtists"), QStringLiteral("M:  Mötley Crüe")},                        // 8
 };
 
 } // namespace
@@ -48,13 +49,14 @@ void tst_Finds::scanOrder_data()
     QTest::newRow("next after the selection") << 1 << "let it" << 3 << 5;
     QTest::newRow("wraps to the first") << 1 << "let it" << 5 << 3;
     QTest::newRow("lone match selected again") << 1 << "ABBEY" << 2 << 2;
-    QTest::newRow("last node selected") << 1 << "road" << 7 << 2;
+    QTest::newRow("last node selected") << 1 << "road" << 8 << 2;
     QTest::newRow("added later comes last") << 1 << "road" << 2 << 7;
     QTest::newRow("tracks are not albums") << 1 << "1: let" << 0 << -1;
     QTest::newRow("no album matches") << 1 << "zzz" << 3 << -1;
     QTest::newRow("blank text") << 1 << "  " << 0 << -1;
     QTest::newRow("artist by The") << 0 << "the" << 0 << 1;
     QTest::newRow("artist by letter prefix") << 0 << "s:" << 1 << 4;
+    QTest::newRow("artist in other case beyond ASCII") << 0 << "MÖTLEY CRÜE" << 0 << 8;
     QTest::newRow("albums are not artists") << 0 << "bleed" << 0 << -1;
     QTest::newRow("root is not an artist") << 0 << "Database" << 0 << -1;
 }

@@ -205,6 +205,15 @@ void tst_DiscSave::artistFoundOrAdded_data()
                                                   << ""
                                                   << "lantern CHOIR"
                                                   << "lantern choir" << true;
+    // Case is ignored beyond ASCII too, so an accented name is never added twice.
+    QTest::newRow("by name in other case beyond ASCII") << "Mötley Crüe"
+                                                        << ""
+                                                        << "MÖTLEY CRÜE"
+                                                        << "MÖTLEY CRÜE" << true;
+    QTest::newRow("by the key in other case beyond ASCII") << "Émigrés"
+                                                           << "The"
+                                                           << "THE ÉMIGRÉS"
+                                                           << "THE ÉMIGRÉS" << true;
     QTest::newRow("double quotes stored as single") << "Rock 'n' Roll Band"
                                                     << ""
                                                     << "Rock \"n\" Roll Band"
