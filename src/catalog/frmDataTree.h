@@ -196,6 +196,7 @@ protected:
 private:
     explicit frmDataTree(QWidget* parent = nullptr);
     void BuildControls();
+    void PlaceLetters();
     void BuildMenus();
     void Form_Load();
     void Form_Unload();
