@@ -193,6 +193,7 @@ void frmDataTree::BuildControls()
         mJustSelected = nullptr;
     });
     connect(tvwDB, &QTreeWidget::itemExpanded, this, &frmDataTree::tvwDB_Expand);
+    connect(tvwDB, &QTreeWidget::itemCollapsed, this, &frmDataTree::tvwDB_Collapse);
 
     const QString letterTip = QStringLiteral("Click a letter to move to a line starting with that letter.");
     FrameAlpha = frame("FrameAlpha");
@@ -603,6 +604,31 @@ void frmDataTree::tvwDB_Expand(QTreeWidgetItem* node)
         mTree->SetSorted(node);
 }
 
+void frmDataTree::tvwDB_Collapse(QTreeWidgetItem*)
+{
+    if (!mCollapsingAll)
+        SelectShownNode();
+}
+
+void frmDataTree::SelectShownNode()
+{
+    // A node hidden by a collapse cannot stay selected: the commands would act
+    // on a node the user cannot see. The selection moves to the collapsed
+    // node that now shows in its place, as a click on that node would.
+    QTreeWidgetItem* current = tvwDB->currentItem();
+    if (!current)
+        return;
+    QList<QTreeWidgetItem*> ancestors;
+    for (QTreeWidgetItem* parent = current->parent(); parent; parent = parent->parent())
+        ancestors.prepend(parent);
+    for (QTreeWidgetItem* ancestor : std::as_const(ancestors))
+        if (!ancestor->isExpanded()) {
+            SelectNode(ancestor);
+            tvwDB_NodeClick(ancestor);
+            return;
+        }
+}
+
 void frmDataTree::BringSelectedToTop()
 {
     QTreeWidgetItem* node = tvwDB->currentItem();
@@ -672,8 +698,11 @@ void frmDataTree::tvwDB_MouseUp(int button)
 void frmDataTree::cmdCollapse_Click()
 {
     const QList<QTreeWidgetItem*> nodes = mTree->NodesInOrder();
+    mCollapsingAll = true;
     for (qsizetype i = 1; i < nodes.size(); ++i)
         nodes.at(i)->setExpanded(false);
+    mCollapsingAll = false;
+    SelectShownNode();
     cmdCollapse->setEnabled(false);
 }
 

@@ -150,6 +150,7 @@ public slots:
     void imgLogo_Click();
     void tvwDB_NodeClick(QTreeWidgetItem* node);
     void tvwDB_Expand(QTreeWidgetItem* node);
+    void tvwDB_Collapse(QTreeWidgetItem* node);
     void tvwDB_KeyUp(int keyCode);
     void tvwDB_MouseUp(int button);
     void Alphabet_Click(int index);
@@ -205,6 +206,7 @@ private:
     void LoadArtistAlbums();
     void ShowThumbnailOf(const QString& pictureKey);
     void BringSelectedToTop();
+    void SelectShownNode();
     void WireCatalogCommands();
     void FindNextArtist();
     void FindNextAlbum();
@@ -217,6 +219,7 @@ private:
     std::unique_ptr<CatalogTree> mTree;
     std::optional<ICddbDisc> mCddbDisc; // the disc being saved, shown or submitted
     bool mSelectingByCode = false;
+    bool mCollapsingAll = false;
     QTreeWidgetItem* mJustSelected = nullptr;
 
 public:
