@@ -682,13 +682,19 @@ void frmDataTree::tvwDB_MouseUp(int button)
         const std::optional<qint64> trackId = IdOfKey(key);
         const std::optional<qint64> albumId = AlbumIdOfTrackKey(key);
         QSqlQuery query(gDB);
-        if (trackId && albumId
-            && !Exec(query, QStringLiteral("Select FileName from tblTracks Where TrackID=? and AlbumID=?"),
-                     {*trackId, *albumId})
-            && query.next()) {
-            const QString file = NullToBlankText(query.value(0));
-            const bool playable = file > QStringLiteral(" ") && QFileInfo(file).isFile();
-            mnuPopupPlaySong->setEnabled(playable && mnuPopupPlaySong->property("wired").toBool());
+        if (trackId && albumId) {
+            if (auto error
+                = Exec(query, QStringLiteral("Select FileName from tblTracks Where TrackID=? and AlbumID=?"),
+                    { *trackId, *albumId })) {
+                ShowMessage(ErrorMessage(*error));
+                return;
+            }
+            if (query.next()) {
+                // A name that names no file only leaves the song unplayable.
+                const QString file = NullToBlankText(query.value(0));
+                const bool playable = file > QStringLiteral(" ") && QFileInfo(file).isFile();
+                mnuPopupPlaySong->setEnabled(playable && mnuPopupPlaySong->property("wired").toBool());
+            }
         }
         mnuPopupAddToPlaylist->setEnabled(mnuPopupAddToPlaylist->property("wired").toBool());
     }

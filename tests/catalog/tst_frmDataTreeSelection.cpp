@@ -29,6 +29,7 @@ private slots:
     void cleanup();
     void collapseMovesSelectionToShownNode_data();
     void collapseMovesSelectionToShownNode();
+    void popupNotShownWhenTrackReadFails();
 
 private:
     frmDataTree& Window() { return frmDataTree::Instance(); }
@@ -173,6 +174,34 @@ void tst_frmDataTreeSelection::collapseMovesSelectionToShownNode()
         QCOMPARE(title, ConfirmAlbumDeletion(QStringLiteral("Gold")).title);
     else
         QCOMPARE(title, QStringLiteral("Nothing selected to delete"));
+}
+
+void tst_frmDataTreeSelection::popupNotShownWhenTrackReadFails()
+{
+    QTreeWidgetItem* help = Node(AlbumKey(mHelp));
+    Click(help);
+    Click(help->child(0));
+    QCOMPARE(gSelectedTable, QStringLiteral("tblTracks"));
+    mCollection->Run(QStringLiteral("ALTER TABLE tblTracks RENAME COLUMN FileName TO Elsewhere"));
+
+    Window().tvwDB_MouseUp(2);
+
+    QVERIFY(!Window().mnuDataTreePopup->isVisible());
+    QCOMPARE(mSeams->prompter.messages.size(), 1);
+    const Message box = mSeams->prompter.messages.first();
+    QCOMPARE(box.title, QStringLiteral("Albumvault")); // no title of its own: the product name
+    QCOMPARE(box.buttons, MsgButtons::OkOnly);
+    QCOMPARE(box.icon, MsgIcon::None);
+    QVERIFY2(box.text.contains(QStringLiteral("FileName")), qPrintable(box.text));
+
+    // A file name that names no file is no error: the popup shows.
+    mCollection->Run(QStringLiteral("ALTER TABLE tblTracks RENAME COLUMN Elsewhere TO FileName"));
+    mCollection->Run(QStringLiteral("UPDATE tblTracks SET FileName='/no/such/dir/x.mp3'"));
+    Window().tvwDB_MouseUp(2);
+    QVERIFY(Window().mnuDataTreePopup->isVisible());
+    Window().mnuDataTreePopup->hide();
+    QCOMPARE(mSeams->prompter.messages.size(), 1);
+    QVERIFY(!Window().mnuPopupPlaySong->isEnabled());
 }
 
 QTEST_MAIN(tst_frmDataTreeSelection)
