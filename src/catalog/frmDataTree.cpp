@@ -12,6 +12,7 @@
 #include "app/frmHelp.h"
 #include "app/frmSplash.h"
 #include "app/globals.h"
+#include "catalog/ButtonPictures.h"
 #include "catalog/CaptionButton.h"
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogNodes.h"
@@ -34,6 +35,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,6 +48,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace alv {
 
@@ -127,8 +130,9 @@ frmDataTree::frmDataTree(QWidget* parent)
     BuildControls();
     BuildMenus();
     WireCatalogCommands();
-    const QRect design = Twips(0, 0, 9285, 6630);
-    resize(design.size());
+    // The design size, or more when the captions need more at the desktop's font.
+    layout()->activate();
+    resize(Twips(0, 0, 9285, 6630).size().expandedTo(minimumSize()));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -151,25 +155,29 @@ void frmDataTree::BuildControls()
     central->setObjectName(QStringLiteral("centralWidget"));
     setCentralWidget(central);
 
-    auto frame = [&](const char* name, QRect place) {
+    // Layouts in place of fixed places: the tree fills the window, the letter
+    // bar and the button column keep the room their captions need at the
+    // desktop's font, and the window cannot be made small enough to cut them.
+    auto frame = [&](const char* name) {
         auto* f = new QFrame(central);
         f->setObjectName(QString::fromLatin1(name));
         f->setFrameShape(QFrame::StyledPanel);
-        f->setGeometry(place);
         return f;
     };
-    imgFrame1 = frame("imgFrame1", Twips(120, 60, 6885, 6375));
-    Image1 = frame("Image1", Twips(7530, 60, 1635, 1665));
-    imgFrameButtons = frame("imgFrameButtons", Twips(7530, 1740, 1635, 4650));
+    imgFrame1 = frame("imgFrame1");
+    Image1 = frame("Image1");
+    imgFrameButtons = frame("imgFrameButtons");
 
-    tvwDB = new QTreeWidget(central);
+    tvwDB = new QTreeWidget(imgFrame1);
     tvwDB->setObjectName(QStringLiteral("tvwDB"));
     tvwDB->setHeaderHidden(true);
     tvwDB->setUniformRowHeights(true); // large trees lay out without measuring every row
-    tvwDB->setGeometry(Twips(255, 210, 6615, 6090));
     tvwDB->setContextMenuPolicy(Qt::NoContextMenu);
     tvwDB->installEventFilter(this);
     tvwDB->viewport()->installEventFilter(this);
+    auto* treeBox = new QVBoxLayout(imgFrame1);
+    treeBox->setContentsMargins(6, 6, 6, 6);
+    treeBox->addWidget(tvwDB);
     mTree = std::make_unique<CatalogTree>(tvwDB);
     connect(tvwDB, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
         if (mSelectingByCode || !current)
@@ -185,12 +193,11 @@ void frmDataTree::BuildControls()
         mJustSelected = nullptr;
     });
     connect(tvwDB, &QTreeWidget::itemExpanded, this, &frmDataTree::tvwDB_Expand);
+    connect(tvwDB, &QTreeWidget::itemCollapsed, this, &frmDataTree::tvwDB_Collapse);
 
     const QString letterTip = QStringLiteral("Click a letter to move to a line starting with that letter.");
-    FrameAlpha = frame("FrameAlpha", Twips(7065, 105, 405, 6210));
+    FrameAlpha = frame("FrameAlpha");
     FrameAlpha->setToolTip(letterTip);
-    static constexpr int kLetterTops[26] = {195, 420, 645, 864, 1092, 1320, 1548, 1776, 2004, 2232, 2460, 2688, 2916,
-                                            3144, 3372, 3600, 3828, 4056, 4284, 4512, 4740, 4968, 5190, 5415, 5640, 5865};
     for (int i = 0; i < 26; ++i) {
         auto* letter = new QLabel(QString(QChar(65 + i)), FrameAlpha);
         letter->setObjectName(QStringLiteral("Alphabet(%1)").arg(i));
@@ -200,30 +207,43 @@ void frmDataTree::BuildControls()
         bold.setBold(true);
         letter->setFont(bold);
         letter->setToolTip(letterTip);
-        letter->setGeometry(Twips(75, kLetterTops[i], 255, 240));
         letter->installEventFilter(this);
         Alphabet[static_cast<size_t>(i)] = letter;
     }
+    PlaceLetters();
 
-    imgLogo = new QLabel(gAppName.isEmpty() ? QStringLiteral("Albumvault") : gAppName, central);
+    const QSize thumbnail = Twips(0, 0, 1455, 1455).size();
+    imgLogo = new QLabel(gAppName.isEmpty() ? QStringLiteral("Albumvault") : gAppName, Image1);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setAlignment(Qt::AlignCenter);
     imgLogo->setFrameShape(QFrame::Box);
-    imgLogo->setGeometry(Twips(7620, 180, 1455, 1455));
+    imgLogo->setFixedSize(thumbnail);
     imgLogo->installEventFilter(this);
-    imgAlbumCover = new QLabel(central);
+    imgAlbumCover = new QLabel(Image1);
     imgAlbumCover->setObjectName(QStringLiteral("imgAlbumCover"));
     imgAlbumCover->setFrameShape(QFrame::Box);
     imgAlbumCover->setScaledContents(true);
-    imgAlbumCover->setGeometry(Twips(7620, 180, 1455, 1455));
+    imgAlbumCover->setFixedSize(thumbnail);
     imgAlbumCover->hide();
+    auto* pictureBox = new QGridLayout(Image1);
+    pictureBox->setContentsMargins(4, 4, 4, 4);
+    pictureBox->addWidget(imgLogo, 0, 0, Qt::AlignCenter);
+    pictureBox->addWidget(imgAlbumCover, 0, 0, Qt::AlignCenter); // over the logo
 
-    auto button = [&](const char* name, const QString& caption, const QString& tip, QRect place,
-                      void (frmDataTree::*slot)() = nullptr) {
-        auto* b = new CaptionButton(caption, central);
+    auto* buttonGrid = new QGridLayout(imgFrameButtons);
+    buttonGrid->setContentsMargins(4, 4, 4, 4);
+    buttonGrid->setSpacing(2);
+    QList<CaptionButton*> halfWidth;
+    auto button = [&](const char* name, const QString& caption, const QString& tip, const char* picture,
+                      QPoint cell, void (frmDataTree::*slot)() = nullptr) {
+        auto* b = new CaptionButton(caption, imgFrameButtons);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(tip);
-        b->setGeometry(place);
+        b->SetPicture(ButtonPicture(QString::fromLatin1(picture)));
+        const bool wide = cell.x() < 0; // the two top buttons span the column
+        buttonGrid->addWidget(b, cell.y(), wide ? 0 : cell.x(), 1, wide ? 2 : 1);
+        if (!wide)
+            halfWidth.append(b);
         if (slot)
             connect(b, &QPushButton::clicked, this, slot);
         else
@@ -231,31 +251,45 @@ void frmDataTree::BuildControls()
         return b;
     };
     cmdViewEdit = button("cmdViewEdit", QStringLiteral("&Details"),
-                         QStringLiteral("Shows details about the artist and album, and lets you change this information."),
-                         Twips(7620, 1830, 1470, 780), &frmDataTree::cmdViewEdit_Click);
+        QStringLiteral("Shows details about the artist and album, and lets you change this information."),
+        "details", QPoint(-1, 0), &frmDataTree::cmdViewEdit_Click);
     cmdAutoInput = button("cmdAutoInput", QStringLiteral("&Add CDs automatically..."),
-                          QStringLiteral("Add CDs by automatically looking them up on the Internet."),
-                          Twips(7620, 2610, 1470, 780));
+        QStringLiteral("Add CDs by automatically looking them up on the Internet."), "autoinput",
+        QPoint(-1, 1));
     cmdCDPlay = button("cmdCDPlay", QStringLiteral("&Play CD"),
-                       QStringLiteral("Play the CD that is currently in the CD drive."), Twips(7620, 3390, 735, 765));
+        QStringLiteral("Play the CD that is currently in the CD drive."), "play", QPoint(0, 2));
     cmdReloadTree = button("cmdReloadTree", QStringLiteral("&Re-sort"),
-                           QStringLiteral("Reloads ALL albums into the list if previously filtered, and re-sorts the "
-                                          "list by the artist sort name."),
-                           Twips(8355, 3390, 735, 765), &frmDataTree::cmdReloadTree_Click);
-    cmdAddAlbum = button("cmdAddAlbum", QStringLiteral("Add A&lbum"), QStringLiteral("Add a new album manually."),
-                         Twips(7620, 4155, 735, 780));
-    cmdAddArtist = button("cmdAddArtist", QStringLiteral("Add Ar&tist"), QStringLiteral("Add a new artist manually."),
-                          Twips(8355, 4155, 735, 780));
+        QStringLiteral("Reloads ALL albums into the list if previously filtered, and re-sorts the "
+                       "list by the artist sort name."),
+        "resort", QPoint(1, 2), &frmDataTree::cmdReloadTree_Click);
+    cmdAddAlbum = button("cmdAddAlbum", QStringLiteral("Add A&lbum"),
+        QStringLiteral("Add a new album manually."), "addalbum", QPoint(0, 3));
+    cmdAddArtist = button("cmdAddArtist", QStringLiteral("Add Ar&tist"),
+        QStringLiteral("Add a new artist manually."), "addartist", QPoint(1, 3));
     cmdCatalogMP3 = button("cmdCatalogMP3", QStringLiteral("Catalog &MP3's"),
-                           QStringLiteral("Catalog MP3 or other music files."), Twips(7620, 4935, 735, 750));
+        QStringLiteral("Catalog MP3 or other music files."), "catalog", QPoint(0, 4));
     cmdDelete = button("cmdDelete", QStringLiteral("D&elete"),
-                       QStringLiteral("Deletes the selected album or artist, after asking for confirmation."),
-                       Twips(8355, 4935, 735, 750));
+        QStringLiteral("Deletes the selected album or artist, after asking for confirmation."), "delete",
+        QPoint(1, 4));
     cmdCollapse = button("cmdCollapse", QStringLiteral("C&ollapse"),
-                         QStringLiteral("Collapses the display to show only artists."), Twips(7620, 5685, 735, 615),
-                         &frmDataTree::cmdCollapse_Click);
-    cmdClose = button("cmdClose", QStringLiteral("&Close"), QStringLiteral("Ends the program."),
-                      Twips(8355, 5685, 735, 615), &frmDataTree::cmdClose_Click);
+        QStringLiteral("Collapses the display to show only artists."), "collapse", QPoint(0, 5),
+        &frmDataTree::cmdCollapse_Click);
+    cmdClose = button("cmdClose", QStringLiteral("&Close"), QStringLiteral("Ends the program."), "close",
+        QPoint(1, 5), &frmDataTree::cmdClose_Click);
+    // Both halves as wide as the widest caption needs, so the pairs line up.
+    int half = (qMax(cmdViewEdit->sizeHint().width(), cmdAutoInput->sizeHint().width())
+                   - buttonGrid->spacing() + 1)
+        / 2;
+    for (CaptionButton* b : halfWidth)
+        half = qMax(half, b->sizeHint().width());
+    buttonGrid->setColumnMinimumWidth(0, half);
+    buttonGrid->setColumnMinimumWidth(1, half);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(3);
+    column->addWidget(Image1);
+    column->addWidget(imgFrameButtons);
+    column->addStretch(1);
 
     for (int i = 0; i < 2; ++i) {
         auto* line = new QFrame(central);
@@ -274,7 +308,30 @@ void frmDataTree::BuildControls()
     QFont small = lblBottomOfScreenInstructions->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     lblBottomOfScreenInstructions->setFont(small);
-    lblBottomOfScreenInstructions->setGeometry(Twips(165, 6465, 6915, 285));
+
+    auto* grid = new QGridLayout(central);
+    grid->setContentsMargins(4, 4, 4, 2);
+    grid->setHorizontalSpacing(3);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(imgFrame1, 0, 0);
+    grid->addWidget(FrameAlpha, 0, 1);
+    grid->addLayout(column, 0, 2);
+    grid->addWidget(lblBottomOfScreenInstructions, 1, 0, 1, 3);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(0, 1);
+}
+
+void frmDataTree::PlaceLetters()
+{
+    // Bordered letters touching one another, each as tall as the font needs.
+    const QFontMetrics metrics = Alphabet[0]->fontMetrics();
+    const int width = metrics.horizontalAdvance(QStringLiteral("W")) + 6;
+    const int height = metrics.height() + 2;
+    const int margin = 4;
+    for (int i = 0; i < 26; ++i)
+        Alphabet[static_cast<size_t>(i)]->setGeometry(margin, margin + i * (height - 1), width, height);
+    FrameAlpha->setFixedWidth(width + 2 * margin);
+    FrameAlpha->setMinimumHeight(2 * margin + 25 * (height - 1) + height);
 }
 
 // ---- Load and unload ---------------------------------------------------------
@@ -562,6 +619,31 @@ void frmDataTree::tvwDB_Expand(QTreeWidgetItem* node)
         mTree->SetSorted(node);
 }
 
+void frmDataTree::tvwDB_Collapse(QTreeWidgetItem*)
+{
+    if (!mCollapsingAll)
+        SelectShownNode();
+}
+
+void frmDataTree::SelectShownNode()
+{
+    // A node hidden by a collapse cannot stay selected: the commands would act
+    // on a node the user cannot see. The selection moves to the collapsed
+    // node that now shows in its place, as a click on that node would.
+    QTreeWidgetItem* current = tvwDB->currentItem();
+    if (!current)
+        return;
+    QList<QTreeWidgetItem*> ancestors;
+    for (QTreeWidgetItem* parent = current->parent(); parent; parent = parent->parent())
+        ancestors.prepend(parent);
+    for (QTreeWidgetItem* ancestor : std::as_const(ancestors))
+        if (!ancestor->isExpanded()) {
+            SelectNode(ancestor);
+            tvwDB_NodeClick(ancestor);
+            return;
+        }
+}
+
 void frmDataTree::BringSelectedToTop()
 {
     QTreeWidgetItem* node = tvwDB->currentItem();
@@ -615,13 +697,19 @@ void frmDataTree::tvwDB_MouseUp(int button)
         const std::optional<qint64> trackId = IdOfKey(key);
         const std::optional<qint64> albumId = AlbumIdOfTrackKey(key);
         QSqlQuery query(gDB);
-        if (trackId && albumId
-            && !Exec(query, QStringLiteral("Select FileName from tblTracks Where TrackID=? and AlbumID=?"),
-                     {*trackId, *albumId})
-            && query.next()) {
-            const QString file = NullToBlankText(query.value(0));
-            const bool playable = file > QStringLiteral(" ") && QFileInfo(file).isFile();
-            mnuPopupPlaySong->setEnabled(playable && mnuPopupPlaySong->property("wired").toBool());
+        if (trackId && albumId) {
+            if (auto error
+                = Exec(query, QStringLiteral("Select FileName from tblTracks Where TrackID=? and AlbumID=?"),
+                    { *trackId, *albumId })) {
+                ShowMessage(ErrorMessage(*error));
+                return;
+            }
+            if (query.next()) {
+                // A name that names no file only leaves the song unplayable.
+                const QString file = NullToBlankText(query.value(0));
+                const bool playable = file > QStringLiteral(" ") && QFileInfo(file).isFile();
+                mnuPopupPlaySong->setEnabled(playable && mnuPopupPlaySong->property("wired").toBool());
+            }
         }
         mnuPopupAddToPlaylist->setEnabled(mnuPopupAddToPlaylist->property("wired").toBool());
     }
@@ -631,8 +719,11 @@ void frmDataTree::tvwDB_MouseUp(int button)
 void frmDataTree::cmdCollapse_Click()
 {
     const QList<QTreeWidgetItem*> nodes = mTree->NodesInOrder();
+    mCollapsingAll = true;
     for (qsizetype i = 1; i < nodes.size(); ++i)
         nodes.at(i)->setExpanded(false);
+    mCollapsingAll = false;
+    SelectShownNode();
     cmdCollapse->setEnabled(false);
 }
 
@@ -734,37 +825,14 @@ void frmDataTree::resizeEvent(QResizeEvent* event)
 
 void frmDataTree::Form_Resize()
 {
-    if (!centralWidget() || !tvwDB)
+    // The layouts place the controls; only the lines along the top edge are drawn by hand.
+    if (!centralWidget())
         return;
-    const double t = TwipsPerPixel();
-    const auto px = [t](double twips) { return qRound(twips / t); };
-    const double scaleWidth = centralWidget()->width() * t;
-    const double scaleHeight = centralWidget()->height() * t;
-    const double outerWidth = frameGeometry().width() * t;
-    const double treeTop = tvwDB->y() * t;
-
-    if (scaleHeight > 1200) {
-        tvwDB->resize(tvwDB->width(), px(scaleHeight - treeTop - 400));
-        imgFrame1->resize(imgFrame1->width(), px(scaleHeight - treeTop - 112));
-    }
     for (QFrame* line : Line1)
-        line->resize(px(scaleWidth) - line->x(), line->height());
-    lblBottomOfScreenInstructions->move(lblBottomOfScreenInstructions->x(), px(scaleHeight - 165));
-    if (outerWidth > 4200) {
-        const int right = px(scaleWidth - 1665);
-        for (QWidget* w : {static_cast<QWidget*>(cmdViewEdit), static_cast<QWidget*>(cmdAutoInput),
-                           static_cast<QWidget*>(cmdCDPlay), static_cast<QWidget*>(cmdAddAlbum),
-                           static_cast<QWidget*>(cmdCatalogMP3), static_cast<QWidget*>(cmdCollapse),
-                           static_cast<QWidget*>(imgLogo), static_cast<QWidget*>(imgAlbumCover)})
-            w->move(right, w->y());
-        imgFrameButtons->move(cmdViewEdit->x() - px(90), imgFrameButtons->y());
-        FrameAlpha->move(imgFrameButtons->x() - px(465), FrameAlpha->y());
-        Image1->move(imgFrameButtons->x(), Image1->y());
-        for (QPushButton* b : {cmdReloadTree, cmdAddArtist, cmdDelete, cmdClose})
-            b->move(cmdCDPlay->x() + cmdCDPlay->width(), b->y());
-        imgFrame1->resize(FrameAlpha->x() - px(180), imgFrame1->height());
-        tvwDB->resize(imgFrame1->width() - px(270), tvwDB->height());
-    }
+        if (line) {
+            line->resize(centralWidget()->width() - line->x(), line->height());
+            line->raise();
+        }
 }
 
 // ---- File menu -----------------------------------------------------------------

@@ -151,6 +151,7 @@ public slots:
     void imgLogo_Click();
     void tvwDB_NodeClick(QTreeWidgetItem* node);
     void tvwDB_Expand(QTreeWidgetItem* node);
+    void tvwDB_Collapse(QTreeWidgetItem* node);
     void tvwDB_KeyUp(int keyCode);
     void tvwDB_MouseUp(int button);
     void Alphabet_Click(int index);
@@ -197,6 +198,7 @@ protected:
 private:
     explicit frmDataTree(QWidget* parent = nullptr);
     void BuildControls();
+    void PlaceLetters();
     void BuildMenus();
     void Form_Load();
     void Form_Unload();
@@ -206,6 +208,7 @@ private:
     void ReportReadError(const Error& error, const QString& routine);
     void ShowThumbnailOf(const QString& pictureKey);
     void BringSelectedToTop();
+    void SelectShownNode();
     void WireCatalogCommands();
     void FindNextArtist();
     void FindNextAlbum();
@@ -218,6 +221,7 @@ private:
     std::unique_ptr<CatalogTree> mTree;
     std::optional<ICddbDisc> mCddbDisc; // the disc being saved, shown or submitted
     bool mSelectingByCode = false;
+    bool mCollapsingAll = false;
     QTreeWidgetItem* mJustSelected = nullptr;
 
 public:

@@ -145,9 +145,19 @@ void tst_frmDataTree::loadAppliesStoredSize_data()
     const QSize design(619, 442); // 9285 x 6630 twips
     QTest::newRow("nothing stored") << "-" << "-" << "-" << design << false << false;
     QTest::newRow("blanks are not set") << " " << "" << " " << design << false << false;
-    QTest::newRow("stored size") << "9000" << "6000" << "0" << QSize(600, 400) << false << false;
-    QTest::newRow("maximized") << "9000" << "6000" << "2" << QSize(600, 400) << true << false;
-    QTest::newRow("minimized opens normal") << "9000" << "6000" << "1" << QSize(600, 400) << false << false;
+    QTest::newRow("stored size") << "10500"
+                                 << "7500"
+                                 << "0" << QSize(700, 500) << false << false;
+    QTest::newRow("maximized") << "10500"
+                               << "7500"
+                               << "2" << QSize(700, 500) << true << false;
+    QTest::newRow("minimized opens normal") << "10500"
+                                            << "7500"
+                                            << "1" << QSize(700, 500) << false << false;
+    // The window never gets too small for its captions (an empty size: its minimum).
+    QTest::newRow("too small for the captions") << "3000"
+                                                << "2000"
+                                                << "0" << QSize() << false << false;
     QTest::newRow("width not a number") << "wide" << "6000" << "2" << design << false << true;
     QTest::newRow("height not a number after a good width") << "12000" << "tall" << "2" << QSize(800, 442) << false
                                                             << true;
@@ -169,7 +179,7 @@ void tst_frmDataTree::loadAppliesStoredSize()
 
     frmDataTree& window = frmDataTree::Instance();
 
-    QCOMPARE(window.size(), size);
+    QCOMPARE(window.size(), size.isValid() ? size : window.minimumSize());
     QCOMPARE(window.isMaximized(), maximized);
     QVERIFY(!window.isMinimized());
     QList<Message> expected;
@@ -223,8 +233,8 @@ void tst_frmDataTree::unloadRecordsSettings()
         SaveSetting(QStringLiteral("ALVLastDB"), QStringLiteral("FileName"), dir.filePath(QStringLiteral("Old.mdb")));
         SaveSetting(QStringLiteral("ALVLastDB"), QStringLiteral("Other"), QStringLiteral("x"));
     }
-    SaveSetting(QStringLiteral("ALVDataTree"), QStringLiteral("Width"), QStringLiteral("9000"));
-    SaveSetting(QStringLiteral("ALVDataTree"), QStringLiteral("Height"), QStringLiteral("6000"));
+    SaveSetting(QStringLiteral("ALVDataTree"), QStringLiteral("Width"), QStringLiteral("10500"));
+    SaveSetting(QStringLiteral("ALVDataTree"), QStringLiteral("Height"), QStringLiteral("7500"));
     const QString openPath = gDBPath;
 
     frmDataTree::Instance();
@@ -238,8 +248,8 @@ void tst_frmDataTree::unloadRecordsSettings()
         QVERIFY(!settings.childGroups().contains(QStringLiteral("ALVLastDB")));
     }
     QCOMPARE(settings.value(QStringLiteral("ALVDataTree/WindowState")).toString(), QStringLiteral("0"));
-    QCOMPARE(settings.value(QStringLiteral("ALVDataTree/Width")).toString(), QStringLiteral("9000"));
-    QCOMPARE(settings.value(QStringLiteral("ALVDataTree/Height")).toString(), QStringLiteral("6000"));
+    QCOMPARE(settings.value(QStringLiteral("ALVDataTree/Width")).toString(), QStringLiteral("10500"));
+    QCOMPARE(settings.value(QStringLiteral("ALVDataTree/Height")).toString(), QStringLiteral("7500"));
     QCOMPARE(OptionRow(openPath, QStringLiteral("UserFieldDesc")), row);
 }
 

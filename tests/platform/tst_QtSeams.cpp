@@ -33,6 +33,8 @@ private slots:
     void messageBoxShowsNormalPointerAndRestoresBusy();
     void inputBoxCancelGivesEmptyText();
     void saveDialogOffersFiltersAndReturnsChoice();
+    void nameFiltersShowPatternsOnce_data();
+    void nameFiltersShowPatternsOnce();
 };
 
 void tst_QtSeams::messageBoxShowsTitleButtonsAndDefault()
@@ -116,9 +118,36 @@ void tst_QtSeams::saveDialogOffersFiltersAndReturnsChoice()
     const std::optional<CommonDialogAnswer> answer = backend.Run(request);
     QVERIFY(answer);
     QCOMPARE(title, QStringLiteral("Export File - Save As"));
-    QCOMPARE(filters.size(), 2);
+    QCOMPARE(filters, (QStringList { QStringLiteral("Text (*.txt)"), QStringLiteral("Excel (*.csv)") }));
     QCOMPARE(answer->filterIndex, 2);
     QCOMPARE(answer->files, QStringList{dir.filePath(QStringLiteral("out.csv"))});
+}
+
+void tst_QtSeams::nameFiltersShowPatternsOnce_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("description with its pattern")
+        << "Database Files (*.mdb)|*.mdb|All Files (*.*)|*.*"
+        << QStringList { "Database Files (*.mdb)", "All Files (*.*)" };
+    QTest::newRow("a file name as the pattern") << "Backup File (AlbumvaultBackup.BAK)|AlbumvaultBackup.BAK"
+                                                << QStringList { "Backup File (AlbumvaultBackup.BAK)" };
+    QTest::newRow("description alone") << "Text|*.txt" << QStringList { "Text (*.txt)" };
+    QTest::newRow("several patterns")
+        << "Pictures (*.jpg;*.jpeg)|*.jpg;*.jpeg" << QStringList { "Pictures (*.jpg *.jpeg)" };
+    QTest::newRow("other letter case") << "Text (*.TXT)|*.txt" << QStringList { "Text (*.txt)" };
+    // Parentheses that are not the patterns stay, and the patterns follow them.
+    QTest::newRow("other parentheses") << "Backup (old)|*.bak" << QStringList { "Backup (old) (*.bak)" };
+    QTest::newRow("fewer patterns named")
+        << "Music (*.mp3)|*.mp3;*.wma" << QStringList { "Music (*.mp3) (*.mp3 *.wma)" };
+    QTest::newRow("no filter") << "" << QStringList();
+}
+
+void tst_QtSeams::nameFiltersShowPatternsOnce()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, names);
+    QCOMPARE(QtNameFilters(filter), names);
 }
 
 QTEST_MAIN(tst_QtSeams)

@@ -6,23 +6,41 @@
 #include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace alv {
 
 namespace {
 
-// "Text (*.txt)|*.txt" becomes "Text (*.txt) (*.txt)": Qt reads the patterns
-// from the last parentheses, so the description may carry its own.
+QStringList SplitPatterns(const QString& patterns)
+{
+    static const QRegularExpression separators(QStringLiteral("[;\\s]+"));
+    return patterns.split(separators, Qt::SkipEmptyParts);
+}
+
+} // namespace
+
 QStringList QtNameFilters(const QString& filter)
 {
     QStringList filters;
     for (const auto& [description, patterns] : CommonDialog::ParseFilter(filter)) {
-        QString qtPatterns = patterns;
-        qtPatterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters.append(description + QStringLiteral(" (") + qtPatterns + QLatin1Char(')'));
+        const QStringList list = SplitPatterns(patterns);
+        QString name = description.trimmed();
+        // A description that already ends with its own patterns shows them once.
+        const qsizetype open = name.lastIndexOf(QLatin1Char('('));
+        if (name.endsWith(QLatin1Char(')')) && open >= 0) {
+            const QStringList shown = SplitPatterns(name.mid(open + 1, name.size() - open - 2));
+            if (shown.join(QLatin1Char(' ')).compare(list.join(QLatin1Char(' ')), Qt::CaseInsensitive) == 0)
+                name = name.left(open).trimmed();
+        }
+        // Qt reads the patterns from the last parentheses, separated by blanks.
+        const QString shownPatterns = QLatin1Char('(') + list.join(QLatin1Char(' ')) + QLatin1Char(')');
+        filters.append(name.isEmpty() ? shownPatterns : name + QLatin1Char(' ') + shownPatterns);
     }
     return filters;
 }
+
+namespace {
 
 std::optional<CommonDialogAnswer> RunFileDialog(const CommonDialogRequest& request)
 {

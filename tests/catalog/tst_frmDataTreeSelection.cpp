@@ -1,0 +1,208 @@
+#include "app/Procedures.h"
+#include "app/globals.h"
+#include "catalog/CatalogCommands.h"
+#include "catalog/CatalogNodes.h"
+#include "catalog/frmDataTree.h"
+#include "support/FakeSeams.h"
+#include "support/TestCollection.h"
+#include "support/TestEnv.h"
+#include "support/TestFiles.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace alv;
+using namespace alv::test;
+
+// What the window does with the selected node when the tree changes under it
+// or the popup is asked for.
+class tst_frmDataTreeSelection : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void collapseMovesSelectionToShownNode_data();
+    void collapseMovesSelectionToShownNode();
+    void popupNotShownWhenTrackReadFails();
+
+private:
+    frmDataTree& Window() { return frmDataTree::Instance(); }
+    QTreeWidgetItem* Node(const QString& key) { return Window().Tree().FindByKey(key); }
+    void Click(QTreeWidgetItem* node) { Window().tvwDB->setCurrentItem(node); }
+
+    std::unique_ptr<FakeSeams> mSeams;
+    std::unique_ptr<TestCollection> mCollection;
+    int mAbba = 0, mBeatles = 0, mGold = 0, mHelp = 0;
+};
+
+void tst_frmDataTreeSelection::initTestCase()
+{
+    test::UseTestEnvironment();
+    SetLetterPrefixMeasure([](const QString&) { return 90.0; });
+}
+
+void tst_frmDataTreeSelection::init()
+{
+    mSeams = std::make_unique<FakeSeams>();
+    mCollection = std::make_unique<TestCollection>();
+    mAbba = mCollection->AddArtist(QStringLiteral("ABBA"));
+    mBeatles = mCollection->AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
+    mGold = mCollection->AddAlbum(
+        mAbba, QStringLiteral("Gold"), { QStringLiteral("Dancing Queen") }, QStringLiteral("GOLD1"));
+    mHelp = mCollection->AddAlbum(mBeatles, QStringLiteral("Help!"), { QStringLiteral("Help!") });
+    mCollection->AddAlbum(mBeatles, QStringLiteral("Abbey Road"));
+    Window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Window()));
+}
+
+void tst_frmDataTreeSelection::cleanup()
+{
+    frmDataTree::UnloadInstance();
+    mCollection.reset();
+    mSeams.reset();
+}
+
+void tst_frmDataTreeSelection::collapseMovesSelectionToShownNode_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("selected"); // "track", "album" or "artist" of ABBA; "root"
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("table");
+
+    QTest::newRow("button, track selected") << "button"
+                                            << "track"
+                                            << "artist"
+                                            << "tblArtists";
+    QTest::newRow("button, album selected") << "button"
+                                            << "album"
+                                            << "artist"
+                                            << "tblArtists";
+    QTest::newRow("button, root selected") << "button"
+                                           << "root"
+                                           << "root"
+                                           << "Database";
+    QTest::newRow("arrow of the album, track selected") << "album arrow"
+                                                        << "track"
+                                                        << "album"
+                                                        << "tblAlbums GOLD1";
+    QTest::newRow("arrow of the artist, track selected") << "artist arrow"
+                                                         << "track"
+                                                         << "artist"
+                                                         << "tblArtists";
+    QTest::newRow("arrow of the artist, its album selected") << "artist arrow"
+                                                             << "album"
+                                                             << "artist"
+                                                             << "tblArtists";
+    QTest::newRow("arrow of the album, artist selected") << "album arrow"
+                                                         << "artist"
+                                                         << "artist"
+                                                         << "tblArtists";
+    QTest::newRow("keyboard, track selected") << "keys"
+                                              << "track"
+                                              << "album"
+                                              << "tblAlbums GOLD1";
+}
+
+void tst_frmDataTreeSelection::collapseMovesSelectionToShownNode()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, selected);
+    QFETCH(QString, expected);
+    QFETCH(QString, table);
+
+    QTreeWidgetItem* root = Window().Tree().Root();
+    QTreeWidgetItem* abba = Node(ArtistKey(mAbba));
+    QTreeWidgetItem* gold = Node(AlbumKey(mGold));
+    Node(ArtistKey(mBeatles))->setExpanded(true);
+    abba->setExpanded(true);
+    Click(gold); // loads its track
+    gold->setExpanded(true);
+    QTreeWidgetItem* track = gold->child(0);
+    QVERIFY(track);
+    const QHash<QString, QTreeWidgetItem*> nodes { { "root", root }, { "artist", abba }, { "album", gold },
+        { "track", track } };
+    Click(nodes.value(selected));
+    gPictureKey = QStringLiteral("before");
+
+    QTreeWidget* view = Window().tvwDB;
+    auto clickArrow = [&](QTreeWidgetItem* node) {
+        const QRect row = view->visualItemRect(node);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+            QPoint(row.left() - view->indentation() / 2, row.center().y()));
+    };
+    if (how == QLatin1String("button")) {
+        Window().cmdCollapse->click();
+    } else if (how == QLatin1String("album arrow")) {
+        clickArrow(gold);
+    } else if (how == QLatin1String("artist arrow")) {
+        clickArrow(abba);
+    } else {
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Left); // to the album
+        QTest::keyClick(view, Qt::Key_Left); // collapses it
+    }
+    const bool albumOnly = how == QLatin1String("album arrow") || how == QLatin1String("keys");
+    QVERIFY(!(albumOnly ? gold : abba)->isExpanded());
+
+    QTreeWidgetItem* shown = nodes.value(expected);
+    QCOMPARE(view->currentItem(), shown);
+    QVERIFY(view->selectedItems() == QList<QTreeWidgetItem*> { shown });
+    QCOMPARE(gSelectedTable, table);
+    // The click behaviour: the only album of the artist gives its picture key.
+    const bool moved = shown != nodes.value(selected);
+    if (moved)
+        QCOMPARE(gPictureKey, QStringLiteral("GOLD1"));
+    QVERIFY(Window().imgAlbumCover->isHidden()); // no thumbnail file
+
+    // The commands act on the node the user sees.
+    Window().mnuEdit->popup(QPoint());
+    QCOMPARE(Window().mnuEditDuplicateAlbum->isEnabled(), expected == QLatin1String("album"));
+    Window().mnuEdit->hide();
+    mSeams->prompter.answers.append(MsgResult::No);
+    Window().cmdDelete->click();
+    QCOMPARE(mSeams->prompter.messages.size(), 1);
+    const QString title = mSeams->prompter.messages.first().title;
+    if (expected == QLatin1String("artist"))
+        QCOMPARE(title, ConfirmArtistDeletion(QStringLiteral("ABBA")).title);
+    else if (expected == QLatin1String("album"))
+        QCOMPARE(title, ConfirmAlbumDeletion(QStringLiteral("Gold")).title);
+    else
+        QCOMPARE(title, QStringLiteral("Nothing selected to delete"));
+}
+
+void tst_frmDataTreeSelection::popupNotShownWhenTrackReadFails()
+{
+    QTreeWidgetItem* help = Node(AlbumKey(mHelp));
+    Click(help);
+    Click(help->child(0));
+    QCOMPARE(gSelectedTable, QStringLiteral("tblTracks"));
+    mCollection->Run(QStringLiteral("ALTER TABLE tblTracks RENAME COLUMN FileName TO Elsewhere"));
+
+    Window().tvwDB_MouseUp(2);
+
+    QVERIFY(!Window().mnuDataTreePopup->isVisible());
+    QCOMPARE(mSeams->prompter.messages.size(), 1);
+    const Message box = mSeams->prompter.messages.first();
+    QCOMPARE(box.title, QStringLiteral("Albumvault")); // no title of its own: the product name
+    QCOMPARE(box.buttons, MsgButtons::OkOnly);
+    QCOMPARE(box.icon, MsgIcon::None);
+    QVERIFY2(box.text.contains(QStringLiteral("FileName")), qPrintable(box.text));
+
+    // A file name that names no file is no error: the popup shows.
+    mCollection->Run(QStringLiteral("ALTER TABLE tblTracks RENAME COLUMN Elsewhere TO FileName"));
+    mCollection->Run(QStringLiteral("UPDATE tblTracks SET FileName='/no/such/dir/x.mp3'"));
+    Window().tvwDB_MouseUp(2);
+    QVERIFY(Window().mnuDataTreePopup->isVisible());
+    Window().mnuDataTreePopup->hide();
+    QCOMPARE(mSeams->prompter.messages.size(), 1);
+    QVERIFY(!Window().mnuPopupPlaySong->isEnabled());
+}
+
+QTEST_MAIN(tst_frmDataTreeSelection)
+#include "tst_frmDataTreeSelection.moc"
