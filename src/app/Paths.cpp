@@ -42,9 +42,30 @@ std::optional<Error> InstallProgramFolder()
     return CreateCollection(DefaultDBPath());
 }
 
+namespace {
+bool SystemWriteAccess(const QString& path)
+{
+    return QFileInfo(path).isWritable();
+}
+
+WriteAccessQuery& CurrentWriteAccess()
+{
+    static WriteAccessQuery query = SystemWriteAccess;
+    return query;
+}
+} // namespace
+
+WriteAccessQuery SetWriteAccessQuery(WriteAccessQuery query)
+{
+    WriteAccessQuery previous = CurrentWriteAccess();
+    CurrentWriteAccess() = query ? std::move(query) : WriteAccessQuery(SystemWriteAccess);
+    return previous;
+}
+
 bool IsReadOnlyFile(const QString& path)
 {
-    return !(QFile::permissions(path) & QFileDevice::WriteOwner);
+    const WriteAccessQuery& mayWrite = CurrentWriteAccess();
+    return !mayWrite(path) || !mayWrite(QFileInfo(path).absolutePath());
 }
 
 bool IsOrdinaryFile(const QString& path)

@@ -3,6 +3,7 @@
 #include "app/Paths.h"
 #include "app/globals.h"
 #include "support/FakeSeams.h"
+#include "support/FakeWriteAccess.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
@@ -45,6 +46,9 @@ private slots:
     void initTestCase() { test::UseTestEnvironment(); }
     void init();
     void cleanup();
+
+    void checkCollectionFile_data();
+    void checkCollectionFile();
 
     void backupWritesTheCopy_data();
     void backupWritesTheCopy();
@@ -91,6 +95,40 @@ void tst_DatabaseCommands::cleanup()
     gPicturesPath.clear();
     mSeams.reset();
     QDir(ProgramFolder()).removeRecursively();
+}
+
+// ---- Checking a file to open -----------------------------------------------------
+
+void tst_DatabaseCommands::checkCollectionFile_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<CollectionFileCheck>("expected");
+    QTest::newRow("a collection this user may write") << "ok" << CollectionFileCheck::Valid;
+    QTest::newRow("owner may write, this user may not") << "fileDenied" << CollectionFileCheck::ReadOnly;
+    QTest::newRow("folder not writable for the journal") << "folderDenied" << CollectionFileCheck::ReadOnly;
+    QTest::newRow("no write bits, yet this user may write") << "bitsCleared" << CollectionFileCheck::Valid;
+    QTest::newRow("text file") << "text" << CollectionFileCheck::Invalid;
+}
+
+void tst_DatabaseCommands::checkCollectionFile()
+{
+    QFETCH(QString, state);
+    QFETCH(CollectionFileCheck, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Chosen.mdb"));
+    if (state == QLatin1String("text"))
+        WriteBytes(path, "not a collection\n");
+    else
+        MakeCollection(path, { QStringLiteral("Chosen") });
+    FakeWriteAccess access;
+    if (state == QLatin1String("fileDenied"))
+        access.Deny(path);
+    else if (state == QLatin1String("folderDenied"))
+        access.Deny(dir.path());
+    else if (state == QLatin1String("bitsCleared"))
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+
+    QCOMPARE(CheckCollectionFile(path), expected);
 }
 
 // ---- Backup ---------------------------------------------------------------------

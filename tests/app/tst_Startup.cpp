@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "app/globals.h"
 #include "support/FakeSeams.h"
+#include "support/FakeWriteAccess.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
@@ -68,8 +69,10 @@ Message ExpectedBox(const QString& title, const QString& path, const QString& re
 }
 
 // A collection folder in one of the states start-up checks:
-// "ok", "noDb", "readOnly", "noPictures", "picturesFile", "hidden" (the file's name starts with a dot).
-QString MakeFolder(const QString& folder, const QString& state)
+// "ok", "noDb", "noPictures", "picturesFile", "hidden" (the file's name starts with a dot),
+// "readOnly" (this user may not write the file), "folderReadOnly" (nor create a
+// journal beside it), "bitsCleared" (no write bits, yet this user may write).
+QString MakeFolder(const QString& folder, const QString& state, FakeWriteAccess& access)
 {
     QDir().mkpath(folder);
     const QString db = QDir(folder).filePath(state == QLatin1String("hidden") ? QStringLiteral(".Albumvault.mdb")
@@ -84,6 +87,10 @@ QString MakeFolder(const QString& folder, const QString& state)
         QDir(folder).mkdir(QStringLiteral("Pictures"));
     }
     if (state == QLatin1String("readOnly"))
+        access.Deny(db);
+    else if (state == QLatin1String("folderReadOnly"))
+        access.Deny(folder);
+    else if (state == QLatin1String("bitsCleared"))
         QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     return db;
 }
@@ -132,8 +139,14 @@ void tst_Startup::startupPaths_data()
                                                       << QStringList{"Pictures sub-folder is missing"};
     QTest::newRow("database missing") << "noDb" << "" << "" << false << false
                                       << QStringList{"Database file missing"};
-    QTest::newRow("database read-only") << "readOnly" << "" << "" << false << false
-                                        << QStringList{"Database is Read-only"};
+    const QStringList readOnly { "Database is Read-only" };
+    const QString none;
+    QTest::newRow("file not writable for this user")
+        << "readOnly" << none << none << false << false << readOnly;
+    QTest::newRow("folder not writable for this user")
+        << "folderReadOnly" << none << none << false << false << readOnly;
+    QTest::newRow("no write bits, yet this user may write")
+        << "bitsCleared" << none << none << true << false << QStringList();
     QTest::newRow("remembered present") << "ok" << "other" << "ok" << true << true << QStringList();
     QTest::newRow("remembered without pictures gets its own")
         << "ok" << "other" << "noPictures" << true << true << QStringList();
@@ -159,11 +172,12 @@ void tst_Startup::startupPaths()
     QFETCH(bool, usesOther);
     QFETCH(QStringList, boxes);
 
-    MakeFolder(ProgramFolder(), program);
+    FakeWriteAccess access;
+    MakeFolder(ProgramFolder(), program, access);
     QTemporaryDir otherDir;
     QString rememberedPath = remembered;
     if (remembered == QLatin1String("other"))
-        rememberedPath = MakeFolder(otherDir.path(), other);
+        rememberedPath = MakeFolder(otherDir.path(), other, access);
     else if (remembered == QLatin1String("gone"))
         rememberedPath = otherDir.filePath(QStringLiteral("Deleted.mdb"));
     if (!rememberedPath.isEmpty())

@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "catalog/frmDataTree.h"
 #include "support/FakeSeams.h"
+#include "support/FakeWriteAccess.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 #include "support/WidgetTesting.h"
@@ -289,12 +290,13 @@ void tst_frmDataTree::openRefusesWithoutChange()
     QTemporaryDir dir;
     const QString chosen = dir.filePath(QStringLiteral("Chosen.mdb"));
     QList<Message> expected;
+    FakeWriteAccess access;
     if (kind == QLatin1String("cancel")) {
         mSeams->dialogs.Cancel();
     } else {
         if (kind == QLatin1String("readOnly")) {
             MakeCollection(chosen, {QStringLiteral("Elsewhere")});
-            QVERIFY(QFile::setPermissions(chosen, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+            access.Deny(chosen); // its owner may write it, this user may not
             expected.append(
                 {QStringLiteral("Database is Read-only"),
                  QStringLiteral("The file ") + chosen
