@@ -83,6 +83,21 @@ bool SameFile(const QString& a, const QString& b)
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
+namespace {
+CopyStepHook& CurrentCopyStepHook()
+{
+    static CopyStepHook hook;
+    return hook;
+}
+} // namespace
+
+CopyStepHook SetCopyStepHook(CopyStepHook hook)
+{
+    CopyStepHook previous = CurrentCopyStepHook();
+    CurrentCopyStepHook() = std::move(hook);
+    return previous;
+}
+
 std::optional<Error> CopyFileSafely(const QString& source, const QString& target)
 {
     QFile in(source);
@@ -97,6 +112,10 @@ std::optional<Error> CopyFileSafely(const QString& source, const QString& target
             break;
         if (out.write(chunk) != chunk.size())
             break;
+        if (const CopyStepHook& hook = CurrentCopyStepHook(); hook && !hook(target)) {
+            out.cancelWriting();
+            return Error { DbError::Failed, QStringLiteral("The copy to %1 was interrupted.").arg(target) };
+        }
     }
     if (in.error() != QFileDevice::NoError) {
         out.cancelWriting();

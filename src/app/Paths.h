@@ -43,4 +43,11 @@ bool SameFile(const QString& a, const QString& b);
 // the target only when complete, so a failed copy leaves the old one intact.
 std::optional<Error> CopyFileSafely(const QString& source, const QString& target);
 
+// Asked by CopyFileSafely after each piece it has written, with its target;
+// false stops the copy there as a failed one. Tests use it to look at the
+// files part-way and to interrupt a copy; an empty one removes it. Returns the
+// one it replaces.
+using CopyStepHook = std::function<bool(const QString& target)>;
+CopyStepHook SetCopyStepHook(CopyStepHook hook);
+
 } // namespace alv

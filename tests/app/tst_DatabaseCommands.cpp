@@ -58,6 +58,8 @@ private slots:
     void restoreChecksTheName_data();
     void restoreChecksTheName();
     void restoreTwiceReplacesTheKeptCopy();
+    void restoreSurvivesAnInterruptedCopy_data();
+    void restoreSurvivesAnInterruptedCopy();
     void restoreRefusesWithoutTouching_data();
     void restoreRefusesWithoutTouching();
 
@@ -268,6 +270,66 @@ void tst_DatabaseCommands::restoreTwiceReplacesTheKeptCopy()
     QCOMPARE(ArtistsIn(gDBPath), QStringLiteral("Second"));
     QCOMPARE(ArtistsIn(Kept()), QStringLiteral("First"));
     QCOMPARE(QDir(ProgramFolder()).entryList(QDir::Files), QStringList{"AlbumvaultOLD.mdb"});
+}
+
+void tst_DatabaseCommands::restoreSurvivesAnInterruptedCopy_data()
+{
+    QTest::addColumn<int>("stopAt"); // the piece of copying at which the program dies; 0: none
+    QTest::newRow("while keeping the open collection") << 1;
+    QTest::newRow("while writing the backup in its place") << 2;
+    QTest::newRow("not interrupted") << 0;
+}
+
+void tst_DatabaseCommands::restoreSurvivesAnInterruptedCopy()
+{
+    QFETCH(int, stopAt);
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(QStringLiteral("AlbumvaultBackup.BAK"));
+    MakeCollection(backup, { QStringLiteral("Backed up") });
+    WriteBytes(Kept(), "older kept copy");
+    const QByteArray openBytes = Bytes(gDBPath);
+    const QByteArray backupBytes = Bytes(backup);
+    const QByteArray olderKept = Bytes(Kept());
+
+    // What a kill would leave at any moment: a whole collection at its path
+    // (the open one or the backup) and a whole kept copy.
+    int pieces = 0;
+    QStringList seen;
+    const CopyStepHook previous = SetCopyStepHook([&](const QString&) {
+        const QByteArray now = Bytes(gDBPath);
+        const QByteArray kept = Bytes(Kept());
+        seen.append(now == openBytes ? QStringLiteral("open")
+                : now == backupBytes ? QStringLiteral("backup")
+                                     : QStringLiteral("none"));
+        if (kept != olderKept && kept != openBytes)
+            seen.last() += QStringLiteral(", no kept copy");
+        return ++pieces != stopAt;
+    });
+    const RestoreOutcome outcome = RestoreCollection(backup);
+    SetCopyStepHook(previous);
+
+    for (const QString& state : seen)
+        QVERIFY2(
+            state == QLatin1String("open") || state == QLatin1String("backup"), qPrintable(seen.join('|')));
+    QCOMPARE(mSeams->prompter.messages.first().title, QStringLiteral("Restore backup file?"));
+    if (stopAt == 0) {
+        QVERIFY(pieces >= 2); // the open collection was copied, then the backup
+        QCOMPARE(outcome, RestoreOutcome::Restored);
+        QCOMPARE(Bytes(gDBPath), backupBytes);
+        QCOMPARE(Bytes(Kept()), openBytes);
+    } else {
+        QCOMPARE(outcome, RestoreOutcome::Failed);
+        QCOMPARE(mSeams->prompter.messages.size(), 2);
+        QCOMPARE(mSeams->prompter.messages.at(1).title, QStringLiteral("Error"));
+        QCOMPARE(Bytes(gDBPath), openBytes);
+        QCOMPARE(Bytes(Kept()), stopAt == 1 ? olderKept : openBytes);
+    }
+    // No half-written file is left behind.
+    QCOMPARE(
+        QDir(ProgramFolder()).entryList(QDir::Files | QDir::Hidden), QStringList { "AlbumvaultOLD.mdb" });
+    QCOMPARE(QDir(mOpen->Folder()).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QFileInfo(gDBPath).fileName() });
+    QCOMPARE(Bytes(backup), backupBytes);
 }
 
 void tst_DatabaseCommands::restoreRefusesWithoutTouching_data()
