@@ -338,6 +338,7 @@ void tst_DatabaseCommands::restoreRefusesWithoutTouching_data()
     QTest::newRow("text file") << "text";
     QTest::newRow("read-only text file") << "readOnlyText";
     QTest::newRow("database of another program") << "otherSqlite";
+    QTest::newRow("collection lacking a table") << "noTracks";
     QTest::newRow("the backup is the open file") << "openFile";
     QTest::newRow("the open file is the kept copy") << "openIsKept";
     QTest::newRow("cancelled") << "cancel";
@@ -367,6 +368,8 @@ void tst_DatabaseCommands::restoreRefusesWithoutTouching()
         other.close();
         other = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    } else if (backupKind == QLatin1String("noTracks")) {
+        MakeCollection(backup, { QStringLiteral("Backed up") }, { QStringLiteral("DROP TABLE tblTracks") });
     } else if (backupKind == QLatin1String("cancel")) {
         MakeCollection(backup, {QStringLiteral("Backed up")});
         mSeams->prompter.answers = {MsgResult::Cancel};
