@@ -1,6 +1,5 @@
 #include "app/AppMain.h"
 
-#include "app/ConvertDB.h"
 #include "app/Startup.h"
 #include "app/frmSplash.h"
 #include "catalog/frmDataTree.h"
@@ -19,14 +18,20 @@ int Main(QApplication& app)
     QCoreApplication::setApplicationVersion(QStringLiteral(ALV_VERSION));
     InstallQtSeams();
     InstallQtCddbDialogs();
+    if (!StartProgram())
+        return 1;
+    return app.exec();
+}
 
+bool StartProgram()
+{
     frmSplash::Instance().ShowAndRepaint();
     EmptyCddbCache();
     if (!ResolveStartupPaths())
-        return 1;
-    ConvertDB();
+        return false;
+    // The main window's load opens and upgrades the collection.
     frmDataTree::Instance().show();
-    return app.exec();
+    return true;
 }
 
 } // namespace alv

@@ -4,8 +4,12 @@ class QApplication;
 
 namespace alv {
 
-// The start procedure: the checks, the schema upgrade and the main window.
+// The start procedure: the checks and the main window, then the event loop.
 // Returns the program's exit code.
 int Main(QApplication& app);
+
+// What runs before the event loop: the splash window, the start-up checks and
+// the main window. False when the program must end without a main window.
+bool StartProgram();
 
 } // namespace alv

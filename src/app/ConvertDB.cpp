@@ -1,7 +1,6 @@
 #include "app/ConvertDB.h"
 
 #include "app/Database.h"
-#include "app/globals.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 
@@ -142,28 +141,14 @@ std::optional<Error> UpgradeSchema(QSqlDatabase& db, UpgradeOutcome* outcome)
     return error;
 }
 
-void ConvertDB()
+void ConvertDB(QSqlDatabase& db)
 {
     Hourglass::SetBusy();
     QCoreApplication::processEvents();
-
-    QSqlDatabase db;
-    std::optional<Error> error = OpenCollection(gDBPath, db);
-    UpgradeOutcome outcome = UpgradeOutcome::AlreadyUpgraded;
-    if (!error) {
-        CloseCollection(gDB);
-        gDB = db;
-        db = QSqlDatabase(); // gDB alone holds the connection, so closing it releases the file
-        error = UpgradeSchema(gDB, &outcome);
-    }
-    if (error) {
-        Hourglass::SetNormal();
-        ShowMessage(Message{QStringLiteral("Error"), error->description});
-        return;
-    }
-    if (outcome == UpgradeOutcome::Upgraded)
-        CloseCollection(gDB);
+    const std::optional<Error> error = UpgradeSchema(db);
     Hourglass::SetNormal();
+    if (error)
+        ShowMessage(Message { QStringLiteral("Error"), error->description });
 }
 
 } // namespace alv

@@ -17,9 +17,9 @@ enum class UpgradeOutcome { AlreadyUpgraded, Upgraded };
 // mark, so the next start tries again. Running it again changes nothing.
 [[nodiscard]] std::optional<Error> UpgradeSchema(QSqlDatabase& db, UpgradeOutcome* outcome = nullptr);
 
-// Upgrades the collection file gDBPath, opened into gDB. When the file was
-// upgraded already gDB stays open; after an upgrade it is closed, and the
-// caller opens it again. Failures are shown in a box titled "Error".
-void ConvertDB();
+// Upgrades the collection being opened, on its open connection, which stays
+// open. A failure is shown in a box titled "Error" and changes nothing; the
+// caller goes on with the collection as it is.
+void ConvertDB(QSqlDatabase& db);
 
 } // namespace alv

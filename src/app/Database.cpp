@@ -236,6 +236,41 @@ std::optional<Error> CreateCollection(const QString& path)
     return std::nullopt;
 }
 
+namespace {
+// What the program reads in every collection (the upgrade adds the rest):
+// its tables, and its saved queries as views.
+struct CollectionObject {
+    const char* type;
+    const char* name;
+};
+const CollectionObject kCollectionObjects[] = {
+    { "table", "tblArtists" },
+    { "table", "tblAlbums" },
+    { "table", "tblTracks" },
+    { "table", "tblGenre" },
+    { "table", "tblLocation" },
+    { "table", "tblMediaType" },
+    { "table", "tblOptions" },
+    { "table", "tblPlayTracks" },
+    { "view", "qryExport" },
+    { "view", "qtotGenreParent" },
+};
+
+QStringList MissingFrom(const QSqlDatabase& db)
+{
+    QStringList present; // "type:name", the name in lower case
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("SELECT type || ':' || lower(name) FROM sqlite_master"));
+    while (query.next())
+        present.append(query.value(0).toString());
+    QStringList missing;
+    for (const auto& [type, name] : kCollectionObjects)
+        if (!present.contains(QLatin1String(type) + QLatin1Char(':') + QString::fromLatin1(name).toLower()))
+            missing.append(QString::fromLatin1(name));
+    return missing;
+}
+} // namespace
+
 std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened)
 {
     const QFileInfo info(path);
@@ -261,10 +296,15 @@ std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened)
         && check.exec(QStringLiteral("PRAGMA cache_size=-32768"))
         && check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     check = QSqlQuery();
-    if (!readable || !HasTable(db, QStringLiteral("tblAlbums"))) {
+    const QStringList missing = readable ? MissingFrom(db) : QStringList();
+    if (!readable || !missing.isEmpty()) {
         DropConnection(db);
-        return Error{DbError::NotACollection,
-                     QStringLiteral("The file '%1' is not an Albumvault collection database.").arg(path)};
+        QString description
+            = QStringLiteral("The file '%1' is not an Albumvault collection database").arg(path);
+        description += missing.isEmpty()
+            ? QStringLiteral(".")
+            : QStringLiteral(": it lacks %1.").arg(missing.join(QStringLiteral(", ")));
+        return Error { DbError::NotACollection, description };
     }
     if (!RegisterFunctions(db)) {
         DropConnection(db);

@@ -29,7 +29,8 @@ std::optional<Error> CreateCollection(const QString& path);
 
 // Opens an existing collection file (never creates one) on a connection of its
 // own, with the Jet functions registered and untrusted schema code disabled. A
-// file that is not an SQLite database, or has no tblAlbums, is refused untouched.
+// file that is not an SQLite database, or lacks any of the tables and saved
+// queries of a collection (those the upgrade adds aside), is refused untouched.
 std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened);
 
 // Whether a file opens as a collection (checked on a connection of its own, then closed).

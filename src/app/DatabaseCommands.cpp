@@ -103,14 +103,13 @@ RestoreOutcome RestoreCollection(const QString& backupPath)
                     RestoreOutcome::Refused);
 
     CloseCollection(gDB);
-    if (QFile::exists(kept) && !QFile::remove(kept))
-        return fail(Error{DbError::Failed, QStringLiteral("Cannot delete %1.").arg(kept)});
-    if (!QFile::rename(gDBPath, kept))
-        return fail(Error{DbError::Failed, QStringLiteral("Cannot move %1 to %2.").arg(gDBPath, kept)});
-    if (auto error = CopyFileSafely(backupPath, gDBPath)) {
-        QFile::rename(kept, gDBPath); // the collection goes back where it was
+    // Whenever the program stops, a whole collection stays at gDBPath and a
+    // whole kept copy beside it: each copy replaces its target in one rename,
+    // the kept one only once the collection's copy is complete.
+    if (auto error = CopyFileSafely(gDBPath, kept))
         return fail(*error);
-    }
+    if (auto error = CopyFileSafely(backupPath, gDBPath))
+        return fail(*error);
     return RestoreOutcome::Restored;
 }
 

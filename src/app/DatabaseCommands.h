@@ -25,11 +25,12 @@ bool BackupCollection(const QString& folder);
 
 enum class RestoreOutcome { Cancelled, Refused, Restored, Failed };
 
-// Checks and confirms the chosen backup, closes gDB, keeps the open collection
-// as AlbumvaultOLD.mdb in the program folder and copies the backup over
-// gDBPath. Refused: reported before anything was closed, gDB still open. The
-// caller then opens gDBPath as the collection (on Failed too: the original
-// file is back in place) and, when Restored, reports completion.
+// Checks and confirms the chosen backup, closes gDB, keeps a copy of the open
+// collection as AlbumvaultOLD.mdb in the program folder (replacing an older
+// one) and copies the backup over gDBPath; each copy replaces its target only
+// when complete. Refused: reported before anything was closed, gDB still open.
+// The caller then opens gDBPath as the collection (on Failed too: the original
+// file is still in place) and, when Restored, reports completion.
 RestoreOutcome RestoreCollection(const QString& backupPath);
 
 // Asks, closes gDB, copies gDBPath to `target`, reopens gDB and reports.

@@ -67,19 +67,19 @@ std::optional<Error> WriteOption(const QSqlDatabase& db, const QString& option,
 OpenDBResult OpenDBSteps()
 {
     OpenDBResult result;
-    QString progress = QStringLiteral(" - Error - Prior to ConvertDB call in OpenDB routine.");
-    ConvertDB();
-    progress = QStringLiteral(" - Error 002 - after CDDB initialized successfully.");
-
+    // The file is opened, and checked as a collection, before the open one is
+    // let go; then upgraded on that same connection, once.
     QSqlDatabase db;
     if (auto error = OpenCollection(gDBPath, db)) {
-        result.error = ProgressError(*error, progress);
+        result.error
+            = ProgressError(*error, QStringLiteral(" - Error 002 - after CDDB initialized successfully."));
         return result;
     }
     CloseCollection(gDB);
     gDB = db;
     db = QSqlDatabase();
-    progress = QStringLiteral(" - Error 003 - after database opened.");
+    ConvertDB(gDB);
+    QString progress = QStringLiteral(" - Error 003 - after database opened.");
 
     std::optional<Error> error;
     auto fail = [&](const QString& step) {

@@ -37,8 +37,8 @@ struct TreeFontOption {
     std::optional<bool> italic;
 };
 
-// Opens gDBPath as the collection: runs the schema upgrade, opens the file into
-// gDB (replacing the collection open before), and reads the option rows into
+// Opens gDBPath as the collection: opens the file into gDB (replacing the
+// collection open before), runs the schema upgrade, and reads the option rows into
 // gCDDrive, the cover offsets and the user-field captions. A failure comes back
 // as the box to show, with the step reached; gDB then keeps what it had when
 // the file could not be opened. A Null option value reads as blank.

@@ -42,9 +42,30 @@ std::optional<Error> InstallProgramFolder()
     return CreateCollection(DefaultDBPath());
 }
 
+namespace {
+bool SystemWriteAccess(const QString& path)
+{
+    return QFileInfo(path).isWritable();
+}
+
+WriteAccessQuery& CurrentWriteAccess()
+{
+    static WriteAccessQuery query = SystemWriteAccess;
+    return query;
+}
+} // namespace
+
+WriteAccessQuery SetWriteAccessQuery(WriteAccessQuery query)
+{
+    WriteAccessQuery previous = CurrentWriteAccess();
+    CurrentWriteAccess() = query ? std::move(query) : WriteAccessQuery(SystemWriteAccess);
+    return previous;
+}
+
 bool IsReadOnlyFile(const QString& path)
 {
-    return !(QFile::permissions(path) & QFileDevice::WriteOwner);
+    const WriteAccessQuery& mayWrite = CurrentWriteAccess();
+    return !mayWrite(path) || !mayWrite(QFileInfo(path).absolutePath());
 }
 
 bool IsOrdinaryFile(const QString& path)
@@ -62,6 +83,21 @@ bool SameFile(const QString& a, const QString& b)
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
+namespace {
+CopyStepHook& CurrentCopyStepHook()
+{
+    static CopyStepHook hook;
+    return hook;
+}
+} // namespace
+
+CopyStepHook SetCopyStepHook(CopyStepHook hook)
+{
+    CopyStepHook previous = CurrentCopyStepHook();
+    CurrentCopyStepHook() = std::move(hook);
+    return previous;
+}
+
 std::optional<Error> CopyFileSafely(const QString& source, const QString& target)
 {
     QFile in(source);
@@ -76,6 +112,10 @@ std::optional<Error> CopyFileSafely(const QString& source, const QString& target
             break;
         if (out.write(chunk) != chunk.size())
             break;
+        if (const CopyStepHook& hook = CurrentCopyStepHook(); hook && !hook(target)) {
+            out.cancelWriting();
+            return Error { DbError::Failed, QStringLiteral("The copy to %1 was interrupted.").arg(target) };
+        }
     }
     if (in.error() != QFileDevice::NoError) {
         out.cancelWriting();

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace alv {
@@ -21,7 +22,15 @@ std::optional<Error> MakeFolder(const QString& folder);
 // creates it with an empty collection and its pictures folder.
 std::optional<Error> InstallProgramFolder();
 
-// Read-only in the sense of the old file attribute: the owner may not write.
+// Whether this user may write a file or folder, as the system answers for
+// them (not the owner's permission bits). Tests put a question of their own in
+// its place, as they may run as a user whom no permission stops; an empty one
+// puts the system's back. Returns the question it replaces.
+using WriteAccessQuery = std::function<bool(const QString& path)>;
+WriteAccessQuery SetWriteAccessQuery(WriteAccessQuery query);
+
+// Whether this user cannot change a collection file: the file is not writable
+// for them, or its folder is not (SQLite writes its journal there).
 bool IsReadOnlyFile(const QString& path);
 
 // An ordinary, visible file.
@@ -33,5 +42,12 @@ bool SameFile(const QString& a, const QString& b);
 // Copies a file through a temporary file in the target folder that replaces
 // the target only when complete, so a failed copy leaves the old one intact.
 std::optional<Error> CopyFileSafely(const QString& source, const QString& target);
+
+// Asked by CopyFileSafely after each piece it has written, with its target;
+// false stops the copy there as a failed one. Tests use it to look at the
+// files part-way and to interrupt a copy; an empty one removes it. Returns the
+// one it replaces.
+using CopyStepHook = std::function<bool(const QString& target)>;
+CopyStepHook SetCopyStepHook(CopyStepHook hook);
 
 } // namespace alv

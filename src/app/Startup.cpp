@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/Database.h"
 #include "app/Paths.h"
 #include "app/Settings.h"
 #include "app/StartupMessages.h"
@@ -20,8 +21,10 @@ bool ResolveStartupPaths()
 
     gDBPath = DefaultDBPath();
     const QString remembered = GetSetting(QStringLiteral("ALVLastDB"), QStringLiteral("FileName"));
+    bool usesRemembered = false;
     if (IsSet(remembered)) {
-        if (IsOrdinaryFile(remembered))
+        usesRemembered = IsOrdinaryFile(remembered);
+        if (usesRemembered)
             gDBPath = remembered;
         else
             ShowMessage(PreviousDatabaseNotFound(remembered, gDBPath));
@@ -37,6 +40,16 @@ bool ResolveStartupPaths()
         ShowMessage(DatabaseIsReadOnly(gDBPath, gAppName));
         return false;
     }
+    // No main window opens on a file that is no collection. One opened last is
+    // forgotten, so the next start is not stopped by it again.
+    QSqlDatabase db;
+    if (auto error = OpenCollection(gDBPath, db)) {
+        if (usesRemembered)
+            DeleteSection(QStringLiteral("ALVLastDB"));
+        ShowMessage(CollectionNotValid(*error, usesRemembered ? DefaultDBPath() : QString()));
+        return false;
+    }
+    CloseCollection(db);
     if (MakeFolder(gPicturesPath)) {
         ShowMessage(PicturesFolderMissing(gPicturesPath, gDBPath, gAppName));
         return false;

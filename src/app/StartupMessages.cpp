@@ -58,6 +58,18 @@ Message PicturesFolderMissing(const QString& picturesPath, const QString& dbPath
             MsgIcon::Critical};
 }
 
+Message CollectionNotValid(const Error& error, const QString& normalPath)
+{
+    QString text = error.description + kCrLf + kCrLf;
+    if (!normalPath.isEmpty())
+        text += QStringLiteral(
+                    "When you start Albumvault again, it will look for the database file in the normal "
+                    "location, which is ")
+            + normalPath + kCrLf + kCrLf;
+    return { QStringLiteral("Invalid Database"), text + QStringLiteral("Program will now end."),
+        MsgIcon::Critical };
+}
+
 Message ProgressError(const Error& error, const QString& progress)
 {
     return {QString(), QStringLiteral("(%1)  %2 %3").arg(error.number).arg(error.description, progress)};

@@ -11,6 +11,9 @@ Message PreviousDatabaseNotFound(const QString& remembered, const QString& dbPat
 Message DatabaseFileMissing(const QString& dbPath);
 Message DatabaseIsReadOnly(const QString& dbPath, const QString& appName);
 Message PicturesFolderMissing(const QString& picturesPath, const QString& dbPath, const QString& appName);
+// The collection file does not open as a collection: why, then, when it was the
+// one opened last (and is now forgotten), where the next start will look.
+Message CollectionNotValid(const Error& error, const QString& normalPath = {});
 
 // "(", number, ")  ", description, " " and the step reached: the box of the
 // main window's load and of opening a collection.

@@ -52,6 +52,14 @@ QByteArray Hash(const QString& path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
+// Opens the file into gDB and upgrades it there, as opening a collection does.
+void Convert(const QString& path)
+{
+    CloseCollection(gDB);
+    QVERIFY(!OpenCollection(path, gDB));
+    ConvertDB(gDB);
+}
+
 } // namespace
 
 class tst_ConvertDB : public QObject {
@@ -67,7 +75,6 @@ private slots:
     void keepsFieldFromInterruptedUpgrade();
     void failureRollsBackAndLeavesNoMark();
     void defaultsOfNewRows();
-    void reportsFileThatIsNotACollection();
 
 private:
     std::unique_ptr<QTemporaryDir> mDir;
@@ -93,9 +100,9 @@ void tst_ConvertDB::cleanup()
 
 void tst_ConvertDB::upgradesBaseFileWithEverything()
 {
-    ConvertDB();
+    Convert(mPath);
     QVERIFY(mSeams->prompter.messages.isEmpty());
-    QVERIFY(!gDB.isValid()); // closed after an upgrade; the caller reopens it
+    QVERIFY(gDB.isOpen()); // the collection stays open on its connection
 
     QSqlDatabase db;
     QVERIFY(!OpenCollection(mPath, db));
@@ -145,26 +152,25 @@ void tst_ConvertDB::upgradesBaseFileWithEverything()
 
 void tst_ConvertDB::secondRunChangesNothing()
 {
-    ConvertDB();
+    Convert(mPath);
+    CloseCollection(gDB);
     const QByteArray before = Hash(mPath);
-    ConvertDB();
+    Convert(mPath);
     QVERIFY(mSeams->prompter.messages.isEmpty());
-    QVERIFY(gDB.isOpen()); // stays open when nothing was to be done
-    QCOMPARE(gDB.databaseName().contains(QStringLiteral("Albumvault.mdb")), true);
     CloseCollection(gDB);
     QCOMPARE(Hash(mPath), before);
 }
 
 void tst_ConvertDB::recreatesMissingScratchTableOnly()
 {
-    ConvertDB();
+    Convert(mPath);
     QSqlDatabase db;
     QVERIFY(!OpenCollection(mPath, db));
     QVERIFY(!Exec(db, QStringLiteral("DROP TABLE tblTracksTemp")));
     QStringList before = SchemaOf(db);
     CloseCollection(db);
 
-    ConvertDB();
+    Convert(mPath);
     QVERIFY(mSeams->prompter.messages.isEmpty());
     QVERIFY(HasTable(gDB, QStringLiteral("tblTracksTemp")));
     const QStringList after = SchemaOf(gDB);
@@ -185,7 +191,7 @@ void tst_ConvertDB::keepsFieldFromInterruptedUpgrade()
     QVERIFY(!Exec(db, QStringLiteral("ALTER TABLE tblAlbums ADD COLUMN Composer VARCHAR(150)")));
     CloseCollection(db);
 
-    ConvertDB();
+    Convert(mPath);
     QVERIFY(mSeams->prompter.messages.isEmpty());
     QVERIFY(!OpenCollection(mPath, db));
     QVERIFY(HasTable(db, QStringLiteral("tblPlayListHeader")));
@@ -195,30 +201,32 @@ void tst_ConvertDB::keepsFieldFromInterruptedUpgrade()
 
 void tst_ConvertDB::failureRollsBackAndLeavesNoMark()
 {
-    // A file whose track table is gone: the upgrade fails at its last steps.
+    // A file that has an index of the name the last play-list index gets: the
+    // upgrade fails after it has made both play-list tables.
     QSqlDatabase db;
     QVERIFY(!OpenCollection(mPath, db));
-    QVERIFY(!Exec(db, QStringLiteral("DROP TABLE tblTracks")));
+    QVERIFY(!Exec(db, QStringLiteral("CREATE INDEX tblPlayListDetail_LastUpdatedIndex ON tblAlbums(Title)")));
     CloseCollection(db);
     const QByteArray before = Hash(mPath);
 
-    ConvertDB();
+    Convert(mPath);
     QCOMPARE(mSeams->prompter.messages.size(), 1);
     const Message& box = mSeams->prompter.messages.first();
     QCOMPARE(box.title, QStringLiteral("Error"));
     QCOMPARE(box.buttons, MsgButtons::OkOnly);
-    QVERIFY2(box.text.contains(QStringLiteral("tblTracks")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("tblPlayListDetail_LastUpdatedIndex")), qPrintable(box.text));
+    QVERIFY(gDB.isOpen()); // the collection goes on as it was
     QVERIFY(!HasTable(gDB, QStringLiteral("tblPlayListHeader")));
+    QVERIFY(!HasTable(gDB, QStringLiteral("tblPlayListDetail")));
     QVERIFY(!HasTable(gDB, QStringLiteral("tblTracksTemp")));
-    QVERIFY(!HasField(gDB, QStringLiteral("tblAlbums"), QStringLiteral("Composer")));
     CloseCollection(gDB);
     QCOMPARE(Hash(mPath), before);
 
-    // Mended, the next start upgrades the file.
+    // Mended, the next opening upgrades the file.
     QVERIFY(!OpenCollection(mPath, db));
-    QVERIFY(!Exec(db, QStringLiteral("CREATE TABLE tblTracks (AlbumID INTEGER, TrackID INTEGER)")));
+    QVERIFY(!Exec(db, QStringLiteral("DROP INDEX tblPlayListDetail_LastUpdatedIndex")));
     CloseCollection(db);
-    ConvertDB();
+    Convert(mPath);
     QCOMPARE(mSeams->prompter.messages.size(), 1);
     QVERIFY(!OpenCollection(mPath, db));
     QVERIFY(HasField(db, QStringLiteral("tblTracks"), QStringLiteral("Composer")));
@@ -227,7 +235,7 @@ void tst_ConvertDB::failureRollsBackAndLeavesNoMark()
 
 void tst_ConvertDB::defaultsOfNewRows()
 {
-    ConvertDB();
+    Convert(mPath);
     QSqlDatabase db;
     QVERIFY(!OpenCollection(mPath, db));
     QVERIFY(!Exec(db, QStringLiteral("INSERT INTO tblPlayListHeader (ListName) VALUES ('Party')")));
@@ -242,21 +250,6 @@ void tst_ConvertDB::defaultsOfNewRows()
     // The list name is unique, whatever its case.
     QVERIFY(Exec(db, QStringLiteral("INSERT INTO tblPlayListHeader (ListName) VALUES ('PARTY')")).has_value());
     CloseCollection(db);
-}
-
-void tst_ConvertDB::reportsFileThatIsNotACollection()
-{
-    const QString path = mDir->filePath(QStringLiteral("notes.txt"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("plain text");
-    file.close();
-    gDBPath = path;
-    ConvertDB();
-    QCOMPARE(mSeams->prompter.messages.size(), 1);
-    QCOMPARE(mSeams->prompter.messages.first().title, QStringLiteral("Error"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("plain text"));
 }
 
 QTEST_GUILESS_MAIN(tst_ConvertDB)

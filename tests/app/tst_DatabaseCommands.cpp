@@ -3,6 +3,7 @@
 #include "app/Paths.h"
 #include "app/globals.h"
 #include "support/FakeSeams.h"
+#include "support/FakeWriteAccess.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
@@ -46,6 +47,9 @@ private slots:
     void init();
     void cleanup();
 
+    void checkCollectionFile_data();
+    void checkCollectionFile();
+
     void backupWritesTheCopy_data();
     void backupWritesTheCopy();
     void backupCancelledLeavesEverything();
@@ -54,6 +58,8 @@ private slots:
     void restoreChecksTheName_data();
     void restoreChecksTheName();
     void restoreTwiceReplacesTheKeptCopy();
+    void restoreSurvivesAnInterruptedCopy_data();
+    void restoreSurvivesAnInterruptedCopy();
     void restoreRefusesWithoutTouching_data();
     void restoreRefusesWithoutTouching();
 
@@ -91,6 +97,40 @@ void tst_DatabaseCommands::cleanup()
     gPicturesPath.clear();
     mSeams.reset();
     QDir(ProgramFolder()).removeRecursively();
+}
+
+// ---- Checking a file to open -----------------------------------------------------
+
+void tst_DatabaseCommands::checkCollectionFile_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<CollectionFileCheck>("expected");
+    QTest::newRow("a collection this user may write") << "ok" << CollectionFileCheck::Valid;
+    QTest::newRow("owner may write, this user may not") << "fileDenied" << CollectionFileCheck::ReadOnly;
+    QTest::newRow("folder not writable for the journal") << "folderDenied" << CollectionFileCheck::ReadOnly;
+    QTest::newRow("no write bits, yet this user may write") << "bitsCleared" << CollectionFileCheck::Valid;
+    QTest::newRow("text file") << "text" << CollectionFileCheck::Invalid;
+}
+
+void tst_DatabaseCommands::checkCollectionFile()
+{
+    QFETCH(QString, state);
+    QFETCH(CollectionFileCheck, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Chosen.mdb"));
+    if (state == QLatin1String("text"))
+        WriteBytes(path, "not a collection\n");
+    else
+        MakeCollection(path, { QStringLiteral("Chosen") });
+    FakeWriteAccess access;
+    if (state == QLatin1String("fileDenied"))
+        access.Deny(path);
+    else if (state == QLatin1String("folderDenied"))
+        access.Deny(dir.path());
+    else if (state == QLatin1String("bitsCleared"))
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+
+    QCOMPARE(CheckCollectionFile(path), expected);
 }
 
 // ---- Backup ---------------------------------------------------------------------
@@ -232,12 +272,73 @@ void tst_DatabaseCommands::restoreTwiceReplacesTheKeptCopy()
     QCOMPARE(QDir(ProgramFolder()).entryList(QDir::Files), QStringList{"AlbumvaultOLD.mdb"});
 }
 
+void tst_DatabaseCommands::restoreSurvivesAnInterruptedCopy_data()
+{
+    QTest::addColumn<int>("stopAt"); // the piece of copying at which the program dies; 0: none
+    QTest::newRow("while keeping the open collection") << 1;
+    QTest::newRow("while writing the backup in its place") << 2;
+    QTest::newRow("not interrupted") << 0;
+}
+
+void tst_DatabaseCommands::restoreSurvivesAnInterruptedCopy()
+{
+    QFETCH(int, stopAt);
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(QStringLiteral("AlbumvaultBackup.BAK"));
+    MakeCollection(backup, { QStringLiteral("Backed up") });
+    WriteBytes(Kept(), "older kept copy");
+    const QByteArray openBytes = Bytes(gDBPath);
+    const QByteArray backupBytes = Bytes(backup);
+    const QByteArray olderKept = Bytes(Kept());
+
+    // What a kill would leave at any moment: a whole collection at its path
+    // (the open one or the backup) and a whole kept copy.
+    int pieces = 0;
+    QStringList seen;
+    const CopyStepHook previous = SetCopyStepHook([&](const QString&) {
+        const QByteArray now = Bytes(gDBPath);
+        const QByteArray kept = Bytes(Kept());
+        seen.append(now == openBytes ? QStringLiteral("open")
+                : now == backupBytes ? QStringLiteral("backup")
+                                     : QStringLiteral("none"));
+        if (kept != olderKept && kept != openBytes)
+            seen.last() += QStringLiteral(", no kept copy");
+        return ++pieces != stopAt;
+    });
+    const RestoreOutcome outcome = RestoreCollection(backup);
+    SetCopyStepHook(previous);
+
+    for (const QString& state : seen)
+        QVERIFY2(
+            state == QLatin1String("open") || state == QLatin1String("backup"), qPrintable(seen.join('|')));
+    QCOMPARE(mSeams->prompter.messages.first().title, QStringLiteral("Restore backup file?"));
+    if (stopAt == 0) {
+        QVERIFY(pieces >= 2); // the open collection was copied, then the backup
+        QCOMPARE(outcome, RestoreOutcome::Restored);
+        QCOMPARE(Bytes(gDBPath), backupBytes);
+        QCOMPARE(Bytes(Kept()), openBytes);
+    } else {
+        QCOMPARE(outcome, RestoreOutcome::Failed);
+        QCOMPARE(mSeams->prompter.messages.size(), 2);
+        QCOMPARE(mSeams->prompter.messages.at(1).title, QStringLiteral("Error"));
+        QCOMPARE(Bytes(gDBPath), openBytes);
+        QCOMPARE(Bytes(Kept()), stopAt == 1 ? olderKept : openBytes);
+    }
+    // No half-written file is left behind.
+    QCOMPARE(
+        QDir(ProgramFolder()).entryList(QDir::Files | QDir::Hidden), QStringList { "AlbumvaultOLD.mdb" });
+    QCOMPARE(QDir(mOpen->Folder()).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QFileInfo(gDBPath).fileName() });
+    QCOMPARE(Bytes(backup), backupBytes);
+}
+
 void tst_DatabaseCommands::restoreRefusesWithoutTouching_data()
 {
     QTest::addColumn<QString>("backupKind");
     QTest::newRow("text file") << "text";
     QTest::newRow("read-only text file") << "readOnlyText";
     QTest::newRow("database of another program") << "otherSqlite";
+    QTest::newRow("collection lacking a table") << "noTracks";
     QTest::newRow("the backup is the open file") << "openFile";
     QTest::newRow("the open file is the kept copy") << "openIsKept";
     QTest::newRow("cancelled") << "cancel";
@@ -267,6 +368,8 @@ void tst_DatabaseCommands::restoreRefusesWithoutTouching()
         other.close();
         other = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    } else if (backupKind == QLatin1String("noTracks")) {
+        MakeCollection(backup, { QStringLiteral("Backed up") }, { QStringLiteral("DROP TABLE tblTracks") });
     } else if (backupKind == QLatin1String("cancel")) {
         MakeCollection(backup, {QStringLiteral("Backed up")});
         mSeams->prompter.answers = {MsgResult::Cancel};

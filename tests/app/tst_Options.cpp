@@ -4,6 +4,7 @@
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -57,6 +58,7 @@ private slots:
     void cleanup();
     void optionRows_data();
     void optionRows();
+    void unopenableFileKeepsTheOpenCollection_data();
     void unopenableFileKeepsTheOpenCollection();
     void unreadableOptionTableStopsAtItsStep();
 };
@@ -148,20 +150,30 @@ void tst_Options::optionRows()
     QCOMPARE(Summary(result.font), expected);
 }
 
+void tst_Options::unopenableFileKeepsTheOpenCollection_data()
+{
+    QTest::addColumn<bool>("text");
+    QTest::newRow("text file") << true;
+    QTest::newRow("collection lacking its option table") << false;
+}
+
 void tst_Options::unopenableFileKeepsTheOpenCollection()
 {
+    QFETCH(bool, text);
     test::TestCollection open; // in gDB
     const QString connection = gDB.connectionName();
     gUserField1Desc = QStringLiteral("Kept:");
     QTemporaryDir dir;
     gDBPath = dir.filePath(QStringLiteral("Broken.mdb"));
-    QFile file(gDBPath);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("not a database, only text\n");
-    file.close();
+    if (text)
+        test::WriteBytes(gDBPath, "not a database, only text\n");
+    else
+        test::MakeCollection(gDBPath, {}, { QStringLiteral("DROP TABLE tblOptions") });
 
     test::FakeSeams seams;
     const OpenDBResult result = OpenDBSteps();
+    // Neither opened nor upgraded: the one box is the one handed back.
+    QCOMPARE(seams.prompter.messages.size(), 0);
     QVERIFY(result.error);
     // No title, OK only: "(", number, ")  ", description, one blank, the step reached.
     QCOMPARE(result.error->title, QString());
@@ -181,7 +193,9 @@ void tst_Options::unopenableFileKeepsTheOpenCollection()
 void tst_Options::unreadableOptionTableStopsAtItsStep()
 {
     test::TestCollection c(false);
+    // An option table without the value columns: the file opens, its first read fails.
     c.Run(QStringLiteral("DROP TABLE tblOptions"));
+    c.Run(QStringLiteral("CREATE TABLE tblOptions (Option TEXT)"));
     gDBPath = c.Path();
     test::FakeSeams seams;
     const OpenDBResult result = OpenDBSteps();

@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "app/globals.h"
 #include "support/FakeSeams.h"
+#include "support/FakeWriteAccess.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
@@ -64,17 +65,38 @@ Message ExpectedBox(const QString& title, const QString& path, const QString& re
                                      "This folder is created automatically when you install Albumvault.  ")
                     + kCrLf + kCrLf + QStringLiteral("Program will now end."),
                 MsgIcon::Critical};
+    if (title.startsWith(QLatin1String("Invalid Database"))) {
+        QString text = QStringLiteral("The file '") + path
+            + QStringLiteral("' is not an Albumvault collection database")
+            + (title.endsWith(QLatin1String("tables")) ? QStringLiteral(": it lacks tblTracks.")
+                                                       : QStringLiteral("."))
+            + kCrLf + kCrLf;
+        if (path == remembered)
+            text += QStringLiteral(
+                        "When you start Albumvault again, it will look for the database file in the normal "
+                        "location, which is ")
+                + DefaultDBPath() + kCrLf + kCrLf;
+        return { QStringLiteral("Invalid Database"), text + QStringLiteral("Program will now end."),
+            MsgIcon::Critical };
+    }
     return {QStringLiteral("unknown box ") + title, {}};
 }
 
 // A collection folder in one of the states start-up checks:
-// "ok", "noDb", "readOnly", "noPictures", "picturesFile", "hidden" (the file's name starts with a dot).
-QString MakeFolder(const QString& folder, const QString& state)
+// "ok", "noDb", "noPictures", "picturesFile", "hidden" (the file's name starts with a dot),
+// "readOnly" (this user may not write the file), "folderReadOnly" (nor create a
+// journal beside it), "bitsCleared" (no write bits, yet this user may write),
+// "text" (the file is no database), "noTracks" (a collection without tblTracks).
+QString MakeFolder(const QString& folder, const QString& state, FakeWriteAccess& access)
 {
     QDir().mkpath(folder);
     const QString db = QDir(folder).filePath(state == QLatin1String("hidden") ? QStringLiteral(".Albumvault.mdb")
                                                                              : QStringLiteral("Albumvault.mdb"));
-    if (state != QLatin1String("noDb") && CreateCollection(db))
+    if (state == QLatin1String("text"))
+        WriteBytes(db, "not a database\n");
+    else if (state == QLatin1String("noTracks"))
+        MakeCollection(db, {}, { QStringLiteral("DROP TABLE tblTracks") });
+    else if (state != QLatin1String("noDb") && CreateCollection(db))
         return {};
     if (state == QLatin1String("picturesFile")) {
         QFile file(QDir(folder).filePath(QStringLiteral("Pictures")));
@@ -84,6 +106,10 @@ QString MakeFolder(const QString& folder, const QString& state)
         QDir(folder).mkdir(QStringLiteral("Pictures"));
     }
     if (state == QLatin1String("readOnly"))
+        access.Deny(db);
+    else if (state == QLatin1String("folderReadOnly"))
+        access.Deny(folder);
+    else if (state == QLatin1String("bitsCleared"))
         QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     return db;
 }
@@ -132,8 +158,14 @@ void tst_Startup::startupPaths_data()
                                                       << QStringList{"Pictures sub-folder is missing"};
     QTest::newRow("database missing") << "noDb" << "" << "" << false << false
                                       << QStringList{"Database file missing"};
-    QTest::newRow("database read-only") << "readOnly" << "" << "" << false << false
-                                        << QStringList{"Database is Read-only"};
+    const QStringList readOnly { "Database is Read-only" };
+    const QString none;
+    QTest::newRow("file not writable for this user")
+        << "readOnly" << none << none << false << false << readOnly;
+    QTest::newRow("folder not writable for this user")
+        << "folderReadOnly" << none << none << false << false << readOnly;
+    QTest::newRow("no write bits, yet this user may write")
+        << "bitsCleared" << none << none << true << false << QStringList();
     QTest::newRow("remembered present") << "ok" << "other" << "ok" << true << true << QStringList();
     QTest::newRow("remembered without pictures gets its own")
         << "ok" << "other" << "noPictures" << true << true << QStringList();
@@ -141,6 +173,12 @@ void tst_Startup::startupPaths_data()
         << "ok" << "other" << "picturesFile" << false << true << QStringList{"Pictures sub-folder is missing"};
     QTest::newRow("remembered read-only") << "ok" << "other" << "readOnly" << false << true
                                           << QStringList{"Database is Read-only"};
+    QTest::newRow("database is a text file")
+        << "text" << none << none << false << false << QStringList { "Invalid Database" };
+    QTest::newRow("remembered collection lacks a table, and is forgotten")
+        << "ok"
+        << "other"
+        << "noTracks" << false << true << QStringList { "Invalid Database, tables" };
     QTest::newRow("remembered hidden file counts as gone")
         << "ok" << "other" << "hidden" << true << false << QStringList{"Previous database file not found"};
     QTest::newRow("remembered gone") << "ok" << "gone" << "" << true << false
@@ -159,11 +197,12 @@ void tst_Startup::startupPaths()
     QFETCH(bool, usesOther);
     QFETCH(QStringList, boxes);
 
-    MakeFolder(ProgramFolder(), program);
+    FakeWriteAccess access;
+    MakeFolder(ProgramFolder(), program, access);
     QTemporaryDir otherDir;
     QString rememberedPath = remembered;
     if (remembered == QLatin1String("other"))
-        rememberedPath = MakeFolder(otherDir.path(), other);
+        rememberedPath = MakeFolder(otherDir.path(), other, access);
     else if (remembered == QLatin1String("gone"))
         rememberedPath = otherDir.filePath(QStringLiteral("Deleted.mdb"));
     if (!rememberedPath.isEmpty())
@@ -184,8 +223,11 @@ void tst_Startup::startupPaths()
         QCOMPARE(gPicturesPath, pictures);
         QVERIFY(QFileInfo(pictures).isDir());
     }
-    // Start-up never rewrites the remembered path; the next unload does.
-    QCOMPARE(GetSetting(QStringLiteral("ALVLastDB"), QStringLiteral("FileName")), rememberedPath);
+    // Start-up rewrites the remembered path only when it names no collection,
+    // so the next start opens the default one; otherwise the next unload does.
+    const bool forgotten = usesOther && !boxes.filter(QStringLiteral("Invalid Database")).isEmpty();
+    QCOMPARE(GetSetting(QStringLiteral("ALVLastDB"), QStringLiteral("FileName")),
+        forgotten ? QString() : rememberedPath);
 }
 
 void tst_Startup::firstStartInstallsAnEmptyCollection()

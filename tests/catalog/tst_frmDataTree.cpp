@@ -1,9 +1,12 @@
+#include "app/AppMain.h"
 #include "app/Database.h"
 #include "app/Paths.h"
 #include "app/Settings.h"
+#include "app/frmSplash.h"
 #include "app/globals.h"
 #include "catalog/frmDataTree.h"
 #include "support/FakeSeams.h"
+#include "support/FakeWriteAccess.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 #include "support/WidgetTesting.h"
@@ -71,6 +74,28 @@ const Message kInvalidDatabase{QStringLiteral("Invalid Database"),
                                               "application."),
                                MsgIcon::Critical, MsgButtons::OkCancel};
 
+// An SQLite file whose only table is an album table.
+void MakeOnlyAlbumsFile(const QString& path)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("onlyAlbums"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(
+            QStringLiteral("CREATE TABLE tblAlbums (AlbumID INTEGER PRIMARY KEY, Title TEXT)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("onlyAlbums"));
+}
+
+// A collection whose schema upgrade fails at its last play-list step, as an
+// index of that name is there already.
+void MakeUnupgradableCollection(const QString& path)
+{
+    MakeCollection(path, { QStringLiteral("Kept") },
+        { QStringLiteral("CREATE INDEX tblPlayListDetail_LastUpdatedIndex ON tblAlbums(Title)") });
+}
+
 } // namespace
 
 class tst_frmDataTree : public QObject {
@@ -80,6 +105,10 @@ private slots:
     void initTestCase() { test::UseTestEnvironment(); }
     void init();
     void cleanup();
+
+    void startUpRefusesWhatIsNoCollection_data();
+    void startUpRefusesWhatIsNoCollection();
+    void startUpUpgradesOnce();
 
     void loadAppliesStoredSize_data();
     void loadAppliesStoredSize();
@@ -116,6 +145,7 @@ void tst_frmDataTree::init()
 void tst_frmDataTree::cleanup()
 {
     frmDataTree::UnloadInstance();
+    frmSplash::UnloadInstance();
     CloseCollection(gDB);
     mSeams.reset();
     QFile::remove(HelpPath());
@@ -277,6 +307,49 @@ void tst_frmDataTree::unloadKeepsCaptionsNeverLoaded()
     QCOMPARE(OptionRow(collection, QStringLiteral("UserFieldDesc")), QString());
 }
 
+// ---- Start-up -------------------------------------------------------------------
+
+void tst_frmDataTree::startUpRefusesWhatIsNoCollection_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("text file") << "text";
+    QTest::newRow("SQLite file with only tblAlbums") << "onlyAlbums";
+}
+
+void tst_frmDataTree::startUpRefusesWhatIsNoCollection()
+{
+    QFETCH(QString, kind);
+    QVERIFY(QFile::remove(DefaultDBPath()));
+    if (kind == QLatin1String("text"))
+        WriteBytes(DefaultDBPath(), "not a database\n");
+    else
+        MakeOnlyAlbumsFile(DefaultDBPath());
+    const QByteArray before = Bytes(DefaultDBPath());
+
+    QVERIFY(!StartProgram());
+
+    QCOMPARE(mSeams->prompter.messages.size(), 1);
+    QCOMPARE(mSeams->prompter.messages.first().title, QStringLiteral("Invalid Database"));
+    QVERIFY(!frmDataTree::IsLoaded());
+    QVERIFY(!gDB.isOpen());
+    QCOMPARE(Bytes(DefaultDBPath()), before);
+}
+
+void tst_frmDataTree::startUpUpgradesOnce()
+{
+    QVERIFY(QFile::remove(DefaultDBPath()));
+    MakeUnupgradableCollection(DefaultDBPath());
+
+    QVERIFY(StartProgram());
+
+    // The upgrade's failure is told once, and the collection opens after it.
+    QCOMPARE(mSeams->prompter.messages.size(), 1);
+    QCOMPARE(mSeams->prompter.messages.first().title, QStringLiteral("Error"));
+    QVERIFY(frmDataTree::IsLoaded());
+    QCOMPARE(ArtistsInGDB(), QStringLiteral("Kept"));
+    QCOMPARE(Root(), QStringLiteral(" Database=") + DefaultDBPath());
+}
+
 // ---- File menu ------------------------------------------------------------------
 
 void tst_frmDataTree::openRefusesWithoutChange_data()
@@ -286,6 +359,7 @@ void tst_frmDataTree::openRefusesWithoutChange_data()
     QTest::newRow("read-only collection") << "readOnly";
     QTest::newRow("text file") << "text";
     QTest::newRow("database of another program") << "otherSqlite";
+    QTest::newRow("SQLite file with only tblAlbums") << "onlyAlbums";
 }
 
 void tst_frmDataTree::openRefusesWithoutChange()
@@ -299,12 +373,13 @@ void tst_frmDataTree::openRefusesWithoutChange()
     QTemporaryDir dir;
     const QString chosen = dir.filePath(QStringLiteral("Chosen.mdb"));
     QList<Message> expected;
+    FakeWriteAccess access;
     if (kind == QLatin1String("cancel")) {
         mSeams->dialogs.Cancel();
     } else {
         if (kind == QLatin1String("readOnly")) {
             MakeCollection(chosen, {QStringLiteral("Elsewhere")});
-            QVERIFY(QFile::setPermissions(chosen, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+            access.Deny(chosen); // its owner may write it, this user may not
             expected.append(
                 {QStringLiteral("Database is Read-only"),
                  QStringLiteral("The file ") + chosen
@@ -317,6 +392,9 @@ void tst_frmDataTree::openRefusesWithoutChange()
                  MsgIcon::Critical});
         } else if (kind == QLatin1String("text")) {
             WriteBytes(chosen, "not a database\n");
+            expected.append(kInvalidDatabase);
+        } else if (kind == QLatin1String("onlyAlbums")) {
+            MakeOnlyAlbumsFile(chosen);
             expected.append(kInvalidDatabase);
         } else {
             MakeCollection(chosen, {});
