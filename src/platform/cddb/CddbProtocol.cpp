@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kMaxTracks = 99;
 constexpr qint64 kMaxFrames = 100LL * 60 * 75; // far beyond any disc; keeps the arithmetic small
-constexpr int kMaxLineBytes = 256;
+constexpr int kMaxLineBytes = 256; // a record line with its line end, as the service counts it
 
 const QString kUnreadableAnswer = QStringLiteral("The CDDB server's answer could not be read");
 const QString kEmptyAnswer = QStringLiteral("The CDDB server sent an empty answer");
@@ -404,7 +404,8 @@ QString EscapeXmcd(const QString& value)
 QStringList XmcdLines(const QString& key, const QString& value)
 {
     const QString escaped = EscapeXmcd(value);
-    const int room = kMaxLineBytes - int(key.toUtf8().size()) - 1;
+    // What is left of a line for the value after "KEY=" and the line end "\n".
+    const int room = kMaxLineBytes - int(key.toUtf8().size()) - 2;
     QStringList lines;
     QString chunk;
     int chunkBytes = 0;

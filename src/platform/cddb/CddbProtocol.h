@@ -63,7 +63,8 @@ QString UnescapeXmcd(const QString& value);
 QString EscapeXmcd(const QString& value);
 
 // The lines "KEY=..." that carry one value: escaped, each line at most 256
-// bytes of UTF-8 (line end not counted), never cut inside an escape or a character.
+// bytes of UTF-8 counting the line end "\n" it gets in a record, never cut
+// inside an escape or a character.
 QStringList XmcdLines(const QString& key, const QString& value);
 
 // DTITLE and TTITLE: "artist / title", or the title alone.

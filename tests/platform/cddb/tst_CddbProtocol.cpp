@@ -33,6 +33,7 @@ private slots:
     void readReplyRefusesHostileRecords_data();
     void readReplyRefusesHostileRecords();
     void escapesRoundTrip();
+    void longValuesSplitIntoShortLines_data();
     void longValuesSplitIntoShortLines();
     void submissionRecord();
     void submissionNeedsCategoryArtistAndTitle();
@@ -235,25 +236,46 @@ void tst_CddbProtocol::escapesRoundTrip()
     QCOMPARE(EscapeXmcd(QStringLiteral("x\r\ny\rz")), QStringLiteral("x\\ny\\nz"));
 }
 
+void tst_CddbProtocol::longValuesSplitIntoShortLines_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("longest"); // bytes of the longest line without its line end
+
+    QTest::newRow("plain text fills the line") << "EXTD" << QString(600, QLatin1Char('a')) << 255;
+    QTest::newRow("two-byte letters") << "EXTT12" << QString(300, QChar(0x00e9)) << 255;
+    QTest::newRow("three-byte signs") << "TTITLE5" << QString(200, QChar(0x20ac)) << 254;
+    QTest::newRow("four-byte signs") << "EXTD" << QString::fromUtf8("\xf0\x9f\x8e\xb5").repeated(150) << 253;
+    QTest::newRow("escape at the edge")
+        << "EXTD" << QStringLiteral("ab") + QString(300, QLatin1Char('\\')) << 255;
+    QTest::newRow("escapes and letters") << "EXTT12" << QStringLiteral("\u00e9\\\n").repeated(300) << 255;
+}
+
 void tst_CddbProtocol::longValuesSplitIntoShortLines()
 {
-    QString value;
-    for (int i = 0; i < 300; ++i)
-        value += QStringLiteral("é\\\n");
-    const QStringList lines = XmcdLines(QStringLiteral("EXTT12"), value);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(int, longest);
+    const QStringList lines = XmcdLines(key, value);
     QVERIFY(lines.size() > 1);
     QString joined;
+    int most = 0;
     for (const QString& line : lines) {
-        QVERIFY2(line.toUtf8().size() <= 256, qPrintable(QString::number(line.toUtf8().size())));
-        QVERIFY(line.startsWith(QStringLiteral("EXTT12=")));
-        const QString part = line.mid(7);
-        // Never a lone backslash at the end of a line: escapes stay whole.
+        // The service counts the line end too: "KEY=value\n" is at most 256 bytes.
+        const int bytes = int(line.toUtf8().size());
+        QVERIFY2(bytes + 1 <= 256, qPrintable(QString::number(bytes)));
+        most = qMax(most, bytes);
+        QVERIFY(line.startsWith(key + QLatin1Char('=')));
+        const QString part = line.mid(key.size() + 1);
+        // Never half a character, never a lone backslash at the end of a line.
+        QVERIFY(!part.front().isLowSurrogate() && !part.back().isHighSurrogate());
         int trailing = 0;
         for (qsizetype i = part.size() - 1; i >= 0 && part.at(i) == QLatin1Char('\\'); --i)
             ++trailing;
         QVERIFY(trailing % 2 == 0);
         joined += part;
     }
+    QCOMPARE(most, longest);
     QCOMPARE(UnescapeXmcd(joined), value);
     QCOMPARE(XmcdLines(QStringLiteral("EXTD"), QString()), QStringList{QStringLiteral("EXTD=")});
 }

@@ -236,7 +236,7 @@ void tst_HttpCddbControl::submissionIsCheckedByTheServer()
     QString extd;
     const QList<QByteArray> lines = request.body.split('\n');
     for (const QByteArray& line : lines) {
-        QVERIFY2(line.size() <= 256, line.constData());
+        QVERIFY2(line.size() + 1 <= 256, line.constData()); // with its line end
         if (line.startsWith("EXTD="))
             extd += QString::fromUtf8(line.mid(5));
     }
