@@ -431,11 +431,34 @@ QStringList XmcdLines(const QString& key, const QString& value)
     return lines;
 }
 
+namespace {
+
+const QString kSeparator = QStringLiteral(" / ");
+
+// The text with the blanks around a slash dropped wherever they would make a
+// separator: "AC / DC" becomes "AC/DC". With `beforeSeparator`, a last " /"
+// goes too, since the separator after it would end the text early.
+QString WithoutSeparator(QString text, bool beforeSeparator)
+{
+    for (;;) {
+        if (text.contains(kSeparator))
+            text.replace(kSeparator, QStringLiteral("/"));
+        else if (beforeSeparator && text.endsWith(QLatin1String(" /")))
+            text.remove(text.size() - 2, 1);
+        else
+            return text;
+    }
+}
+
+} // namespace
+
 QString JoinArtistTitle(const QString& artist, const QString& title)
 {
-    if (artist.trimmed().isEmpty())
-        return title;
-    return artist + QStringLiteral(" / ") + title;
+    const QString name = artist.trimmed();
+    if (name.isEmpty())
+        return WithoutSeparator(title, false);
+    // The first separator splits the line, so a title after an artist may keep its own.
+    return WithoutSeparator(name, true) + kSeparator + title;
 }
 
 std::optional<ArtistTitle> SplitArtistTitle(const QString& text)

@@ -67,7 +67,10 @@ QString EscapeXmcd(const QString& value);
 // inside an escape or a character.
 QStringList XmcdLines(const QString& key, const QString& value);
 
-// DTITLE and TTITLE: "artist / title", or the title alone.
+// DTITLE and TTITLE: "artist / title", or the title alone. The first " / "
+// separates, so a " / " that would be read as the separator (any in the
+// artist, a last " /" of the artist, any in a title without artist) is
+// written without its blanks: "AC / DC" goes out as "AC/DC".
 QString JoinArtistTitle(const QString& artist, const QString& title);
 
 // The two sides of the first " / ", each trimmed; none when the text has no " / ".

@@ -36,6 +36,8 @@ private slots:
     void longValuesSplitIntoShortLines_data();
     void longValuesSplitIntoShortLines();
     void submissionRecord();
+    void separatorSurvivesRoundTrip_data();
+    void separatorSurvivesRoundTrip();
     void submissionNeedsCategoryArtistAndTitle();
 };
 
@@ -320,6 +322,77 @@ void tst_CddbProtocol::submissionRecord()
     disc.ArtistNameInfo.The = QStringLiteral("The");
     const CddbOutcome<CddbSubmission> fromCollection = BuildCddbSubmission(disc, QStringLiteral("Albumvault"), QStringLiteral("0.1"));
     QVERIFY(QString::fromUtf8(fromCollection.value.Body).contains(QStringLiteral("\nDTITLE=The Lantern Choir / Night Songs\n")));
+}
+
+void tst_CddbProtocol::separatorSurvivesRoundTrip_data()
+{
+    QTest::addColumn<QString>("artist");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("trackArtist");
+    QTest::addColumn<QString>("trackTitle");
+    QTest::addColumn<QStringList>("readBack"); // artist, title, track artist, track title
+
+    QTest::newRow("separator in the artist") << "AC / DC"
+                                             << "Live"
+                                             << ""
+                                             << "Intro" << QStringList { "AC/DC", "Live", "", "Intro" };
+    QTest::newRow("several in the artist") << "A / B / C"
+                                           << "T"
+                                           << ""
+                                           << "x" << QStringList { "A/B/C", "T", "", "x" };
+    QTest::newRow("wide blanks in the artist") << "AC  /  DC"
+                                               << "T"
+                                               << ""
+                                               << "x" << QStringList { "AC/DC", "T", "", "x" };
+    QTest::newRow("artist ending in a slash") << "Slash  /"
+                                              << "T"
+                                              << ""
+                                              << "x" << QStringList { "Slash/", "T", "", "x" };
+    QTest::newRow("title after an artist keeps it")
+        << "Mira Holt"
+        << "Side A / Side B"
+        << ""
+        << "x" << QStringList { "Mira Holt", "Side A / Side B", "", "x" };
+    QTest::newRow("track title without artist")
+        << "A"
+        << "T"
+        << ""
+        << "Intro / Outro" << QStringList { "A", "T", "", "Intro/Outro" };
+    QTest::newRow("track artist and title")
+        << "A"
+        << "T"
+        << "Simon / Garfunkel"
+        << "Here / There" << QStringList { "A", "T", "Simon/Garfunkel", "Here / There" };
+    QTest::newRow("plain slashes stay") << "AC/DC"
+                                        << "1/2"
+                                        << ""
+                                        << "a/b" << QStringList { "AC/DC", "1/2", "", "a/b" };
+}
+
+// What we submit must mean the same when our own reader takes it back.
+void tst_CddbProtocol::separatorSurvivesRoundTrip()
+{
+    QFETCH(QString, artist);
+    QFETCH(QString, title);
+    QFETCH(QString, trackArtist);
+    QFETCH(QString, trackTitle);
+    QFETCH(QStringList, readBack);
+    ICddbDisc disc;
+    disc.Toc = QStringLiteral("150 1050");
+    disc.GenreId = QStringLiteral("rock");
+    disc.Artist = artist;
+    disc.Title = title;
+    disc.Tracks = { ICddbTrack { trackTitle, trackArtist, {}, {}, {} } };
+    const CddbOutcome<CddbSubmission> submission = BuildCddbSubmission(disc, {}, {});
+    QVERIFY(!submission.Failed());
+    const QStringList lines
+        = QString::fromUtf8(submission.value.Body).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const CddbOutcome<ICddbDisc> read
+        = ParseXmcdRecord(lines, submission.value.Category, submission.value.DiscId);
+    QVERIFY(!read.Failed());
+    QCOMPARE((QStringList { read.value.Artist, read.value.Title, read.value.Tracks.value(0).Artist,
+                 read.value.Tracks.value(0).Title }),
+        readBack);
 }
 
 void tst_CddbProtocol::submissionNeedsCategoryArtistAndTitle()
