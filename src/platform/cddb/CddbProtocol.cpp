@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace alv {
 
@@ -22,17 +23,34 @@ QString Describe(const QString& line, const QString& fallback)
     return words.isEmpty() ? fallback : words;
 }
 
+// Answers come in UTF-8; a line that is not valid UTF-8 comes from an older
+// entry written in Latin-1.
+QString DecodeLine(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
 // The lines of an answer, line ends removed; the status line first.
 QStringList LinesOf(const QByteArray& reply)
 {
-    QStringList lines = QString::fromUtf8(reply).split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
+    QStringList lines;
+    for (QByteArray line : reply.split('\n')) {
+        if (line.endsWith('\r'))
             line.chop(1);
+        lines.append(DecodeLine(line));
     }
     while (!lines.isEmpty() && lines.constLast().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+// A status line about our greeting rather than about the command.
+bool RefusesGreeting(const QString& status)
+{
+    return status.contains(QLatin1String("hello"), Qt::CaseInsensitive)
+        || status.contains(QLatin1String("handshake"), Qt::CaseInsensitive);
 }
 
 int StatusCode(const QString& line)
@@ -223,6 +241,9 @@ CddbOutcome<CddbQueryAnswer> ParseCddbQueryReply(const QByteArray& reply)
         outcome.value.Result = kCddbNoMatch;
         return outcome;
     case 500:
+        // Only a query the service cannot read means an invalid TOC, never a refused greeting.
+        if (RefusesGreeting(status))
+            break;
         if (status.contains(QLatin1String("syntax"), Qt::CaseInsensitive)
             || status.contains(QLatin1String("argument"), Qt::CaseInsensitive))
             return Outcome::Fail(kCddbErrInvalidToc, Describe(status, QStringLiteral("Invalid TOC")));
@@ -298,16 +319,18 @@ CddbOutcome<ICddbDisc> ParseXmcdRecord(const QStringList& lines, const QString& 
             continue;
         const QRegularExpressionMatch m = keyLine.match(line);
         if (!m.hasMatch())
-            return bad(QStringLiteral("a line is not of the form KEY=value"));
-        const QString key = m.captured(1);
-        const QString number = m.captured(2);
-        if (!number.isEmpty()) {
-            if (number.size() > 2)
-                return bad(QStringLiteral("track number out of range"));
+            continue; // a stray line costs only itself
+        QString key = m.captured(1);
+        if (const QString number = m.captured(2); !number.isEmpty()) {
+            bool ok = false;
+            const int index = number.toInt(&ok);
+            if (!ok || index >= kMaxTracks)
+                continue; // a disc has at most 99 tracks, numbered from 0
             if (key == QLatin1String("TTITLE"))
-                trackCount = qMax(trackCount, number.toInt() + 1);
+                trackCount = qMax(trackCount, index + 1);
+            key += QString::number(index); // "TTITLE01" is track 1
         }
-        values[key + number] += m.captured(3);
+        values[key] += m.captured(3);
     }
     if (!values.contains(QStringLiteral("DTITLE")) || trackCount == 0)
         return bad(QStringLiteral("no disc or track titles"));

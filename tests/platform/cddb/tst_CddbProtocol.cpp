@@ -30,6 +30,8 @@ private slots:
     void queryReplies_data();
     void queryReplies();
     void readReplyParsesFullRecord();
+    void recordRules_data();
+    void recordRules();
     void readReplyRefusesHostileRecords_data();
     void readReplyRefusesHostileRecords();
     void escapesRoundTrip();
@@ -111,6 +113,13 @@ void tst_CddbProtocol::queryReplies_data()
     QTest::newRow("202 no match") << Reply({QStringLiteral("202 No match found.")}) << kCddbNoMatch << 0 << QStringList() << QString();
     QTest::newRow("syntax error") << Reply({QStringLiteral("500 Command syntax error: incorrect number of arguments.")})
                                   << 0 << kCddbErrInvalidToc << QStringList() << QString();
+    QTest::newRow("refused greeting")
+        << Reply({ QStringLiteral("500 Command syntax error: invalid hello arguments.") }) << 0
+        << kCddbErrServer << QStringList()
+        << QStringLiteral("Command syntax error: invalid hello arguments.");
+    QTest::newRow("refused handshake")
+        << Reply({ QStringLiteral("500 Handshake syntax error") }) << 0 << kCddbErrServer << QStringList()
+        << QStringLiteral("Handshake syntax error");
     QTest::newRow("refusal in its own words") << Reply({QStringLiteral("500 Unknown developer email")})
                                               << 0 << kCddbErrServer << QStringList() << QStringLiteral("Unknown developer email");
     QTest::newRow("no handshake") << Reply({QStringLiteral("409 No handshake.")})
@@ -208,6 +217,53 @@ void tst_CddbProtocol::readReplyParsesFullRecord()
     QCOMPARE(disc.Credit(1), ICddbCredit{});
 }
 
+void tst_CddbProtocol::recordRules_data()
+{
+    QTest::addColumn<QByteArrayList>("lines"); // the record's lines as sent
+    QTest::addColumn<QString>("artist");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("tracks");
+
+    QByteArrayList full { "DTITLE=A / B" };
+    QStringList ninetyNine;
+    for (int i = 0; i < 99; ++i) {
+        full.append("TTITLE" + QByteArray::number(i) + "=t" + QByteArray::number(i));
+        ninetyNine.append(QStringLiteral("t%1").arg(i));
+    }
+    QTest::newRow("TTITLE99 is no 100th track")
+        << (full + QByteArrayList { "TTITLE99=extra", "EXTT99=x" }) << "A"
+        << "B" << ninetyNine;
+    QTest::newRow("leading zero") << QByteArrayList { "DTITLE=A / B", "TTITLE00=one", "TTITLE01=two" } << "A"
+                                  << "B" << QStringList { "one", "two" };
+    QTest::newRow("stray lines skipped")
+        << QByteArrayList { "DTITLE=A / B", "<script>", "TTITLE0=x", "ttitle1=y", "TTITLE99999999999=z" }
+        << "A"
+        << "B" << QStringList { "x" };
+    QTest::newRow("Latin-1 line beside UTF-8")
+        << QByteArrayList { "DTITLE=Bj\xf6rk / Hom\xe9", "TTITLE0=Caf\xc3\xa9" }
+        << QString::fromUtf8("Bj\xc3\xb6rk") << QString::fromUtf8("Hom\xc3\xa9")
+        << QStringList { QString::fromUtf8("Caf\xc3\xa9") };
+}
+
+void tst_CddbProtocol::recordRules()
+{
+    QFETCH(QByteArrayList, lines);
+    QFETCH(QString, artist);
+    QFETCH(QString, title);
+    QFETCH(QStringList, tracks);
+    const QByteArray reply
+        = "210 rock fd0ce112 CD database entry follows\r\n" + lines.join("\r\n") + "\r\n.\r\n";
+    const CddbOutcome<ICddbDisc> read = ParseCddbReadReply(reply);
+    QVERIFY2(!read.Failed(), qPrintable(read.error ? read.error->description : QString()));
+    QCOMPARE(read.value.Artist, artist);
+    QCOMPARE(read.value.Title, title);
+    QStringList titles;
+    for (const ICddbTrack& track : read.value.Tracks)
+        titles.append(track.Title);
+    QCOMPARE(titles, tracks);
+    QCOMPARE(read.value.NumTracks, tracks.size());
+}
+
 void tst_CddbProtocol::readReplyRefusesHostileRecords_data()
 {
     QTest::addColumn<QStringList>("lines");
@@ -215,8 +271,9 @@ void tst_CddbProtocol::readReplyRefusesHostileRecords_data()
     const QString head = QStringLiteral("210 rock fd0ce112 CD database entry follows");
     QTest::newRow("entry not found") << QStringList{QStringLiteral("401 rock fd0ce112 No such CD entry in database.")} << kCddbErrServer;
     QTest::newRow("cut short") << QStringList{head, QStringLiteral("DTITLE=A / B"), QStringLiteral("TTITLE0=x")} << kCddbErrBadReply;
-    QTest::newRow("track number beyond 99") << QStringList{head, QStringLiteral("DTITLE=A / B"), QStringLiteral("TTITLE999=x"), QStringLiteral(".")} << kCddbErrBadReply;
-    QTest::newRow("not key=value") << QStringList{head, QStringLiteral("DTITLE=A / B"), QStringLiteral("<script>"), QStringLiteral(".")} << kCddbErrBadReply;
+    QTest::newRow("only a track beyond 99") << QStringList { head, QStringLiteral("DTITLE=A / B"),
+        QStringLiteral("TTITLE999=x"), QStringLiteral(".") }
+                                            << kCddbErrBadReply;
     QTest::newRow("no tracks") << QStringList{head, QStringLiteral("DTITLE=A / B"), QStringLiteral(".")} << kCddbErrBadReply;
     QTest::newRow("bad category") << QStringList{QStringLiteral("210 ../x fd0ce112 entry"), QStringLiteral("DTITLE=A / B"), QStringLiteral("TTITLE0=x"), QStringLiteral(".")} << kCddbErrBadReply;
 }
