@@ -1,5 +1,7 @@
 #include "platform/cddb/CddbProtocol.h"
 
+#include "base/Log.h"
+
 #include <QMap>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -10,6 +12,7 @@ namespace {
 
 constexpr int kMaxTracks = 99;
 constexpr qint64 kMaxFrames = 100LL * 60 * 75; // far beyond any disc; keeps the arithmetic small
+constexpr int kMaxCandidates = 100; // more near matches than anyone can choose among
 constexpr int kMaxLineBytes = 256; // a record line with its line end, as the service counts it
 
 const QString kUnreadableAnswer = QStringLiteral("The CDDB server's answer could not be read");
@@ -70,12 +73,29 @@ std::optional<QStringList> ListBody(const QStringList& lines)
     return lines.mid(1, end - 1);
 }
 
+// A value without control characters: one that separates words (a tab, a
+// bare CR, ...) becomes a blank, the others go. Extended data keeps the line
+// breaks and tabs that its escapes make on purpose.
+QString WithoutControls(const QString& text, bool extended)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control
+            || (extended && (c == QLatin1Char('\n') || c == QLatin1Char('\t'))))
+            out += c;
+        else if (c.isSpace())
+            out += QLatin1Char(' ');
+    }
+    return out;
+}
+
 // "category discid artist / title" of a query answer.
 std::optional<ICddbDisc> CandidateOf(const QString& text)
 {
     const QString category = text.section(QLatin1Char(' '), 0, 0);
     const QString discId = text.section(QLatin1Char(' '), 1, 1).toLower();
-    const QString title = text.section(QLatin1Char(' '), 2);
+    const QString title = WithoutControls(text.section(QLatin1Char(' '), 2), false);
     if (!IsCddbCategory(category) || !IsCddbDiscId(discId))
         return std::nullopt;
     ICddbDisc disc;
@@ -225,12 +245,17 @@ CddbOutcome<CddbQueryAnswer> ParseCddbQueryReply(const QByteArray& reply)
         const std::optional<QStringList> body = ListBody(lines);
         if (!body)
             return Outcome::Fail(kCddbErrBadReply, kCutShortAnswer);
-        for (const QString& line : *body) {
+        const qsizetype listed = body->size();
+        for (const QString& line : body->first(qMin<qsizetype>(listed, kMaxCandidates))) {
             const std::optional<ICddbDisc> disc = CandidateOf(line);
             if (!disc)
                 return Outcome::Fail(kCddbErrBadReply, kUnreadableAnswer);
             outcome.value.Discs.append(*disc);
         }
+        if (listed > kMaxCandidates)
+            qCWarning(lcAlv).nospace()
+                << "CDDB: " << listed - kMaxCandidates << " of " << listed
+                << " near matches dropped; the first " << kMaxCandidates << " are offered";
         if (outcome.value.Discs.isEmpty())
             return Outcome::Fail(kCddbErrBadReply, QStringLiteral("The CDDB server sent an empty list of matches"));
         // Several exact matches still need the user's choice; an inexact one always does.
@@ -335,14 +360,17 @@ CddbOutcome<ICddbDisc> ParseXmcdRecord(const QStringList& lines, const QString& 
     if (!values.contains(QStringLiteral("DTITLE")) || trackCount == 0)
         return bad(QStringLiteral("no disc or track titles"));
 
-    auto value = [&values](const QString& key) { return UnescapeXmcd(values.value(key)); };
+    auto value
+        = [&values](const QString& key) { return WithoutControls(UnescapeXmcd(values.value(key)), false); };
+    auto extendedValue
+        = [&values](const QString& key) { return WithoutControls(UnescapeXmcd(values.value(key)), true); };
     const QString dtitle = value(QStringLiteral("DTITLE"));
     const ArtistTitle split = SplitArtistTitle(dtitle).value_or(ArtistTitle{dtitle.trimmed(), dtitle.trimmed()});
     disc.Artist = split.Artist;
     disc.Title = split.Title;
     disc.ArtistNameInfo = FullNameOf(disc.Artist);
     disc.Year = value(QStringLiteral("DYEAR")).trimmed();
-    disc.Notes = value(QStringLiteral("EXTD"));
+    disc.Notes = extendedValue(QStringLiteral("EXTD"));
     disc.MediaId = category + QLatin1Char(' ') + discId;
     disc.MuiId = discId;
     const QString genre = value(QStringLiteral("DGENRE")).trimmed();
@@ -355,7 +383,7 @@ CddbOutcome<ICddbDisc> ParseXmcdRecord(const QStringList& lines, const QString& 
         const ArtistTitle parts = SplitArtistTitle(ttitle).value_or(ArtistTitle{QString(), ttitle.trimmed()});
         track.Artist = parts.Artist;
         track.Title = parts.Title;
-        track.Notes = value(QStringLiteral("EXTT") + QString::number(i));
+        track.Notes = extendedValue(QStringLiteral("EXTT") + QString::number(i));
         disc.Tracks.append(track);
     }
     disc.NumTracks = count;

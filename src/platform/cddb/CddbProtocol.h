@@ -45,7 +45,8 @@ bool IsCddbDiscId(const QString& text);
 QList<ICddbGenre> CddbCategoryGenres();
 
 // The answer to a query: the lookup result and the discs it names (for an
-// exact match the one disc, for a choice the candidates in the server's order).
+// exact match the one disc, for a choice the first 100 candidates in the
+// server's order). A 500 answer is an invalid TOC unless it refuses the greeting.
 struct CddbQueryAnswer {
     int Result = kCddbNoMatch;
     QList<ICddbDisc> Discs;
@@ -56,6 +57,9 @@ CddbOutcome<CddbQueryAnswer> ParseCddbQueryReply(const QByteArray& reply);
 CddbOutcome<ICddbDisc> ParseCddbReadReply(const QByteArray& reply);
 
 // The xmcd record itself (lines without the status line and the final ".").
+// Tracks 0 to 98 count ("TTITLE01" is track 1); lines that are not KEY=value
+// and higher track numbers are skipped. Values lose their control characters,
+// but extended data keeps the line breaks and tabs of its escapes.
 CddbOutcome<ICddbDisc> ParseXmcdRecord(const QStringList& lines, const QString& category, const QString& discId);
 
 // The escapes of xmcd values: "\n", "\t" and "\\".

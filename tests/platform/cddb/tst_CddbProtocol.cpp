@@ -1,5 +1,6 @@
 #include "platform/cddb/CddbProtocol.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace alv;
@@ -29,6 +30,7 @@ private slots:
     void tocChecks();
     void queryReplies_data();
     void queryReplies();
+    void nearMatchesKeepTheFirstHundred();
     void readReplyParsesFullRecord();
     void recordRules_data();
     void recordRules();
@@ -165,6 +167,22 @@ void tst_CddbProtocol::queryReplies()
     }
 }
 
+void tst_CddbProtocol::nearMatchesKeepTheFirstHundred()
+{
+    QStringList lines { QStringLiteral("211 Found inexact matches") };
+    for (int i = 0; i < 150; ++i)
+        lines.append(QStringLiteral("rock %1 A\x1b / B\rC").arg(i, 8, 16, QLatin1Char('0')));
+    lines.append(QStringLiteral("."));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("50 of 150 near matches dropped")));
+    const CddbOutcome<CddbQueryAnswer> answer = ParseCddbQueryReply(Reply(lines));
+    QVERIFY(!answer.Failed());
+    QCOMPARE(answer.value.Result, kCddbFuzzy);
+    QCOMPARE(answer.value.Discs.size(), 100);
+    QCOMPARE(answer.value.Discs.constLast().MuiId, QStringLiteral("00000063"));
+    QCOMPARE(answer.value.Discs.constFirst().Artist, QStringLiteral("A"));
+    QCOMPARE(answer.value.Discs.constFirst().Title, QStringLiteral("B C"));
+}
+
 void tst_CddbProtocol::readReplyParsesFullRecord()
 {
     const QByteArray reply = Reply({
@@ -223,6 +241,7 @@ void tst_CddbProtocol::recordRules_data()
     QTest::addColumn<QString>("artist");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("tracks");
+    QTest::addColumn<QString>("notes");
 
     QByteArrayList full { "DTITLE=A / B" };
     QStringList ninetyNine;
@@ -232,17 +251,24 @@ void tst_CddbProtocol::recordRules_data()
     }
     QTest::newRow("TTITLE99 is no 100th track")
         << (full + QByteArrayList { "TTITLE99=extra", "EXTT99=x" }) << "A"
-        << "B" << ninetyNine;
+        << "B" << ninetyNine << "";
     QTest::newRow("leading zero") << QByteArrayList { "DTITLE=A / B", "TTITLE00=one", "TTITLE01=two" } << "A"
-                                  << "B" << QStringList { "one", "two" };
+                                  << "B" << QStringList { "one", "two" } << "";
     QTest::newRow("stray lines skipped")
         << QByteArrayList { "DTITLE=A / B", "<script>", "TTITLE0=x", "ttitle1=y", "TTITLE99999999999=z" }
         << "A"
-        << "B" << QStringList { "x" };
+        << "B" << QStringList { "x" } << "";
     QTest::newRow("Latin-1 line beside UTF-8")
         << QByteArrayList { "DTITLE=Bj\xf6rk / Hom\xe9", "TTITLE0=Caf\xc3\xa9" }
         << QString::fromUtf8("Bj\xc3\xb6rk") << QString::fromUtf8("Hom\xc3\xa9")
-        << QStringList { QString::fromUtf8("Caf\xc3\xa9") };
+        << QStringList { QString::fromUtf8("Caf\xc3\xa9") } << "";
+    QTest::newRow("control characters in titles")
+        << QByteArrayList { "DTITLE=A\x1b / Night\rSongs\x01", "TTITLE0=Tab\\tbed\\nline", "TTITLE1=B\x85z" }
+        << "A"
+        << "Night Songs" << QStringList { "Tab bed line", "B z" } << "";
+    QTest::newRow("extended data keeps its line breaks")
+        << QByteArrayList { "DTITLE=A / B", "TTITLE0=x", "EXTD=one\\ntwo\\tthree\rfour\x07" } << "A"
+        << "B" << QStringList { "x" } << "one\ntwo\tthree four";
 }
 
 void tst_CddbProtocol::recordRules()
@@ -251,6 +277,7 @@ void tst_CddbProtocol::recordRules()
     QFETCH(QString, artist);
     QFETCH(QString, title);
     QFETCH(QStringList, tracks);
+    QFETCH(QString, notes);
     const QByteArray reply
         = "210 rock fd0ce112 CD database entry follows\r\n" + lines.join("\r\n") + "\r\n.\r\n";
     const CddbOutcome<ICddbDisc> read = ParseCddbReadReply(reply);
@@ -262,6 +289,7 @@ void tst_CddbProtocol::recordRules()
         titles.append(track.Title);
     QCOMPARE(titles, tracks);
     QCOMPARE(read.value.NumTracks, tracks.size());
+    QCOMPARE(read.value.Notes, notes);
 }
 
 void tst_CddbProtocol::readReplyRefusesHostileRecords_data()
