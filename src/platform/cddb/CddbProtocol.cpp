@@ -1,6 +1,7 @@
 #include "platform/cddb/CddbProtocol.h"
 
 #include "base/Log.h"
+#include "base/TocFrames.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -11,7 +12,6 @@ namespace alv {
 namespace {
 
 constexpr int kMaxTracks = 99;
-constexpr qint64 kMaxFrames = 100LL * 60 * 75; // far beyond any disc; keeps the arithmetic small
 constexpr int kMaxCandidates = 100; // more near matches than anyone can choose among
 constexpr int kMaxLineBytes = 256; // a record line with its line end, as the service counts it
 
@@ -134,7 +134,7 @@ std::optional<CddbToc> ParseCddbToc(const QString& tocText)
     for (const QString& part : parts) {
         bool ok = false;
         const qint64 value = part.toLongLong(&ok);
-        if (!ok || value < 0 || value > kMaxFrames || part.startsWith(QLatin1Char('+')))
+        if (!ok || !IsTocFrame(value) || part.startsWith(QLatin1Char('+')))
             return std::nullopt;
         if (!numbers.isEmpty() && value <= numbers.constLast())
             return std::nullopt;

@@ -78,6 +78,8 @@ void tst_CddbProtocol::tocChecks_data()
     QTest::newRow("not a number") << QStringLiteral("150 abc 900") << false;
     QTest::newRow("negative") << QStringLiteral("-150 900") << false;
     QTest::newRow("huge") << QStringLiteral("150 99999999999999999999") << false;
+    QTest::newRow("at 450,000 frames") << QStringLiteral("150 450000") << true;
+    QTest::newRow("beyond 450,000 frames") << QStringLiteral("150 450001") << false;
 }
 
 void tst_CddbProtocol::tocChecks()
