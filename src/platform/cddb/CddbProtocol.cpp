@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kMaxTracks = 99;
 constexpr int kMaxCandidates = 100; // more near matches than anyone can choose among
+constexpr qint64 kMaxRevision = 999999999; // as many digits as a record's revision is read with
 constexpr int kMaxLineBytes = 256; // a record line with its line end, as the service counts it
 
 const QString kUnreadableAnswer = QStringLiteral("The CDDB server's answer could not be read");
@@ -535,6 +536,14 @@ QString CategoryOfGenreId(const QString& genreId)
     return IsCddbCategory(category) ? category : QString();
 }
 
+std::optional<CddbEntry> EntryOfMediaId(const QString& mediaId)
+{
+    const QStringList words = mediaId.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() != 2 || !IsCddbCategory(words.at(0)) || !IsCddbDiscId(words.at(1).toLower()))
+        return std::nullopt;
+    return CddbEntry { words.at(0), words.at(1).toLower() };
+}
+
 CddbOutcome<CddbSubmission> BuildCddbSubmission(const ICddbDisc& disc, const QString& clientName,
                                                const QString& clientVersion)
 {
@@ -542,15 +551,23 @@ CddbOutcome<CddbSubmission> BuildCddbSubmission(const ICddbDisc& disc, const QSt
     const std::optional<CddbToc> toc = ParseCddbToc(disc.Toc);
     if (!toc)
         return Outcome::Fail(kCddbErrInvalidToc, QStringLiteral("The disc has no valid TOC"));
-    const QString category = CategoryOfGenreId(disc.GenreId);
+    const QString discId = CddbDiscId(*toc);
+    const std::optional<CddbEntry> entry = EntryOfMediaId(disc.MediaId);
+    // An entry keeps its category: in another one the service would file a second entry.
+    const QString category = entry ? entry->Category : CategoryOfGenreId(disc.GenreId);
     if (category.isEmpty())
         return Outcome::Fail(kCddbErrBadDisc, QStringLiteral("Choose a category for the disc before submitting it"));
     if (disc.Artist.trimmed().isEmpty() || disc.Title.trimmed().isEmpty())
         return Outcome::Fail(kCddbErrBadDisc, QStringLiteral("The disc needs an artist and a title"));
 
-    bool numeric = false;
-    const qint64 revision = disc.Revision.trimmed().toLongLong(&numeric);
-    const qint64 nextRevision = (numeric && revision >= 0) ? revision + 1 : 0;
+    // The service accepts a change of its entry only with a higher revision; an
+    // entry read without one is at revision 0.
+    qint64 nextRevision = 0;
+    if (entry && entry->DiscId == discId) {
+        bool numeric = false;
+        const qint64 revision = disc.Revision.trimmed().toLongLong(&numeric);
+        nextRevision = (numeric && revision >= 0 && revision <= kMaxRevision ? revision : 0) + 1;
+    }
 
     QString genre = disc.GenreId.section(QLatin1Char('/'), 1);
     if (genre.isEmpty())
@@ -561,9 +578,9 @@ CddbOutcome<CddbSubmission> BuildCddbSubmission(const ICddbDisc& disc, const QSt
         lines.append(QStringLiteral("#\t") + QString::number(start));
     lines << QStringLiteral("#") << QStringLiteral("# Disc length: %1 seconds").arg(toc->LengthSeconds())
           << QStringLiteral("#") << QStringLiteral("# Revision: %1").arg(nextRevision)
-          << QStringLiteral("# Submitted via: ") + EscapeXmcd(clientName + QLatin1Char(' ') + clientVersion).left(200)
+          << QStringLiteral("# Submitted via: ")
+            + EscapeXmcd(clientName + QLatin1Char(' ') + clientVersion).left(200)
           << QStringLiteral("#");
-    const QString discId = CddbDiscId(*toc);
     lines << QStringLiteral("DISCID=") + discId;
     // The collection keeps the article apart from the name; the service wants it in front.
     QString artist = disc.Artist.trimmed();

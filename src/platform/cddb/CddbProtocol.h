@@ -90,7 +90,17 @@ ICddbFullName FullNameOf(const QString& artist);
 // The category of a genre id ("rock" or "rock/Alternative"); empty when none is valid.
 QString CategoryOfGenreId(const QString& genreId);
 
-// The record to submit for a disc, with its revision raised by one.
+// The service's entry a MediaId "category discid" names; none when it names none.
+struct CddbEntry {
+    QString Category;
+    QString DiscId;
+};
+std::optional<CddbEntry> EntryOfMediaId(const QString& mediaId);
+
+// The record to submit for a disc. A disc whose MediaId names the service's
+// entry for its TOC is an update of that entry: its category, and its revision
+// raised by one. Any other disc is new to the service: the category of its
+// genre, revision 0.
 struct CddbSubmission {
     QString Category;
     QString DiscId;

@@ -378,6 +378,7 @@ void tst_CddbProtocol::submissionRecord()
     disc.Year = QStringLiteral("2001");
     disc.GenreId = QStringLiteral("folk/Chamber Pop");
     disc.Revision = QStringLiteral("7");
+    disc.MediaId = QStringLiteral("folk fd0ce112"); // the service's entry for this TOC
     disc.Notes = QStringLiteral("Recorded live.\r\nSecond line");
     disc.Tracks.resize(18);
     disc.Tracks[0].Title = QStringLiteral("Opening");
@@ -400,7 +401,13 @@ void tst_CddbProtocol::submissionRecord()
     QVERIFY(lines.contains(QStringLiteral("EXTD=Recorded live.\\nSecond line")));
     QCOMPARE(lines.constLast(), QStringLiteral("PLAYORDER="));
 
+    // An entry read without a revision is at revision 0; a disc new to the service starts there.
     disc.Revision.clear();
+    const CddbOutcome<CddbSubmission> unrevised
+        = BuildCddbSubmission(disc, QStringLiteral("Albumvault"), QStringLiteral("0.1"));
+    QVERIFY(QString::fromUtf8(unrevised.value.Body).contains(QStringLiteral("\n# Revision: 1\n")));
+    disc.MediaId.clear();
+    disc.Revision = QStringLiteral("7");
     const CddbOutcome<CddbSubmission> fresh = BuildCddbSubmission(disc, QStringLiteral("Albumvault"), QStringLiteral("0.1"));
     QVERIFY(QString::fromUtf8(fresh.value.Body).contains(QStringLiteral("\n# Revision: 0\n")));
 
