@@ -110,6 +110,24 @@ std::optional<ICddbDisc> CandidateOf(const QString& text)
     return disc;
 }
 
+// "# Submitted via: " and the client, cut to fit one line of the record.
+QString SubmittedViaLine(const QString& client)
+{
+    QString line = QStringLiteral("# Submitted via: ");
+    qsizetype bytes = line.size() + 1; // with its line end
+    const QString escaped = EscapeXmcd(client);
+    for (qsizetype i = 0; i < escaped.size();) {
+        const qsizetype length = escaped.at(i).isHighSurrogate() ? qMin<qsizetype>(2, escaped.size() - i) : 1;
+        const QString character = escaped.mid(i, length);
+        bytes += character.toUtf8().size();
+        if (bytes > kMaxLineBytes)
+            break;
+        line += character;
+        i += length;
+    }
+    return line;
+}
+
 } // namespace
 
 ICddbGenre ICddbGenreList::GetGenreById(const QString& id) const
@@ -578,9 +596,7 @@ CddbOutcome<CddbSubmission> BuildCddbSubmission(const ICddbDisc& disc, const QSt
         lines.append(QStringLiteral("#\t") + QString::number(start));
     lines << QStringLiteral("#") << QStringLiteral("# Disc length: %1 seconds").arg(toc->LengthSeconds())
           << QStringLiteral("#") << QStringLiteral("# Revision: %1").arg(nextRevision)
-          << QStringLiteral("# Submitted via: ")
-            + EscapeXmcd(clientName + QLatin1Char(' ') + clientVersion).left(200)
-          << QStringLiteral("#");
+          << SubmittedViaLine(clientName + QLatin1Char(' ') + clientVersion) << QStringLiteral("#");
     lines << QStringLiteral("DISCID=") + discId;
     // The collection keeps the article apart from the name; the service wants it in front.
     QString artist = disc.Artist.trimmed();

@@ -401,6 +401,12 @@ void tst_CddbProtocol::submissionRecord()
     QVERIFY(lines.contains(QStringLiteral("EXTD=Recorded live.\\nSecond line")));
     QCOMPARE(lines.constLast(), QStringLiteral("PLAYORDER="));
 
+    // Every line fits, however long the client's name.
+    const CddbOutcome<CddbSubmission> longName
+        = BuildCddbSubmission(disc, QString(300, QChar(0x00fc)), QStringLiteral("0.1"));
+    for (const QByteArray& line : longName.value.Body.split('\n'))
+        QVERIFY2(line.size() + 1 <= 256, line.constData());
+
     // An entry read without a revision is at revision 0; a disc new to the service starts there.
     disc.Revision.clear();
     const CddbOutcome<CddbSubmission> unrevised
