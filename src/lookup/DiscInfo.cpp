@@ -7,6 +7,7 @@
 #include "lookup/GetToc.h"
 #include "lookup/TocText.h"
 #include "platform/cdaudio/CdAudio.h"
+#include "platform/cddb/CddbProtocol.h"
 #include "platform/cddb/ICddbControl.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
@@ -175,7 +176,8 @@ std::optional<Error> FillDiscFromCollection(ICddbDisc& disc, const QString& toc,
                 "SELECT tblArtists.Artist, tblArtists.FirstName, tblArtists.LastName, tblArtists.The, "
                 "tblAlbums.Notes, tblAlbums.Compilation, tblAlbums.Label, tblAlbums.NumberInSet, "
                 "tblAlbums.TotalInSet, tblAlbums.Title, tblAlbums.Year, tblAlbums.Genre, "
-                "tblAlbums.SubGenre, tblAlbums.AlbumID FROM tblArtists INNER JOIN tblAlbums "
+                "tblAlbums.SubGenre, tblAlbums.AlbumID, tblAlbums.MediaId, tblAlbums.Revision "
+                "FROM tblArtists INNER JOIN tblAlbums "
                 "ON tblArtists.ArtistID = tblAlbums.ArtistID WHERE tblAlbums.TOC = ? "
                 "ORDER BY tblAlbums.AlbumID LIMIT 1"),
             { TocKey(toc) }))
@@ -204,6 +206,14 @@ std::optional<Error> FillDiscFromCollection(ICddbDisc& disc, const QString& toc,
     if (!IsBlank(genre) && !IsBlank(subGenre)) {
         if (const std::optional<QString> id = MatchingGenreId(genres, genre, subGenre))
             disc.GenreId = *id;
+    }
+
+    // An album identified on the service corrects that entry: the submission
+    // keeps its category and raises its revision.
+    if (const std::optional<CddbEntry> entry = EntryOfMediaId(NullToBlankText(album.value(14)))) {
+        disc.MediaId = entry->Category + QLatin1Char(' ') + entry->DiscId;
+        disc.MuiId = entry->DiscId;
+        disc.Revision = NullToBlankText(album.value(15)).trimmed();
     }
 
     QSqlQuery tracks(gDB);

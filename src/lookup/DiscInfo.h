@@ -42,7 +42,8 @@ void SubmitDiscCommand(DiscCommandContext& context);
 
 // Fills `disc` from the first album in gDB whose TOC key is that of `toc`, and
 // from its tracks in track order. The genre is set only when the album's genre
-// and sub-genre both match the service's list. Returns the error of a failed read.
+// and sub-genre both match the service's list; an album identified on the
+// service gives its MediaId, disc id and revision. Returns the error of a failed read.
 std::optional<Error> FillDiscFromCollection(
     ICddbDisc& disc, const QString& toc, const ICddbGenreList& genres);
 

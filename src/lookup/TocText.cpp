@@ -1,6 +1,7 @@
 #include "lookup/TocText.h"
 
 #include "app/Procedures.h"
+#include "base/TocFrames.h"
 #include "platform/cdaudio/ICdDevice.h"
 
 #include <QStringList>
@@ -18,7 +19,7 @@ std::optional<QList<qint64>> TocOffsets(const QString& toc)
     for (const QString& part : toc.split(QLatin1Char(' '))) {
         bool ok = false;
         const qint64 value = part.toLongLong(&ok);
-        if (!ok)
+        if (!ok || !IsTocFrame(value))
             return std::nullopt;
         offsets.append(value);
     }

@@ -17,7 +17,8 @@ inline constexpr qsizetype kTocKeyLength = 253;
 // The first 253 characters, as stored in tblAlbums.TOC.
 QString TocKey(const QString& toc);
 
-// The numbers of the TOC text; none when any part is not a whole number.
+// The numbers of the TOC text; none when any part is not a whole number
+// within 0 to 450,000 frames.
 std::optional<QList<qint64>> TocOffsets(const QString& toc);
 
 // Whole minutes, ":" and two-digit seconds: 185 -> "3:05".

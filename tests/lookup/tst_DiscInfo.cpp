@@ -398,15 +398,42 @@ void tst_DiscInfo::submissionCheckedByTheServer_data()
 {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("lastText");
-    QTest::newRow("accepted") << QByteArray("200 OK, submission has been sent.\r\n") << "Disc was submitted.";
+    QTest::addColumn<QString>("mediaId"); // stored with the album
+    QTest::addColumn<QString>("revision");
+    QTest::addColumn<QByteArray>("category"); // sent
+    QTest::addColumn<QByteArray>("revisionLine");
+
+    const QByteArray accepted("200 OK, submission has been sent.\r\n");
+    const QString discId = CddbDiscId(*ParseCddbToc(kToc));
+    QTest::newRow("accepted") << accepted << "Disc was submitted." << QString() << QString()
+                              << QByteArray("folk") << QByteArray("# Revision: 0");
     QTest::newRow("refused") << QByteArray("501 Missing required header information.\r\n")
-                             << "Missing required header information.";
+                             << "Missing required header information." << QString() << QString()
+                             << QByteArray("folk") << QByteArray("# Revision: 0");
+    // A correction updates the service's entry: its category, its revision raised.
+    QTest::newRow("correction of the entry")
+        << accepted << "Disc was submitted."
+        << "rock " + discId << "3" << QByteArray("rock") << QByteArray("# Revision: 4");
+    QTest::newRow("entry read without revision")
+        << accepted << "Disc was submitted."
+        << "rock " + discId << "" << QByteArray("rock") << QByteArray("# Revision: 1");
+    QTest::newRow("identified by another disc id")
+        << accepted << "Disc was submitted."
+        << "jazz 0badc0de"
+        << "5" << QByteArray("jazz") << QByteArray("# Revision: 0");
+    QTest::newRow("no entry of the service") << accepted << "Disc was submitted."
+                                             << "M12"
+                                             << "5" << QByteArray("folk") << QByteArray("# Revision: 0");
 }
 
 void tst_DiscInfo::submissionCheckedByTheServer()
 {
     QFETCH(QByteArray, answer);
     QFETCH(QString, lastText);
+    QFETCH(QString, mediaId);
+    QFETCH(QString, revision);
+    QFETCH(QByteArray, category);
+    QFETCH(QByteArray, revisionLine);
     test::LoopbackCddbServer server;
     MemorySecretStore secrets;
     HttpCddbControl control(secrets);
@@ -419,7 +446,9 @@ void tst_DiscInfo::submissionCheckedByTheServer()
     settings.setValue(QStringLiteral("CDDB/Timeout"), 5);
     AddAlbumForDisc(*mCollection, 3);
     // A main genre that is also its own sub-genre: the service's categories.
-    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET Genre = 'Folk', SubGenre = 'Folk'"));
+    mCollection->Run(
+        QStringLiteral("UPDATE tblAlbums SET Genre = 'Folk', SubGenre = 'Folk', MediaId = ?, Revision = ?"),
+        { mediaId.isEmpty() ? QVariant() : QVariant(mediaId), revision });
     server.responses.append({ 200, answer, 0, {} });
     mSeams->prompter.answers = { MsgResult::Yes };
 
@@ -430,12 +459,12 @@ void tst_DiscInfo::submissionCheckedByTheServer()
     QCOMPARE(server.requests.size(), 1);
     const auto& request = server.requests.first();
     QCOMPARE(request.method, QByteArray("POST"));
-    QCOMPARE(request.headers.value("category"), QByteArray("folk"));
+    QCOMPARE(request.headers.value("category"), category);
     QCOMPARE(request.headers.value("discid"), CddbDiscId(*ParseCddbToc(kToc)).toLatin1());
     const QList<QByteArray> lines = request.body.split('\n');
     for (const QByteArray& line :
         { QByteArray("DTITLE=The Lantern Choir / Night Songs"), QByteArray("DYEAR=1999"),
-            QByteArray("TTITLE0=Row 1"), QByteArray("TTITLE2=Row 3"), QByteArray("EXTD=Live") })
+            QByteArray("TTITLE0=Row 1"), QByteArray("TTITLE2=Row 3"), QByteArray("EXTD=Live"), revisionLine })
         QVERIFY2(lines.contains(line) || lines.contains(line + '\r'), line.constData());
     QCOMPARE(Texts().last(), lastText);
     QCOMPARE(Texts().count(QStringLiteral("Disc was submitted.")),

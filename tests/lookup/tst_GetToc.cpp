@@ -33,6 +33,8 @@ private slots:
     void deviceErrorsEndAtOnce();
     void trackDuration_data();
     void trackDuration();
+    void deviceTocWithinRange_data();
+    void deviceTocWithinRange();
     void discLength_data();
     void discLength();
 
@@ -184,6 +186,10 @@ void tst_GetToc::trackDuration_data()
     QTest::newRow("second of two") << "150 18000 36000" << 2 << "4:00";
     QTest::newRow("past the lead-out") << "150 18000 36000" << 3 << "";
     QTest::newRow("not numbers") << "150 x 36000" << 1 << "";
+    QTest::newRow("at 450,000 frames") << "150 450000" << 1 << "99:58";
+    QTest::newRow("beyond 450,000 frames") << "150 450001" << 1 << "";
+    QTest::newRow("negative") << "-150 900" << 1 << "";
+    QTest::newRow("difference that overflows") << "-9223372036854775808 9223372036854775807" << 1 << "";
 }
 
 void tst_GetToc::trackDuration()
@@ -192,6 +198,24 @@ void tst_GetToc::trackDuration()
     QFETCH(int, track);
     QFETCH(QString, duration);
     QCOMPARE(TrackDurationText(toc, track).value_or(QString()), duration);
+}
+
+void tst_GetToc::deviceTocWithinRange_data()
+{
+    QTest::addColumn<QList<qint32>>("numbers");
+    QTest::addColumn<QString>("toc");
+    QTest::newRow("at 450,000 frames") << QList<qint32> { 150, 450000 } << "150 450000";
+    QTest::newRow("lead-out beyond") << QList<qint32> { 150, 450001 } << "";
+    QTest::newRow("start beyond") << QList<qint32> { 150, 2000000000, 2100000000 } << "";
+    QTest::newRow("negative start") << QList<qint32> { -2000000000, 150, 900 } << "";
+}
+
+// A device that reports impossible addresses gives no TOC text at all.
+void tst_GetToc::deviceTocWithinRange()
+{
+    QFETCH(QList<qint32>, numbers);
+    QFETCH(QString, toc);
+    QCOMPARE(TocTextOf(FakeCdDevice::AudioDisc(numbers)), toc);
 }
 
 void tst_GetToc::discLength_data()

@@ -1,5 +1,7 @@
 #include "platform/cdaudio/CdAudio.h"
 
+#include "base/TocFrames.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
@@ -55,12 +57,15 @@ QString CdErrorText(int number)
 
 QString TocTextOf(const CdToc& toc)
 {
-    if (toc.IsEmpty() || !toc.HasAudio())
+    if (toc.IsEmpty() || !toc.HasAudio() || !IsTocFrame(toc.leadOut))
         return {};
     QStringList numbers;
     numbers.reserve(toc.starts.size() + 1);
-    for (const qint32 start : toc.starts)
+    for (const qint32 start : toc.starts) {
+        if (!IsTocFrame(start))
+            return {};
         numbers.append(QString::number(start));
+    }
     numbers.append(QString::number(toc.leadOut));
     return numbers.join(QLatin1Char(' '));
 }

@@ -33,7 +33,8 @@ QString CdErrorText(int number);
 
 // The table of contents as text: the start of each track and the lead-out,
 // as decimal addresses separated by single blanks ("150 18000 36000"). Data
-// tracks count as tracks; a disc without any audio track gives "".
+// tracks count as tracks; a disc without any audio track, or with an address
+// outside 0 to 450,000 frames, gives "".
 QString TocTextOf(const CdToc& toc);
 
 // The TOC text of the disc in the device, read afresh; "" when none.

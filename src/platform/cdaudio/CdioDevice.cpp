@@ -1,6 +1,7 @@
 #include "platform/cdaudio/CdioDevice.h"
 
 #include "base/Log.h"
+#include "base/TocFrames.h"
 #include "platform/cdaudio/CdAudio.h"
 
 #include <QFileInfo>
@@ -61,13 +62,13 @@ CdToc ReadToc(CdIo_t* handle)
     CdToc toc;
     for (int t = first; t < first + count; ++t) {
         const lba_t lba = cdio_get_track_lba(handle, static_cast<track_t>(t));
-        if (lba == CDIO_INVALID_LBA)
+        if (lba == CDIO_INVALID_LBA || !IsTocFrame(lba))
             return {};
         toc.starts.append(lba);
         toc.audio.append(cdio_get_track_format(handle, static_cast<track_t>(t)) == TRACK_FORMAT_AUDIO);
     }
     const lba_t leadOut = cdio_get_track_lba(handle, CDIO_CDROM_LEADOUT_TRACK);
-    if (leadOut == CDIO_INVALID_LBA || leadOut <= toc.starts.last())
+    if (leadOut == CDIO_INVALID_LBA || !IsTocFrame(leadOut) || leadOut <= toc.starts.last())
         return {};
     toc.leadOut = leadOut;
     return toc;

@@ -1,15 +1,20 @@
 #include "platform/cddb/CddbProtocol.h"
 
+#include "base/Log.h"
+#include "base/TocFrames.h"
+
 #include <QMap>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace alv {
 
 namespace {
 
 constexpr int kMaxTracks = 99;
-constexpr qint64 kMaxFrames = 100LL * 60 * 75; // far beyond any disc; keeps the arithmetic small
-constexpr int kMaxLineBytes = 256;
+constexpr int kMaxCandidates = 100; // more near matches than anyone can choose among
+constexpr qint64 kMaxRevision = 999999999; // as many digits as a record's revision is read with
+constexpr int kMaxLineBytes = 256; // a record line with its line end, as the service counts it
 
 const QString kUnreadableAnswer = QStringLiteral("The CDDB server's answer could not be read");
 const QString kEmptyAnswer = QStringLiteral("The CDDB server sent an empty answer");
@@ -22,17 +27,34 @@ QString Describe(const QString& line, const QString& fallback)
     return words.isEmpty() ? fallback : words;
 }
 
+// Answers come in UTF-8; a line that is not valid UTF-8 comes from an older
+// entry written in Latin-1.
+QString DecodeLine(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
 // The lines of an answer, line ends removed; the status line first.
 QStringList LinesOf(const QByteArray& reply)
 {
-    QStringList lines = QString::fromUtf8(reply).split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
+    QStringList lines;
+    for (QByteArray line : reply.split('\n')) {
+        if (line.endsWith('\r'))
             line.chop(1);
+        lines.append(DecodeLine(line));
     }
     while (!lines.isEmpty() && lines.constLast().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+// A status line about our greeting rather than about the command.
+bool RefusesGreeting(const QString& status)
+{
+    return status.contains(QLatin1String("hello"), Qt::CaseInsensitive)
+        || status.contains(QLatin1String("handshake"), Qt::CaseInsensitive);
 }
 
 int StatusCode(const QString& line)
@@ -52,12 +74,29 @@ std::optional<QStringList> ListBody(const QStringList& lines)
     return lines.mid(1, end - 1);
 }
 
+// A value without control characters: one that separates words (a tab, a
+// bare CR, ...) becomes a blank, the others go. Extended data keeps the line
+// breaks and tabs that its escapes make on purpose.
+QString WithoutControls(const QString& text, bool extended)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control
+            || (extended && (c == QLatin1Char('\n') || c == QLatin1Char('\t'))))
+            out += c;
+        else if (c.isSpace())
+            out += QLatin1Char(' ');
+    }
+    return out;
+}
+
 // "category discid artist / title" of a query answer.
 std::optional<ICddbDisc> CandidateOf(const QString& text)
 {
     const QString category = text.section(QLatin1Char(' '), 0, 0);
     const QString discId = text.section(QLatin1Char(' '), 1, 1).toLower();
-    const QString title = text.section(QLatin1Char(' '), 2);
+    const QString title = WithoutControls(text.section(QLatin1Char(' '), 2), false);
     if (!IsCddbCategory(category) || !IsCddbDiscId(discId))
         return std::nullopt;
     ICddbDisc disc;
@@ -69,6 +108,24 @@ std::optional<ICddbDisc> CandidateOf(const QString& text)
     disc.MuiId = discId;
     disc.GenreId = category;
     return disc;
+}
+
+// "# Submitted via: " and the client, cut to fit one line of the record.
+QString SubmittedViaLine(const QString& client)
+{
+    QString line = QStringLiteral("# Submitted via: ");
+    qsizetype bytes = line.size() + 1; // with its line end
+    const QString escaped = EscapeXmcd(client);
+    for (qsizetype i = 0; i < escaped.size();) {
+        const qsizetype length = escaped.at(i).isHighSurrogate() ? qMin<qsizetype>(2, escaped.size() - i) : 1;
+        const QString character = escaped.mid(i, length);
+        bytes += character.toUtf8().size();
+        if (bytes > kMaxLineBytes)
+            break;
+        line += character;
+        i += length;
+    }
+    return line;
 }
 
 } // namespace
@@ -96,7 +153,7 @@ std::optional<CddbToc> ParseCddbToc(const QString& tocText)
     for (const QString& part : parts) {
         bool ok = false;
         const qint64 value = part.toLongLong(&ok);
-        if (!ok || value < 0 || value > kMaxFrames || part.startsWith(QLatin1Char('+')))
+        if (!ok || !IsTocFrame(value) || part.startsWith(QLatin1Char('+')))
             return std::nullopt;
         if (!numbers.isEmpty() && value <= numbers.constLast())
             return std::nullopt;
@@ -207,12 +264,17 @@ CddbOutcome<CddbQueryAnswer> ParseCddbQueryReply(const QByteArray& reply)
         const std::optional<QStringList> body = ListBody(lines);
         if (!body)
             return Outcome::Fail(kCddbErrBadReply, kCutShortAnswer);
-        for (const QString& line : *body) {
+        const qsizetype listed = body->size();
+        for (const QString& line : body->first(qMin<qsizetype>(listed, kMaxCandidates))) {
             const std::optional<ICddbDisc> disc = CandidateOf(line);
             if (!disc)
                 return Outcome::Fail(kCddbErrBadReply, kUnreadableAnswer);
             outcome.value.Discs.append(*disc);
         }
+        if (listed > kMaxCandidates)
+            qCWarning(lcAlv).nospace()
+                << "CDDB: " << listed - kMaxCandidates << " of " << listed
+                << " near matches dropped; the first " << kMaxCandidates << " are offered";
         if (outcome.value.Discs.isEmpty())
             return Outcome::Fail(kCddbErrBadReply, QStringLiteral("The CDDB server sent an empty list of matches"));
         // Several exact matches still need the user's choice; an inexact one always does.
@@ -223,6 +285,9 @@ CddbOutcome<CddbQueryAnswer> ParseCddbQueryReply(const QByteArray& reply)
         outcome.value.Result = kCddbNoMatch;
         return outcome;
     case 500:
+        // Only a query the service cannot read means an invalid TOC, never a refused greeting.
+        if (RefusesGreeting(status))
+            break;
         if (status.contains(QLatin1String("syntax"), Qt::CaseInsensitive)
             || status.contains(QLatin1String("argument"), Qt::CaseInsensitive))
             return Outcome::Fail(kCddbErrInvalidToc, Describe(status, QStringLiteral("Invalid TOC")));
@@ -298,28 +363,33 @@ CddbOutcome<ICddbDisc> ParseXmcdRecord(const QStringList& lines, const QString& 
             continue;
         const QRegularExpressionMatch m = keyLine.match(line);
         if (!m.hasMatch())
-            return bad(QStringLiteral("a line is not of the form KEY=value"));
-        const QString key = m.captured(1);
-        const QString number = m.captured(2);
-        if (!number.isEmpty()) {
-            if (number.size() > 2)
-                return bad(QStringLiteral("track number out of range"));
+            continue; // a stray line costs only itself
+        QString key = m.captured(1);
+        if (const QString number = m.captured(2); !number.isEmpty()) {
+            bool ok = false;
+            const int index = number.toInt(&ok);
+            if (!ok || index >= kMaxTracks)
+                continue; // a disc has at most 99 tracks, numbered from 0
             if (key == QLatin1String("TTITLE"))
-                trackCount = qMax(trackCount, number.toInt() + 1);
+                trackCount = qMax(trackCount, index + 1);
+            key += QString::number(index); // "TTITLE01" is track 1
         }
-        values[key + number] += m.captured(3);
+        values[key] += m.captured(3);
     }
     if (!values.contains(QStringLiteral("DTITLE")) || trackCount == 0)
         return bad(QStringLiteral("no disc or track titles"));
 
-    auto value = [&values](const QString& key) { return UnescapeXmcd(values.value(key)); };
+    auto value
+        = [&values](const QString& key) { return WithoutControls(UnescapeXmcd(values.value(key)), false); };
+    auto extendedValue
+        = [&values](const QString& key) { return WithoutControls(UnescapeXmcd(values.value(key)), true); };
     const QString dtitle = value(QStringLiteral("DTITLE"));
     const ArtistTitle split = SplitArtistTitle(dtitle).value_or(ArtistTitle{dtitle.trimmed(), dtitle.trimmed()});
     disc.Artist = split.Artist;
     disc.Title = split.Title;
     disc.ArtistNameInfo = FullNameOf(disc.Artist);
     disc.Year = value(QStringLiteral("DYEAR")).trimmed();
-    disc.Notes = value(QStringLiteral("EXTD"));
+    disc.Notes = extendedValue(QStringLiteral("EXTD"));
     disc.MediaId = category + QLatin1Char(' ') + discId;
     disc.MuiId = discId;
     const QString genre = value(QStringLiteral("DGENRE")).trimmed();
@@ -332,7 +402,7 @@ CddbOutcome<ICddbDisc> ParseXmcdRecord(const QStringList& lines, const QString& 
         const ArtistTitle parts = SplitArtistTitle(ttitle).value_or(ArtistTitle{QString(), ttitle.trimmed()});
         track.Artist = parts.Artist;
         track.Title = parts.Title;
-        track.Notes = value(QStringLiteral("EXTT") + QString::number(i));
+        track.Notes = extendedValue(QStringLiteral("EXTT") + QString::number(i));
         disc.Tracks.append(track);
     }
     disc.NumTracks = count;
@@ -404,7 +474,8 @@ QString EscapeXmcd(const QString& value)
 QStringList XmcdLines(const QString& key, const QString& value)
 {
     const QString escaped = EscapeXmcd(value);
-    const int room = kMaxLineBytes - int(key.toUtf8().size()) - 1;
+    // What is left of a line for the value after "KEY=" and the line end "\n".
+    const int room = kMaxLineBytes - int(key.toUtf8().size()) - 2;
     QStringList lines;
     QString chunk;
     int chunkBytes = 0;
@@ -430,11 +501,34 @@ QStringList XmcdLines(const QString& key, const QString& value)
     return lines;
 }
 
+namespace {
+
+const QString kSeparator = QStringLiteral(" / ");
+
+// The text with the blanks around a slash dropped wherever they would make a
+// separator: "AC / DC" becomes "AC/DC". With `beforeSeparator`, a last " /"
+// goes too, since the separator after it would end the text early.
+QString WithoutSeparator(QString text, bool beforeSeparator)
+{
+    for (;;) {
+        if (text.contains(kSeparator))
+            text.replace(kSeparator, QStringLiteral("/"));
+        else if (beforeSeparator && text.endsWith(QLatin1String(" /")))
+            text.remove(text.size() - 2, 1);
+        else
+            return text;
+    }
+}
+
+} // namespace
+
 QString JoinArtistTitle(const QString& artist, const QString& title)
 {
-    if (artist.trimmed().isEmpty())
-        return title;
-    return artist + QStringLiteral(" / ") + title;
+    const QString name = artist.trimmed();
+    if (name.isEmpty())
+        return WithoutSeparator(title, false);
+    // The first separator splits the line, so a title after an artist may keep its own.
+    return WithoutSeparator(name, true) + kSeparator + title;
 }
 
 std::optional<ArtistTitle> SplitArtistTitle(const QString& text)
@@ -460,6 +554,14 @@ QString CategoryOfGenreId(const QString& genreId)
     return IsCddbCategory(category) ? category : QString();
 }
 
+std::optional<CddbEntry> EntryOfMediaId(const QString& mediaId)
+{
+    const QStringList words = mediaId.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() != 2 || !IsCddbCategory(words.at(0)) || !IsCddbDiscId(words.at(1).toLower()))
+        return std::nullopt;
+    return CddbEntry { words.at(0), words.at(1).toLower() };
+}
+
 CddbOutcome<CddbSubmission> BuildCddbSubmission(const ICddbDisc& disc, const QString& clientName,
                                                const QString& clientVersion)
 {
@@ -467,15 +569,23 @@ CddbOutcome<CddbSubmission> BuildCddbSubmission(const ICddbDisc& disc, const QSt
     const std::optional<CddbToc> toc = ParseCddbToc(disc.Toc);
     if (!toc)
         return Outcome::Fail(kCddbErrInvalidToc, QStringLiteral("The disc has no valid TOC"));
-    const QString category = CategoryOfGenreId(disc.GenreId);
+    const QString discId = CddbDiscId(*toc);
+    const std::optional<CddbEntry> entry = EntryOfMediaId(disc.MediaId);
+    // An entry keeps its category: in another one the service would file a second entry.
+    const QString category = entry ? entry->Category : CategoryOfGenreId(disc.GenreId);
     if (category.isEmpty())
         return Outcome::Fail(kCddbErrBadDisc, QStringLiteral("Choose a category for the disc before submitting it"));
     if (disc.Artist.trimmed().isEmpty() || disc.Title.trimmed().isEmpty())
         return Outcome::Fail(kCddbErrBadDisc, QStringLiteral("The disc needs an artist and a title"));
 
-    bool numeric = false;
-    const qint64 revision = disc.Revision.trimmed().toLongLong(&numeric);
-    const qint64 nextRevision = (numeric && revision >= 0) ? revision + 1 : 0;
+    // The service accepts a change of its entry only with a higher revision; an
+    // entry read without one is at revision 0.
+    qint64 nextRevision = 0;
+    if (entry && entry->DiscId == discId) {
+        bool numeric = false;
+        const qint64 revision = disc.Revision.trimmed().toLongLong(&numeric);
+        nextRevision = (numeric && revision >= 0 && revision <= kMaxRevision ? revision : 0) + 1;
+    }
 
     QString genre = disc.GenreId.section(QLatin1Char('/'), 1);
     if (genre.isEmpty())
@@ -486,9 +596,7 @@ CddbOutcome<CddbSubmission> BuildCddbSubmission(const ICddbDisc& disc, const QSt
         lines.append(QStringLiteral("#\t") + QString::number(start));
     lines << QStringLiteral("#") << QStringLiteral("# Disc length: %1 seconds").arg(toc->LengthSeconds())
           << QStringLiteral("#") << QStringLiteral("# Revision: %1").arg(nextRevision)
-          << QStringLiteral("# Submitted via: ") + EscapeXmcd(clientName + QLatin1Char(' ') + clientVersion).left(200)
-          << QStringLiteral("#");
-    const QString discId = CddbDiscId(*toc);
+          << SubmittedViaLine(clientName + QLatin1Char(' ') + clientVersion) << QStringLiteral("#");
     lines << QStringLiteral("DISCID=") + discId;
     // The collection keeps the article apart from the name; the service wants it in front.
     QString artist = disc.Artist.trimmed();

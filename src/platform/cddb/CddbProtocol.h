@@ -45,7 +45,8 @@ bool IsCddbDiscId(const QString& text);
 QList<ICddbGenre> CddbCategoryGenres();
 
 // The answer to a query: the lookup result and the discs it names (for an
-// exact match the one disc, for a choice the candidates in the server's order).
+// exact match the one disc, for a choice the first 100 candidates in the
+// server's order). A 500 answer is an invalid TOC unless it refuses the greeting.
 struct CddbQueryAnswer {
     int Result = kCddbNoMatch;
     QList<ICddbDisc> Discs;
@@ -56,6 +57,9 @@ CddbOutcome<CddbQueryAnswer> ParseCddbQueryReply(const QByteArray& reply);
 CddbOutcome<ICddbDisc> ParseCddbReadReply(const QByteArray& reply);
 
 // The xmcd record itself (lines without the status line and the final ".").
+// Tracks 0 to 98 count ("TTITLE01" is track 1); lines that are not KEY=value
+// and higher track numbers are skipped. Values lose their control characters,
+// but extended data keeps the line breaks and tabs of its escapes.
 CddbOutcome<ICddbDisc> ParseXmcdRecord(const QStringList& lines, const QString& category, const QString& discId);
 
 // The escapes of xmcd values: "\n", "\t" and "\\".
@@ -63,10 +67,14 @@ QString UnescapeXmcd(const QString& value);
 QString EscapeXmcd(const QString& value);
 
 // The lines "KEY=..." that carry one value: escaped, each line at most 256
-// bytes of UTF-8 (line end not counted), never cut inside an escape or a character.
+// bytes of UTF-8 counting the line end "\n" it gets in a record, never cut
+// inside an escape or a character.
 QStringList XmcdLines(const QString& key, const QString& value);
 
-// DTITLE and TTITLE: "artist / title", or the title alone.
+// DTITLE and TTITLE: "artist / title", or the title alone. The first " / "
+// separates, so a " / " that would be read as the separator (any in the
+// artist, a last " /" of the artist, any in a title without artist) is
+// written without its blanks: "AC / DC" goes out as "AC/DC".
 QString JoinArtistTitle(const QString& artist, const QString& title);
 
 // The two sides of the first " / ", each trimmed; none when the text has no " / ".
@@ -82,7 +90,17 @@ ICddbFullName FullNameOf(const QString& artist);
 // The category of a genre id ("rock" or "rock/Alternative"); empty when none is valid.
 QString CategoryOfGenreId(const QString& genreId);
 
-// The record to submit for a disc, with its revision raised by one.
+// The service's entry a MediaId "category discid" names; none when it names none.
+struct CddbEntry {
+    QString Category;
+    QString DiscId;
+};
+std::optional<CddbEntry> EntryOfMediaId(const QString& mediaId);
+
+// The record to submit for a disc. A disc whose MediaId names the service's
+// entry for its TOC is an update of that entry: its category, and its revision
+// raised by one. Any other disc is new to the service: the category of its
+// genre, revision 0.
 struct CddbSubmission {
     QString Category;
     QString DiscId;

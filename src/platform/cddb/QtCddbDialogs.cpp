@@ -98,7 +98,9 @@ CddbDiscInfoDialog::CddbDiscInfoDialog(const ICddbDisc& disc, int mode, const IC
                                 {grdTracks, "grdTracks"}, {cmdSubmit, "cmdSubmit"}, {cmdClose, "cmdClose"}})
         widget->setObjectName(QLatin1String(name));
 
-    const QString category = CategoryOfGenreId(disc.GenreId);
+    // A disc from the service stays in its entry's category.
+    const std::optional<CddbEntry> entry = EntryOfMediaId(disc.MediaId);
+    const QString category = entry ? entry->Category : CategoryOfGenreId(disc.GenreId);
     cmbCategory->addItem(QString(), QString());
     for (const QString& id : CddbCategories())
         cmbCategory->addItem(genres.GetGenreName(id).isEmpty() ? CddbCategoryName(id) : genres.GetGenreName(id), id);
@@ -117,7 +119,7 @@ CddbDiscInfoDialog::CddbDiscInfoDialog(const ICddbDisc& disc, int mode, const IC
     txtArtist->setReadOnly(!editing);
     txtTitle->setReadOnly(!editing);
     txtYear->setReadOnly(!editing);
-    cmbCategory->setEnabled(editing);
+    cmbCategory->setEnabled(editing && !entry);
     txtGenre->setReadOnly(!editing);
     txtNotes->setReadOnly(!editing);
     if (!editing)

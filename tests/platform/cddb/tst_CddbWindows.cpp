@@ -37,6 +37,7 @@ private slots:
     void aboutWindowTextsAndLink();
     void registrationCommand();
     void discInfoDialogSubmitWritesEdits();
+    void discInfoDialogKeepsEntryCategory();
     void discInfoDialogViewOnly();
     void fuzzyAndUserDialogs();
 };
@@ -248,6 +249,27 @@ void tst_CddbWindows::discInfoDialogSubmitWritesEdits()
     QCOMPARE(dialog.Disc().GenreId, QStringLiteral("folk/Chamber Pop"));
     QCOMPARE(dialog.Disc().Tracks.at(1).Title, QStringLiteral("Tide"));
     QCOMPARE(dialog.Disc().Toc, disc.Toc);
+}
+
+// A correction goes to the entry it corrects: its category cannot be changed.
+void tst_CddbWindows::discInfoDialogKeepsEntryCategory()
+{
+    FakeSeams seams;
+    ICddbDisc disc;
+    disc.Toc = QStringLiteral("150 1050");
+    disc.Artist = QStringLiteral("Mira Holt");
+    disc.Title = QStringLiteral("Sun Moon Tide");
+    disc.MediaId = QStringLiteral("rock fd0ce112");
+    disc.MuiId = QStringLiteral("fd0ce112");
+    disc.Revision = QStringLiteral("3");
+    disc.GenreId = QStringLiteral("folk/Chamber Pop");
+    disc.Tracks.resize(1);
+    CddbDiscInfoDialog dialog(disc, kCddbDialogEdit, ICddbGenreList {}, nullptr);
+    QCOMPARE(dialog.cmbCategory->currentData().toString(), QStringLiteral("rock"));
+    QVERIFY(!dialog.cmbCategory->isEnabled());
+    dialog.cmdSubmit->click();
+    QVERIFY(dialog.SubmitRequested());
+    QCOMPARE(dialog.Disc().GenreId, QStringLiteral("rock/Chamber Pop"));
 }
 
 void tst_CddbWindows::discInfoDialogViewOnly()

@@ -211,6 +211,7 @@ void tst_HttpCddbControl::submissionIsCheckedByTheServer()
     disc.Title = QStringLiteral("Night Songs");
     disc.GenreId = QStringLiteral("folk");
     disc.Revision = QStringLiteral("4");
+    disc.MediaId = QStringLiteral("folk fd0ce112"); // a correction of the service's entry
     QString notes;
     for (int i = 0; i < 100; ++i)
         notes += QStringLiteral("Zeile %1 \\ mit Tab\tund Umlaut ä.\r\n").arg(i);
@@ -236,7 +237,7 @@ void tst_HttpCddbControl::submissionIsCheckedByTheServer()
     QString extd;
     const QList<QByteArray> lines = request.body.split('\n');
     for (const QByteArray& line : lines) {
-        QVERIFY2(line.size() <= 256, line.constData());
+        QVERIFY2(line.size() + 1 <= 256, line.constData()); // with its line end
         if (line.startsWith("EXTD="))
             extd += QString::fromUtf8(line.mid(5));
     }
