@@ -19,8 +19,8 @@ void CheckSubmission(const alv::ICddbDisc& disc)
     if (lines.constLast().isEmpty())
         lines.removeLast();
     for (const QString& line : lines) {
-        if (!line.startsWith(QLatin1Char('#')) && line.toUtf8().size() > kMaxLineBytes)
-            __builtin_trap(); // a record line longer than the service takes
+        if (line.toUtf8().size() + 1 > kMaxLineBytes)
+            __builtin_trap(); // a record line, with its line end, longer than the service takes
     }
     const auto reread = alv::ParseXmcdRecord(lines, submission.value.Category, submission.value.DiscId);
     if (reread.Failed() || reread.value.Toc != disc.Toc)

@@ -144,7 +144,8 @@ std::optional<Error> UpgradeSchema(QSqlDatabase& db, UpgradeOutcome* outcome)
 void ConvertDB(QSqlDatabase& db)
 {
     Hourglass::SetBusy();
-    QCoreApplication::processEvents();
+    // Repaints only: a command typed now would run in the middle of opening.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const std::optional<Error> error = UpgradeSchema(db);
     Hourglass::SetNormal();
     if (error)

@@ -237,8 +237,9 @@ std::optional<Error> CreateCollection(const QString& path)
 }
 
 namespace {
-// What the program reads in every collection (the upgrade adds the rest):
-// its tables, and its saved queries as views.
+// What every collection file holds from its making (the upgrade adds the
+// rest): the base tables and the saved queries (views) that the catalog,
+// details, lists, reports and export read.
 struct CollectionObject {
     const char* type;
     const char* name;
@@ -368,6 +369,13 @@ Error ErrorOf(const QSqlQuery& query)
 Error ErrorOf(const QSqlDatabase& db)
 {
     return FromSqlError(db.lastError());
+}
+
+std::optional<Error> ErrorAfterRows(const QSqlQuery& query)
+{
+    if (query.lastError().isValid())
+        return ErrorOf(query);
+    return std::nullopt;
 }
 
 std::optional<Error> Exec(QSqlQuery& query, const QString& sql, const QVariantList& values)

@@ -57,6 +57,10 @@ bool HasField(const QSqlDatabase& db, const QString& table, const QString& field
 Error ErrorOf(const QSqlQuery& query);
 Error ErrorOf(const QSqlDatabase& db);
 
+// The error that ended a read: next() is false both at the end and when a
+// row cannot be read (a damaged page), which only lastError() tells apart.
+std::optional<Error> ErrorAfterRows(const QSqlQuery& query);
+
 // Prepares and runs one statement with its values bound in order; an empty
 // text is stored as "" and only a null QVariant as Null. Returns the error
 // when it fails.
@@ -87,10 +91,10 @@ bool JetLike(const QString& value, const QString& pattern);
 // The text with every Jet pattern character quoted, so it matches only itself.
 QString JetLiteral(const QString& text);
 
-// Names that differ only in letter case, accented letters included, are one
-// name. NOCASE folds only A-Z, so SQL compares names as casefold(a) =
-// casefold(b): the SQL function casefold(text), registered on every collection
-// connection, folds as QString::toCaseFolded (the fold of Qt::CaseInsensitive).
+// The SQL function casefold(text), registered on every collection connection,
+// folds as QString::toCaseFolded (the fold of Qt::CaseInsensitive). Names that
+// differ only in letter case, accented letters included, are one name, and
+// NOCASE folds only A-Z, so SQL compares names as casefold(a) = casefold(b).
 // No index or view uses it, so the file still opens where it is not registered.
 
 // ---------------------------------------------------------------------------

@@ -115,13 +115,6 @@ void frmAbout::Form_Load()
     lblTitle->setText(ProgramTitle());
 }
 
-void frmAbout::ShowModal(QWidget* owner)
-{
-    if (owner)
-        setParent(owner, windowFlags());
-    exec();
-}
-
 // Enter presses this default button; Esc closes through the dialog's reject, to the same end.
 void frmAbout::cmdOK_Click()
 {

@@ -17,9 +17,6 @@ class frmAbout : public QDialog, public SingleInstance<frmAbout> {
 
 public:
 
-    // Shows the window modally over `owner`; it unloads when closed.
-    void ShowModal(QWidget* owner);
-
     QLabel* lblTitle = nullptr;
     QLabel* lblVersion = nullptr;
     QLabel* lblDescription = nullptr;

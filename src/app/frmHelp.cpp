@@ -58,13 +58,6 @@ frmHelp::frmHelp(QWidget* parent)
     Hourglass::SetNormal();
 }
 
-void frmHelp::ShowModal(QWidget* owner)
-{
-    if (owner)
-        setParent(owner, windowFlags());
-    exec();
-}
-
 void frmHelp::OKButton_Click()
 {
     accept();

@@ -17,9 +17,6 @@ class frmHelp : public QDialog, public SingleInstance<frmHelp> {
 
 public:
 
-    // Shows the window modally, owned and centred by `owner`; returns when it is closed.
-    void ShowModal(QWidget* owner);
-
     QLabel* lblHeading1 = nullptr;
     QLabel* lblBody1 = nullptr;
     QPushButton* OKButton = nullptr;

@@ -6,8 +6,8 @@
 namespace alv {
 
 // A command button with a picture above its caption, as the main window's
-// buttons have. Its size hint holds the picture and the caption on one line at
-// the button's own font; a narrower button wraps the caption. text(), the
+// buttons have. Its size hint, which is also its smallest size, holds the
+// picture and the caption on one line at the button's own font. text(), the
 // access key and clicks are a QPushButton's own.
 class CaptionButton : public QPushButton {
     Q_OBJECT

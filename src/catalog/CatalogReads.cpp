@@ -19,15 +19,6 @@ NodeText AlbumNode(const QSqlQuery& query, int id, int title, int titleUId)
             QStringLiteral("CD")};
 }
 
-// The error that ended a read: next() is false both at the end and when a
-// row cannot be read.
-std::optional<Error> ErrorAfterRows(const QSqlQuery& query)
-{
-    if (query.lastError().isValid())
-        return ErrorOf(query);
-    return std::nullopt;
-}
-
 } // namespace
 
 std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,

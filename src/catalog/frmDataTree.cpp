@@ -704,7 +704,12 @@ void frmDataTree::tvwDB_MouseUp(int button)
                 ShowMessage(ErrorMessage(*error));
                 return;
             }
-            if (query.next()) {
+            if (!query.next()) {
+                if (auto error = ErrorAfterRows(query)) {
+                    ShowMessage(ErrorMessage(*error));
+                    return;
+                }
+            } else {
                 // A name that names no file only leaves the song unplayable.
                 const QString file = NullToBlankText(query.value(0));
                 const bool playable = file > QStringLiteral(" ") && QFileInfo(file).isFile();

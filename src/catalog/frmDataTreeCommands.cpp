@@ -147,11 +147,10 @@ void frmDataTree::mnuFindSongGoTo_Click()
     SongMatch target = matches.first();
     if (matches.size() > 1) {
         frmChooseSong& chooser = frmChooseSong::Instance();
-        chooser.setParent(this, chooser.windowFlags());
         chooser.lblHeading->setText(SongChooserHeading(text, matches.size()));
         for (const SongMatch& match : std::as_const(matches))
             chooser.AddSong(SongChooserLine(match), match.artistId);
-        const bool chosen = chooser.exec() == QDialog::Accepted;
+        const bool chosen = chooser.ShowModal(this) == QDialog::Accepted;
         const int index = chosen ? chooser.SelectedIndex() : -1;
         frmChooseSong::UnloadInstance();
         if (index < 0 || index >= matches.size())
@@ -295,8 +294,7 @@ void frmDataTree::OpenMoveAlbum()
 {
     if (CatalogTree::Tag(tvwDB->currentItem()).startsWith(QLatin1String("tblAlbums"))) {
         frmMoveAlbum& window = frmMoveAlbum::Instance();
-        window.setParent(this, window.windowFlags());
-        window.exec();
+        window.ShowModal(this);
         frmMoveAlbum::UnloadInstance();
     } else {
         ShowMessage(MustSelectAlbumFirst());

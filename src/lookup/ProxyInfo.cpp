@@ -109,13 +109,6 @@ void ProxyInfo::Form_Load()
     Hourglass::SetNormal();
 }
 
-void ProxyInfo::ShowModal(QWidget* owner)
-{
-    if (owner)
-        setParent(owner, windowFlags());
-    exec();
-}
-
 bool ProxyInfo::eventFilter(QObject* watched, QEvent* event)
 {
     // Only a move of the focus inside the window checks the box; a message box or

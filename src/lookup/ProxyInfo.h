@@ -31,9 +31,6 @@ public:
     QPushButton* Command1;
     QPushButton* Command2;
 
-    // Shows the window owned by `owner`: modal over it, centred on it, no task-bar entry of its own.
-    void ShowModal(QWidget* owner);
-
 public slots:
     void Command1_Click();
 

@@ -61,13 +61,6 @@ void frmAboutCDDB::Form_Load()
     Label2->setText(AboutCddbBodyText());
 }
 
-void frmAboutCDDB::ShowModal(QWidget* owner)
-{
-    if (owner)
-        setParent(owner, windowFlags());
-    exec();
-}
-
 void frmAboutCDDB::OKButton_Click()
 {
     accept();

@@ -24,9 +24,6 @@ public:
     URLLink* URLLink1;
     QPushButton* OKButton;
 
-    // Shows the window owned by `owner`: modal over it, centred on it, no task-bar entry of its own.
-    void ShowModal(QWidget* owner);
-
 private:
     friend class SingleInstance<frmAboutCDDB>;
     explicit frmAboutCDDB(QWidget* parent = nullptr);

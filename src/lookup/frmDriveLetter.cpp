@@ -97,13 +97,6 @@ void frmDriveLetter::Form_Load()
     Hourglass::SetNormal();
 }
 
-void frmDriveLetter::ShowModal(QWidget* owner)
-{
-    if (owner)
-        setParent(owner, windowFlags());
-    exec();
-}
-
 void frmDriveLetter::OKButton_Click()
 {
     const QString text = cmbDriveLetter->currentText();

@@ -26,9 +26,6 @@ public:
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
 
-    // Shows the window owned by `owner`: modal over it, centred on it, no task-bar entry of its own.
-    void ShowModal(QWidget* owner);
-
 public slots:
     void OKButton_Click();
     void CancelButton_Click();

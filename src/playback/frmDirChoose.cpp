@@ -211,13 +211,6 @@ frmDirChoose::frmDirChoose(QWidget* parent)
     Form_Load();
 }
 
-void frmDirChoose::ShowModal(QWidget* owner)
-{
-    if (owner)
-        setParent(owner, windowFlags());
-    exec();
-}
-
 void frmDirChoose::Form_Load()
 {
     DirectoryBox->SetPath(QDir::currentPath());

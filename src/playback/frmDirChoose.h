@@ -48,9 +48,6 @@ class frmDirChoose : public QDialog, public SingleInstance<frmDirChoose> {
 
 public:
 
-    // Shows the window modally, owned and centred by `owner`; it unloads when closed.
-    void ShowModal(QWidget* owner);
-
     QLabel* lblInstructions = nullptr;
     QComboBox* DriveBox = nullptr;
     DirListBox* DirectoryBox = nullptr;

@@ -422,10 +422,10 @@ void tst_CatalogTree::failedReadIsReported()
     if (QTest::currentTestFailed())
         return;
 
-    QTreeWidgetItem* root = Window().Tree().Root();
     if (routine == QLatin1String("LoadTree")) {
         Window().cmdReloadTree_Click();
         // Never part of the collection shown as if it were all of it.
+        QTreeWidgetItem* root = Window().Tree().Root(); // the rebuild made a new root
         QCOMPARE(root->childCount(), 0);
         QCOMPARE(Window().tvwDB->currentItem(), root);
         QVERIFY(!Window().tvwDB->isHidden());
@@ -436,7 +436,7 @@ void tst_CatalogTree::failedReadIsReported()
     } else {
         // An artist added since the build has no album nodes until it is clicked.
         const int added = mCollection->AddArtist(QStringLiteral("Added"));
-        Window().Tree().Add(root, ArtistKey(added), QStringLiteral("A:    Added"),
+        Window().Tree().Add(Window().Tree().Root(), ArtistKey(added), QStringLiteral("A:    Added"),
             QStringLiteral("tblArtists"), QStringLiteral("artist"));
         Click(Node(ArtistKey(added)));
         QCOMPARE(Node(ArtistKey(added))->childCount(), 0);

@@ -139,7 +139,7 @@ void tst_QtSeams::nameFiltersShowPatternsOnce_data()
     // Parentheses that are not the patterns stay, and the patterns follow them.
     QTest::newRow("other parentheses") << "Backup (old)|*.bak" << QStringList { "Backup (old) (*.bak)" };
     QTest::newRow("fewer patterns named")
-        << "Music (*.mp3)|*.mp3;*.wma" << QStringList { "Music (*.mp3) (*.mp3 *.wma)" };
+        << "Music (*.mp3)|*.mp3;*.wma" << QStringList { "Music (*.mp3 *.wma)" };
     QTest::newRow("no filter") << "" << QStringList();
 }
 

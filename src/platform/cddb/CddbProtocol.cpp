@@ -110,22 +110,40 @@ std::optional<ICddbDisc> CandidateOf(const QString& text)
     return disc;
 }
 
+// Escaped record text in pieces of at most `room` UTF-8 bytes each, never
+// cutting an escape pair or a character in two.
+QStringList Utf8Pieces(const QString& escaped, int room)
+{
+    QStringList pieces;
+    QString piece;
+    int pieceBytes = 0;
+    for (qsizetype i = 0; i < escaped.size();) {
+        qsizetype length = 1;
+        if (escaped.at(i) == QLatin1Char('\\') || escaped.at(i).isHighSurrogate())
+            length = qMin<qsizetype>(2, escaped.size() - i);
+        const QString unit = escaped.mid(i, length);
+        const int bytes = int(unit.toUtf8().size());
+        if (pieceBytes + bytes > room && !piece.isEmpty()) {
+            pieces.append(piece);
+            piece.clear();
+            pieceBytes = 0;
+        }
+        piece += unit;
+        pieceBytes += bytes;
+        i += length;
+    }
+    if (!piece.isEmpty())
+        pieces.append(piece);
+    return pieces;
+}
+
 // "# Submitted via: " and the client, cut to fit one line of the record.
 QString SubmittedViaLine(const QString& client)
 {
-    QString line = QStringLiteral("# Submitted via: ");
-    qsizetype bytes = line.size() + 1; // with its line end
-    const QString escaped = EscapeXmcd(client);
-    for (qsizetype i = 0; i < escaped.size();) {
-        const qsizetype length = escaped.at(i).isHighSurrogate() ? qMin<qsizetype>(2, escaped.size() - i) : 1;
-        const QString character = escaped.mid(i, length);
-        bytes += character.toUtf8().size();
-        if (bytes > kMaxLineBytes)
-            break;
-        line += character;
-        i += length;
-    }
-    return line;
+    const QString line = QStringLiteral("# Submitted via: ");
+    // What is left after the comment's start and the line end.
+    const int room = kMaxLineBytes - int(line.size()) - 1;
+    return line + Utf8Pieces(EscapeXmcd(client), room).value(0);
 }
 
 } // namespace
@@ -473,31 +491,14 @@ QString EscapeXmcd(const QString& value)
 
 QStringList XmcdLines(const QString& key, const QString& value)
 {
-    const QString escaped = EscapeXmcd(value);
     // What is left of a line for the value after "KEY=" and the line end "\n".
     const int room = kMaxLineBytes - int(key.toUtf8().size()) - 2;
+    QStringList pieces = Utf8Pieces(EscapeXmcd(value), room);
+    if (pieces.isEmpty())
+        pieces.append(QString());
     QStringList lines;
-    QString chunk;
-    int chunkBytes = 0;
-    qsizetype i = 0;
-    while (i < escaped.size()) {
-        // One unit that must stay whole: an escape pair, a surrogate pair, or one character.
-        qsizetype length = 1;
-        if (escaped.at(i) == QLatin1Char('\\') || escaped.at(i).isHighSurrogate())
-            length = qMin<qsizetype>(2, escaped.size() - i);
-        const QString unit = escaped.mid(i, length);
-        const int bytes = int(unit.toUtf8().size());
-        if (chunkBytes + bytes > room && !chunk.isEmpty()) {
-            lines.append(key + QLatin1Char('=') + chunk);
-            chunk.clear();
-            chunkBytes = 0;
-        }
-        chunk += unit;
-        chunkBytes += bytes;
-        i += length;
-    }
-    if (!chunk.isEmpty() || lines.isEmpty())
-        lines.append(key + QLatin1Char('=') + chunk);
+    for (const QString& piece : std::as_const(pieces))
+        lines.append(key + QLatin1Char('=') + piece);
     return lines;
 }
 

@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace alv {
 
 namespace {
@@ -26,11 +28,18 @@ QStringList QtNameFilters(const QString& filter)
     for (const auto& [description, patterns] : CommonDialog::ParseFilter(filter)) {
         const QStringList list = SplitPatterns(patterns);
         QString name = description.trimmed();
-        // A description that already ends with its own patterns shows them once.
+        // A description that ends with patterns gives way to the patterns
+        // really used, so they show once.
         const qsizetype open = name.lastIndexOf(QLatin1Char('('));
         if (name.endsWith(QLatin1Char(')')) && open >= 0) {
             const QStringList shown = SplitPatterns(name.mid(open + 1, name.size() - open - 2));
-            if (shown.join(QLatin1Char(' ')).compare(list.join(QLatin1Char(' ')), Qt::CaseInsensitive) == 0)
+            const bool same
+                = shown.join(QLatin1Char(' ')).compare(list.join(QLatin1Char(' ')), Qt::CaseInsensitive) == 0;
+            const bool wildcards
+                = !shown.isEmpty() && std::all_of(shown.cbegin(), shown.cend(), [](const QString& item) {
+                      return item.contains(QLatin1Char('*')) || item.contains(QLatin1Char('?'));
+                  });
+            if (same || wildcards)
                 name = name.left(open).trimmed();
         }
         // Qt reads the patterns from the last parentheses, separated by blanks.
@@ -76,8 +85,9 @@ std::optional<CommonDialogAnswer> RunFileDialog(const CommonDialogRequest& reque
         return std::nullopt;
     CommonDialogAnswer answer;
     answer.files = dialog.selectedFiles();
-    answer.filterIndex = filters.isEmpty() ? request.filterIndex
-                                           : static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    answer.filterIndex = filters.isEmpty()
+        ? request.filterIndex
+        : static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
     return answer;
 }
 
@@ -97,7 +107,8 @@ std::optional<CommonDialogAnswer> QtCommonDialog::Run(const CommonDialogRequest&
         return RunFileDialog(request);
     case CommonDialogMode::Font: {
         bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, request.font, QApplication::activeWindow(), request.title);
+        const QFont font
+            = QFontDialog::getFont(&ok, request.font, QApplication::activeWindow(), request.title);
         if (!ok)
             return std::nullopt;
         CommonDialogAnswer answer;

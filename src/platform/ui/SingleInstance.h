@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QWidget>
 
 namespace alv {
 
@@ -18,6 +19,16 @@ public:
     }
     static bool IsLoaded() { return !Slot().isNull(); }
     static void UnloadInstance() { delete Slot().data(); }
+
+    // Shows a dialog window owned by `owner`: modal over it, centred on it,
+    // without a task-bar entry of its own. Returns the dialog's result.
+    int ShowModal(QWidget* owner)
+    {
+        Window& window = static_cast<Window&>(*this);
+        if (owner)
+            window.setParent(owner, window.windowFlags());
+        return window.exec();
+    }
 
 protected:
     static QPointer<Window>& Slot()
