@@ -4,14 +4,13 @@
 #include "lookup/CddbService.h"
 #include "platform/cddb/ICddbControl.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
 
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace alv {
@@ -31,6 +30,7 @@ ProxyInfo::ProxyInfo(QWidget* parent)
     , password(new QLineEdit(this))
     , Command1(new QPushButton(QStringLiteral("OK"), this))
     , Command2(new QPushButton(QStringLiteral("Cancel"), this))
+    , mLeaveChecks(new LeaveChecks(this))
 {
     setObjectName(QStringLiteral("ProxyInfo"));
     setWindowTitle(QStringLiteral("Proxy Settings"));
@@ -79,7 +79,7 @@ ProxyInfo::ProxyInfo(QWidget* parent)
     layout->addWidget(Label5);
     layout->addLayout(buttons);
 
-    port->installEventFilter(this);
+    mLeaveChecks->Add(port, [this] { return port_Validate(); });
     connect(password, &QLineEdit::textEdited, this, [this] { mPasswordEdited = true; });
     connect(Command1, &QPushButton::clicked, this, &ProxyInfo::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &ProxyInfo::Command2_Click);
@@ -107,19 +107,6 @@ void ProxyInfo::Form_Load()
         lblHostPort->setText(hint);
     }
     Hourglass::SetNormal();
-}
-
-bool ProxyInfo::eventFilter(QObject* watched, QEvent* event)
-{
-    // Only a move of the focus inside the window checks the box; a message box or
-    // another window taking the focus does not.
-    if (watched == port && event->type() == QEvent::FocusOut && isVisible()
-        && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason
-        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        if (!port_Validate())
-            QTimer::singleShot(0, port, [this] { port->setFocus(); });
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 bool ProxyInfo::port_Validate()

@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace alv {
 
+class LeaveChecks;
+
 // Proxy Settings: the proxy host, port, user name and password the CDDB
 // control goes through. The values live in the control's option set only.
 class ProxyInfo : public QDialog, public SingleInstance<ProxyInfo> {
@@ -35,7 +37,6 @@ public slots:
     void Command1_Click();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:
@@ -46,6 +47,7 @@ private:
     // True when the port passes; otherwise shows the refusal and keeps the focus in the box.
     bool port_Validate();
 
+    LeaveChecks* mLeaveChecks;
     bool mPasswordEdited = false; // typed into since the window opened
 };
 

@@ -1,0 +1,207 @@
+#pragma once
+
+#include "base/Error.h"
+#include "platform/ui/SingleInstance.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+class QTreeWidgetItem;
+
+namespace alv {
+
+class LeaveChecks;
+
+enum class DetailsMode { View, AddArtist, AddAlbum };
+
+// What the window is opened for. Callers fill it from the globals they set
+// just before (FromGlobals); the window reads it once, at load, so a change of
+// the globals while it is open does not change its mode.
+struct DetailsRequest {
+    DetailsMode mode = DetailsMode::View;
+    QString detailsTable;                    // the tag of the node it opens on ("tblAlbums ...")
+    std::optional<qint32> chooserArtistId;   // the artist chosen in the music-file artist list
+    bool reloadTreeAfterSave = false;        // opened from the music-file album chooser
+
+    static DetailsRequest FromGlobals();
+};
+
+// The details window: one artist, one of its albums and the album's tracks on
+// eight pages chosen by the tab strip. It is opened modally, loads its pages
+// lazily, and saves the changed pages when it closes; the save procedures keep
+// the main window's tree in step. Each opening is a new window.
+class frmDetails : public QDialog, public SingleInstance<frmDetails> {
+    Q_OBJECT
+
+public:
+    // Shows a new window modally over `owner` for `request` and drops it when
+    // it has closed.
+    static void Open(QWidget* owner, const DetailsRequest& request = DetailsRequest::FromGlobals());
+
+    // Frame.
+    QTabBar* TabStrip = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QFrame* frameArtist = nullptr;
+    QFrame* frameAlbum = nullptr;
+    QFrame* frameTracks = nullptr;
+    QFrame* frameMisc = nullptr;
+    QFrame* frameFrontCover = nullptr;
+    QFrame* frameBackCover = nullptr;
+    QFrame* frameCDLabel = nullptr;
+    QFrame* frameMusicBrowser = nullptr;
+
+    // Header pairs: the album's artist line and title on the later pages.
+    QLineEdit* txtTrackAlbumArtist = nullptr;
+    QLineEdit* txtTrackAlbumTitle = nullptr;
+    QLineEdit* txtMiscTabArtist = nullptr;
+    QLineEdit* txtMiscTabAlbum = nullptr;
+    QLineEdit* txtFrontCoverArtist = nullptr;
+    QLineEdit* txtFrontCoverAlbum = nullptr;
+    QLineEdit* txtBackCoverArtist = nullptr;
+    QLineEdit* txtBackCoverAlbum = nullptr;
+    QLineEdit* txtMiscArtist = nullptr;
+    QLineEdit* txtMiscAlbum = nullptr;
+
+    // Artist page.
+    QLabel* lblFullName = nullptr;
+    QLineEdit* txtFullName = nullptr;
+    QCheckBox* cbArtistThe = nullptr;
+    QLabel* lblFirstName = nullptr;
+    QLineEdit* txtFirstName = nullptr;
+    QLabel* lblLastName = nullptr;
+    QLineEdit* txtLastName = nullptr;
+    QLabel* lblSortName = nullptr;
+    QLineEdit* txtArtistSortName = nullptr;
+    QLabel* lblArtistNotes = nullptr;
+    QPlainTextEdit* txtArtistNotes = nullptr;
+    QLabel* lblMoveAlbumInstructions = nullptr;
+    QLineEdit* txtArtistID = nullptr; // hidden
+
+    // Album page.
+    QLineEdit* txtAlbumArtist = nullptr;
+    QLineEdit* txtTitle = nullptr;
+    QComboBox* cmbGenre = nullptr;
+    QCheckBox* cbTitleThe = nullptr; // hidden
+    QComboBox* cmbSubGenre = nullptr;
+    QLineEdit* txtYear = nullptr;
+    QLineEdit* txtNumberInSet = nullptr;
+    QLineEdit* txtTotalInSet = nullptr;
+    QLineEdit* txtPlayingTime = nullptr;
+    QComboBox* cmbMediaType = nullptr;
+    QLineEdit* txtNumTracks = nullptr;
+    QComboBox* cmbLabel = nullptr;
+    QComboBox* cmbLocation = nullptr;
+    QLineEdit* txtJukeboxSlot = nullptr;
+    QComboBox* cmbAlbumRating = nullptr;
+    QCheckBox* cbTrade = nullptr;
+    QCheckBox* cbCompilation = nullptr;
+    QCheckBox* cbCustom = nullptr;
+    QLineEdit* txtPrice = nullptr;
+    QLabel* lblAlbumRatingText = nullptr;
+    QPushButton* cmdLinkDisc = nullptr;
+    QLineEdit* txtAlbumDate = nullptr;
+    QLineEdit* txtQuantity = nullptr;
+    QPlainTextEdit* txtLentTo = nullptr;
+    QGroupBox* frameOwnedBorrowed = nullptr;
+    QRadioButton* optOwned = nullptr;
+    QRadioButton* optBorrowed = nullptr;
+    QPlainTextEdit* txtNotes = nullptr;
+    QLineEdit* txtAlbumID = nullptr; // hidden
+    QLabel* lblDateAlbumAdded = nullptr;
+    QLabel* lblDateAlbumUpdated = nullptr;
+
+    // Misc. page.
+    QLineEdit* txtComposer = nullptr;
+    QLineEdit* txtConductor = nullptr;
+    QLineEdit* txtCatalogNumber = nullptr;
+    QLineEdit* txtCondition = nullptr;
+    QLineEdit* txtUserField1Desc = nullptr;
+    QLineEdit* txtUserField1 = nullptr;
+    QLineEdit* txtUserField2Desc = nullptr;
+    QLineEdit* txtUserField2 = nullptr;
+
+    // Window state, cleared when the window is made.
+    QString mArtistKey;   // "ArtistID=" and the id; empty while a new artist is being added
+    QString mAlbumKey;    // "AlbumID=" and the id; empty when there is none
+    QString mPreviousGenre;
+    bool mAlbumChanged = false;
+    bool mArtistChanged = false;
+    bool mFrontCoverChanged = false;
+    bool mBackCoverChanged = false;
+    bool mCdLabelChanged = false;
+    bool mArtistJustAdded = false;
+    bool mReloadTreeAfterSave = false;
+    QString mAlbumToc;
+    DetailsRequest mRequest;
+
+    // Artist page: fills it from the row of mArtistKey (a missing row is
+    // reported and the boxes keep what they held); an error is returned to the
+    // caller, which reports it.
+    [[nodiscard]] std::optional<Error> GetArtist();
+    // Writes the artist page (inserting the artist in add-artist mode) and its
+    // node. False when nothing was saved because of a failure it reported.
+    bool SaveArtist();
+
+    // Album and Misc. pages, as the artist's.
+    [[nodiscard]] std::optional<Error> GetAlbum();
+    bool SaveAlbum();
+
+public slots:
+    void TabStrip_Click();
+    void cmdHelp_Click();
+    void cmdClose_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void done(int result) override;
+
+private:
+    friend class SingleInstance<frmDetails>;
+    explicit frmDetails(QWidget* parent = nullptr);
+
+    // Each page's controls, laid out in its frame, with their handlers connected.
+    void BuildArtistPage();
+    void BuildAlbumPage();
+    void BuildMiscPage();
+    void BuildLaterPages();
+    // Load steps the album pages own: the pick lists, and the defaults of a new album.
+    [[nodiscard]] std::optional<Error> FillPickLists();
+    void SetNewAlbumDefaults();
+
+    void Form_Load();
+    void Form_Activate();
+    // The closing sequence: true when the window may close.
+    bool Form_Unload();
+    void QueueTabMoves(int moves);
+    void RemoveTabsBut(const QStringList& kept);
+    QString SelectedCaption() const;
+    QFrame* FrameOf(const QString& caption) const;
+    void FillHeaderPair(QLineEdit* artist, QLineEdit* title);
+    // The catalog node the window works on, and the artist and album nodes of the window's own keys.
+    QTreeWidgetItem* SelectedNode() const;
+
+    LeaveChecks* mLeaveChecks = nullptr; // the boxes checked when the focus leaves them
+    int mQueuedTabMoves = 0;
+    bool mLoaded = false;
+    bool mClosing = false;
+
+    // After an insert, later saves of this window update the row just made.
+    bool mArtistInserted = false;
+    bool mAlbumInserted = false;
+};
+
+} // namespace alv
