@@ -24,6 +24,31 @@ Message NodeRoutineError(const QString& description, const QString& routine)
             description + QStringLiteral("   (") + routine + QStringLiteral(" routine)")};
 }
 
+Message AboutToAddAlbumBy(const QString& artistName, bool trackSelected)
+{
+    const QString crLf = QStringLiteral("\r\n");
+    return { QStringLiteral("About to add album by ") + artistName,
+        QStringLiteral("You are about to add a new album by artist ") + artistName + QStringLiteral(".") + crLf + crLf
+            + QStringLiteral("(To avoid getting this message, make sure you select an artist rather than %1).")
+                  .arg(trackSelected ? QStringLiteral("a track") : QStringLiteral("an album"))
+            + crLf + crLf + QStringLiteral("Add a new album by ") + artistName + QStringLiteral("?"),
+        MsgIcon::Information, MsgButtons::YesNo };
+}
+
+Message NoArtistSelectedForAlbum()
+{
+    return { QStringLiteral("No Artist selected"),
+        QStringLiteral("To add an album, you must first click on the Artist of the Album, then click the Album "
+                       "button.  If the Artist is not already in the database, you must add the Artist first."),
+        MsgIcon::Information };
+}
+
+Message AddTracksQuestion()
+{
+    return { QStringLiteral("Add tracks?"), QStringLiteral("Do you want to add tracks for this new album now?"),
+        MsgIcon::Question, MsgButtons::YesNo };
+}
+
 Message NoArtistOrAlbumSelected()
 {
     return {QStringLiteral("No artist or album selected"), QStringLiteral("Click on an artist or album first."),

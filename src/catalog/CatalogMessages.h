@@ -12,6 +12,14 @@ Message NodeRoutineError(const QString& description, const QString& routine);
 
 Message NoArtistOrAlbumSelected();
 
+// Add Album with an album or a track selected: the album goes to `artistName`
+// (the artist node's text without its letter prefix). Yes adds.
+Message AboutToAddAlbumBy(const QString& artistName, bool trackSelected);
+// Add Album with no artist to add to.
+Message NoArtistSelectedForAlbum();
+// After a new album was saved: "Add tracks?".
+Message AddTracksQuestion();
+
 // Help > "&View Help File..." when the page is missing or nothing opens it.
 Message HelpFileNotFound(const QString& path);
 Message HelpFileCannotBeOpened(const QString& path);

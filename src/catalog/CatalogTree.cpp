@@ -249,8 +249,9 @@ qint64 CatalogTree::Position(const QTreeWidgetItem* node)
 void CatalogTree::SetSorted(QTreeWidgetItem* node)
 {
     CatalogItem* item = AsCatalogItem(node);
-    if (!item || item->sorted)
+    if (!item)
         return;
+    // Sorted again when asked again: texts may have changed since.
     item->sorted = true;
     // In place, so the current node and expanded children stay as they are.
     node->sortChildren(0, Qt::AscendingOrder);

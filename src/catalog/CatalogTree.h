@@ -46,7 +46,8 @@ public:
     static QString Text(const QTreeWidgetItem* node);
     static qint64 Position(const QTreeWidgetItem* node);
 
-    // A sorted node keeps its children in text order, also those added later.
+    // A sorted node keeps its children in text order, also those added later;
+    // sorting it again puts relabelled children back in order.
     void SetSorted(QTreeWidgetItem* node);
 
     static QIcon IconFor(const QString& image);

@@ -11,6 +11,7 @@
 #include "app/frmAbout.h"
 #include "app/frmHelp.h"
 #include "app/frmSplash.h"
+#include "details/frmDetails.h"
 #include "app/globals.h"
 #include "catalog/ButtonPictures.h"
 #include "catalog/CaptionButton.h"
@@ -263,9 +264,9 @@ void frmDataTree::BuildControls()
                        "list by the artist sort name."),
         "resort", QPoint(1, 2), &frmDataTree::cmdReloadTree_Click);
     cmdAddAlbum = button("cmdAddAlbum", QStringLiteral("Add A&lbum"),
-        QStringLiteral("Add a new album manually."), "addalbum", QPoint(0, 3));
+        QStringLiteral("Add a new album manually."), "addalbum", QPoint(0, 3), &frmDataTree::cmdAddAlbum_Click);
     cmdAddArtist = button("cmdAddArtist", QStringLiteral("Add Ar&tist"),
-        QStringLiteral("Add a new artist manually."), "addartist", QPoint(1, 3));
+        QStringLiteral("Add a new artist manually."), "addartist", QPoint(1, 3), &frmDataTree::cmdAddArtist_Click);
     cmdCatalogMP3 = button("cmdCatalogMP3", QStringLiteral("Catalog &MP3's"),
         QStringLiteral("Catalog MP3 or other music files."), "catalog", QPoint(0, 4));
     cmdDelete = button("cmdDelete", QStringLiteral("D&elete"),
@@ -749,7 +750,7 @@ void frmDataTree::cmdViewEdit_Click()
         Hourglass::SetBusy();
         if (gSelectedTable.left(10) == QLatin1String("tblArtists") || gSelectedTable.left(9) == QLatin1String("tblAlbums"))
             LoadTracks();
-        // The details window opens here once it exists.
+        frmDetails::Open(this);
         Hourglass::SetNormal();
         return;
     }

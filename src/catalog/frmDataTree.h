@@ -146,6 +146,8 @@ public:
 public slots:
     void cmdReloadTree_Click();
     void cmdViewEdit_Click();
+    void cmdAddAlbum_Click();
+    void cmdAddArtist_Click();
     void cmdCollapse_Click();
     void cmdClose_Click();
     void imgLogo_Click();

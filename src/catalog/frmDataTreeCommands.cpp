@@ -6,10 +6,13 @@
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/CatalogCommands.h"
+#include "catalog/CatalogMessages.h"
 #include "catalog/CatalogNodes.h"
 #include "catalog/Finds.h"
 #include "catalog/frmChooseSong.h"
 #include "catalog/frmMoveAlbum.h"
+#include "details/frmDetails.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 
 #include <QAction>
@@ -312,6 +315,43 @@ void frmDataTree::mnuEditMoveAlbum_Click()
 void frmDataTree::mnuPopupMoveAlbum_Click()
 {
     OpenMoveAlbum();
+}
+
+// ---- Adding by hand ---------------------------------------------------------------------
+
+void frmDataTree::cmdAddArtist_Click()
+{
+    gAddingArtist = true;
+    Hourglass::SetBusy();
+    frmDetails::Open(this);
+    gAddingArtist = false;
+}
+
+void frmDataTree::cmdAddAlbum_Click()
+{
+    QTreeWidgetItem* node = tvwDB->currentItem();
+    const NodeKind kind = KindOfKey(CatalogTree::Key(node));
+    if (kind == NodeKind::Album || kind == NodeKind::Track) {
+        const QTreeWidgetItem* artist = kind == NodeKind::Album ? node->parent() : node->parent()->parent();
+        const QString name = TrimBlanks(ArtistNameOfNodeText(CatalogTree::Text(artist)));
+        if (ShowMessage(AboutToAddAlbumBy(name, kind == NodeKind::Track)) != MsgResult::Yes)
+            return;
+    } else if (kind != NodeKind::Artist) {
+        ShowMessage(NoArtistSelectedForAlbum());
+        return;
+    }
+    gAddingAlbum = true;
+    Hourglass::SetBusy();
+    frmDetails::Open(this);
+    if (gAlbumSaved && ShowMessage(AddTracksQuestion()) == MsgResult::Yes) {
+        // The new album's node is the selected one now.
+        gAddingAlbum = false;
+        gDetailsTable = QStringLiteral("tblTracks");
+        Hourglass::SetBusy();
+        frmDetails::Open(this);
+    }
+    gAlbumSaved = false;
+    gAddingAlbum = false;
 }
 
 } // namespace alv

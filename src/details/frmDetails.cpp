@@ -1,16 +1,56 @@
 #include "details/frmDetails.h"
 
+#include "app/DesignUnits.h"
+#include "app/Procedures.h"
 #include "app/globals.h"
+#include "catalog/CatalogNodes.h"
+#include "catalog/frmDataTree.h"
+#include "details/DetailsMessages.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
+#include "platform/ui/Seams.h"
 
+#include <QCheckBox>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabBar>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace alv {
+
+namespace {
+
+// The pages in tab order: caption, help button caption.
+struct PageInfo {
+    const char* caption;
+    const char* help;
+};
+constexpr PageInfo kPages[] = {
+    { "Artist", "Artist &Help" },
+    { "Album", "Album &Help" },
+    { "Tracks", "Tracks &Help" },
+    { "Misc.", "Misc. &Help" },
+    { "Front Cover", "Cover &Help" },
+    { "Back Cover", "Cover &Help" },
+    { "CD Label", "Label &Help" },
+    { "Music Browser", "Browser &Help" },
+};
+
+// Pages whose controls come with later work: they keep their tabs, disabled.
+bool IsLaterPage(const QString& caption)
+{
+    return caption == QLatin1String("Front Cover") || caption == QLatin1String("Back Cover")
+        || caption == QLatin1String("CD Label") || caption == QLatin1String("Music Browser");
+}
+
+} // namespace
 
 DetailsRequest DetailsRequest::FromGlobals()
 {
@@ -32,7 +72,7 @@ void frmDetails::Open(QWidget* owner, const DetailsRequest& request)
 }
 
 frmDetails::frmDetails(QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , mLeaveChecks(new LeaveChecks(this))
 {
     setObjectName(QStringLiteral("frmDetails"));
@@ -40,7 +80,9 @@ frmDetails::frmDetails(QWidget* parent)
 
     TabStrip = new QTabBar(this);
     TabStrip->setObjectName(QStringLiteral("TabStrip"));
+    TabStrip->setExpanding(false);
     auto* pages = new QVBoxLayout;
+    pages->setContentsMargins(0, 0, 0, 0);
     auto frame = [this, pages](const char* name) {
         auto* page = new QFrame(this);
         page->setObjectName(QLatin1String(name));
@@ -56,15 +98,18 @@ frmDetails::frmDetails(QWidget* parent)
     frameBackCover = frame("frameBackCover");
     frameCDLabel = frame("frameCDLabel");
     frameMusicBrowser = frame("frameMusicBrowser");
-    for (const char* caption : { "Artist", "Album", "Tracks", "Misc.", "Front Cover", "Back Cover", "CD Label",
-             "Music Browser" })
-        TabStrip->addTab(QLatin1String(caption));
+    for (const PageInfo& page : kPages) {
+        const int index = TabStrip->addTab(QLatin1String(page.caption));
+        TabStrip->setTabEnabled(index, !IsLaterPage(QLatin1String(page.caption)));
+    }
 
     cmdHelp = new QPushButton(QStringLiteral("Artist &Help"), this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setToolTip(QStringLiteral("Closes this window"));
+    cmdClose->setAutoDefault(false);
+    cmdHelp->setAutoDefault(false);
 
     BuildArtistPage();
     BuildAlbumPage();
@@ -84,34 +129,328 @@ frmDetails::frmDetails(QWidget* parent)
     connect(TabStrip, &QTabBar::currentChanged, this, &frmDetails::TabStrip_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmDetails::cmdHelp_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmDetails::cmdClose_Click);
+
+    // The design size, or what the pages need at the desktop's font.
+    const double dpi = logicalDpiX();
+    const QSize design(TwipsToPixels(9600, dpi), TwipsToPixels(6915, dpi));
+    resize(design.expandedTo(minimumSizeHint()));
+}
+
+QLineEdit* frmDetails::MakeHeaderLine(QWidget* parent, const QString& name)
+{
+    auto* line = new QLineEdit(parent);
+    line->setObjectName(name);
+    line->setReadOnly(true);
+    line->setFrame(false);
+    line->setAlignment(Qt::AlignCenter);
+    line->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Text, QColor(0, 0, 128));
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    line->setPalette(palette);
+    line->setFocusPolicy(Qt::NoFocus);
+    return line;
 }
 
 void frmDetails::BuildLaterPages()
 {
+    // The header pairs of the pages whose other controls come later.
+    const auto pair = [](QFrame* frame, QLineEdit*& artist, const char* artistName, QLineEdit*& title,
+                          const char* titleName) {
+        auto* layout = new QVBoxLayout(frame);
+        artist = MakeHeaderLine(frame, QLatin1String(artistName));
+        title = MakeHeaderLine(frame, QLatin1String(titleName));
+        layout->addWidget(artist);
+        layout->addWidget(title);
+        layout->addStretch();
+    };
+    pair(frameTracks, txtTrackAlbumArtist, "txtTrackAlbumArtist", txtTrackAlbumTitle, "txtTrackAlbumTitle");
+    pair(frameFrontCover, txtFrontCoverArtist, "txtFrontCoverArtist", txtFrontCoverAlbum, "txtFrontCoverAlbum");
+    pair(frameBackCover, txtBackCoverArtist, "txtBackCoverArtist", txtBackCoverAlbum, "txtBackCoverAlbum");
+    pair(frameMusicBrowser, txtMiscArtist, "txtMiscArtist", txtMiscAlbum, "txtMiscAlbum");
 }
+
+// ---- Loading -------------------------------------------------------------------------
 
 void frmDetails::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (mLoaded)
+        return;
+    mLoaded = true;
+    Form_Load();
+    // The queued moves take effect once the window is up, each as a tab click.
+    for (int i = 0; i < mQueuedTabMoves; ++i) {
+        QTimer::singleShot(0, this, [this] {
+            const int next = TabStrip->currentIndex() + 1;
+            if (next < TabStrip->count())
+                TabStrip->setCurrentIndex(next);
+        });
+    }
+    mQueuedTabMoves = 0;
+}
+
+void frmDetails::Form_Load()
+{
+    const std::optional<Error> error = LoadSteps();
+    Hourglass::SetNormal();
+    if (error)
+        ShowMessage(ErrorMessage(*error));
+}
+
+std::optional<Error> frmDetails::LoadSteps()
+{
+    if (lblDateAlbumAdded)
+        lblDateAlbumAdded->clear();
+    if (lblDateAlbumUpdated)
+        lblDateAlbumUpdated->clear();
+    mAlbumToc.clear();
+    gAlbumSaved = false;
+    if (auto error = FillPickLists())
+        return error;
+
+    if (mRequest.mode == DetailsMode::AddArtist) {
+        setWindowTitle(QStringLiteral("Add a new Artist"));
+        cmdHelp->setText(QStringLiteral("Artist &Help"));
+        RemoveTabsBut({ QStringLiteral("Artist") });
+        txtFullName->clear();
+        ShowFrame(QStringLiteral("Artist"));
+        mArtistChanged = false;
+        return std::nullopt;
+    }
+
+    TakeKeys();
+
+    if (mRequest.mode == DetailsMode::AddAlbum) {
+        RemoveTabsBut({ QStringLiteral("Artist"), QStringLiteral("Album"), QStringLiteral("Misc.") });
+        if (auto error = GetArtist())
+            return error;
+        setWindowTitle(QStringLiteral("Add a new album by ") + (cbArtistThe->isChecked() ? QStringLiteral("The ") : QString())
+            + txtFullName->text());
+        mQueuedTabMoves = 1;
+        SetNewAlbumDefaults();
+        return std::nullopt;
+    }
+
+    const QString table = mRequest.detailsTable.left(9);
+    if (table == QLatin1String("tblArtist")) {
+        const QTreeWidgetItem* node = SelectedNode();
+        if (!node || node->childCount() == 0)
+            RemoveTabsBut({ QStringLiteral("Artist") });
+    } else if (table == QLatin1String("tblAlbums")) {
+        mQueuedTabMoves = 1;
+    } else if (table == QLatin1String("tblTracks")) {
+        mQueuedTabMoves = 2;
+    }
+    // The first tab is still the selected one: this shows and loads the artist.
+    return ShowSelectedPage();
+}
+
+void frmDetails::TakeKeys()
+{
+    mReloadTreeAfterSave = false;
+    if (mRequest.chooserArtistId) {
+        // The artist chosen in the music-file list wins over the tree.
+        mArtistKey = ArtistKey(*mRequest.chooserArtistId);
+        mAlbumKey.clear();
+        mReloadTreeAfterSave = mRequest.reloadTreeAfterSave;
+        return;
+    }
+    QTreeWidgetItem* node = SelectedNode();
+    const QString key = CatalogTree::Key(node);
+    switch (KindOfKey(key)) {
+    case NodeKind::Album:
+        mArtistKey = CatalogTree::Key(node->parent());
+        mAlbumKey = key;
+        break;
+    case NodeKind::Artist:
+        mArtistKey = key;
+        mAlbumKey = node->childCount() > 0 ? CatalogTree::Key(node->child(0)) : QString();
+        break;
+    case NodeKind::Track:
+        mAlbumKey = CatalogTree::Key(node->parent());
+        mArtistKey = node->parent() ? CatalogTree::Key(node->parent()->parent()) : QString();
+        break;
+    case NodeKind::Root:
+        break;
+    }
+    // A new album has no row yet: no command may act on the selected one.
+    if (mRequest.mode == DetailsMode::AddAlbum)
+        mAlbumKey.clear();
+    const std::optional<qint64> albumId = IdOfKey(mAlbumKey);
+    if (txtAlbumID)
+        txtAlbumID->setText(albumId ? QString::number(*albumId) : QString());
+}
+
+QTreeWidgetItem* frmDetails::SelectedNode() const
+{
+    return frmDataTree::IsLoaded() ? frmDataTree::Instance().tvwDB->currentItem() : nullptr;
+}
+
+void frmDetails::RemoveTabsBut(const QStringList& kept)
+{
+    const QSignalBlocker blocker(TabStrip);
+    for (int i = TabStrip->count() - 1; i >= 0; --i) {
+        if (!kept.contains(TabStrip->tabText(i)))
+            TabStrip->removeTab(i);
+    }
+    TabStrip->setCurrentIndex(0);
 }
 
 void frmDetails::changeEvent(QEvent* event)
 {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
     QDialog::changeEvent(event);
 }
 
-void frmDetails::done(int result)
+void frmDetails::Form_Activate()
 {
-    QDialog::done(result);
+    if (mRequest.mode == DetailsMode::AddArtist && mLoaded)
+        txtFullName->setFocus();
+}
+
+// ---- Pages ---------------------------------------------------------------------------
+
+QString frmDetails::SelectedCaption() const
+{
+    return TabStrip->tabText(TabStrip->currentIndex());
+}
+
+QFrame* frmDetails::FrameOf(const QString& caption) const
+{
+    const QFrame* const frames[] = { frameArtist, frameAlbum, frameTracks, frameMisc, frameFrontCover,
+        frameBackCover, frameCDLabel, frameMusicBrowser };
+    for (int i = 0; i < int(std::size(kPages)); ++i) {
+        if (caption == QLatin1String(kPages[i].caption))
+            return const_cast<QFrame*>(frames[i]);
+    }
+    return nullptr;
 }
 
 void frmDetails::TabStrip_Click()
 {
+    if (auto error = ShowSelectedPage()) {
+        // A page that cannot be read says so; the window stays as it is.
+        Hourglass::SetNormal();
+        ShowMessage(Message { gAppName, error->description });
+    }
 }
+
+std::optional<Error> frmDetails::ShowSelectedPage()
+{
+    const QString caption = SelectedCaption();
+    if (!FrameOf(caption))
+        return std::nullopt;
+    const bool albumPending = txtTitle->text() == QLatin1String("Title");
+    if (caption == QLatin1String("Artist")) {
+        if (txtFullName->text() == QLatin1String("FullName")) {
+            if (auto error = GetArtist())
+                return error;
+        }
+    } else {
+        if (albumPending) {
+            if (auto error = GetAlbum())
+                return error;
+        }
+        if (caption == QLatin1String("Tracks")) {
+            FillHeaderPair(txtTrackAlbumArtist, txtTrackAlbumTitle);
+            // Later visits do not go back to the tree's track.
+            gDetailsTable.clear();
+        } else if (caption == QLatin1String("Misc.")) {
+            FillHeaderPair(txtMiscTabArtist, txtMiscTabAlbum);
+        } else if (caption == QLatin1String("Front Cover")) {
+            FillHeaderPair(txtFrontCoverArtist, txtFrontCoverAlbum);
+        } else if (caption == QLatin1String("Back Cover")) {
+            FillHeaderPair(txtBackCoverArtist, txtBackCoverAlbum);
+        } else if (caption == QLatin1String("Music Browser")) {
+            FillHeaderPair(txtMiscArtist, txtMiscAlbum);
+        }
+    }
+    ShowFrame(caption);
+    return std::nullopt;
+}
+
+void frmDetails::ShowFrame(const QString& caption)
+{
+    for (const PageInfo& page : kPages) {
+        if (caption == QLatin1String(page.caption))
+            cmdHelp->setText(QLatin1String(page.help));
+    }
+    for (const PageInfo& page : kPages) {
+        QFrame* frame = FrameOf(QLatin1String(page.caption));
+        frame->setVisible(caption == QLatin1String(page.caption));
+    }
+}
+
+void frmDetails::FillHeaderPair(QLineEdit* artist, QLineEdit* title)
+{
+    artist->setText(txtAlbumArtist->text());
+    title->setText(txtTitle->text());
+}
+
+// ---- Closing -------------------------------------------------------------------------
 
 void frmDetails::cmdClose_Click()
 {
+    // The box being left is checked first, as moving the focus to the button would.
+    if (!mLeaveChecks->CheckFocused())
+        return;
     close();
+}
+
+void frmDetails::done(int result)
+{
+    if (!Form_Unload())
+        return;
+    QDialog::done(result);
+}
+
+bool frmDetails::Form_Unload()
+{
+    if (mAlbumChanged || mArtistChanged || mFrontCoverChanged || mBackCoverChanged || mCdLabelChanged) {
+        const MsgResult answer = ShowMessage(SaveChangesQuestion());
+        if (answer == MsgResult::Cancel)
+            return false;
+        if (answer == MsgResult::Yes && !SaveChanges())
+            return false;
+    }
+    mAlbumChanged = mArtistChanged = mFrontCoverChanged = mBackCoverChanged = mCdLabelChanged = false;
+    return true;
+}
+
+bool frmDetails::SaveChanges()
+{
+    if (mAlbumChanged) {
+        if (IsBlank(txtTitle->text())) {
+            ShowMessage(AlbumTitleRequired());
+            return false;
+        }
+        // A save that failed keeps the window open with the edits.
+        if (!SaveAlbum())
+            return false;
+        gAlbumSaved = true;
+    }
+    if (mArtistChanged) {
+        if (IsBlank(txtFullName->text())) {
+            if (IsBlank(txtFirstName->text()) && IsBlank(txtLastName->text())) {
+                ShowMessage(ArtistNameRequired());
+                return false;
+            }
+            txtFullName->setText(TrimBlanks(txtFirstName->text() + QLatin1Char(' ') + txtLastName->text()));
+        }
+        if (!SaveArtist())
+            return false;
+    }
+    if (mArtistJustAdded) {
+        mArtistJustAdded = false;
+        if (frmDataTree::IsLoaded()) {
+            CatalogTree& tree = frmDataTree::Instance().Tree();
+            if (QTreeWidgetItem* root = tree.Root())
+                tree.SetSorted(root);
+        }
+    }
+    return true;
 }
 
 } // namespace alv

@@ -182,16 +182,26 @@ private:
     [[nodiscard]] std::optional<Error> FillPickLists();
     void SetNewAlbumDefaults();
 
+    // A locked display line in the style of the album's artist line (the header pairs).
+    static QLineEdit* MakeHeaderLine(QWidget* parent, const QString& name);
+
     void Form_Load();
+    [[nodiscard]] std::optional<Error> LoadSteps();
+    // mArtistKey and mAlbumKey from the chooser's artist or the tree's selected node.
+    void TakeKeys();
     void Form_Activate();
     // The closing sequence: true when the window may close.
     bool Form_Unload();
-    void QueueTabMoves(int moves);
+    // Saves the changed pages in order; false at the first refusal or failure.
+    bool SaveChanges();
     void RemoveTabsBut(const QStringList& kept);
     QString SelectedCaption() const;
     QFrame* FrameOf(const QString& caption) const;
+    // Loads what the selected tab's page needs and shows it.
+    [[nodiscard]] std::optional<Error> ShowSelectedPage();
+    void ShowFrame(const QString& caption);
     void FillHeaderPair(QLineEdit* artist, QLineEdit* title);
-    // The catalog node the window works on, and the artist and album nodes of the window's own keys.
+    // The catalog tree's selected node.
     QTreeWidgetItem* SelectedNode() const;
 
     LeaveChecks* mLeaveChecks = nullptr; // the boxes checked when the focus leaves them
