@@ -43,8 +43,8 @@ std::optional<Error> GenerateCollection(const QString& path, int albums)
             artist.prepare(QStringLiteral("INSERT INTO tblArtists (Artist, The, SortName) VALUES (?, ?, ?)"));
             album.prepare(QStringLiteral(
                 "INSERT INTO tblAlbums (ArtistID, Artist, Title, TitleUId, NumTracks, Total_Playing_Time, Genre, "
-                "Year, Location, MediaType, TryLookup, DateAdded) VALUES (?, ?, ?, ?, ?, ?, 'Rock', ?, 'Home', "
-                "'CD', 0, '2026-01-02 03:04:05')"));
+                "Year, Label, Location, MediaType, TryLookup, DateAdded) VALUES (?, ?, ?, ?, ?, ?, 'Rock', ?, ?, "
+                "'Home', 'CD', 0, '2026-01-02 03:04:05')"));
             track.prepare(QStringLiteral("INSERT INTO tblTracks (AlbumID, TrackID, Title, ArtistID, Duration) "
                                          "VALUES (?, ?, ?, ?, ?)"));
             qint64 artistId = 0;
@@ -75,6 +75,7 @@ std::optional<Error> GenerateCollection(const QString& path, int albums)
                 album.addBindValue(trackCount);
                 album.addBindValue(Duration(total));
                 album.addBindValue(QString::number(1960 + random.bounded(66)));
+                album.addBindValue(QStringLiteral("Label %1").arg(a / 10));
                 if (!album.exec())
                     return ErrorOf(album);
                 const qint64 albumId = album.lastInsertId().toLongLong();

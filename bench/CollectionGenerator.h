@@ -9,7 +9,8 @@
 namespace alv::bench {
 
 // Writes a collection of `albums` albums (about 15 tracks each, one artist per
-// two albums) into a new, upgraded collection file at `path`, in one transaction.
+// two albums, one record label per ten albums) into a new, upgraded collection
+// file at `path`, in one transaction.
 std::optional<Error> GenerateCollection(const QString& path, int albums);
 
 } // namespace alv::bench

@@ -1,0 +1,131 @@
+// Times opening the details window on an album of a generated collection (its
+// load fills the pick lists and reads the artist and the album) against the
+// bare reads of the same lists and rows, in the same run.
+//
+// Usage: bench_details [folder] [albums...]      (default 10000 50000)
+#include "CollectionGenerator.h"
+
+#include "app/globals.h"
+#include "catalog/CatalogNodes.h"
+#include "catalog/frmDataTree.h"
+#include "details/frmDetails.h"
+#include "platform/ui/QtSeams.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextStream>
+#include <QTreeWidget>
+
+namespace {
+
+qint64 ReadAll(const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery query(gDB);
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    query.exec();
+    qint64 sink = 0;
+    while (query.next())
+        for (int i = 0; i < query.record().count(); ++i)
+            sink += query.value(i).toString().size();
+    return sink;
+}
+
+double BareReadsMs(qint64 artistId, qint64 albumId)
+{
+    QElapsedTimer timer;
+    timer.start();
+    ReadAll(QStringLiteral("SELECT * FROM qtotGenreParent"));
+    ReadAll(QStringLiteral("SELECT MediaType FROM tblMediaType ORDER BY ListOrder"));
+    ReadAll(QStringLiteral("SELECT Location FROM tblLocation ORDER BY ListOrder"));
+    ReadAll(QStringLiteral("SELECT DISTINCT Label FROM tblAlbums ORDER BY Label"));
+    ReadAll(QStringLiteral("SELECT * FROM tblArtists WHERE ArtistID = ?"), { artistId });
+    ReadAll(QStringLiteral("SELECT * FROM tblAlbums WHERE AlbumID = ?"), { albumId });
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// From the request to the album page shown with its row.
+double OpenMs(QTreeWidgetItem* album)
+{
+    alv::frmDataTree::Instance().SelectNode(album);
+    QElapsedTimer timer;
+    timer.start();
+    alv::frmDetails& window = alv::frmDetails::Instance();
+    window.mRequest.detailsTable = alv::CatalogTree::Tag(album);
+    window.show();
+    while (window.txtTitle->text() == QLatin1String("Title") || !window.frameAlbum->isVisible())
+        QCoreApplication::processEvents();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    alv::frmDetails::UnloadInstance();
+    return ms;
+}
+
+int Run(const QString& folder, int albums)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("bench-%1.mdb").arg(albums));
+    if (!QFileInfo::exists(path))
+        if (auto error = alv::bench::GenerateCollection(path, albums)) {
+            QTextStream(stderr) << error->description << Qt::endl;
+            return 1;
+        }
+    gDBPath = path;
+    gPicturesPath = QDir(folder).filePath(QStringLiteral("Pictures"));
+    alv::frmDataTree& tree = alv::frmDataTree::Instance();
+
+    QSqlQuery middle(gDB);
+    middle.exec(QStringLiteral("SELECT AlbumID, ArtistID FROM tblAlbums ORDER BY AlbumID LIMIT 1 OFFSET %1")
+                    .arg(albums / 2));
+    middle.next();
+    const qint64 albumId = middle.value(0).toLongLong();
+    const qint64 artistId = middle.value(1).toLongLong();
+    middle = QSqlQuery();
+    QTreeWidgetItem* album = tree.Tree().FindByKey(alv::AlbumKey(albumId));
+    if (!album) {
+        QTextStream(stderr) << "album node not found" << Qt::endl;
+        return 1;
+    }
+
+    double bare = 1e18, open = 1e18;
+    for (int round = 0; round < 5; ++round) {
+        bare = qMin(bare, BareReadsMs(artistId, albumId));
+        open = qMin(open, OpenMs(album));
+    }
+    QTextStream(stdout) << QStringLiteral("%1 albums: details window on an album %2 ms, bare reads %3 ms, ratio %4")
+                               .arg(albums)
+                               .arg(open, 0, 'f', 1)
+                               .arg(bare, 0, 'f', 1)
+                               .arg(open / bare, 0, 'f', 2)
+                        << Qt::endl;
+    alv::frmDataTree::UnloadInstance();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    alv::InstallQtSeams();
+    gAppName = QStringLiteral("Albumvault");
+    QStringList args = app.arguments().mid(1);
+    const QString folder = args.isEmpty() ? QDir::tempPath() : args.takeFirst();
+    QList<int> sizes;
+    for (const QString& arg : args)
+        sizes.append(arg.toInt());
+    if (sizes.isEmpty())
+        sizes = { 10000, 50000 };
+    QDir().mkpath(QDir(folder).filePath(QStringLiteral("Pictures")));
+    for (int albums : sizes) {
+        if (const int result = Run(folder, albums))
+            return result;
+    }
+    return 0;
+}
