@@ -4,10 +4,12 @@
 
 #include "app/DesignUnits.h"
 #include "app/Procedures.h"
+#include "app/frmHelp.h"
 #include "app/globals.h"
 #include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
 #include "details/ArtistRecord.h"
+#include "details/DetailsHelp.h"
 #include "platform/ui/Seams.h"
 
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
@@ -201,6 +204,13 @@ bool frmDetails::SaveArtist()
 
 void frmDetails::cmdHelp_Click()
 {
+    const QString caption = cmdHelp->text();
+    frmHelp& help = frmHelp::Instance();
+    help.lblHeading1->setText(DetailsHelpHeading(caption));
+    if (const std::optional<QString> body
+        = DetailsHelpBody(caption, frameBackCover->isVisibleTo(this), gAppName))
+        help.lblBody1->setText(*body);
+    help.ShowModal(this);
 }
 
 } // namespace alv

@@ -1,9 +1,11 @@
 #include "app/DesignUnits.h"
 #include "app/Procedures.h"
+#include "app/frmHelp.h"
 #include "app/globals.h"
 #include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
 #include "details/ArtistRecord.h"
+#include "details/DetailsHelp.h"
 #include "details/frmDetails.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
@@ -26,7 +28,7 @@ using namespace alv;
 using namespace alv::test;
 
 // The artist page of the details window: loading, the change flags, saving
-// with its sort key, insert and node.
+// with its sort key, insert and node, and the help button.
 class tst_ArtistPage : public QObject {
     Q_OBJECT
 
@@ -46,6 +48,8 @@ private slots:
     void addArtistInsertsOnceAndAddsNode();
     void failedSaveIsReported_data();
     void failedSaveIsReported();
+    void helpShowsPageText_data();
+    void helpShowsPageText();
     void pageShowsWholeAtDefaultSize();
 
 private:
@@ -413,6 +417,43 @@ void tst_ArtistPage::failedSaveIsReported()
     if (!adding)
         QCOMPARE(Node(ArtistKey(mAda))->text(0), QStringLiteral("Q:    Ada Quill"));
     QCOMPARE(gSelectedTable, selectedTable);
+}
+
+void tst_ArtistPage::helpShowsPageText_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("backCoverShown");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("body");
+    QTest::newRow("Artist") << "Artist &Help" << false << "Artist Help" << ArtistHelpText(gAppName);
+    QTest::newRow("CD Label") << "Label &Help" << false << "CD Label Help" << CdLabelHelpText();
+    QTest::newRow("Front Cover") << "Cover &Help" << false << "Cover Help" << FrontCoverHelpText(gAppName);
+    QTest::newRow("Back Cover") << "Cover &Help" << true << "Cover Help" << BackCoverHelpText();
+}
+
+void tst_ArtistPage::helpShowsPageText()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, backCoverShown);
+    QFETCH(QString, heading);
+    QFETCH(QString, body);
+    frmDetails& d = Details();
+    d.frameArtist->hide();
+    d.frameFrontCover->setVisible(!backCoverShown);
+    d.frameBackCover->setVisible(backCoverShown);
+    d.cmdHelp->setText(caption);
+
+    bool shown = false;
+    WhenModal([&](QWidget* modal) {
+        auto* help = qobject_cast<frmHelp*>(modal);
+        QVERIFY(help);
+        shown = true;
+        QCOMPARE(help->parentWidget(), &d);
+        QCOMPARE(help->lblHeading1->text(), heading);
+        QCOMPARE(help->lblBody1->text(), body);
+    });
+    d.cmdHelp_Click();
+    QVERIFY(shown);
 }
 
 void tst_ArtistPage::pageShowsWholeAtDefaultSize()
