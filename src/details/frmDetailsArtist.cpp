@@ -2,43 +2,215 @@
 
 #include "details/frmDetails.h"
 
+#include "app/DesignUnits.h"
+#include "app/Procedures.h"
+#include "app/frmHelp.h"
+#include "app/globals.h"
+#include "catalog/CatalogNodes.h"
+#include "catalog/frmDataTree.h"
+#include "details/ArtistRecord.h"
+#include "details/DetailsHelp.h"
+#include "platform/ui/Seams.h"
+
 #include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
 namespace alv {
 
-// Placeholder until the page is built: only the boxes the frame reads.
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+QLineEdit* MakeBox(QWidget* parent, const char* name, int maxLength)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+} // namespace
+
 void frmDetails::BuildArtistPage()
 {
-    auto* layout = new QVBoxLayout(frameArtist);
-    txtFullName = new QLineEdit(QStringLiteral("FullName"), frameArtist);
-    txtFullName->setObjectName(QStringLiteral("txtFullName"));
-    cbArtistThe = new QCheckBox(QStringLiteral("The"), frameArtist);
+    QWidget* page = frameArtist;
+    lblFullName = MakeLabel(page, "lblFullName", QStringLiteral("Artist Full Name (Displayed Name)"));
+    txtFullName = MakeBox(page, "txtFullName", 80);
+    txtFullName->setText(QStringLiteral("FullName"));
+    txtFullName->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+    QPalette navy = txtFullName->palette();
+    navy.setColor(QPalette::Text, QColor(0, 0, 128));
+    txtFullName->setPalette(navy);
+    cbArtistThe = new QCheckBox(QStringLiteral("The"), page);
     cbArtistThe->setObjectName(QStringLiteral("cbArtistThe"));
-    txtFirstName = new QLineEdit(frameArtist);
-    txtFirstName->setObjectName(QStringLiteral("txtFirstName"));
-    txtLastName = new QLineEdit(frameArtist);
-    txtLastName->setObjectName(QStringLiteral("txtLastName"));
-    for (QWidget* widget : { static_cast<QWidget*>(txtFullName), static_cast<QWidget*>(cbArtistThe),
-             static_cast<QWidget*>(txtFirstName), static_cast<QWidget*>(txtLastName) })
-        layout->addWidget(widget);
+    cbArtistThe->setLayoutDirection(Qt::RightToLeft); // caption left of the box
+    cbArtistThe->setToolTip(
+        QStringLiteral("Check this box rather than putting the prefix \"The\" in an Artist's name."));
+    lblFirstName = MakeLabel(page, "lblFirstName", QStringLiteral("First Name"));
+    txtFirstName = MakeBox(page, "txtFirstName", 80);
+    lblLastName = MakeLabel(page, "lblLastName", QStringLiteral("Last Name"));
+    txtLastName = MakeBox(page, "txtLastName", 80);
+    lblSortName = MakeLabel(page, "lblSortName", QStringLiteral("Sort by name:"));
+    txtArtistSortName = MakeBox(page, "txtArtistSortName", 100);
+    txtArtistSortName->setToolTip(QStringLiteral("The name in here is used to order the list of artists "
+                                                 "alphabetically.  If a first and last name exist, "
+                                                 "the last name should appear first in here."));
+    lblArtistNotes = MakeLabel(page, "lblArtistNotes", QStringLiteral("Notes"));
+    txtArtistNotes = new QPlainTextEdit(page);
+    txtArtistNotes->setObjectName(QStringLiteral("txtArtistNotes"));
+    txtArtistNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lblMoveAlbumInstructions = MakeLabel(page, "lblMoveAlbumInstructions",
+        QStringLiteral(
+            "To move an album to a different artist, return to the main display, then RIGHT click on "
+            "the album and choose \"Move album to different artist\" from the menu that appears.  This "
+            "is also an option on the Edit menu after you select an album."));
+    lblMoveAlbumInstructions->setWordWrap(true);
+    txtArtistID = new QLineEdit(page);
+    txtArtistID->setObjectName(QStringLiteral("txtArtistID"));
+    txtArtistID->hide();
+
+    auto* grid = new QGridLayout(page);
+    grid->addWidget(lblFullName, 0, 0, 1, 2);
+    grid->addWidget(txtFullName, 1, 0, 1, 2);
+    grid->addWidget(cbArtistThe, 1, 2);
+    grid->addWidget(lblFirstName, 2, 0);
+    grid->addWidget(lblLastName, 2, 1);
+    grid->addWidget(txtFirstName, 3, 0);
+    grid->addWidget(txtLastName, 3, 1);
+    grid->addWidget(lblSortName, 4, 0, 1, 2);
+    grid->addWidget(txtArtistSortName, 5, 0, 1, 2);
+    grid->addWidget(lblArtistNotes, 6, 0, 1, 3);
+    grid->addWidget(txtArtistNotes, 7, 0, 1, 3);
+    grid->addWidget(lblMoveAlbumInstructions, 8, 0, 1, 3);
+    grid->setRowStretch(7, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+
+    // Only the user's edits mark the page changed: filling it from the row does not.
+    const auto changed = [this] { mArtistChanged = true; };
+    connect(txtFullName, &QLineEdit::textEdited, this, changed);
+    connect(txtFirstName, &QLineEdit::textEdited, this, changed);
+    connect(txtLastName, &QLineEdit::textEdited, this, changed);
+    connect(txtArtistNotes, &QPlainTextEdit::textChanged, this, changed);
+    connect(cbArtistThe, &QCheckBox::clicked, this, changed);
+    // A new sort key moves the artist's node: the root is sorted again at closing.
+    connect(txtArtistSortName, &QLineEdit::textEdited, this, [this] {
+        mArtistChanged = true;
+        mArtistJustAdded = true;
+    });
 }
 
 std::optional<Error> frmDetails::GetArtist()
 {
+    // The artist chosen in the music-file artist list wins over the tree's selection.
+    if (mRequest.chooserArtistId)
+        mArtistKey = ArtistKey(*mRequest.chooserArtistId);
+
+    std::optional<ArtistRecord> row;
+    if (const std::optional<qint64> id = IdOfKey(mArtistKey)) {
+        if (auto error = ReadArtist(gDB, *id, row))
+            return error;
+    }
+    if (!row) {
+        ShowMessage(ArtistNotFoundOnLoad(mArtistKey));
+    } else {
+        txtArtistID->setText(QString::number(row->id));
+        txtFullName->setText(row->name);
+        txtFirstName->setText(row->firstName);
+        txtLastName->setText(row->lastName);
+        txtArtistSortName->setText(row->sortName);
+        {
+            const QSignalBlocker quiet(txtArtistNotes); // its change signal cannot tell code from user
+            txtArtistNotes->setPlainText(row->notes);
+        }
+        cbArtistThe->setChecked(row->the);
+    }
+    mArtistChanged = false;
+    mArtistJustAdded = false;
     return std::nullopt;
 }
 
 bool frmDetails::SaveArtist()
 {
+    if (IsBlank(txtFullName->text()))
+        return true;
+
+    const bool adding = mRequest.mode == DetailsMode::AddArtist && !mArtistInserted;
+    const std::optional<qint64> id = IdOfKey(mArtistKey);
+    ArtistRecord page;
+    page.name = txtFullName->text();
+    page.the = cbArtistThe->isChecked();
+    page.firstName = txtFirstName->text();
+    page.lastName = txtLastName->text();
+    page.sortName = txtArtistSortName->text();
+    page.notes = txtArtistNotes->toPlainText();
+
+    const QString idText = mArtistKey.section(QLatin1Char('='), 1);
+    if (!adding && !id) {
+        ShowMessage(ArtistNotFoundOnSave(idText));
+        return false;
+    }
+    const ArtistSaveResult saved = SaveArtistRecord(gDB, adding ? std::nullopt : id, page, Clock().Now());
+    if (saved.status == ArtistSaveResult::Status::NotFound) {
+        ShowMessage(ArtistNotFoundOnSave(idText));
+        return false;
+    }
+    if (saved.status == ArtistSaveResult::Status::Failed) {
+        ShowMessage(ArtistSaveError(saved.error));
+        return false;
+    }
+    if (adding) {
+        mArtistKey = ArtistKey(saved.id);
+        txtArtistID->setText(QString::number(saved.id));
+        mArtistInserted = true;
+    }
+
+    // The artist's own node, found by its key: the selection may be another
+    // artist's or the root after a rebuild. A node not in the tree is left alone.
+    if (frmDataTree::IsLoaded()) {
+        frmDataTree& main = frmDataTree::Instance();
+        const QString text = ArtistNodeText(LetterPrefix(saved.sortName),
+            page.the ? QStringLiteral("The") : QString(), TrimBlanks(page.name));
+        QTreeWidgetItem* node = main.Tree().FindByKey(mArtistKey);
+        if (node)
+            node->setText(0, text);
+        else if (adding && main.Tree().Root())
+            node = main.Tree().Add(
+                main.Tree().Root(), mArtistKey, text, QLatin1String(kArtistTag), QStringLiteral("artist"));
+        if (node)
+            main.SelectNode(node);
+    }
+    gSelectedTable = QLatin1String(kArtistTag);
+    mArtistChanged = false;
+    if (adding) {
+        gAddingArtist = false;
+        mArtistJustAdded = true;
+    }
     return true;
 }
 
 void frmDetails::cmdHelp_Click()
 {
+    const QString caption = cmdHelp->text();
+    frmHelp& help = frmHelp::Instance();
+    help.lblHeading1->setText(DetailsHelpHeading(caption));
+    if (const std::optional<QString> body
+        = DetailsHelpBody(caption, frameBackCover->isVisibleTo(this), gAppName))
+        help.lblBody1->setText(*body);
+    help.ShowModal(this);
 }
 
 } // namespace alv
