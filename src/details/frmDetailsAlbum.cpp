@@ -416,6 +416,8 @@ void frmDetails::BuildAlbumPage()
     dates->addWidget(lblDateAlbumAdded, 1);
     dates->addWidget(lblDateAlbumUpdated, 1);
     layout->addLayout(dates);
+    if (txtComposer)
+        ConnectAlbumRules(*this, *mLeaveChecks);
 }
 
 void frmDetails::BuildMiscPage()
@@ -468,8 +470,9 @@ void frmDetails::BuildMiscPage()
     layout->addLayout(grid);
     layout->addStretch();
 
-    // Both album pages are built now.
-    ConnectAlbumRules(*this, *mLeaveChecks);
+    // The rules join the boxes of both pages, so they are connected once the second is built.
+    if (txtTitle)
+        ConnectAlbumRules(*this, *mLeaveChecks);
 }
 
 std::optional<Error> frmDetails::FillPickLists()
