@@ -212,6 +212,7 @@ private:
     // After an insert, later saves of this window update the row just made.
     bool mArtistInserted = false;
     bool mAlbumInserted = false;
+    friend class AlbumPageTest; // runs the album pages' load steps
 };
 
 } // namespace alv

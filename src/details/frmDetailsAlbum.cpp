@@ -1,52 +1,623 @@
-// The album and Misc. pages of the details window and their editing rules.
+// The album and Misc. pages of the details window: their controls, the pick
+// lists, a new album's defaults, and reading and saving the album.
 
 #include "details/frmDetails.h"
 
+#include "app/Database.h"
+#include "app/DesignUnits.h"
+#include "app/Procedures.h"
+#include "app/globals.h"
+#include "catalog/CatalogNodes.h"
+#include "catalog/frmDataTree.h"
+#include "details/AlbumRecord.h"
+#include "details/frmDetailsAlbumRules.h"
+#include "platform/ui/Seams.h"
+
+#include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextCursor>
+#include <QTreeWidgetItem>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace alv {
 
-// Placeholder until the page is built: only the boxes the frame reads.
+namespace {
+
+const QColor kNavy(0, 0, 128);
+
+template <typename Control> Control* Named(Control* control, const char* name)
+{
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+QLabel* Caption(QWidget* parent, const char* text, const char* name)
+{
+    return Named(new QLabel(QLatin1String(text), parent), name);
+}
+
+// Wide enough for `chars` digits in the box's font, with room for its frame.
+void WidthForChars(QWidget* box, int chars)
+{
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0'))) + 14);
+}
+
+QLineEdit* Box(QWidget* parent, const char* name, int limit, const char* tip = nullptr)
+{
+    auto* box = Named(new QLineEdit(parent), name);
+    box->setMaxLength(limit);
+    if (tip)
+        box->setToolTip(QLatin1String(tip));
+    return box;
+}
+
+// The background of buttons and dialogs, for boxes that read as captions.
+void OnButtonFace(QWidget* box)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    box->setPalette(palette);
+}
+
+// A centred bold navy line without a border: the artist and title lines.
+void HeaderLine(QLineEdit* line)
+{
+    line->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+    line->setAlignment(Qt::AlignCenter);
+    line->setFrame(false);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Text, kNavy);
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    line->setPalette(palette);
+}
+
+QComboBox* ListOnly(QComboBox* box, const char* tip)
+{
+    box->setEditable(false);
+    box->setToolTip(QLatin1String(tip));
+    return box;
+}
+
+// The box shows `text` whole: a stored text longer than what may be typed
+// into the box is neither cut nor lost when it is saved again.
+void ShowText(QLineEdit* box, const QString& text)
+{
+    box->setMaxLength(std::max(box->maxLength(), static_cast<int>(text.size())));
+    box->setText(text);
+}
+
+// Selects `text` in a list-only box, case ignored; a text the list lacks is
+// added to this window's list first, so saving keeps it.
+void SelectOrAdd(QComboBox* box, const QString& text)
+{
+    int at = box->findText(text, Qt::MatchFixedString);
+    if (at < 0) {
+        box->addItem(text);
+        at = box->count() - 1;
+    }
+    box->setCurrentIndex(at);
+}
+
+// Selects `text` when the list holds it, case ignored.
+void SelectIfListed(QComboBox* box, const QString& text)
+{
+    const int at = box->findText(text, Qt::MatchFixedString);
+    if (at >= 0)
+        box->setCurrentIndex(at);
+}
+
+// The multi-line box keeps at most `limit` characters; what goes past is
+// taken from the end of the last insertion.
+void HoldToLength(QPlainTextEdit* box, int limit)
+{
+    auto inserted = std::make_shared<int>(0);
+    QObject::connect(box->document(), &QTextDocument::contentsChange, box,
+        [inserted](int position, int, int added) { *inserted = position + added; });
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, limit, inserted] {
+        const int over = static_cast<int>(box->toPlainText().size()) - limit;
+        if (over <= 0)
+            return;
+        QTextCursor cursor(box->document());
+        const int end = std::clamp(*inserted, over, static_cast<int>(box->toPlainText().size()));
+        cursor.setPosition(end - over);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    });
+}
+
+AlbumForm FormOfBoxes(const frmDetails& w)
+{
+    AlbumForm form;
+    form.artistLine = w.txtAlbumArtist->text();
+    form.title = w.txtTitle->text();
+    form.genre = w.cmbGenre->currentText();
+    form.subGenre = w.cmbSubGenre->currentText();
+    form.year = w.txtYear->text();
+    form.numberInSet = w.txtNumberInSet->text();
+    form.totalInSet = w.txtTotalInSet->text();
+    form.playingTime = w.txtPlayingTime->text();
+    form.mediaType = w.cmbMediaType->currentText();
+    form.numTracks = w.txtNumTracks->text();
+    form.label = w.cmbLabel->currentText();
+    form.location = w.cmbLocation->currentText();
+    form.slot = w.txtJukeboxSlot->text();
+    form.rating = w.cmbAlbumRating->currentText();
+    form.trade = w.cbTrade->isChecked();
+    form.compilation = w.cbCompilation->isChecked();
+    form.custom = w.cbCustom->isChecked();
+    form.price = w.txtPrice->text();
+    form.albumDate = w.txtAlbumDate->text();
+    form.quantity = w.txtQuantity->text();
+    form.lentTo = w.txtLentTo->toPlainText();
+    form.owned = w.optOwned->isChecked();
+    form.borrowed = w.optBorrowed->isChecked();
+    form.notes = w.txtNotes->toPlainText();
+    form.composer = w.txtComposer->text();
+    form.conductor = w.txtConductor->text();
+    form.catalogNumber = w.txtCatalogNumber->text();
+    form.condition = w.txtCondition->text();
+    form.userField1Desc = w.txtUserField1Desc->text();
+    form.userField1 = w.txtUserField1->text();
+    form.userField2Desc = w.txtUserField2Desc->text();
+    form.userField2 = w.txtUserField2->text();
+    return form;
+}
+
+// Owned and Borrowed may both be off in a row; as option buttons, the later one wins when both are on.
+void ShowOwnership(frmDetails& w, bool owned, bool borrowed)
+{
+    for (QRadioButton* option : { w.optOwned, w.optBorrowed })
+        option->setAutoExclusive(false);
+    w.optOwned->setChecked(owned && !borrowed);
+    w.optBorrowed->setChecked(borrowed);
+    for (QRadioButton* option : { w.optOwned, w.optBorrowed })
+        option->setAutoExclusive(true);
+}
+
+// The boxes of a read album; the genre (with its sub-genres) last, since
+// reading its sub-genres may fail.
+std::optional<Error> ShowForm(frmDetails& w, const AlbumForm& form)
+{
+    ShowText(w.txtComposer, form.composer);
+    ShowText(w.txtConductor, form.conductor);
+    ShowText(w.txtCatalogNumber, form.catalogNumber);
+    ShowText(w.txtCondition, form.condition);
+    ShowText(w.txtUserField1, form.userField1);
+    ShowText(w.txtUserField1Desc, form.userField1Desc);
+    ShowText(w.txtUserField2, form.userField2);
+    ShowText(w.txtUserField2Desc, form.userField2Desc);
+    ShowText(w.txtAlbumDate, form.albumDate);
+    ShowText(w.txtTitle, form.title);
+    ShowText(w.txtYear, form.year);
+    w.cmbLabel->setEditText(form.label);
+    FillPlainText(w.txtLentTo, form.lentTo);
+    ShowText(w.txtNumTracks, form.numTracks);
+    ShowText(w.txtNumberInSet, form.numberInSet);
+    ShowText(w.txtTotalInSet, form.totalInSet);
+    ShowText(w.txtPlayingTime, form.playingTime);
+    ShowText(w.txtJukeboxSlot, form.slot);
+    ShowText(w.txtPrice, form.price);
+    ShowText(w.txtQuantity, form.quantity);
+    w.cbTrade->setChecked(form.trade);
+    w.cbCompilation->setChecked(form.compilation);
+    w.cbCustom->setChecked(form.custom);
+    ShowOwnership(w, form.owned, form.borrowed);
+    w.cmbAlbumRating->setEditText(form.rating);
+    if (!form.mediaType.isEmpty())
+        SelectOrAdd(w.cmbMediaType, form.mediaType);
+    if (!form.location.isEmpty())
+        SelectOrAdd(w.cmbLocation, form.location);
+    FillPlainText(w.txtNotes, form.notes);
+    if (form.genre.isEmpty())
+        return std::nullopt;
+    SelectOrAdd(w.cmbGenre, form.genre);
+    w.mPreviousGenre = w.cmbGenre->currentText();
+    if (auto error = LoadSubGenres(w, w.mPreviousGenre))
+        return error;
+    if (!form.subGenre.isEmpty())
+        SelectOrAdd(w.cmbSubGenre, form.subGenre);
+    return std::nullopt;
+}
+
+// The artist's name as the artist page shows it, with "The " when its box is ticked.
+QString ArtistLine(const frmDetails& w)
+{
+    return (w.cbArtistThe->isChecked() ? QStringLiteral("The ") : QString()) + w.txtFullName->text();
+}
+
+} // namespace
+
 void frmDetails::BuildAlbumPage()
 {
-    auto* layout = new QVBoxLayout(frameAlbum);
-    txtAlbumArtist = new QLineEdit(frameAlbum);
-    txtAlbumArtist->setObjectName(QStringLiteral("txtAlbumArtist"));
-    txtTitle = new QLineEdit(QStringLiteral("Title"), frameAlbum);
-    txtTitle->setObjectName(QStringLiteral("txtTitle"));
+    QWidget* page = frameAlbum;
+    txtAlbumArtist = Named(new QLineEdit(page), "txtAlbumArtist");
+    HeaderLine(txtAlbumArtist);
+
+    txtTitle = Box(page, "txtTitle", 80);
+    txtTitle->setText(QStringLiteral("Title"));
+    txtTitle->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+    QPalette titleColours = txtTitle->palette();
+    titleColours.setColor(QPalette::Text, kNavy);
+    txtTitle->setPalette(titleColours);
+
+    cmbGenre = ListOnly(Named(new QComboBox(page), "cmbGenre"), "The main music genre for this album.");
+    cbTitleThe = Named(new QCheckBox(QStringLiteral("The"), page), "cbTitleThe");
+    cbTitleThe->setToolTip(
+        QStringLiteral("Check this box if Album Title starts with \"The\", but do not include "
+                       "\"The\" in the Album Title field (for sorting purposes)."));
+    cbTitleThe->hide();
+    cmbSubGenre = ListOnly(Named(new GuardedComboBox(page), "cmbSubGenre"),
+        "The sub-category of music within the main music genre.");
+
+    txtYear = Box(page, "txtYear", 7,
+        "The year this album was released.  You can also indicate month if you want, such as 2001/08.");
+    txtNumberInSet = Box(page, "txtNumberInSet", 2, "Disc number in the set");
+    txtTotalInSet = Box(page, "txtTotalInSet", 2, "Total number of discs in the set.");
+    for (QLineEdit* box : { txtNumberInSet, txtTotalInSet })
+        box->setAlignment(Qt::AlignCenter);
+    txtPlayingTime = Box(page, "txtPlayingTime", 10,
+        "Total Time is automatically calculated whenever you change a track's duration.");
+    cmbMediaType = ListOnly(Named(new QComboBox(page), "cmbMediaType"),
+        "What recording media contains this album?  You can add to this list.  See the Edit menu.");
+    txtNumTracks = Box(page, "txtNumTracks", 10, "The total number of tracks on this album.");
+    txtNumTracks->setReadOnly(true);
+    OnButtonFace(txtNumTracks);
+
+    cmbLabel = Named(new QComboBox(page), "cmbLabel");
+    cmbLabel->setEditable(true);
+    cmbLabel->setInsertPolicy(QComboBox::NoInsert);
+    cmbLabel->setToolTip(QStringLiteral("Recording Label"));
+    cmbLocation = ListOnly(Named(new QComboBox(page), "cmbLocation"),
+        "Where is the disc containing this album?  You can add to this list.  See the Edit menu.");
+    txtJukeboxSlot = Box(page, "txtJukeboxSlot", 20,
+        "The slot in a player, changer, jukebox or shelf.  You must use leading zeros for proper "
+        "sorting, like 0001, 0002, etc.");
+
+    cmbAlbumRating = Named(new QComboBox(page), "cmbAlbumRating");
+    cmbAlbumRating->setFont(DesignFont(QStringLiteral("Times New Roman"), 9.75, true));
+    cmbAlbumRating->setToolTip(QStringLiteral(
+        "Give this album your rating of how good the overall album is, with 5 stars being the highest."));
+    auto check = [page](const char* text, const char* name, const char* tip) {
+        auto* box = Named(new QCheckBox(QLatin1String(text), page), name);
+        box->setToolTip(QLatin1String(tip));
+        box->setLayoutDirection(Qt::RightToLeft); // the box to the right of its caption
+        return box;
+    };
+    cbTrade = check(
+        "Trade it", "cbTrade", "Willing to trade this album?  If checked, album appears on Trade report.");
+    cbCompilation = check("Compilation", "cbCompilation", "Compilation of songs from different artists?");
+    cbCustom = check("Custom recording", "cbCustom", "Is this a custom recording?");
+    txtPrice = Box(page, "txtPrice", 30, "The cost or current value of this album.");
+
+    lblAlbumRatingText = Caption(page, "(1 to 5 stars)", "lblAlbumRatingText");
+    cmdLinkDisc = Named(new QPushButton(QStringLiteral("Link album to disc"), page), "cmdLinkDisc");
+    cmdLinkDisc->setEnabled(false); // linking comes with the disc link
+    txtAlbumDate = Box(page, "txtAlbumDate", 30,
+        "Use this field for any date you prefer, such as the purchase date.  If only the month & "
+        "year are entered, will default to current year.");
+    txtQuantity = Box(page, "txtQuantity", 50, "The number of copies of this album that you have.");
+
+    txtLentTo = Named(new QPlainTextEdit(page), "txtLentTo");
+    txtLentTo->setToolTip(
+        QStringLiteral("Notes about the person you lent this album to.  Any entry in here makes "
+                       "the album appear on the \"Borrowed or Loaned Albums\" report."));
+    HoldToLength(txtLentTo, 255);
+    frameOwnedBorrowed = Named(new QGroupBox(page), "frameOwnedBorrowed");
+    optOwned = Named(new QRadioButton(QStringLiteral("Owned"), frameOwnedBorrowed), "optOwned");
+    optOwned->setToolTip(QStringLiteral("Do you own this album?"));
+    optBorrowed = Named(new QRadioButton(QStringLiteral("Borrowed"), frameOwnedBorrowed), "optBorrowed");
+    optBorrowed->setToolTip(QStringLiteral("Did you borrow this album?"));
+    auto* ownership = new QVBoxLayout(frameOwnedBorrowed);
+    ownership->setContentsMargins(6, 2, 6, 2);
+    ownership->setSpacing(0);
+    ownership->addWidget(optOwned);
+    ownership->addWidget(optBorrowed);
+
+    txtNotes = Named(new QPlainTextEdit(page), "txtNotes");
+    for (QPlainTextEdit* box : { txtLentTo, txtNotes }) {
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box->setTabChangesFocus(true);
+    }
+    txtAlbumID = Named(new QLineEdit(page), "txtAlbumID");
+    txtAlbumID->hide();
+    lblDateAlbumAdded = Caption(page, "", "lblDateAlbumAdded");
+    lblDateAlbumUpdated = Caption(page, "", "lblDateAlbumUpdated");
+    lblDateAlbumUpdated->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    WidthForChars(txtYear, 7);
+    WidthForChars(txtNumberInSet, 2);
+    WidthForChars(txtTotalInSet, 2);
+    WidthForChars(txtPlayingTime, 6);
+    WidthForChars(txtNumTracks, 3);
+    WidthForChars(txtJukeboxSlot, 10);
+    WidthForChars(txtPrice, 10);
+    WidthForChars(txtAlbumDate, 19);
+    WidthForChars(txtQuantity, 5);
+    cmbAlbumRating->setFixedWidth(
+        cmbAlbumRating->fontMetrics().horizontalAdvance(QStringLiteral("*****")) + 40);
+
+    // Rows as the page reads, top to bottom.
+    auto row = [](std::initializer_list<QWidget*> widgets, int stretchAt = -1) {
+        auto* line = new QHBoxLayout;
+        int index = 0;
+        for (QWidget* widget : widgets) {
+            if (index++ == stretchAt)
+                line->addStretch();
+            if (widget)
+                line->addWidget(widget);
+        }
+        return line;
+    };
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->setSpacing(4);
     layout->addWidget(txtAlbumArtist);
-    layout->addWidget(txtTitle);
+    auto* title = row({ Caption(page, "Album Title", "lblTitle"), txtTitle });
+    layout->addLayout(title);
+    auto* genres = row({ Caption(page, "Genre", "lblGenre"), cmbGenre, cbTitleThe,
+        Caption(page, "Sub-Genre", "lblSubGenre"), cmbSubGenre });
+    genres->setStretch(1, 1);
+    genres->setStretch(4, 1);
+    layout->addLayout(genres);
+    auto* numbers
+        = row({ Caption(page, "Year", "lblYear"), txtYear, Caption(page, "Part", "lblPart"), txtNumberInSet,
+            Caption(page, "of", "lblOf"), txtTotalInSet, Caption(page, "Total Time", "lblTotalTime"),
+            txtPlayingTime, Caption(page, "Media Type", "lblMediaType"), cmbMediaType,
+            Caption(page, "Tracks", "lblTracks"), txtNumTracks });
+    numbers->setStretch(9, 1);
+    layout->addLayout(numbers);
+    auto* where
+        = row({ Caption(page, "Label", "lblLabel"), cmbLabel, Caption(page, "Location", "lblLocation"),
+            cmbLocation, Caption(page, "Slot", "lblSlot"), txtJukeboxSlot });
+    where->setStretch(1, 2);
+    where->setStretch(3, 1);
+    layout->addLayout(where);
+
+    auto* rating = new QGridLayout;
+    rating->setHorizontalSpacing(6);
+    rating->setVerticalSpacing(2);
+    rating->addWidget(Caption(page, "Rating", "lblRating"), 0, 0);
+    rating->addWidget(cmbAlbumRating, 0, 1);
+    rating->addLayout(
+        row({ cbTrade, cbCompilation, cbCustom, nullptr, Caption(page, "Price", "lblPrice"), txtPrice }, 3),
+        0, 2);
+    rating->addWidget(lblAlbumRatingText, 1, 0, 1, 2);
+    rating->addLayout(row({ cmdLinkDisc, nullptr, Caption(page, "Date", "lblDate"), txtAlbumDate,
+                              Caption(page, "Quantity", "lblQuantity"), txtQuantity },
+                          1),
+        1, 2);
+    rating->setColumnStretch(2, 1);
+    layout->addLayout(rating);
+
+    auto* lent = new QHBoxLayout;
+    auto* lentCaption = Caption(page, "Loaned to", "lblLentTo");
+    lent->addWidget(lentCaption, 0, Qt::AlignTop);
+    lent->addWidget(txtLentTo, 1);
+    lent->addWidget(frameOwnedBorrowed);
+    layout->addLayout(lent, 2);
+    auto* notes = new QHBoxLayout;
+    auto* notesCaption = Caption(page, "Notes", "lblNotes");
+    notesCaption->setMinimumWidth(lentCaption->sizeHint().width());
+    notes->addWidget(notesCaption, 0, Qt::AlignTop);
+    notes->addWidget(txtNotes, 1);
+    layout->addLayout(notes, 3);
+    layout->addWidget(txtAlbumID);
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(lblDateAlbumAdded, 1);
+    dates->addWidget(lblDateAlbumUpdated, 1);
+    layout->addLayout(dates);
+    if (txtComposer)
+        ConnectAlbumRules(*this, *mLeaveChecks);
 }
 
 void frmDetails::BuildMiscPage()
 {
-    auto* layout = new QVBoxLayout(frameMisc);
-    txtMiscTabArtist = new QLineEdit(frameMisc);
-    txtMiscTabArtist->setObjectName(QStringLiteral("txtMiscTabArtist"));
-    txtMiscTabAlbum = new QLineEdit(frameMisc);
-    txtMiscTabAlbum->setObjectName(QStringLiteral("txtMiscTabAlbum"));
+    QWidget* page = frameMisc;
+    txtMiscTabArtist = Named(new QLineEdit(page), "txtMiscTabArtist");
+    txtMiscTabAlbum = Named(new QLineEdit(page), "txtMiscTabAlbum");
+    for (QLineEdit* line : { txtMiscTabArtist, txtMiscTabAlbum }) {
+        HeaderLine(line);
+        line->setReadOnly(true);
+    }
+    txtComposer = Box(page, "txtComposer", 150);
+    txtConductor = Box(page, "txtConductor", 150);
+    txtCatalogNumber = Box(page, "txtCatalogNumber", 25);
+    txtCondition = Box(page, "txtCondition", 25);
+    const char* captionTip = "You can change this text to better describe the data you enter into this "
+                             "user-defined field.  All subsequent albums added will contain this text.";
+    const char* fieldTip = "Use this field for any purpose you choose";
+    txtUserField1Desc = Box(page, "txtUserField1Desc", 80, captionTip);
+    txtUserField1Desc->setText(QStringLiteral("User Field 1:"));
+    txtUserField1 = Box(page, "txtUserField1", 80, fieldTip);
+    txtUserField2Desc = Box(page, "txtUserField2Desc", 80, captionTip);
+    txtUserField2Desc->setText(QStringLiteral("User Field 2:"));
+    txtUserField2 = Box(page, "txtUserField2", 80, fieldTip);
+    for (QLineEdit* caption : { txtUserField1Desc, txtUserField2Desc }) {
+        OnButtonFace(caption);
+        caption->setFixedWidth(
+            caption->fontMetrics().horizontalAdvance(QStringLiteral("User Field 1: wider")) + 14);
+    }
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(8, 4, 8, 4);
     layout->addWidget(txtMiscTabArtist);
     layout->addWidget(txtMiscTabAlbum);
+    layout->addSpacing(8);
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    const QList<QPair<QWidget*, QWidget*>> rows = {
+        { Caption(page, "Composer", "lblComposer"), txtComposer },
+        { Caption(page, "Conductor", "lblConductor"), txtConductor },
+        { Caption(page, "Catalog #", "lblCatalogNumber"), txtCatalogNumber },
+        { Caption(page, "Condition", "lblCondition"), txtCondition },
+        { txtUserField1Desc, txtUserField1 },
+        { txtUserField2Desc, txtUserField2 },
+    };
+    for (int at = 0; at < rows.size(); ++at) {
+        grid->addWidget(rows[at].first, at, 0);
+        grid->addWidget(rows[at].second, at, 1);
+    }
+    layout->addLayout(grid);
+    layout->addStretch();
+
+    // The rules join the boxes of both pages, so they are connected once the second is built.
+    if (txtTitle)
+        ConnectAlbumRules(*this, *mLeaveChecks);
 }
 
 std::optional<Error> frmDetails::FillPickLists()
 {
+    AlbumPickLists lists;
+    if (auto error = ReadAlbumPickLists(gDB, lists))
+        return error;
+    const QList<QPair<QComboBox*, QStringList>> boxes = { { cmbGenre, lists.genres },
+        { cmbMediaType, lists.mediaTypes }, { cmbLocation, lists.locations }, { cmbLabel, lists.labels } };
+    for (const auto& [box, items] : boxes) {
+        box->clear();
+        box->addItems(items);
+        box->setCurrentIndex(-1);
+    }
+    cmbLabel->clearEditText();
     return std::nullopt;
 }
 
 void frmDetails::SetNewAlbumDefaults()
 {
+    optOwned->setChecked(true);
+    txtQuantity->setText(QStringLiteral("1"));
+    SelectIfListed(cmbMediaType, mReloadTreeAfterSave ? QStringLiteral("MP3") : QStringLiteral("CD"));
+    ShowText(txtUserField1Desc, gUserField1Desc);
+    ShowText(txtUserField2Desc, gUserField2Desc);
+    cmdLinkDisc->hide();
 }
 
 std::optional<Error> frmDetails::GetAlbum()
 {
+    txtAlbumArtist->setText(ArtistLine(*this));
+    if (mRequest.mode == DetailsMode::AddAlbum && !mAlbumInserted) {
+        txtTitle->clear();
+        if (!IsBlank(gLastMediaType))
+            SelectIfListed(cmbMediaType, gLastMediaType);
+        if (!IsBlank(gLastLocation))
+            SelectIfListed(cmbLocation, gLastLocation);
+        if (txtUserField1Desc->text().isEmpty())
+            ShowText(txtUserField1Desc, gUserField1Desc);
+        if (txtUserField2Desc->text().isEmpty())
+            ShowText(txtUserField2Desc, gUserField2Desc);
+        mAlbumChanged = false;
+        return std::nullopt;
+    }
+
+    std::optional<QSqlRecord> row;
+    if (const std::optional<qint64> id = IdOfKey(mAlbumKey); id && KindOfKey(mAlbumKey) == NodeKind::Album)
+        if (auto error = ReadAlbumRow(gDB, *id, row))
+            return error;
+    if (!row) {
+        ShowMessage(AlbumNotFoundOnRead(mAlbumKey));
+        lblDateAlbumAdded->clear();
+        lblDateAlbumUpdated->clear();
+        mAlbumChanged = false;
+        return std::nullopt;
+    }
+    AlbumForm form = FormOfBoxes(*this);
+    const AlbumRowInfo info = ShowAlbumRow(*row, form, gUserField1Desc, gUserField2Desc);
+    gMediaId = info.mediaId;
+    gMuiId = info.muiId;
+    gPictureKey = info.pictureKey;
+    gSpineText = info.spineText;
+    txtAlbumID->setText(QString::number(info.albumId));
+    if (auto error = ShowForm(*this, form))
+        return error;
+    lblDateAlbumUpdated->setText(info.updatedLine);
+    lblDateAlbumAdded->setText(info.addedLine);
+    mAlbumToc = info.toc;
+    cmdLinkDisc->setVisible(info.linkButtonVisible);
+    if (info.linkedManually) {
+        cmdLinkDisc->setText(QStringLiteral("Unlink album from disc"));
+        cmdLinkDisc->setToolTip(
+            QStringLiteral("Pressing this button means the CD Player will no longer display "
+                           "track titles for the disc linked to this album."));
+    }
+    mAlbumChanged = false;
     return std::nullopt;
 }
 
 bool frmDetails::SaveAlbum()
 {
+    if (IsBlank(txtTitle->text())) {
+        ShowMessage(AlbumTitleCannotBeBlank());
+        return false;
+    }
+    const bool isNew = mRequest.mode == DetailsMode::AddAlbum && !mAlbumInserted;
+    std::optional<qint64> albumId;
+    if (!isNew) {
+        albumId = IdOfKey(mAlbumKey);
+        if (!albumId || KindOfKey(mAlbumKey) != NodeKind::Album) {
+            ShowMessage(AlbumNotFoundOnSave(albumId.value_or(0)));
+            return false;
+        }
+    }
+    const std::optional<qint64> artistId = IdOfKey(mArtistKey);
+    if (isNew && (!artistId || KindOfKey(mArtistKey) != NodeKind::Artist)) {
+        ShowMessage(ErrorMessage(Error { DbError::Failed, QStringLiteral("No artist for the new album.") }));
+        return false;
+    }
+
+    const AlbumForm form = FormOfBoxes(*this);
+    AlbumSaveResult saved;
+    if (auto error = SaveAlbumRow(gDB, form, albumId, artistId.value_or(0), Clock().Now(), saved)) {
+        ShowMessage(ErrorMessage(*error));
+        return false;
+    }
+    if (saved.notFound) {
+        ShowMessage(AlbumNotFoundOnSave(*albumId));
+        return false;
+    }
+
+    frmDataTree& main = frmDataTree::Instance();
+    if (isNew) {
+        mAlbumInserted = true;
+        mAlbumKey = AlbumKey(saved.albumId);
+        txtAlbumID->setText(QString::number(saved.albumId));
+        gPictureKey = saved.titleUId;
+        main.HideThumbnail();
+    }
+    if (saved.spineText)
+        gSpineText = *saved.spineText;
+    gUserField1Desc = saved.userField1Desc;
+    gUserField2Desc = saved.userField2Desc;
+    gLastMediaType = form.mediaType;
+    gLastLocation = saved.location;
+    lblDateAlbumUpdated->setText(saved.updatedLine);
+
+    if (mReloadTreeAfterSave) {
+        main.cmdReloadTree_Click();
+        return true;
+    }
+    CatalogTree& tree = main.Tree();
+    const QString& title = saved.title;
+    QTreeWidgetItem* node = nullptr;
+    if (isNew) {
+        if (QTreeWidgetItem* artist = tree.FindByKey(mArtistKey))
+            node = tree.Add(artist, mAlbumKey, title, AlbumTag(gPictureKey), QStringLiteral("CD"));
+    } else if ((node = tree.FindByKey(mAlbumKey))) {
+        node->setText(0, title);
+    }
+    if (node) {
+        main.SelectNode(node);
+        gSelectedTable = QStringLiteral("tblAlbums");
+    }
+    mAlbumChanged = false;
     return true;
 }
 
