@@ -13,10 +13,13 @@ int TwipsToPixels(double twips, double logicalDpi)
 QFont DesignFont(const QString& family, double points, bool bold, bool italic)
 {
     QFont font(family);
-    const bool serif = family == QLatin1String("Georgia");
+    const bool serif = family == QLatin1String("Georgia") || family == QLatin1String("Times New Roman");
     font.setStyleHint(serif ? QFont::Serif : QFont::SansSerif);
-    const QString fallback = serif ? QStringLiteral("DejaVu Serif") : QStringLiteral("DejaVu Sans");
-    font.setFamilies(QStringList{family, fallback});
+    // Liberation has the metrics of the Windows faces, so texts keep their widths.
+    const QStringList fallbacks = serif
+        ? QStringList { QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif") }
+        : QStringList { QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans") };
+    font.setFamilies(QStringList { family } + fallbacks);
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setItalic(italic);

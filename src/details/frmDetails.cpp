@@ -377,10 +377,12 @@ void frmDetails::ShowFrame(const QString& caption)
         if (caption == QLatin1String(page.caption))
             cmdHelp->setText(QLatin1String(page.help));
     }
+    // The others are hidden first, so the window never holds two pages at once.
     for (const PageInfo& page : kPages) {
-        QFrame* frame = FrameOf(QLatin1String(page.caption));
-        frame->setVisible(caption == QLatin1String(page.caption));
+        if (caption != QLatin1String(page.caption))
+            FrameOf(QLatin1String(page.caption))->hide();
     }
+    FrameOf(caption)->show();
 }
 
 void frmDetails::FillHeaderPair(QLineEdit* artist, QLineEdit* title)

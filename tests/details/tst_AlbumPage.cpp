@@ -1028,15 +1028,16 @@ void tst_AlbumPage::pagesShowWhole()
         { mHelp });
     OpenShown(mHelp);
     frmDetails& w = W();
-    const QString folder = QDir::temp().filePath(QStringLiteral("alv-album-page"));
-    QDir().mkpath(folder);
+    // ALV_GRAB_DIR=<folder> keeps a picture of each page to look at.
+    const QString folder = qEnvironmentVariable("ALV_GRAB_DIR");
     for (QFrame* frame : { w.frameAlbum, w.frameMisc }) {
         w.TabStrip->setCurrentIndex(frame == w.frameAlbum ? 1 : 3);
         ShowPage(frame);
         w.txtMiscTabArtist->setText(w.txtAlbumArtist->text());
         w.txtMiscTabAlbum->setText(w.txtTitle->text());
         QApplication::processEvents();
-        QVERIFY(w.grab().save(QDir(folder).filePath(frame->objectName() + QStringLiteral(".png"))));
+        if (!folder.isEmpty())
+            QVERIFY(w.grab().save(QDir(folder).filePath(frame->objectName() + QStringLiteral(".png"))));
         // The window keeps its size; nothing is squeezed below its least size, every caption and text whole.
         QCOMPARE(w.size(), QSize(640, 461));
         QVERIFY(frame->layout()->minimumSize().width() <= frame->width());
