@@ -1,0 +1,61 @@
+#pragma once
+
+// Pieces of a track editor that the details window's Tracks page and the
+// album entry window share: the music file box with its Play and Browse
+// buttons, and the track artist pick list.
+
+#include <QObject>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QWidget;
+
+namespace alv {
+
+// The music file box of a track: its tooltip names the file's tag ("title by
+// artist") or else the default tip; Play is enabled only for an existing
+// file; Browse picks a file with the shared open-file dialog (Cancel changes
+// nothing); Play opens the file with the desktop or says why not.
+class MusicFileControls : public QObject {
+    Q_OBJECT
+
+public:
+    MusicFileControls(QLineEdit* fileName, QPushButton* play, QPushButton* browse, QWidget* owner);
+
+    // The tooltip and Play state for the box's text (also run on every change of it).
+    void Refresh();
+    void Browse();
+    void Play();
+
+private:
+    QLineEdit* mFileName;
+    QPushButton* mPlay;
+    QWidget* mOwner;
+};
+
+// The track artist pick list: its button toggles it, filled with the
+// collection's artists in sort order ("The " and the name when the artist has
+// "The"); a double-click or Enter on a non-blank entry puts it into the artist
+// box and hides the list; Escape hides it. Hidden lists are empty.
+class TrackArtistList : public QObject {
+    Q_OBJECT
+
+public:
+    TrackArtistList(QListWidget* list, QPushButton* button, QLineEdit* artistBox);
+
+    void Toggle();
+    void Hide();
+    bool IsShown() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Choose();
+
+    QListWidget* mList;
+    QLineEdit* mArtistBox;
+};
+
+} // namespace alv
