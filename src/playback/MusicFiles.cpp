@@ -1,25 +1,172 @@
 #include "playback/MusicFiles.h"
 
+#include "app/Procedures.h"
+#include "platform/ui/Seams.h"
+
+#include <QByteArrayView>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2framefactory.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tbytevectorstream.h>
+
+#include <array>
+
 namespace alv {
 
-std::optional<Id3v1Names> ReadId3v1Names(const QString&)
+namespace {
+
+constexpr qint64 kTrailerSize = 128;
+
+// What Windows-1252 puts at 0x80-0x9F; the five bytes it leaves unassigned
+// keep their C1 code points, as the decoders of web browsers do.
+// clang-format off
+constexpr std::array<char16_t, 32> kWindows1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+// clang-format on
+
+QString DecodeWindows1252(QByteArrayView bytes)
 {
-    return std::nullopt;
+    QStringDecoder decoder("windows-1252");
+    if (decoder.isValid())
+        return decoder.decode(bytes);
+    // Qt built without ICU knows no Windows code pages.
+    QString text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        text.append(code >= 0x80 && code <= 0x9F ? QChar(kWindows1252High[code - 0x80]) : QChar(code));
+    }
+    return text;
 }
 
-QString MusicFileTooltip(const QString&, const QString& defaultTip)
+// Tag text is written by Windows programs in their ANSI code page and padded
+// with NULs (or anything after a NUL).
+class Windows1252Handler : public TagLib::ID3v1::StringHandler {
+public:
+    TagLib::String parse(const TagLib::ByteVector& data) const override
+    {
+        QByteArrayView bytes(data.data(), data.size());
+        const qsizetype end = bytes.indexOf('\0');
+        if (end >= 0)
+            bytes = bytes.first(end);
+        return TagLib::String(DecodeWindows1252(bytes).toStdString(), TagLib::String::UTF8);
+    }
+};
+
+void UseWindows1252ForId3v1()
 {
-    return defaultTip;
+    static const Windows1252Handler handler;
+    static const bool installed = [] {
+        TagLib::ID3v1::Tag::setStringHandler(&handler);
+        return true;
+    }();
+    (void)installed;
 }
 
-bool HasMusicFileExtension(const QString&)
+QString ToQString(const TagLib::String& text)
 {
-    return false;
+    return QString::fromStdString(text.to8Bit(true));
 }
 
-std::optional<Message> PlayMusicFile(const QString&)
+// The last 128 bytes when they are a tag, read at most once. A FIFO or a
+// device would block the open or the read, so only regular files get that far.
+std::optional<QByteArray> ReadTrailer(const QString& path)
 {
-    return std::nullopt;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || info.size() < kTrailerSize)
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(file.size() - kTrailerSize))
+        return std::nullopt;
+    QByteArray trailer = file.read(kTrailerSize);
+    if (trailer.size() != kTrailerSize || !trailer.startsWith("TAG"))
+        return std::nullopt;
+    return trailer;
+}
+
+} // namespace
+
+std::optional<Id3v1Names> ReadId3v1Names(const QString& path)
+{
+    const std::optional<QByteArray> trailer = ReadTrailer(path);
+    if (!trailer)
+        return std::nullopt;
+    UseWindows1252ForId3v1();
+    // TagLib parses the bytes already read, so the file is opened once.
+    TagLib::ByteVectorStream stream(
+        TagLib::ByteVector(trailer->constData(), static_cast<unsigned int>(trailer->size())));
+    TagLib::MPEG::File mpeg(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
+    if (!mpeg.isValid() || !mpeg.hasID3v1Tag())
+        return std::nullopt;
+    const TagLib::ID3v1::Tag* tag = mpeg.ID3v1Tag();
+    return Id3v1Names { ToQString(tag->title()), ToQString(tag->artist()) };
+}
+
+QString MusicFileTooltip(const QString& path, const QString& defaultTip)
+{
+    const std::optional<Id3v1Names> names = ReadId3v1Names(path);
+    if (!names || TrimBlanks(names->title).isEmpty() || TrimBlanks(names->artist).isEmpty())
+        return defaultTip;
+    return RTrimBlanks(names->title) + QStringLiteral(" by ") + RTrimBlanks(names->artist);
+}
+
+bool HasMusicFileExtension(const QString& path)
+{
+    static const QStringList extensions = {
+        QStringLiteral("mp3"),
+        QStringLiteral("wav"),
+        QStringLiteral("wma"),
+        QStringLiteral("m3u"),
+        QStringLiteral("flac"),
+        QStringLiteral("ogg"),
+        QStringLiteral("opus"),
+        QStringLiteral("m4a"),
+    };
+    return extensions.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
+}
+
+std::optional<Message> PlayMusicFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!path.isEmpty() && info.exists()) {
+        // Only music and play lists go to the desktop: it would run a script or
+        // a program as readily as it plays a song.
+        if (info.isFile() && HasMusicFileExtension(path) && OpenFileWithDesktop(path))
+            return std::nullopt;
+        return MusicFileCannotBePlayed(path);
+    }
+    if (QFileInfo(info.absolutePath()).isDir())
+        return MusicFileNotFound(path);
+    return MusicFileFolderNotFound();
+}
+
+Message MusicFileCannotBePlayed(const QString& name)
+{
+    return { QStringLiteral("File cannot be played"),
+        QStringLiteral("File ") + name + QStringLiteral(" cannot be played."), MsgIcon::Critical };
+}
+
+Message MusicFileNotFound(const QString& name)
+{
+    return { QStringLiteral("File not found"),
+        QStringLiteral("File ") + name + QStringLiteral(" cannot be found to play."), MsgIcon::Critical };
+}
+
+Message MusicFileFolderNotFound()
+{
+    return { QStringLiteral("File not found"),
+        QStringLiteral(
+            "The file you want to play is not found.  If the file is on a removable disc, possibly "
+            "the disc containing this file is not in the drive."),
+        MsgIcon::Exclamation };
 }
 
 } // namespace alv

@@ -29,8 +29,16 @@ QString MusicFileTooltip(const QString& path, const QString& defaultTip);
 // that may be opened with the desktop.
 bool HasMusicFileExtension(const QString& path);
 
-// Opens a music file with its program through the desktop. Returns the
-// message that says why it was not opened, or none when it was.
+// Opens a music file with its program through the desktop, only when it is an
+// existing regular file with such an extension (never through a shell).
+// Returns the message that says why it was not opened, or none when it was.
 std::optional<Message> PlayMusicFile(const QString& path);
+
+// Why a music file was not opened: it exists but is not a regular file, has
+// another extension or the desktop refused it; it is missing from an existing
+// folder; or its folder is missing (a removable disc not in the drive).
+Message MusicFileCannotBePlayed(const QString& name);
+Message MusicFileNotFound(const QString& name);
+Message MusicFileFolderNotFound();
 
 } // namespace alv

@@ -1,0 +1,185 @@
+#include "playback/MusicFiles.h"
+
+#include "support/FakeSeams.h"
+#include "support/TestEnv.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
+using namespace alv;
+
+Q_DECLARE_METATYPE(alv::MsgIcon)
+
+// A music file's tag names (read safely from any kind of file) and playing it
+// through the desktop only when it is a regular music file.
+class tst_MusicFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void tooltipNamesTheTag_data();
+    void tooltipNamesTheTag();
+    void fifoIsNotOpened();
+    void musicExtensions();
+    void playOpensOnlyRegularMusicFiles_data();
+    void playOpensOnlyRegularMusicFiles();
+
+private:
+    QString File(const QString& name) const { return QDir(mDir.path()).filePath(name); }
+
+    QTemporaryDir mDir;
+};
+
+namespace {
+
+const QString kDefault = QStringLiteral("default tip");
+
+// A 30-byte tag field: the bytes as given, padded with NULs.
+QByteArray Field(const QByteArray& bytes)
+{
+    return bytes.leftJustified(30, '\0', true);
+}
+
+// Some audio-like bytes followed by a 128-byte ID3v1 trailer.
+QByteArray Mp3WithTag(const QByteArray& title, const QByteArray& artist)
+{
+    QByteArray tag = "TAG" + Field(title) + Field(artist) + Field("Album") + "1999" + Field("comment");
+    tag.append('\x0c');
+    return QByteArray(400, '\xff') + tag;
+}
+
+} // namespace
+
+void tst_MusicFiles::initTestCase()
+{
+    test::UseTestEnvironment();
+    QVERIFY(mDir.isValid());
+    // Title padded with blanks, then a NUL and leftovers of an older title.
+    test::WriteBytes(
+        File("tagged.mp3"), Mp3WithTag(QByteArray("Caf\xe9 del Mar  ") + '\0' + "Old title", "\x80uro Band"));
+    test::WriteBytes(File("blank-artist.mp3"), Mp3WithTag("Song", "   "));
+    test::WriteBytes(File("blank-title.mp3"), Mp3WithTag("", "Band"));
+    QByteArray untagged = Mp3WithTag("Song", "Band");
+    untagged[untagged.size() - 128] = 'X';
+    test::WriteBytes(File("untagged.mp3"), untagged);
+    // Starts like a tag but is shorter than one.
+    test::WriteBytes(File("short.mp3"), Mp3WithTag("Song", "Band").right(100));
+    test::WriteBytes(File("script.sh"), "#!/bin/sh\necho hello\n");
+    test::WriteBytes(File("LOUD.MP3"), Mp3WithTag("Song", "Band"));
+    QVERIFY(QDir(mDir.path()).mkdir("folder.mp3"));
+    QCOMPARE(::mkfifo(QFile::encodeName(File("pipe.mp3")).constData(), 0600), 0);
+}
+
+void tst_MusicFiles::tooltipNamesTheTag_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("Windows-1252 text up to the first NUL, trailing blanks removed")
+        << "tagged.mp3" << QStringLiteral(u"Café del Mar by €uro Band");
+    QTest::newRow("blank artist") << "blank-artist.mp3" << kDefault;
+    QTest::newRow("blank title") << "blank-title.mp3" << kDefault;
+    QTest::newRow("no TAG") << "untagged.mp3" << kDefault;
+    QTest::newRow("shorter than a tag") << "short.mp3" << kDefault;
+    QTest::newRow("not a music file") << "script.sh" << kDefault;
+    QTest::newRow("folder") << "folder.mp3" << kDefault;
+    QTest::newRow("missing") << "gone.mp3" << kDefault;
+}
+
+void tst_MusicFiles::tooltipNamesTheTag()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, tip);
+    QCOMPARE(MusicFileTooltip(File(name), kDefault), tip);
+}
+
+void tst_MusicFiles::fifoIsNotOpened()
+{
+    // Opening a FIFO for reading waits for a writer that never comes; run it
+    // aside so that a fault fails the test instead of hanging it.
+    auto done = std::make_shared<std::promise<bool>>();
+    std::future<bool> read = done->get_future();
+    std::thread([done, path = File("pipe.mp3")] {
+        done->set_value(!ReadId3v1Names(path) && MusicFileTooltip(path, kDefault) == kDefault);
+    }).detach();
+    QVERIFY2(read.wait_for(std::chrono::seconds(10)) == std::future_status::ready, "reading a FIFO blocked");
+    QVERIFY(read.get());
+}
+
+void tst_MusicFiles::musicExtensions()
+{
+    for (const char* name :
+        { "a.mp3", "a.wav", "a.wma", "a.m3u", "a.flac", "a.ogg", "a.opus", "a.m4a", "B.Mp3" })
+        QVERIFY2(HasMusicFileExtension(QString::fromLatin1(name)), name);
+    for (const char* name : { "a.sh", "a.desktop", "a.mp3.sh", "mp3", "a.mp3/b", "a.m3u8", "" })
+        QVERIFY2(!HasMusicFileExtension(QString::fromLatin1(name)), name);
+}
+
+void tst_MusicFiles::playOpensOnlyRegularMusicFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("desktopAccepts");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text"); // "%1" stands for the path
+    QTest::addColumn<MsgIcon>("icon");
+
+    const QString cannotPlay = QStringLiteral("File cannot be played");
+    const QString notFound = QStringLiteral("File not found");
+    QTest::newRow("music file") << "tagged.mp3" << true << true << ""
+                                << "" << MsgIcon::None;
+    QTest::newRow("extension in capitals") << "LOUD.MP3" << true << true << ""
+                                           << "" << MsgIcon::None;
+    QTest::newRow("desktop refuses") << "tagged.mp3" << false << true << cannotPlay
+                                     << "File %1 cannot be played." << MsgIcon::Critical;
+    QTest::newRow("script") << "script.sh" << true << false << cannotPlay << "File %1 cannot be played."
+                            << MsgIcon::Critical;
+    QTest::newRow("FIFO") << "pipe.mp3" << true << false << cannotPlay << "File %1 cannot be played."
+                          << MsgIcon::Critical;
+    QTest::newRow("folder") << "folder.mp3" << true << false << cannotPlay << "File %1 cannot be played."
+                            << MsgIcon::Critical;
+    QTest::newRow("missing file") << "gone.mp3" << true << false << notFound
+                                  << "File %1 cannot be found to play." << MsgIcon::Critical;
+    QTest::newRow("missing folder (disc not in the drive)")
+        << "no-disc/track.mp3" << true << false << notFound
+        << "The file you want to play is not found.  If the file is on a removable disc, possibly the disc "
+           "containing this file is not in the drive."
+        << MsgIcon::Exclamation;
+}
+
+void tst_MusicFiles::playOpensOnlyRegularMusicFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, desktopAccepts);
+    QFETCH(bool, opened);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(MsgIcon, icon);
+
+    test::FakeSeams seams;
+    seams.desktop.result = desktopAccepts;
+    const QString path = File(name);
+    const std::optional<Message> refusal = PlayMusicFile(path);
+
+    QCOMPARE(seams.desktop.opened, opened ? QList<QUrl> { QUrl::fromLocalFile(path) } : QList<QUrl> {});
+    if (title.isEmpty()) {
+        QVERIFY2(!refusal, refusal ? qPrintable(Describe(*refusal)) : "");
+        return;
+    }
+    QVERIFY(refusal);
+    if (text.contains(QLatin1String("%1")))
+        text = text.arg(path);
+    QCOMPARE(Describe(*refusal), Describe(Message { title, text, icon }));
+}
+
+QTEST_GUILESS_MAIN(tst_MusicFiles)
+#include "tst_MusicFiles.moc"
