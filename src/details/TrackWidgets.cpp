@@ -1,44 +1,156 @@
 #include "details/TrackWidgets.h"
 
+#include "app/Database.h"
+#include "app/Procedures.h"
+#include "app/globals.h"
+#include "catalog/CatalogNodes.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/Seams.h"
+#include "playback/MusicFiles.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSqlQuery>
 
 namespace alv {
 
-MusicFileControls::MusicFileControls(QLineEdit* fileName, QPushButton* play, QPushButton*, QWidget* owner)
-    : QObject(fileName)
-    , mFileName(fileName)
-    , mPlay(play)
-    , mOwner(owner)
+namespace {
+
+const QString kMusicFileTip = QStringLiteral("Name of .mp3, .wav, .wma file, etc., containing this song.");
+const QString kTrackArtistsTip
+    = QStringLiteral("Double-click an artist name to make it the artist for this track.");
+
+// The open-file dialog's "hide the read-only box" flag; our dialogs never show one.
+constexpr int kHideReadOnly = 0x4;
+
+// The collection's artists as a track artist is written, in sort order.
+std::optional<Error> ReadTrackArtistNames(const QSqlDatabase& db, QStringList& names)
 {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("Select Artist, The from tblArtists Order by SortName")))
+        return ErrorOf(query);
+    while (query.next())
+        names.append(ArtistNodeText(QString(), query.value(1), query.value(0)));
+    return ErrorAfterRows(query);
 }
 
-void MusicFileControls::Refresh() { }
-void MusicFileControls::Browse() { }
-void MusicFileControls::Play() { }
+} // namespace
 
-TrackArtistList::TrackArtistList(QListWidget* list, QPushButton*, QLineEdit* artistBox)
-    : QObject(list)
-    , mList(list)
-    , mArtistBox(artistBox)
+MusicFileControls::MusicFileControls(QLineEdit* fileName, QPushButton* play, QPushButton* browse, QWidget*)
+    : QObject(fileName), mFileName(fileName), mPlay(play)
 {
+    connect(mFileName, &QLineEdit::textChanged, this, &MusicFileControls::Refresh);
+    connect(browse, &QPushButton::clicked, this, &MusicFileControls::Browse);
+    connect(mPlay, &QPushButton::clicked, this, &MusicFileControls::Play);
+    Refresh();
 }
 
-void TrackArtistList::Toggle() { }
+void MusicFileControls::Refresh()
+{
+    mFileName->setToolTip(kMusicFileTip);
+    const QString name = mFileName->text();
+    const QFileInfo info(name);
+    const bool found = !TrimBlanks(name).isEmpty() && info.exists() && !info.isDir();
+    mPlay->setEnabled(found);
+    if (found)
+        mFileName->setToolTip(MusicFileTooltip(name, kMusicFileTip));
+}
+
+void MusicFileControls::Browse()
+{
+    CommonDialog& dialog = CmDialog1();
+    dialog.DialogTitle = QStringLiteral("Select the file (or playlist) containing this song");
+    dialog.Filter = QStringLiteral(
+        "Music files (*.mp3;*.wav;*.wma)|*.mp3;*.wav;*.wma|Playlist (*.m3u)|*.m3u|All Files (*.*)|*.*");
+    dialog.FilterIndex = 1;
+    dialog.Flags = CdlFlags::FileMustExist | kHideReadOnly;
+    // Cancel leaves the box as it was, without a word.
+    if (!dialog.ShowOpen())
+        return;
+    mFileName->setText(dialog.FileName);
+}
+
+void MusicFileControls::Play()
+{
+    if (const std::optional<Message> refusal = PlayMusicFile(mFileName->text()))
+        ShowMessage(*refusal);
+}
+
+TrackArtistList::TrackArtistList(QListWidget* list, QPushButton* button, QLineEdit* artistBox)
+    : QObject(list), mList(list), mArtistBox(artistBox)
+{
+    mList->setToolTip(kTrackArtistsTip);
+    mList->setSelectionMode(QAbstractItemView::SingleSelection);
+    mList->hide();
+    mList->installEventFilter(this);
+    connect(button, &QPushButton::clicked, this, &TrackArtistList::Toggle);
+    connect(mList, &QListWidget::itemDoubleClicked, this, &TrackArtistList::Choose);
+}
+
+void TrackArtistList::Toggle()
+{
+    if (IsShown()) {
+        Hide();
+        return;
+    }
+    Hourglass::SetBusy();
+    QStringList names;
+    if (const std::optional<Error> error = ReadTrackArtistNames(gDB, names)) {
+        Hourglass::SetNormal();
+        ShowMessage(ErrorMessage(*error));
+        return;
+    }
+    mList->clear();
+    mList->addItems(names);
+    mList->show();
+    Hourglass::SetNormal();
+    mList->setFocus();
+}
+
 void TrackArtistList::Hide()
 {
     mList->hide();
     mList->clear();
 }
+
 bool TrackArtistList::IsShown() const
 {
-    return mList->isVisible();
+    // Shown on its page even while the page itself is not on screen.
+    return !mList->isHidden();
 }
+
 bool TrackArtistList::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == mList && event->type() == QEvent::KeyPress) {
+        // Taken here so that the window's default button and Escape do not act too.
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            Choose();
+            return true;
+        case Qt::Key_Escape:
+            Hide();
+            return true;
+        default:
+            break;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
-void TrackArtistList::Choose() { }
+
+void TrackArtistList::Choose()
+{
+    // Only a selected entry counts: the list's first row is current without
+    // being chosen when the list gets the focus.
+    const QList<QListWidgetItem*> selected = mList->selectedItems();
+    if (selected.isEmpty() || TrimBlanks(selected.first()->text()).isEmpty())
+        return;
+    mArtistBox->setText(selected.first()->text());
+    Hide();
+}
 
 } // namespace alv

@@ -21,6 +21,9 @@ class MusicFileControls : public QObject {
     Q_OBJECT
 
 public:
+    // Connects the box's changes and both buttons, and shows the state of the
+    // box's text. `owner` is the window holding them (the seams' dialogs and
+    // boxes open over the active window, which it is while its buttons are clicked).
     MusicFileControls(QLineEdit* fileName, QPushButton* play, QPushButton* browse, QWidget* owner);
 
     // The tooltip and Play state for the box's text (also run on every change of it).
@@ -31,7 +34,6 @@ public:
 private:
     QLineEdit* mFileName;
     QPushButton* mPlay;
-    QWidget* mOwner;
 };
 
 // The track artist pick list: its button toggles it, filled with the
@@ -42,6 +44,7 @@ class TrackArtistList : public QObject {
     Q_OBJECT
 
 public:
+    // Hides the list and connects the button, the list's double-click and its keys.
     TrackArtistList(QListWidget* list, QPushButton* button, QLineEdit* artistBox);
 
     void Toggle();
