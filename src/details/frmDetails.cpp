@@ -423,6 +423,7 @@ bool frmDetails::Form_Unload()
 
 bool frmDetails::SaveChanges()
 {
+    bool albumSaved = false;
     if (mAlbumChanged) {
         if (IsBlank(txtTitle->text())) {
             ShowMessage(AlbumTitleRequired());
@@ -431,7 +432,7 @@ bool frmDetails::SaveChanges()
         // A save that failed keeps the window open with the edits.
         if (!SaveAlbum())
             return false;
-        gAlbumSaved = true;
+        gAlbumSaved = albumSaved = true;
     }
     if (mArtistChanged) {
         if (IsBlank(txtFullName->text())) {
@@ -443,6 +444,15 @@ bool frmDetails::SaveChanges()
         }
         if (!SaveArtist())
             return false;
+        // The artist's save selected its own node: the album saved in this
+        // close is the selection the caller reopens on ("Add tracks?").
+        if (albumSaved && frmDataTree::IsLoaded()) {
+            frmDataTree& main = frmDataTree::Instance();
+            if (QTreeWidgetItem* node = main.Tree().FindByKey(mAlbumKey)) {
+                main.SelectNode(node);
+                gSelectedTable = QStringLiteral("tblAlbums");
+            }
+        }
     }
     if (mArtistJustAdded) {
         mArtistJustAdded = false;

@@ -40,6 +40,8 @@ private slots:
     void addAlbumCommand_data();
     void addAlbumCommand();
     void addAlbumAsksAboutTracksOnlyAfterASave();
+    void addTracksReopensOnTheNewAlbum_data();
+    void addTracksReopensOnTheNewAlbum();
     void addArtistWorksWithAnySelection();
     void rootSortedAgainAfterRelabel();
 
@@ -384,6 +386,44 @@ void tst_frmDetails::addAlbumAsksAboutTracksOnlyAfterASave()
     QCOMPARE(tabs.size(), 8);
     QVERIFY(!gAlbumSaved);
     QVERIFY(!gAddingAlbum);
+}
+
+void tst_frmDetails::addTracksReopensOnTheNewAlbum_data()
+{
+    QTest::addColumn<bool>("artistEdited");
+    QTest::newRow("album page edited") << false;
+    // The artist's save selects the artist's node after the album's save selected the new album.
+    QTest::newRow("artist page edited too") << true;
+}
+
+void tst_frmDetails::addTracksReopensOnTheNewAlbum()
+{
+    QFETCH(bool, artistEdited);
+    Tree().SelectNode(Node(ArtistKey(mBeatles)));
+    mSeams->prompter.answers = { MsgResult::Yes, MsgResult::Yes }; // "Save Changes?", "Add tracks?"
+    QString reopenedOn;
+    WhenModal([&](QWidget* modal) {
+        auto* window = static_cast<frmDetails*>(modal);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QTest::keyClicks(window->txtTitle, QStringLiteral("Rubber Soul"));
+        if (artistEdited) {
+            window->txtFullName->setText(QStringLiteral("Beatles!"));
+            window->mArtistChanged = true;
+        }
+        WhenModal([&](QWidget* reopened) {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            reopenedOn = static_cast<frmDetails*>(reopened)->mAlbumKey;
+        });
+        window->close();
+    });
+    Tree().cmdAddAlbum_Click();
+    const QVariant id
+        = mCollection->Value(QStringLiteral("SELECT AlbumID FROM tblAlbums WHERE Title='Rubber Soul'"));
+    QVERIFY(id.isValid());
+    QCOMPARE(reopenedOn, AlbumKey(id.toInt()));
+    QCOMPARE(mSeams->prompter.messages.size(), 2);
 }
 
 void tst_frmDetails::addArtistWorksWithAnySelection()
