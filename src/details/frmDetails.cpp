@@ -108,8 +108,14 @@ frmDetails::frmDetails(QWidget* parent)
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setToolTip(QStringLiteral("Closes this window"));
-    cmdClose->setAutoDefault(false);
-    cmdHelp->setAutoDefault(false);
+    // A click leaves the focus where it is, so the box being left is checked
+    // once, by the closing (and the help needs no check).
+    for (QPushButton* button : { cmdHelp, cmdClose }) {
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::TabFocus);
+    }
+    // Another page only after the box being left passes its check.
+    mLeaveChecks->Guard(TabStrip);
 
     BuildArtistPage();
     BuildAlbumPage();
@@ -395,15 +401,13 @@ void frmDetails::FillHeaderPair(QLineEdit* artist, QLineEdit* title)
 
 void frmDetails::cmdClose_Click()
 {
-    // The box being left is checked first, as moving the focus to the button would.
-    if (!mLeaveChecks->CheckFocused())
-        return;
     close();
 }
 
 void frmDetails::done(int result)
 {
-    if (!Form_Unload())
+    // Close, the close box and Esc leave the focused box: it is checked first.
+    if (!mLeaveChecks->CheckFocused() || !Form_Unload())
         return;
     QDialog::done(result);
 }

@@ -70,6 +70,8 @@ private slots:
     void subGenreNeedsGenre();
     void leaveChecks_data();
     void leaveChecks();
+    void leavingChecksOnce_data();
+    void leavingChecksOnce();
     void quantityInGermanRegion();
     void pagesShowWhole();
 
@@ -997,6 +999,56 @@ void tst_AlbumPage::leaveChecks()
         QCOMPARE(QApplication::focusWidget(), checked);
     }
     QCOMPARE(checked->text(), after);
+}
+
+void tst_AlbumPage::leavingChecksOnce_data()
+{
+    QTest::addColumn<QString>("how");
+    for (const char* how :
+        { "close button", "another tab", "escape", "close box", "check box", "option button" })
+        QTest::newRow(how) << QString::fromLatin1(how);
+}
+
+// However the user leaves a box whose text is refused, the refusal shows
+// once, the window stays on its page and the click that tried does nothing.
+void tst_AlbumPage::leavingChecksOnce()
+{
+    QFETCH(QString, how);
+    OpenShown(mHelp);
+    frmDetails& w = W();
+    w.txtPrice->setFocus();
+    QTest::keyClicks(w.txtPrice, QStringLiteral("abc"));
+    const bool traded = w.cbTrade->isChecked();
+    const bool borrowed = w.optBorrowed->isChecked();
+    if (how == QLatin1String("close button"))
+        QTest::mouseClick(w.cmdClose, Qt::LeftButton);
+    else if (how == QLatin1String("another tab"))
+        QTest::mouseClick(w.TabStrip, Qt::LeftButton, {}, w.TabStrip->tabRect(3).center());
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(w.txtPrice, Qt::Key_Escape);
+    else if (how == QLatin1String("close box"))
+        w.close();
+    else if (how == QLatin1String("check box"))
+        QTest::mouseClick(w.cbTrade, Qt::LeftButton);
+    else
+        QTest::mouseClick(w.optBorrowed, Qt::LeftButton);
+    QApplication::processEvents();
+    const Message refusal { QStringLiteral("Price is invalid"), QStringLiteral("Price has to be numeric."),
+        MsgIcon::Exclamation };
+    QCOMPARE(Described(mSeams->prompter.messages), Described({ refusal }));
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.TabStrip->currentIndex(), 1);
+    QVERIFY(w.frameAlbum->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w.txtPrice);
+    QCOMPARE(w.txtPrice->text(), QStringLiteral("abc"));
+    QCOMPARE(w.cbTrade->isChecked(), traded);
+    QCOMPARE(w.optBorrowed->isChecked(), borrowed);
+
+    // Once the text passes, the next click acts.
+    w.txtPrice->setText(QStringLiteral("12"));
+    QTest::mouseClick(w.cbTrade, Qt::LeftButton);
+    QCOMPARE(w.cbTrade->isChecked(), !traded);
+    QCOMPARE(mSeams->prompter.messages.size(), 1);
 }
 
 void tst_AlbumPage::quantityInGermanRegion()
