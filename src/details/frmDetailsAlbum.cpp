@@ -345,6 +345,12 @@ void frmDetails::BuildAlbumPage()
     WidthForChars(txtQuantity, 5);
     cmbAlbumRating->setFixedWidth(
         cmbAlbumRating->fontMetrics().horizontalAdvance(QStringLiteral("*****")) + 40);
+    // A long entry is cut in its box, not widening the window; the rows' stretch gives the room there is.
+    for (const auto& [box, chars] : { std::pair { cmbGenre, 12 }, { cmbSubGenre, 12 }, { cmbMediaType, 6 },
+             { cmbLabel, 16 }, { cmbLocation, 10 } }) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(chars);
+    }
 
     // Rows as the page reads, top to bottom.
     auto row = [](std::initializer_list<QWidget*> widgets, int stretchAt = -1) {

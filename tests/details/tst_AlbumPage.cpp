@@ -74,6 +74,7 @@ private slots:
     void leavingChecksOnce();
     void quantityInGermanRegion();
     void pagesShowWhole();
+    void longListEntriesKeepTheDesignSize();
 
 private:
     frmDetails& W() { return frmDetails::Instance(); }
@@ -1098,6 +1099,31 @@ void tst_AlbumPage::pagesShowWhole()
             if (control->isVisibleTo(&w))
                 QVERIFY2(ShowsWhole(control), qPrintable(control->objectName()));
     }
+}
+
+void tst_AlbumPage::longListEntriesKeepTheDesignSize()
+{
+    const QString longText = QString(96, QLatin1Char('W')) + QStringLiteral(" end");
+    const QString genre = longText.left(50);
+    mCollection->Run(QStringLiteral("INSERT INTO tblGenre (GenreParent, GenreChild) VALUES (?, ?)"),
+        { genre, longText.left(50) });
+    mCollection->Run(QStringLiteral("INSERT INTO tblMediaType (ListOrder, MediaType) VALUES (3, ?)"),
+        { longText.left(50) });
+    mCollection->Run(
+        QStringLiteral("INSERT INTO tblLocation (ListOrder, Location) VALUES (9, ?)"), { longText.left(50) });
+    mCollection->Run(
+        QStringLiteral("UPDATE tblAlbums SET Label=?, Genre=?, SubGenre=?, MediaType=?, Location=?, "
+                       "Rating=? WHERE AlbumID=?"),
+        { longText, genre, genre, genre, genre, longText.left(10), mHelp });
+    QTreeWidgetItem* node = Main().Tree().FindByKey(AlbumKey(mHelp));
+    Main().SelectNode(node);
+    W().mRequest.detailsTable = CatalogTree::Tag(node);
+    W().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&W()));
+    QTest::qWait(20);
+    QVERIFY(W().frameAlbum->isVisible());
+    QCOMPARE(W().cmbLabel->currentText(), longText);
+    QCOMPARE(W().size(), QSize(640, 461));
 }
 
 QTEST_MAIN(tst_AlbumPage)
