@@ -235,6 +235,20 @@ QString ArtistLine(const frmDetails& w)
     return (w.cbArtistThe->isChecked() ? QStringLiteral("The ") : QString()) + w.txtFullName->text();
 }
 
+// The user-field captions share one width: the longer of the two texts, at
+// most 40 average characters, so a caption such as "Where I bought this
+// album:" shows whole and the field beside it keeps room.
+void FitCaptions(frmDetails& w)
+{
+    const QFontMetrics metrics = w.txtUserField1Desc->fontMetrics();
+    int width = metrics.horizontalAdvance(QStringLiteral("User Field 1: wider"));
+    for (const QLineEdit* caption : { w.txtUserField1Desc, w.txtUserField2Desc })
+        width = std::max(width, metrics.horizontalAdvance(caption->text()));
+    width = std::min(width, 40 * metrics.averageCharWidth()) + 14;
+    for (QLineEdit* caption : { w.txtUserField1Desc, w.txtUserField2Desc })
+        caption->setFixedWidth(width);
+}
+
 } // namespace
 
 void frmDetails::BuildAlbumPage()
@@ -450,9 +464,9 @@ void frmDetails::BuildMiscPage()
     txtUserField2 = Box(page, "txtUserField2", 80, fieldTip);
     for (QLineEdit* caption : { txtUserField1Desc, txtUserField2Desc }) {
         OnButtonFace(caption);
-        caption->setFixedWidth(
-            caption->fontMetrics().horizontalAdvance(QStringLiteral("User Field 1: wider")) + 14);
+        connect(caption, &QLineEdit::textChanged, this, [this] { FitCaptions(*this); });
     }
+    FitCaptions(*this);
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(8, 4, 8, 4);

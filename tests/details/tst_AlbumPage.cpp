@@ -1077,6 +1077,7 @@ void tst_AlbumPage::pagesShowWhole()
                        "Rating='****', Price=12.5, Quantity=1, "
                        "Current_Physical_Location_date='2026-12-28 12:04:05', "
                        "Lent_to='Ada Quill', Notes='First pressing.', Composer='Lennon', "
+                       "UserField1Desc='Where I bought this album:', UserField2Desc='Signed by the band?', "
                        "LastUpdateByUser='2026-12-29 23:59:59' WHERE AlbumID=?"),
         { mHelp });
     OpenShown(mHelp);
