@@ -604,13 +604,15 @@ bool frmDetails::SaveAlbum()
         return false;
     }
 
-    frmDataTree& main = frmDataTree::Instance();
+    // A main window that is not loaded is not made again just to hold the node.
+    frmDataTree* main = frmDataTree::IsLoaded() ? &frmDataTree::Instance() : nullptr;
     if (isNew) {
         mAlbumInserted = true;
         mAlbumKey = AlbumKey(saved.albumId);
         txtAlbumID->setText(QString::number(saved.albumId));
         gPictureKey = saved.titleUId;
-        main.HideThumbnail();
+        if (main)
+            main->HideThumbnail();
     }
     if (saved.spineText)
         gSpineText = *saved.spineText;
@@ -621,22 +623,23 @@ bool frmDetails::SaveAlbum()
     lblDateAlbumUpdated->setText(saved.updatedLine);
 
     if (mReloadTreeAfterSave) {
-        main.cmdReloadTree_Click();
+        if (main)
+            main->cmdReloadTree_Click();
         return true;
     }
-    CatalogTree& tree = main.Tree();
-    const QString& title = saved.title;
-    QTreeWidgetItem* node = nullptr;
-    if (isNew) {
-        if (QTreeWidgetItem* artist = tree.FindByKey(mArtistKey))
-            node = tree.Add(artist, mAlbumKey, title, AlbumTag(gPictureKey), QStringLiteral("CD"));
-    } else if ((node = tree.FindByKey(mAlbumKey))) {
-        node->setText(0, title);
+    if (main) {
+        CatalogTree& tree = main->Tree();
+        QTreeWidgetItem* node = nullptr;
+        if (isNew) {
+            if (QTreeWidgetItem* artist = tree.FindByKey(mArtistKey))
+                node = tree.Add(artist, mAlbumKey, saved.title, AlbumTag(gPictureKey), QStringLiteral("CD"));
+        } else if ((node = tree.FindByKey(mAlbumKey))) {
+            node->setText(0, saved.title);
+        }
+        if (node)
+            main->SelectNode(node);
     }
-    if (node) {
-        main.SelectNode(node);
-        gSelectedTable = QStringLiteral("tblAlbums");
-    }
+    gSelectedTable = QStringLiteral("tblAlbums");
     mAlbumChanged = false;
     return true;
 }

@@ -61,6 +61,8 @@ private slots:
     void nextNewAlbumStartsFromLastSaved();
     void chooserAlbumStartsAsMp3AndRebuildsTree();
     void relabelsFirstAlbumOfArtistNode();
+    void savesWithoutTheAlbumsNode_data();
+    void savesWithoutTheAlbumsNode();
     void failedSaveReturnsFalse_data();
     void failedSaveReturnsFalse();
     void missingRowOnRead();
@@ -709,6 +711,30 @@ void tst_AlbumPage::relabelsFirstAlbumOfArtistNode()
     QCOMPARE(artist->child(0)->text(0), QStringLiteral("Abbey Road (2019 mix)"));
     QCOMPARE(artist->text(0).endsWith(QStringLiteral("Beatles")), true);
     QCOMPARE(Main().tvwDB->currentItem(), artist->child(0));
+}
+
+void tst_AlbumPage::savesWithoutTheAlbumsNode_data()
+{
+    QTest::addColumn<bool>("mainWindowOpen");
+    QTest::newRow("node not in the tree") << true;
+    QTest::newRow("main window closed") << false;
+}
+
+// The tree is left alone when it lacks the album, and the album counts as selected.
+void tst_AlbumPage::savesWithoutTheAlbumsNode()
+{
+    QFETCH(bool, mainWindowOpen);
+    if (mainWindowOpen)
+        Main().Tree().Remove(Main().Tree().FindByKey(AlbumKey(mHelp)));
+    else
+        frmDataTree::UnloadInstance();
+    Open(mHelp);
+    SetBox(QStringLiteral("txtTitle"), QStringLiteral("Help! (remastered)"));
+    QVERIFY(W().SaveAlbum());
+    QCOMPARE(Stored(mHelp, QStringLiteral("Title")).toString(), QStringLiteral("Help! (remastered)"));
+    QCOMPARE(gSelectedTable, QStringLiteral("tblAlbums"));
+    QCOMPARE(frmDataTree::IsLoaded(), mainWindowOpen);
+    QVERIFY(!W().mAlbumChanged);
 }
 
 void tst_AlbumPage::failedSaveReturnsFalse_data()
