@@ -6,11 +6,11 @@
 #include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
 #include "details/DetailsMessages.h"
+#include "details/DetailsWidgets.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -146,14 +146,8 @@ QLineEdit* frmDetails::MakeHeaderLine(QWidget* parent, const QString& name)
 {
     auto* line = new QLineEdit(parent);
     line->setObjectName(name);
+    SetHeaderLook(line);
     line->setReadOnly(true);
-    line->setFrame(false);
-    line->setAlignment(Qt::AlignCenter);
-    line->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Text, QColor(0, 0, 128));
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    line->setPalette(palette);
     line->setFocusPolicy(Qt::NoFocus);
     return line;
 }
@@ -231,8 +225,7 @@ std::optional<Error> frmDetails::LoadSteps()
         RemoveTabsBut({ QStringLiteral("Artist"), QStringLiteral("Album"), QStringLiteral("Misc.") });
         if (auto error = GetArtist())
             return error;
-        setWindowTitle(QStringLiteral("Add a new album by ") + (cbArtistThe->isChecked() ? QStringLiteral("The ") : QString())
-            + txtFullName->text());
+        setWindowTitle(QStringLiteral("Add a new album by ") + ArtistLine(*this));
         mQueuedTabMoves = 1;
         SetNewAlbumDefaults();
         return std::nullopt;
@@ -339,7 +332,7 @@ void frmDetails::TabStrip_Click()
     if (auto error = ShowSelectedPage()) {
         // A page that cannot be read says so; the window stays as it is.
         Hourglass::SetNormal();
-        ShowMessage(Message { gAppName, error->description });
+        ShowMessage(ErrorMessage(*error));
     }
 }
 
