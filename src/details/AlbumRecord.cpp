@@ -85,6 +85,23 @@ QVariant AmountOr(const QString& text, double otherwise)
     return static_cast<double>(RoundHalfEven(*number * 10000.0)) / 10000.0;
 }
 
+// The values written for the title, a user-field caption (empty: its default) and the location.
+QString SavedTitle(const AlbumForm& form)
+{
+    return Trimmed(form.title, 255);
+}
+
+QString SavedCaption(const QString& caption, int field)
+{
+    const QString trimmed = Trimmed(caption, 80);
+    return trimmed.isEmpty() ? QStringLiteral("User Field %1:").arg(field) : trimmed;
+}
+
+QString SavedLocation(const AlbumForm& form, bool isNew)
+{
+    return form.location.isEmpty() && isNew ? QStringLiteral("Home") : form.location.left(50);
+}
+
 std::optional<Error> ReadColumn(
     const QSqlDatabase& db, const QString& sql, QStringList& values, const QVariantList& bound = {})
 {
@@ -200,21 +217,17 @@ QString AlbumSpineText(const QString& artistLine, const QString& title)
 
 QList<AlbumField> AlbumFieldValues(const AlbumForm& form, bool isNew, const QDate& today)
 {
-    const QString caption1 = Trimmed(form.userField1Desc, 80);
-    const QString caption2 = Trimmed(form.userField2Desc, 80);
     const std::optional<QDateTime> date = ReadDate(form.albumDate, today);
-    const QString location
-        = form.location.isEmpty() && isNew ? QStringLiteral("Home") : form.location.left(50);
     return {
-        { QStringLiteral("Title"), Trimmed(form.title, 255) },
+        { QStringLiteral("Title"), SavedTitle(form) },
         { QStringLiteral("Composer"), Trimmed(form.composer, 150) },
         { QStringLiteral("Conductor"), Trimmed(form.conductor, 150) },
         { QStringLiteral("CatalogNumber"), Trimmed(form.catalogNumber, 25) },
         { QStringLiteral("Condition"), Trimmed(form.condition, 25) },
         { QStringLiteral("UserField1"), Trimmed(form.userField1, 80) },
         { QStringLiteral("UserField2"), Trimmed(form.userField2, 80) },
-        { QStringLiteral("UserField1Desc"), caption1.isEmpty() ? QStringLiteral("User Field 1:") : caption1 },
-        { QStringLiteral("UserField2Desc"), caption2.isEmpty() ? QStringLiteral("User Field 2:") : caption2 },
+        { QStringLiteral("UserField1Desc"), SavedCaption(form.userField1Desc, 1) },
+        { QStringLiteral("UserField2Desc"), SavedCaption(form.userField2Desc, 2) },
         { QStringLiteral("Year"), form.year.left(10) },
         { QStringLiteral("Label"), Trimmed(form.label, 100) },
         { QStringLiteral("Lent_to"), Trimmed(form.lentTo, 255) },
@@ -234,7 +247,7 @@ QList<AlbumField> AlbumFieldValues(const AlbumForm& form, bool isNew, const QDat
         { QStringLiteral("Borrowed"), JetBool(form.borrowed) },
         { QStringLiteral("Rating"), form.rating.left(10) },
         { QStringLiteral("MediaType"), form.mediaType.left(50) },
-        { QStringLiteral("Location"), location },
+        { QStringLiteral("Location"), SavedLocation(form, isNew) },
         { QStringLiteral("Current_Physical_Location_date"), date ? DbDate(*date) : NullText() },
         { QStringLiteral("Notes"), RTrimBlanks(form.notes) },
     };
@@ -274,16 +287,10 @@ std::optional<Error> SaveAlbumRow(QSqlDatabase& db, const AlbumForm& form, std::
         }
 
         QList<AlbumField> fields = AlbumFieldValues(form, !albumId, now.date());
-        for (const AlbumField& field : fields) {
-            if (field.column == QLatin1String("Title"))
-                saved.title = field.value.toString();
-            else if (field.column == QLatin1String("UserField1Desc"))
-                saved.userField1Desc = field.value.toString();
-            else if (field.column == QLatin1String("UserField2Desc"))
-                saved.userField2Desc = field.value.toString();
-            else if (field.column == QLatin1String("Location"))
-                saved.location = field.value.toString();
-        }
+        saved.title = SavedTitle(form);
+        saved.userField1Desc = SavedCaption(form.userField1Desc, 1);
+        saved.userField2Desc = SavedCaption(form.userField2Desc, 2);
+        saved.location = SavedLocation(form, !albumId);
         if (NullToBlankText(spineText).isEmpty() || !IsTrue(spineEdit)) {
             saved.spineText = AlbumSpineText(form.artistLine, form.title);
             fields.insert(1, { QStringLiteral("SpineText"), *saved.spineText });

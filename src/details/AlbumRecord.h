@@ -54,8 +54,6 @@ struct AlbumForm {
     QString userField1;
     QString userField2Desc;
     QString userField2;
-
-    bool operator==(const AlbumForm&) const = default;
 };
 
 // What a row gives beside the boxes.

@@ -24,8 +24,6 @@ struct ArtistRecord {
     QString lastName;
     QString sortName; // the sort box
     QString notes;
-
-    bool operator==(const ArtistRecord&) const = default;
 };
 
 // Reads the artist of `id`; `found` stays empty when there is no such row.

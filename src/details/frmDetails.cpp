@@ -6,11 +6,11 @@
 #include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
 #include "details/DetailsMessages.h"
+#include "details/DetailsWidgets.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -108,8 +108,14 @@ frmDetails::frmDetails(QWidget* parent)
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setToolTip(QStringLiteral("Closes this window"));
-    cmdClose->setAutoDefault(false);
-    cmdHelp->setAutoDefault(false);
+    // A click leaves the focus where it is, so the box being left is checked
+    // once, by the closing (and the help needs no check).
+    for (QPushButton* button : { cmdHelp, cmdClose }) {
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::TabFocus);
+    }
+    // Another page only after the box being left passes its check.
+    mLeaveChecks->Guard(TabStrip);
 
     BuildArtistPage();
     BuildAlbumPage();
@@ -140,14 +146,8 @@ QLineEdit* frmDetails::MakeHeaderLine(QWidget* parent, const QString& name)
 {
     auto* line = new QLineEdit(parent);
     line->setObjectName(name);
+    SetHeaderLook(line);
     line->setReadOnly(true);
-    line->setFrame(false);
-    line->setAlignment(Qt::AlignCenter);
-    line->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Text, QColor(0, 0, 128));
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    line->setPalette(palette);
     line->setFocusPolicy(Qt::NoFocus);
     return line;
 }
@@ -225,8 +225,7 @@ std::optional<Error> frmDetails::LoadSteps()
         RemoveTabsBut({ QStringLiteral("Artist"), QStringLiteral("Album"), QStringLiteral("Misc.") });
         if (auto error = GetArtist())
             return error;
-        setWindowTitle(QStringLiteral("Add a new album by ") + (cbArtistThe->isChecked() ? QStringLiteral("The ") : QString())
-            + txtFullName->text());
+        setWindowTitle(QStringLiteral("Add a new album by ") + ArtistLine(*this));
         mQueuedTabMoves = 1;
         SetNewAlbumDefaults();
         return std::nullopt;
@@ -333,7 +332,7 @@ void frmDetails::TabStrip_Click()
     if (auto error = ShowSelectedPage()) {
         // A page that cannot be read says so; the window stays as it is.
         Hourglass::SetNormal();
-        ShowMessage(Message { gAppName, error->description });
+        ShowMessage(ErrorMessage(*error));
     }
 }
 
@@ -395,15 +394,13 @@ void frmDetails::FillHeaderPair(QLineEdit* artist, QLineEdit* title)
 
 void frmDetails::cmdClose_Click()
 {
-    // The box being left is checked first, as moving the focus to the button would.
-    if (!mLeaveChecks->CheckFocused())
-        return;
     close();
 }
 
 void frmDetails::done(int result)
 {
-    if (!Form_Unload())
+    // Close, the close box and Esc leave the focused box: it is checked first.
+    if (!mLeaveChecks->CheckFocused() || !Form_Unload())
         return;
     QDialog::done(result);
 }
@@ -423,6 +420,7 @@ bool frmDetails::Form_Unload()
 
 bool frmDetails::SaveChanges()
 {
+    bool albumSaved = false;
     if (mAlbumChanged) {
         if (IsBlank(txtTitle->text())) {
             ShowMessage(AlbumTitleRequired());
@@ -431,7 +429,7 @@ bool frmDetails::SaveChanges()
         // A save that failed keeps the window open with the edits.
         if (!SaveAlbum())
             return false;
-        gAlbumSaved = true;
+        gAlbumSaved = albumSaved = true;
     }
     if (mArtistChanged) {
         if (IsBlank(txtFullName->text())) {
@@ -443,6 +441,15 @@ bool frmDetails::SaveChanges()
         }
         if (!SaveArtist())
             return false;
+        // The artist's save selected its own node: the album saved in this
+        // close is the selection the caller reopens on ("Add tracks?").
+        if (albumSaved && frmDataTree::IsLoaded()) {
+            frmDataTree& main = frmDataTree::Instance();
+            if (QTreeWidgetItem* node = main.Tree().FindByKey(mAlbumKey)) {
+                main.SelectNode(node);
+                gSelectedTable = QStringLiteral("tblAlbums");
+            }
+        }
     }
     if (mArtistJustAdded) {
         mArtistJustAdded = false;

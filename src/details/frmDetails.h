@@ -207,7 +207,6 @@ private:
     LeaveChecks* mLeaveChecks = nullptr; // the boxes checked when the focus leaves them
     int mQueuedTabMoves = 0;
     bool mLoaded = false;
-    bool mClosing = false;
 
     // After an insert, later saves of this window update the row just made.
     bool mArtistInserted = false;

@@ -10,6 +10,7 @@
 #include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
 #include "details/AlbumRecord.h"
+#include "details/DetailsWidgets.h"
 #include "details/frmDetailsAlbumRules.h"
 #include "platform/ui/Seams.h"
 
@@ -33,52 +34,10 @@ namespace alv {
 
 namespace {
 
-const QColor kNavy(0, 0, 128);
-
-template <typename Control> Control* Named(Control* control, const char* name)
-{
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
-
-QLabel* Caption(QWidget* parent, const char* text, const char* name)
-{
-    return Named(new QLabel(QLatin1String(text), parent), name);
-}
-
 // Wide enough for `chars` digits in the box's font, with room for its frame.
 void WidthForChars(QWidget* box, int chars)
 {
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0'))) + 14);
-}
-
-QLineEdit* Box(QWidget* parent, const char* name, int limit, const char* tip = nullptr)
-{
-    auto* box = Named(new QLineEdit(parent), name);
-    box->setMaxLength(limit);
-    if (tip)
-        box->setToolTip(QLatin1String(tip));
-    return box;
-}
-
-// The background of buttons and dialogs, for boxes that read as captions.
-void OnButtonFace(QWidget* box)
-{
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    box->setPalette(palette);
-}
-
-// A centred bold navy line without a border: the artist and title lines.
-void HeaderLine(QLineEdit* line)
-{
-    line->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));
-    line->setAlignment(Qt::AlignCenter);
-    line->setFrame(false);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Text, kNavy);
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    line->setPalette(palette);
 }
 
 QComboBox* ListOnly(QComboBox* box, const char* tip)
@@ -229,63 +188,67 @@ std::optional<Error> ShowForm(frmDetails& w, const AlbumForm& form)
     return std::nullopt;
 }
 
-// The artist's name as the artist page shows it, with "The " when its box is ticked.
-QString ArtistLine(const frmDetails& w)
+// The user-field captions share one width: the longer of the two texts, at
+// most 40 average characters, so a caption such as "Where I bought this
+// album:" shows whole and the field beside it keeps room.
+void FitCaptions(frmDetails& w)
 {
-    return (w.cbArtistThe->isChecked() ? QStringLiteral("The ") : QString()) + w.txtFullName->text();
+    const QFontMetrics metrics = w.txtUserField1Desc->fontMetrics();
+    int width = metrics.horizontalAdvance(QStringLiteral("User Field 1: wider"));
+    for (const QLineEdit* caption : { w.txtUserField1Desc, w.txtUserField2Desc })
+        width = std::max(width, metrics.horizontalAdvance(caption->text()));
+    width = std::min(width, 40 * metrics.averageCharWidth()) + 14;
+    for (QLineEdit* caption : { w.txtUserField1Desc, w.txtUserField2Desc })
+        caption->setFixedWidth(width);
 }
 
-} // namespace
-
-void frmDetails::BuildAlbumPage()
+// The album page's controls, with their limits, fonts and tool tips.
+void MakeAlbumControls(frmDetails& w)
 {
-    QWidget* page = frameAlbum;
-    txtAlbumArtist = Named(new QLineEdit(page), "txtAlbumArtist");
-    HeaderLine(txtAlbumArtist);
+    QWidget* page = w.frameAlbum;
+    w.txtAlbumArtist = Named(new QLineEdit(page), "txtAlbumArtist");
+    SetHeaderLook(w.txtAlbumArtist);
 
-    txtTitle = Box(page, "txtTitle", 80);
-    txtTitle->setText(QStringLiteral("Title"));
-    txtTitle->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));
-    QPalette titleColours = txtTitle->palette();
-    titleColours.setColor(QPalette::Text, kNavy);
-    txtTitle->setPalette(titleColours);
+    w.txtTitle = MakeBox(page, "txtTitle", 80);
+    w.txtTitle->setText(QStringLiteral("Title"));
+    SetNavyBold(w.txtTitle);
 
-    cmbGenre = ListOnly(Named(new QComboBox(page), "cmbGenre"), "The main music genre for this album.");
-    cbTitleThe = Named(new QCheckBox(QStringLiteral("The"), page), "cbTitleThe");
-    cbTitleThe->setToolTip(
+    w.cmbGenre = ListOnly(Named(new QComboBox(page), "cmbGenre"), "The main music genre for this album.");
+    w.cbTitleThe = Named(new QCheckBox(QStringLiteral("The"), page), "cbTitleThe");
+    w.cbTitleThe->setToolTip(
         QStringLiteral("Check this box if Album Title starts with \"The\", but do not include "
                        "\"The\" in the Album Title field (for sorting purposes)."));
-    cbTitleThe->hide();
-    cmbSubGenre = ListOnly(Named(new GuardedComboBox(page), "cmbSubGenre"),
+    w.cbTitleThe->hide();
+    w.cmbSubGenre = ListOnly(Named(new GuardedComboBox(page), "cmbSubGenre"),
         "The sub-category of music within the main music genre.");
 
-    txtYear = Box(page, "txtYear", 7,
+    w.txtYear = MakeBox(page, "txtYear", 7,
         "The year this album was released.  You can also indicate month if you want, such as 2001/08.");
-    txtNumberInSet = Box(page, "txtNumberInSet", 2, "Disc number in the set");
-    txtTotalInSet = Box(page, "txtTotalInSet", 2, "Total number of discs in the set.");
-    for (QLineEdit* box : { txtNumberInSet, txtTotalInSet })
+    w.txtNumberInSet = MakeBox(page, "txtNumberInSet", 2, "Disc number in the set");
+    w.txtTotalInSet = MakeBox(page, "txtTotalInSet", 2, "Total number of discs in the set.");
+    for (QLineEdit* box : { w.txtNumberInSet, w.txtTotalInSet })
         box->setAlignment(Qt::AlignCenter);
-    txtPlayingTime = Box(page, "txtPlayingTime", 10,
+    w.txtPlayingTime = MakeBox(page, "txtPlayingTime", 10,
         "Total Time is automatically calculated whenever you change a track's duration.");
-    cmbMediaType = ListOnly(Named(new QComboBox(page), "cmbMediaType"),
+    w.cmbMediaType = ListOnly(Named(new QComboBox(page), "cmbMediaType"),
         "What recording media contains this album?  You can add to this list.  See the Edit menu.");
-    txtNumTracks = Box(page, "txtNumTracks", 10, "The total number of tracks on this album.");
-    txtNumTracks->setReadOnly(true);
-    OnButtonFace(txtNumTracks);
+    w.txtNumTracks = MakeBox(page, "txtNumTracks", 10, "The total number of tracks on this album.");
+    w.txtNumTracks->setReadOnly(true);
+    OnButtonFace(w.txtNumTracks);
 
-    cmbLabel = Named(new QComboBox(page), "cmbLabel");
-    cmbLabel->setEditable(true);
-    cmbLabel->setInsertPolicy(QComboBox::NoInsert);
-    cmbLabel->setToolTip(QStringLiteral("Recording Label"));
-    cmbLocation = ListOnly(Named(new QComboBox(page), "cmbLocation"),
+    w.cmbLabel = Named(new QComboBox(page), "cmbLabel");
+    w.cmbLabel->setEditable(true);
+    w.cmbLabel->setInsertPolicy(QComboBox::NoInsert);
+    w.cmbLabel->setToolTip(QStringLiteral("Recording Label"));
+    w.cmbLocation = ListOnly(Named(new QComboBox(page), "cmbLocation"),
         "Where is the disc containing this album?  You can add to this list.  See the Edit menu.");
-    txtJukeboxSlot = Box(page, "txtJukeboxSlot", 20,
+    w.txtJukeboxSlot = MakeBox(page, "txtJukeboxSlot", 20,
         "The slot in a player, changer, jukebox or shelf.  You must use leading zeros for proper "
         "sorting, like 0001, 0002, etc.");
 
-    cmbAlbumRating = Named(new QComboBox(page), "cmbAlbumRating");
-    cmbAlbumRating->setFont(DesignFont(QStringLiteral("Times New Roman"), 9.75, true));
-    cmbAlbumRating->setToolTip(QStringLiteral(
+    w.cmbAlbumRating = Named(new QComboBox(page), "cmbAlbumRating");
+    w.cmbAlbumRating->setFont(DesignFont(QStringLiteral("Times New Roman"), 9.75, true));
+    w.cmbAlbumRating->setToolTip(QStringLiteral(
         "Give this album your rating of how good the overall album is, with 5 stars being the highest."));
     auto check = [page](const char* text, const char* name, const char* tip) {
         auto* box = Named(new QCheckBox(QLatin1String(text), page), name);
@@ -293,60 +256,74 @@ void frmDetails::BuildAlbumPage()
         box->setLayoutDirection(Qt::RightToLeft); // the box to the right of its caption
         return box;
     };
-    cbTrade = check(
+    w.cbTrade = check(
         "Trade it", "cbTrade", "Willing to trade this album?  If checked, album appears on Trade report.");
-    cbCompilation = check("Compilation", "cbCompilation", "Compilation of songs from different artists?");
-    cbCustom = check("Custom recording", "cbCustom", "Is this a custom recording?");
-    txtPrice = Box(page, "txtPrice", 30, "The cost or current value of this album.");
+    w.cbCompilation = check("Compilation", "cbCompilation", "Compilation of songs from different artists?");
+    w.cbCustom = check("Custom recording", "cbCustom", "Is this a custom recording?");
+    w.txtPrice = MakeBox(page, "txtPrice", 30, "The cost or current value of this album.");
 
-    lblAlbumRatingText = Caption(page, "(1 to 5 stars)", "lblAlbumRatingText");
-    cmdLinkDisc = Named(new QPushButton(QStringLiteral("Link album to disc"), page), "cmdLinkDisc");
-    cmdLinkDisc->setEnabled(false); // linking comes with the disc link
-    txtAlbumDate = Box(page, "txtAlbumDate", 30,
+    w.lblAlbumRatingText = MakeLabel(page, "lblAlbumRatingText", QStringLiteral("(1 to 5 stars)"));
+    w.cmdLinkDisc = Named(new QPushButton(QStringLiteral("Link album to disc"), page), "cmdLinkDisc");
+    w.cmdLinkDisc->setEnabled(false); // linking comes with the disc link
+    w.txtAlbumDate = MakeBox(page, "txtAlbumDate", 30,
         "Use this field for any date you prefer, such as the purchase date.  If only the month & "
         "year are entered, will default to current year.");
-    txtQuantity = Box(page, "txtQuantity", 50, "The number of copies of this album that you have.");
+    w.txtQuantity = MakeBox(page, "txtQuantity", 50, "The number of copies of this album that you have.");
 
-    txtLentTo = Named(new QPlainTextEdit(page), "txtLentTo");
-    txtLentTo->setToolTip(
+    w.txtLentTo = Named(new QPlainTextEdit(page), "txtLentTo");
+    w.txtLentTo->setToolTip(
         QStringLiteral("Notes about the person you lent this album to.  Any entry in here makes "
                        "the album appear on the \"Borrowed or Loaned Albums\" report."));
-    HoldToLength(txtLentTo, 255);
-    frameOwnedBorrowed = Named(new QGroupBox(page), "frameOwnedBorrowed");
-    optOwned = Named(new QRadioButton(QStringLiteral("Owned"), frameOwnedBorrowed), "optOwned");
-    optOwned->setToolTip(QStringLiteral("Do you own this album?"));
-    optBorrowed = Named(new QRadioButton(QStringLiteral("Borrowed"), frameOwnedBorrowed), "optBorrowed");
-    optBorrowed->setToolTip(QStringLiteral("Did you borrow this album?"));
-    auto* ownership = new QVBoxLayout(frameOwnedBorrowed);
+    HoldToLength(w.txtLentTo, 255);
+    w.frameOwnedBorrowed = Named(new QGroupBox(page), "frameOwnedBorrowed");
+    w.optOwned = Named(new QRadioButton(QStringLiteral("Owned"), w.frameOwnedBorrowed), "optOwned");
+    w.optOwned->setToolTip(QStringLiteral("Do you own this album?"));
+    w.optBorrowed = Named(new QRadioButton(QStringLiteral("Borrowed"), w.frameOwnedBorrowed), "optBorrowed");
+    w.optBorrowed->setToolTip(QStringLiteral("Did you borrow this album?"));
+    auto* ownership = new QVBoxLayout(w.frameOwnedBorrowed);
     ownership->setContentsMargins(6, 2, 6, 2);
     ownership->setSpacing(0);
-    ownership->addWidget(optOwned);
-    ownership->addWidget(optBorrowed);
+    ownership->addWidget(w.optOwned);
+    ownership->addWidget(w.optBorrowed);
 
-    txtNotes = Named(new QPlainTextEdit(page), "txtNotes");
-    for (QPlainTextEdit* box : { txtLentTo, txtNotes }) {
+    w.txtNotes = Named(new QPlainTextEdit(page), "txtNotes");
+    for (QPlainTextEdit* box : { w.txtLentTo, w.txtNotes }) {
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         box->setTabChangesFocus(true);
     }
-    txtAlbumID = Named(new QLineEdit(page), "txtAlbumID");
-    txtAlbumID->hide();
-    lblDateAlbumAdded = Caption(page, "", "lblDateAlbumAdded");
-    lblDateAlbumUpdated = Caption(page, "", "lblDateAlbumUpdated");
-    lblDateAlbumUpdated->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    w.txtAlbumID = Named(new QLineEdit(page), "txtAlbumID");
+    w.txtAlbumID->hide();
+    w.lblDateAlbumAdded = MakeLabel(page, "lblDateAlbumAdded", QString());
+    w.lblDateAlbumUpdated = MakeLabel(page, "lblDateAlbumUpdated", QString());
+    w.lblDateAlbumUpdated->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
 
-    WidthForChars(txtYear, 7);
-    WidthForChars(txtNumberInSet, 2);
-    WidthForChars(txtTotalInSet, 2);
-    WidthForChars(txtPlayingTime, 6);
-    WidthForChars(txtNumTracks, 3);
-    WidthForChars(txtJukeboxSlot, 10);
-    WidthForChars(txtPrice, 10);
-    WidthForChars(txtAlbumDate, 19);
-    WidthForChars(txtQuantity, 5);
-    cmbAlbumRating->setFixedWidth(
-        cmbAlbumRating->fontMetrics().horizontalAdvance(QStringLiteral("*****")) + 40);
+// Fixed widths for the short boxes; the lists may narrow to a few characters.
+void SizeAlbumControls(frmDetails& w)
+{
+    WidthForChars(w.txtYear, 7);
+    WidthForChars(w.txtNumberInSet, 2);
+    WidthForChars(w.txtTotalInSet, 2);
+    WidthForChars(w.txtPlayingTime, 6);
+    WidthForChars(w.txtNumTracks, 3);
+    WidthForChars(w.txtJukeboxSlot, 10);
+    WidthForChars(w.txtPrice, 10);
+    WidthForChars(w.txtAlbumDate, 19);
+    WidthForChars(w.txtQuantity, 5);
+    w.cmbAlbumRating->setFixedWidth(
+        w.cmbAlbumRating->fontMetrics().horizontalAdvance(QStringLiteral("*****")) + 40);
+    // A long entry is cut in its box, not widening the window; the rows' stretch gives the room there is.
+    for (const auto& [box, chars] : { std::pair { w.cmbGenre, 12 }, { w.cmbSubGenre, 12 },
+             { w.cmbMediaType, 6 }, { w.cmbLabel, 16 }, { w.cmbLocation, 10 } }) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(chars);
+    }
+}
 
-    // Rows as the page reads, top to bottom.
+// The page's rows, top to bottom.
+void LayOutAlbumPage(frmDetails& w)
+{
+    QWidget* page = w.frameAlbum;
     auto row = [](std::initializer_list<QWidget*> widgets, int stretchAt = -1) {
         auto* line = new QHBoxLayout;
         int index = 0;
@@ -361,24 +338,25 @@ void frmDetails::BuildAlbumPage()
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(4);
-    layout->addWidget(txtAlbumArtist);
-    auto* title = row({ Caption(page, "Album Title", "lblTitle"), txtTitle });
+    layout->addWidget(w.txtAlbumArtist);
+    auto* title = row({ MakeLabel(page, "lblTitle", QStringLiteral("Album Title")), w.txtTitle });
     layout->addLayout(title);
-    auto* genres = row({ Caption(page, "Genre", "lblGenre"), cmbGenre, cbTitleThe,
-        Caption(page, "Sub-Genre", "lblSubGenre"), cmbSubGenre });
+    auto* genres = row({ MakeLabel(page, "lblGenre", QStringLiteral("Genre")), w.cmbGenre, w.cbTitleThe,
+        MakeLabel(page, "lblSubGenre", QStringLiteral("Sub-Genre")), w.cmbSubGenre });
     genres->setStretch(1, 1);
     genres->setStretch(4, 1);
     layout->addLayout(genres);
-    auto* numbers
-        = row({ Caption(page, "Year", "lblYear"), txtYear, Caption(page, "Part", "lblPart"), txtNumberInSet,
-            Caption(page, "of", "lblOf"), txtTotalInSet, Caption(page, "Total Time", "lblTotalTime"),
-            txtPlayingTime, Caption(page, "Media Type", "lblMediaType"), cmbMediaType,
-            Caption(page, "Tracks", "lblTracks"), txtNumTracks });
+    auto* numbers = row({ MakeLabel(page, "lblYear", QStringLiteral("Year")), w.txtYear,
+        MakeLabel(page, "lblPart", QStringLiteral("Part")), w.txtNumberInSet,
+        MakeLabel(page, "lblOf", QStringLiteral("of")), w.txtTotalInSet,
+        MakeLabel(page, "lblTotalTime", QStringLiteral("Total Time")), w.txtPlayingTime,
+        MakeLabel(page, "lblMediaType", QStringLiteral("Media Type")), w.cmbMediaType,
+        MakeLabel(page, "lblTracks", QStringLiteral("Tracks")), w.txtNumTracks });
     numbers->setStretch(9, 1);
     layout->addLayout(numbers);
-    auto* where
-        = row({ Caption(page, "Label", "lblLabel"), cmbLabel, Caption(page, "Location", "lblLocation"),
-            cmbLocation, Caption(page, "Slot", "lblSlot"), txtJukeboxSlot });
+    auto* where = row({ MakeLabel(page, "lblLabel", QStringLiteral("Label")), w.cmbLabel,
+        MakeLabel(page, "lblLocation", QStringLiteral("Location")), w.cmbLocation,
+        MakeLabel(page, "lblSlot", QStringLiteral("Slot")), w.txtJukeboxSlot });
     where->setStretch(1, 2);
     where->setStretch(3, 1);
     layout->addLayout(where);
@@ -386,36 +364,48 @@ void frmDetails::BuildAlbumPage()
     auto* rating = new QGridLayout;
     rating->setHorizontalSpacing(6);
     rating->setVerticalSpacing(2);
-    rating->addWidget(Caption(page, "Rating", "lblRating"), 0, 0);
-    rating->addWidget(cmbAlbumRating, 0, 1);
-    rating->addLayout(
-        row({ cbTrade, cbCompilation, cbCustom, nullptr, Caption(page, "Price", "lblPrice"), txtPrice }, 3),
+    rating->addWidget(MakeLabel(page, "lblRating", QStringLiteral("Rating")), 0, 0);
+    rating->addWidget(w.cmbAlbumRating, 0, 1);
+    rating->addLayout(row({ w.cbTrade, w.cbCompilation, w.cbCustom, nullptr,
+                              MakeLabel(page, "lblPrice", QStringLiteral("Price")), w.txtPrice },
+                          3),
         0, 2);
-    rating->addWidget(lblAlbumRatingText, 1, 0, 1, 2);
-    rating->addLayout(row({ cmdLinkDisc, nullptr, Caption(page, "Date", "lblDate"), txtAlbumDate,
-                              Caption(page, "Quantity", "lblQuantity"), txtQuantity },
-                          1),
+    rating->addWidget(w.lblAlbumRatingText, 1, 0, 1, 2);
+    rating->addLayout(
+        row({ w.cmdLinkDisc, nullptr, MakeLabel(page, "lblDate", QStringLiteral("Date")), w.txtAlbumDate,
+                MakeLabel(page, "lblQuantity", QStringLiteral("Quantity")), w.txtQuantity },
+            1),
         1, 2);
     rating->setColumnStretch(2, 1);
     layout->addLayout(rating);
 
     auto* lent = new QHBoxLayout;
-    auto* lentCaption = Caption(page, "Loaned to", "lblLentTo");
+    auto* lentCaption = MakeLabel(page, "lblLentTo", QStringLiteral("Loaned to"));
     lent->addWidget(lentCaption, 0, Qt::AlignTop);
-    lent->addWidget(txtLentTo, 1);
-    lent->addWidget(frameOwnedBorrowed);
+    lent->addWidget(w.txtLentTo, 1);
+    lent->addWidget(w.frameOwnedBorrowed);
     layout->addLayout(lent, 2);
     auto* notes = new QHBoxLayout;
-    auto* notesCaption = Caption(page, "Notes", "lblNotes");
+    auto* notesCaption = MakeLabel(page, "lblNotes", QStringLiteral("Notes"));
     notesCaption->setMinimumWidth(lentCaption->sizeHint().width());
     notes->addWidget(notesCaption, 0, Qt::AlignTop);
-    notes->addWidget(txtNotes, 1);
+    notes->addWidget(w.txtNotes, 1);
     layout->addLayout(notes, 3);
-    layout->addWidget(txtAlbumID);
+    layout->addWidget(w.txtAlbumID);
     auto* dates = new QHBoxLayout;
-    dates->addWidget(lblDateAlbumAdded, 1);
-    dates->addWidget(lblDateAlbumUpdated, 1);
+    dates->addWidget(w.lblDateAlbumAdded, 1);
+    dates->addWidget(w.lblDateAlbumUpdated, 1);
     layout->addLayout(dates);
+}
+
+} // namespace
+
+void frmDetails::BuildAlbumPage()
+{
+    MakeAlbumControls(*this);
+    SizeAlbumControls(*this);
+    LayOutAlbumPage(*this);
+    // The rules join the boxes of both pages, so they are connected once the second is built.
     if (txtComposer)
         ConnectAlbumRules(*this, *mLeaveChecks);
 }
@@ -423,30 +413,26 @@ void frmDetails::BuildAlbumPage()
 void frmDetails::BuildMiscPage()
 {
     QWidget* page = frameMisc;
-    txtMiscTabArtist = Named(new QLineEdit(page), "txtMiscTabArtist");
-    txtMiscTabAlbum = Named(new QLineEdit(page), "txtMiscTabAlbum");
-    for (QLineEdit* line : { txtMiscTabArtist, txtMiscTabAlbum }) {
-        HeaderLine(line);
-        line->setReadOnly(true);
-    }
-    txtComposer = Box(page, "txtComposer", 150);
-    txtConductor = Box(page, "txtConductor", 150);
-    txtCatalogNumber = Box(page, "txtCatalogNumber", 25);
-    txtCondition = Box(page, "txtCondition", 25);
+    txtMiscTabArtist = MakeHeaderLine(page, QStringLiteral("txtMiscTabArtist"));
+    txtMiscTabAlbum = MakeHeaderLine(page, QStringLiteral("txtMiscTabAlbum"));
+    txtComposer = MakeBox(page, "txtComposer", 150);
+    txtConductor = MakeBox(page, "txtConductor", 150);
+    txtCatalogNumber = MakeBox(page, "txtCatalogNumber", 25);
+    txtCondition = MakeBox(page, "txtCondition", 25);
     const char* captionTip = "You can change this text to better describe the data you enter into this "
                              "user-defined field.  All subsequent albums added will contain this text.";
     const char* fieldTip = "Use this field for any purpose you choose";
-    txtUserField1Desc = Box(page, "txtUserField1Desc", 80, captionTip);
+    txtUserField1Desc = MakeBox(page, "txtUserField1Desc", 80, captionTip);
     txtUserField1Desc->setText(QStringLiteral("User Field 1:"));
-    txtUserField1 = Box(page, "txtUserField1", 80, fieldTip);
-    txtUserField2Desc = Box(page, "txtUserField2Desc", 80, captionTip);
+    txtUserField1 = MakeBox(page, "txtUserField1", 80, fieldTip);
+    txtUserField2Desc = MakeBox(page, "txtUserField2Desc", 80, captionTip);
     txtUserField2Desc->setText(QStringLiteral("User Field 2:"));
-    txtUserField2 = Box(page, "txtUserField2", 80, fieldTip);
+    txtUserField2 = MakeBox(page, "txtUserField2", 80, fieldTip);
     for (QLineEdit* caption : { txtUserField1Desc, txtUserField2Desc }) {
         OnButtonFace(caption);
-        caption->setFixedWidth(
-            caption->fontMetrics().horizontalAdvance(QStringLiteral("User Field 1: wider")) + 14);
+        connect(caption, &QLineEdit::textChanged, this, [this] { FitCaptions(*this); });
     }
+    FitCaptions(*this);
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(8, 4, 8, 4);
@@ -456,10 +442,10 @@ void frmDetails::BuildMiscPage()
     auto* grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
     const QList<QPair<QWidget*, QWidget*>> rows = {
-        { Caption(page, "Composer", "lblComposer"), txtComposer },
-        { Caption(page, "Conductor", "lblConductor"), txtConductor },
-        { Caption(page, "Catalog #", "lblCatalogNumber"), txtCatalogNumber },
-        { Caption(page, "Condition", "lblCondition"), txtCondition },
+        { MakeLabel(page, "lblComposer", QStringLiteral("Composer")), txtComposer },
+        { MakeLabel(page, "lblConductor", QStringLiteral("Conductor")), txtConductor },
+        { MakeLabel(page, "lblCatalogNumber", QStringLiteral("Catalog #")), txtCatalogNumber },
+        { MakeLabel(page, "lblCondition", QStringLiteral("Condition")), txtCondition },
         { txtUserField1Desc, txtUserField1 },
         { txtUserField2Desc, txtUserField2 },
     };
@@ -584,13 +570,15 @@ bool frmDetails::SaveAlbum()
         return false;
     }
 
-    frmDataTree& main = frmDataTree::Instance();
+    // A main window that is not loaded is not made again just to hold the node.
+    frmDataTree* main = frmDataTree::IsLoaded() ? &frmDataTree::Instance() : nullptr;
     if (isNew) {
         mAlbumInserted = true;
         mAlbumKey = AlbumKey(saved.albumId);
         txtAlbumID->setText(QString::number(saved.albumId));
         gPictureKey = saved.titleUId;
-        main.HideThumbnail();
+        if (main)
+            main->HideThumbnail();
     }
     if (saved.spineText)
         gSpineText = *saved.spineText;
@@ -601,22 +589,23 @@ bool frmDetails::SaveAlbum()
     lblDateAlbumUpdated->setText(saved.updatedLine);
 
     if (mReloadTreeAfterSave) {
-        main.cmdReloadTree_Click();
+        if (main)
+            main->cmdReloadTree_Click();
         return true;
     }
-    CatalogTree& tree = main.Tree();
-    const QString& title = saved.title;
-    QTreeWidgetItem* node = nullptr;
-    if (isNew) {
-        if (QTreeWidgetItem* artist = tree.FindByKey(mArtistKey))
-            node = tree.Add(artist, mAlbumKey, title, AlbumTag(gPictureKey), QStringLiteral("CD"));
-    } else if ((node = tree.FindByKey(mAlbumKey))) {
-        node->setText(0, title);
+    if (main) {
+        CatalogTree& tree = main->Tree();
+        QTreeWidgetItem* node = nullptr;
+        if (isNew) {
+            if (QTreeWidgetItem* artist = tree.FindByKey(mArtistKey))
+                node = tree.Add(artist, mAlbumKey, saved.title, AlbumTag(gPictureKey), QStringLiteral("CD"));
+        } else if ((node = tree.FindByKey(mAlbumKey))) {
+            node->setText(0, saved.title);
+        }
+        if (node)
+            main->SelectNode(node);
     }
-    if (node) {
-        main.SelectNode(node);
-        gSelectedTable = QStringLiteral("tblAlbums");
-    }
+    gSelectedTable = QStringLiteral("tblAlbums");
     mAlbumChanged = false;
     return true;
 }

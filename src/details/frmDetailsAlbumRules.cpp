@@ -22,17 +22,6 @@ namespace alv {
 
 namespace {
 
-const char* const kFilling = "alvFilling";
-
-// Calls `edited` after each change the user makes to a multi-line box.
-void OnPlainTextEdited(QPlainTextEdit* box, QObject* context, const std::function<void()>& edited)
-{
-    QObject::connect(box, &QPlainTextEdit::textChanged, context, [box, edited] {
-        if (!box->property(kFilling).toBool())
-            edited();
-    });
-}
-
 // The genre box's rule: another genre loads its sub-genres, dropping the one
 // that was selected, and marks the album changed.
 void cmbGenre_Click(frmDetails& w)
@@ -86,13 +75,6 @@ void GuardedComboBox::keyPressEvent(QKeyEvent* event)
     QComboBox::keyPressEvent(event);
 }
 
-void FillPlainText(QPlainTextEdit* box, const QString& text)
-{
-    box->setProperty(kFilling, true);
-    box->setPlainText(text);
-    box->setProperty(kFilling, false);
-}
-
 std::optional<Error> LoadSubGenres(frmDetails& w, const QString& genre)
 {
     QStringList subGenres;
@@ -112,8 +94,9 @@ void ConnectAlbumRules(frmDetails& w, LeaveChecks& leaveChecks)
              w.txtConductor, w.txtCatalogNumber, w.txtCondition, w.txtUserField1Desc, w.txtUserField1,
              w.txtUserField2Desc, w.txtUserField2 })
         QObject::connect(box, &QLineEdit::textEdited, &w, changed);
+    // Code fills these boxes with their change signal blocked (FillPlainText).
     for (QPlainTextEdit* box : { w.txtLentTo, w.txtNotes })
-        OnPlainTextEdited(box, &w, changed);
+        QObject::connect(box, &QPlainTextEdit::textChanged, &w, changed);
     for (QComboBox* box : { w.cmbLabel, w.cmbLocation, w.cmbMediaType, w.cmbSubGenre })
         QObject::connect(box, &QComboBox::activated, &w, changed);
     QObject::connect(w.cmbLabel->lineEdit(), &QLineEdit::textEdited, &w, changed);

@@ -10,8 +10,6 @@
 #include <functional>
 #include <optional>
 
-class QPlainTextEdit;
-
 namespace alv {
 
 class LeaveChecks;
@@ -39,8 +37,5 @@ void ConnectAlbumRules(frmDetails& window, LeaveChecks& leaveChecks);
 
 // Loads the sub-genres of `genre` into the sub-genre box, nothing selected.
 std::optional<Error> LoadSubGenres(frmDetails& window, const QString& genre);
-
-// Fills a multi-line box from code, which does not count as the user's edit.
-void FillPlainText(QPlainTextEdit* box, const QString& text);
 
 } // namespace alv

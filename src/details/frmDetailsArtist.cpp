@@ -2,7 +2,6 @@
 
 #include "details/frmDetails.h"
 
-#include "app/DesignUnits.h"
 #include "app/Procedures.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
@@ -10,6 +9,7 @@
 #include "catalog/frmDataTree.h"
 #include "details/ArtistRecord.h"
 #include "details/DetailsHelp.h"
+#include "details/DetailsWidgets.h"
 #include "platform/ui/Seams.h"
 
 #include <QCheckBox>
@@ -19,30 +19,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
 namespace alv {
-
-namespace {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
-QLineEdit* MakeBox(QWidget* parent, const char* name, int maxLength)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setMaxLength(maxLength);
-    return box;
-}
-
-} // namespace
 
 void frmDetails::BuildArtistPage()
 {
@@ -50,10 +30,7 @@ void frmDetails::BuildArtistPage()
     lblFullName = MakeLabel(page, "lblFullName", QStringLiteral("Artist Full Name (Displayed Name)"));
     txtFullName = MakeBox(page, "txtFullName", 80);
     txtFullName->setText(QStringLiteral("FullName"));
-    txtFullName->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));
-    QPalette navy = txtFullName->palette();
-    navy.setColor(QPalette::Text, QColor(0, 0, 128));
-    txtFullName->setPalette(navy);
+    SetNavyBold(txtFullName);
     cbArtistThe = new QCheckBox(QStringLiteral("The"), page);
     cbArtistThe->setObjectName(QStringLiteral("cbArtistThe"));
     cbArtistThe->setLayoutDirection(Qt::RightToLeft); // caption left of the box
@@ -132,10 +109,7 @@ std::optional<Error> frmDetails::GetArtist()
         txtFirstName->setText(row->firstName);
         txtLastName->setText(row->lastName);
         txtArtistSortName->setText(row->sortName);
-        {
-            const QSignalBlocker quiet(txtArtistNotes); // its change signal cannot tell code from user
-            txtArtistNotes->setPlainText(row->notes);
-        }
+        FillPlainText(txtArtistNotes, row->notes);
         cbArtistThe->setChecked(row->the);
     }
     mArtistChanged = false;

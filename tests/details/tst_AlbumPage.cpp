@@ -61,6 +61,8 @@ private slots:
     void nextNewAlbumStartsFromLastSaved();
     void chooserAlbumStartsAsMp3AndRebuildsTree();
     void relabelsFirstAlbumOfArtistNode();
+    void savesWithoutTheAlbumsNode_data();
+    void savesWithoutTheAlbumsNode();
     void failedSaveReturnsFalse_data();
     void failedSaveReturnsFalse();
     void missingRowOnRead();
@@ -70,8 +72,11 @@ private slots:
     void subGenreNeedsGenre();
     void leaveChecks_data();
     void leaveChecks();
+    void leavingChecksOnce_data();
+    void leavingChecksOnce();
     void quantityInGermanRegion();
     void pagesShowWhole();
+    void longListEntriesKeepTheDesignSize();
 
 private:
     frmDetails& W() { return frmDetails::Instance(); }
@@ -708,6 +713,30 @@ void tst_AlbumPage::relabelsFirstAlbumOfArtistNode()
     QCOMPARE(Main().tvwDB->currentItem(), artist->child(0));
 }
 
+void tst_AlbumPage::savesWithoutTheAlbumsNode_data()
+{
+    QTest::addColumn<bool>("mainWindowOpen");
+    QTest::newRow("node not in the tree") << true;
+    QTest::newRow("main window closed") << false;
+}
+
+// The tree is left alone when it lacks the album, and the album counts as selected.
+void tst_AlbumPage::savesWithoutTheAlbumsNode()
+{
+    QFETCH(bool, mainWindowOpen);
+    if (mainWindowOpen)
+        Main().Tree().Remove(Main().Tree().FindByKey(AlbumKey(mHelp)));
+    else
+        frmDataTree::UnloadInstance();
+    Open(mHelp);
+    SetBox(QStringLiteral("txtTitle"), QStringLiteral("Help! (remastered)"));
+    QVERIFY(W().SaveAlbum());
+    QCOMPARE(Stored(mHelp, QStringLiteral("Title")).toString(), QStringLiteral("Help! (remastered)"));
+    QCOMPARE(gSelectedTable, QStringLiteral("tblAlbums"));
+    QCOMPARE(frmDataTree::IsLoaded(), mainWindowOpen);
+    QVERIFY(!W().mAlbumChanged);
+}
+
 void tst_AlbumPage::failedSaveReturnsFalse_data()
 {
     QTest::addColumn<bool>("isNew");
@@ -999,6 +1028,56 @@ void tst_AlbumPage::leaveChecks()
     QCOMPARE(checked->text(), after);
 }
 
+void tst_AlbumPage::leavingChecksOnce_data()
+{
+    QTest::addColumn<QString>("how");
+    for (const char* how :
+        { "close button", "another tab", "escape", "close box", "check box", "option button" })
+        QTest::newRow(how) << QString::fromLatin1(how);
+}
+
+// However the user leaves a box whose text is refused, the refusal shows
+// once, the window stays on its page and the click that tried does nothing.
+void tst_AlbumPage::leavingChecksOnce()
+{
+    QFETCH(QString, how);
+    OpenShown(mHelp);
+    frmDetails& w = W();
+    w.txtPrice->setFocus();
+    QTest::keyClicks(w.txtPrice, QStringLiteral("abc"));
+    const bool traded = w.cbTrade->isChecked();
+    const bool borrowed = w.optBorrowed->isChecked();
+    if (how == QLatin1String("close button"))
+        QTest::mouseClick(w.cmdClose, Qt::LeftButton);
+    else if (how == QLatin1String("another tab"))
+        QTest::mouseClick(w.TabStrip, Qt::LeftButton, {}, w.TabStrip->tabRect(3).center());
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(w.txtPrice, Qt::Key_Escape);
+    else if (how == QLatin1String("close box"))
+        w.close();
+    else if (how == QLatin1String("check box"))
+        QTest::mouseClick(w.cbTrade, Qt::LeftButton);
+    else
+        QTest::mouseClick(w.optBorrowed, Qt::LeftButton);
+    QApplication::processEvents();
+    const Message refusal { QStringLiteral("Price is invalid"), QStringLiteral("Price has to be numeric."),
+        MsgIcon::Exclamation };
+    QCOMPARE(Described(mSeams->prompter.messages), Described({ refusal }));
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.TabStrip->currentIndex(), 1);
+    QVERIFY(w.frameAlbum->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w.txtPrice);
+    QCOMPARE(w.txtPrice->text(), QStringLiteral("abc"));
+    QCOMPARE(w.cbTrade->isChecked(), traded);
+    QCOMPARE(w.optBorrowed->isChecked(), borrowed);
+
+    // Once the text passes, the next click acts.
+    w.txtPrice->setText(QStringLiteral("12"));
+    QTest::mouseClick(w.cbTrade, Qt::LeftButton);
+    QCOMPARE(w.cbTrade->isChecked(), !traded);
+    QCOMPARE(mSeams->prompter.messages.size(), 1);
+}
+
 void tst_AlbumPage::quantityInGermanRegion()
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -1024,6 +1103,7 @@ void tst_AlbumPage::pagesShowWhole()
                        "Rating='****', Price=12.5, Quantity=1, "
                        "Current_Physical_Location_date='2026-12-28 12:04:05', "
                        "Lent_to='Ada Quill', Notes='First pressing.', Composer='Lennon', "
+                       "UserField1Desc='Where I bought this album:', UserField2Desc='Signed by the band?', "
                        "LastUpdateByUser='2026-12-29 23:59:59' WHERE AlbumID=?"),
         { mHelp });
     OpenShown(mHelp);
@@ -1046,6 +1126,31 @@ void tst_AlbumPage::pagesShowWhole()
             if (control->isVisibleTo(&w))
                 QVERIFY2(ShowsWhole(control), qPrintable(control->objectName()));
     }
+}
+
+void tst_AlbumPage::longListEntriesKeepTheDesignSize()
+{
+    const QString longText = QString(96, QLatin1Char('W')) + QStringLiteral(" end");
+    const QString genre = longText.left(50);
+    mCollection->Run(QStringLiteral("INSERT INTO tblGenre (GenreParent, GenreChild) VALUES (?, ?)"),
+        { genre, longText.left(50) });
+    mCollection->Run(QStringLiteral("INSERT INTO tblMediaType (ListOrder, MediaType) VALUES (3, ?)"),
+        { longText.left(50) });
+    mCollection->Run(
+        QStringLiteral("INSERT INTO tblLocation (ListOrder, Location) VALUES (9, ?)"), { longText.left(50) });
+    mCollection->Run(
+        QStringLiteral("UPDATE tblAlbums SET Label=?, Genre=?, SubGenre=?, MediaType=?, Location=?, "
+                       "Rating=? WHERE AlbumID=?"),
+        { longText, genre, genre, genre, genre, longText.left(10), mHelp });
+    QTreeWidgetItem* node = Main().Tree().FindByKey(AlbumKey(mHelp));
+    Main().SelectNode(node);
+    W().mRequest.detailsTable = CatalogTree::Tag(node);
+    W().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&W()));
+    QTest::qWait(20);
+    QVERIFY(W().frameAlbum->isVisible());
+    QCOMPARE(W().cmbLabel->currentText(), longText);
+    QCOMPARE(W().size(), QSize(640, 461));
 }
 
 QTEST_MAIN(tst_AlbumPage)

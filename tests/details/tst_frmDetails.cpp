@@ -3,6 +3,8 @@
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
+#include "details/AlbumRecord.h"
+#include "details/ArtistRecord.h"
 #include "details/DetailsMessages.h"
 #include "details/frmDetails.h"
 #include "support/FakeSeams.h"
@@ -40,6 +42,12 @@ private slots:
     void addAlbumCommand_data();
     void addAlbumCommand();
     void addAlbumAsksAboutTracksOnlyAfterASave();
+    void addTracksReopensOnTheNewAlbum_data();
+    void addTracksReopensOnTheNewAlbum();
+    void failedSaveKeepsTheWindow_data();
+    void failedSaveKeepsTheWindow();
+    void artistRefusedAfterAlbumInsertThenYesGivesOneAlbum();
+    void sortNameEditSortsTheArtistsAtClosing();
     void addArtistWorksWithAnySelection();
     void rootSortedAgainAfterRelabel();
 
@@ -281,6 +289,10 @@ void tst_frmDetails::closing()
     QCOMPARE(gAlbumSaved, closes && answer == MsgResult::Yes && edit == QLatin1String("album"));
     if (!closes) // a refusal leaves the flags as they were
         QCOMPARE(window.mAlbumChanged || window.mArtistChanged, edit != QLatin1String("none"));
+    const QString stored
+        = mCollection->Value(QStringLiteral("SELECT Title FROM tblAlbums WHERE AlbumID=?"), { mHelp })
+              .toString();
+    QCOMPARE(stored, gAlbumSaved ? title : QStringLiteral("Help!"));
 }
 
 void tst_frmDetails::blankArtistNameFilledFromFirstAndLast()
@@ -384,6 +396,122 @@ void tst_frmDetails::addAlbumAsksAboutTracksOnlyAfterASave()
     QCOMPARE(tabs.size(), 8);
     QVERIFY(!gAlbumSaved);
     QVERIFY(!gAddingAlbum);
+}
+
+void tst_frmDetails::addTracksReopensOnTheNewAlbum_data()
+{
+    QTest::addColumn<bool>("artistEdited");
+    QTest::newRow("album page edited") << false;
+    // The artist's save selects the artist's node after the album's save selected the new album.
+    QTest::newRow("artist page edited too") << true;
+}
+
+void tst_frmDetails::addTracksReopensOnTheNewAlbum()
+{
+    QFETCH(bool, artistEdited);
+    Tree().SelectNode(Node(ArtistKey(mBeatles)));
+    mSeams->prompter.answers = { MsgResult::Yes, MsgResult::Yes }; // "Save Changes?", "Add tracks?"
+    QString reopenedOn;
+    WhenModal([&](QWidget* modal) {
+        auto* window = static_cast<frmDetails*>(modal);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QTest::keyClicks(window->txtTitle, QStringLiteral("Rubber Soul"));
+        if (artistEdited) {
+            window->txtFullName->setText(QStringLiteral("Beatles!"));
+            window->mArtistChanged = true;
+        }
+        WhenModal([&](QWidget* reopened) {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            reopenedOn = static_cast<frmDetails*>(reopened)->mAlbumKey;
+        });
+        window->close();
+    });
+    Tree().cmdAddAlbum_Click();
+    const QVariant id
+        = mCollection->Value(QStringLiteral("SELECT AlbumID FROM tblAlbums WHERE Title='Rubber Soul'"));
+    QVERIFY(id.isValid());
+    QCOMPARE(reopenedOn, AlbumKey(id.toInt()));
+    QCOMPARE(mSeams->prompter.messages.size(), 2);
+}
+
+void tst_frmDetails::failedSaveKeepsTheWindow_data()
+{
+    QTest::addColumn<QString>("page"); // the page edited, whose row is gone
+    QTest::newRow("album") << "album";
+    QTest::newRow("artist") << "artist";
+}
+
+void tst_frmDetails::failedSaveKeepsTheWindow()
+{
+    QFETCH(QString, page);
+    Tree().SelectNode(Node(AlbumKey(mHelp)));
+    DetailsRequest request;
+    request.detailsTable = CatalogTree::Tag(Node(AlbumKey(mHelp)));
+    frmDetails& window = Show(request);
+    Message failure;
+    if (page == QLatin1String("album")) {
+        window.txtTitle->setText(QStringLiteral("Help! (Remastered)"));
+        window.mAlbumChanged = true;
+        mCollection->Run(QStringLiteral("DELETE FROM tblAlbums WHERE AlbumID=?"), { mHelp });
+        failure = AlbumNotFoundOnSave(mHelp);
+    } else {
+        window.txtFullName->setText(QStringLiteral("Beatles!"));
+        window.mArtistChanged = true;
+        mCollection->Run(QStringLiteral("DELETE FROM tblArtists WHERE ArtistID=?"), { mBeatles });
+        failure = ArtistNotFoundOnSave(QString::number(mBeatles));
+    }
+    mSeams->prompter.answers = { MsgResult::Yes };
+    window.cmdClose->click();
+    QCOMPARE(
+        mSeams->prompter.messages, (QList<Message> { WithTitle(SaveChangesQuestion()), WithTitle(failure) }));
+    QVERIFY(window.isVisible());
+    QVERIFY(!gAlbumSaved);
+    QVERIFY(window.mAlbumChanged || window.mArtistChanged);
+}
+
+void tst_frmDetails::artistRefusedAfterAlbumInsertThenYesGivesOneAlbum()
+{
+    Tree().SelectNode(Node(ArtistKey(mBeatles)));
+    DetailsRequest request;
+    request.mode = DetailsMode::AddAlbum;
+    frmDetails& window = Show(request);
+    window.txtTitle->setText(QStringLiteral("Rubber Soul"));
+    window.mAlbumChanged = true;
+    for (QLineEdit* box : { window.txtFullName, window.txtFirstName, window.txtLastName })
+        box->clear();
+    window.mArtistChanged = true;
+    mSeams->prompter.answers = { MsgResult::Yes };
+    window.cmdClose->click();
+    QCOMPARE(mSeams->prompter.messages.last(), WithTitle(ArtistNameRequired()));
+    QVERIFY(window.isVisible());
+    QVERIFY(gAlbumSaved); // the album saved before the refusal stays saved
+
+    window.txtFullName->setText(QStringLiteral("Beatles"));
+    mSeams->prompter.answers = { MsgResult::Yes };
+    window.cmdClose->click();
+    QVERIFY(!window.isVisible());
+    const QString rubberSoul = QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE Title='Rubber Soul'");
+    QCOMPARE(mCollection->Value(rubberSoul).toInt(), 1);
+    QCOMPARE(Children(Node(ArtistKey(mBeatles))).count(QStringLiteral("Rubber Soul")), 1);
+}
+
+void tst_frmDetails::sortNameEditSortsTheArtistsAtClosing()
+{
+    QTreeWidgetItem* root = Tree().Tree().Root();
+    Tree().Tree().SetSorted(root);
+    QCOMPARE(root->child(0), Node(ArtistKey(mBeatles)));
+    Tree().SelectNode(Node(ArtistKey(mLonely)));
+    DetailsRequest request;
+    request.detailsTable = QStringLiteral("tblArtists");
+    frmDetails& window = Show(request);
+    window.txtArtistSortName->clear();
+    QTest::keyClicks(window.txtArtistSortName, QStringLiteral("aardvark"));
+    mSeams->prompter.answers = { MsgResult::Yes };
+    window.cmdClose->click();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(root->child(0), Node(ArtistKey(mLonely)));
 }
 
 void tst_frmDetails::addArtistWorksWithAnySelection()

@@ -8,6 +8,57 @@
 
 namespace alv {
 
+namespace {
+
+// Drops the rest of the click whose press is being delivered: its press took
+// the focus from a box that refused to be left, so the control pressed must
+// not act. Gone after that click's release, at the next press, or when no
+// press follows before the event loop runs again.
+class ClickDropper : public QObject {
+public:
+    explicit ClickDropper(QObject* parent) : QObject(parent)
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            if (!mPressed)
+                Finish();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (mPressed) { // a new click: its release never came
+                Finish();
+                return false;
+            }
+            mPressed = true;
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (!mPressed)
+                return false;
+            Finish();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void Finish()
+    {
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+
+    bool mPressed = false;
+};
+
+} // namespace
+
 LeaveChecks::LeaveChecks(QObject* parent)
     : QObject(parent)
 {
@@ -18,6 +69,13 @@ void LeaveChecks::Add(QWidget* box, std::function<bool()> check)
     mChecks.insert(box, std::move(check));
     box->installEventFilter(this);
     connect(box, &QObject::destroyed, this, [this, box] { mChecks.remove(box); });
+}
+
+void LeaveChecks::Guard(QWidget* control)
+{
+    mGuarded.insert(control);
+    control->installEventFilter(this);
+    connect(control, &QObject::destroyed, this, [this, control] { mGuarded.remove(control); });
 }
 
 bool LeaveChecks::CheckFocused()
@@ -50,13 +108,25 @@ bool LeaveChecks::Run(QWidget* box)
 
 bool LeaveChecks::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    switch (event->type()) {
+    case QEvent::FocusOut: {
         auto* box = static_cast<QWidget*>(watched);
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // Only a move of the focus inside the window checks the box.
         if (mChecks.contains(box) && box->isVisible() && reason != Qt::ActiveWindowFocusReason
-            && reason != Qt::PopupFocusReason)
-            Run(box);
+            && reason != Qt::PopupFocusReason && !Run(box) && reason == Qt::MouseFocusReason)
+            new ClickDropper(this);
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        if (mGuarded.contains(watched) && !CheckFocused())
+            return true;
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }

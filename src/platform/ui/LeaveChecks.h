@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 
 #include <functional>
 
@@ -11,10 +12,12 @@ namespace alv {
 
 // Checks a box when the focus leaves it for another control of its window, as
 // the old Validate event did: a check that refuses (it shows its own message)
-// keeps the focus in the box. The focus going to a message box or another
-// window checks nothing, so the check's own message never checks again. A
-// button that acts on the boxes runs CheckFocused() first, since a click does
-// not always take the focus.
+// keeps the focus in the box, and the click that moved the focus away does
+// nothing (a check box it landed on does not toggle). The focus going to a
+// message box or another window checks nothing, so the check's own message
+// never checks again. What acts without taking the focus (a button that takes
+// the focus only from the keyboard, a tab strip, closing the window) runs
+// CheckFocused() first, or is guarded with Guard().
 class LeaveChecks : public QObject {
 public:
     explicit LeaveChecks(QObject* parent = nullptr);
@@ -26,6 +29,10 @@ public:
     // it refused (the focus then stays in the box).
     bool CheckFocused();
 
+    // A press, wheel turn or key on `control` runs CheckFocused() first and
+    // is dropped when the check refuses.
+    void Guard(QWidget* control);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -33,6 +40,7 @@ private:
     bool Run(QWidget* box);
 
     QHash<QWidget*, std::function<bool()>> mChecks;
+    QSet<QObject*> mGuarded;
     bool mChecking = false;
 };
 
