@@ -462,7 +462,10 @@ void tst_TracksPage::notesOnlyEditStampsTheRow()
     GoTo(w, 3);
     const QStringList nodes = TrackNodes(mHelp);
     w.txtTrackNotes->setPlainText(QStringLiteral("Acoustic."));
-    GoTo(w, 5);
+    // A click on another row: the rows are read again while the click goes on.
+    QTest::mouseClick(w.DBGridTracks->viewport(), Qt::LeftButton, {},
+        w.DBGridTracks->visualRect(Cell(w, 5, "Duration")).center());
+    QCOMPARE(w.DBGridTracks->currentIndex(), Cell(w, 5, "Duration"));
     QCOMPARE(Stored(mHelp, 3, QStringLiteral("Notes")).toString(), QStringLiteral("Acoustic."));
     QCOMPARE(Stored(mHelp, 3, QStringLiteral("LastUpdateByUser")).toString(),
         QStringLiteral("2026-01-02 03:04:05"));
