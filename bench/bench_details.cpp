@@ -1,6 +1,7 @@
 // Times opening the details window on an album of a generated collection (its
 // load fills the pick lists and reads the artist and the album) against the
-// bare reads of the same lists and rows, in the same run.
+// bare reads of the same lists and rows, in the same run; and the Tracks page
+// binding that album's tracks against the bare read of those rows.
 //
 // Usage: bench_details [folder] [albums...]      (default 10000 50000)
 #include "CollectionGenerator.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlTableModel>
 #include <QTextStream>
 #include <QTreeWidget>
 
@@ -67,6 +69,30 @@ double OpenMs(QTreeWidgetItem* album)
     return ms;
 }
 
+// The Tracks page's first visit: binding the album's rows to the grid and the boxes.
+double TracksPageMs(qint64 artistId, qint64 albumId, int& tracks)
+{
+    alv::frmDetails& window = alv::frmDetails::Instance();
+    window.mArtistKey = alv::ArtistKey(artistId);
+    window.mAlbumKey = alv::AlbumKey(albumId);
+    QElapsedTimer timer;
+    timer.start();
+    if (auto error = window.GetTracks())
+        QTextStream(stderr) << error->description << Qt::endl;
+    const double ms = timer.nsecsElapsed() / 1e6;
+    tracks = window.DataTracks->rowCount();
+    alv::frmDetails::UnloadInstance();
+    return ms;
+}
+
+double BareTracksMs(qint64 albumId)
+{
+    QElapsedTimer timer;
+    timer.start();
+    ReadAll(QStringLiteral("SELECT * FROM tblTracks WHERE AlbumID = ? ORDER BY TrackID"), { albumId });
+    return timer.nsecsElapsed() / 1e6;
+}
+
 int Run(const QString& folder, int albums)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("bench-%1.mdb").arg(albums));
@@ -103,6 +129,19 @@ int Run(const QString& folder, int albums)
                                .arg(bare, 0, 'f', 1)
                                .arg(open / bare, 0, 'f', 2)
                         << Qt::endl;
+
+    double bareTracks = 1e18, page = 1e18;
+    int tracks = 0;
+    for (int round = 0; round < 5; ++round) {
+        bareTracks = qMin(bareTracks, BareTracksMs(albumId));
+        page = qMin(page, TracksPageMs(artistId, albumId, tracks));
+    }
+    const QString line = QStringLiteral("%1 albums: tracks page binds the album's %2 tracks %3 ms, bare read %4 ms")
+                             .arg(albums)
+                             .arg(tracks)
+                             .arg(page, 0, 'f', 2)
+                             .arg(bareTracks, 0, 'f', 2);
+    QTextStream(stdout) << line << QStringLiteral(", ratio %1").arg(page / bareTracks, 0, 'f', 1) << Qt::endl;
     alv::frmDataTree::UnloadInstance();
     return 0;
 }

@@ -175,6 +175,51 @@ void Delete(QPainter& p)
     p.drawLine(QPointF(82, 18), QPointF(18, 82));
 }
 
+void Note(QPainter& p, QPointF head, double size)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(kOutline);
+    p.drawEllipse(head, size * 0.55, size * 0.4);
+    p.setPen(QPen(kOutline, size / 4, Qt::SolidLine, Qt::FlatCap));
+    const QPointF top(head.x() + size * 0.45, head.y() - size * 2);
+    p.drawLine(QPointF(top.x(), head.y()), top);
+    p.drawLine(top, top + QPointF(size * 0.6, size * 0.5));
+}
+
+void AddTrack(QPainter& p)
+{
+    Note(p, QPointF(30, 70), 26);
+    Plus(p, QPointF(74, 74), 20);
+}
+
+void MoveTracks(QPainter& p)
+{
+    p.setPen(QPen(kOutline, 9, Qt::SolidLine, Qt::RoundCap));
+    for (double y : { 20.0, 50.0, 80.0 })
+        p.drawLine(QPointF(10, y), QPointF(56, y));
+    p.setPen(QPen(kBlue, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(80, 12), QPointF(80, 88));
+    p.drawPolyline(QPolygonF { QPointF(68, 26), QPointF(80, 12), QPointF(92, 26) });
+    p.drawPolyline(QPolygonF { QPointF(68, 74), QPointF(80, 88), QPointF(92, 74) });
+}
+
+void Print(QPainter& p)
+{
+    p.setPen(Outline());
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(26, 8, 48, 34));
+    p.setBrush(QColor(190, 195, 205));
+    p.drawRoundedRect(QRectF(8, 38, 84, 36), 6, 6);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(26, 62, 48, 30));
+    p.setPen(Outline(3));
+    for (double y : { 72.0, 82.0 })
+        p.drawLine(QPointF(34, y), QPointF(66, y));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGreen);
+    p.drawEllipse(QPointF(80, 48), 4, 4);
+}
+
 void Collapse(QPainter& p)
 {
     p.setPen(QPen(kOutline, 4, Qt::DotLine));
@@ -214,6 +259,9 @@ QIcon ButtonPicture(const QString& name)
         { QStringLiteral("delete"), Delete },
         { QStringLiteral("collapse"), Collapse },
         { QStringLiteral("close"), Close },
+        { QStringLiteral("addtrack"), AddTrack },
+        { QStringLiteral("movetracks"), MoveTracks },
+        { QStringLiteral("print"), Print },
     };
     const auto found = drawings.constFind(name);
     if (found == drawings.constEnd())

@@ -1,7 +1,9 @@
 #include "catalog/CaptionButton.h"
 
+#include <QFontMetricsF>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QtMath>
 
 namespace alv {
 
@@ -73,7 +75,8 @@ QSize CaptionButton::sizeHint() const
     const QRect probe(0, 0, 200, 200);
     const QRect contents = ContentsRect(probe);
     const QFontMetrics metrics = fontMetrics();
-    int width = metrics.horizontalAdvance(WithoutAccessKey(text()));
+    // Whole pixels up: a caption as wide as its room to the last fraction would wrap.
+    int width = qCeil(QFontMetricsF(font()).horizontalAdvance(WithoutAccessKey(text())));
     int height = metrics.height();
     if (!mPicture.isNull()) {
         width = qMax(width, PictureSide());

@@ -175,6 +175,24 @@ void CatalogTree::Remove(QTreeWidgetItem* node)
     delete node;
 }
 
+bool CatalogTree::SetKey(QTreeWidgetItem* node, const QString& key)
+{
+    CatalogItem* item = AsCatalogItem(node);
+    if (!item)
+        return false;
+    if (item->key == key)
+        return true;
+    if (!key.isEmpty() && Index().contains(key))
+        return false;
+    if (mIndexValid) {
+        mByKey.remove(item->key);
+        if (!key.isEmpty())
+            mByKey.insert(key, node);
+    }
+    item->key = key;
+    return true;
+}
+
 const QHash<QString, QTreeWidgetItem*>& CatalogTree::Index() const
 {
     if (!mIndexValid) {

@@ -33,6 +33,8 @@ public:
     void AddSubtrees(QTreeWidgetItem* parent, const QList<NodeWithChildren>& subtrees);
     // Removes a node with everything below it.
     void Remove(QTreeWidgetItem* node);
+    // Gives a node another key; refuses (false) a key another node has.
+    bool SetKey(QTreeWidgetItem* node, const QString& key);
 
     QTreeWidgetItem* Root() const;
     QTreeWidgetItem* FindByKey(const QString& key) const;

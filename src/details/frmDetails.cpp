@@ -121,6 +121,7 @@ frmDetails::frmDetails(QWidget* parent)
     BuildAlbumPage();
     BuildMiscPage();
     BuildLaterPages();
+    BuildTracksPage();
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdHelp);
@@ -338,6 +339,7 @@ void frmDetails::TabStrip_Click()
 
 std::optional<Error> frmDetails::ShowSelectedPage()
 {
+    HideTrackArtists();
     const QString caption = SelectedCaption();
     if (!FrameOf(caption))
         return std::nullopt;
@@ -348,6 +350,13 @@ std::optional<Error> frmDetails::ShowSelectedPage()
                 return error;
         }
     } else {
+        // The album pages show what the track rows add up to: a pending track edit is written first.
+        if (caption == QLatin1String("Album") || caption == QLatin1String("Misc."))
+            RefreshDataTracks();
+        if (caption == QLatin1String("Tracks")) {
+            if (auto error = GetTracks())
+                return error;
+        }
         if (albumPending) {
             if (auto error = GetAlbum())
                 return error;
@@ -407,6 +416,9 @@ void frmDetails::done(int result)
 
 bool frmDetails::Form_Unload()
 {
+    // The track being edited is written before anything is asked.
+    if (!DataTracks_Validate())
+        return false;
     if (mAlbumChanged || mArtistChanged || mFrontCoverChanged || mBackCoverChanged || mCdLabelChanged) {
         const MsgResult answer = ShowMessage(SaveChangesQuestion());
         if (answer == MsgResult::Cancel)

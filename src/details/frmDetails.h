@@ -4,25 +4,34 @@
 #include "platform/ui/SingleInstance.h"
 
 #include <QDialog>
+#include <QSet>
+#include <QSqlRecord>
 #include <QStringList>
 
 #include <optional>
 
 class QCheckBox;
 class QComboBox;
+class QDataWidgetMapper;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QModelIndex;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSqlTableModel;
 class QTabBar;
+class QTableView;
 class QTreeWidgetItem;
 
 namespace alv {
 
 class LeaveChecks;
+class MusicFileControls;
+class TrackArtistList;
 
 enum class DetailsMode { View, AddArtist, AddAlbum };
 
@@ -133,6 +142,24 @@ public:
     QLineEdit* txtUserField2Desc = nullptr;
     QLineEdit* txtUserField2 = nullptr;
 
+    // Tracks page: the album's rows of tblTracks in the grid and the current
+    // one in the boxes, both on DataTracks (gDB's own connection).
+    QSqlTableModel* DataTracks = nullptr;
+    QTableView* DBGridTracks = nullptr;
+    QLabel *lblTrack = nullptr, *lblTrackTitle = nullptr, *lblTrackArtist = nullptr,
+           *lblTrackComposer = nullptr, *lblTrackRating = nullptr, *lblBPM = nullptr,
+           *lblTrackNotes = nullptr, *lblLyrics = nullptr, *lblDuration = nullptr, *lblMusicFile = nullptr,
+           *lblRatingText = nullptr, *lblLastTrackUpdateByUser = nullptr;
+    QLineEdit *txtTrack = nullptr, *txtTrackTitle = nullptr, *txtTrackArtist = nullptr,
+              *txtTrackComposer = nullptr, *txtDuration = nullptr, *txtBPM = nullptr,
+              *txtMusicFileName = nullptr;
+    QComboBox* cmbTrackRating = nullptr;
+    QPlainTextEdit *txtTrackNotes = nullptr, *txtLyrics = nullptr;
+    QPushButton *cmdAddNew = nullptr, *cmdTrackDelete = nullptr, *cmdTrackArrange = nullptr,
+                *cmdPrintNotesLyrics = nullptr, *cmdListTrackArtists = nullptr, *cmdMusicFileBrowse = nullptr,
+                *cmdPlayTrack = nullptr;
+    QListWidget* lbTrackArtists = nullptr;
+
     // Window state, cleared when the window is made.
     QString mArtistKey;   // "ArtistID=" and the id; empty while a new artist is being added
     QString mAlbumKey;    // "AlbumID=" and the id; empty when there is none
@@ -158,6 +185,31 @@ public:
     // Album and Misc. pages, as the artist's.
     [[nodiscard]] std::optional<Error> GetAlbum();
     bool SaveAlbum();
+
+    ~frmDetails() override;
+
+    // Tracks page. GetTracks binds the album's rows (writing the row being
+    // left first) and, at the first visit of a window opened on a track,
+    // makes that track current.
+    [[nodiscard]] std::optional<Error> GetTracks();
+    // Ends the current row: when it holds edits, stamps it, updates the
+    // album total, writes it and relabels its tree node. False when the write
+    // failed (reported; the row is read back as stored).
+    bool DataTracks_Validate();
+    // The album total with the current row's edited duration, written to the
+    // album row and shown; nothing when the duration was not edited.
+    [[nodiscard]] std::optional<Error> CalculateTotalAlbumTime();
+    // The total of the page's rows ("0" when nothing adds up).
+    [[nodiscard]] std::optional<Error> AddTrackTimes(QString& total) const;
+    void cmdAddNew_Click();
+    void cmdTrackDelete_Click();
+    void DBGridTracks_AfterColEdit(const QModelIndex& cell);
+    void txtTrack_Change();
+    bool txtTrack_Validate();
+    bool txtDuration_Validate();
+    void txtBPM_Change();
+    bool txtBPM_Validate();
+    bool txtTrackArtist_Validate();
 
 public slots:
     void TabStrip_Click();
@@ -212,6 +264,26 @@ private:
     bool mArtistInserted = false;
     bool mAlbumInserted = false;
     friend class AlbumPageTest; // runs the album pages' load steps
+
+    // Tracks page.
+    void BuildTracksPage();
+    void DataTracks_Reposition();
+    void DBGridTracks_RowColChange(const QModelIndex& current);
+    // Re-reads the rows and makes the track numbered `trackId` (else the row at `fallbackRow`) current.
+    [[nodiscard]] std::optional<Error> SelectTracks(std::optional<qint32> trackId, int fallbackRow = 0);
+    void ShowTrackRow(int row);
+    void FillTrackBox(QWidget* box, const QString& text);
+    // The pending edits of a bound box go to the row; a refused check marks it unchanged.
+    void MarkTrackEdited(QWidget* box);
+    void RefreshDataTracks();
+    void HideTrackArtists();
+    int TrackColumn(const char* field) const;
+    QDataWidgetMapper* mTrackMapper = nullptr;
+    MusicFileControls* mMusicFile = nullptr;
+    TrackArtistList* mTrackArtists = nullptr;
+    QSqlRecord mTrackStored; // the current row as stored when it became current
+    QSet<QWidget*> mTrackEdits; // boxes the user changed since then
+    bool mFillingTrack = false, mMovingTrackRow = false, mTracksBound = false, mTracksPositioned = false;
 };
 
 } // namespace alv

@@ -60,6 +60,7 @@ private slots:
     void nodeKeys();
     void rebuildShowsArtistsAndAlbums();
     void tracksLoadOnDemand();
+    void keysChangeWithTheIndex();
     void artistClicks();
     void nullNamesShowBlank();
     void thumbnailBySize_data();
@@ -186,6 +187,33 @@ void tst_CatalogTree::tracksLoadOnDemand()
     Click(seven);
     QCOMPARE(gSelectedTable, QStringLiteral("tblTracks"));
     QCOMPARE(gPictureKey, QStringLiteral("GOLD1")); // a track click keeps the album's key
+}
+
+void tst_CatalogTree::keysChangeWithTheIndex()
+{
+    CatalogTree& tree = Window().Tree();
+    QTreeWidgetItem* gold = Node(AlbumKey(mGold));
+    Click(gold);
+    QTreeWidgetItem* seven = Node(TrackKey(7, mGold));
+    QVERIFY(tree.SetKey(seven, TrackKey(8, mGold)));
+    QCOMPARE(CatalogTree::Key(seven), TrackKey(8, mGold));
+    QCOMPARE(Node(TrackKey(8, mGold)), seven);
+    QVERIFY(!Node(TrackKey(7, mGold)));
+    // A key another node has is refused, and both keep theirs.
+    QVERIFY(!tree.SetKey(seven, TrackKey(42, mGold)));
+    QCOMPARE(Node(TrackKey(42, mGold)), gold->child(1));
+    QCOMPARE(Node(TrackKey(8, mGold)), seven);
+
+    // Straight after a full build, before the index is first made.
+    Window().LoadTree();
+    QTreeWidgetItem* beatles = tree.Root()->child(1);
+    QTreeWidgetItem* abbey = beatles->child(0);
+    QCOMPARE(CatalogTree::Key(abbey), AlbumKey(mAbbey));
+    const int count = tree.Count();
+    QVERIFY(tree.SetKey(abbey, AlbumKey(999)));
+    QCOMPARE(Node(AlbumKey(999)), abbey);
+    QVERIFY(!Node(AlbumKey(mAbbey)));
+    QCOMPARE(tree.Count(), count);
 }
 
 void tst_CatalogTree::artistClicks()
