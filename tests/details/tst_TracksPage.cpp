@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QSqlTableModel>
 #include <QTabBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -75,6 +77,7 @@ private slots:
     void deleteAnsweredNoChangesNothing();
     void failedInsertOrDeleteChangesNothing();
     void pickListPutAway();
+    void artistListAndMusicFileWriteTheRow();
     void pageShowsWhole();
 
 private:
@@ -876,6 +879,38 @@ void tst_TracksPage::pickListPutAway()
     WhenModal([](QWidget* help) { help->close(); });
     w.cmdHelp->click();
     QVERIFY(!w.lbTrackArtists->isVisible());
+}
+
+void tst_TracksPage::artistListAndMusicFileWriteTheRow()
+{
+    QTemporaryDir folder;
+    const QString song = QDir(folder.path()).filePath(QStringLiteral("help.mp3"));
+    QFile file(song);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(200, 'x'));
+    file.close();
+    frmDetails& w = OpenAlbum(mHelp);
+    GoTo(w, 2);
+    QVERIFY(!w.cmdPlayTrack->isEnabled()); // no file yet
+
+    // The "..." list puts its artist into the box; Browse the chosen file.
+    w.cmdListTrackArtists->click();
+    QVERIFY(w.lbTrackArtists->isVisible());
+    w.lbTrackArtists->setCurrentRow(0);
+    QTest::keyClick(w.lbTrackArtists, Qt::Key_Return);
+    QCOMPARE(w.txtTrackArtist->text(), QStringLiteral("The Beatles"));
+    mSeams->dialogs.Choose({ song });
+    w.cmdMusicFileBrowse->click();
+    QCOMPARE(w.txtMusicFileName->text(), song);
+    QVERIFY(w.cmdPlayTrack->isEnabled());
+
+    // Both are the row's edits: written when the row is left.
+    GoTo(w, 3);
+    QCOMPARE(Stored(mHelp, 2, QStringLiteral("ArtistFullName")).toString(), QStringLiteral("The Beatles"));
+    QCOMPARE(Stored(mHelp, 2, QStringLiteral("FileName")).toString(), song);
+    QVERIFY(!w.cmdPlayTrack->isEnabled());
+    GoTo(w, 2);
+    QVERIFY(w.cmdPlayTrack->isEnabled());
 }
 
 void tst_TracksPage::pageShowsWhole()
