@@ -1,7 +1,8 @@
 // Times opening the details window on an album of a generated collection (its
 // load fills the pick lists and reads the artist and the album) against the
-// bare reads of the same lists and rows, in the same run; and the Tracks page
-// binding that album's tracks against the bare read of those rows.
+// bare reads of the same lists and rows, in the same run; the Tracks page
+// binding that album's tracks against the bare read of those rows; and the
+// track artist pick list filled from every artist against the bare read.
 //
 // Usage: bench_details [folder] [albums...]      (default 10000 50000)
 #include "CollectionGenerator.h"
@@ -9,6 +10,7 @@
 #include "app/globals.h"
 #include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
+#include "details/TrackWidgets.h"
 #include "details/frmDetails.h"
 #include "platform/ui/QtSeams.h"
 
@@ -17,6 +19,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
@@ -34,8 +38,9 @@ qint64 ReadAll(const QString& sql, const QVariantList& values = {})
         query.addBindValue(value);
     query.exec();
     qint64 sink = 0;
+    const int columns = query.record().count();
     while (query.next())
-        for (int i = 0; i < query.record().count(); ++i)
+        for (int i = 0; i < columns; ++i)
             sink += query.value(i).toString().size();
     return sink;
 }
@@ -66,6 +71,22 @@ double OpenMs(QTreeWidgetItem* album)
         QCoreApplication::processEvents();
     const double ms = timer.nsecsElapsed() / 1e6;
     alv::frmDetails::UnloadInstance();
+    return ms;
+}
+
+// Filling the track artist pick list from every artist of the collection.
+double ArtistListMs(int& artists)
+{
+    QListWidget list;
+    QPushButton button;
+    QLineEdit box;
+    list.hide();
+    alv::TrackArtistList picker(&list, &button, &box);
+    QElapsedTimer timer;
+    timer.start();
+    picker.Toggle();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    artists = list.count();
     return ms;
 }
 
@@ -142,6 +163,23 @@ int Run(const QString& folder, int albums)
                              .arg(page, 0, 'f', 2)
                              .arg(bareTracks, 0, 'f', 2);
     QTextStream(stdout) << line << QStringLiteral(", ratio %1").arg(page / bareTracks, 0, 'f', 1) << Qt::endl;
+
+    double bareArtists = 1e18, list = 1e18;
+    int artists = 0;
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        ReadAll(QStringLiteral("SELECT Artist, The FROM tblArtists ORDER BY SortName"));
+        bareArtists = qMin(bareArtists, timer.nsecsElapsed() / 1e6);
+        list = qMin(list, ArtistListMs(artists));
+    }
+    QTextStream(stdout) << QStringLiteral("%1 albums: track artist list of %2 artists %3 ms, bare read %4 ms, ratio %5")
+                               .arg(albums)
+                               .arg(artists)
+                               .arg(list, 0, 'f', 1)
+                               .arg(bareArtists, 0, 'f', 1)
+                               .arg(list / bareArtists, 0, 'f', 2)
+                        << Qt::endl;
     alv::frmDataTree::UnloadInstance();
     return 0;
 }

@@ -85,6 +85,8 @@ TrackArtistList::TrackArtistList(QListWidget* list, QPushButton* button, QLineEd
 {
     mList->setToolTip(kTrackArtistsTip);
     mList->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every entry is one line of text: the list need not measure thousands of them.
+    mList->setUniformItemSizes(true);
     mList->hide();
     mList->installEventFilter(this);
     connect(button, &QPushButton::clicked, this, &TrackArtistList::Toggle);
