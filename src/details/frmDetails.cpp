@@ -11,9 +11,11 @@
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,7 +49,7 @@ constexpr PageInfo kPages[] = {
 bool IsLaterPage(const QString& caption)
 {
     return caption == QLatin1String("Front Cover") || caption == QLatin1String("Back Cover")
-        || caption == QLatin1String("CD Label") || caption == QLatin1String("Music Browser");
+        || caption == QLatin1String("CD Label");
 }
 
 } // namespace
@@ -136,6 +138,8 @@ frmDetails::frmDetails(QWidget* parent)
     connect(TabStrip, &QTabBar::currentChanged, this, &frmDetails::TabStrip_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmDetails::cmdHelp_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmDetails::cmdClose_Click);
+    // Every key of the window passes here first (see eventFilter).
+    qApp->installEventFilter(this);
 
     // The design size, or what the pages need at the desktop's font.
     const double dpi = logicalDpiX();
@@ -168,7 +172,7 @@ void frmDetails::BuildLaterPages()
     pair(frameTracks, txtTrackAlbumArtist, "txtTrackAlbumArtist", txtTrackAlbumTitle, "txtTrackAlbumTitle");
     pair(frameFrontCover, txtFrontCoverArtist, "txtFrontCoverArtist", txtFrontCoverAlbum, "txtFrontCoverAlbum");
     pair(frameBackCover, txtBackCoverArtist, "txtBackCoverArtist", txtBackCoverAlbum, "txtBackCoverAlbum");
-    pair(frameMusicBrowser, txtMiscArtist, "txtMiscArtist", txtMiscAlbum, "txtMiscAlbum");
+    BuildMusicBrowserPage();
 }
 
 // ---- Loading -------------------------------------------------------------------------
@@ -302,6 +306,19 @@ void frmDetails::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Form_Activate();
     QDialog::changeEvent(event);
+}
+
+bool frmDetails::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (Form_KeyDown(key->key(), key->modifiers() & ~Qt::KeypadModifier))
+                return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmDetails::Form_Activate()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Error.h"
+#include "platform/cddb/CddbTypes.h"
 #include "platform/ui/SingleInstance.h"
 
 #include <QDialog>
@@ -211,6 +212,15 @@ public:
     bool txtBPM_Validate();
     bool txtTrackArtist_Validate();
 
+    // Disc link, the Album page's Ctrl keys and the Music Browser page.
+    QPushButton* cmdMusicBrowser = nullptr;
+    QLabel* lblMusicBrowser = nullptr;
+    std::optional<ICddbDisc> mBrowserDisc; // the disc the music browser was opened on
+    void cmdLinkDisc_Click();
+    void cmdMusicBrowser_Click();
+    // Ctrl+T, Ctrl+U and Ctrl+D while the Album page shows; true when the key was one of them.
+    bool Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
+
 public slots:
     void TabStrip_Click();
     void cmdHelp_Click();
@@ -220,6 +230,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void done(int result) override;
+    // Sees the window's keys before the focused box does (text boxes keep some Ctrl keys).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class SingleInstance<frmDetails>;
@@ -284,6 +296,14 @@ private:
     QSqlRecord mTrackStored; // the current row as stored when it became current
     QSet<QWidget*> mTrackEdits; // boxes the user changed since then
     bool mFillingTrack = false, mMovingTrackRow = false, mTracksBound = false, mTracksPositioned = false;
+
+    // Disc link and Music Browser page.
+    void BuildMusicBrowserPage();
+    void LinkDisc();
+    void UnlinkDisc();
+    void ShowLinkButton(bool linked);
+    void ShowAlbumToc();
+    void RemoveAnyLink();
 };
 
 } // namespace alv

@@ -264,7 +264,10 @@ void MakeAlbumControls(frmDetails& w)
 
     w.lblAlbumRatingText = MakeLabel(page, "lblAlbumRatingText", QStringLiteral("(1 to 5 stars)"));
     w.cmdLinkDisc = Named(new QPushButton(QStringLiteral("Link album to disc"), page), "cmdLinkDisc");
-    w.cmdLinkDisc->setEnabled(false); // linking comes with the disc link
+    w.cmdLinkDisc->setToolTip(QStringLiteral("Insert the CD containing this album, then press this button.  "
+                                             "This lets the CD player display song titles for this disc."));
+    w.cmdLinkDisc->setAutoDefault(false); // Enter in a box never links
+    QObject::connect(w.cmdLinkDisc, &QPushButton::clicked, &w, &frmDetails::cmdLinkDisc_Click);
     w.txtAlbumDate = MakeBox(page, "txtAlbumDate", 30,
         "Use this field for any date you prefer, such as the purchase date.  If only the month & "
         "year are entered, will default to current year.");

@@ -525,7 +525,7 @@ void tst_AlbumPage::linkButtonAndValuesBeside()
         QStringLiteral("UPDATE tblAlbums SET SpineText='  Side  ', MuiId='77' WHERE AlbumID=?"), { mHelp });
     Open(mHelp);
     QVERIFY(!W().cmdLinkDisc->isHidden());
-    QVERIFY(!W().cmdLinkDisc->isEnabled());
+    QVERIFY(W().cmdLinkDisc->isEnabled());
     QCOMPARE(W().cmdLinkDisc->text(), QStringLiteral("Link album to disc"));
     QCOMPARE(gPictureKey, QStringLiteral("M%1").arg(mHelp));
     QCOMPARE(gSpineText, QStringLiteral("Side"));

@@ -220,7 +220,7 @@ void tst_frmDetails::modes()
     // Pages whose controls come later keep their tabs, disabled.
     for (int i = 0; i < window.TabStrip->count(); ++i) {
         const QString tab = window.TabStrip->tabText(i);
-        const bool later = QStringList { "Front Cover", "Back Cover", "CD Label", "Music Browser" }.contains(tab);
+        const bool later = QStringList { "Front Cover", "Back Cover", "CD Label" }.contains(tab);
         QCOMPARE(window.TabStrip->isTabEnabled(i), !later);
     }
     QVERIFY(mSeams->prompter.messages.isEmpty());

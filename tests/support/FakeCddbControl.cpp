@@ -138,9 +138,11 @@ ICddbGenreList FakeCddbControl::GetGenreList(int)
     return list;
 }
 
-bool FakeCddbControl::ShowMusicBrowser(const std::optional<ICddbDisc>&, const std::optional<ICddbDisc>&, int)
+bool FakeCddbControl::ShowMusicBrowser(
+    const std::optional<ICddbDisc>& disc, const std::optional<ICddbDisc>&, int flags)
 {
-    calls.append(QStringLiteral("ShowMusicBrowser"));
+    calls.append(QStringLiteral("ShowMusicBrowser(%1)").arg(flags));
+    browsed.append(disc);
     return true;
 }
 

@@ -43,6 +43,8 @@ public:
     std::optional<Error> submitError;
     QList<ICddbDisc> submitted;
 
+    QList<std::optional<ICddbDisc>> browsed;    // the disc each ShowMusicBrowser got
+
     ICddbOptions options;
     ICddbGenreList genres;                      // empty: the eleven categories
 
