@@ -227,11 +227,11 @@ void tst_DiscLink::link_data()
                                  << QStringList { "2:00" } << "2:00";
     QTest::newRow("9038 frames") << QList<qint32> { 150, 9188 } << QList<int> { 1 } << false
                                  << QStringList { "2:01" } << "2:01";
-    QList<qint32> forty;
-    for (int i = 0; i <= 40; ++i)
-        forty.append(150 + 4500 * i);
+    QList<qint32> fifty;
+    for (int i = 0; i <= 50; ++i) // 329 characters
+        fifty.append(150 + 4500 * i);
     QTest::newRow("TOC over 253 characters")
-        << forty << QList<int> { 1, 2 } << true << QStringList { "1:00", "1:00" } << "2:00";
+        << fifty << QList<int> { 1, 2 } << true << QStringList { "1:00", "1:00" } << "2:00";
 }
 
 void tst_DiscLink::link()
