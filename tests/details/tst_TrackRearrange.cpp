@@ -52,6 +52,7 @@ private slots:
     void reordersStagedTracks();
     void windowShowsWhole();
     void movesTracksFromDetailsWindow();
+    void moveButtonFollowsRows();
 
 private:
     // Adds the album's tracks numbered `numbers` with `titles`; each row's
@@ -448,7 +449,8 @@ void tst_TrackRearrange::movesTracksFromDetailsWindow()
         Drag(*r, 0, 3);
         QTest::mouseClick(r->OKButton, Qt::LeftButton);
     });
-    w.cmdTrackArrange_Click();
+    QVERIFY(w.cmdTrackArrange->isEnabled());
+    QTest::mouseClick(w.cmdTrackArrange, Qt::LeftButton);
 
     // The edit was written before the list was read.
     QCOMPARE(listed, (QStringList { "Help!", "Night Before", "Another Girl", "" }));
@@ -466,6 +468,28 @@ void tst_TrackRearrange::movesTracksFromDetailsWindow()
         QCOMPARE(CatalogTree::Key(albumNode->child(k - 1)), TrackKey(k, album));
     QVERIFY(!main.Tree().FindByKey(TrackKey(5, album)));
     QVERIFY(mSeams->prompter.messages.isEmpty());
+}
+
+void tst_TrackRearrange::moveButtonFollowsRows()
+{
+    const int album = AddAlbum({}, {});
+    frmDataTree& main = frmDataTree::Instance();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    main.SelectNode(main.Tree().FindByKey(AlbumKey(album)));
+    frmDetails& w = frmDetails::Instance();
+    w.mRequest.detailsTable = QStringLiteral("tblAlbums");
+    w.show();
+    QCoreApplication::processEvents();
+    w.TabStrip->setCurrentIndex(2);
+    QVERIFY(w.frameTracks->isVisible());
+    QVERIFY(!w.cmdTrackArrange->isEnabled());
+    w.cmdAddNew_Click();
+    QVERIFY(w.cmdTrackArrange->isEnabled());
+    mSeams->prompter.answers = { MsgResult::Yes };
+    w.cmdTrackDelete_Click();
+    QCOMPARE(w.DataTracks->rowCount(), 0);
+    QVERIFY(!w.cmdTrackArrange->isEnabled());
 }
 
 QTEST_MAIN(tst_TrackRearrange)
