@@ -204,6 +204,7 @@ public:
     [[nodiscard]] std::optional<Error> AddTrackTimes(QString& total) const;
     void cmdAddNew_Click();
     void cmdTrackDelete_Click();
+    void cmdTrackArrange_Click();
     void DBGridTracks_AfterColEdit(const QModelIndex& cell);
     void txtTrack_Change();
     bool txtTrack_Validate();
@@ -288,6 +289,8 @@ private:
     // The pending edits of a bound box go to the row; a refused check marks it unchanged.
     void MarkTrackEdited(QWidget* box);
     void RefreshDataTracks();
+    // After the rearranging window renumbered the tracks: the rows and the album's track nodes again.
+    void TracksRearranged();
     void HideTrackArtists();
     int TrackColumn(const char* field) const;
     QDataWidgetMapper* mTrackMapper = nullptr;

@@ -351,8 +351,7 @@ void frmDetails::BuildTracksPage()
         commandHeight = std::max(commandHeight, button->sizeHint().height());
     for (QPushButton* button : { cmdAddNew, cmdTrackDelete, cmdTrackArrange, cmdPrintNotesLyrics })
         button->setMinimumHeight(commandHeight);
-    // Their windows come later.
-    cmdTrackArrange->setEnabled(false);
+    // Its window comes later.
     cmdPrintNotesLyrics->setEnabled(false);
 
     lblMusicFile = Caption(page, "Music file name", "lblMusicFile");
@@ -494,6 +493,7 @@ void frmDetails::BuildTracksPage()
 
     connect(cmdAddNew, &QPushButton::clicked, this, &frmDetails::cmdAddNew_Click);
     connect(cmdTrackDelete, &QPushButton::clicked, this, &frmDetails::cmdTrackDelete_Click);
+    connect(cmdTrackArrange, &QPushButton::clicked, this, &frmDetails::cmdTrackArrange_Click);
 }
 
 int frmDetails::TrackColumn(const char* field) const
@@ -647,8 +647,9 @@ void frmDetails::DataTracks_Reposition()
         for (QWidget* control : controls)
             control->hide();
     } else if (txtTrack->isHidden()) {
-        // Moving and printing stay disabled until their windows come.
+        // Printing stays disabled until its window comes.
         cmdTrackDelete->setEnabled(true);
+        cmdTrackArrange->setEnabled(true);
         for (QWidget* control : controls)
             control->show();
     }

@@ -333,7 +333,7 @@ void tst_TracksPage::bindsTheAlbumsRows()
     QCOMPARE(w.txtBPM->maxLength(), 4);
     QCOMPARE(w.txtMusicFileName->maxLength(), 255);
     QCOMPARE(w.txtDuration->toolTip(), QStringLiteral("Format is minutes:seconds, like 3:59"));
-    QVERIFY(!w.cmdTrackArrange->isEnabled());
+    QVERIFY(w.cmdTrackArrange->isEnabled());
     QVERIFY(!w.cmdPrintNotesLyrics->isEnabled());
     QVERIFY(w.cmdTrackDelete->isEnabled());
     // Moving through the rows writes nothing.

@@ -1,0 +1,46 @@
+// The Tracks page's "Move tracks": the rearranging window on the album's
+// stored tracks, and the page and the tree brought up to date after it.
+
+#include "details/frmDetails.h"
+
+#include "app/globals.h"
+#include "catalog/CatalogNodes.h"
+#include "catalog/frmDataTree.h"
+#include "details/TrackOrder.h"
+#include "details/frmTrackRearrange.h"
+#include "platform/ui/Seams.h"
+
+#include <QTreeWidgetItem>
+
+namespace alv {
+
+void frmDetails::cmdTrackArrange_Click()
+{
+    HideTrackArtists();
+    const std::optional<qint64> albumId = IdOfKey(mAlbumKey);
+    // The track being left is written first, so the list shows what is stored.
+    if (!mTracksBound || !albumId || !DataTracks_Validate())
+        return;
+    AlbumTracks tracks(gDB, *albumId, [this] { TracksRearranged(); });
+    frmTrackRearrange::Open(this, tracks);
+}
+
+void frmDetails::TracksRearranged()
+{
+    if (auto error = SelectTracks(std::nullopt))
+        ShowMessage(ErrorMessage(*error));
+    if (!frmDataTree::IsLoaded())
+        return;
+    // The album's own node, selected first: the selected node may be one of
+    // the track nodes about to go, and the tracks load under the selection.
+    frmDataTree& main = frmDataTree::Instance();
+    QTreeWidgetItem* album = main.Tree().FindByKey(mAlbumKey);
+    if (!album)
+        return;
+    main.SelectNode(album);
+    while (album->childCount() > 0)
+        main.Tree().Remove(album->child(0));
+    main.LoadTracks();
+}
+
+} // namespace alv
