@@ -85,6 +85,18 @@ int HundredthsOfMmToPixels(int hundredths, double dpi)
     return qRound(hundredths * dpi / 2540.0);
 }
 
+// What a track box shows.
+QString BoxText(const QWidget* box)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(box))
+        return line->text();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(box))
+        return plain->toPlainText();
+    if (const auto* combo = qobject_cast<const QComboBox*>(box))
+        return combo->currentText();
+    return QString();
+}
+
 QVariant NullText()
 {
     return QVariant(QMetaType::fromType<QString>());
@@ -664,7 +676,14 @@ void frmDetails::DBGridTracks_RowColChange(const QModelIndex& current)
     int row = current.row();
     if (row != mTrackMapper->currentIndex()) {
         const qint32 target = DataTracks->index(row, trackColumn).data().toInt();
-        DataTracks_Validate();
+        if (!DataTracks_Validate()) {
+            // The row left could not be written: it stays current with its edits.
+            mMovingTrackRow = true;
+            DBGridTracks->setCurrentIndex(
+                DataTracks->index(mTrackMapper->currentIndex(), TrackColumn("Title")));
+            mMovingTrackRow = false;
+            return;
+        }
         // Writing may have re-read the rows; the track moved to keeps its number.
         for (int r = 0; r < DataTracks->rowCount(); ++r)
             if (DataTracks->index(r, trackColumn).data().toInt() == target)
@@ -688,6 +707,12 @@ bool frmDetails::DataTracks_Validate()
     static_cast<TrackGrid*>(DBGridTracks)->EndCellEdit();
     if (mTrackEdits.isEmpty() && !DataTracks->isDirty())
         return true;
+    // A number that was not checked on leaving its box (a command run by its
+    // access key) is checked here, so a duplicate never reaches the table.
+    if (mTrackEdits.contains(txtTrack) && !txtTrack_Validate()) {
+        txtTrack->setFocus();
+        return false;
+    }
 
     const QDateTime now = Clock().Now();
     lblLastTrackUpdateByUser->setText(GeneralDateText(now));
@@ -705,7 +730,7 @@ bool frmDetails::DataTracks_Validate()
         const QString cell = NullToBlankText(DataTracks->index(row, column).data());
         if (cell != NullToBlankText(mTrackStored.value(column))) {
             FillTrackBox(box, cell);
-            mTrackEdits.remove(box);
+            mTrackEdits.insert(box);
         }
     }
 
@@ -749,12 +774,20 @@ bool frmDetails::DataTracks_Validate()
         return written ? std::nullopt : std::optional<Error>(ErrorOfModel(*DataTracks));
     });
     if (error) {
-        // Nothing of the row or the total was kept: show them as stored.
+        // Nothing of the row or the total was kept: the rows show as stored
+        // and the boxes keep the user's edits for another try.
         ShowMessage(ErrorMessage(*error));
         txtPlayingTime->setText(playingTime);
         mAlbumChanged = albumChanged;
-        DataTracks->revertAll();
-        (void)SelectTracks(storedId, row);
+        QList<QPair<QWidget*, QString>> typed;
+        for (QWidget* box : mTrackEdits)
+            typed.append({ box, BoxText(box) });
+        if (auto failed = SelectTracks(storedId, row))
+            ShowMessage(ErrorMessage(*failed));
+        for (const auto& [box, text] : typed) {
+            FillTrackBox(box, text);
+            mTrackEdits.insert(box);
+        }
         return false;
     }
 
@@ -887,8 +920,7 @@ bool frmDetails::txtTrack_Validate()
         taken = r != row && DataTracks->index(r, TrackColumn("TrackID")).data().toInt() == *typed;
     if (!taken)
         return true;
-    // Named by the number the box reads, so 07 and 7 give the same message.
-    ShowMessage(DuplicateTrackNumber(QString::number(*typed)));
+    ShowMessage(DuplicateTrackNumber(txtTrack->text()));
     FillTrackBox(txtTrack, QString::number(stored));
     mTrackEdits.remove(txtTrack);
     return false;
@@ -957,6 +989,9 @@ bool frmDetails::txtTrackArtist_Validate()
 
 void frmDetails::cmdAddNew_Click()
 {
+    // An access key clicks without taking the focus: the box being left is checked first.
+    if (!mLeaveChecks->CheckFocused())
+        return;
     HideTrackArtists();
     const std::optional<qint64> albumId = IdOfKey(mAlbumKey);
     if (!mTracksBound || !albumId || !DataTracks_Validate())
@@ -1017,6 +1052,8 @@ void frmDetails::cmdAddNew_Click()
 
 void frmDetails::cmdTrackDelete_Click()
 {
+    if (!mLeaveChecks->CheckFocused())
+        return;
     HideTrackArtists();
     if (!mTracksBound || DataTracks->rowCount() == 0) {
         ShowMessage(NoTracksToDelete());
