@@ -357,12 +357,12 @@ void frmDetails::BuildTracksPage()
         "&Move tracks", "cmdTrackArrange", "Displays screen for re-arranging track order.", "movetracks");
     cmdPrintNotesLyrics = command(
         "P&rint", "cmdPrintNotesLyrics", "Prints Notes and Lyrics (if any) for the current track.", "print");
-    // One height for the row, whatever each caption's font.
-    int commandHeight = 0;
+    // One size for the row, whatever each caption and its font.
+    QSize commandSize;
     for (QPushButton* button : { cmdAddNew, cmdTrackDelete, cmdTrackArrange, cmdPrintNotesLyrics })
-        commandHeight = std::max(commandHeight, button->sizeHint().height());
+        commandSize = commandSize.expandedTo(button->sizeHint());
     for (QPushButton* button : { cmdAddNew, cmdTrackDelete, cmdTrackArrange, cmdPrintNotesLyrics })
-        button->setMinimumHeight(commandHeight);
+        button->setMinimumSize(commandSize);
     // Their windows come later.
     cmdTrackArrange->setEnabled(false);
     cmdPrintNotesLyrics->setEnabled(false);

@@ -1002,6 +1002,9 @@ void tst_TracksPage::pageShowsWhole()
                 w.grab().save(QDir(folder).filePath(QStringLiteral("frameTracks-%1.png").arg(w.width()))));
         if (!size.isValid())
             QCOMPARE(w.size(), QSize(640, 461));
+        // The four large buttons are one size.
+        for (QPushButton* button : { w.cmdTrackDelete, w.cmdTrackArrange, w.cmdPrintNotesLyrics })
+            QVERIFY2(button->size() == w.cmdAddNew->size(), qPrintable(button->objectName()));
         QVERIFY(w.frameTracks->layout()->minimumSize().width() <= w.frameTracks->width());
         QVERIFY(w.frameTracks->layout()->minimumSize().height() <= w.frameTracks->height());
         for (QWidget* control : w.frameTracks->findChildren<QWidget*>()) {
