@@ -261,17 +261,23 @@ private:
     std::function<void(const QModelIndex&)> mAfterEdit;
 };
 
-// The track grid; a cell being edited can be ended as leaving it would end it.
+// The track grid; a cell being edited can be ended as leaving it would end
+// it, or dropped.
 class TrackGrid : public QTableView {
 public:
     using QTableView::QTableView;
 
-    void EndCellEdit()
+    void EndCellEdit() { CloseCellEditor(true); }
+    void DropCellEdit() { CloseCellEditor(false); }
+
+private:
+    void CloseCellEditor(bool commit)
     {
         if (state() != EditingState)
             return;
         if (QWidget* editor = indexWidget(currentIndex())) {
-            commitData(editor);
+            if (commit)
+                commitData(editor);
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
     }
@@ -284,7 +290,7 @@ frmDetails::~frmDetails()
     // A cell still being edited is dropped here: hiding the window would
     // write it into a window that is going.
     if (DBGridTracks)
-        DBGridTracks->setModel(nullptr);
+        static_cast<TrackGrid*>(DBGridTracks)->DropCellEdit();
 }
 
 // ---- Controls ------------------------------------------------------------------------

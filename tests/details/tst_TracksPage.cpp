@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlIndex>
 #include <QSqlTableModel>
 #include <QTabBar>
@@ -81,6 +82,7 @@ private slots:
     void pickListPutAway();
     void artistListAndMusicFileWriteTheRow();
     void pageShowsWhole();
+    void unloadsWithACellBeingEdited();
 
 private:
     frmDataTree& Main() { return frmDataTree::Instance(); }
@@ -1032,6 +1034,27 @@ void tst_TracksPage::pageShowsWhole()
             QVERIFY2(whole, qPrintable(control->objectName()));
         }
     }
+}
+
+void tst_TracksPage::unloadsWithACellBeingEdited()
+{
+    frmDetails& w = OpenAlbum(mHelp);
+    GoTo(w, 5);
+    const QModelIndex cell = Cell(w, 5, "Title");
+    w.DBGridTracks->setFocus();
+    w.DBGridTracks->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(w.DBGridTracks->indexWidget(cell));
+    QVERIFY(editor);
+    QTRY_COMPARE(QApplication::focusWidget(), editor);
+    editor->setText(QStringLiteral("Dropped"));
+    // Unloading is not closing: the edit goes with the window, and the
+    // window's handlers, half gone, never see it.
+    QSignalSpy written(w.DataTracks, &QAbstractItemModel::dataChanged);
+    frmDetails::UnloadInstance();
+    QVERIFY(!frmDetails::IsLoaded());
+    QCOMPARE(written.count(), 0);
+    QCOMPARE(Stored(mHelp, 5, QStringLiteral("Title")).toString(), QStringLiteral("Another Girl"));
+    QVERIFY(mSeams->prompter.messages.isEmpty());
 }
 
 QTEST_MAIN(tst_TracksPage)
