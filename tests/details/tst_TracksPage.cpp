@@ -50,6 +50,7 @@ private slots:
     void normalisesDurations();
     void readsTrackNumbers_data();
     void readsTrackNumbers();
+    void readsNodeTrackNumbers();
     void totalAfterDelete();
 
     void bindsTheAlbumsRows();
@@ -299,6 +300,10 @@ void tst_TracksPage::readsTrackNumbers()
     QCOMPARE(read.has_value(), number >= 0);
     if (read)
         QCOMPARE(*read, number);
+}
+
+void tst_TracksPage::readsNodeTrackNumbers()
+{
     QCOMPARE(TrackNumberOfNodeText(QStringLiteral("  7: Song")), std::optional<qint32>(7));
     QCOMPARE(TrackNumberOfNodeText(QStringLiteral("Song")), std::nullopt);
 }
@@ -449,8 +454,9 @@ void tst_TracksPage::addsThePagesRows()
     QString total;
     QVERIFY(!w.AddTrackTimes(total));
     QCOMPARE(total, QStringLiteral("8:03"));
-    // A pending edit is not part of the rows.
-    w.txtDuration->setText(QStringLiteral("9:00"));
+    // A pending edit is not part of the rows, also when the grid put it into the model.
+    EditCell(w, 1, "Duration", QStringLiteral("9:00"));
+    QCOMPARE(Cell(w, 1, "Duration").data().toString(), QStringLiteral("9:00"));
     QVERIFY(!w.AddTrackTimes(total));
     QCOMPARE(total, QStringLiteral("8:03"));
 
