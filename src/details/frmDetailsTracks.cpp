@@ -1081,17 +1081,16 @@ void frmDetails::cmdTrackDelete_Click()
         if (auto failed = Exec(gDB, QStringLiteral("DELETE FROM tblTracks WHERE AlbumID = ? AND TrackID = ?"),
                 { albumId, trackId }))
             return failed;
-        mMovingTrackRow = true;
-        const bool read = DataTracks->select();
-        while (read && DataTracks->canFetchMore())
-            DataTracks->fetchMore();
-        mMovingTrackRow = false;
-        if (!read)
-            return ErrorOfModel(*DataTracks);
-        mTrackStored = QSqlRecord();
-        remaining = DataTracks->rowCount();
+        QSqlQuery counted(gDB);
+        if (auto failed
+            = Exec(counted, QStringLiteral("SELECT COUNT(*) FROM tblTracks WHERE AlbumID = ?"), { albumId }))
+            return failed;
+        remaining = counted.next() ? counted.value(0).toInt() : 0;
+        counted = QSqlQuery();
         QString sum;
-        if (auto failed = AddTrackTimes(sum))
+        // The album's rows as they now stand in the table.
+        if (auto failed = alv::AddTrackTimes(
+                gDB, QStringLiteral("SELECT Duration FROM tblTracks WHERE AlbumID = ?"), { albumId }, sum))
             return failed;
         total = TotalAfterDelete(sum, remaining);
         QSqlQuery update(gDB);
@@ -1107,8 +1106,6 @@ void frmDetails::cmdTrackDelete_Click()
     });
     if (error) {
         ShowMessage(ErrorMessage(*error));
-        if (auto failed = SelectTracks(trackId, row))
-            ShowMessage(ErrorMessage(*failed));
         return;
     }
     if (albumFound) {
@@ -1121,7 +1118,8 @@ void frmDetails::cmdTrackDelete_Click()
         tree.Remove(tree.FindByKey(TrackKey(trackId, albumId)));
     }
     // The next track becomes current, or the last when the deleted one was.
-    ShowTrackRow(remaining == 0 ? -1 : std::min(row, remaining - 1));
+    if (auto failed = SelectTracks(std::nullopt, row))
+        ShowMessage(ErrorMessage(*failed));
 }
 
 } // namespace alv
