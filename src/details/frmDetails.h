@@ -271,6 +271,9 @@ private:
     void DBGridTracks_RowColChange(const QModelIndex& current);
     // Re-reads the rows and makes the track numbered `trackId` (else the row at `fallbackRow`) current.
     [[nodiscard]] std::optional<Error> SelectTracks(std::optional<qint32> trackId, int fallbackRow = 0);
+    // Re-reads every row of the album; the current row is left to the caller.
+    [[nodiscard]] std::optional<Error> SelectAllTracks();
+    int RowOfTrack(qint32 trackId) const; // -1 when no row has that number
     void ShowTrackRow(int row);
     void FillTrackBox(QWidget* box, const QString& text);
     // The pending edits of a bound box go to the row; a refused check marks it unchanged.

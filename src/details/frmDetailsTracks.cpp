@@ -15,6 +15,7 @@
 #include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
 #include "details/AlbumTime.h"
+#include "details/DetailsWidgets.h"
 #include "details/RatingBox.h"
 #include "details/RegionalText.h"
 #include "details/TrackRules.h"
@@ -50,29 +51,8 @@ namespace alv {
 
 namespace {
 
-// The most characters a box takes by design; a longer stored text still shows whole.
-constexpr const char* kDesignLimit = "alvDesignLimit";
-
-template <typename Control> Control* Named(Control* control, const char* name)
-{
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
-
-QLabel* Caption(QWidget* parent, const char* text, const char* name)
-{
-    return Named(new QLabel(QLatin1String(text), parent), name);
-}
-
-QLineEdit* Box(QWidget* parent, const char* name, int limit = 32767, const char* tip = nullptr)
-{
-    auto* box = Named(new QLineEdit(parent), name);
-    box->setMaxLength(limit);
-    box->setProperty(kDesignLimit, limit);
-    if (tip)
-        box->setToolTip(QLatin1String(tip));
-    return box;
-}
+// A box without a limit of its own.
+constexpr int kNoLimit = 32767;
 
 void WidthForChars(QWidget* box, int chars)
 {
@@ -105,15 +85,6 @@ QVariant NullText()
 QVariant TextOrNull(const QString& text)
 {
     return text.isEmpty() ? NullText() : QVariant(text);
-}
-
-Error ErrorOfModel(const QSqlTableModel& model)
-{
-    const QSqlError error = model.lastError();
-    bool ok = false;
-    const int native = error.nativeErrorCode().toInt(&ok);
-    const QString description = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return Error { ok && native != 0 ? native : DbError::Failed, description };
 }
 
 // Lets only the characters of a duration through; keys that type none (the
@@ -196,15 +167,7 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        const QString text = NullToBlankText(index.data(Qt::EditRole));
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-            line->setMaxLength(std::max(line->property(kDesignLimit).toInt(), static_cast<int>(text.size())));
-            line->setText(text);
-        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) {
-            plain->setPlainText(text);
-        } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            combo->setEditText(text);
-        }
+        ShowStoredText(editor, NullToBlankText(index.data(Qt::EditRole)));
     }
 
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override { }
@@ -310,15 +273,15 @@ void frmDetails::BuildTracksPage()
     DBGridTracks->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DBGridTracks->verticalHeader()->setDefaultSectionSize(DBGridTracks->fontMetrics().height() + 6);
 
-    lblTrack = Caption(page, "Track:", "lblTrack");
-    txtTrack = Box(page, "txtTrack", 4);
-    lblDuration = Caption(page, "Duration:", "lblDuration");
-    txtDuration = Box(page, "txtDuration", 10, "Format is minutes:seconds, like 3:59");
-    lblTrackTitle = Caption(page, "Title:", "lblTrackTitle");
-    txtTrackTitle = Box(page, "txtTrackTitle", 120);
-    lblTrackArtist = Caption(page, "Artist:", "lblTrackArtist");
-    txtTrackArtist
-        = Box(page, "txtTrackArtist", 32767, "The artist for this track.  Used for compilation albums.");
+    lblTrack = MakeLabel(page, "lblTrack", QStringLiteral("Track:"));
+    txtTrack = MakeBox(page, "txtTrack", 4);
+    lblDuration = MakeLabel(page, "lblDuration", QStringLiteral("Duration:"));
+    txtDuration = MakeBox(page, "txtDuration", 10, "Format is minutes:seconds, like 3:59");
+    lblTrackTitle = MakeLabel(page, "lblTrackTitle", QStringLiteral("Title:"));
+    txtTrackTitle = MakeBox(page, "txtTrackTitle", 120);
+    lblTrackArtist = MakeLabel(page, "lblTrackArtist", QStringLiteral("Artist:"));
+    txtTrackArtist = MakeBox(
+        page, "txtTrackArtist", kNoLimit, "The artist for this track.  Used for compilation albums.");
     cmdListTrackArtists = Named(new QPushButton(QStringLiteral("..."), page), "cmdListTrackArtists");
     QFont bold = cmdListTrackArtists->font();
     bold.setBold(true);
@@ -327,18 +290,18 @@ void frmDetails::BuildTracksPage()
         QStringLiteral("Click this button to choose from a list of artists in your database."));
     cmdListTrackArtists->setFixedWidth(
         cmdListTrackArtists->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
-    lblTrackComposer = Caption(page, "Compsr:", "lblTrackComposer");
-    txtTrackComposer = Box(page, "txtTrackComposer", 32767, "The composer of this track.");
-    lblTrackRating = Caption(page, "Rating:", "lblTrackRating");
+    lblTrackComposer = MakeLabel(page, "lblTrackComposer", QStringLiteral("Compsr:"));
+    txtTrackComposer = MakeBox(page, "txtTrackComposer", kNoLimit, "The composer of this track.");
+    lblTrackRating = MakeLabel(page, "lblTrackRating", QStringLiteral("Rating:"));
     cmbTrackRating = Named(new QComboBox(page), "cmbTrackRating");
     cmbTrackRating->setToolTip(
         QStringLiteral("Give this song your rating of how good it is, with 5 stars being the highest."));
-    lblRatingText = Caption(page, "(1 to 5 stars)", "lblRatingText");
-    lblBPM = Caption(page, "BPM:", "lblBPM");
-    txtBPM = Box(page, "txtBPM", 4, "Beats per Minute");
-    lblTrackNotes = Caption(page, "Notes:", "lblTrackNotes");
+    lblRatingText = MakeLabel(page, "lblRatingText", QStringLiteral("(1 to 5 stars)"));
+    lblBPM = MakeLabel(page, "lblBPM", QStringLiteral("BPM:"));
+    txtBPM = MakeBox(page, "txtBPM", 4, "Beats per Minute");
+    lblTrackNotes = MakeLabel(page, "lblTrackNotes", QStringLiteral("Notes:"));
     txtTrackNotes = Named(new QPlainTextEdit(page), "txtTrackNotes");
-    lblLyrics = Caption(page, "Lyrics:", "lblLyrics");
+    lblLyrics = MakeLabel(page, "lblLyrics", QStringLiteral("Lyrics:"));
     txtLyrics = Named(new QPlainTextEdit(page), "txtLyrics");
     for (QPlainTextEdit* box : { txtTrackNotes, txtLyrics }) {
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -346,7 +309,7 @@ void frmDetails::BuildTracksPage()
         // Two lines at least, so the page fits the window's design height.
         box->setMinimumHeight(box->fontMetrics().lineSpacing() * 2 + 2 * box->frameWidth() + 8);
     }
-    lblLastTrackUpdateByUser = Caption(page, "", "lblLastTrackUpdateByUser");
+    lblLastTrackUpdateByUser = MakeLabel(page, "lblLastTrackUpdateByUser", QString());
     lblLastTrackUpdateByUser->setAlignment(Qt::AlignCenter);
 
     auto command = [page](const char* caption, const char* name, const char* tip, const char* picture) {
@@ -373,7 +336,7 @@ void frmDetails::BuildTracksPage()
     cmdTrackArrange->setEnabled(false);
     cmdPrintNotesLyrics->setEnabled(false);
 
-    lblMusicFile = Caption(page, "Music file name", "lblMusicFile");
+    lblMusicFile = MakeLabel(page, "lblMusicFile", QStringLiteral("Music file name"));
     cmdPlayTrack = Named(new QPushButton(QStringLiteral("&Play"), page), "cmdPlayTrack");
     cmdPlayTrack->setToolTip(QStringLiteral("Plays or opens the file name shown below."));
     cmdPlayTrack->setEnabled(false);
@@ -382,13 +345,10 @@ void frmDetails::BuildTracksPage()
         QStringLiteral("Lets you select the file name to associate with this track."));
     for (QPushButton* button : { cmdListTrackArtists, cmdPlayTrack, cmdMusicFileBrowse })
         button->setAutoDefault(false);
-    txtMusicFileName
-        = Box(page, "txtMusicFileName", 255, "Name of .mp3, .wav, .wma file, etc., containing this song.");
+    txtMusicFileName = MakeBox(
+        page, "txtMusicFileName", 255, "Name of .mp3, .wav, .wma file, etc., containing this song.");
 
     lbTrackArtists = Named(new QListWidget(page), "lbTrackArtists");
-    lbTrackArtists->setToolTip(
-        QStringLiteral("Double-click an artist name to make it the artist for this track."));
-    lbTrackArtists->hide();
 
     WidthForChars(txtTrack, 4);
     WidthForChars(txtDuration, 7);
@@ -541,7 +501,7 @@ std::optional<Error> frmDetails::GetTracks()
     } else {
         DataTracks->setTable(QStringLiteral("tblTracks"));
         if (TrackColumn("TrackID") < 0)
-            return ErrorOfModel(*DataTracks);
+            return ErrorOf(DataTracks->lastError());
         DataTracks->setHeaderData(TrackColumn("TrackID"), Qt::Horizontal, QStringLiteral("Track"));
         DBGridTracks->setModel(DataTracks);
         DBGridTracks->setItemDelegate(new TrackGridDelegate(DBGridTracks, TrackColumn("TrackID"),
@@ -593,39 +553,42 @@ std::optional<Error> frmDetails::GetTracks()
 
 std::optional<Error> frmDetails::SelectTracks(std::optional<qint32> trackId, int fallbackRow)
 {
-    mMovingTrackRow = true;
-    bool read = DataTracks->select();
-    while (read && DataTracks->canFetchMore())
-        DataTracks->fetchMore();
-    mMovingTrackRow = false;
-    if (!read) {
-        const Error error = ErrorOfModel(*DataTracks);
+    if (auto error = SelectAllTracks()) {
         ShowTrackRow(-1);
         return error;
     }
-    int row = -1;
+    int row = trackId ? RowOfTrack(*trackId) : -1;
     const int rows = DataTracks->rowCount();
-    for (int r = 0; trackId && r < rows && row < 0; ++r)
-        if (DataTracks->index(r, TrackColumn("TrackID")).data().toLongLong() == *trackId)
-            row = r;
     if (row < 0 && rows > 0)
         row = std::clamp(fallbackRow, 0, rows - 1);
     ShowTrackRow(row);
     return std::nullopt;
 }
 
+std::optional<Error> frmDetails::SelectAllTracks()
+{
+    mMovingTrackRow = true;
+    const bool read = DataTracks->select();
+    while (read && DataTracks->canFetchMore())
+        DataTracks->fetchMore();
+    mMovingTrackRow = false;
+    return read ? std::nullopt : std::optional<Error>(ErrorOf(DataTracks->lastError()));
+}
+
+int frmDetails::RowOfTrack(qint32 trackId) const
+{
+    const int column = TrackColumn("TrackID");
+    for (int row = 0; row < DataTracks->rowCount(); ++row)
+        if (DataTracks->index(row, column).data().toLongLong() == trackId)
+            return row;
+    return -1;
+}
+
 void frmDetails::FillTrackBox(QWidget* box, const QString& text)
 {
     const bool filling = mFillingTrack;
     mFillingTrack = true;
-    if (auto* line = qobject_cast<QLineEdit*>(box)) {
-        line->setMaxLength(std::max(line->property(kDesignLimit).toInt(), static_cast<int>(text.size())));
-        line->setText(text);
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) {
-        plain->setPlainText(text);
-    } else if (auto* combo = qobject_cast<QComboBox*>(box)) {
-        combo->setEditText(text);
-    }
+    ShowStoredText(box, text);
     mFillingTrack = filling;
 }
 
@@ -691,9 +654,7 @@ void frmDetails::DBGridTracks_RowColChange(const QModelIndex& current)
             return;
         }
         // Writing may have re-read the rows; the track moved to keeps its number.
-        for (int r = 0; r < DataTracks->rowCount(); ++r)
-            if (DataTracks->index(r, trackColumn).data().toInt() == target)
-                row = r;
+        row = std::max(RowOfTrack(target), 0);
         ShowTrackRow(row);
     }
     if (DBGridTracks->currentIndex() != DataTracks->index(row, column)) {
@@ -777,7 +738,7 @@ bool frmDetails::DataTracks_Validate()
         mMovingTrackRow = true;
         const bool written = DataTracks->submitAll();
         mMovingTrackRow = false;
-        return written ? std::nullopt : std::optional<Error>(ErrorOfModel(*DataTracks));
+        return written ? std::nullopt : std::optional<Error>(ErrorOf(DataTracks->lastError()));
     });
     if (error) {
         // Nothing of the row or the total was kept: the rows show as stored
@@ -807,13 +768,9 @@ bool frmDetails::DataTracks_Validate()
         if (QTreeWidgetItem* album = tree.FindByKey(mAlbumKey))
             tree.SetSorted(album);
     }
-    while (DataTracks->canFetchMore())
-        DataTracks->fetchMore();
-    int shown = row;
-    for (int r = 0; r < DataTracks->rowCount(); ++r)
-        if (DataTracks->index(r, TrackColumn("TrackID")).data().toInt() == newId)
-            shown = r;
-    ShowTrackRow(std::min(shown, DataTracks->rowCount() - 1));
+    // The rows as written, the track left where its number puts it.
+    if (auto failed = SelectTracks(newId, row))
+        ShowMessage(ErrorMessage(*failed));
     return true;
 }
 
@@ -880,7 +837,7 @@ std::optional<Error> frmDetails::AddTrackTimes(QString& total) const
         if (auto error = AddDuration(sum, duration))
             return error;
     }
-    total = sum.minutes <= 0 && sum.seconds <= 0 ? QStringLiteral("0") : FormatDuration(sum);
+    total = TrackTimesTotal(sum);
     return std::nullopt;
 }
 
@@ -921,10 +878,8 @@ bool frmDetails::txtTrack_Validate()
     const qint32 stored = mTrackStored.value(QStringLiteral("TrackID")).toInt();
     if (*typed == stored)
         return true;
-    bool taken = false;
-    for (int r = 0; r < DataTracks->rowCount() && !taken; ++r)
-        taken = r != row && DataTracks->index(r, TrackColumn("TrackID")).data().toInt() == *typed;
-    if (!taken)
+    const int other = RowOfTrack(*typed);
+    if (other < 0 || other == row)
         return true;
     ShowMessage(DuplicateTrackNumber(txtTrack->text()));
     FillTrackBox(txtTrack, QString::number(stored));
