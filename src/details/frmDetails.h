@@ -30,7 +30,6 @@ class QTreeWidgetItem;
 namespace alv {
 
 class LeaveChecks;
-class MusicFileControls;
 class TrackArtistList;
 
 enum class DetailsMode { View, AddArtist, AddAlbum };
@@ -282,7 +281,6 @@ private:
     void HideTrackArtists();
     int TrackColumn(const char* field) const;
     QDataWidgetMapper* mTrackMapper = nullptr;
-    MusicFileControls* mMusicFile = nullptr;
     TrackArtistList* mTrackArtists = nullptr;
     QSqlRecord mTrackStored; // the current row as stored when it became current
     QSet<QWidget*> mTrackEdits; // boxes the user changed since then

@@ -440,7 +440,7 @@ void frmDetails::BuildTracksPage()
         widget->installEventFilter(presses);
     connect(cmdHelp, &QPushButton::clicked, this, &frmDetails::HideTrackArtists);
 
-    mMusicFile = new MusicFileControls(txtMusicFileName, cmdPlayTrack, cmdMusicFileBrowse, this);
+    new MusicFileControls(txtMusicFileName, cmdPlayTrack, cmdMusicFileBrowse); // owned by the box
     mTrackArtists = new TrackArtistList(lbTrackArtists, cmdListTrackArtists, txtTrackArtist);
     auto* rating = new RatingBox(cmbTrackRating, lblRatingText);
     lblRatingText->setText(QStringLiteral("(1 to 5 stars)"));

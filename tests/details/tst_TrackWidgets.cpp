@@ -106,7 +106,7 @@ void tst_TrackWidgets::init()
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, mWindow.get(), &QDialog::accept);
     layout->addWidget(ok);
-    new MusicFileControls(mFileName, mPlay, mBrowse, mWindow.get());
+    new MusicFileControls(mFileName, mPlay, mBrowse);
     new TrackArtistList(mArtists, mListArtists, mArtist);
 }
 
@@ -165,7 +165,7 @@ void tst_TrackWidgets::browseAsksForAnExistingMusicFile()
         QStringLiteral("Music files (*.mp3;*.wav;*.wma)|*.mp3;*.wav;*.wma|"
                        "Playlist (*.m3u)|*.m3u|All Files (*.*)|*.*"));
     QCOMPARE(request.filterIndex, 1);
-    QCOMPARE(request.flags, CdlFlags::FileMustExist | 0x4); // 0x4: no read-only box
+    QCOMPARE(request.flags, CdlFlags::FileMustExist | CdlFlags::HideReadOnly);
     QCOMPARE(mFileName->text(), File("tagged.mp3"));
     QVERIFY(mPlay->isEnabled());
 
