@@ -142,7 +142,7 @@ public:
     QLineEdit* txtUserField2 = nullptr;
 
     // Tracks page: the album's rows of tblTracks in the grid and the current
-    // one in the boxes, both on DataTracks (gDB's own connection).
+    // one in the boxes, both on DataTracks, a model on gDB itself.
     QSqlTableModel* DataTracks = nullptr;
     QTableView* DBGridTracks = nullptr;
     QLabel *lblTrack = nullptr, *lblTrackTitle = nullptr, *lblTrackArtist = nullptr,
@@ -192,8 +192,9 @@ public:
     // makes that track current.
     [[nodiscard]] std::optional<Error> GetTracks();
     // Ends the current row: when it holds edits, stamps it, updates the
-    // album total, writes it and relabels its tree node. False when the write
-    // failed (reported; the row is read back as stored).
+    // album total, writes it and relabels its tree node. False when a
+    // duplicate number was refused or the write failed (both reported; the
+    // row stays current, the boxes keep the user's edits).
     bool DataTracks_Validate();
     // The album total with the current row's edited duration, written to the
     // album row and shown; nothing when the duration was not edited.
