@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QDataWidgetMapper;
+class QDateTime;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -267,6 +268,10 @@ private:
 
     // Tracks page.
     void BuildTracksPage();
+    void BuildTrackControls();
+    void BuildTrackCommands();
+    void LayOutTracksPage();
+    void ConnectTracksPage();
     void DataTracks_Reposition();
     void DBGridTracks_RowColChange(const QModelIndex& current);
     // Re-reads the rows and makes the track numbered `trackId` (else the row at `fallbackRow`) current.
@@ -279,6 +284,14 @@ private:
     // The pending edits of a bound box go to the row; a refused check marks it unchanged.
     void MarkTrackEdited(QWidget* box);
     void RefreshDataTracks();
+    // Steps of DataTracks_Validate: a normalised duration and the grid's edits
+    // go to the boxes; the edited boxes and the stamp go to the row, which is
+    // written; the track's node takes its new number and title. After a failed
+    // write the rows are read back as stored and the boxes keep their edits.
+    void TakeGridEdits(int row);
+    [[nodiscard]] std::optional<Error> WriteTrackRow(int row, qint32 newId, const QDateTime& now);
+    void RelabelTrackNode(qint32 storedId, qint32 newId, const QString& newTitle);
+    void ReadBackKeepingEdits(qint32 trackId, int row);
     void HideTrackArtists();
     int TrackColumn(const char* field) const;
     QDataWidgetMapper* mTrackMapper = nullptr;

@@ -260,6 +260,15 @@ frmDetails::~frmDetails()
 
 void frmDetails::BuildTracksPage()
 {
+    BuildTrackControls();
+    BuildTrackCommands();
+    LayOutTracksPage();
+    ConnectTracksPage();
+}
+
+// The grid, the boxes and their labels.
+void frmDetails::BuildTrackControls()
+{
     QFrame* page = frameTracks;
     DataTracks = new QSqlTableModel(this, gDB);
     DataTracks->setObjectName(QStringLiteral("DataTracks"));
@@ -312,6 +321,19 @@ void frmDetails::BuildTracksPage()
     lblLastTrackUpdateByUser = MakeLabel(page, "lblLastTrackUpdateByUser", QString());
     lblLastTrackUpdateByUser->setAlignment(Qt::AlignCenter);
 
+    lbTrackArtists = Named(new QListWidget(page), "lbTrackArtists");
+
+    WidthForChars(txtTrack, 4);
+    WidthForChars(txtDuration, 7);
+    WidthForChars(txtBPM, 4);
+    cmbTrackRating->setFixedWidth(
+        cmbTrackRating->fontMetrics().horizontalAdvance(QStringLiteral("*****")) + 40);
+}
+
+// The four large buttons below the grid, and the music file's box and buttons.
+void frmDetails::BuildTrackCommands()
+{
+    QFrame* page = frameTracks;
     auto command = [page](const char* caption, const char* name, const char* tip, const char* picture) {
         auto* button = Named(new CaptionButton(QLatin1String(caption), page), name);
         button->setToolTip(QLatin1String(tip));
@@ -347,15 +369,10 @@ void frmDetails::BuildTracksPage()
         button->setAutoDefault(false);
     txtMusicFileName = MakeBox(
         page, "txtMusicFileName", 255, "Name of .mp3, .wav, .wma file, etc., containing this song.");
+}
 
-    lbTrackArtists = Named(new QListWidget(page), "lbTrackArtists");
-
-    WidthForChars(txtTrack, 4);
-    WidthForChars(txtDuration, 7);
-    WidthForChars(txtBPM, 4);
-    cmbTrackRating->setFixedWidth(
-        cmbTrackRating->fontMetrics().horizontalAdvance(QStringLiteral("*****")) + 40);
-
+void frmDetails::LayOutTracksPage()
+{
     // The grid on the left, the current track on the right, the commands and
     // the music file along the bottom.
     auto* fields = new QGridLayout;
@@ -411,7 +428,7 @@ void frmDetails::BuildTracksPage()
     bottom->addLayout(music, 1);
 
     // Below the header pair the frame already holds (its last item is a stretch).
-    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    auto* layout = static_cast<QVBoxLayout*>(frameTracks->layout());
     if (QLayoutItem* stretch = layout->takeAt(layout->count() - 1))
         delete stretch;
     layout->setContentsMargins(8, 4, 8, 4);
@@ -430,7 +447,11 @@ void frmDetails::BuildTracksPage()
     auto* geometry = new GeometryWatcher(this, placeList);
     frameTracks->installEventFilter(geometry);
     lbTrackArtists->installEventFilter(geometry);
+}
 
+// The pick list, the edits, the checks and the commands.
+void frmDetails::ConnectTracksPage()
+{
     // Clicks elsewhere on the page put the pick list away.
     auto* presses = new PressWatcher(this, [this] { HideTrackArtists(); });
     for (QWidget* widget : std::initializer_list<QWidget*> { frameTracks, DBGridTracks->viewport(), lblTrack,
@@ -683,6 +704,52 @@ bool frmDetails::DataTracks_Validate()
 
     const QDateTime now = Clock().Now();
     lblLastTrackUpdateByUser->setText(GeneralDateText(now));
+    TakeGridEdits(row);
+    const qint32 storedId = mTrackStored.value(QStringLiteral("TrackID")).toInt();
+    const qint32 newId
+        = mTrackEdits.contains(txtTrack) ? TrackNumberOf(txtTrack->text()).value_or(storedId) : storedId;
+    const QString storedTitle = NullToBlankText(mTrackStored.value(QStringLiteral("Title")));
+    const QString newTitle = mTrackEdits.contains(txtTrackTitle) ? txtTrackTitle->text() : storedTitle;
+    const QString playingTime = txtPlayingTime->text();
+    const bool albumChanged = mAlbumChanged;
+    const std::optional<Error> error = InTransaction(gDB, [&]() -> std::optional<Error> {
+        if (auto failed = CalculateTotalAlbumTime())
+            return failed;
+        return WriteTrackRow(row, newId, now);
+    });
+    if (error) {
+        // Nothing of the row or the total was kept: the rows show as stored
+        // and the boxes keep the user's edits for another try.
+        ShowMessage(ErrorMessage(*error));
+        txtPlayingTime->setText(playingTime);
+        mAlbumChanged = albumChanged;
+        ReadBackKeepingEdits(storedId, row);
+        return false;
+    }
+
+    if (newId != storedId || newTitle != storedTitle)
+        RelabelTrackNode(storedId, newId, newTitle);
+    // The rows as written, the track left where its number puts it.
+    if (auto failed = SelectTracks(newId, row))
+        ShowMessage(ErrorMessage(*failed));
+    return true;
+}
+
+void frmDetails::ReadBackKeepingEdits(qint32 trackId, int row)
+{
+    QList<QPair<QWidget*, QString>> typed;
+    for (QWidget* box : mTrackEdits)
+        typed.append({ box, BoxText(box) });
+    if (auto failed = SelectTracks(trackId, row))
+        ShowMessage(ErrorMessage(*failed));
+    for (const auto& [box, text] : typed) {
+        FillTrackBox(box, text);
+        mTrackEdits.insert(box);
+    }
+}
+
+void frmDetails::TakeGridEdits(int row)
+{
     const int titleColumn = TrackColumn("Title");
     const int durationColumn = TrackColumn("Duration");
     if (mTrackEdits.contains(txtDuration)) {
@@ -700,78 +767,47 @@ bool frmDetails::DataTracks_Validate()
             mTrackEdits.insert(box);
         }
     }
+}
 
-    const qint32 storedId = mTrackStored.value(QStringLiteral("TrackID")).toInt();
-    const QString storedTitle = NullToBlankText(mTrackStored.value(titleColumn));
-    qint32 newId = storedId;
+std::optional<Error> frmDetails::WriteTrackRow(int row, qint32 newId, const QDateTime& now)
+{
+    const auto put = [&](const char* field, const QVariant& value) {
+        DataTracks->setData(DataTracks->index(row, TrackColumn(field)), value);
+    };
+    mFillingTrack = true;
     if (mTrackEdits.contains(txtTrack))
-        newId = TrackNumberOf(txtTrack->text()).value_or(storedId);
-    QString newTitle;
-    const QString playingTime = txtPlayingTime->text();
-    const bool albumChanged = mAlbumChanged;
+        put("TrackID", newId);
+    const QList<QPair<QLineEdit*, const char*>> lines = { { txtTrackTitle, "Title" },
+        { txtTrackArtist, "ArtistFullName" }, { txtTrackComposer, "Composer" }, { txtDuration, "Duration" },
+        { txtBPM, "TitleThe" }, { txtMusicFileName, "FileName" } };
+    for (const auto& [box, field] : lines)
+        if (mTrackEdits.contains(box))
+            put(field, TextOrNull(box->text()));
+    if (mTrackEdits.contains(cmbTrackRating))
+        put("Rating", TextOrNull(cmbTrackRating->currentText()));
+    for (const auto& [box, field] :
+        { std::pair { txtTrackNotes, "Notes" }, std::pair { txtLyrics, "Lyrics" } })
+        if (mTrackEdits.contains(box))
+            put(field, TextOrNull(box->toPlainText()));
+    put("LastUpdateByUser", DbDate(now));
+    mFillingTrack = false;
+    mMovingTrackRow = true;
+    const bool written = DataTracks->submitAll();
+    mMovingTrackRow = false;
+    return written ? std::nullopt : std::optional<Error>(ErrorOf(DataTracks->lastError()));
+}
 
-    const std::optional<Error> error = InTransaction(gDB, [&]() -> std::optional<Error> {
-        if (auto failed = CalculateTotalAlbumTime())
-            return failed;
-        const auto put = [&](const char* field, const QVariant& value) {
-            DataTracks->setData(DataTracks->index(row, TrackColumn(field)), value);
-        };
-        mFillingTrack = true;
-        const QSet<QWidget*> edits = mTrackEdits;
-        if (edits.contains(txtTrack))
-            put("TrackID", newId);
-        const QList<QPair<QLineEdit*, const char*>> lines = { { txtTrackTitle, "Title" },
-            { txtTrackArtist, "ArtistFullName" }, { txtTrackComposer, "Composer" },
-            { txtDuration, "Duration" }, { txtBPM, "TitleThe" }, { txtMusicFileName, "FileName" } };
-        for (const auto& [box, field] : lines)
-            if (edits.contains(box))
-                put(field, TextOrNull(box->text()));
-        if (edits.contains(cmbTrackRating))
-            put("Rating", TextOrNull(cmbTrackRating->currentText()));
-        for (const auto& [box, field] :
-            { std::pair { txtTrackNotes, "Notes" }, std::pair { txtLyrics, "Lyrics" } })
-            if (edits.contains(box))
-                put(field, TextOrNull(box->toPlainText()));
-        put("LastUpdateByUser", DbDate(now));
-        mFillingTrack = false;
-        newTitle = NullToBlankText(DataTracks->index(row, titleColumn).data());
-        mMovingTrackRow = true;
-        const bool written = DataTracks->submitAll();
-        mMovingTrackRow = false;
-        return written ? std::nullopt : std::optional<Error>(ErrorOf(DataTracks->lastError()));
-    });
-    if (error) {
-        // Nothing of the row or the total was kept: the rows show as stored
-        // and the boxes keep the user's edits for another try.
-        ShowMessage(ErrorMessage(*error));
-        txtPlayingTime->setText(playingTime);
-        mAlbumChanged = albumChanged;
-        QList<QPair<QWidget*, QString>> typed;
-        for (QWidget* box : mTrackEdits)
-            typed.append({ box, BoxText(box) });
-        if (auto failed = SelectTracks(storedId, row))
-            ShowMessage(ErrorMessage(*failed));
-        for (const auto& [box, text] : typed) {
-            FillTrackBox(box, text);
-            mTrackEdits.insert(box);
-        }
-        return false;
-    }
-
-    // The track's node follows its number and title.
-    if ((newId != storedId || newTitle != storedTitle) && frmDataTree::IsLoaded()) {
-        CatalogTree& tree = frmDataTree::Instance().Tree();
-        const qint64 albumId = IdOfKey(mAlbumKey).value_or(0);
-        QTreeWidgetItem* node = tree.FindByKey(TrackKey(storedId, albumId));
-        if (node && tree.SetKey(node, TrackKey(newId, albumId)))
-            node->setText(0, TrackNodeText(newId, newTitle));
-        if (QTreeWidgetItem* album = tree.FindByKey(mAlbumKey))
-            tree.SetSorted(album);
-    }
-    // The rows as written, the track left where its number puts it.
-    if (auto failed = SelectTracks(newId, row))
-        ShowMessage(ErrorMessage(*failed));
-    return true;
+void frmDetails::RelabelTrackNode(qint32 storedId, qint32 newId, const QString& newTitle)
+{
+    if (!frmDataTree::IsLoaded())
+        return;
+    CatalogTree& tree = frmDataTree::Instance().Tree();
+    const qint64 albumId = IdOfKey(mAlbumKey).value_or(0);
+    QTreeWidgetItem* node = tree.FindByKey(TrackKey(storedId, albumId));
+    if (node && tree.SetKey(node, TrackKey(newId, albumId)))
+        node->setText(0, TrackNodeText(newId, newTitle));
+    if (QTreeWidgetItem* album = tree.FindByKey(mAlbumKey))
+        tree.SetSorted(album);
 }
 
 void frmDetails::RefreshDataTracks()
