@@ -8,7 +8,6 @@
 #include "platform/ui/Seams.h"
 #include "playback/MusicFiles.h"
 
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -50,8 +49,7 @@ void MusicFileControls::Refresh()
 {
     mFileName->setToolTip(kMusicFileTip);
     const QString name = mFileName->text();
-    const QFileInfo info(name);
-    const bool found = !TrimBlanks(name).isEmpty() && info.exists() && !info.isDir();
+    const bool found = MusicFileFound(name);
     mPlay->setEnabled(found);
     if (found)
         mFileName->setToolTip(MusicFileTooltip(name, kMusicFileTip));
