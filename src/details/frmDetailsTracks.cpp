@@ -675,7 +675,8 @@ void frmDetails::DBGridTracks_RowColChange(const QModelIndex& current)
             return;
         }
         // Writing may have re-read the rows; the track moved to keeps its number.
-        row = std::max(RowOfTrack(target), 0);
+        if (const int moved = RowOfTrack(target); moved >= 0)
+            row = moved;
         ShowTrackRow(row);
     }
     if (DBGridTracks->currentIndex() != DataTracks->index(row, column)) {
