@@ -349,8 +349,7 @@ bool HasField(const QSqlDatabase& db, const QString& table, const QString& field
     return query.exec() && query.next();
 }
 
-namespace {
-Error FromSqlError(const QSqlError& sqlError)
+Error ErrorOf(const QSqlError& sqlError)
 {
     bool ok = false;
     const int native = sqlError.nativeErrorCode().toInt(&ok);
@@ -359,16 +358,15 @@ Error FromSqlError(const QSqlError& sqlError)
         description = sqlError.text();
     return Error{ok && native != 0 ? native : DbError::Failed, description};
 }
-} // namespace
 
 Error ErrorOf(const QSqlQuery& query)
 {
-    return FromSqlError(query.lastError());
+    return ErrorOf(query.lastError());
 }
 
 Error ErrorOf(const QSqlDatabase& db)
 {
-    return FromSqlError(db.lastError());
+    return ErrorOf(db.lastError());
 }
 
 std::optional<Error> ErrorAfterRows(const QSqlQuery& query)

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -56,6 +57,7 @@ bool HasField(const QSqlDatabase& db, const QString& table, const QString& field
 // The error of a failed statement as the program reports it.
 Error ErrorOf(const QSqlQuery& query);
 Error ErrorOf(const QSqlDatabase& db);
+Error ErrorOf(const QSqlError& error);
 
 // The error that ended a read: next() is false both at the end and when a
 // row cannot be read (a damaged page), which only lastError() tells apart.

@@ -56,6 +56,11 @@ QString FormatDuration(const DurationSum& sum)
         + QString::number(seconds);
 }
 
+QString TrackTimesTotal(const DurationSum& sum)
+{
+    return sum.minutes <= 0 && sum.seconds <= 0 ? QStringLiteral("0") : FormatDuration(sum);
+}
+
 std::optional<Error> AddTrackTimes(const QSqlDatabase& db, const QString& sql, const QVariantList& values,
                                    QString& total)
 {
@@ -70,7 +75,7 @@ std::optional<Error> AddTrackTimes(const QSqlDatabase& db, const QString& sql, c
     while (query.next())
         if (auto error = AddDuration(sum, query.value(column)))
             return error;
-    total = sum.minutes <= 0 && sum.seconds <= 0 ? QStringLiteral("0") : FormatDuration(sum);
+    total = TrackTimesTotal(sum);
     return std::nullopt;
 }
 

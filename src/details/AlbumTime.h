@@ -29,6 +29,9 @@ std::optional<Error> AddDuration(DurationSum& sum, const QVariant& duration);
 // seconds give "62:05").
 QString FormatDuration(const DurationSum& sum);
 
+// The total of a set of track rows: FormatDuration, or "0" when neither sum is above zero.
+QString TrackTimesTotal(const DurationSum& sum);
+
 // The total of the Duration column of the rows `sql` selects (values bound in
 // order), or "0" when neither sum is above zero. Reads only; changes nothing.
 std::optional<Error> AddTrackTimes(const QSqlDatabase& db, const QString& sql, const QVariantList& values,

@@ -6,6 +6,7 @@
 #include "details/frmDetails.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,13 +25,34 @@ inline QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text)
     return Named(new QLabel(text, parent), name);
 }
 
+// The property of a box made by MakeBox holding the most characters it takes by design.
+inline constexpr const char* kDesignLimit = "alvDesignLimit";
+
 inline QLineEdit* MakeBox(QWidget* parent, const char* name, int maxLength, const char* tip = nullptr)
 {
     auto* box = Named(new QLineEdit(parent), name);
     box->setMaxLength(maxLength);
+    box->setProperty(kDesignLimit, maxLength);
     if (tip)
         box->setToolTip(QLatin1String(tip));
     return box;
+}
+
+// Shows a stored text in a box (line, multi-line or combo box): a line box
+// takes a text longer than its design limit whole, and is back to its limit
+// for a shorter one. The box's change signals fire as for any change.
+inline void ShowStoredText(QWidget* box, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        const QVariant limit = line->property(kDesignLimit);
+        if (limit.isValid())
+            line->setMaxLength(std::max(limit.toInt(), static_cast<int>(text.size())));
+        line->setText(text);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) {
+        plain->setPlainText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        combo->setEditText(text);
+    }
 }
 
 // Bold "MS Sans Serif" 9.75 in navy: the artist's name, the album's title and the header lines.

@@ -8,7 +8,6 @@
 #include "platform/ui/Seams.h"
 #include "playback/MusicFiles.h"
 
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,9 +21,6 @@ namespace {
 const QString kMusicFileTip = QStringLiteral("Name of .mp3, .wav, .wma file, etc., containing this song.");
 const QString kTrackArtistsTip
     = QStringLiteral("Double-click an artist name to make it the artist for this track.");
-
-// The open-file dialog's "hide the read-only box" flag; our dialogs never show one.
-constexpr int kHideReadOnly = 0x4;
 
 // The collection's artists as a track artist is written, in sort order.
 std::optional<Error> ReadTrackArtistNames(const QSqlDatabase& db, QStringList& names)
@@ -40,7 +36,7 @@ std::optional<Error> ReadTrackArtistNames(const QSqlDatabase& db, QStringList& n
 
 } // namespace
 
-MusicFileControls::MusicFileControls(QLineEdit* fileName, QPushButton* play, QPushButton* browse, QWidget*)
+MusicFileControls::MusicFileControls(QLineEdit* fileName, QPushButton* play, QPushButton* browse)
     : QObject(fileName), mFileName(fileName), mPlay(play)
 {
     connect(mFileName, &QLineEdit::textChanged, this, &MusicFileControls::Refresh);
@@ -53,8 +49,7 @@ void MusicFileControls::Refresh()
 {
     mFileName->setToolTip(kMusicFileTip);
     const QString name = mFileName->text();
-    const QFileInfo info(name);
-    const bool found = !TrimBlanks(name).isEmpty() && info.exists() && !info.isDir();
+    const bool found = MusicFileFound(name);
     mPlay->setEnabled(found);
     if (found)
         mFileName->setToolTip(MusicFileTooltip(name, kMusicFileTip));
@@ -67,7 +62,7 @@ void MusicFileControls::Browse()
     dialog.Filter = QStringLiteral(
         "Music files (*.mp3;*.wav;*.wma)|*.mp3;*.wav;*.wma|Playlist (*.m3u)|*.m3u|All Files (*.*)|*.*");
     dialog.FilterIndex = 1;
-    dialog.Flags = CdlFlags::FileMustExist | kHideReadOnly;
+    dialog.Flags = CdlFlags::FileMustExist | CdlFlags::HideReadOnly;
     // Cancel leaves the box as it was, without a word.
     if (!dialog.ShowOpen())
         return;

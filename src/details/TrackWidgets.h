@@ -9,7 +9,6 @@
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QWidget;
 
 namespace alv {
 
@@ -22,9 +21,8 @@ class MusicFileControls : public QObject {
 
 public:
     // Connects the box's changes and both buttons, and shows the state of the
-    // box's text. `owner` is the window holding them (the seams' dialogs and
-    // boxes open over the active window, which it is while its buttons are clicked).
-    MusicFileControls(QLineEdit* fileName, QPushButton* play, QPushButton* browse, QWidget* owner);
+    // box's text; the box owns it.
+    MusicFileControls(QLineEdit* fileName, QPushButton* play, QPushButton* browse);
 
     // The tooltip and Play state for the box's text (also run on every change of it).
     void Refresh();

@@ -14,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QDataWidgetMapper;
+class QDateTime;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -31,7 +32,6 @@ class QTreeWidgetItem;
 namespace alv {
 
 class LeaveChecks;
-class MusicFileControls;
 class TrackArtistList;
 
 enum class DetailsMode { View, AddArtist, AddAlbum };
@@ -144,7 +144,7 @@ public:
     QLineEdit* txtUserField2 = nullptr;
 
     // Tracks page: the album's rows of tblTracks in the grid and the current
-    // one in the boxes, both on DataTracks (gDB's own connection).
+    // one in the boxes, both on DataTracks, a model on gDB itself.
     QSqlTableModel* DataTracks = nullptr;
     QTableView* DBGridTracks = nullptr;
     QLabel *lblTrack = nullptr, *lblTrackTitle = nullptr, *lblTrackArtist = nullptr,
@@ -194,8 +194,9 @@ public:
     // makes that track current.
     [[nodiscard]] std::optional<Error> GetTracks();
     // Ends the current row: when it holds edits, stamps it, updates the
-    // album total, writes it and relabels its tree node. False when the write
-    // failed (reported; the row is read back as stored).
+    // album total, writes it and relabels its tree node. False when a
+    // duplicate number was refused or the write failed (both reported; the
+    // row stays current, the boxes keep the user's edits).
     bool DataTracks_Validate();
     // The album total with the current row's edited duration, written to the
     // album row and shown; nothing when the duration was not edited.
@@ -280,10 +281,17 @@ private:
 
     // Tracks page.
     void BuildTracksPage();
+    void BuildTrackControls();
+    void BuildTrackCommands();
+    void LayOutTracksPage();
+    void ConnectTracksPage();
     void DataTracks_Reposition();
     void DBGridTracks_RowColChange(const QModelIndex& current);
     // Re-reads the rows and makes the track numbered `trackId` (else the row at `fallbackRow`) current.
     [[nodiscard]] std::optional<Error> SelectTracks(std::optional<qint32> trackId, int fallbackRow = 0);
+    // Re-reads every row of the album; the current row is left to the caller.
+    [[nodiscard]] std::optional<Error> SelectAllTracks();
+    int RowOfTrack(qint32 trackId) const; // -1 when no row has that number
     void ShowTrackRow(int row);
     void FillTrackBox(QWidget* box, const QString& text);
     // The pending edits of a bound box go to the row; a refused check marks it unchanged.
@@ -291,10 +299,17 @@ private:
     void RefreshDataTracks();
     // After the rearranging window renumbered the tracks: the rows and the album's track nodes again.
     void TracksRearranged();
+    // Steps of DataTracks_Validate: a normalised duration and the grid's edits
+    // go to the boxes; the edited boxes and the stamp go to the row, which is
+    // written; the track's node takes its new number and title. After a failed
+    // write the rows are read back as stored and the boxes keep their edits.
+    void TakeGridEdits(int row);
+    [[nodiscard]] std::optional<Error> WriteTrackRow(int row, qint32 newId, const QDateTime& now);
+    void RelabelTrackNode(qint32 storedId, qint32 newId, const QString& newTitle);
+    void ReadBackKeepingEdits(qint32 trackId, int row);
     void HideTrackArtists();
     int TrackColumn(const char* field) const;
     QDataWidgetMapper* mTrackMapper = nullptr;
-    MusicFileControls* mMusicFile = nullptr;
     TrackArtistList* mTrackArtists = nullptr;
     QSqlRecord mTrackStored; // the current row as stored when it became current
     QSet<QWidget*> mTrackEdits; // boxes the user changed since then

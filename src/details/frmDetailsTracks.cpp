@@ -15,6 +15,7 @@
 #include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
 #include "details/AlbumTime.h"
+#include "details/DetailsWidgets.h"
 #include "details/RatingBox.h"
 #include "details/RegionalText.h"
 #include "details/TrackRules.h"
@@ -50,29 +51,8 @@ namespace alv {
 
 namespace {
 
-// The most characters a box takes by design; a longer stored text still shows whole.
-constexpr const char* kDesignLimit = "alvDesignLimit";
-
-template <typename Control> Control* Named(Control* control, const char* name)
-{
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
-
-QLabel* Caption(QWidget* parent, const char* text, const char* name)
-{
-    return Named(new QLabel(QLatin1String(text), parent), name);
-}
-
-QLineEdit* Box(QWidget* parent, const char* name, int limit = 32767, const char* tip = nullptr)
-{
-    auto* box = Named(new QLineEdit(parent), name);
-    box->setMaxLength(limit);
-    box->setProperty(kDesignLimit, limit);
-    if (tip)
-        box->setToolTip(QLatin1String(tip));
-    return box;
-}
+// A box without a limit of its own.
+constexpr int kNoLimit = 32767;
 
 void WidthForChars(QWidget* box, int chars)
 {
@@ -85,6 +65,18 @@ int HundredthsOfMmToPixels(int hundredths, double dpi)
     return qRound(hundredths * dpi / 2540.0);
 }
 
+// What a track box shows.
+QString BoxText(const QWidget* box)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(box))
+        return line->text();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(box))
+        return plain->toPlainText();
+    if (const auto* combo = qobject_cast<const QComboBox*>(box))
+        return combo->currentText();
+    return QString();
+}
+
 QVariant NullText()
 {
     return QVariant(QMetaType::fromType<QString>());
@@ -93,15 +85,6 @@ QVariant NullText()
 QVariant TextOrNull(const QString& text)
 {
     return text.isEmpty() ? NullText() : QVariant(text);
-}
-
-Error ErrorOfModel(const QSqlTableModel& model)
-{
-    const QSqlError error = model.lastError();
-    bool ok = false;
-    const int native = error.nativeErrorCode().toInt(&ok);
-    const QString description = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return Error { ok && native != 0 ? native : DbError::Failed, description };
 }
 
 // Lets only the characters of a duration through; keys that type none (the
@@ -184,15 +167,7 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        const QString text = NullToBlankText(index.data(Qt::EditRole));
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-            line->setMaxLength(std::max(line->property(kDesignLimit).toInt(), static_cast<int>(text.size())));
-            line->setText(text);
-        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) {
-            plain->setPlainText(text);
-        } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            combo->setEditText(text);
-        }
+        ShowStoredText(editor, NullToBlankText(index.data(Qt::EditRole)));
     }
 
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override { }
@@ -249,17 +224,23 @@ private:
     std::function<void(const QModelIndex&)> mAfterEdit;
 };
 
-// The track grid; a cell being edited can be ended as leaving it would end it.
+// The track grid; a cell being edited can be ended as leaving it would end
+// it, or dropped.
 class TrackGrid : public QTableView {
 public:
     using QTableView::QTableView;
 
-    void EndCellEdit()
+    void EndCellEdit() { CloseCellEditor(true); }
+    void DropCellEdit() { CloseCellEditor(false); }
+
+private:
+    void CloseCellEditor(bool commit)
     {
         if (state() != EditingState)
             return;
         if (QWidget* editor = indexWidget(currentIndex())) {
-            commitData(editor);
+            if (commit)
+                commitData(editor);
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
     }
@@ -272,12 +253,21 @@ frmDetails::~frmDetails()
     // A cell still being edited is dropped here: hiding the window would
     // write it into a window that is going.
     if (DBGridTracks)
-        DBGridTracks->setModel(nullptr);
+        static_cast<TrackGrid*>(DBGridTracks)->DropCellEdit();
 }
 
 // ---- Controls ------------------------------------------------------------------------
 
 void frmDetails::BuildTracksPage()
+{
+    BuildTrackControls();
+    BuildTrackCommands();
+    LayOutTracksPage();
+    ConnectTracksPage();
+}
+
+// The grid, the boxes and their labels.
+void frmDetails::BuildTrackControls()
 {
     QFrame* page = frameTracks;
     DataTracks = new QSqlTableModel(this, gDB);
@@ -292,15 +282,15 @@ void frmDetails::BuildTracksPage()
     DBGridTracks->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DBGridTracks->verticalHeader()->setDefaultSectionSize(DBGridTracks->fontMetrics().height() + 6);
 
-    lblTrack = Caption(page, "Track:", "lblTrack");
-    txtTrack = Box(page, "txtTrack", 4);
-    lblDuration = Caption(page, "Duration:", "lblDuration");
-    txtDuration = Box(page, "txtDuration", 10, "Format is minutes:seconds, like 3:59");
-    lblTrackTitle = Caption(page, "Title:", "lblTrackTitle");
-    txtTrackTitle = Box(page, "txtTrackTitle", 120);
-    lblTrackArtist = Caption(page, "Artist:", "lblTrackArtist");
-    txtTrackArtist
-        = Box(page, "txtTrackArtist", 32767, "The artist for this track.  Used for compilation albums.");
+    lblTrack = MakeLabel(page, "lblTrack", QStringLiteral("Track:"));
+    txtTrack = MakeBox(page, "txtTrack", 4);
+    lblDuration = MakeLabel(page, "lblDuration", QStringLiteral("Duration:"));
+    txtDuration = MakeBox(page, "txtDuration", 10, "Format is minutes:seconds, like 3:59");
+    lblTrackTitle = MakeLabel(page, "lblTrackTitle", QStringLiteral("Title:"));
+    txtTrackTitle = MakeBox(page, "txtTrackTitle", 120);
+    lblTrackArtist = MakeLabel(page, "lblTrackArtist", QStringLiteral("Artist:"));
+    txtTrackArtist = MakeBox(
+        page, "txtTrackArtist", kNoLimit, "The artist for this track.  Used for compilation albums.");
     cmdListTrackArtists = Named(new QPushButton(QStringLiteral("..."), page), "cmdListTrackArtists");
     QFont bold = cmdListTrackArtists->font();
     bold.setBold(true);
@@ -309,18 +299,18 @@ void frmDetails::BuildTracksPage()
         QStringLiteral("Click this button to choose from a list of artists in your database."));
     cmdListTrackArtists->setFixedWidth(
         cmdListTrackArtists->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
-    lblTrackComposer = Caption(page, "Compsr:", "lblTrackComposer");
-    txtTrackComposer = Box(page, "txtTrackComposer", 32767, "The composer of this track.");
-    lblTrackRating = Caption(page, "Rating:", "lblTrackRating");
+    lblTrackComposer = MakeLabel(page, "lblTrackComposer", QStringLiteral("Compsr:"));
+    txtTrackComposer = MakeBox(page, "txtTrackComposer", kNoLimit, "The composer of this track.");
+    lblTrackRating = MakeLabel(page, "lblTrackRating", QStringLiteral("Rating:"));
     cmbTrackRating = Named(new QComboBox(page), "cmbTrackRating");
     cmbTrackRating->setToolTip(
         QStringLiteral("Give this song your rating of how good it is, with 5 stars being the highest."));
-    lblRatingText = Caption(page, "(1 to 5 stars)", "lblRatingText");
-    lblBPM = Caption(page, "BPM:", "lblBPM");
-    txtBPM = Box(page, "txtBPM", 4, "Beats per Minute");
-    lblTrackNotes = Caption(page, "Notes:", "lblTrackNotes");
+    lblRatingText = MakeLabel(page, "lblRatingText", QStringLiteral("(1 to 5 stars)"));
+    lblBPM = MakeLabel(page, "lblBPM", QStringLiteral("BPM:"));
+    txtBPM = MakeBox(page, "txtBPM", 4, "Beats per Minute");
+    lblTrackNotes = MakeLabel(page, "lblTrackNotes", QStringLiteral("Notes:"));
     txtTrackNotes = Named(new QPlainTextEdit(page), "txtTrackNotes");
-    lblLyrics = Caption(page, "Lyrics:", "lblLyrics");
+    lblLyrics = MakeLabel(page, "lblLyrics", QStringLiteral("Lyrics:"));
     txtLyrics = Named(new QPlainTextEdit(page), "txtLyrics");
     for (QPlainTextEdit* box : { txtTrackNotes, txtLyrics }) {
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -328,9 +318,22 @@ void frmDetails::BuildTracksPage()
         // Two lines at least, so the page fits the window's design height.
         box->setMinimumHeight(box->fontMetrics().lineSpacing() * 2 + 2 * box->frameWidth() + 8);
     }
-    lblLastTrackUpdateByUser = Caption(page, "", "lblLastTrackUpdateByUser");
+    lblLastTrackUpdateByUser = MakeLabel(page, "lblLastTrackUpdateByUser", QString());
     lblLastTrackUpdateByUser->setAlignment(Qt::AlignCenter);
 
+    lbTrackArtists = Named(new QListWidget(page), "lbTrackArtists");
+
+    WidthForChars(txtTrack, 4);
+    WidthForChars(txtDuration, 7);
+    WidthForChars(txtBPM, 4);
+    cmbTrackRating->setFixedWidth(
+        cmbTrackRating->fontMetrics().horizontalAdvance(QStringLiteral("*****")) + 40);
+}
+
+// The four large buttons below the grid, and the music file's box and buttons.
+void frmDetails::BuildTrackCommands()
+{
+    QFrame* page = frameTracks;
     auto command = [page](const char* caption, const char* name, const char* tip, const char* picture) {
         auto* button = Named(new CaptionButton(QLatin1String(caption), page), name);
         button->setToolTip(QLatin1String(tip));
@@ -345,16 +348,16 @@ void frmDetails::BuildTracksPage()
         "&Move tracks", "cmdTrackArrange", "Displays screen for re-arranging track order.", "movetracks");
     cmdPrintNotesLyrics = command(
         "P&rint", "cmdPrintNotesLyrics", "Prints Notes and Lyrics (if any) for the current track.", "print");
-    // One height for the row, whatever each caption's font.
-    int commandHeight = 0;
+    // One size for the row, whatever each caption and its font.
+    QSize commandSize;
     for (QPushButton* button : { cmdAddNew, cmdTrackDelete, cmdTrackArrange, cmdPrintNotesLyrics })
-        commandHeight = std::max(commandHeight, button->sizeHint().height());
+        commandSize = commandSize.expandedTo(button->sizeHint());
     for (QPushButton* button : { cmdAddNew, cmdTrackDelete, cmdTrackArrange, cmdPrintNotesLyrics })
-        button->setMinimumHeight(commandHeight);
+        button->setMinimumSize(commandSize);
     // Its window comes later.
     cmdPrintNotesLyrics->setEnabled(false);
 
-    lblMusicFile = Caption(page, "Music file name", "lblMusicFile");
+    lblMusicFile = MakeLabel(page, "lblMusicFile", QStringLiteral("Music file name"));
     cmdPlayTrack = Named(new QPushButton(QStringLiteral("&Play"), page), "cmdPlayTrack");
     cmdPlayTrack->setToolTip(QStringLiteral("Plays or opens the file name shown below."));
     cmdPlayTrack->setEnabled(false);
@@ -363,20 +366,12 @@ void frmDetails::BuildTracksPage()
         QStringLiteral("Lets you select the file name to associate with this track."));
     for (QPushButton* button : { cmdListTrackArtists, cmdPlayTrack, cmdMusicFileBrowse })
         button->setAutoDefault(false);
-    txtMusicFileName
-        = Box(page, "txtMusicFileName", 255, "Name of .mp3, .wav, .wma file, etc., containing this song.");
+    txtMusicFileName = MakeBox(
+        page, "txtMusicFileName", 255, "Name of .mp3, .wav, .wma file, etc., containing this song.");
+}
 
-    lbTrackArtists = Named(new QListWidget(page), "lbTrackArtists");
-    lbTrackArtists->setToolTip(
-        QStringLiteral("Double-click an artist name to make it the artist for this track."));
-    lbTrackArtists->hide();
-
-    WidthForChars(txtTrack, 4);
-    WidthForChars(txtDuration, 7);
-    WidthForChars(txtBPM, 4);
-    cmbTrackRating->setFixedWidth(
-        cmbTrackRating->fontMetrics().horizontalAdvance(QStringLiteral("*****")) + 40);
-
+void frmDetails::LayOutTracksPage()
+{
     // The grid on the left, the current track on the right, the commands and
     // the music file along the bottom.
     auto* fields = new QGridLayout;
@@ -432,7 +427,7 @@ void frmDetails::BuildTracksPage()
     bottom->addLayout(music, 1);
 
     // Below the header pair the frame already holds (its last item is a stretch).
-    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    auto* layout = static_cast<QVBoxLayout*>(frameTracks->layout());
     if (QLayoutItem* stretch = layout->takeAt(layout->count() - 1))
         delete stretch;
     layout->setContentsMargins(8, 4, 8, 4);
@@ -451,7 +446,11 @@ void frmDetails::BuildTracksPage()
     auto* geometry = new GeometryWatcher(this, placeList);
     frameTracks->installEventFilter(geometry);
     lbTrackArtists->installEventFilter(geometry);
+}
 
+// The pick list, the edits, the checks and the commands.
+void frmDetails::ConnectTracksPage()
+{
     // Clicks elsewhere on the page put the pick list away.
     auto* presses = new PressWatcher(this, [this] { HideTrackArtists(); });
     for (QWidget* widget : std::initializer_list<QWidget*> { frameTracks, DBGridTracks->viewport(), lblTrack,
@@ -461,7 +460,7 @@ void frmDetails::BuildTracksPage()
         widget->installEventFilter(presses);
     connect(cmdHelp, &QPushButton::clicked, this, &frmDetails::HideTrackArtists);
 
-    mMusicFile = new MusicFileControls(txtMusicFileName, cmdPlayTrack, cmdMusicFileBrowse, this);
+    new MusicFileControls(txtMusicFileName, cmdPlayTrack, cmdMusicFileBrowse); // owned by the box
     mTrackArtists = new TrackArtistList(lbTrackArtists, cmdListTrackArtists, txtTrackArtist);
     auto* rating = new RatingBox(cmbTrackRating, lblRatingText);
     lblRatingText->setText(QStringLiteral("(1 to 5 stars)"));
@@ -523,7 +522,7 @@ std::optional<Error> frmDetails::GetTracks()
     } else {
         DataTracks->setTable(QStringLiteral("tblTracks"));
         if (TrackColumn("TrackID") < 0)
-            return ErrorOfModel(*DataTracks);
+            return ErrorOf(DataTracks->lastError());
         DataTracks->setHeaderData(TrackColumn("TrackID"), Qt::Horizontal, QStringLiteral("Track"));
         DBGridTracks->setModel(DataTracks);
         DBGridTracks->setItemDelegate(new TrackGridDelegate(DBGridTracks, TrackColumn("TrackID"),
@@ -575,39 +574,42 @@ std::optional<Error> frmDetails::GetTracks()
 
 std::optional<Error> frmDetails::SelectTracks(std::optional<qint32> trackId, int fallbackRow)
 {
-    mMovingTrackRow = true;
-    bool read = DataTracks->select();
-    while (read && DataTracks->canFetchMore())
-        DataTracks->fetchMore();
-    mMovingTrackRow = false;
-    if (!read) {
-        const Error error = ErrorOfModel(*DataTracks);
+    if (auto error = SelectAllTracks()) {
         ShowTrackRow(-1);
         return error;
     }
-    int row = -1;
+    int row = trackId ? RowOfTrack(*trackId) : -1;
     const int rows = DataTracks->rowCount();
-    for (int r = 0; trackId && r < rows && row < 0; ++r)
-        if (DataTracks->index(r, TrackColumn("TrackID")).data().toLongLong() == *trackId)
-            row = r;
     if (row < 0 && rows > 0)
         row = std::clamp(fallbackRow, 0, rows - 1);
     ShowTrackRow(row);
     return std::nullopt;
 }
 
+std::optional<Error> frmDetails::SelectAllTracks()
+{
+    mMovingTrackRow = true;
+    const bool read = DataTracks->select();
+    while (read && DataTracks->canFetchMore())
+        DataTracks->fetchMore();
+    mMovingTrackRow = false;
+    return read ? std::nullopt : std::optional<Error>(ErrorOf(DataTracks->lastError()));
+}
+
+int frmDetails::RowOfTrack(qint32 trackId) const
+{
+    const int column = TrackColumn("TrackID");
+    for (int row = 0; row < DataTracks->rowCount(); ++row)
+        if (DataTracks->index(row, column).data().toLongLong() == trackId)
+            return row;
+    return -1;
+}
+
 void frmDetails::FillTrackBox(QWidget* box, const QString& text)
 {
     const bool filling = mFillingTrack;
     mFillingTrack = true;
-    if (auto* line = qobject_cast<QLineEdit*>(box)) {
-        line->setMaxLength(std::max(line->property(kDesignLimit).toInt(), static_cast<int>(text.size())));
-        line->setText(text);
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) {
-        plain->setPlainText(text);
-    } else if (auto* combo = qobject_cast<QComboBox*>(box)) {
-        combo->setEditText(text);
-    }
+    ShowStoredText(box, text);
     mFillingTrack = filling;
 }
 
@@ -665,11 +667,17 @@ void frmDetails::DBGridTracks_RowColChange(const QModelIndex& current)
     int row = current.row();
     if (row != mTrackMapper->currentIndex()) {
         const qint32 target = DataTracks->index(row, trackColumn).data().toInt();
-        DataTracks_Validate();
+        if (!DataTracks_Validate()) {
+            // The row left could not be written: it stays current with its edits.
+            mMovingTrackRow = true;
+            DBGridTracks->setCurrentIndex(
+                DataTracks->index(mTrackMapper->currentIndex(), TrackColumn("Title")));
+            mMovingTrackRow = false;
+            return;
+        }
         // Writing may have re-read the rows; the track moved to keeps its number.
-        for (int r = 0; r < DataTracks->rowCount(); ++r)
-            if (DataTracks->index(r, trackColumn).data().toInt() == target)
-                row = r;
+        if (const int moved = RowOfTrack(target); moved >= 0)
+            row = moved;
         ShowTrackRow(row);
     }
     if (DBGridTracks->currentIndex() != DataTracks->index(row, column)) {
@@ -689,9 +697,61 @@ bool frmDetails::DataTracks_Validate()
     static_cast<TrackGrid*>(DBGridTracks)->EndCellEdit();
     if (mTrackEdits.isEmpty() && !DataTracks->isDirty())
         return true;
+    // A number that was not checked on leaving its box (a command run by its
+    // access key) is checked here, so a duplicate never reaches the table.
+    if (mTrackEdits.contains(txtTrack) && !txtTrack_Validate()) {
+        txtTrack->setFocus();
+        return false;
+    }
 
     const QDateTime now = Clock().Now();
     lblLastTrackUpdateByUser->setText(GeneralDateText(now));
+    TakeGridEdits(row);
+    const qint32 storedId = mTrackStored.value(QStringLiteral("TrackID")).toInt();
+    const qint32 newId
+        = mTrackEdits.contains(txtTrack) ? TrackNumberOf(txtTrack->text()).value_or(storedId) : storedId;
+    const QString storedTitle = NullToBlankText(mTrackStored.value(QStringLiteral("Title")));
+    const QString newTitle = mTrackEdits.contains(txtTrackTitle) ? txtTrackTitle->text() : storedTitle;
+    const QString playingTime = txtPlayingTime->text();
+    const bool albumChanged = mAlbumChanged;
+    const std::optional<Error> error = InTransaction(gDB, [&]() -> std::optional<Error> {
+        if (auto failed = CalculateTotalAlbumTime())
+            return failed;
+        return WriteTrackRow(row, newId, now);
+    });
+    if (error) {
+        // Nothing of the row or the total was kept: the rows show as stored
+        // and the boxes keep the user's edits for another try.
+        ShowMessage(ErrorMessage(*error));
+        txtPlayingTime->setText(playingTime);
+        mAlbumChanged = albumChanged;
+        ReadBackKeepingEdits(storedId, row);
+        return false;
+    }
+
+    if (newId != storedId || newTitle != storedTitle)
+        RelabelTrackNode(storedId, newId, newTitle);
+    // The rows as written, the track left where its number puts it.
+    if (auto failed = SelectTracks(newId, row))
+        ShowMessage(ErrorMessage(*failed));
+    return true;
+}
+
+void frmDetails::ReadBackKeepingEdits(qint32 trackId, int row)
+{
+    QList<QPair<QWidget*, QString>> typed;
+    for (QWidget* box : mTrackEdits)
+        typed.append({ box, BoxText(box) });
+    if (auto failed = SelectTracks(trackId, row))
+        ShowMessage(ErrorMessage(*failed));
+    for (const auto& [box, text] : typed) {
+        FillTrackBox(box, text);
+        mTrackEdits.insert(box);
+    }
+}
+
+void frmDetails::TakeGridEdits(int row)
+{
     const int titleColumn = TrackColumn("Title");
     const int durationColumn = TrackColumn("Duration");
     if (mTrackEdits.contains(txtDuration)) {
@@ -706,77 +766,50 @@ bool frmDetails::DataTracks_Validate()
         const QString cell = NullToBlankText(DataTracks->index(row, column).data());
         if (cell != NullToBlankText(mTrackStored.value(column))) {
             FillTrackBox(box, cell);
-            mTrackEdits.remove(box);
+            mTrackEdits.insert(box);
         }
     }
+}
 
-    const qint32 storedId = mTrackStored.value(QStringLiteral("TrackID")).toInt();
-    const QString storedTitle = NullToBlankText(mTrackStored.value(titleColumn));
-    qint32 newId = storedId;
+std::optional<Error> frmDetails::WriteTrackRow(int row, qint32 newId, const QDateTime& now)
+{
+    const auto put = [&](const char* field, const QVariant& value) {
+        DataTracks->setData(DataTracks->index(row, TrackColumn(field)), value);
+    };
+    mFillingTrack = true;
     if (mTrackEdits.contains(txtTrack))
-        newId = TrackNumberOf(txtTrack->text()).value_or(storedId);
-    QString newTitle;
-    const QString playingTime = txtPlayingTime->text();
-    const bool albumChanged = mAlbumChanged;
+        put("TrackID", newId);
+    const QList<QPair<QLineEdit*, const char*>> lines = { { txtTrackTitle, "Title" },
+        { txtTrackArtist, "ArtistFullName" }, { txtTrackComposer, "Composer" }, { txtDuration, "Duration" },
+        { txtBPM, "TitleThe" }, { txtMusicFileName, "FileName" } };
+    for (const auto& [box, field] : lines)
+        if (mTrackEdits.contains(box))
+            put(field, TextOrNull(box->text()));
+    if (mTrackEdits.contains(cmbTrackRating))
+        put("Rating", TextOrNull(cmbTrackRating->currentText()));
+    for (const auto& [box, field] :
+        { std::pair { txtTrackNotes, "Notes" }, std::pair { txtLyrics, "Lyrics" } })
+        if (mTrackEdits.contains(box))
+            put(field, TextOrNull(box->toPlainText()));
+    put("LastUpdateByUser", DbDate(now));
+    mFillingTrack = false;
+    mMovingTrackRow = true;
+    const bool written = DataTracks->submitAll();
+    mMovingTrackRow = false;
+    return written ? std::nullopt : std::optional<Error>(ErrorOf(DataTracks->lastError()));
+}
 
-    const std::optional<Error> error = InTransaction(gDB, [&]() -> std::optional<Error> {
-        if (auto failed = CalculateTotalAlbumTime())
-            return failed;
-        const auto put = [&](const char* field, const QVariant& value) {
-            DataTracks->setData(DataTracks->index(row, TrackColumn(field)), value);
-        };
-        mFillingTrack = true;
-        const QSet<QWidget*> edits = mTrackEdits;
-        if (edits.contains(txtTrack))
-            put("TrackID", newId);
-        const QList<QPair<QLineEdit*, const char*>> lines = { { txtTrackTitle, "Title" },
-            { txtTrackArtist, "ArtistFullName" }, { txtTrackComposer, "Composer" },
-            { txtDuration, "Duration" }, { txtBPM, "TitleThe" }, { txtMusicFileName, "FileName" } };
-        for (const auto& [box, field] : lines)
-            if (edits.contains(box))
-                put(field, TextOrNull(box->text()));
-        if (edits.contains(cmbTrackRating))
-            put("Rating", TextOrNull(cmbTrackRating->currentText()));
-        for (const auto& [box, field] :
-            { std::pair { txtTrackNotes, "Notes" }, std::pair { txtLyrics, "Lyrics" } })
-            if (edits.contains(box))
-                put(field, TextOrNull(box->toPlainText()));
-        put("LastUpdateByUser", DbDate(now));
-        mFillingTrack = false;
-        newTitle = NullToBlankText(DataTracks->index(row, titleColumn).data());
-        mMovingTrackRow = true;
-        const bool written = DataTracks->submitAll();
-        mMovingTrackRow = false;
-        return written ? std::nullopt : std::optional<Error>(ErrorOfModel(*DataTracks));
-    });
-    if (error) {
-        // Nothing of the row or the total was kept: show them as stored.
-        ShowMessage(ErrorMessage(*error));
-        txtPlayingTime->setText(playingTime);
-        mAlbumChanged = albumChanged;
-        DataTracks->revertAll();
-        (void)SelectTracks(storedId, row);
-        return false;
-    }
-
-    // The track's node follows its number and title.
-    if ((newId != storedId || newTitle != storedTitle) && frmDataTree::IsLoaded()) {
-        CatalogTree& tree = frmDataTree::Instance().Tree();
-        const qint64 albumId = IdOfKey(mAlbumKey).value_or(0);
-        QTreeWidgetItem* node = tree.FindByKey(TrackKey(storedId, albumId));
-        if (node && tree.SetKey(node, TrackKey(newId, albumId)))
-            node->setText(0, TrackNodeText(newId, newTitle));
-        if (QTreeWidgetItem* album = tree.FindByKey(mAlbumKey))
-            tree.SetSorted(album);
-    }
-    while (DataTracks->canFetchMore())
-        DataTracks->fetchMore();
-    int shown = row;
-    for (int r = 0; r < DataTracks->rowCount(); ++r)
-        if (DataTracks->index(r, TrackColumn("TrackID")).data().toInt() == newId)
-            shown = r;
-    ShowTrackRow(std::min(shown, DataTracks->rowCount() - 1));
-    return true;
+void frmDetails::RelabelTrackNode(qint32 storedId, qint32 newId, const QString& newTitle)
+{
+    if (!frmDataTree::IsLoaded())
+        return;
+    CatalogTree& tree = frmDataTree::Instance().Tree();
+    const qint64 albumId = IdOfKey(mAlbumKey).value_or(0);
+    QTreeWidgetItem* node = tree.FindByKey(TrackKey(storedId, albumId));
+    if (node && tree.SetKey(node, TrackKey(newId, albumId)))
+        node->setText(0, TrackNodeText(newId, newTitle));
+    if (QTreeWidgetItem* album = tree.FindByKey(mAlbumKey))
+        tree.SetSorted(album);
 }
 
 void frmDetails::RefreshDataTracks()
@@ -842,7 +875,7 @@ std::optional<Error> frmDetails::AddTrackTimes(QString& total) const
         if (auto error = AddDuration(sum, duration))
             return error;
     }
-    total = sum.minutes <= 0 && sum.seconds <= 0 ? QStringLiteral("0") : FormatDuration(sum);
+    total = TrackTimesTotal(sum);
     return std::nullopt;
 }
 
@@ -883,13 +916,10 @@ bool frmDetails::txtTrack_Validate()
     const qint32 stored = mTrackStored.value(QStringLiteral("TrackID")).toInt();
     if (*typed == stored)
         return true;
-    bool taken = false;
-    for (int r = 0; r < DataTracks->rowCount() && !taken; ++r)
-        taken = r != row && DataTracks->index(r, TrackColumn("TrackID")).data().toInt() == *typed;
-    if (!taken)
+    const int other = RowOfTrack(*typed);
+    if (other < 0 || other == row)
         return true;
-    // Named by the number the box reads, so 07 and 7 give the same message.
-    ShowMessage(DuplicateTrackNumber(QString::number(*typed)));
+    ShowMessage(DuplicateTrackNumber(txtTrack->text()));
     FillTrackBox(txtTrack, QString::number(stored));
     mTrackEdits.remove(txtTrack);
     return false;
@@ -958,6 +988,9 @@ bool frmDetails::txtTrackArtist_Validate()
 
 void frmDetails::cmdAddNew_Click()
 {
+    // An access key clicks without taking the focus: the box being left is checked first.
+    if (!mLeaveChecks->CheckFocused())
+        return;
     HideTrackArtists();
     const std::optional<qint64> albumId = IdOfKey(mAlbumKey);
     if (!mTracksBound || !albumId || !DataTracks_Validate())
@@ -1018,6 +1051,8 @@ void frmDetails::cmdAddNew_Click()
 
 void frmDetails::cmdTrackDelete_Click()
 {
+    if (!mLeaveChecks->CheckFocused())
+        return;
     HideTrackArtists();
     if (!mTracksBound || DataTracks->rowCount() == 0) {
         ShowMessage(NoTracksToDelete());
@@ -1039,17 +1074,16 @@ void frmDetails::cmdTrackDelete_Click()
         if (auto failed = Exec(gDB, QStringLiteral("DELETE FROM tblTracks WHERE AlbumID = ? AND TrackID = ?"),
                 { albumId, trackId }))
             return failed;
-        mMovingTrackRow = true;
-        const bool read = DataTracks->select();
-        while (read && DataTracks->canFetchMore())
-            DataTracks->fetchMore();
-        mMovingTrackRow = false;
-        if (!read)
-            return ErrorOfModel(*DataTracks);
-        mTrackStored = QSqlRecord();
-        remaining = DataTracks->rowCount();
+        QSqlQuery counted(gDB);
+        if (auto failed
+            = Exec(counted, QStringLiteral("SELECT COUNT(*) FROM tblTracks WHERE AlbumID = ?"), { albumId }))
+            return failed;
+        remaining = counted.next() ? counted.value(0).toInt() : 0;
+        counted = QSqlQuery();
         QString sum;
-        if (auto failed = AddTrackTimes(sum))
+        // The album's rows as they now stand in the table.
+        if (auto failed = alv::AddTrackTimes(
+                gDB, QStringLiteral("SELECT Duration FROM tblTracks WHERE AlbumID = ?"), { albumId }, sum))
             return failed;
         total = TotalAfterDelete(sum, remaining);
         QSqlQuery update(gDB);
@@ -1065,8 +1099,6 @@ void frmDetails::cmdTrackDelete_Click()
     });
     if (error) {
         ShowMessage(ErrorMessage(*error));
-        if (auto failed = SelectTracks(trackId, row))
-            ShowMessage(ErrorMessage(*failed));
         return;
     }
     if (albumFound) {
@@ -1079,7 +1111,8 @@ void frmDetails::cmdTrackDelete_Click()
         tree.Remove(tree.FindByKey(TrackKey(trackId, albumId)));
     }
     // The next track becomes current, or the last when the deleted one was.
-    ShowTrackRow(remaining == 0 ? -1 : std::min(row, remaining - 1));
+    if (auto failed = SelectTracks(std::nullopt, row))
+        ShowMessage(ErrorMessage(*failed));
 }
 
 } // namespace alv

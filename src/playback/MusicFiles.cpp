@@ -118,6 +118,12 @@ QString MusicFileTooltip(const QString& path, const QString& defaultTip)
     return RTrimBlanks(names->title) + QStringLiteral(" by ") + RTrimBlanks(names->artist);
 }
 
+bool MusicFileFound(const QString& name)
+{
+    const QFileInfo info(name);
+    return !TrimBlanks(name).isEmpty() && info.exists() && !info.isDir();
+}
+
 bool HasMusicFileExtension(const QString& path)
 {
     static const QStringList extensions = {

@@ -25,6 +25,10 @@ std::optional<Id3v1Names> ReadId3v1Names(const QString& path);
 // artist when both are set (trailing blanks removed), else `defaultTip`.
 QString MusicFileTooltip(const QString& path, const QString& defaultTip);
 
+// Whether a music file box's name offers Play: a name that is not blank, of
+// something that exists and is not a folder (checked without opening it).
+bool MusicFileFound(const QString& name);
+
 // Whether a file name has one of the extensions of music files and play lists
 // that may be opened with the desktop.
 bool HasMusicFileExtension(const QString& path);

@@ -1,6 +1,7 @@
 #include "details/TrackWidgets.h"
 
 #include "platform/ui/Hourglass.h"
+#include "playback/MusicFiles.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
@@ -15,14 +16,13 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include <sys/stat.h>
-
 #include <memory>
 
 using namespace alv;
 
 // The music file box with Play and Browse, and the track artist pick list, on
-// a small window of their own as a track page holds them.
+// a small window of their own as a track page holds them. What the file's
+// tag and kind give is tst_MusicFiles'.
 class tst_TrackWidgets : public QObject {
     Q_OBJECT
 
@@ -31,10 +31,9 @@ private slots:
     void init();
     void cleanup();
 
-    void musicFileBoxFollowsTheFile_data();
-    void musicFileBoxFollowsTheFile();
+    void musicFileBoxRefreshesTooltipAndPlay_data();
+    void musicFileBoxRefreshesTooltipAndPlay();
     void browseAsksForAnExistingMusicFile();
-    void playOpensOrSaysWhy();
 
     void artistListTogglesWithArtistsInSortOrder();
     void artistListKeys_data();
@@ -83,10 +82,6 @@ void tst_TrackWidgets::initTestCase()
     test::UseTestEnvironment();
     QVERIFY(mDir.isValid());
     test::WriteBytes(File("tagged.mp3"), Mp3WithTag("Caf\xe9 del Mar  ", "\x80uro Band"));
-    test::WriteBytes(File("blank-artist.mp3"), Mp3WithTag("Song", " "));
-    test::WriteBytes(File("script.sh"), "#!/bin/sh\n");
-    QVERIFY(QDir(mDir.path()).mkdir("folder.mp3"));
-    QCOMPARE(::mkfifo(QFile::encodeName(File("pipe.mp3")).constData(), 0600), 0);
 }
 
 void tst_TrackWidgets::init()
@@ -106,7 +101,7 @@ void tst_TrackWidgets::init()
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, mWindow.get(), &QDialog::accept);
     layout->addWidget(ok);
-    new MusicFileControls(mFileName, mPlay, mBrowse, mWindow.get());
+    new MusicFileControls(mFileName, mPlay, mBrowse);
     new TrackArtistList(mArtists, mListArtists, mArtist);
 }
 
@@ -117,23 +112,17 @@ void tst_TrackWidgets::cleanup()
     mSeams.reset();
 }
 
-void tst_TrackWidgets::musicFileBoxFollowsTheFile_data()
+void tst_TrackWidgets::musicFileBoxRefreshesTooltipAndPlay_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("playEnabled");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("tag in Windows-1252")
-        << File("tagged.mp3") << true << QStringLiteral(u"Café del Mar by €uro Band");
-    QTest::newRow("blank artist") << File("blank-artist.mp3") << true << kDefaultTip;
-    QTest::newRow("not a music file") << File("script.sh") << true << kDefaultTip;
-    QTest::newRow("FIFO, read at once") << File("pipe.mp3") << true << kDefaultTip;
-    QTest::newRow("missing") << File("gone.mp3") << false << kDefaultTip;
-    QTest::newRow("folder") << File("folder.mp3") << false << kDefaultTip;
-    QTest::newRow("blanks") << "   " << false << kDefaultTip;
-    QTest::newRow("empty") << "" << false << kDefaultTip;
+    QTest::newRow("tagged file") << File("tagged.mp3") << true
+                                 << QStringLiteral(u"Café del Mar by €uro Band");
+    QTest::newRow("missing file") << File("gone.mp3") << false << kDefaultTip;
 }
 
-void tst_TrackWidgets::musicFileBoxFollowsTheFile()
+void tst_TrackWidgets::musicFileBoxRefreshesTooltipAndPlay()
 {
     QFETCH(QString, text);
     QFETCH(bool, playEnabled);
@@ -141,12 +130,19 @@ void tst_TrackWidgets::musicFileBoxFollowsTheFile()
     QVERIFY(!mPlay->isEnabled());
     QCOMPARE(mFileName->toolTip(), kDefaultTip);
 
-    // Each row follows a tagged file, so the tip must go back to the default first.
-    mFileName->setText(File("tagged.mp3"));
-    QVERIFY(mPlay->isEnabled());
+    // Each row starts from the other one's file, so both tooltip and Play change.
+    mFileName->setText(File(playEnabled ? "gone.mp3" : "tagged.mp3"));
+    QCOMPARE(mPlay->isEnabled(), !playEnabled);
     mFileName->setText(text);
     QCOMPARE(mPlay->isEnabled(), playEnabled);
     QCOMPARE(mFileName->toolTip(), tip);
+    if (!playEnabled)
+        return;
+    // Play hands the file to the desktop and says so when it is refused.
+    mSeams->desktop.result = false;
+    mPlay->click();
+    QCOMPARE(mSeams->desktop.opened, QList<QUrl> { QUrl::fromLocalFile(text) });
+    QCOMPARE(test::Described(mSeams->prompter.messages), test::Described({ MusicFileCannotBePlayed(text) }));
 }
 
 void tst_TrackWidgets::browseAsksForAnExistingMusicFile()
@@ -165,7 +161,7 @@ void tst_TrackWidgets::browseAsksForAnExistingMusicFile()
         QStringLiteral("Music files (*.mp3;*.wav;*.wma)|*.mp3;*.wav;*.wma|"
                        "Playlist (*.m3u)|*.m3u|All Files (*.*)|*.*"));
     QCOMPARE(request.filterIndex, 1);
-    QCOMPARE(request.flags, CdlFlags::FileMustExist | 0x4); // 0x4: no read-only box
+    QCOMPARE(request.flags, CdlFlags::FileMustExist | CdlFlags::HideReadOnly);
     QCOMPARE(mFileName->text(), File("tagged.mp3"));
     QVERIFY(mPlay->isEnabled());
 
@@ -174,21 +170,6 @@ void tst_TrackWidgets::browseAsksForAnExistingMusicFile()
     QCOMPARE(mSeams->dialogs.requests.size(), 2);
     QCOMPARE(mFileName->text(), File("tagged.mp3"));
     QCOMPARE(test::Described(mSeams->prompter.messages), QStringList());
-}
-
-void tst_TrackWidgets::playOpensOrSaysWhy()
-{
-    mFileName->setText(File("tagged.mp3"));
-    mPlay->click();
-    QCOMPARE(mSeams->desktop.opened, QList<QUrl> { QUrl::fromLocalFile(File("tagged.mp3")) });
-    QCOMPARE(test::Described(mSeams->prompter.messages), QStringList());
-
-    mFileName->setText(File("script.sh"));
-    mPlay->click();
-    QCOMPARE(mSeams->desktop.opened.size(), 1);
-    QCOMPARE(test::Described(mSeams->prompter.messages),
-        test::Described({ Message { QStringLiteral("File cannot be played"),
-            "File " + File("script.sh") + " cannot be played.", MsgIcon::Critical } }));
 }
 
 void tst_TrackWidgets::ShowArtistList()

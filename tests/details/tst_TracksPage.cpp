@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlIndex>
 #include <QSqlTableModel>
 #include <QTabBar>
@@ -49,6 +50,7 @@ private slots:
     void normalisesDurations();
     void readsTrackNumbers_data();
     void readsTrackNumbers();
+    void readsNodeTrackNumbers();
     void totalAfterDelete();
 
     void bindsTheAlbumsRows();
@@ -63,6 +65,8 @@ private slots:
     void renumbersRowNodeAndOrder();
     void refusesDuplicateNumbers_data();
     void refusesDuplicateNumbers();
+    void commandsRefuseADuplicateNumber_data();
+    void commandsRefuseADuplicateNumber();
     void refusesInvalidNumber();
     void beatsPerMinuteChecks();
     void durationBoxAndGridCell();
@@ -79,6 +83,7 @@ private slots:
     void pickListPutAway();
     void artistListAndMusicFileWriteTheRow();
     void pageShowsWhole();
+    void unloadsWithACellBeingEdited();
 
 private:
     frmDataTree& Main() { return frmDataTree::Instance(); }
@@ -295,6 +300,10 @@ void tst_TracksPage::readsTrackNumbers()
     QCOMPARE(read.has_value(), number >= 0);
     if (read)
         QCOMPARE(*read, number);
+}
+
+void tst_TracksPage::readsNodeTrackNumbers()
+{
     QCOMPARE(TrackNumberOfNodeText(QStringLiteral("  7: Song")), std::optional<qint32>(7));
     QCOMPARE(TrackNumberOfNodeText(QStringLiteral("Song")), std::nullopt);
 }
@@ -445,8 +454,9 @@ void tst_TracksPage::addsThePagesRows()
     QString total;
     QVERIFY(!w.AddTrackTimes(total));
     QCOMPARE(total, QStringLiteral("8:03"));
-    // A pending edit is not part of the rows.
-    w.txtDuration->setText(QStringLiteral("9:00"));
+    // A pending edit is not part of the rows, also when the grid put it into the model.
+    EditCell(w, 1, "Duration", QStringLiteral("9:00"));
+    QCOMPARE(Cell(w, 1, "Duration").data().toString(), QStringLiteral("9:00"));
     QVERIFY(!w.AddTrackTimes(total));
     QCOMPARE(total, QStringLiteral("8:03"));
 
@@ -552,6 +562,18 @@ void tst_TracksPage::refusesDuplicateNumbers_data()
     QTest::newRow("07") << "07";
 }
 
+namespace {
+
+// The duplicate message names the number as the box shows it.
+Message Duplicate(const QString& typed)
+{
+    return WithTitle(Message { "Track number already exists",
+        "You already have a track number " + typed
+            + ".  Your change to the track number has been cancelled to prevent a duplicate track number." });
+}
+
+} // namespace
+
 void tst_TracksPage::refusesDuplicateNumbers()
 {
     QFETCH(QString, typed);
@@ -563,16 +585,60 @@ void tst_TracksPage::refusesDuplicateNumbers()
     QTest::keyClicks(w.txtTrack, typed);
     // Leaving the box checks it; the focus stays.
     w.txtTrackTitle->setFocus();
-    QCOMPARE(mSeams->prompter.messages,
-        QList<Message> { WithTitle(Message { "Track number already exists",
-            "You already have a track number 7.  Your change to the track number has been cancelled to "
-            "prevent a duplicate track number." }) });
+    QCOMPARE(mSeams->prompter.messages, QList<Message> { Duplicate(typed) });
     QCOMPARE(w.txtTrack->text(), QStringLiteral("3"));
     QTRY_COMPARE(QApplication::focusWidget(), w.txtTrack);
     GoTo(w, 1);
     QCOMPARE(Stored(mHelp, 3, QStringLiteral("Title")).toString(),
         QStringLiteral("You've Got to Hide Your Love Away"));
     QVERIFY(Stored(mHelp, 3, QStringLiteral("LastUpdateByUser")).isNull());
+}
+
+void tst_TracksPage::commandsRefuseADuplicateNumber_data()
+{
+    QTest::addColumn<int>("key"); // with Alt, typed in the number box; 0: Insert clicked
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Alt+I from the box") << int(Qt::Key_I) << "7";
+    QTest::newRow("Alt+D from the box") << int(Qt::Key_D) << "7";
+    QTest::newRow("Insert with the number not checked yet") << 0 << "07";
+}
+
+void tst_TracksPage::commandsRefuseADuplicateNumber()
+{
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    frmDetails& w = OpenAlbum(mHelp);
+    GoTo(w, 3);
+    const QString title = QStringLiteral("You've Got to Hide Your Love Away (live)");
+    w.txtTrackTitle->setFocus();
+    w.txtTrackTitle->end(false);
+    QTest::keyClicks(w.txtTrackTitle, QStringLiteral(" (live)"));
+    if (key) {
+        // A button's access key clicks it without taking the focus from the box.
+        w.txtTrack->setFocus();
+        w.txtTrack->selectAll();
+        QTest::keyClicks(w.txtTrack, typed);
+        QTest::keyClick(w.txtTrack, Qt::Key(key), Qt::AltModifier);
+    } else {
+        w.txtTrack->setText(typed);
+        w.cmdAddNew_Click();
+    }
+    QTRY_COMPARE(mSeams->prompter.messages, QList<Message> { Duplicate(typed) });
+    QCOMPARE(w.txtTrack->text(), QStringLiteral("3"));
+    QTRY_COMPARE(QApplication::focusWidget(), w.txtTrack);
+    // Nothing inserted, deleted or written; the title's edit is still the row's.
+    QCOMPARE(mCollection->Value(QStringLiteral("SELECT COUNT(*) FROM tblTracks WHERE AlbumID=?"), { mHelp })
+                 .toInt(),
+        5);
+    QCOMPARE(w.DataTracks->rowCount(), 5);
+    QCOMPARE(TrackNodes(mHelp).size(), 5);
+    QCOMPARE(w.txtTrackTitle->text(), title);
+    QCOMPARE(Stored(mHelp, 3, QStringLiteral("Title")).toString(),
+        QStringLiteral("You've Got to Hide Your Love Away"));
+    GoTo(w, 1);
+    QCOMPARE(Stored(mHelp, 3, QStringLiteral("Title")).toString(), title);
+    QCOMPARE(Node(TrackKey(3, mHelp))->text(0), TrackNodeText(3, title));
+    QCOMPARE(mSeams->prompter.messages.size(), 1);
 }
 
 void tst_TracksPage::refusesInvalidNumber()
@@ -725,13 +791,25 @@ void tst_TracksPage::failedWriteKeepsRowsAndTree()
     GoTo(w, 5);
     QCOMPARE(mSeams->prompter.messages.size(), 1);
     QVERIFY(mSeams->prompter.messages.first().text.contains(QStringLiteral("refused")));
-    // Neither the total nor the node moved; the row shows as stored.
+    // Neither the total nor the node moved, nor the rows.
     QCOMPARE(AlbumValue(mHelp, QStringLiteral("Total_Playing_Time")).toString(), QStringLiteral("12:18"));
     QCOMPARE(Stored(mHelp, 3, QStringLiteral("Duration")).toString(), QStringLiteral("2:11"));
     QVERIFY(Node(TrackKey(3, mHelp)));
     QVERIFY(!Node(TrackKey(12, mHelp)));
     QCOMPARE(w.DataTracks->rowCount(), 5);
-    QVERIFY(RowOf(w, 3) >= 0);
+    QCOMPARE(Cell(w, 3, "Duration").data().toString(), QStringLiteral("2:11"));
+    // The track stays current with the user's edits, to be written once it can be.
+    QCOMPARE(w.DBGridTracks->currentIndex().row(), RowOf(w, 3));
+    QCOMPARE(w.txtTrack->text(), QStringLiteral("12"));
+    QCOMPARE(w.txtDuration->text(), QStringLiteral("9:00"));
+    QCOMPARE(w.txtPlayingTime->text(), QStringLiteral("12:18"));
+    mCollection->Run(QStringLiteral("DROP TRIGGER refuse"));
+    GoTo(w, 5);
+    QCOMPARE(Stored(mHelp, 12, QStringLiteral("Duration")).toString(), QStringLiteral("9:00"));
+    QCOMPARE(AlbumValue(mHelp, QStringLiteral("Total_Playing_Time")).toString(), QStringLiteral("19:07"));
+    QVERIFY(Node(TrackKey(12, mHelp)));
+    QCOMPARE(w.txtTrack->text(), QStringLiteral("5"));
+    QCOMPARE(mSeams->prompter.messages.size(), 1);
 }
 
 // ---- Commands ----------------------------------------------------------------------
@@ -932,6 +1010,9 @@ void tst_TracksPage::pageShowsWhole()
                 w.grab().save(QDir(folder).filePath(QStringLiteral("frameTracks-%1.png").arg(w.width()))));
         if (!size.isValid())
             QCOMPARE(w.size(), QSize(640, 461));
+        // The four large buttons are one size.
+        for (QPushButton* button : { w.cmdTrackDelete, w.cmdTrackArrange, w.cmdPrintNotesLyrics })
+            QVERIFY2(button->size() == w.cmdAddNew->size(), qPrintable(button->objectName()));
         QVERIFY(w.frameTracks->layout()->minimumSize().width() <= w.frameTracks->width());
         QVERIFY(w.frameTracks->layout()->minimumSize().height() <= w.frameTracks->height());
         for (QWidget* control : w.frameTracks->findChildren<QWidget*>()) {
@@ -959,6 +1040,27 @@ void tst_TracksPage::pageShowsWhole()
             QVERIFY2(whole, qPrintable(control->objectName()));
         }
     }
+}
+
+void tst_TracksPage::unloadsWithACellBeingEdited()
+{
+    frmDetails& w = OpenAlbum(mHelp);
+    GoTo(w, 5);
+    const QModelIndex cell = Cell(w, 5, "Title");
+    w.DBGridTracks->setFocus();
+    w.DBGridTracks->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(w.DBGridTracks->indexWidget(cell));
+    QVERIFY(editor);
+    QTRY_COMPARE(QApplication::focusWidget(), editor);
+    editor->setText(QStringLiteral("Dropped"));
+    // Unloading is not closing: the edit goes with the window, and the
+    // window's handlers, half gone, never see it.
+    QSignalSpy written(w.DataTracks, &QAbstractItemModel::dataChanged);
+    frmDetails::UnloadInstance();
+    QVERIFY(!frmDetails::IsLoaded());
+    QCOMPARE(written.count(), 0);
+    QCOMPARE(Stored(mHelp, 5, QStringLiteral("Title")).toString(), QStringLiteral("Another Girl"));
+    QVERIFY(mSeams->prompter.messages.isEmpty());
 }
 
 QTEST_MAIN(tst_TracksPage)

@@ -30,6 +30,7 @@ private slots:
     void tooltipNamesTheTag_data();
     void tooltipNamesTheTag();
     void fifoIsNotOpened();
+    void foundOnlyForFilesThatAreThere();
     void musicExtensions();
     void playOpensOnlyRegularMusicFiles_data();
     void playOpensOnlyRegularMusicFiles();
@@ -113,6 +114,15 @@ void tst_MusicFiles::fifoIsNotOpened()
     }).detach();
     QVERIFY2(read.wait_for(std::chrono::seconds(10)) == std::future_status::ready, "reading a FIFO blocked");
     QVERIFY(read.get());
+}
+
+void tst_MusicFiles::foundOnlyForFilesThatAreThere()
+{
+    // Found is enough for Play to be offered: what it opens is checked when clicked.
+    for (const char* name : { "tagged.mp3", "script.sh", "pipe.mp3" })
+        QVERIFY2(MusicFileFound(File(QString::fromLatin1(name))), name);
+    for (const QString& name : { File("gone.mp3"), File("folder.mp3"), QStringLiteral("   "), QString() })
+        QVERIFY2(!MusicFileFound(name), qPrintable(name));
 }
 
 void tst_MusicFiles::musicExtensions()

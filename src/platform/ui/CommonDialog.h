@@ -10,9 +10,11 @@ namespace alv {
 
 enum class CommonDialogMode { Open, Save, Font, PrinterSetup };
 
-// Dialog flags callers set by number; only these change what our dialogs do.
+// Dialog flags callers set by number; all but HideReadOnly change what our
+// dialogs do (they never show a read-only box).
 namespace CdlFlags {
 constexpr int OverwritePrompt = 0x2;
+constexpr int HideReadOnly = 0x4;
 constexpr int AllowMultiselect = 0x200;
 constexpr int PathMustExist = 0x800;
 constexpr int FileMustExist = 0x1000;
