@@ -1,0 +1,121 @@
+#pragma once
+
+// The report engine: a report's layout by name from the definition file, its
+// rows read once from the record source the carrier holds, its pages laid out
+// in twips, painted on any device (preview, printer) and written as PDF or
+// HTML. Preview, paper and PDF paginate alike.
+
+#include "app/Snapshot.h"
+#include "base/Error.h"
+
+#include <QHash>
+#include <QList>
+#include <QPageLayout>
+#include <QSizeF>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+#include <optional>
+
+class QPainter;
+
+namespace alv {
+
+// Error numbers of the engine ("Error " and the number in a render failure).
+namespace ReportError {
+constexpr int Definition = 7001; // the definition file or a layout in it
+constexpr int Prepare = 7002;    // a named field or a bound column the rows lack
+constexpr int Layout = 7003;
+constexpr int Write = 7004;      // a PDF or HTML file that cannot be written
+} // namespace ReportError
+
+// The record source of a report: SQL with "?" placeholders and their values.
+struct ReportSource {
+    QString sql;
+    QVariantList values;
+};
+
+// Where the definition file AlvReports.xml is: beside the program. Tests
+// point it elsewhere; an empty path goes back to the default.
+QString ReportDefinitionPath();
+void SetReportDefinitionPath(const QString& path);
+
+// One report's layout, read from the definition file.
+struct ReportLayout;
+
+// A report ready to be laid out: its layout, its rows and its named fields.
+struct PreparedReport {
+    QString name;
+    std::shared_ptr<const ReportLayout> layout;
+    Snapshot rows;
+    QHash<QString, QString> fields; // "TitleLbl", "LabelArtistCount", "PicturePath", ...
+};
+
+// Loads the layout `name` from the definition file, reads `source` on `db`
+// into a snapshot and fills the named fields: "TitleLbl" with `title` (empty
+// too), the two whole-collection counts for the statistics reports,
+// "PicturePath" for the full-album ones. A missing file or layout, a
+// rejected statement, a named field or a bound column the layout or rows lack
+// fails with a description that says which.
+[[nodiscard]] std::optional<Error> PrepareReport(const QSqlDatabase& db, const QString& name,
+    const ReportSource& source, const QString& title, const QString& picturesPath, PreparedReport& prepared);
+
+// The paper: its size and orientation (taken from the printer chosen in
+// Printer Setup); the margins are the layout's own.
+struct PaperSetup {
+    QPageSize size = QPageSize(QPageSize::Letter);
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+};
+
+// What one laid-out page draws. The engine owns its contents.
+struct ReportPage;
+using ReportPages = QList<std::shared_ptr<const ReportPage>>;
+
+// Lays a prepared report out, a slice of rows at a time, so a window can
+// stay responsive and stop it: Step() returns false once the report is
+// complete, failed or cancelled; the pages finished so far stay available.
+class ReportLayouter {
+public:
+    ReportLayouter(const PreparedReport& report, const PaperSetup& paper);
+    ~ReportLayouter();
+    ReportLayouter(const ReportLayouter&) = delete;
+    ReportLayouter& operator=(const ReportLayouter&) = delete;
+
+    bool Step(int rows = 500);
+    bool IsBusy() const;
+    void Cancel();
+    bool WasCancelled() const;
+    std::optional<Error> Failure() const;
+    const ReportPages& Pages() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The whole report at once.
+[[nodiscard]] std::optional<Error> LayoutReport(
+    const PreparedReport& report, const PaperSetup& paper, ReportPages& pages);
+
+// The paper's size in twips, for sizing the device pages are painted on.
+QSizeF PaperTwips(const PaperSetup& paper);
+
+// Paints page `index` (0-based) of `pageCount` on a painter whose unit is
+// one twip from the paper's top left corner (the caller scales the device).
+void PaintReportPage(QPainter& painter, const ReportPage& page, int index, int pageCount);
+
+// Writes the pages as one PDF file with embedded fonts and the title as its
+// metadata; the target is replaced only when the file is complete.
+[[nodiscard]] std::optional<Error> WriteReportPdf(
+    const ReportPages& pages, const PaperSetup& paper, const QString& title, const QString& path);
+
+// HTML, UTF-8, every value escaped: the whole report in one file; one file
+// per page linked first/previous/next/last; or one file where each top-level
+// group folds open (<details>).
+enum class HtmlForm { OneFile, FilePerPage, DrillDown };
+[[nodiscard]] std::optional<Error> WriteReportHtml(
+    const ReportPages& pages, const QString& title, HtmlForm form, const QString& path);
+
+} // namespace alv
