@@ -185,7 +185,7 @@ Message TocCopied(const QString& tocMemo)
     // The clipboard is the desktop's, not one system's: "Windows" is left out.
     return { QStringLiteral("TOC"),
         QStringLiteral("The TOC for this album is:") + kCrLf + tocMemo + kCrLf + kCrLf
-            + QStringLiteral("This TOC has been copied to the Clipboard."),
+            + QStringLiteral("This TOC has been copied to the Windows Clipboard."),
         MsgIcon::Information };
 }
 

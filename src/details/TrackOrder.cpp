@@ -10,8 +10,8 @@ namespace alv {
 
 namespace {
 
-std::optional<Error> ReadEntries(const QSqlDatabase& db, const QString& sql, const QVariantList& values,
-    qint64 albumId, QList<TrackEntry>& tracks)
+std::optional<Error> ReadEntries(
+    const QSqlDatabase& db, const QString& sql, const QVariantList& values, QList<TrackEntry>& tracks)
 {
     tracks.clear();
     QSqlQuery query(db);
@@ -19,7 +19,7 @@ std::optional<Error> ReadEntries(const QSqlDatabase& db, const QString& sql, con
     if (auto error = Exec(query, sql, values))
         return error;
     while (query.next())
-        tracks.append({ NullToBlankText(query.value(1)), albumId, query.value(0).toLongLong() });
+        tracks.append({ NullToBlankText(query.value(1)), query.value(0).toLongLong() });
     return ErrorAfterRows(query);
 }
 
@@ -48,7 +48,12 @@ std::optional<Error> AlbumTracks::ReadTracks(QList<TrackEntry>& tracks) const
 {
     return ReadEntries(mDb,
         QStringLiteral("SELECT TrackID, Title FROM tblTracks WHERE AlbumID = ? ORDER BY TrackID"),
-        { mAlbumId }, mAlbumId, tracks);
+        { mAlbumId }, tracks);
+}
+
+std::optional<Error> AlbumTracks::Renumber(const QList<TrackEntry>& order, std::optional<QString>& missing)
+{
+    return RenumberAlbumTracks(mDb, mAlbumId, order, missing);
 }
 
 void AlbumTracks::Refresh()
@@ -67,7 +72,12 @@ std::optional<Error> StagedTracks::ReadTracks(QList<TrackEntry>& tracks) const
     // Staged rows may share a number: they keep the order they were staged in.
     return ReadEntries(mDb,
         QStringLiteral("SELECT rowid, Title FROM tblTracksTemp WHERE AlbumID = 0 ORDER BY TrackID, rowid"),
-        {}, 0, tracks);
+        {}, tracks);
+}
+
+std::optional<Error> StagedTracks::Renumber(const QList<TrackEntry>& order, std::optional<QString>& missing)
+{
+    return RenumberStagedTracks(mDb, order, missing);
 }
 
 void StagedTracks::Refresh()

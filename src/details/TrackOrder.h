@@ -21,19 +21,21 @@ namespace alv {
 // One track row as the rearranging window lists it.
 struct TrackEntry {
     QString title; // as stored; a missing title is empty
-    qint64 albumId = 0; // the row's AlbumID (0 for a staged row)
     qint64 row = 0; // what identifies the row: an album row's TrackID, a staged row's rowid
 
     bool operator==(const TrackEntry&) const = default;
 };
 
-// Where the rearranging window's tracks come from, and whom it tells when
-// their new order has been written.
+// Where the rearranging window's tracks come from, how their new order is
+// written, and whom the window tells when it has been.
 class ITrackSource {
 public:
     virtual ~ITrackSource() = default;
     // The rows in track order.
     [[nodiscard]] virtual std::optional<Error> ReadTracks(QList<TrackEntry>& tracks) const = 0;
+    // Writes `order` as RenumberAlbumTracks or RenumberStagedTracks does.
+    [[nodiscard]] virtual std::optional<Error> Renumber(
+        const QList<TrackEntry>& order, std::optional<QString>& missing) = 0;
     // Shows the rows again after their order was rewritten.
     virtual void Refresh() = 0;
 };
@@ -43,6 +45,8 @@ class AlbumTracks : public ITrackSource {
 public:
     AlbumTracks(QSqlDatabase db, qint64 albumId, std::function<void()> refresh = {});
     [[nodiscard]] std::optional<Error> ReadTracks(QList<TrackEntry>& tracks) const override;
+    [[nodiscard]] std::optional<Error> Renumber(
+        const QList<TrackEntry>& order, std::optional<QString>& missing) override;
     void Refresh() override;
 
 private:
@@ -57,6 +61,8 @@ class StagedTracks : public ITrackSource {
 public:
     explicit StagedTracks(QSqlDatabase db, std::function<void()> refresh = {});
     [[nodiscard]] std::optional<Error> ReadTracks(QList<TrackEntry>& tracks) const override;
+    [[nodiscard]] std::optional<Error> Renumber(
+        const QList<TrackEntry>& order, std::optional<QString>& missing) override;
     void Refresh() override;
 
 private:
@@ -66,8 +72,8 @@ private:
 
 // Numbers the album's rows of `order` 1 to n in that order, in one
 // transaction; every other column of a row stays as it was. When the row of
-// an entry is gone (or listed twice), `missing` gets the entry's title and
-// nothing is written; so does nothing when an error is returned.
+// an entry is gone (or listed twice), `missing` gets the entry's title.
+// Nothing is written when `missing` is set or an error is returned.
 [[nodiscard]] std::optional<Error> RenumberAlbumTracks(
     QSqlDatabase& db, qint64 albumId, const QList<TrackEntry>& order, std::optional<QString>& missing);
 

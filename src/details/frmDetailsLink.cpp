@@ -184,6 +184,8 @@ void frmDetails::RemoveAnyLink()
     if (!found)
         return;
     mAlbumToc.clear();
+    // The music browser must not look the removed id up any more.
+    gMediaId.clear();
     ShowLinkButton(false);
     cmdLinkDisc->show();
     ShowMessage(LinkRemoved());

@@ -69,7 +69,6 @@ void frmTrackRearrange::Form_Load(ITrackSource& source)
     QList<TrackEntry> tracks;
     if (auto error = source.ReadTracks(tracks))
         ShowMessage(ErrorMessage(*error));
-    mAlbumId = tracks.isEmpty() ? 0 : tracks.first().albumId;
     QList<DragListItem> items;
     for (const TrackEntry& track : std::as_const(tracks))
         items.append({ track.title, track.row });
@@ -85,13 +84,11 @@ void frmTrackRearrange::OKButton_Click()
     QList<TrackEntry> order;
     for (const DragListItem& item : lbDetail->Items())
         if (item.data.isValid())
-            order.append({ item.text, mAlbumId, item.data.toLongLong() });
+            order.append({ item.text, item.data.toLongLong() });
 
     if (!order.isEmpty() && mSource) {
         std::optional<QString> missing;
-        const std::optional<Error> error = gRearrangeFromAlbumAdd
-            ? RenumberStagedTracks(gDB, order, missing)
-            : RenumberAlbumTracks(gDB, mAlbumId, order, missing);
+        const std::optional<Error> error = mSource->Renumber(order, missing);
         if (error || missing) {
             Hourglass::SetNormal();
             ShowMessage(error ? TrackRearrangeError(*error) : TrackMatchNotFound(*missing));

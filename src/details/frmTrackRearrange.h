@@ -14,9 +14,10 @@ class ITrackSource;
 
 // Puts an album's tracks in a new order: the titles in track order, dragged
 // by the user, and OK numbers the tracks 1 to n in the list's order. The
-// tracks are the details window's album's, or the album entry window's staged
-// ones while gRearrangeFromAlbumAdd is set (the window clears it when it
-// closes). Cancel and the close box change nothing.
+// source is the details window's album or the album entry window's staged
+// tracks; the album entry window sets gRearrangeFromAlbumAdd when it passes
+// its own, and the window clears it when it closes. Cancel and the close box
+// change nothing.
 class frmTrackRearrange : public QDialog, public SingleInstance<frmTrackRearrange> {
     Q_OBJECT
 
@@ -46,7 +47,6 @@ private:
     void Form_Unload();
 
     ITrackSource* mSource = nullptr;
-    qint64 mAlbumId = 0;
 };
 
 } // namespace alv

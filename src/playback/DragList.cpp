@@ -8,7 +8,7 @@ bool MoveListItem(QList<DragListItem>& items, int& selected, int target)
 {
     const int source = selected;
     const int count = static_cast<int>(items.size());
-    if (source < 0 || source >= count || target < 0 || target > count || target == source)
+    if (source < 0 || source >= count || target < 0 || target >= count || target == source)
         return false;
     // Inserted before the target, then taken out where it was; an item moved
     // down lands one place higher than the target, since it left a gap above it.

@@ -24,9 +24,10 @@ struct DragListItem {
 };
 
 // Moves the selected item, with its data, to just before the item at
-// `target` (items.size() puts it last) and selects it where it lands. Nothing
-// happens when the selection or the target is negative or past the end, or the
-// target is the selected item itself. Returns whether the order changed.
+// `target` (the empty end item of a list puts it last among the real ones) and
+// selects it where it lands. Nothing happens when the selection or the target
+// is negative or not an item, or the target is the selected item itself.
+// Returns whether the order changed.
 bool MoveListItem(QList<DragListItem>& items, int& selected, int target);
 
 } // namespace alv

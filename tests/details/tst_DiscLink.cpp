@@ -56,6 +56,9 @@ private slots:
     void init();
     void cleanup();
 
+    void messages_data();
+    void messages();
+
     void link_data();
     void link();
     void countQuestionAnsweredNo_data();
@@ -455,6 +458,80 @@ void tst_DiscLink::unlinkByButtonKeepsMediaId()
 
 // ---- Ctrl keys -----------------------------------------------------------------------
 
+void tst_DiscLink::messages_data()
+{
+    QTest::addColumn<Message>("message");
+    QTest::addColumn<Message>("expected");
+    const QString crLf2 = QStringLiteral("\r\n\r\n");
+    const auto question = [](const QString& title, const QString& text) {
+        return Message { title, text, MsgIcon::Question, MsgButtons::YesNo, 2 };
+    };
+    QTest::newRow("already linked") << AlreadyLinkedQuestion()
+        << question(QStringLiteral("A disc is already linked to this album"),
+               QStringLiteral("You already have a CD linked to this album data.  You should ONLY change that link if "
+                              "you previously made an ERROR and linked this album to the wrong CD.")
+                   + crLf2 + QStringLiteral("Do you STILL want to change this link?"));
+    QTest::newRow("drive not ready") << DiscNotReadable()
+        << Message { QStringLiteral("Disc drive not ready or not available"),
+               QStringLiteral("CD cannot be read.  Make sure the CD you want linked to this album is inserted into "
+                              "your drive and not in use by another program (like a CD Player).  In addition, the "
+                              "CD needs to spin up to speed before it can be read."),
+               MsgIcon::Exclamation };
+    QTest::newRow("track count") << TrackCountQuestion(2, QStringLiteral("3"))
+        << question(QStringLiteral("Number of tracks do not match"),
+               QStringLiteral("The disc currently in your disc drive has 2 tracks, but this album currently has 3 "
+                              "tracks.  Do you STILL want to link this disc to the album?"));
+    QTest::newRow("link changed") << LinkChanged()
+        << Message { QStringLiteral("Link changed"),
+               QStringLiteral("The CD currently in your disc drive is now linked to this album.") };
+    QTest::newRow("unlink") << UnlinkQuestion()
+        << question(QStringLiteral("Unlink confirmation"),
+               QStringLiteral("Unlinking this album from a disc will prevent the CD Player from displaying track "
+                              "titles for this album.")
+                   + crLf2 + QStringLiteral("Are you SURE you want to unlink this album from a disc?"));
+    QTest::newRow("link removed") << LinkRemoved()
+        << Message { QStringLiteral("Link removed"),
+               QStringLiteral("Removed link.  This album is no longer linked to this disc."), MsgIcon::Information };
+    QTest::newRow("no TOC") << NoTocExists()
+        << Message { QStringLiteral("No TOC exists"), QStringLiteral("No TOC exists for this manually-added album."),
+               MsgIcon::Exclamation };
+    QTest::newRow("TOC copied") << TocCopied(QStringLiteral("150 9000"))
+        << Message { QStringLiteral("TOC"),
+               QStringLiteral("The TOC for this album is:\r\n150 9000") + crLf2
+                   + QStringLiteral("This TOC has been copied to the Windows Clipboard."),
+               MsgIcon::Information };
+    QTest::newRow("Ctrl+U warning") << UnlinkWarningQuestion()
+        << question(QStringLiteral("Unlink confirmation"),
+               QStringLiteral("Warning!  This feature must be used with caution!  Unlinking this album from a disc "
+                              "will prevent the CD Player from displaying track titles for this album.  This album "
+                              "will also appear to have been added manually, even if it was added by looking it up "
+                              "on the Internet.")
+                   + crLf2 + QStringLiteral("Are you SURE you want to unlink this album from a disc?"));
+    QTest::newRow("no link") << NoLinkExists()
+        << Message { QStringLiteral("No link exists"), QStringLiteral("This album was not linked to this disc."),
+               MsgIcon::Exclamation };
+    QTest::newRow("not registered") << NotRegisteredWithCddb()
+        << Message { QStringLiteral("Not registered with CDDB"),
+               QStringLiteral("You must register with the CDDB disc recognition service in order to use this "
+                              "feature.  It's FREE, and once registered, you won't be bothered again!"),
+               MsgIcon::Exclamation };
+    QTest::newRow("no disc information") << NoDiscInformationQuestion()
+        << Message { QStringLiteral("No specific disc information"),
+               QStringLiteral("This disc was not added to your database automatically via the Internet.  Therefore "
+                              "it does not contain the key data needed to find Internet sites related to this "
+                              "album.  You can still search manually.")
+                   + crLf2 + QStringLiteral("Do you still want to start the Internet Music Browser?"),
+               MsgIcon::Information, MsgButtons::YesNo };
+}
+
+// Each box exactly as the user reads it.
+void tst_DiscLink::messages()
+{
+    QFETCH(Message, message);
+    QFETCH(Message, expected);
+    QCOMPARE(message, expected);
+}
+
 void tst_DiscLink::ctrlU_data()
 {
     QTest::addColumn<QVariant>("toc");
@@ -497,6 +574,7 @@ void tst_DiscLink::ctrlU()
     if (removed) {
         QCOMPARE(W().cmdLinkDisc->text(), QStringLiteral("Link album to disc"));
         QVERIFY(W().mAlbumToc.isEmpty());
+        QVERIFY(gMediaId.isEmpty()); // the music browser no longer looks the old id up
     }
 }
 

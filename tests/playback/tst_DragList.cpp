@@ -84,7 +84,7 @@ void tst_DragList::movesSelectedItem_data()
     QTest::newRow("D onto A") << kList << 3 << 0 << QStringList { "D", "A", "B", "C", "" } << 0;
     QTest::newRow("A onto B stays") << kList << 0 << 1 << kList << 0;
     QTest::newRow("empty end item onto B") << kList << 4 << 1 << QStringList { "A", "", "B", "C", "D" } << 1;
-    QTest::newRow("past the end item") << kList << 0 << 5 << QStringList { "B", "C", "D", "", "A" } << 4;
+    QTest::newRow("past the end item") << kList << 0 << 5 << kList << 0;
     QTest::newRow("onto itself") << kList << 2 << 2 << kList << 2;
     QTest::newRow("outside") << kList << 2 << -1 << kList << 2;
     QTest::newRow("beyond the list") << kList << 2 << 6 << kList << 2;
