@@ -1,5 +1,7 @@
 #include "platform/ui/QtCommonDialog.h"
 
+#include "platform/ui/Seams.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -81,8 +83,18 @@ std::optional<CommonDialogAnswer> RunFileDialog(const CommonDialogRequest& reque
     if (!request.fileName.isEmpty())
         dialog.selectFile(current.fileName());
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
+    // A refused name shows why and asks again, as the dialog stays where it was.
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        if (!saving || !(request.flags & CdlFlags::NoReadOnlyReturn))
+            break;
+        const QString chosen = dialog.selectedFiles().first();
+        const ReadOnlyTarget target = ReadOnlySaveTarget(chosen);
+        if (target == ReadOnlyTarget::None)
+            break;
+        ShowMessage(ReadOnlyRefusal(chosen, target, request.title));
+    }
     CommonDialogAnswer answer;
     answer.files = dialog.selectedFiles();
     answer.filterIndex = filters.isEmpty()
