@@ -12,7 +12,11 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -37,6 +41,7 @@ private slots:
     void saveDialogOffersFiltersAndReturnsChoice();
     void saveDialogRefusesReadOnlyTargets_data();
     void saveDialogRefusesReadOnlyTargets();
+    void printDialogOffersPageRange();
     void nameFiltersShowPatternsOnce_data();
     void nameFiltersShowPatternsOnce();
 };
@@ -201,6 +206,45 @@ void tst_QtSeams::saveDialogRefusesReadOnlyTargets()
     QCOMPARE(seams.prompter.messages.at(0),
         (Message { QStringLiteral("Save Report as:"), dir.filePath(chosen) + refusal, MsgIcon::Exclamation,
             MsgButtons::OkOnly, 1 }));
+}
+
+void tst_QtSeams::printDialogOffersPageRange()
+{
+    QtPrintDialog backend;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    WhenModal([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QPrintDialog*>(widget);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->minPage(), 1);
+        QCOMPARE(dialog->maxPage(), 5);
+        QVERIFY(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+        dialog->reject();
+    });
+    QCOMPARE(backend.Run(printer, 5, nullptr), std::nullopt);
+
+    WhenModal([](QWidget* widget) { static_cast<QDialog*>(widget)->accept(); });
+    QCOMPARE(backend.Run(printer, 5, nullptr), (QList<int> { 1, 2, 3, 4, 5 }));
+
+    // Pages given by the user; the next printout starts from all pages again.
+    WhenModal([](QWidget* widget) {
+        auto* range = widget->findChild<QRadioButton*>(QStringLiteral("printRange"));
+        auto* from = widget->findChild<QSpinBox*>(QStringLiteral("from"));
+        auto* to = widget->findChild<QSpinBox*>(QStringLiteral("to"));
+        QVERIFY(range && from && to && range->isEnabled());
+        QCOMPARE(to->maximum(), 5);
+        range->setChecked(true);
+        from->setValue(2);
+        to->setValue(3);
+        static_cast<QDialog*>(widget)->accept();
+    });
+    QCOMPARE(backend.Run(printer, 5, nullptr), (QList<int> { 2, 3 }));
+    WhenModal([](QWidget* widget) {
+        auto* all = widget->findChild<QRadioButton*>(QStringLiteral("printAll"));
+        QVERIFY(all && all->isChecked());
+        static_cast<QDialog*>(widget)->accept();
+    });
+    QCOMPARE(backend.Run(printer, 2, nullptr), (QList<int> { 1, 2 }));
 }
 
 void tst_QtSeams::nameFiltersShowPatternsOnce_data()

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -109,6 +110,29 @@ QPrinter& SharedPrinter()
 {
     static QPrinter printer(QPrinter::HighResolution);
     return printer;
+}
+
+std::optional<QList<int>> QtPrintDialog::Run(QPrinter& printer, int pageCount, QWidget* owner)
+{
+    const int last = qMax(1, pageCount);
+    // Each printout starts from all pages, whatever the last one printed.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setPageRanges(QPageRanges());
+    QPrintDialog dialog(&printer, owner ? owner : QApplication::activeWindow());
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, last);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    QList<int> pages;
+    if (printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty()) {
+        for (const QPageRanges::Range& range : printer.pageRanges().toRangeList())
+            for (int page = qMax(1, range.from); page <= qMin(last, range.to); ++page)
+                pages.append(page);
+    } else {
+        for (int page = 1; page <= last; ++page)
+            pages.append(page);
+    }
+    return pages;
 }
 
 std::optional<CommonDialogAnswer> QtCommonDialog::Run(const CommonDialogRequest& request)
