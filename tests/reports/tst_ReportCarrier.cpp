@@ -94,6 +94,7 @@ void tst_ReportCarrier::runReport()
     FakeSeams seams;
     FakeReportEngine engine;
     QWidget owner;
+    owner.setGeometry(100, 80, 700, 520);
     owner.show();
     const ReportSource source { QStringLiteral("SELECT * FROM tblTracks WHERE jetlike(Title, ?)"),
         { QStringLiteral("*love*") } };
@@ -108,6 +109,9 @@ void tst_ReportCarrier::runReport()
         QVERIFY(preview);
         shown = true;
         QCOMPARE(preview->parentWidget(), &owner);
+        QVERIFY(preview->isModal());
+        const QPoint offCentre = preview->geometry().center() - owner.geometry().center();
+        QVERIFY(offCentre.manhattanLength() <= 2);
         QTRY_VERIFY(!preview->IsBusy());
         QVERIFY(!Hourglass::IsBusy());
         const frmReportSelection& carrier = frmReportSelection::Instance();

@@ -540,7 +540,13 @@ void tst_frmPreview::captionsShowWhole()
     QCOMPARE(qRound(Twips(preview.width(), preview)), 9630);
     const QList<QAbstractButton*> buttons
         = preview.findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^cmd")));
-    QCOMPARE(buttons.size(), 12);
+    QStringList captions;
+    for (QAbstractButton* button : buttons)
+        captions.append(button->text());
+    QCOMPARE(captions,
+        (QStringList { "P&revious Page", "&Next Page", "Zoom &In", "Zoom &Out", "&Print", "&Save to file...",
+            "&Help", "&Close", "Thumbnail", "Two Pages", "Page Width", "Whole Page" }));
+    QCOMPARE(preview.windowTitle(), QStringLiteral("Print Preview"));
     // ALV_GRAB_DIR=folder keeps a picture of the window at each size, to look at.
     const QString grabs = qEnvironmentVariable("ALV_GRAB_DIR");
     for (const QSize& size : { preview.size(), QSize(200, 150) }) {
