@@ -260,6 +260,9 @@ void tst_frmPreview::storedSettingsApplied()
     QFETCH(double, zoomSet);
     FakeSeams seams;
     FakeReportEngine engine;
+    // The zoom the pages come with, before anything is stored.
+    const double unzoomed = Open().Zoom();
+    frmPreview::UnloadInstance();
     const QString section = QStringLiteral("ALVPreview");
     if (!state.isEmpty()) {
         SaveSetting(section, QStringLiteral("WindowState"), state);
@@ -268,13 +271,6 @@ void tst_frmPreview::storedSettingsApplied()
             width == QLatin1String("12000") ? QStringLiteral("7200") : width);
         SaveSetting(section, QStringLiteral("Zoom"), zoom);
     }
-    const double unzoomed = [] {
-        FakeReportEngine plain;
-        frmPreview& first = Open();
-        const double value = first.Zoom();
-        frmPreview::UnloadInstance();
-        return value;
-    }();
     frmPreview& preview = Open();
     QCOMPARE(preview.isMaximized(), maximized);
     if (!maximized) {
