@@ -1,5 +1,6 @@
 #include "app/Database.h"
 
+#include "app/Procedures.h"
 #include "base/Log.h"
 
 #include <QFile>
@@ -165,6 +166,27 @@ void CaseFoldFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
     sqlite3_result_text(context, folded.constData(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
 }
 
+// isnumerictext(value) and texttowhole(value): the program's own number rules
+// (IsNumericText, TextToWhole) in SQL, so typed numbers read the same
+// everywhere. A value stored as a number is read as its text.
+void IsNumericTextFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    const bool numeric
+        = argc == 1 && sqlite3_value_type(argv[0]) != SQLITE_NULL && IsNumericText(ArgText(argv[0]));
+    sqlite3_result_int(context, numeric ? 1 : 0);
+}
+
+void TextToWholeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    const std::optional<qint32> whole = argc == 1 && sqlite3_value_type(argv[0]) != SQLITE_NULL
+        ? TextToWhole(ArgText(argv[0]))
+        : std::nullopt;
+    if (whole)
+        sqlite3_result_int(context, *whole);
+    else
+        sqlite3_result_null(context);
+}
+
 // ---- Connections -----------------------------------------------------------
 
 QString NewConnectionName()
@@ -186,7 +208,11 @@ bool RegisterFunctions(QSqlDatabase& db)
         connection, "jetlike", 2, SQLITE_UTF16 | flags, nullptr, &JetLikeFunction, nullptr, nullptr, nullptr);
     const int caseFold = sqlite3_create_function_v2(connection, "casefold", 1, SQLITE_UTF8 | flags, nullptr,
         &CaseFoldFunction, nullptr, nullptr, nullptr);
-    return jetLike == SQLITE_OK && caseFold == SQLITE_OK;
+    const int isNumeric = sqlite3_create_function_v2(connection, "isnumerictext", 1, SQLITE_UTF16 | flags,
+        nullptr, &IsNumericTextFunction, nullptr, nullptr, nullptr);
+    const int toWhole = sqlite3_create_function_v2(connection, "texttowhole", 1, SQLITE_UTF16 | flags,
+        nullptr, &TextToWholeFunction, nullptr, nullptr, nullptr);
+    return jetLike == SQLITE_OK && caseFold == SQLITE_OK && isNumeric == SQLITE_OK && toWhole == SQLITE_OK;
 }
 
 void DropConnection(QSqlDatabase& db)

@@ -99,6 +99,11 @@ QString JetLiteral(const QString& text);
 // NOCASE folds only A-Z, so SQL compares names as casefold(a) = casefold(b).
 // No index or view uses it, so the file still opens where it is not registered.
 
+// Two more SQL functions on every collection connection read typed numbers by
+// the program's own rules: isnumerictext(value) is 1 when IsNumericText holds
+// for the value's text (0 for Null), texttowhole(value) is TextToWhole of it,
+// Null when the text is no number or the number does not fit in 32 bits.
+
 // ---------------------------------------------------------------------------
 
 template <typename Work>

@@ -30,6 +30,8 @@ private slots:
     void jetLikeInSql();
     void caseFoldInSql();
     void jetLiteralMatchesOnlyItself();
+    void numberFunctionsInSql_data();
+    void numberFunctionsInSql();
 };
 
 void tst_Database::newCollectionHasInstalledRows()
@@ -288,6 +290,40 @@ void tst_Database::jetLiteralMatchesOnlyItself()
     QVERIFY(JetLike(typed, JetLiteral(typed)));
     QVERIFY(JetLike(QStringLiteral("So: what? [live] #1 * now"), QLatin1Char('*') + JetLiteral(typed) + QLatin1Char('*')));
     QVERIFY(!JetLike(QStringLiteral("Whatx [Live] 11 x"), JetLiteral(typed)));
+}
+
+void tst_Database::numberFunctionsInSql_data()
+{
+    // The beats per minute column holds typed text; the SQL reads it as the program does.
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("numeric");
+    QTest::addColumn<QVariant>("whole");
+    QTest::newRow("whole text") << QVariant(QStringLiteral("120")) << 1 << QVariant(120);
+    QTest::newRow("blanks around") << QVariant(QStringLiteral(" -3 ")) << 1 << QVariant(-3);
+    QTest::newRow("half to even, down") << QVariant(QStringLiteral("12.5")) << 1 << QVariant(12);
+    QTest::newRow("half to even, up") << QVariant(QStringLiteral("13.5")) << 1 << QVariant(14);
+    QTest::newRow("leading point") << QVariant(QStringLiteral(".5")) << 1 << QVariant(0);
+    QTest::newRow("a word") << QVariant(QStringLiteral("The")) << 0 << QVariant();
+    QTest::newRow("exponent") << QVariant(QStringLiteral("-9E9")) << 0 << QVariant();
+    QTest::newRow("empty") << QVariant(QString("")) << 0 << QVariant();
+    QTest::newRow("Null") << QVariant() << 0 << QVariant();
+    QTest::newRow("past 32 bits") << QVariant(QStringLiteral("2147483648")) << 1 << QVariant();
+    QTest::newRow("32-bit edge") << QVariant(QStringLiteral("-2147483648")) << 1 << QVariant(-2147483647 - 1);
+    QTest::newRow("stored as a number") << QVariant(98) << 1 << QVariant(98);
+    QTest::newRow("stored as a real") << QVariant(7.5) << 1 << QVariant(8);
+}
+
+void tst_Database::numberFunctionsInSql()
+{
+    QFETCH(QVariant, value);
+    QFETCH(int, numeric);
+    QFETCH(QVariant, whole);
+    test::TestCollection c(false);
+    QCOMPARE(c.Value(QStringLiteral("SELECT isnumerictext(?)"), { value }).toInt(), numeric);
+    const QVariant converted = c.Value(QStringLiteral("SELECT texttowhole(?)"), { value });
+    QCOMPARE(converted.isNull(), whole.isNull());
+    if (!whole.isNull())
+        QCOMPARE(converted.toLongLong(), whole.toLongLong());
 }
 
 QTEST_GUILESS_MAIN(tst_Database)

@@ -2,6 +2,7 @@
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/Seams.h"
+#include "support/FakeSeams.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 #include "support/WidgetTesting.h"
@@ -9,8 +10,13 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +39,9 @@ private slots:
     void messageBoxShowsNormalPointerAndRestoresBusy();
     void inputBoxCancelGivesEmptyText();
     void saveDialogOffersFiltersAndReturnsChoice();
+    void saveDialogRefusesReadOnlyTargets_data();
+    void saveDialogRefusesReadOnlyTargets();
+    void printDialogOffersPageRange();
     void nameFiltersShowPatternsOnce_data();
     void nameFiltersShowPatternsOnce();
 };
@@ -121,6 +130,121 @@ void tst_QtSeams::saveDialogOffersFiltersAndReturnsChoice()
     QCOMPARE(filters, (QStringList { QStringLiteral("Text (*.txt)"), QStringLiteral("Excel (*.csv)") }));
     QCOMPARE(answer->filterIndex, 2);
     QCOMPARE(answer->files, QStringList{dir.filePath(QStringLiteral("out.csv"))});
+}
+
+void tst_QtSeams::saveDialogRefusesReadOnlyTargets_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("refusal"); // the message's first lines, empty when taken at once
+    const int flags = CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly | CdlFlags::NoReadOnlyReturn;
+    QTest::newRow("read-only file")
+        << "locked/old.pdf" << flags
+        << "\r\nThis file is set to read-only.\r\nTry again with a different file name.";
+    QTest::newRow("new file in a read-only folder") << "locked/new.pdf" << flags
+                                                    << "\r\nThis folder is read-only, so nothing can be "
+                                                       "saved in it.\r\nTry again with a different folder.";
+    QTest::newRow("writable file in a writable folder") << "open/old.pdf" << flags << "";
+    QTest::newRow("read-only file, flag not set") << "locked/old.pdf" << int(CdlFlags::OverwritePrompt) << "";
+}
+
+void tst_QtSeams::saveDialogRefusesReadOnlyTargets()
+{
+    QFETCH(QString, chosen);
+    QFETCH(int, flags);
+    QFETCH(QString, refusal);
+    FakeSeams seams;
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("locked"));
+    QDir(dir.path()).mkdir(QStringLiteral("open"));
+    for (const QString& name : { QStringLiteral("locked/old.pdf"), QStringLiteral("open/old.pdf") }) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    // Mode bits, as the program may run with rights that ignore them.
+    const QFileDevice::Permissions readOnly
+        = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("locked/old.pdf")), readOnly));
+    QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("locked")), readOnly | QFileDevice::ExeOwner));
+
+    QtCommonDialog backend;
+    CommonDialogRequest request;
+    request.mode = CommonDialogMode::Save;
+    request.title = QStringLiteral("Save Report as:");
+    request.filter = QStringLiteral("Adobe PDF file (*.pdf)|*.pdf");
+    request.initDir = dir.path();
+    request.flags = flags;
+    int shown = 0;
+    std::function<void(QWidget*)> choose = [&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite); // the overwrite question is Qt's own
+        // First the chosen name; asked again, a writable one.
+        const QFileInfo name(dir.filePath(++shown == 1 ? chosen : QStringLiteral("open/other.pdf")));
+        dialog->setDirectory(name.absolutePath());
+        // Typed, as selectFile leaves a focused name box alone.
+        auto* typed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(typed);
+        typed->setText(name.fileName());
+        if (shown == 1 && !refusal.isEmpty())
+            WhenModal(choose);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+    WhenModal(choose);
+    const std::optional<CommonDialogAnswer> answer = backend.Run(request);
+    QFile::setPermissions(
+        dir.filePath(QStringLiteral("locked")), readOnly | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(answer);
+    if (refusal.isEmpty()) {
+        QCOMPARE(answer->files, QStringList { dir.filePath(chosen) });
+        QVERIFY(seams.prompter.messages.isEmpty());
+        return;
+    }
+    QCOMPARE(shown, 2);
+    QCOMPARE(answer->files, QStringList { dir.filePath(QStringLiteral("open/other.pdf")) });
+    QCOMPARE(seams.prompter.messages.size(), 1);
+    QCOMPARE(seams.prompter.messages.at(0),
+        (Message { QStringLiteral("Save Report as:"), dir.filePath(chosen) + refusal, MsgIcon::Exclamation,
+            MsgButtons::OkOnly, 1 }));
+}
+
+void tst_QtSeams::printDialogOffersPageRange()
+{
+    QtPrintDialog backend;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    WhenModal([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QPrintDialog*>(widget);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->minPage(), 1);
+        QCOMPARE(dialog->maxPage(), 5);
+        QVERIFY(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+        dialog->reject();
+    });
+    QCOMPARE(backend.Run(printer, 5, nullptr), std::nullopt);
+
+    WhenModal([](QWidget* widget) { static_cast<QDialog*>(widget)->accept(); });
+    QCOMPARE(backend.Run(printer, 5, nullptr), (QList<int> { 1, 2, 3, 4, 5 }));
+
+    // Pages given by the user; the next printout starts from all pages again.
+    WhenModal([](QWidget* widget) {
+        auto* range = widget->findChild<QRadioButton*>(QStringLiteral("printRange"));
+        auto* from = widget->findChild<QSpinBox*>(QStringLiteral("from"));
+        auto* to = widget->findChild<QSpinBox*>(QStringLiteral("to"));
+        QVERIFY(range && from && to && range->isEnabled());
+        QCOMPARE(to->maximum(), 5);
+        range->setChecked(true);
+        from->setValue(2);
+        to->setValue(3);
+        static_cast<QDialog*>(widget)->accept();
+    });
+    QCOMPARE(backend.Run(printer, 5, nullptr), (QList<int> { 2, 3 }));
+    WhenModal([](QWidget* widget) {
+        auto* all = widget->findChild<QRadioButton*>(QStringLiteral("printAll"));
+        QVERIFY(all && all->isChecked());
+        static_cast<QDialog*>(widget)->accept();
+    });
+    QCOMPARE(backend.Run(printer, 2, nullptr), (QList<int> { 1, 2 }));
 }
 
 void tst_QtSeams::nameFiltersShowPatternsOnce_data()

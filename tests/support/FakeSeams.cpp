@@ -35,6 +35,15 @@ void FakeCommonDialog::Cancel()
     answers.append(std::nullopt);
 }
 
+std::optional<QList<int>> FakePrintDialog::Run(QPrinter& printer, int pageCount, QWidget*)
+{
+    pageCounts.append(pageCount);
+    const std::optional<QList<int>> answer = answers.isEmpty() ? std::nullopt : answers.takeFirst();
+    if (answer && prepare)
+        prepare(printer);
+    return answer;
+}
+
 bool FakeDesktop::OpenUrl(const QUrl& url)
 {
     opened.append(url);
@@ -71,6 +80,7 @@ FakeSeams::FakeSeams()
 {
     SetPrompter(&prompter);
     SetCommonDialogBackend(&dialogs);
+    SetPrintDialog(&printing);
     SetDesktop(&desktop);
     SetClipboard(&clipboard);
     SetClock(&clock);
@@ -80,6 +90,7 @@ FakeSeams::~FakeSeams()
 {
     SetPrompter(nullptr);
     SetCommonDialogBackend(nullptr);
+    SetPrintDialog(nullptr);
     SetDesktop(nullptr);
     SetClipboard(nullptr);
     SetClock(nullptr);

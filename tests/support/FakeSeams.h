@@ -4,7 +4,7 @@
 
 #include <QList>
 
-
+#include <functional>
 #include <optional>
 
 namespace alv::test {
@@ -40,6 +40,18 @@ public:
     // Scripts one chosen file (or Cancel with an empty list).
     void Choose(const QStringList& files, int filterIndex = 1);
     void Cancel();
+};
+
+// Records each print request and answers from a script; with none scripted it
+// cancels. `prepare` may set the printer up before an answer, as a user would
+// (a PDF file for a test to read back).
+class FakePrintDialog : public IPrintDialog {
+public:
+    QList<int> pageCounts;
+    QList<std::optional<QList<int>>> answers;
+    std::function<void(QPrinter&)> prepare;
+
+    std::optional<QList<int>> Run(QPrinter& printer, int pageCount, QWidget* owner) override;
 };
 
 class FakeDesktop : public IDesktop {
@@ -83,6 +95,7 @@ public:
 
     FakePrompter prompter;
     FakeCommonDialog dialogs;
+    FakePrintDialog printing;
     FakeDesktop desktop;
     FakeClipboard clipboard;
     FakeClock clock;

@@ -56,6 +56,35 @@ QStringList CommonDialog::FileNames() const
     return FileName.isEmpty() ? QStringList() : QStringList{FileName};
 }
 
+namespace {
+
+bool WritableByMode(const QFileInfo& info)
+{
+    return info.isWritable() && info.permission(QFileDevice::WriteOwner);
+}
+
+} // namespace
+
+ReadOnlyTarget ReadOnlySaveTarget(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.exists() && !WritableByMode(file))
+        return ReadOnlyTarget::File;
+    const QFileInfo folder(file.absolutePath());
+    if (folder.isDir() && !WritableByMode(folder))
+        return ReadOnlyTarget::Folder;
+    return ReadOnlyTarget::None;
+}
+
+Message ReadOnlyRefusal(const QString& path, ReadOnlyTarget target, const QString& title)
+{
+    const QString why = target == ReadOnlyTarget::File
+        ? QStringLiteral("\r\nThis file is set to read-only.\r\nTry again with a different file name.")
+        : QStringLiteral("\r\nThis folder is read-only, so nothing can be saved in it.\r\nTry again with a "
+                         "different folder.");
+    return Message { title, path + why, MsgIcon::Exclamation, MsgButtons::OkOnly, 1 };
+}
+
 QList<QPair<QString, QString>> CommonDialog::ParseFilter(const QString& filter)
 {
     QList<QPair<QString, QString>> pairs;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Message.h"
+
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -10,8 +12,8 @@ namespace alv {
 
 enum class CommonDialogMode { Open, Save, Font, PrinterSetup };
 
-// Dialog flags callers set by number; all but HideReadOnly change what our
-// dialogs do (they never show a read-only box).
+// Dialog flags callers set by number; all but HideReadOnly and Explorer change
+// what our dialogs do (they never show a read-only box and have one look).
 namespace CdlFlags {
 constexpr int OverwritePrompt = 0x2;
 constexpr int HideReadOnly = 0x4;
@@ -19,7 +21,19 @@ constexpr int AllowMultiselect = 0x200;
 constexpr int PathMustExist = 0x800;
 constexpr int FileMustExist = 0x1000;
 constexpr int PrintSetup = 0x40;
+constexpr int NoReadOnlyReturn = 0x8000; // a save refuses a read-only file or folder
+constexpr int Explorer = 0x80000;
 } // namespace CdlFlags
+
+// What makes a save dialog with NoReadOnlyReturn refuse a name: the file
+// exists and is read-only, or the folder it would go into is. A missing write
+// bit for the owner counts as read-only even where the program's rights would
+// let it write.
+enum class ReadOnlyTarget { None, File, Folder };
+ReadOnlyTarget ReadOnlySaveTarget(const QString& path);
+
+// The message shown before the dialog asks again, titled like the dialog.
+Message ReadOnlyRefusal(const QString& path, ReadOnlyTarget target, const QString& title);
 
 // Everything a dialog is shown with: a snapshot of the properties at Show time.
 struct CommonDialogRequest {

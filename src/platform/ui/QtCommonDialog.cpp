@@ -1,9 +1,12 @@
 #include "platform/ui/QtCommonDialog.h"
 
+#include "platform/ui/Seams.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -81,8 +84,18 @@ std::optional<CommonDialogAnswer> RunFileDialog(const CommonDialogRequest& reque
     if (!request.fileName.isEmpty())
         dialog.selectFile(current.fileName());
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
+    // A refused name shows why and asks again, as the dialog stays where it was.
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        if (!saving || !(request.flags & CdlFlags::NoReadOnlyReturn))
+            break;
+        const QString chosen = dialog.selectedFiles().first();
+        const ReadOnlyTarget target = ReadOnlySaveTarget(chosen);
+        if (target == ReadOnlyTarget::None)
+            break;
+        ShowMessage(ReadOnlyRefusal(chosen, target, request.title));
+    }
     CommonDialogAnswer answer;
     answer.files = dialog.selectedFiles();
     answer.filterIndex = filters.isEmpty()
@@ -97,6 +110,29 @@ QPrinter& SharedPrinter()
 {
     static QPrinter printer(QPrinter::HighResolution);
     return printer;
+}
+
+std::optional<QList<int>> QtPrintDialog::Run(QPrinter& printer, int pageCount, QWidget* owner)
+{
+    const int last = qMax(1, pageCount);
+    // Each printout starts from all pages, whatever the last one printed.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setPageRanges(QPageRanges());
+    QPrintDialog dialog(&printer, owner ? owner : QApplication::activeWindow());
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, last);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    QList<int> pages;
+    if (printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty()) {
+        for (const QPageRanges::Range& range : printer.pageRanges().toRangeList())
+            for (int page = qMax(1, range.from); page <= qMin(last, range.to); ++page)
+                pages.append(page);
+    } else {
+        for (int page = 1; page <= last; ++page)
+            pages.append(page);
+    }
+    return pages;
 }
 
 std::optional<CommonDialogAnswer> QtCommonDialog::Run(const CommonDialogRequest& request)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/CommonDialog.h"
+#include "platform/ui/IPrintDialog.h"
 
 #include <QStringList>
 
@@ -21,5 +22,12 @@ QStringList QtNameFilters(const QString& filter);
 
 // The printer chosen in printer setup, used by every later printout.
 QPrinter& SharedPrinter();
+
+// Qt's print dialog with a page range from 1 to the document's last page;
+// all pages unless the user gives a range.
+class QtPrintDialog : public IPrintDialog {
+public:
+    std::optional<QList<int>> Run(QPrinter& printer, int pageCount, QWidget* owner) override;
+};
 
 } // namespace alv

@@ -11,11 +11,13 @@ void InstallQtSeams()
 {
     static QtPrompter prompter;
     static QtCommonDialog dialogs;
+    static QtPrintDialog printDialog;
     static QtDesktop desktop;
     static QtClipboard clipboard;
     static SystemClock clock;
     SetPrompter(&prompter);
     SetCommonDialogBackend(&dialogs);
+    SetPrintDialog(&printDialog);
     SetDesktop(&desktop);
     SetClipboard(&clipboard);
     SetClock(&clock);

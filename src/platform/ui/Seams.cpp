@@ -29,6 +29,11 @@ public:
     std::optional<CommonDialogAnswer> Run(const CommonDialogRequest&) override { return std::nullopt; }
 };
 
+class CancellingPrintDialog : public IPrintDialog {
+public:
+    std::optional<QList<int>> Run(QPrinter&, int, QWidget*) override { return std::nullopt; }
+};
+
 class NoDesktop : public IDesktop {
 public:
     bool OpenUrl(const QUrl& url) override
@@ -63,6 +68,7 @@ struct Slot {
 
 Slot<IPrompter, LoggingPrompter> sPrompter;
 Slot<ICommonDialogBackend, CancellingDialogs> sDialogs;
+Slot<IPrintDialog, CancellingPrintDialog> sPrintDialog;
 Slot<IDesktop, NoDesktop> sDesktop;
 Slot<IClipboard, MemoryClipboard> sClipboard;
 Slot<IClock, SystemClock> sClock;
@@ -73,6 +79,14 @@ IPrompter& Prompter() { return sPrompter.get(); }
 void SetPrompter(IPrompter* prompter) { sPrompter.installed = prompter; }
 ICommonDialogBackend& CommonDialogBackend() { return sDialogs.get(); }
 void SetCommonDialogBackend(ICommonDialogBackend* backend) { sDialogs.installed = backend; }
+IPrintDialog& PrintDialog()
+{
+    return sPrintDialog.get();
+}
+void SetPrintDialog(IPrintDialog* dialog)
+{
+    sPrintDialog.installed = dialog;
+}
 IDesktop& Desktop() { return sDesktop.get(); }
 void SetDesktop(IDesktop* desktop) { sDesktop.installed = desktop; }
 IClipboard& Clipboard() { return sClipboard.get(); }

@@ -4,6 +4,7 @@
 #include "platform/ui/IClipboard.h"
 #include "platform/ui/IClock.h"
 #include "platform/ui/IDesktop.h"
+#include "platform/ui/IPrintDialog.h"
 #include "platform/ui/IPrompter.h"
 
 namespace alv {
@@ -11,13 +12,16 @@ namespace alv {
 // The platform seams every window goes through. Each accessor returns the
 // installed implementation; until one is installed (or after installing nullptr)
 // a quiet fallback answers: messages are logged and answered with their default
-// button, dialogs cancel, the desktop opens nothing, the clipboard is kept in
+// button, dialogs (the print dialog too) cancel, the desktop opens nothing, the clipboard is kept in
 // memory, and the clock is the system clock. The installer keeps ownership.
 IPrompter& Prompter();
 void SetPrompter(IPrompter* prompter);
 
 ICommonDialogBackend& CommonDialogBackend();
 void SetCommonDialogBackend(ICommonDialogBackend* backend);
+
+IPrintDialog& PrintDialog();
+void SetPrintDialog(IPrintDialog* dialog);
 
 IDesktop& Desktop();
 void SetDesktop(IDesktop* desktop);

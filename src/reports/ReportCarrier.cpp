@@ -1,0 +1,28 @@
+#include "reports/ReportCarrier.h"
+
+#include "platform/ui/Hourglass.h"
+#include "reports/frmPreview.h"
+#include "reports/frmReportSelection.h"
+
+#include <QLineEdit>
+
+namespace alv {
+
+void RunReport(
+    QWidget* owner, const QString& name, const ReportSource& source, const std::optional<QString>& title)
+{
+    Hourglass::SetBusy();
+    frmReportSelection& carrier = frmReportSelection::Instance();
+    carrier.SetSource(source);
+    if (!carrier.SelectReport(name)) {
+        carrier.AddReport(name);
+        carrier.SelectReport(name);
+    }
+    if (title)
+        carrier.txtReportTitle->setText(*title);
+    frmPreview::ShowPreview(owner);
+    frmReportSelection::UnloadInstance();
+    Hourglass::SetNormal();
+}
+
+} // namespace alv

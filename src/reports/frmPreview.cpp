@@ -1,0 +1,672 @@
+#include "reports/frmPreview.h"
+
+#include "app/DesignUnits.h"
+#include "app/Settings.h"
+#include "app/frmHelp.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/QtCommonDialog.h"
+#include "platform/ui/Seams.h"
+#include "reports/frmReportSelection.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGraphicsView>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <functional>
+
+namespace alv {
+
+namespace {
+
+const QString kSection = QStringLiteral("ALVPreview");
+
+PaperSetup PaperOf(const QPrinter& printer)
+{
+    const QPageLayout layout = printer.pageLayout();
+    return PaperSetup { layout.pageSize(), layout.orientation() };
+}
+
+// Paints the pages numbered (from 1) in `numbers` on the printer, one sheet
+// each, in twips from the paper's corner; pages laid out for another paper
+// keep their proportions.
+void PaintPages(
+    QPrinter& printer, const PaperSetup& paper, const ReportPages& pages, const QList<int>& numbers)
+{
+    const bool fullPage = printer.fullPage();
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!numbers.isEmpty() && painter.begin(&printer)) {
+        const QSizeF twips = PaperTwips(paper);
+        const QRectF sheet = printer.paperRect(QPrinter::DevicePixel);
+        const double scale = qMin(sheet.width() / twips.width(), sheet.height() / twips.height());
+        bool first = true;
+        for (int number : numbers) {
+            if (number < 1 || number > pages.size())
+                continue;
+            if (!first)
+                printer.newPage();
+            first = false;
+            if (const auto& page = pages.at(number - 1)) {
+                painter.save();
+                painter.scale(scale, scale);
+                PaintReportPage(painter, *page, number - 1, int(pages.size()));
+                painter.restore();
+            }
+        }
+        painter.end();
+    }
+    printer.setFullPage(fullPage);
+}
+
+// The small pictures of the right-hand buttons, drawn on a 100 x 100 square.
+QIcon Picture(const std::function<void(QPainter&)>& draw)
+{
+    QIcon icon;
+    for (int side : { 16, 24, 32, 48 }) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(side / 100.0, side / 100.0);
+        draw(painter);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+const QColor kInk(60, 60, 70);
+const QColor kBlue(50, 100, 190);
+
+void Arrow(QPainter& p, bool right)
+{
+    QPolygonF head;
+    head << QPointF(20, 50) << QPointF(55, 15) << QPointF(55, 35) << QPointF(85, 35) << QPointF(85, 65)
+         << QPointF(55, 65) << QPointF(55, 85);
+    if (right)
+        head = QTransform(-1, 0, 0, 1, 100, 0).map(head);
+    p.setPen(QPen(kInk, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(kBlue);
+    p.drawPolygon(head);
+}
+
+void Magnifier(QPainter& p, bool plus)
+{
+    p.setPen(QPen(kInk, 12, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(62, 62), QPointF(90, 90));
+    p.setPen(QPen(kInk, 6));
+    p.setBrush(QColor(225, 238, 255));
+    p.drawEllipse(QPointF(40, 40), 30, 30);
+    p.setPen(QPen(kBlue, 9, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(26, 40), QPointF(54, 40));
+    if (plus)
+        p.drawLine(QPointF(40, 26), QPointF(40, 54));
+}
+
+void Printer(QPainter& p)
+{
+    p.setPen(QPen(kInk, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(28, 8, 44, 34));
+    p.setBrush(QColor(170, 175, 190));
+    p.drawRoundedRect(QRectF(8, 38, 84, 36), 8, 8);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(24, 62, 52, 30));
+    p.setPen(QPen(kInk, 4));
+    p.drawLine(QPointF(32, 72), QPointF(68, 72));
+    p.drawLine(QPointF(32, 82), QPointF(60, 82));
+}
+
+void Disk(QPainter& p)
+{
+    p.setPen(QPen(kInk, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(kBlue);
+    QPainterPath body;
+    body.moveTo(10, 10);
+    body.lineTo(78, 10);
+    body.lineTo(90, 22);
+    body.lineTo(90, 90);
+    body.lineTo(10, 90);
+    body.closeSubpath();
+    p.drawPath(body);
+    p.setBrush(QColor(200, 205, 215));
+    p.drawRect(QRectF(26, 10, 44, 26));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(22, 54, 56, 36));
+}
+
+void Question(QPainter& p)
+{
+    p.setPen(QPen(kInk, 5));
+    p.setBrush(kBlue);
+    p.drawEllipse(QPointF(50, 50), 42, 42);
+    QFont font = p.font();
+    font.setPixelSize(64);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 0, 100, 100), Qt::AlignCenter, QStringLiteral("?"));
+}
+
+void Cross(QPainter& p)
+{
+    p.setPen(QPen(kInk, 5));
+    p.setBrush(QColor(200, 40, 40));
+    p.drawEllipse(QPointF(50, 50), 42, 42);
+    p.setPen(QPen(Qt::white, 13, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(33, 33), QPointF(67, 67));
+    p.drawLine(QPointF(67, 33), QPointF(33, 67));
+}
+
+} // namespace
+
+void frmPreview::ShowPreview(QWidget* owner)
+{
+    Instance().ShowModal(owner);
+    UnloadInstance();
+}
+
+frmPreview::frmPreview(QWidget* parent)
+    : QDialog(parent,
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+            | Qt::WindowCloseButtonHint),
+      mPreviewPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setObjectName(QStringLiteral("frmPreview"));
+    setWindowTitle(QStringLiteral("Print Preview"));
+    setSizeGripEnabled(true);
+    // The preview's pages are painted on a device of their own, never the printer of Printer Setup.
+    mPreviewPrinter->setOutputFormat(QPrinter::PdfFormat);
+    BuildControls();
+    ConnectHandlers();
+    mLayoutTimer.setInterval(0);
+    // Every key of the window is looked at first, whichever control has the focus.
+    qApp->installEventFilter(this);
+    // The design size, or more when the captions need more at the desktop's font.
+    layout()->activate();
+    resize(QSize(TwipsToPixels(9630, logicalDpiX()), TwipsToPixels(6945, logicalDpiY()))
+               .expandedTo(minimumSize()));
+}
+
+frmPreview::~frmPreview()
+{
+    qApp->removeEventFilter(this);
+}
+
+double frmPreview::TwipsPerPixel() const
+{
+    return 1440.0 / logicalDpiX();
+}
+
+void frmPreview::BuildControls()
+{
+    const double dpi = logicalDpiX();
+    const auto px = [dpi](double twips) { return TwipsToPixels(twips, dpi); };
+
+    vp = new QPrintPreviewWidget(mPreviewPrinter.get(), this);
+    vp->setObjectName(QStringLiteral("vp"));
+    vp->setMinimumSize(px(2400), px(1800));
+    if (auto* view = vp->findChild<QGraphicsView*>())
+        mViewport = view->viewport();
+
+    const auto rightButton = [this, &px](QToolButton*& button, const QString& name, const QString& caption,
+                                 const QIcon& picture) {
+        button = new QToolButton(this);
+        button->setObjectName(name);
+        button->setText(caption);
+        button->setIcon(picture);
+        button->setIconSize(QSize(16, 16));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // At least as wide as designed, and never narrower than the caption.
+        button->setMinimumSize(button->sizeHint().expandedTo(QSize(px(1215), 0)));
+    };
+    rightButton(cmdPrevious, QStringLiteral("cmdPrevious"), QStringLiteral("P&revious Page"),
+        Picture([](QPainter& p) { Arrow(p, false); }));
+    rightButton(cmdNext, QStringLiteral("cmdNext"), QStringLiteral("&Next Page"),
+        Picture([](QPainter& p) { Arrow(p, true); }));
+    rightButton(cmdZoomIn, QStringLiteral("cmdZoomIn"), QStringLiteral("Zoom &In"),
+        Picture([](QPainter& p) { Magnifier(p, true); }));
+    rightButton(cmdZoomOut, QStringLiteral("cmdZoomOut"), QStringLiteral("Zoom &Out"),
+        Picture([](QPainter& p) { Magnifier(p, false); }));
+    rightButton(cmdPrint, QStringLiteral("cmdPrint"), QStringLiteral("&Print"), Picture(Printer));
+    rightButton(cmdSave, QStringLiteral("cmdSave"), QStringLiteral("&Save to file..."), Picture(Disk));
+    rightButton(cmdHelp, QStringLiteral("cmdHelp"), QStringLiteral("&Help"), Picture(Question));
+    rightButton(cmdClose, QStringLiteral("cmdClose"), QStringLiteral("&Close"), Picture(Cross));
+
+    const QFont small = DesignFont(QStringLiteral("Small Fonts"), 6.75);
+    const auto bottomButton
+        = [this, &px, &small](QPushButton*& button, const QString& name, const QString& caption) {
+              button = new QPushButton(caption, this);
+              button->setObjectName(name);
+              button->setFont(small);
+              button->setAutoDefault(false);
+              button->setMinimumSize(button->sizeHint().expandedTo(QSize(px(990), 0)));
+          };
+    bottomButton(cmdThumbnail, QStringLiteral("cmdThumbnail"), QStringLiteral("Thumbnail"));
+    bottomButton(cmdTwoPages, QStringLiteral("cmdTwoPages"), QStringLiteral("Two Pages"));
+    bottomButton(cmdPageWidth, QStringLiteral("cmdPageWidth"), QStringLiteral("Page Width"));
+    bottomButton(cmdWholePage, QStringLiteral("cmdWholePage"), QStringLiteral("Whole Page"));
+
+    lblPageCount = new QLabel(this);
+    lblPageCount->setObjectName(QStringLiteral("lblPageCount"));
+    lblPageCount->setFont(small);
+    lblPageCount->setTextFormat(Qt::PlainText);
+
+    // Layouts in place of the design's places: the preview takes the room the
+    // buttons leave, the bottom row sits under it with the page counter on
+    // its left, and the right column keeps the design's groups with gaps that
+    // give way in a low window.
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(px(30));
+    bottom->addWidget(lblPageCount);
+    bottom->addStretch(1);
+    for (QPushButton* button : { cmdThumbnail, cmdTwoPages, cmdPageWidth, cmdWholePage })
+        bottom->addWidget(button);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
+    const auto gap = [&column, &px](double twips) {
+        column->addSpacerItem(new QSpacerItem(0, px(twips), QSizePolicy::Minimum, QSizePolicy::Preferred));
+    };
+    gap(255);
+    column->addWidget(cmdPrevious);
+    gap(75);
+    column->addWidget(cmdNext);
+    gap(480);
+    column->addWidget(cmdZoomIn);
+    gap(60);
+    column->addWidget(cmdZoomOut);
+    gap(435);
+    column->addWidget(cmdPrint);
+    gap(90);
+    column->addWidget(cmdSave);
+    gap(150);
+    column->addWidget(cmdHelp);
+    gap(120);
+    column->addWidget(cmdClose);
+    column->addStretch(1);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(px(120), px(60), px(240), px(60));
+    grid->setHorizontalSpacing(px(500) / 2);
+    grid->setVerticalSpacing(px(30));
+    grid->addWidget(vp, 0, 0);
+    grid->addLayout(bottom, 1, 0);
+    grid->addLayout(column, 0, 1, 2, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(0, 1);
+}
+
+void frmPreview::ConnectHandlers()
+{
+    connect(cmdPrevious, &QToolButton::clicked, this, &frmPreview::cmdPrevious_Click);
+    connect(cmdNext, &QToolButton::clicked, this, &frmPreview::cmdNext_Click);
+    connect(cmdZoomIn, &QToolButton::clicked, this, &frmPreview::cmdZoomIn_Click);
+    connect(cmdZoomOut, &QToolButton::clicked, this, &frmPreview::cmdZoomOut_Click);
+    connect(cmdPrint, &QToolButton::clicked, this, &frmPreview::cmdPrint_Click);
+    connect(cmdSave, &QToolButton::clicked, this, &frmPreview::cmdSave_Click);
+    connect(cmdHelp, &QToolButton::clicked, this, &frmPreview::cmdHelp_Click);
+    connect(cmdClose, &QToolButton::clicked, this, &frmPreview::cmdClose_Click);
+    connect(cmdThumbnail, &QPushButton::clicked, this, &frmPreview::cmdThumbnail_Click);
+    connect(cmdTwoPages, &QPushButton::clicked, this, &frmPreview::cmdTwoPages_Click);
+    connect(cmdPageWidth, &QPushButton::clicked, this, &frmPreview::cmdPageWidth_Click);
+    connect(cmdWholePage, &QPushButton::clicked, this, &frmPreview::cmdWholePage_Click);
+    connect(vp, &QPrintPreviewWidget::paintRequested, this, &frmPreview::vp_PaintRequested);
+    connect(vp, &QPrintPreviewWidget::previewChanged, this, &frmPreview::vp_PreviewChanged);
+    connect(&mLayoutTimer, &QTimer::timeout, this, &frmPreview::LayoutStep);
+}
+
+// ---- Opening and closing ---------------------------------------------------
+
+int frmPreview::ShowModal(QWidget* owner)
+{
+    if (owner)
+        setParent(owner, windowFlags());
+    if (!Form_Load())
+        return QDialog::Rejected;
+    return exec();
+}
+
+bool frmPreview::Form_Load()
+{
+    if (!RenderReport()) {
+        close();
+        return false;
+    }
+    const double twips = TwipsPerPixel();
+    // Sizes are stored in twips; a size the window cannot take leaves it at its smallest.
+    const auto pixels
+        = [twips](double stored) { return int(qBound(1.0, stored / twips, double(QWIDGETSIZE_MAX))); };
+    if (const std::optional<double> width = StoredNumber(GetSetting(kSection, QStringLiteral("Width"))))
+        resize(pixels(*width), height());
+    if (const std::optional<double> height = StoredNumber(GetSetting(kSection, QStringLiteral("Height"))))
+        resize(width(), pixels(*height));
+    const std::optional<double> state = StoredNumber(GetSetting(kSection, QStringLiteral("WindowState")));
+    if (state && *state == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    return true;
+}
+
+bool frmPreview::RenderReport()
+{
+    Hourglass::SetBusy();
+    mPaper = PaperOf(SharedPrinter());
+    mPreviewPrinter->setPageSize(mPaper.size);
+    mPreviewPrinter->setPageOrientation(mPaper.orientation);
+    mPreviewPrinter->setPageMargins(QMarginsF());
+    mPreviewPrinter->setFullPage(true);
+
+    const frmReportSelection& carrier = frmReportSelection::Instance();
+    IReportEngine& engine = UsedReportEngine();
+    if (const std::optional<Error> error
+        = engine.Prepare(carrier.ReportName(), carrier.Source(), carrier.txtReportTitle->text(), mPrepared)) {
+        Hourglass::SetNormal();
+        ShowMessage(ErrorMessage(*error));
+        return false;
+    }
+    // The pages are laid out once the window shows, so that a key can stop them.
+    mLayout = engine.StartLayout(mPrepared, mPaper);
+    return true;
+}
+
+void frmPreview::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (mLayout && !mLayoutStarted) {
+        mLayoutStarted = true;
+        mLayoutTimer.start();
+    }
+}
+
+void frmPreview::LayoutStep()
+{
+    if (!mLayout) {
+        mLayoutTimer.stop();
+        return;
+    }
+    if (!mLayout->Step())
+        PagesLaidOut();
+}
+
+void frmPreview::PagesLaidOut()
+{
+    mLayoutTimer.stop();
+    mPages = mLayout->Pages();
+    // A stop asked for with a key is no failure.
+    const std::optional<Error> failure = mLayout->WasCancelled() ? std::nullopt : mLayout->Failure();
+    mLayout.reset();
+    mPrepared = PreparedReport();
+    vp->updatePreview();
+    if (const std::optional<double> zoom = StoredNumber(GetSetting(kSection, QStringLiteral("Zoom"))))
+        SetZoom(*zoom);
+    Hourglass::SetNormal();
+    if (failure)
+        ShowMessage(RenderFailureMessage(*failure));
+}
+
+void frmPreview::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    QDialog::closeEvent(event);
+    event->accept();
+}
+
+void frmPreview::done(int result)
+{
+    Form_Unload();
+    QDialog::done(result);
+}
+
+void frmPreview::Form_Unload()
+{
+    if (mUnloaded)
+        return;
+    mUnloaded = true;
+    if (mLayout) {
+        mLayoutTimer.stop();
+        mLayout->Cancel();
+        mLayout.reset();
+        Hourglass::SetNormal();
+    }
+    int state = 0;
+    if (isMinimized())
+        state = 1;
+    else if (isMaximized())
+        state = 2;
+    const double twips = TwipsPerPixel();
+    SaveSetting(kSection, QStringLiteral("WindowState"), QString::number(state));
+    SaveSetting(kSection, QStringLiteral("Width"), QString::number(qRound(width() * twips)));
+    SaveSetting(kSection, QStringLiteral("Height"), QString::number(qRound(height() * twips)));
+    SaveSetting(kSection, QStringLiteral("Zoom"), StoredText(Zoom()));
+}
+
+// ---- Keys and the mouse ----------------------------------------------------
+
+bool frmPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this)
+            return Form_KeyDown(static_cast<QKeyEvent*>(event)->key());
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched == mViewport) {
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        if (button == Qt::LeftButton)
+            cmdZoomIn_Click();
+        else if (button == Qt::RightButton)
+            cmdZoomOut_Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool frmPreview::Form_KeyDown(int key)
+{
+    if (IsBusy())
+        CancelRender();
+    // The view would page again on these keys, so they end here.
+    if (key == Qt::Key_PageDown) {
+        cmdNext_Click();
+        return true;
+    }
+    if (key == Qt::Key_PageUp) {
+        cmdPrevious_Click();
+        return true;
+    }
+    return false;
+}
+
+// ---- The preview -----------------------------------------------------------
+
+void frmPreview::vp_PaintRequested(QPrinter* printer)
+{
+    QList<int> all;
+    for (int number = 1; number <= mPages.size(); ++number)
+        all.append(number);
+    PaintPages(*printer, mPaper, mPages, all);
+}
+
+void frmPreview::vp_PreviewChanged()
+{
+    cmdZoomIn->setEnabled(Zoom() < ZoomMax);
+    cmdZoomOut->setEnabled(Zoom() > ZoomMin);
+    ShowPageCount();
+}
+
+void frmPreview::ShowPageCount()
+{
+    const int count = vp->pageCount();
+    lblPageCount->setText(count > 0 ? QStringLiteral("%1/%2").arg(PreviewPage()).arg(count) : QString());
+}
+
+double frmPreview::Zoom() const
+{
+    // Rounded, so that a zoom set to a bound reads as that bound.
+    return std::round(vp->zoomFactor() * 100.0 * 1e6) / 1e6;
+}
+
+void frmPreview::SetZoom(double percent)
+{
+    vp->setZoomFactor(qBound(ZoomMin, percent, ZoomMax) / 100.0);
+    // The view tells of the zooms it makes itself, not of one set on it.
+    emit vp->previewChanged();
+}
+
+int frmPreview::PreviewPage() const
+{
+    return vp->currentPage();
+}
+
+void frmPreview::SetPreviewPage(int page)
+{
+    vp->setCurrentPage(page);
+    ShowPageCount();
+}
+
+bool frmPreview::IsBusy() const
+{
+    return mLayout && mLayout->IsBusy();
+}
+
+void frmPreview::CancelRender()
+{
+    if (mLayout)
+        mLayout->Cancel();
+}
+
+// ---- Commands --------------------------------------------------------------
+
+void frmPreview::cmdPrevious_Click()
+{
+    SetPreviewPage(PreviewPage() - 1);
+}
+
+void frmPreview::cmdNext_Click()
+{
+    SetPreviewPage(PreviewPage() + 1);
+}
+
+void frmPreview::cmdZoomIn_Click()
+{
+    if (Zoom() + ZoomStep > ZoomMax)
+        SetZoom(ZoomMax);
+    else
+        SetZoom(Zoom() + ZoomStep);
+}
+
+void frmPreview::cmdZoomOut_Click()
+{
+    // The lower test is against the step, not the lowest zoom.
+    if (Zoom() > ZoomStep)
+        SetZoom(Zoom() - ZoomStep);
+    else
+        SetZoom(ZoomMin);
+}
+
+void frmPreview::cmdThumbnail_Click()
+{
+    vp->setViewMode(QPrintPreviewWidget::AllPagesView);
+}
+
+void frmPreview::cmdTwoPages_Click()
+{
+    vp->setViewMode(QPrintPreviewWidget::FacingPagesView);
+    vp->setZoomMode(QPrintPreviewWidget::FitInView);
+}
+
+void frmPreview::cmdWholePage_Click()
+{
+    vp->setViewMode(QPrintPreviewWidget::SinglePageView);
+    vp->setZoomMode(QPrintPreviewWidget::FitInView);
+}
+
+void frmPreview::cmdPageWidth_Click()
+{
+    vp->setViewMode(QPrintPreviewWidget::SinglePageView);
+    vp->setZoomMode(QPrintPreviewWidget::FitToWidth);
+}
+
+void frmPreview::cmdPrint_Click()
+{
+    if (mPages.isEmpty())
+        return;
+    QPrinter& printer = SharedPrinter();
+    const std::optional<QList<int>> numbers = PrintDialog().Run(printer, int(mPages.size()), this);
+    if (!numbers)
+        return;
+    Hourglass::SetBusy();
+    PaintPages(printer, mPaper, mPages, *numbers);
+    Hourglass::SetNormal();
+}
+
+void frmPreview::cmdSave_Click()
+{
+    CommonDialog& dialog = CmDialog1();
+    dialog.Filter = SaveReportFilter();
+    dialog.FilterIndex = 1;
+    dialog.Flags = SaveReportFlags();
+    dialog.DialogTitle = SaveReportDialogTitle();
+    dialog.FileName.clear();
+    if (!dialog.ShowSave())
+        return;
+    // The name as chosen: no extension is added.
+    const QString path = dialog.FileName;
+    Hourglass::SetBusy();
+    const std::optional<Error> error = SaveReport(path, SaveFormatFor(dialog.FilterIndex, path));
+    Hourglass::SetNormal();
+    if (error)
+        ShowMessage(ErrorMessage(*error));
+}
+
+std::optional<Error> frmPreview::SaveReport(const QString& path, ReportFileFormat format)
+{
+    // Each save reads the carrier and the collection afresh.
+    const frmReportSelection& carrier = frmReportSelection::Instance();
+    const QString title = carrier.txtReportTitle->text();
+    IReportEngine& engine = UsedReportEngine();
+    PreparedReport prepared;
+    if (std::optional<Error> error = engine.Prepare(carrier.ReportName(), carrier.Source(), title, prepared))
+        return error;
+    ReportPages pages;
+    if (std::optional<Error> error = engine.Layout(prepared, mPaper, pages))
+        return error;
+    switch (format) {
+    case ReportFileFormat::Pdf:
+        return engine.WritePdf(pages, mPaper, title, path);
+    case ReportFileFormat::HtmlOneFile:
+        return engine.WriteHtml(pages, title, HtmlForm::OneFile, path);
+    case ReportFileFormat::HtmlFilePerPage:
+        return engine.WriteHtml(pages, title, HtmlForm::FilePerPage, path);
+    case ReportFileFormat::HtmlDrillDown:
+        return engine.WriteHtml(pages, title, HtmlForm::DrillDown, path);
+    }
+    return std::nullopt;
+}
+
+void frmPreview::cmdHelp_Click()
+{
+    frmHelp& help = frmHelp::Instance();
+    help.lblHeading1->setText(PreviewHelpHeading());
+    help.lblBody1->setText(PreviewHelpBody());
+    help.ShowModal(this);
+}
+
+void frmPreview::cmdClose_Click()
+{
+    close();
+}
+
+} // namespace alv

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/ui/SingleInstance.h"
+#include "reports/IReportEngine.h"
+#include "reports/PreviewRules.h"
+
+#include <QDialog>
+#include <QTimer>
+
+#include <memory>
+
+class QLabel;
+class QPrinter;
+class QPrintPreviewWidget;
+class QPushButton;
+class QToolButton;
+
+namespace alv {
+
+// The print preview of the report the carrier (frmReportSelection) holds. The
+// report is prepared before the window shows; its pages are laid out after,
+// a slice between events, so that any key stops a long report and the pages
+// so far stay. The user pages, zooms, switches the page layout, prints, saves
+// the report as PDF or HTML and reads the help; size, state and zoom are kept
+// in the settings section "ALVPreview" from one preview to the next.
+class frmPreview : public QDialog, public SingleInstance<frmPreview> {
+    Q_OBJECT
+
+public:
+    // Zoom bounds and step, in percent.
+    static constexpr double ZoomMin = 10;
+    static constexpr double ZoomMax = 400;
+    static constexpr double ZoomStep = 25;
+
+    // Opens the preview of the carrier's report modal over `owner` and returns
+    // once it has closed. The window is unloaded then, so each report opens afresh.
+    static void ShowPreview(QWidget* owner);
+
+    ~frmPreview() override;
+
+    QPrintPreviewWidget* vp = nullptr;
+    QToolButton* cmdPrevious = nullptr;
+    QToolButton* cmdNext = nullptr;
+    QToolButton* cmdZoomIn = nullptr;
+    QToolButton* cmdZoomOut = nullptr;
+    QToolButton* cmdPrint = nullptr;
+    QToolButton* cmdSave = nullptr;
+    QToolButton* cmdHelp = nullptr;
+    QToolButton* cmdClose = nullptr;
+    QPushButton* cmdThumbnail = nullptr;
+    QPushButton* cmdTwoPages = nullptr;
+    QPushButton* cmdPageWidth = nullptr;
+    QPushButton* cmdWholePage = nullptr;
+    QLabel* lblPageCount = nullptr; // "2/10" at the lower left
+
+    // Prepares the carrier's report and applies the stored size and state. A
+    // report that cannot be prepared shows why, closes the window unseen
+    // (storing the settings, as every closing does) and gives false.
+    bool Form_Load();
+    // Form_Load, then the window modal over `owner` until it closes.
+    int ShowModal(QWidget* owner);
+
+    // The preview's zoom percent; a zoom set is kept within ZoomMin..ZoomMax.
+    double Zoom() const;
+    void SetZoom(double percent);
+    // The page shown, from 1; a page outside the report is ignored.
+    int PreviewPage() const;
+    void SetPreviewPage(int page);
+    // Whether pages are still being laid out, and stopping that.
+    bool IsBusy() const;
+    void CancelRender();
+
+    void cmdPrevious_Click();
+    void cmdNext_Click();
+    void cmdZoomIn_Click();
+    void cmdZoomOut_Click();
+    void cmdThumbnail_Click();
+    void cmdTwoPages_Click();
+    void cmdWholePage_Click();
+    void cmdPageWidth_Click();
+    void cmdPrint_Click();
+    void cmdSave_Click();
+    void cmdHelp_Click();
+    void cmdClose_Click();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class SingleInstance<frmPreview>;
+    explicit frmPreview(QWidget* parent = nullptr);
+    void BuildControls();
+    void ConnectHandlers();
+    double TwipsPerPixel() const;
+
+    bool RenderReport();
+    void LayoutStep();
+    void PagesLaidOut();
+    void Form_Unload();
+    bool Form_KeyDown(int key);
+    void vp_PaintRequested(QPrinter* printer);
+    void vp_PreviewChanged();
+    void ShowPageCount();
+    [[nodiscard]] std::optional<Error> SaveReport(const QString& path, ReportFileFormat format);
+
+    std::unique_ptr<QPrinter> mPreviewPrinter;
+    QWidget* mViewport = nullptr; // where double clicks zoom
+    PaperSetup mPaper;
+    PreparedReport mPrepared;
+    std::unique_ptr<IReportLayout> mLayout;
+    ReportPages mPages;
+    QTimer mLayoutTimer;
+    bool mLayoutStarted = false;
+    bool mUnloaded = false;
+};
+
+} // namespace alv

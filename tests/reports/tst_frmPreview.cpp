@@ -1,0 +1,570 @@
+#include "app/DesignUnits.h"
+#include "app/Settings.h"
+#include "app/frmHelp.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/Seams.h"
+#include "reports/frmPreview.h"
+#include "reports/frmReportSelection.h"
+#include "support/FakeReportEngine.h"
+#include "support/FakeSeams.h"
+#include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
+
+#include <QFile>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace alv;
+using namespace alv::test;
+
+namespace {
+
+const QString kName = QStringLiteral("Albums by Genre");
+const QString kTitle = QStringLiteral("My <b>albums</b> & more");
+const ReportSource kSource { QStringLiteral("SELECT * FROM tblAlbums WHERE Genre = ?"),
+    { QStringLiteral("Rock") } };
+
+void FillCarrier()
+{
+    frmReportSelection& carrier = frmReportSelection::Instance();
+    carrier.SetSource(kSource);
+    QVERIFY(carrier.SelectReport(kName));
+    carrier.txtReportTitle->setText(kTitle);
+}
+
+// The preview of the carrier's report, shown (not modal) with its pages in.
+frmPreview& Open()
+{
+    FillCarrier();
+    frmPreview& preview = frmPreview::Instance();
+    preview.Form_Load();
+    preview.show();
+    [&preview] { QTRY_VERIFY(!preview.IsBusy()); }();
+    return preview;
+}
+
+double Twips(int pixels, const QWidget& widget)
+{
+    return pixels * 1440.0 / widget.logicalDpiX();
+}
+
+QString Stored(const QString& key)
+{
+    return GetSetting(QStringLiteral("ALVPreview"), key);
+}
+
+// Pages of a PDF file as Qt writes it (page objects in the clear).
+int PdfPages(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    return int(QString::fromLatin1(file.readAll()).count(page));
+}
+
+// Records whether a preview window was ever shown.
+class ShowWatcher : public QObject {
+public:
+    bool shown = false;
+    ShowWatcher() { qApp->installEventFilter(this); }
+    ~ShowWatcher() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<frmPreview*>(watched))
+            shown = true;
+        return false;
+    }
+};
+
+} // namespace
+
+class tst_frmPreview : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { UseTestEnvironment(); }
+    void cleanup();
+    void zoomButtons_data();
+    void zoomButtons();
+    void doubleClickZooms();
+    void pagingMovesOnePage();
+    void layoutButtons();
+    void storedSettingsApplied_data();
+    void storedSettingsApplied();
+    void closingStoresStateSizeAndZoom();
+    void helpShowsText();
+    void saveAsksTheSameEachTime();
+    void saveWritesChosenFormat_data();
+    void saveWritesChosenFormat();
+    void saveFailureShowsDescription();
+    void preparationFailureClosesUnseen();
+    void renderFailureKeepsWindow();
+    void keyStopsLongRender();
+    void printsChosenPages();
+    void captionsShowWhole();
+};
+
+void tst_frmPreview::cleanup()
+{
+    frmPreview::UnloadInstance();
+    frmHelp::UnloadInstance();
+    frmReportSelection::UnloadInstance();
+    QSettings().remove(QStringLiteral("ALVPreview"));
+    Hourglass::SetNormal();
+    QLocale::setDefault(QLocale::c());
+}
+
+void tst_frmPreview::zoomButtons_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<bool>("zoomIn");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<bool>("inEnabled");
+    QTest::addColumn<bool>("outEnabled");
+    QTest::newRow("100 in") << 100.0 << true << 125.0 << true << true;
+    QTest::newRow("390 in stops at the highest") << 390.0 << true << 400.0 << false << true;
+    QTest::newRow("400 in stays") << 400.0 << true << 400.0 << false << true;
+    QTest::newRow("40 out") << 40.0 << false << 15.0 << true << true;
+    QTest::newRow("25 out goes to the lowest") << 25.0 << false << 10.0 << true << false;
+    QTest::newRow("20 out goes to the lowest") << 20.0 << false << 10.0 << true << false;
+}
+
+void tst_frmPreview::zoomButtons()
+{
+    QFETCH(double, from);
+    QFETCH(bool, zoomIn);
+    QFETCH(double, zoom);
+    QFETCH(bool, inEnabled);
+    QFETCH(bool, outEnabled);
+    FakeSeams seams;
+    FakeReportEngine engine;
+    frmPreview& preview = Open();
+    preview.SetZoom(from);
+    (zoomIn ? preview.cmdZoomIn : preview.cmdZoomOut)->click();
+    QCOMPARE(preview.Zoom(), zoom);
+    QCOMPARE(preview.cmdZoomIn->isEnabled(), inEnabled);
+    QCOMPARE(preview.cmdZoomOut->isEnabled(), outEnabled);
+}
+
+void tst_frmPreview::doubleClickZooms()
+{
+    FakeSeams seams;
+    FakeReportEngine engine;
+    frmPreview& preview = Open();
+    preview.SetZoom(100);
+    QWidget* viewport = preview.vp->findChild<QGraphicsView*>()->viewport();
+    QTest::mouseDClick(viewport, Qt::LeftButton);
+    QCOMPARE(preview.Zoom(), 125.0);
+    QTest::mouseDClick(viewport, Qt::RightButton);
+    QTest::mouseDClick(viewport, Qt::RightButton);
+    QCOMPARE(preview.Zoom(), 75.0);
+}
+
+void tst_frmPreview::pagingMovesOnePage()
+{
+    FakeSeams seams;
+    FakeReportEngine engine;
+    engine.pageCount = 5;
+    frmPreview& preview = Open();
+    QCOMPARE(preview.vp->pageCount(), 5);
+    QCOMPARE(preview.PreviewPage(), 1);
+    QCOMPARE(preview.lblPageCount->text(), QStringLiteral("1/5"));
+    // Keys reach the window first, whichever control has the focus.
+    QWidget* view = preview.vp->findChild<QGraphicsView*>();
+    QTest::keyClick(view, Qt::Key_PageDown);
+    QCOMPARE(preview.PreviewPage(), 2);
+    QTest::keyClick(view, Qt::Key_PageDown);
+    QCOMPARE(preview.PreviewPage(), 3);
+    QTest::keyClick(preview.cmdClose, Qt::Key_PageUp);
+    QCOMPARE(preview.PreviewPage(), 2);
+    QCOMPARE(preview.lblPageCount->text(), QStringLiteral("2/5"));
+    preview.cmdNext->click();
+    QCOMPARE(preview.PreviewPage(), 3);
+    preview.cmdPrevious->click();
+    preview.cmdPrevious->click();
+    preview.cmdPrevious->click();
+    QCOMPARE(preview.PreviewPage(), 1);
+    preview.SetPreviewPage(5);
+    preview.cmdNext->click();
+    QCOMPARE(preview.PreviewPage(), 5);
+    QCOMPARE(preview.lblPageCount->text(), QStringLiteral("5/5"));
+    QVERIFY(seams.prompter.messages.isEmpty());
+}
+
+void tst_frmPreview::layoutButtons()
+{
+    FakeSeams seams;
+    FakeReportEngine engine;
+    frmPreview& preview = Open();
+    preview.cmdThumbnail->click();
+    QCOMPARE(preview.vp->viewMode(), QPrintPreviewWidget::AllPagesView);
+    preview.cmdTwoPages->click();
+    QCOMPARE(preview.vp->viewMode(), QPrintPreviewWidget::FacingPagesView);
+    QCOMPARE(preview.vp->zoomMode(), QPrintPreviewWidget::FitInView);
+    preview.cmdPageWidth->click();
+    QCOMPARE(preview.vp->viewMode(), QPrintPreviewWidget::SinglePageView);
+    QCOMPARE(preview.vp->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    preview.cmdWholePage->click();
+    QCOMPARE(preview.vp->viewMode(), QPrintPreviewWidget::SinglePageView);
+    QCOMPARE(preview.vp->zoomMode(), QPrintPreviewWidget::FitInView);
+}
+
+void tst_frmPreview::storedSettingsApplied_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("zoom");
+    QTest::addColumn<bool>("maximized");
+    QTest::addColumn<int>("widthTwips"); // 0: the designed width
+    QTest::addColumn<double>("zoomSet"); // 0: the zoom the pages came with
+    QTest::newRow("nothing stored") << ""
+                                    << ""
+                                    << "" << false << 0 << 0.0;
+    QTest::newRow("maximized") << "2"
+                               << "12000"
+                               << "150" << true << 12000 << 150.0;
+    QTest::newRow("normal") << "0"
+                            << "12000"
+                            << "62.5" << false << 12000 << 62.5;
+    QTest::newRow("minimized opens normal") << "1"
+                                            << "12000"
+                                            << "150" << false << 12000 << 150.0;
+    QTest::newRow("blank") << " "
+                           << " "
+                           << " " << false << 0 << 0.0;
+    QTest::newRow("not numbers") << "max"
+                                 << "wide"
+                                 << "big" << false << 0 << 0.0;
+    QTest::newRow("zoom past the highest") << "0"
+                                           << "12000"
+                                           << "900" << false << 12000 << 400.0;
+}
+
+void tst_frmPreview::storedSettingsApplied()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, width);
+    QFETCH(QString, zoom);
+    QFETCH(bool, maximized);
+    QFETCH(int, widthTwips);
+    QFETCH(double, zoomSet);
+    FakeSeams seams;
+    FakeReportEngine engine;
+    // The zoom the pages come with, before anything is stored.
+    const double unzoomed = Open().Zoom();
+    frmPreview::UnloadInstance();
+    const QString section = QStringLiteral("ALVPreview");
+    if (!state.isEmpty()) {
+        SaveSetting(section, QStringLiteral("WindowState"), state);
+        SaveSetting(section, QStringLiteral("Width"), width);
+        SaveSetting(section, QStringLiteral("Height"),
+            width == QLatin1String("12000") ? QStringLiteral("7200") : width);
+        SaveSetting(section, QStringLiteral("Zoom"), zoom);
+    }
+    frmPreview& preview = Open();
+    QCOMPARE(preview.isMaximized(), maximized);
+    if (!maximized) {
+        QCOMPARE(qRound(Twips(preview.width(), preview)), widthTwips ? widthTwips : 9630);
+        QCOMPARE(qRound(Twips(preview.height(), preview)), widthTwips ? 7200 : 6945);
+    }
+    QCOMPARE(preview.Zoom(), zoomSet > 0 ? zoomSet : unzoomed);
+    QVERIFY(seams.prompter.messages.isEmpty());
+}
+
+void tst_frmPreview::closingStoresStateSizeAndZoom()
+{
+    FakeSeams seams;
+    FakeReportEngine engine;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    frmPreview& preview = Open();
+    preview.resize(TwipsToPixels(10800, preview.logicalDpiX()), TwipsToPixels(7200, preview.logicalDpiY()));
+    preview.SetZoom(137.5);
+    preview.cmdClose->click();
+    QCOMPARE(Stored(QStringLiteral("WindowState")), QStringLiteral("0"));
+    QCOMPARE(Stored(QStringLiteral("Width")), QStringLiteral("10800"));
+    QCOMPARE(Stored(QStringLiteral("Height")), QStringLiteral("7200"));
+    QCOMPARE(Stored(QStringLiteral("Zoom")), QStringLiteral("137.5"));
+    frmPreview::UnloadInstance();
+
+    // Closed maximized: the state with the size of that moment; the next opening applies both.
+    frmPreview& next = Open();
+    QCOMPARE(next.Zoom(), 137.5);
+    next.showMaximized();
+    QTest::keyClick(next.vp, Qt::Key_Escape);
+    QVERIFY(!next.isVisible());
+    QCOMPARE(Stored(QStringLiteral("WindowState")), QStringLiteral("2"));
+    QCOMPARE(Stored(QStringLiteral("Width")), QString::number(qRound(Twips(next.width(), next))));
+    frmPreview::UnloadInstance();
+    QVERIFY(Open().isMaximized());
+}
+
+void tst_frmPreview::helpShowsText()
+{
+    FakeSeams seams;
+    FakeReportEngine engine;
+    frmPreview& preview = Open();
+    bool shown = false;
+    WhenModal([&](QWidget* modal) {
+        auto* help = qobject_cast<frmHelp*>(modal);
+        QVERIFY(help);
+        shown = true;
+        QCOMPARE(help->parentWidget(), &preview);
+        QCOMPARE(help->lblHeading1->text(), QStringLiteral("Print Preview"));
+        QCOMPARE(help->lblBody1->text(),
+            QStringLiteral(
+                "You can view any page of this report prior to printing, and print any page or range of "
+                "pages.  "
+                "Scroll through the report using the Previous Page or Next Page buttons, or with the Page Up "
+                "and "
+                "Page Down keys on your keyboard.\r\n\r\n"
+                "Expand the screen to full-size by double-clicking anywhere on the top title bar of the "
+                "window.  "
+                "Make the report any size by zooming in or out using the Zoom buttons.  You can also zoom in "
+                "and "
+                "out using your mouse.  Just double-click your left mouse button anywhere on the report to "
+                "zoom "
+                "in, or double-click your right mouse button to zoom out.  \r\n\r\n"
+                "You can save any report to a file by clicking the \"Save to file\" button.  You can then "
+                "choose "
+                "to save the report as an HTML file that can be viewed using any Internet browser (like "
+                "Internet "
+                "Explorer or Netscape). You can also save the report as an Adobe PDF file.  This makes it "
+                "easy to "
+                "share your album and song lists in an e-mail or on the web. \r\n\r\n"
+                "The buttons at the bottom of the Print Preview screen also let you scroll through pages of "
+                "the "
+                "report, zoom in or out, and view one or multiple pages of the report at the same time.  A "
+                "page "
+                "counter near the lower left of the window shows the current page and the total pages.  For "
+                "example, if it says 2/10 this means you are currently viewing page 2 of a 10-page report."));
+    });
+    preview.cmdHelp->click();
+    QVERIFY(shown);
+}
+
+void tst_frmPreview::saveAsksTheSameEachTime()
+{
+    FakeSeams seams;
+    FakeReportEngine engine;
+    frmPreview& preview = Open();
+    QCOMPARE(engine.prepared.size(), 1);
+    seams.dialogs.Choose({ QStringLiteral("/tmp/albums") }, 3);
+    seams.dialogs.Cancel();
+    preview.cmdSave->click();
+    // The carrier changes between the saves only to show that each save reads it again.
+    frmReportSelection::Instance().txtReportTitle->setText(QStringLiteral("Second"));
+    Hourglass::SetBusy();
+    preview.cmdSave->click();
+    QVERIFY(Hourglass::IsBusy()); // Cancel leaves the pointer as it was
+
+    QCOMPARE(seams.dialogs.requests.size(), 2);
+    for (const CommonDialogRequest& request : seams.dialogs.requests) {
+        QCOMPARE(request.mode, CommonDialogMode::Save);
+        QCOMPARE(request.title, QStringLiteral("Save Report as:    (can be saved as HTML or PDF file)"));
+        QCOMPARE(request.filter,
+            QStringLiteral(
+                "Adobe PDF file (*.pdf)|*.pdf|HTML - One file. (*.htm)|*.htm|HTML - A file for each "
+                "page of report. (*.htm)|*.htm|HTML - One drill-down file. (*.htm)|*.htm|All Files "
+                "(*.*)|*.*"));
+        QCOMPARE(request.filterIndex, 1);
+        QCOMPARE(request.flags, 557062);
+        QCOMPARE(request.fileName, QString());
+    }
+    // One save, prepared afresh from the carrier, under the name unchanged.
+    QCOMPARE(engine.prepared.size(), 2);
+    QCOMPARE(engine.prepared.at(1).name, kName);
+    QCOMPARE(engine.prepared.at(1).title, kTitle);
+    QCOMPARE(engine.prepared.at(1).source.sql, kSource.sql);
+    QCOMPARE(engine.prepared.at(1).source.values, kSource.values);
+    QCOMPARE(engine.written.size(), 1);
+    QCOMPARE(engine.written.at(0).format, ReportFileFormat::HtmlFilePerPage);
+    QCOMPARE(engine.written.at(0).path, QStringLiteral("/tmp/albums"));
+    QCOMPARE(engine.written.at(0).title, kTitle);
+    QCOMPARE(engine.written.at(0).pages, 3);
+    QVERIFY(seams.prompter.messages.isEmpty());
+}
+
+void tst_frmPreview::saveWritesChosenFormat_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<ReportFileFormat>("format");
+    QTest::newRow("PDF") << 1 << "list.htm" << ReportFileFormat::Pdf;
+    QTest::newRow("HTML one file") << 2 << "list.pdf" << ReportFileFormat::HtmlOneFile;
+    QTest::newRow("HTML per page") << 3 << "list" << ReportFileFormat::HtmlFilePerPage;
+    QTest::newRow("HTML drill-down") << 4 << "list.htm" << ReportFileFormat::HtmlDrillDown;
+    // "All Files" writes what the name asks for, not nothing.
+    QTest::newRow("all files, .pdf") << 5 << "list.pdf" << ReportFileFormat::Pdf;
+    QTest::newRow("all files, .htm") << 5 << "list.htm" << ReportFileFormat::HtmlOneFile;
+    QTest::newRow("all files, .HTML") << 5 << "list.HTML" << ReportFileFormat::HtmlOneFile;
+    QTest::newRow("all files, other") << 5 << "list.txt" << ReportFileFormat::Pdf;
+    QTest::newRow("all files, none") << 5 << "list" << ReportFileFormat::Pdf;
+}
+
+void tst_frmPreview::saveWritesChosenFormat()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, name);
+    QFETCH(ReportFileFormat, format);
+    FakeSeams seams;
+    FakeReportEngine engine;
+    frmPreview& preview = Open();
+    const QString path = QStringLiteral("/tmp/reports/") + name;
+    seams.dialogs.Choose({ path }, entry);
+    preview.cmdSave->click();
+    QCOMPARE(engine.written.size(), 1);
+    QCOMPARE(engine.written.at(0).format, format);
+    QCOMPARE(engine.written.at(0).path, path);
+}
+
+void tst_frmPreview::saveFailureShowsDescription()
+{
+    FakeSeams seams;
+    FakeReportEngine engine;
+    frmPreview& preview = Open();
+    engine.writeFailure = Error { 7004, QStringLiteral("The file /tmp/x.pdf cannot be written.") };
+    seams.dialogs.Choose({ QStringLiteral("/tmp/x.pdf") }, 1);
+    preview.cmdSave->click();
+    QCOMPARE(seams.prompter.messages,
+        (QList<Message> { Message {
+            QStringLiteral("Albumvault"), QStringLiteral("The file /tmp/x.pdf cannot be written.") } }));
+    QVERIFY(!Hourglass::IsBusy());
+    QVERIFY(preview.isVisible());
+}
+
+void tst_frmPreview::preparationFailureClosesUnseen()
+{
+    FakeSeams seams;
+    FakeReportEngine engine;
+    engine.prepareFailure
+        = Error { 7001, QStringLiteral("The report \"Albums by Genre\" is not in AlvReports.xml.") };
+    SaveSetting(QStringLiteral("ALVPreview"), QStringLiteral("Width"), QStringLiteral("1234"));
+    FillCarrier();
+    QWidget owner;
+    owner.show();
+    ShowWatcher watcher;
+    frmPreview::ShowPreview(&owner);
+    QVERIFY(!watcher.shown);
+    QVERIFY(!frmPreview::IsLoaded());
+    QCOMPARE(seams.prompter.messages,
+        (QList<Message> { Message { QStringLiteral("Albumvault"),
+            QStringLiteral("The report \"Albums by Genre\" is not in AlvReports.xml.") } }));
+    QVERIFY(!Hourglass::IsBusy());
+    // Closing stored the settings of the window as designed.
+    QCOMPARE(Stored(QStringLiteral("WindowState")), QStringLiteral("0"));
+    QCOMPARE(Stored(QStringLiteral("Width")), QStringLiteral("9630"));
+    QCOMPARE(Stored(QStringLiteral("Height")), QStringLiteral("6945"));
+    QVERIFY(StoredNumber(Stored(QStringLiteral("Zoom"))));
+}
+
+void tst_frmPreview::renderFailureKeepsWindow()
+{
+    FakeSeams seams;
+    FakeReportEngine engine;
+    engine.pageCount = 2;
+    engine.layoutFailure = Error { 7003, QStringLiteral("The group key \"Genre\" is not a column.") };
+    frmPreview& preview = Open();
+    QCOMPARE(seams.prompter.messages,
+        (QList<Message> { Message { QStringLiteral("Albumvault"),
+            QStringLiteral("Error 7003\r\nThe group key \"Genre\" is not a column.") } }));
+    QVERIFY(preview.isVisible());
+    QCOMPARE(preview.vp->pageCount(), 2);
+    QVERIFY(!Hourglass::IsBusy());
+}
+
+void tst_frmPreview::keyStopsLongRender()
+{
+    FakeSeams seams;
+    FakeReportEngine engine;
+    engine.pageCount = 4;
+    engine.endless = true;
+    FillCarrier();
+    frmPreview& preview = frmPreview::Instance();
+    QVERIFY(preview.Form_Load());
+    QVERIFY(Hourglass::IsBusy());
+    preview.show();
+    QTRY_VERIFY(engine.steps > 6);
+    QVERIFY(preview.IsBusy());
+    QVERIFY(Hourglass::IsBusy());
+    QTest::keyClick(preview.cmdZoomIn, Qt::Key_A);
+    QVERIFY(!preview.IsBusy());
+    QTRY_COMPARE(preview.vp->pageCount(), 4);
+    const int steps = engine.steps;
+    QTest::qWait(30);
+    QCOMPARE(engine.steps, steps);
+    QVERIFY(!Hourglass::IsBusy());
+    QVERIFY(seams.prompter.messages.isEmpty());
+    QVERIFY(preview.isVisible());
+}
+
+void tst_frmPreview::printsChosenPages()
+{
+    FakeSeams seams;
+    FakeReportEngine engine;
+    engine.pageCount = 4;
+    frmPreview& preview = Open();
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("printed.pdf"));
+    seams.printing.prepare = [&output](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(output);
+    };
+    seams.printing.answers = { std::nullopt, QList<int> { 2, 3 } };
+    preview.cmdPrint->click();
+    QVERIFY(!QFile::exists(output));
+    preview.cmdPrint->click();
+    QCOMPARE(seams.printing.pageCounts, (QList<int> { 4, 4 }));
+    QCOMPARE(PdfPages(output), 2);
+    QVERIFY(seams.prompter.messages.isEmpty());
+}
+
+void tst_frmPreview::captionsShowWhole()
+{
+    FakeSeams seams;
+    FakeReportEngine engine;
+    frmPreview& preview = Open();
+    QCOMPARE(qRound(Twips(preview.width(), preview)), 9630);
+    const QList<QAbstractButton*> buttons
+        = preview.findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^cmd")));
+    QStringList captions;
+    for (QAbstractButton* button : buttons)
+        captions.append(button->text());
+    QCOMPARE(captions,
+        (QStringList { "P&revious Page", "&Next Page", "Zoom &In", "Zoom &Out", "&Print", "&Save to file...",
+            "&Help", "&Close", "Thumbnail", "Two Pages", "Page Width", "Whole Page" }));
+    QCOMPARE(preview.windowTitle(), QStringLiteral("Print Preview"));
+    // ALV_GRAB_DIR=folder keeps a picture of the window at each size, to look at.
+    const QString grabs = qEnvironmentVariable("ALV_GRAB_DIR");
+    for (const QSize& size : { preview.size(), QSize(200, 150) }) {
+        preview.resize(size);
+        QCoreApplication::processEvents();
+        if (!grabs.isEmpty())
+            preview.grab().save(QStringLiteral("%1/frmPreview-%2.png").arg(grabs).arg(size.width()));
+        for (QAbstractButton* button : buttons) {
+            QVERIFY2(button->width() >= button->sizeHint().width()
+                    && button->height() >= button->sizeHint().height(),
+                qPrintable(QStringLiteral("%1 %2x%3 < %4x%5")
+                               .arg(button->objectName())
+                               .arg(button->width())
+                               .arg(button->height())
+                               .arg(button->sizeHint().width())
+                               .arg(button->sizeHint().height())));
+            QVERIFY(preview.rect().contains(button->geometry()));
+        }
+        QVERIFY(preview.vp->width() > 0 && preview.vp->height() > 0);
+        QVERIFY(preview.lblPageCount->width() >= preview.lblPageCount->sizeHint().width());
+    }
+}
+
+QTEST_MAIN(tst_frmPreview)
+#include "tst_frmPreview.moc"

@@ -1,0 +1,91 @@
+#include "support/FakeReportEngine.h"
+
+namespace alv::test {
+
+namespace {
+
+class FakeLayout : public IReportLayout {
+public:
+    explicit FakeLayout(FakeReportEngine& engine) : mEngine(engine) { }
+
+    bool Step() override
+    {
+        if (!mBusy)
+            return false;
+        ++mEngine.steps;
+        if (mPages.size() < mEngine.pageCount)
+            mPages.append(nullptr);
+        if (mPages.size() >= mEngine.pageCount && !mEngine.endless) {
+            mBusy = false;
+            mFailure = mEngine.layoutFailure;
+        }
+        return mBusy;
+    }
+    bool IsBusy() const override { return mBusy; }
+    void Cancel() override
+    {
+        mCancelled = mBusy;
+        mBusy = false;
+    }
+    bool WasCancelled() const override { return mCancelled; }
+    std::optional<Error> Failure() const override { return mFailure; }
+    const ReportPages& Pages() const override { return mPages; }
+
+private:
+    FakeReportEngine& mEngine;
+    ReportPages mPages;
+    bool mBusy = true;
+    bool mCancelled = false;
+    std::optional<Error> mFailure;
+};
+
+} // namespace
+
+FakeReportEngine::FakeReportEngine()
+{
+    SetReportEngine(this);
+}
+
+FakeReportEngine::~FakeReportEngine()
+{
+    SetReportEngine(nullptr);
+}
+
+std::optional<Error> FakeReportEngine::Prepare(
+    const QString& name, const ReportSource& source, const QString& title, PreparedReport& report)
+{
+    prepared.append({ name, source, title });
+    report = PreparedReport();
+    report.name = name;
+    return prepareFailure;
+}
+
+std::unique_ptr<IReportLayout> FakeReportEngine::StartLayout(const PreparedReport&, const PaperSetup&)
+{
+    return std::make_unique<FakeLayout>(*this);
+}
+
+std::optional<Error> FakeReportEngine::Layout(const PreparedReport&, const PaperSetup&, ReportPages& pages)
+{
+    pages = ReportPages(qMax(0, pageCount), nullptr);
+    return layoutFailure;
+}
+
+std::optional<Error> FakeReportEngine::WritePdf(
+    const ReportPages& pages, const PaperSetup&, const QString& title, const QString& path)
+{
+    written.append({ ReportFileFormat::Pdf, path, title, int(pages.size()) });
+    return writeFailure;
+}
+
+std::optional<Error> FakeReportEngine::WriteHtml(
+    const ReportPages& pages, const QString& title, HtmlForm form, const QString& path)
+{
+    const ReportFileFormat format = form == HtmlForm::OneFile ? ReportFileFormat::HtmlOneFile
+        : form == HtmlForm::FilePerPage                       ? ReportFileFormat::HtmlFilePerPage
+                                                              : ReportFileFormat::HtmlDrillDown;
+    written.append({ format, path, title, int(pages.size()) });
+    return writeFailure;
+}
+
+} // namespace alv::test

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "reports/IReportEngine.h"
+#include "reports/PreviewRules.h"
+
+#include <QList>
+
+namespace alv::test {
+
+// A report engine that records what the windows ask of it, installed for the
+// object's lifetime. Its pages are blank; a layout gives `pageCount` of them,
+// one a step, and an endless one then stays busy until it is cancelled.
+class FakeReportEngine : public IReportEngine {
+public:
+    struct Request {
+        QString name;
+        ReportSource source;
+        QString title;
+    };
+    struct Written {
+        ReportFileFormat format;
+        QString path;
+        QString title;
+        int pages = 0;
+    };
+
+    QList<Request> prepared;
+    QList<Written> written;
+    std::optional<Error> prepareFailure;
+    std::optional<Error> layoutFailure; // after the pages
+    std::optional<Error> writeFailure;
+    int pageCount = 3;
+    bool endless = false;
+    int steps = 0; // of every stepped layout so far
+
+    FakeReportEngine();
+    ~FakeReportEngine() override;
+    FakeReportEngine(const FakeReportEngine&) = delete;
+    FakeReportEngine& operator=(const FakeReportEngine&) = delete;
+
+    std::optional<Error> Prepare(const QString& name, const ReportSource& source, const QString& title,
+        PreparedReport& report) override;
+    std::unique_ptr<IReportLayout> StartLayout(
+        const PreparedReport& report, const PaperSetup& paper) override;
+    std::optional<Error> Layout(
+        const PreparedReport& report, const PaperSetup& paper, ReportPages& pages) override;
+    std::optional<Error> WritePdf(const ReportPages& pages, const PaperSetup& paper, const QString& title,
+        const QString& path) override;
+    std::optional<Error> WriteHtml(
+        const ReportPages& pages, const QString& title, HtmlForm form, const QString& path) override;
+};
+
+} // namespace alv::test
