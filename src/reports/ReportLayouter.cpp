@@ -715,8 +715,13 @@ void ReportLayouter::Impl::StartPage()
         PlaceAt(band, mLeft, mY);
         mY += band.height;
     }
-    // Headers marked to repeat head every page their group continues on.
-    for (int level = 0; level < mOpenLevels; ++level) {
+    // Headers marked to repeat head every page their group continues on;
+    // one still waiting to be placed goes on this page anyway.
+    int waiting = mOpenLevels;
+    for (const LaidBand& band : mPending)
+        if (band.kind == ReportBandMark::Kind::GroupHeader)
+            waiting = std::min(waiting, int(band.level));
+    for (int level = 0; level < waiting; ++level) {
         const ReportGroup& group = mLayout.groups[std::size_t(level)];
         if (!group.header.repeat || (mColumns > 1 && level >= mColumnLevel))
             continue;

@@ -19,6 +19,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase() { SetReportDefinitionPath(QString()); }
     void groupsBreakKeepAndRepeat();
+    void headerRepeatsOncePerPage();
     void columnsSideBySide_data();
     void columnsSideBySide();
     void downColumnsFillThePageFirst();
@@ -157,6 +158,25 @@ void tst_ReportLayout::groupsBreakKeepAndRepeat()
     QVERIFY(InOrder(PageLines(pdf, 3),
         { "Title", "Genre: Rock", "Artist Cid", "Album Quiet", "1: Quiet 1", "8: Quiet 8",
             "Tracks in Rock: 16", "All tracks: 18", "Page 3 of 3" }));
+}
+
+void tst_ReportLayout::headerRepeatsOncePerPage()
+{
+    // Twenty bands a page: Jazz takes nineteen, so Rock's header would be
+    // the last band of the first page; it goes over with its first track.
+    const PaperSetup small { QPageSize(QSizeF(6, 4), QPageSize::Inch), QPageLayout::Portrait };
+    int pages = 0;
+    const QString pdf = Pdf(QStringLiteral("Repeated Header"),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 43) "
+                       "SELECT CASE WHEN i <= 18 THEN 'Jazz' ELSE 'Rock' END AS Genre, i AS TrackID, "
+                       "'Track ' || i AS TrackTitle FROM n"),
+        small, &pages);
+    QCOMPARE(pages, 3);
+    QCOMPARE(PageLines(pdf, 1).last(), QStringLiteral("Track 18"));
+    const QStringList second = PageLines(pdf, 2);
+    QCOMPARE(second.mid(0, 2), QStringList({ "Genre: Rock", "Track 19" }));
+    QCOMPARE(second.last(), QStringLiteral("Track 37"));
+    QCOMPARE(PageLines(pdf, 3).mid(0, 2), QStringList({ "Genre: Rock", "Track 38" }));
 }
 
 void tst_ReportLayout::columnsSideBySide_data()
