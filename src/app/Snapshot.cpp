@@ -32,29 +32,31 @@ std::optional<Error> Snapshot::Read(const QSqlDatabase& db, const QString& sql, 
         sources.append(i);
     }
     const int columns = int(read.mColumns.size());
-    const QVariant* above = nullptr; // the row before, in its chunk
+    QVector<QVariant> above; // the row before, sharing its texts
+    above.resize(columns);
     while (query.next()) {
         if ((read.mRowCount & (kChunkRows - 1)) == 0) {
+            // A chunk grows as rows come; once one is full, the next gets
+            // its whole size at once.
+            if (!read.mChunks.isEmpty())
+                read.mChunks.last().squeeze();
             read.mChunks.append(QVector<QVariant>());
-            read.mChunks.last().reserve(qsizetype(kChunkRows) * columns);
+            if (read.mChunks.size() > 1)
+                read.mChunks.last().reserve(qsizetype(kChunkRows) * columns);
         }
         QVector<QVariant>& cells = read.mChunks.last();
-        const qsizetype start = cells.size();
         for (int c = 0; c < columns; ++c) {
             QVariant value = query.value(sources.at(c));
+            QVariant& last = above[c];
             if (value.isNull()) {
-                cells.append(QVariant());
-                continue;
+                last = QVariant();
+            } else if (value.typeId() != QMetaType::QString || last.typeId() != QMetaType::QString
+                || *static_cast<const QString*>(last.constData())
+                    != *static_cast<const QString*>(value.constData())) {
+                last = std::move(value);
             }
-            if (above && value.typeId() == QMetaType::QString && above[c].typeId() == QMetaType::QString
-                && *static_cast<const QString*>(above[c].constData())
-                    == *static_cast<const QString*>(value.constData())) {
-                cells.append(above[c]);
-                continue;
-            }
-            cells.append(std::move(value));
+            cells.append(last);
         }
-        above = cells.constData() + start; // reserved: the chunk never moves
         ++read.mRowCount;
     }
     if (auto error = ErrorAfterRows(query))
