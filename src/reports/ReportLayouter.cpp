@@ -31,6 +31,13 @@ struct LaidBand {
     double width = 0;
 };
 
+// The report's layout; an empty one for a report that was never prepared.
+const ReportLayout& LayoutOf(const PreparedReport& report)
+{
+    static const ReportLayout none;
+    return report.layout ? *report.layout : none;
+}
+
 double Total(const std::vector<LaidBand>& bands)
 {
     double sum = 0;
@@ -143,8 +150,7 @@ struct ReportLayouter::Impl {
 };
 
 ReportLayouter::Impl::Impl(const PreparedReport& prepared, const PaperSetup& paper)
-    : mReport(prepared), mLayout(*prepared.layout), mFonts(MakeReportFonts(prepared.layout->fonts)),
-      mMeasure(mFonts)
+    : mReport(prepared), mLayout(LayoutOf(prepared)), mFonts(MakeReportFonts(mLayout.fonts)), mMeasure(mFonts)
 {
     for (qsizetype i = 0; i < mLayout.fields.size(); ++i)
         mFieldValues.push_back(mReport.fields.value(mLayout.fields.at(i), mLayout.fieldValues.at(i)));
@@ -402,6 +408,11 @@ double ReportLayouter::Impl::CompositeHeight(const std::vector<LaidBand>& cells,
 
 void ReportLayouter::Impl::Start()
 {
+    if (!mReport.layout) {
+        mFailure = Error { ReportError::Layout, QStringLiteral("No report has been prepared.") };
+        mBusy = false;
+        return;
+    }
     SortReportRows(mLayout, mReport.rows, mFieldValues, mOrder, mBreakLevel);
 
     // The page footer's height is fixed: the body ends above it.

@@ -27,6 +27,7 @@ private slots:
     void sortsTextNumbersAndNull();
     void slicesAndRepeatsLayOutAlike();
     void cancelKeepsThePagesSoFar();
+    void unpreparedReportFails();
 
 private:
     // Prepares `name` on `sql`, lays it out and writes it as a PDF; the path.
@@ -351,6 +352,15 @@ void tst_ReportLayout::cancelKeepsThePagesSoFar()
     ReportPages whole;
     QVERIFY(!LayoutReport(prepared, small, whole));
     QVERIFY(whole.size() > 2);
+}
+
+void tst_ReportLayout::unpreparedReportFails()
+{
+    ReportPages pages;
+    const std::optional<Error> error = LayoutReport(PreparedReport(), PaperSetup(), pages);
+    QVERIFY(error);
+    QCOMPARE(error->number, ReportError::Layout);
+    QVERIFY(pages.isEmpty());
 }
 
 QTEST_MAIN(tst_ReportLayout)
