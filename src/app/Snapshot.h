@@ -20,18 +20,33 @@ public:
     // and keeps every row; a failing statement or row read gives its error.
     [[nodiscard]] static std::optional<Error> Read(
         const QSqlDatabase& db, const QString& sql, const QVariantList& values, Snapshot& snapshot);
+    // The same, keeping only the columns named in `keep` (ignoring case) of
+    // all the statement gives: a report holds just what its layout prints.
+    [[nodiscard]] static std::optional<Error> Read(const QSqlDatabase& db, const QString& sql,
+        const QVariantList& values, const QStringList& keep, Snapshot& snapshot);
 
-    int RowCount() const { return int(mRows.size()); }
+    int RowCount() const { return mRowCount; }
     const QStringList& Columns() const { return mColumns; }
     // The column's index, -1 when the rows have no such column (names compared ignoring case).
     int ColumnIndex(const QString& name) const;
     // A null QVariant for Null.
-    const QVariant& Value(int row, int column) const { return mRows.at(row).at(column); }
+    const QVariant& Value(int row, int column) const
+    {
+        return mChunks.at(row >> kChunkShift).at(qsizetype(row & (kChunkRows - 1)) * mColumns.size() + column);
+    }
     QVariant Value(int row, const QString& column) const;
 
 private:
+    static constexpr int kChunkShift = 12;
+    static constexpr int kChunkRows = 1 << kChunkShift;
+
     QStringList mColumns;
-    QVector<QVector<QVariant>> mRows;
+    // Row after row, in chunks of kChunkRows rows so a large source never
+    // needs one huge block copied as it grows. A text equal to the one above
+    // it in its column shares that one's storage, so the album columns
+    // repeated on every track row are held once.
+    QVector<QVector<QVariant>> mChunks;
+    int mRowCount = 0;
 };
 
 } // namespace alv

@@ -1,0 +1,581 @@
+#include "reports/ReportExpression.h"
+
+#include "app/Database.h"
+#include "app/Snapshot.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace alv {
+
+namespace {
+
+// Deeper nesting than any layout needs; it keeps a hostile file from
+// exhausting the stack.
+constexpr int kMaxDepth = 40;
+
+class ExprParser {
+public:
+    ExprParser(QStringView text, bool allowAggregates) : mText(text), mAggregates(allowAggregates) { }
+
+    std::optional<QString> Parse(ReportExpr& expr)
+    {
+        SkipBlanks();
+        if (AtEnd())
+            return QStringLiteral("an empty expression");
+        if (!ParseConcat(expr, 0))
+            return mError;
+        SkipBlanks();
+        if (!AtEnd())
+            return QStringLiteral("\"%1\" is not understood").arg(mText.mid(mPos).toString());
+        return std::nullopt;
+    }
+
+private:
+    bool AtEnd() const { return mPos >= mText.size(); }
+    QChar Peek() const { return AtEnd() ? QChar() : mText.at(mPos); }
+    void SkipBlanks()
+    {
+        while (!AtEnd() && mText.at(mPos).isSpace())
+            ++mPos;
+    }
+    bool Fail(const QString& error)
+    {
+        mError = error;
+        return false;
+    }
+    bool Take(QChar c)
+    {
+        SkipBlanks();
+        if (Peek() != c)
+            return false;
+        ++mPos;
+        return true;
+    }
+
+    static ReportExpr Binary(ReportExpr::Kind kind, ReportExpr&& left, ReportExpr&& right)
+    {
+        ReportExpr node;
+        node.kind = kind;
+        node.args.push_back(std::move(left));
+        node.args.push_back(std::move(right));
+        return node;
+    }
+
+    bool ParseConcat(ReportExpr& out, int depth)
+    {
+        if (depth > kMaxDepth)
+            return Fail(QStringLiteral("the expression is nested too deeply"));
+        if (!ParseAdditive(out, depth))
+            return false;
+        while (Take(QLatin1Char('&'))) {
+            ReportExpr right;
+            if (!ParseAdditive(right, depth))
+                return false;
+            out = Binary(ReportExpr::Kind::Concat, std::move(out), std::move(right));
+        }
+        return true;
+    }
+
+    bool ParseAdditive(ReportExpr& out, int depth)
+    {
+        if (!ParseTerm(out, depth))
+            return false;
+        for (;;) {
+            ReportExpr::Kind kind;
+            if (Take(QLatin1Char('+')))
+                kind = ReportExpr::Kind::Add;
+            else if (Take(QLatin1Char('-')))
+                kind = ReportExpr::Kind::Sub;
+            else
+                return true;
+            ReportExpr right;
+            if (!ParseTerm(right, depth))
+                return false;
+            out = Binary(kind, std::move(out), std::move(right));
+        }
+    }
+
+    bool ParseTerm(ReportExpr& out, int depth)
+    {
+        if (!ParseUnary(out, depth))
+            return false;
+        for (;;) {
+            ReportExpr::Kind kind;
+            if (Take(QLatin1Char('*')))
+                kind = ReportExpr::Kind::Mul;
+            else if (Take(QLatin1Char('/')))
+                kind = ReportExpr::Kind::Div;
+            else
+                return true;
+            ReportExpr right;
+            if (!ParseUnary(right, depth))
+                return false;
+            out = Binary(kind, std::move(out), std::move(right));
+        }
+    }
+
+    bool ParseUnary(ReportExpr& out, int depth)
+    {
+        if (depth > kMaxDepth)
+            return Fail(QStringLiteral("the expression is nested too deeply"));
+        if (Take(QLatin1Char('-'))) {
+            ReportExpr operand;
+            if (!ParseUnary(operand, depth + 1))
+                return false;
+            out = ReportExpr();
+            out.kind = ReportExpr::Kind::Negate;
+            out.args.push_back(std::move(operand));
+            return true;
+        }
+        return ParsePrimary(out, depth);
+    }
+
+    bool ParsePrimary(ReportExpr& out, int depth)
+    {
+        SkipBlanks();
+        out = ReportExpr();
+        const QChar c = Peek();
+        if (c.isNull())
+            return Fail(QStringLiteral("the expression ends too soon"));
+        if (c == QLatin1Char('(')) {
+            ++mPos;
+            if (!ParseConcat(out, depth + 1))
+                return false;
+            if (!Take(QLatin1Char(')')))
+                return Fail(QStringLiteral("a \"(\" without its \")\""));
+            return true;
+        }
+        if (c == QLatin1Char('\''))
+            return ParseString(out);
+        if (c.isDigit() || c == QLatin1Char('.'))
+            return ParseNumber(out);
+        if (c == QLatin1Char('[')) {
+            const qsizetype close = mText.indexOf(QLatin1Char(']'), mPos + 1);
+            if (close < 0 || close == mPos + 1)
+                return Fail(QStringLiteral("a \"[\" without a name and its \"]\""));
+            out.kind = ReportExpr::Kind::Name;
+            out.text = mText.mid(mPos + 1, close - mPos - 1).toString();
+            mPos = close + 1;
+            return true;
+        }
+        if (c.isLetter() || c == QLatin1Char('_')) {
+            const qsizetype start = mPos;
+            while (!AtEnd() && (Peek().isLetterOrNumber() || Peek() == QLatin1Char('_')))
+                ++mPos;
+            const QString name = mText.mid(start, mPos - start).toString();
+            if (Take(QLatin1Char('(')))
+                return ParseCall(name, out, depth);
+            out.kind = ReportExpr::Kind::Name;
+            out.text = name;
+            return true;
+        }
+        return Fail(QStringLiteral("\"%1\" is not understood").arg(c));
+    }
+
+    bool ParseString(ReportExpr& out)
+    {
+        ++mPos;
+        QString text;
+        for (;;) {
+            if (AtEnd())
+                return Fail(QStringLiteral("a text without its closing quote"));
+            const QChar c = mText.at(mPos++);
+            if (c == QLatin1Char('\'')) {
+                if (Peek() != QLatin1Char('\''))
+                    break;
+                ++mPos;
+            }
+            text.append(c);
+        }
+        out.kind = ReportExpr::Kind::Text;
+        out.text = text;
+        return true;
+    }
+
+    bool ParseNumber(ReportExpr& out)
+    {
+        const qsizetype start = mPos;
+        while (!AtEnd() && (Peek().isDigit() || Peek() == QLatin1Char('.')))
+            ++mPos;
+        bool ok = false;
+        const double number = mText.mid(start, mPos - start).toDouble(&ok);
+        if (!ok)
+            return Fail(
+                QStringLiteral("\"%1\" is not a number").arg(mText.mid(start, mPos - start).toString()));
+        out.kind = ReportExpr::Kind::Number;
+        out.number = number;
+        return true;
+    }
+
+    bool ParseCall(const QString& name, ReportExpr& out, int depth)
+    {
+        std::vector<ReportExpr> args;
+        if (!Take(QLatin1Char(')'))) {
+            for (;;) {
+                ReportExpr arg;
+                if (!ParseConcat(arg, depth + 1))
+                    return false;
+                args.push_back(std::move(arg));
+                if (Take(QLatin1Char(')')))
+                    break;
+                if (!Take(QLatin1Char(',')))
+                    return Fail(QStringLiteral("a \"(\" without its \")\""));
+            }
+        }
+        struct Function {
+            const char* name;
+            ReportExpr::Kind kind;
+            int minArgs;
+            int maxArgs;
+            bool aggregate;
+        };
+        static const Function functions[] = {
+            { "withoutThe", ReportExpr::Kind::WithoutThe, 1, 1, false },
+            { "sum", ReportExpr::Kind::Sum, 1, 1, true },
+            { "count", ReportExpr::Kind::Count, 0, 1, true },
+        };
+        for (const Function& f : functions) {
+            if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) != 0)
+                continue;
+            if (int(args.size()) < f.minArgs || int(args.size()) > f.maxArgs)
+                return Fail(QStringLiteral("%1() takes %2")
+                                .arg(QLatin1String(f.name),
+                                    f.minArgs == f.maxArgs ? QStringLiteral("one value")
+                                                           : QStringLiteral("no value or one")));
+            if (f.aggregate && !mAggregates)
+                return Fail(QStringLiteral("%1() cannot be used here").arg(QLatin1String(f.name)));
+            for (const ReportExpr& arg : args)
+                if (f.aggregate && arg.HasAggregate())
+                    return Fail(
+                        QStringLiteral("%1() cannot hold another sum or count").arg(QLatin1String(f.name)));
+            out.kind = f.kind;
+            out.args = std::move(args);
+            return true;
+        }
+        return Fail(QStringLiteral("there is no function %1()").arg(name));
+    }
+
+    QStringView mText;
+    qsizetype mPos = 0;
+    bool mAggregates;
+    QString mError;
+};
+
+bool IsNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A value as a number for arithmetic; Null and text that is no number give none.
+std::optional<double> ToNumber(const QVariant& value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    if (IsNumber(value))
+        return value.toDouble();
+    bool ok = false;
+    const double number = value.toString().trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return number;
+}
+
+QString NumberText(double number)
+{
+    if (std::isfinite(number) && std::fabs(number) < 1e15 && number == std::floor(number))
+        return QString::number(qint64(number));
+    return QString::number(number, 'g', 15);
+}
+
+QString CurrencyText(double amount)
+{
+    QString digits = QString::number(std::fabs(amount), 'f', 2);
+    qsizetype point = digits.indexOf(QLatin1Char('.'));
+    for (qsizetype i = point - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char(','));
+    const bool negative = amount < 0 && digits != QLatin1String("0.00");
+    return (negative ? QStringLiteral("-$") : QStringLiteral("$")) + digits;
+}
+
+QVariant Arithmetic(ReportExpr::Kind kind, const QVariant& a, const QVariant& b)
+{
+    const std::optional<double> x = ToNumber(a);
+    const std::optional<double> y = ToNumber(b);
+    if (!x || !y)
+        return {};
+    switch (kind) {
+    case ReportExpr::Kind::Add:
+        return *x + *y;
+    case ReportExpr::Kind::Sub:
+        return *x - *y;
+    case ReportExpr::Kind::Mul:
+        return *x * *y;
+    default:
+        if (*y == 0)
+            return {};
+        return *x / *y;
+    }
+}
+
+} // namespace
+
+bool ReportExpr::HasAggregate() const
+{
+    if (kind == Kind::Sum || kind == Kind::Count)
+        return true;
+    for (const ReportExpr& arg : args)
+        if (arg.HasAggregate())
+            return true;
+    return false;
+}
+
+void ReportExpr::CollectNames(std::vector<ReportExpr*>& names)
+{
+    if (kind == Kind::Name || kind == Kind::Column || kind == Kind::Field)
+        names.push_back(this);
+    for (ReportExpr& arg : args)
+        arg.CollectNames(names);
+}
+
+std::optional<QString> ParseReportExpr(QStringView text, bool allowAggregates, ReportExpr& expr)
+{
+    expr = ReportExpr();
+    return ExprParser(text, allowAggregates).Parse(expr);
+}
+
+std::optional<QString> ParseReportTemplate(QStringView text, ReportTemplate& result)
+{
+    result = ReportTemplate();
+    QString literal;
+    auto flushLiteral = [&] {
+        if (literal.isEmpty())
+            return;
+        ReportTemplatePart part;
+        part.literal = literal;
+        result.parts.push_back(std::move(part));
+        literal.clear();
+    };
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('}')) {
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('}')) {
+                literal.append(c);
+                i += 2;
+                continue;
+            }
+            return QStringLiteral("a \"}\" without its \"{\" (write \"}}\" for the brace itself)");
+        }
+        if (c != QLatin1Char('{')) {
+            literal.append(c);
+            ++i;
+            continue;
+        }
+        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('{')) {
+            literal.append(c);
+            i += 2;
+            continue;
+        }
+        // The placeholder runs to the first "}" outside a quoted text; its
+        // format follows the last "|" outside one.
+        qsizetype end = i + 1;
+        qsizetype bar = -1;
+        bool quoted = false;
+        for (; end < text.size(); ++end) {
+            const QChar d = text.at(end);
+            if (d == QLatin1Char('\''))
+                quoted = !quoted;
+            else if (!quoted && d == QLatin1Char('|'))
+                bar = end;
+            else if (!quoted && d == QLatin1Char('}'))
+                break;
+        }
+        if (end >= text.size())
+            return QStringLiteral("a \"{\" without its \"}\" (write \"{{\" for the brace itself)");
+        const QStringView inner = text.mid(i + 1, (bar < 0 ? end : bar) - i - 1);
+        ReportTemplatePart part;
+        part.kind = ReportTemplatePart::Kind::Value;
+        if (bar >= 0) {
+            const QString format = text.mid(bar + 1, end - bar - 1).trimmed().toString();
+            static const std::pair<const char*, ReportFormat> formats[] = {
+                { "currency", ReportFormat::Currency },
+                { "date", ReportFormat::Date },
+                { "datetime", ReportFormat::DateTime },
+                { "yesno", ReportFormat::YesNo },
+                { "right2", ReportFormat::Right2 },
+            };
+            bool known = false;
+            for (const auto& [name, value] : formats)
+                if (format == QLatin1String(name)) {
+                    part.format = value;
+                    known = true;
+                }
+            if (!known)
+                return QStringLiteral("there is no format \"%1\"").arg(format);
+        }
+        const QString trimmed = inner.trimmed().toString();
+        if (trimmed == QLatin1String("Page") || trimmed == QLatin1String("Pages")) {
+            part.kind = trimmed == QLatin1String("Page") ? ReportTemplatePart::Kind::Page
+                                                         : ReportTemplatePart::Kind::Pages;
+            result.hasPageParts = true;
+        } else if (auto error = ParseReportExpr(inner, true, part.expr)) {
+            return QStringLiteral("{%1}: %2").arg(inner.toString(), *error);
+        }
+        flushLiteral();
+        result.parts.push_back(std::move(part));
+        i = end + 1;
+    }
+    flushLiteral();
+    return std::nullopt;
+}
+
+QVariant EvalReportExpr(const ReportExpr& expr, const ReportEvalContext& context)
+{
+    switch (expr.kind) {
+    case ReportExpr::Kind::Number:
+        return expr.number;
+    case ReportExpr::Kind::Text:
+        return expr.text;
+    case ReportExpr::Kind::Name:
+        return {};
+    case ReportExpr::Kind::Column:
+        if (context.row < 0)
+            return {};
+        return context.rows->Value(context.row, expr.index);
+    case ReportExpr::Kind::Field:
+        return context.fields->at(std::size_t(expr.index));
+    case ReportExpr::Kind::Add:
+    case ReportExpr::Kind::Sub:
+    case ReportExpr::Kind::Mul:
+    case ReportExpr::Kind::Div:
+        return Arithmetic(
+            expr.kind, EvalReportExpr(expr.args[0], context), EvalReportExpr(expr.args[1], context));
+    case ReportExpr::Kind::Negate: {
+        const std::optional<double> x = ToNumber(EvalReportExpr(expr.args[0], context));
+        return x ? QVariant(-*x) : QVariant();
+    }
+    case ReportExpr::Kind::Concat:
+        return ReportValueText(EvalReportExpr(expr.args[0], context))
+            + ReportValueText(EvalReportExpr(expr.args[1], context));
+    case ReportExpr::Kind::WithoutThe: {
+        const QVariant value = EvalReportExpr(expr.args[0], context);
+        if (value.isNull() || IsNumber(value))
+            return value;
+        const QString text = value.toString();
+        if (text.startsWith(QLatin1String("The "), Qt::CaseInsensitive))
+            return text.mid(4);
+        return text;
+    }
+    case ReportExpr::Kind::Sum:
+    case ReportExpr::Kind::Count: {
+        ReportEvalContext each = context;
+        double sum = 0;
+        qint64 count = 0;
+        for (int p = context.scopeBegin; p < context.scopeEnd; ++p) {
+            each.row = context.order ? context.order[p] : p;
+            if (expr.args.empty()) {
+                ++count;
+                continue;
+            }
+            const QVariant value = EvalReportExpr(expr.args[0], each);
+            if (expr.kind == ReportExpr::Kind::Count) {
+                count += value.isNull() ? 0 : 1;
+            } else if (const std::optional<double> x = ToNumber(value)) {
+                sum += *x;
+            }
+        }
+        if (expr.kind == ReportExpr::Kind::Count)
+            return count;
+        return sum;
+    }
+    }
+    return {};
+}
+
+QString EvalReportTemplatePart(const ReportTemplatePart& part, const ReportEvalContext& context)
+{
+    switch (part.kind) {
+    case ReportTemplatePart::Kind::Literal:
+        return part.literal;
+    case ReportTemplatePart::Kind::Value:
+        if (part.expr.kind == ReportExpr::Kind::Column && part.format == ReportFormat::None) {
+            if (context.row < 0)
+                return {};
+            const QVariant& value = context.rows->Value(context.row, part.expr.index);
+            if (value.typeId() == QMetaType::QString)
+                return *static_cast<const QString*>(value.constData()); // shares the snapshot's text
+            return ReportValueText(value);
+        }
+        return ReportValueText(EvalReportExpr(part.expr, context), part.format);
+    default:
+        return {};
+    }
+}
+
+QString EvalReportTemplate(const ReportTemplate& text, const ReportEvalContext& context)
+{
+    if (text.parts.size() == 1)
+        return EvalReportTemplatePart(text.parts.front(), context);
+    QString result;
+    for (const ReportTemplatePart& part : text.parts)
+        result += EvalReportTemplatePart(part, context);
+    return result;
+}
+
+QString ReportValueText(const QVariant& value, ReportFormat format)
+{
+    if (value.isNull())
+        return {};
+    switch (format) {
+    case ReportFormat::None:
+        break;
+    case ReportFormat::Currency:
+        if (const std::optional<double> x = ToNumber(value))
+            return CurrencyText(*x);
+        break;
+    case ReportFormat::Date:
+    case ReportFormat::DateTime: {
+        if (IsNumber(value))
+            break;
+        const QDateTime when = FromDbDate(value);
+        if (!when.isValid())
+            break;
+        return when.toString(format == ReportFormat::Date ? QStringLiteral("M/d/yyyy")
+                                                          : QStringLiteral("M/d/yyyy h:mm:ss AP"));
+    }
+    case ReportFormat::YesNo:
+        return IsTrue(value) ? QStringLiteral("Yes") : QStringLiteral("No");
+    case ReportFormat::Right2:
+        if (const std::optional<double> x = ToNumber(value))
+            return NumberText(std::round(*x)).rightJustified(2, QLatin1Char(' '));
+        return value.toString().rightJustified(2, QLatin1Char(' '));
+    }
+    if (IsNumber(value)) {
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+            return NumberText(value.toDouble());
+        return value.toString();
+    }
+    return value.toString();
+}
+
+bool IsBlankReportValue(const QVariant& value)
+{
+    if (value.isNull())
+        return true;
+    return ReportValueText(value).compare(QLatin1String(" ")) <= 0;
+}
+
+} // namespace alv

@@ -1,0 +1,91 @@
+#pragma once
+
+// The values of a report layout: small expressions over the columns of the
+// rows and the named fields, and texts with {placeholders} built from them.
+
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+namespace alv {
+
+class Snapshot;
+
+// How a placeholder's value is written: "{Price|currency}".
+enum class ReportFormat : quint8 { None, Currency, Date, DateTime, YesNo, Right2 };
+
+struct ReportExpr {
+    enum class Kind : quint8 {
+        Number,
+        Text,
+        Name,
+        Column,
+        Field, // leaves; a Name becomes a Column or Field when bound
+        Add,
+        Sub,
+        Mul,
+        Div,
+        Negate,
+        Concat,
+        WithoutThe,
+        Sum,
+        Count,
+    };
+    Kind kind = Kind::Text;
+    int index = -1; // the column or field, once bound
+    double number = 0;
+    QString text; // a literal, or a name
+    std::vector<ReportExpr> args;
+
+    bool HasAggregate() const;
+    // The names it reads, in order of appearance.
+    void CollectNames(std::vector<ReportExpr*>& names);
+};
+
+// Parses an expression; the reason when it is not one. Aggregates (sum,
+// count) are refused unless allowed.
+std::optional<QString> ParseReportExpr(QStringView text, bool allowAggregates, ReportExpr& expr);
+
+struct ReportTemplatePart {
+    enum class Kind : quint8 { Literal, Value, Page, Pages };
+    Kind kind = Kind::Literal;
+    ReportFormat format = ReportFormat::None;
+    QString literal;
+    ReportExpr expr;
+};
+
+// A text with placeholders: "Page {Page} of {Pages}", "{TrackID|right2}: {TrackTitle}".
+struct ReportTemplate {
+    std::vector<ReportTemplatePart> parts;
+    bool hasPageParts = false;
+    bool IsEmpty() const { return parts.empty(); }
+};
+
+std::optional<QString> ParseReportTemplate(QStringView text, ReportTemplate& result);
+
+// Where an expression is evaluated: a row, and the rows aggregates run over
+// (positions in `order`, which maps a position to a row of the snapshot).
+struct ReportEvalContext {
+    const Snapshot* rows = nullptr;
+    const std::vector<QString>* fields = nullptr;
+    const int* order = nullptr;
+    int row = -1; // a row of the snapshot; -1 when there is none
+    int scopeBegin = 0;
+    int scopeEnd = 0;
+};
+
+QVariant EvalReportExpr(const ReportExpr& expr, const ReportEvalContext& context);
+// The template's text; page numbers are left out (the painter adds them).
+QString EvalReportTemplate(const ReportTemplate& text, const ReportEvalContext& context);
+// One literal or value part's text (empty for a page number).
+QString EvalReportTemplatePart(const ReportTemplatePart& part, const ReportEvalContext& context);
+
+// A value as the report prints it: Null empty, numbers without needless decimals.
+QString ReportValueText(const QVariant& value, ReportFormat format = ReportFormat::None);
+// Empty, Null or a single blank (not greater than " ").
+bool IsBlankReportValue(const QVariant& value);
+
+} // namespace alv

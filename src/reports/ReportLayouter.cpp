@@ -1,0 +1,870 @@
+// Lays a prepared report out on pages: sorts the rows, walks them group by
+// group and places each band where it fits, breaking pages and columns.
+
+#include "reports/ReportEngine.h"
+
+#include "covers/PictureFiles.h"
+#include "reports/ReportDefinition.h"
+#include "reports/ReportPage.h"
+#include "reports/ReportSort.h"
+#include "reports/ReportText.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace alv {
+
+namespace {
+
+// A band evaluated for one row: its drawing relative to its own top left
+// corner, and its height.
+struct LaidBand {
+    double height = 0;
+    QVector<ReportOp> ops;
+    QVector<ReportPageText> pageTexts;
+    ReportBandMark::Kind kind = ReportBandMark::Kind::Detail;
+    quint8 level = 0;
+    int topGroup = -1;
+    bool repeated = false;
+    double width = 0;
+};
+
+// The report's layout; an empty one for a report that was never prepared.
+const ReportLayout& LayoutOf(const PreparedReport& report)
+{
+    static const ReportLayout none;
+    return report.layout ? *report.layout : none;
+}
+
+double Total(const std::vector<LaidBand>& bands)
+{
+    double sum = 0;
+    for (const LaidBand& band : bands)
+        sum += band.height;
+    return sum;
+}
+
+} // namespace
+
+struct ReportLayouter::Impl {
+    Impl(const PreparedReport& prepared, const PaperSetup& paper);
+
+    // --- evaluating bands
+    ReportEvalContext Context(int position, int scopeBegin, int scopeEnd) const;
+    bool LayBand(const ReportBand& band, const ReportEvalContext& context, double regionWidth, LaidBand& out);
+    void LayText(const ReportItem& item, const ReportEvalContext& context, double regionWidth, LaidBand& out,
+        double& grownBottom);
+    std::vector<LaidBand> LaySection(const ReportSection& section, ReportBandMark::Kind kind, int level,
+        const ReportEvalContext& context, double regionWidth);
+    LaidBand LayDetailRow(int position, int scopeBegin, int scopeEnd, double regionWidth);
+    // Cells [0, count) in rows of `columns`, cell i in row i % rows (down) or i / columns (across).
+    std::vector<LaidBand> Composite(
+        const std::vector<LaidBand>& cells, int count, int rows, bool across) const;
+    double CompositeHeight(const std::vector<LaidBand>& cells, int count, int rows) const;
+
+    // --- the walk over the rows
+    void Start();
+    int GroupEnd(int level, int position, int limit) const;
+    void OpenLevel(int level);
+    void CloseLevel(int level);
+    void Detail();
+    void FlushRun(bool final);
+    void PlaceGroupBlock(int level);
+    void BuildGroup(int level, int begin, int end, double regionWidth, std::vector<LaidBand>& out);
+    void Finish();
+    // The rows are no longer needed once the pages are done.
+    void Release()
+    {
+        mReport.rows = Snapshot();
+        mOrder = {};
+        mBreakLevel = {};
+        mRun = {};
+        mPending = {};
+    }
+
+    // --- placing on pages
+    double PendingHeight() const { return Total(mPending); }
+    double ColumnTop() const { return mColumns > 1 ? mColumnTop : mBodyTop; }
+    bool ColumnEmpty() const { return mY <= ColumnTop() + 0.01; }
+    double RegionWidth() const { return mColumns > 1 ? mColumnWidth : mBodyWidth; }
+    void PlaceBands(std::vector<LaidBand>& bands, bool together);
+    void PlaceOne(const LaidBand& band);
+    void PlaceAt(const LaidBand& band, double x, double y);
+    void FlushPending();
+    void Advance();
+    void NewPage();
+    void StartPage();
+    void FinishPage();
+    double GroupColumnWidth(const ReportGroup& group) const
+    {
+        return group.columnWidth > 0 ? group.columnWidth : mBodyWidth / group.columns;
+    }
+    void StartColumns(int level);
+    void EndColumns();
+
+    PreparedReport mReport;
+    const ReportLayout& mLayout;
+    std::shared_ptr<const ReportFonts> mFonts;
+    ReportTextMeasure mMeasure;
+    std::vector<QString> mFieldValues;
+    int mPicturePathField = -1;
+    int mRowCount = 0;
+    int mGroupCount = 0;
+
+    std::vector<int> mOrder; // position -> row
+    std::vector<quint8> mBreakLevel; // the outermost group that changes at a position
+
+    double mPageWidth = 0, mPageHeight = 0, mLeft = 0, mBodyWidth = 0;
+    double mFooterHeight = 0, mBottom = 0;
+    double mBodyHeight = 0; // of an empty page, for the lines a growing text may take
+
+    std::shared_ptr<ReportPage> mPage;
+    double mY = 0;
+    double mBodyTop = 0;
+    bool mPageHasBody = false;
+
+    // The columns whole groups flow in (mColumns > 1 while they do).
+    int mColumns = 1;
+    int mColumnLevel = -1;
+    double mColumnWidth = 0;
+    int mColumn = 0;
+    double mColumnTop = 0;
+    double mColumnBottom = 0; // the lowest any column reached on this page
+
+    std::vector<LaidBand> mPending; // headers that keep with what follows
+    std::vector<LaidBand> mRun; // detail cells waiting for their columns
+    double mRunHeight = 0;
+
+    int mOpenLevels = 0;
+    std::vector<int> mGroupBegin, mGroupEnd;
+    int mTopGroup = -1;
+    int mPosition = 0;
+
+    bool mStarted = false;
+    bool mBusy = true;
+    bool mCancelled = false;
+    std::optional<Error> mFailure;
+    ReportPages mPages;
+};
+
+ReportLayouter::Impl::Impl(const PreparedReport& prepared, const PaperSetup& paper)
+    : mReport(prepared), mLayout(LayoutOf(prepared)), mFonts(MakeReportFonts(mLayout.fonts)), mMeasure(mFonts)
+{
+    for (qsizetype i = 0; i < mLayout.fields.size(); ++i)
+        mFieldValues.push_back(mReport.fields.value(mLayout.fields.at(i), mLayout.fieldValues.at(i)));
+    mPicturePathField = mLayout.FieldIndex(QStringLiteral("PicturePath"));
+    mRowCount = mReport.rows.RowCount();
+    mGroupCount = int(mLayout.groups.size());
+    mGroupBegin.assign(std::size_t(mGroupCount), 0);
+    mGroupEnd.assign(std::size_t(mGroupCount), 0);
+
+    const QSizeF size = PaperTwips(paper);
+    mPageWidth = size.width();
+    mPageHeight = size.height();
+    mLeft = mLayout.marginLeft;
+    mBodyWidth = std::max(1.0, mPageWidth - mLayout.marginLeft - mLayout.marginRight);
+}
+
+ReportEvalContext ReportLayouter::Impl::Context(int position, int scopeBegin, int scopeEnd) const
+{
+    ReportEvalContext context;
+    context.rows = &mReport.rows;
+    context.fields = &mFieldValues;
+    context.order = mOrder.data();
+    context.row = position >= 0 && position < mRowCount ? mOrder[std::size_t(position)] : -1;
+    context.scopeBegin = scopeBegin;
+    context.scopeEnd = scopeEnd;
+    return context;
+}
+
+void ReportLayouter::Impl::LayText(const ReportItem& item, const ReportEvalContext& context,
+    double regionWidth, LaidBand& out, double& grownBottom)
+{
+    const ReportFonts::Font& font = mFonts->fonts.at(item.font);
+    const double boxWidth = item.w >= 0 ? item.w : std::max(0.0, regionWidth - item.x);
+    const double lineHeight = item.h >= 0 ? item.h : font.lineHeight;
+    ReportOp op;
+    op.kind = ReportOp::Kind::Text;
+    op.align = quint8(item.align);
+    op.font = quint16(item.font);
+    op.x = float(item.x);
+    op.y = float(item.y);
+    op.w = float(boxWidth);
+    op.h = float(lineHeight);
+
+    if (item.value.hasPageParts) {
+        ReportPageText text;
+        for (const ReportTemplatePart& part : item.value.parts) {
+            text.pieces.append(EvalReportTemplatePart(part, context));
+            text.kinds.append(part.kind == ReportTemplatePart::Kind::Page ? 1
+                    : part.kind == ReportTemplatePart::Kind::Pages        ? 2
+                                                                          : 0);
+        }
+        op.kind = ReportOp::Kind::PageText;
+        op.pageText = int(out.pageTexts.size());
+        out.pageTexts.append(text);
+        out.ops.append(op);
+        return;
+    }
+
+    QString text = EvalReportTemplate(item.value, context);
+    if (item.canGrow) {
+        const int maxLines = std::max(1, int((mBodyHeight - item.y) / font.lineHeight));
+        const QStringList lines = mMeasure.Wrap(item.font, text, boxWidth, maxLines);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines.at(i).isEmpty())
+                continue;
+            op.y = float(item.y + i * font.lineHeight);
+            op.text = lines.at(i);
+            op.width = float(mMeasure.Width(item.font, op.text));
+            out.ops.append(op);
+        }
+        const double height = std::max(lineHeight, double(lines.size()) * font.lineHeight);
+        grownBottom = std::max(grownBottom, item.y + height);
+        return;
+    }
+
+    for (QChar& c : text) // one line: line ends and tabs print as blanks
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    double width = 0;
+    const qsizetype fit = mMeasure.FitLength(item.font, text, boxWidth, width);
+    if (fit < text.size())
+        text.truncate(fit);
+    if (item.leader) {
+        const double blank = mMeasure.Width(item.font, u" ");
+        const double dot = mMeasure.Width(item.font, u".");
+        const int dots = dot > 0 ? int((boxWidth - width - blank) / dot) : 0;
+        if (dots > 0) {
+            text += QLatin1Char(' ') + QString(dots, QLatin1Char('.'));
+            width += blank + dots * dot;
+        }
+    }
+    if (text.isEmpty())
+        return;
+    op.text = std::move(text);
+    op.width = float(width);
+    out.ops.append(std::move(op));
+}
+
+bool ReportLayouter::Impl::LayBand(
+    const ReportBand& band, const ReportEvalContext& context, double regionWidth, LaidBand& out)
+{
+    if (band.hideIfBlank && IsBlankReportValue(EvalReportExpr(*band.hideIfBlank, context)))
+        return false;
+    out.ops.reserve(qsizetype(band.items.size()));
+    out.width = regionWidth;
+    double bottom = band.height >= 0 ? band.height : 0;
+    double grownBottom = 0;
+    for (const ReportItem& item : band.items) {
+        if (item.hideIfBlank && IsBlankReportValue(EvalReportExpr(*item.hideIfBlank, context)))
+            continue;
+        ReportOp op;
+        switch (item.kind) {
+        case ReportItem::Kind::Text:
+            LayText(item, context, regionWidth, out, grownBottom);
+            if (band.height < 0)
+                bottom = std::max(
+                    bottom, item.y + (item.h >= 0 ? item.h : mFonts->fonts.at(item.font).lineHeight));
+            continue;
+        case ReportItem::Kind::Line:
+            op.kind = ReportOp::Kind::Line;
+            op.x = float(item.x);
+            op.y = float(item.y);
+            op.w = float(item.x2);
+            op.h = float(item.y2);
+            op.width = float(item.penWidth);
+            if (band.height < 0)
+                bottom = std::max({ bottom, item.y, item.y2 });
+            break;
+        case ReportItem::Kind::Box:
+        case ReportItem::Kind::Picture:
+            op.kind = item.kind == ReportItem::Kind::Box ? ReportOp::Kind::Box : ReportOp::Kind::Picture;
+            op.x = float(item.x);
+            op.y = float(item.y);
+            op.w = float(item.w >= 0 ? item.w : std::max(0.0, regionWidth - item.x));
+            op.h = float(std::max(0.0, item.h));
+            op.width = float(item.penWidth);
+            if (band.height < 0)
+                bottom = std::max(bottom, item.y + op.h);
+            if (item.kind == ReportItem::Kind::Picture) {
+                // An unsafe key, or a file that is missing or cannot be
+                // read, leaves the box empty.
+                const QString folder
+                    = mPicturePathField >= 0 ? mFieldValues[std::size_t(mPicturePathField)] : QString();
+                const QString path = PictureFilePath(
+                    folder, ReportValueText(EvalReportExpr(item.key, context)), item.letter);
+                if (path.isEmpty())
+                    continue;
+                const QFileInfo info(path);
+                if (!info.isFile() || !info.isReadable())
+                    continue;
+                op.text = path;
+            }
+            break;
+        }
+        out.ops.append(std::move(op));
+    }
+    out.height = std::max(bottom, grownBottom);
+    return true;
+}
+
+std::vector<LaidBand> ReportLayouter::Impl::LaySection(const ReportSection& section,
+    ReportBandMark::Kind kind, int level, const ReportEvalContext& context, double regionWidth)
+{
+    std::vector<LaidBand> bands;
+    for (const ReportBand& band : section.bands) {
+        LaidBand laid;
+        laid.kind = kind;
+        laid.level = quint8(std::max(0, level));
+        laid.topGroup = mTopGroup;
+        if (LayBand(band, context, regionWidth, laid))
+            bands.push_back(std::move(laid));
+    }
+    return bands;
+}
+
+LaidBand ReportLayouter::Impl::LayDetailRow(int position, int scopeBegin, int scopeEnd, double regionWidth)
+{
+    // The bands of one row stay together, as one cell of its columns.
+    LaidBand cell;
+    cell.kind = ReportBandMark::Kind::Detail;
+    cell.level = quint8(std::max(0, mGroupCount - 1));
+    cell.topGroup = mTopGroup;
+    cell.width = regionWidth;
+    const ReportEvalContext context = Context(position, scopeBegin, scopeEnd);
+    for (const ReportBand& band : mLayout.detail.bands) {
+        LaidBand laid;
+        if (!LayBand(band, context, regionWidth, laid))
+            continue;
+        if (mLayout.detail.bands.size() == 1) {
+            laid.kind = cell.kind;
+            laid.level = cell.level;
+            laid.topGroup = cell.topGroup;
+            return laid;
+        }
+        for (ReportOp op : std::as_const(laid.ops)) {
+            op.y += float(cell.height);
+            if (op.kind == ReportOp::Kind::Line)
+                op.h += float(cell.height);
+            if (op.pageText >= 0)
+                op.pageText += int(cell.pageTexts.size());
+            cell.ops.append(op);
+        }
+        cell.pageTexts += laid.pageTexts;
+        cell.height += laid.height;
+    }
+    return cell;
+}
+
+std::vector<LaidBand> ReportLayouter::Impl::Composite(
+    const std::vector<LaidBand>& cells, int count, int rows, bool across) const
+{
+    const int columns = mLayout.detailColumns;
+    const double pitch = cells.empty()
+        ? 0
+        : (mLayout.detailColumnWidth > 0 ? mLayout.detailColumnWidth : cells.front().width);
+    std::vector<LaidBand> result(static_cast<std::size_t>(rows));
+    for (int i = 0; i < count; ++i) {
+        const int row = across ? i / columns : i % rows;
+        const int column = across ? i % columns : i / rows;
+        const LaidBand& cell = cells[std::size_t(i)];
+        LaidBand& line = result[std::size_t(row)];
+        if (line.ops.isEmpty() && line.height == 0) {
+            line.kind = cell.kind;
+            line.level = cell.level;
+            line.topGroup = cell.topGroup;
+            line.width = pitch * columns;
+        }
+        for (ReportOp op : cell.ops) {
+            op.x += float(column * pitch);
+            if (op.kind == ReportOp::Kind::Line)
+                op.w += float(column * pitch);
+            if (op.pageText >= 0)
+                op.pageText += int(line.pageTexts.size());
+            line.ops.append(op);
+        }
+        line.pageTexts += cell.pageTexts;
+        line.height = std::max(line.height, cell.height);
+    }
+    return result;
+}
+
+double ReportLayouter::Impl::CompositeHeight(const std::vector<LaidBand>& cells, int count, int rows) const
+{
+    double total = 0;
+    for (int row = 0; row < rows; ++row) {
+        double height = 0;
+        for (int i = row; i < count; i += rows)
+            height = std::max(height, cells[std::size_t(i)].height);
+        total += height;
+    }
+    return total;
+}
+
+// --- the walk over the rows -------------------------------------------------
+
+void ReportLayouter::Impl::Start()
+{
+    if (!mReport.layout) {
+        mFailure = Error { ReportError::Layout, QStringLiteral("No report has been prepared.") };
+        mBusy = false;
+        return;
+    }
+    SortReportRows(mLayout, mReport.rows, mFieldValues, mOrder, mBreakLevel);
+
+    // The page footer's height is fixed: the body ends above it.
+    const ReportEvalContext none = Context(-1, 0, mRowCount);
+    mFooterHeight
+        = Total(LaySection(mLayout.pageFooter, ReportBandMark::Kind::PageFooter, 0, none, mBodyWidth));
+    mBottom = mPageHeight - mLayout.marginBottom - mFooterHeight;
+    StartPage();
+    if (mBottom - mBodyTop < 1) {
+        mFailure = Error { ReportError::Layout,
+            QStringLiteral(
+                "Report \"%1\": its margins, page header and page footer leave no room on the page.")
+                .arg(mLayout.name) };
+        mPages.clear();
+        mPage.reset();
+        mBusy = false;
+        return;
+    }
+    mBodyHeight = mBottom - mBodyTop;
+    std::vector<LaidBand> header = LaySection(
+        mLayout.reportHeader, ReportBandMark::Kind::ReportHeader, 0, Context(0, 0, mRowCount), mBodyWidth);
+    PlaceBands(header, false);
+}
+
+int ReportLayouter::Impl::GroupEnd(int level, int position, int limit) const
+{
+    int end = position + 1;
+    while (end < limit && mBreakLevel[std::size_t(end)] > level)
+        ++end;
+    return end;
+}
+
+void ReportLayouter::Impl::OpenLevel(int level)
+{
+    const ReportGroup& group = mLayout.groups[std::size_t(level)];
+    mGroupBegin[std::size_t(level)] = mPosition;
+    mGroupEnd[std::size_t(level)]
+        = GroupEnd(level, mPosition, level > 0 ? mGroupEnd[std::size_t(level - 1)] : mRowCount);
+    if (level == 0)
+        ++mTopGroup;
+    if (group.pageBreak && mPageHasBody)
+        NewPage();
+    std::vector<LaidBand> header = LaySection(group.header, ReportBandMark::Kind::GroupHeader, level,
+        Context(mPosition, mPosition, mGroupEnd[std::size_t(level)]), RegionWidth());
+    if (group.header.keepWithNext) {
+        for (LaidBand& band : header)
+            mPending.push_back(std::move(band));
+    } else {
+        PlaceBands(header, false);
+    }
+}
+
+void ReportLayouter::Impl::CloseLevel(int level)
+{
+    if (level == mGroupCount - 1)
+        FlushRun(true);
+    if (mColumns > 1 && level < mColumnLevel)
+        EndColumns();
+    const int begin = mGroupBegin[std::size_t(level)];
+    const int end = mGroupEnd[std::size_t(level)];
+    std::vector<LaidBand> footer = LaySection(mLayout.groups[std::size_t(level)].footer,
+        ReportBandMark::Kind::GroupFooter, level, Context(end - 1, begin, end), RegionWidth());
+    PlaceBands(footer, false);
+    mOpenLevels = level;
+}
+
+void ReportLayouter::Impl::Detail()
+{
+    const int begin = mGroupCount > 0 ? mGroupBegin[std::size_t(mGroupCount - 1)] : 0;
+    const int end = mGroupCount > 0 ? mGroupEnd[std::size_t(mGroupCount - 1)] : mRowCount;
+    const int columns = mLayout.detailColumns;
+    const double width = columns > 1
+        ? (mLayout.detailColumnWidth > 0 ? mLayout.detailColumnWidth : RegionWidth() / columns)
+        : RegionWidth();
+    LaidBand cell = LayDetailRow(mPosition, begin, end, width);
+    if (columns == 1) {
+        if (cell.ops.isEmpty() && cell.height == 0)
+            return;
+        std::vector<LaidBand> one;
+        one.push_back(std::move(cell));
+        PlaceBands(one, false);
+        return;
+    }
+    mRunHeight += cell.height;
+    mRun.push_back(std::move(cell));
+    if (mLayout.detailFlow == ReportFlow::Across) {
+        if (int(mRun.size()) == columns)
+            FlushRun(false);
+    } else if (mRunHeight / columns > mBottom - mY) {
+        FlushRun(false);
+    }
+}
+
+void ReportLayouter::Impl::FlushRun(bool final)
+{
+    if (mRun.empty())
+        return;
+    const int columns = mLayout.detailColumns;
+    if (mLayout.detailFlow == ReportFlow::Across) {
+        std::vector<LaidBand> lines
+            = Composite(mRun, int(mRun.size()), (int(mRun.size()) + columns - 1) / columns, true);
+        PlaceBands(lines, false);
+        mRun.clear();
+        mRunHeight = 0;
+        return;
+    }
+    // Down the columns: balanced when the rest of the run fits here, else
+    // the page filled column by column and the rest carried over.
+    while (!mRun.empty()) {
+        const int count = int(mRun.size());
+        const double room = mBottom - mY - PendingHeight();
+        const int balanced = (count + columns - 1) / columns;
+        if (CompositeHeight(mRun, count, balanced) <= room || (!final && mRunHeight / columns <= room)) {
+            if (!final)
+                return; // more rows may still come
+            std::vector<LaidBand> lines = Composite(mRun, count, balanced, false);
+            PlaceBands(lines, false);
+            break;
+        }
+        double tallest = 0;
+        for (const LaidBand& cell : mRun)
+            tallest = std::max(tallest, cell.height);
+        int rows = std::min(count / columns, tallest > 0 ? int(room / tallest) : count / columns);
+        while ((rows + 1) * columns <= count && CompositeHeight(mRun, (rows + 1) * columns, rows + 1) <= room)
+            ++rows;
+        if (rows == 0) {
+            if (!ColumnEmpty()) {
+                Advance(); // the headers waiting go along
+                continue;
+            }
+            rows = 1; // taller than a page: one row anyway
+        }
+        const int used = std::min(count, rows * columns);
+        std::vector<LaidBand> lines = Composite(mRun, used, rows, false);
+        PlaceBands(lines, false);
+        for (int i = 0; i < used; ++i)
+            mRunHeight -= mRun[std::size_t(i)].height;
+        mRun.erase(mRun.begin(), mRun.begin() + used);
+        if (!mRun.empty())
+            Advance();
+    }
+    mRun.clear();
+    mRunHeight = 0;
+}
+
+void ReportLayouter::Impl::BuildGroup(
+    int level, int begin, int end, double regionWidth, std::vector<LaidBand>& out)
+{
+    const ReportGroup& group = mLayout.groups[std::size_t(level)];
+    for (LaidBand& band : LaySection(
+             group.header, ReportBandMark::Kind::GroupHeader, level, Context(begin, begin, end), regionWidth))
+        out.push_back(std::move(band));
+    if (level + 1 < mGroupCount) {
+        for (int p = begin; p < end;) {
+            const int next = GroupEnd(level + 1, p, end);
+            BuildGroup(level + 1, p, next, regionWidth, out);
+            p = next;
+        }
+    } else {
+        const int columns = mLayout.detailColumns;
+        const double width = columns > 1
+            ? (mLayout.detailColumnWidth > 0 ? mLayout.detailColumnWidth : regionWidth / columns)
+            : regionWidth;
+        std::vector<LaidBand> cells;
+        for (int p = begin; p < end; ++p) {
+            LaidBand cell = LayDetailRow(p, begin, end, width);
+            if (columns > 1 || !cell.ops.isEmpty() || cell.height > 0)
+                cells.push_back(std::move(cell));
+        }
+        if (columns > 1 && !cells.empty()) {
+            const bool across = mLayout.detailFlow == ReportFlow::Across;
+            const int count = int(cells.size());
+            cells = Composite(cells, count, (count + columns - 1) / columns, across);
+        }
+        for (LaidBand& cell : cells)
+            out.push_back(std::move(cell));
+    }
+    for (LaidBand& band : LaySection(group.footer, ReportBandMark::Kind::GroupFooter, level,
+             Context(end - 1, begin, end), regionWidth))
+        out.push_back(std::move(band));
+}
+
+void ReportLayouter::Impl::PlaceGroupBlock(int level)
+{
+    const ReportGroup& group = mLayout.groups[std::size_t(level)];
+    const int begin = mPosition;
+    const int end = mGroupEnd[std::size_t(level)];
+    if (level == 0)
+        ++mTopGroup;
+    if (group.pageBreak && mPageHasBody)
+        NewPage();
+    const bool startColumns = group.columns > 1 && mColumns == 1;
+    std::vector<LaidBand> block;
+    BuildGroup(level, begin, end, startColumns ? GroupColumnWidth(group) : RegionWidth(), block);
+    if (startColumns) {
+        // The headers waiting go above the columns, with the first group.
+        const double need = PendingHeight() + Total(block);
+        if (mY + need > mBottom && !ColumnEmpty() && need <= mBottom - ColumnTop())
+            NewPage();
+        FlushPending();
+        StartColumns(level);
+    }
+    PlaceBands(block, true);
+}
+
+void ReportLayouter::Impl::Finish()
+{
+    while (mOpenLevels > 0)
+        CloseLevel(mOpenLevels - 1);
+    if (mGroupCount == 0)
+        FlushRun(true);
+    if (mColumns > 1)
+        EndColumns();
+    std::vector<LaidBand> footer = LaySection(mLayout.reportFooter, ReportBandMark::Kind::ReportFooter, 0,
+        Context(mRowCount - 1, 0, mRowCount), mBodyWidth);
+    PlaceBands(footer, false);
+    FlushPending();
+    FinishPage();
+    mBusy = false;
+    Release();
+}
+
+// --- placing on pages -------------------------------------------------------
+
+void ReportLayouter::Impl::PlaceBands(std::vector<LaidBand>& bands, bool together)
+{
+    if (bands.empty())
+        return;
+    const double need = PendingHeight() + (together ? Total(bands) : bands.front().height);
+    if (mY + need > mBottom && !ColumnEmpty() && need <= mBottom - ColumnTop())
+        Advance();
+    FlushPending();
+    for (const LaidBand& band : bands)
+        PlaceOne(band);
+}
+
+void ReportLayouter::Impl::FlushPending()
+{
+    std::vector<LaidBand> pending;
+    pending.swap(mPending);
+    for (const LaidBand& band : pending)
+        PlaceOne(band);
+}
+
+void ReportLayouter::Impl::PlaceOne(const LaidBand& band)
+{
+    if (mY + band.height > mBottom && !ColumnEmpty())
+        Advance();
+    PlaceAt(band, mLeft + (mColumns > 1 ? mColumn * mColumnWidth : 0), mY);
+    mY += band.height;
+    mColumnBottom = std::max(mColumnBottom, mY);
+    mPageHasBody = true;
+}
+
+void ReportLayouter::Impl::PlaceAt(const LaidBand& band, double x, double y)
+{
+    ReportPage& page = *mPage;
+    ReportBandMark mark;
+    mark.kind = band.kind;
+    mark.level = band.level;
+    mark.topGroup = band.topGroup;
+    mark.repeated = band.repeated;
+    mark.x = float(x);
+    mark.y = float(y);
+    mark.w = float(band.width);
+    mark.h = float(band.height);
+    mark.firstOp = int(page.ops.size());
+    mark.opCount = int(band.ops.size());
+    page.bands.append(mark);
+    const int pageTextBase = int(page.pageTexts.size());
+    page.pageTexts += band.pageTexts;
+    for (ReportOp op : band.ops) {
+        op.x += float(x);
+        op.y += float(y);
+        if (op.kind == ReportOp::Kind::Line) {
+            op.w += float(x);
+            op.h += float(y);
+        }
+        if (op.pageText >= 0)
+            op.pageText += pageTextBase;
+        page.ops.append(std::move(op));
+    }
+}
+
+void ReportLayouter::Impl::Advance()
+{
+    if (mColumns > 1 && mColumn + 1 < mColumns) {
+        ++mColumn;
+        mY = mColumnTop;
+        return;
+    }
+    NewPage();
+}
+
+void ReportLayouter::Impl::NewPage()
+{
+    FinishPage();
+    StartPage();
+}
+
+void ReportLayouter::Impl::StartPage()
+{
+    mPage = std::make_shared<ReportPage>();
+    mPage->fonts = mFonts;
+    mPage->width = mPageWidth;
+    mPage->height = mPageHeight;
+    mY = mLayout.marginTop;
+    const int position = std::min(mPosition, mRowCount - 1);
+    for (const LaidBand& band : LaySection(mLayout.pageHeader, ReportBandMark::Kind::PageHeader, 0,
+             Context(position, 0, mRowCount), mBodyWidth)) {
+        PlaceAt(band, mLeft, mY);
+        mY += band.height;
+    }
+    // Headers marked to repeat head every page their group continues on;
+    // one still waiting to be placed goes on this page anyway.
+    int waiting = mOpenLevels;
+    for (const LaidBand& band : mPending)
+        if (band.kind == ReportBandMark::Kind::GroupHeader)
+            waiting = std::min(waiting, int(band.level));
+    for (int level = 0; level < waiting; ++level) {
+        const ReportGroup& group = mLayout.groups[std::size_t(level)];
+        if (!group.header.repeat || (mColumns > 1 && level >= mColumnLevel))
+            continue;
+        const int begin = mGroupBegin[std::size_t(level)];
+        for (LaidBand& band : LaySection(group.header, ReportBandMark::Kind::GroupHeader, level,
+                 Context(begin, begin, mGroupEnd[std::size_t(level)]), mBodyWidth)) {
+            band.repeated = true;
+            PlaceAt(band, mLeft, mY);
+            mY += band.height;
+        }
+    }
+    mBodyTop = mY;
+    mPageHasBody = false;
+    mColumn = 0;
+    mColumnTop = mY;
+    mColumnBottom = mY;
+}
+
+void ReportLayouter::Impl::FinishPage()
+{
+    if (!mPage)
+        return;
+    const int position = std::min(std::max(mPosition - 1, 0), mRowCount - 1);
+    double y = mPageHeight - mLayout.marginBottom - mFooterHeight;
+    for (const LaidBand& band : LaySection(mLayout.pageFooter, ReportBandMark::Kind::PageFooter, 0,
+             Context(position, 0, mRowCount), mBodyWidth)) {
+        PlaceAt(band, mLeft, y);
+        y += band.height;
+    }
+    mPage->ops.squeeze();
+    mPages.append(std::shared_ptr<const ReportPage>(std::move(mPage)));
+    mPage.reset();
+}
+
+void ReportLayouter::Impl::StartColumns(int level)
+{
+    const ReportGroup& group = mLayout.groups[std::size_t(level)];
+    mColumns = group.columns;
+    mColumnLevel = level;
+    mColumnWidth = GroupColumnWidth(group);
+    mColumn = 0;
+    mColumnTop = mY;
+    mColumnBottom = mY;
+}
+
+void ReportLayouter::Impl::EndColumns()
+{
+    mY = std::max(mY, mColumnBottom);
+    mColumns = 1;
+    mColumnLevel = -1;
+    mColumn = 0;
+}
+
+// --- the public face ----------------------------------------------------------
+
+ReportLayouter::ReportLayouter(const PreparedReport& report, const PaperSetup& paper)
+    : d(std::make_unique<Impl>(report, paper))
+{
+}
+
+ReportLayouter::~ReportLayouter() = default;
+
+bool ReportLayouter::Step(int rows)
+{
+    if (!d->mBusy)
+        return false;
+    if (!d->mStarted) {
+        d->mStarted = true;
+        d->Start();
+        return d->mBusy;
+    }
+    int done = 0;
+    while (d->mBusy && done < std::max(1, rows)) {
+        if (d->mPosition >= d->mRowCount) {
+            d->Finish();
+            break;
+        }
+        const int changed = d->mPosition == 0 ? 0 : d->mBreakLevel[std::size_t(d->mPosition)];
+        while (d->mOpenLevels > changed)
+            d->CloseLevel(d->mOpenLevels - 1);
+        bool block = false;
+        while (d->mOpenLevels < d->mGroupCount) {
+            const int level = d->mOpenLevels;
+            const ReportGroup& group = d->mLayout.groups[std::size_t(level)];
+            if (group.keepTogether || group.columns > 1) {
+                d->mGroupEnd[std::size_t(level)] = d->GroupEnd(
+                    level, d->mPosition, level > 0 ? d->mGroupEnd[std::size_t(level - 1)] : d->mRowCount);
+                d->mGroupBegin[std::size_t(level)] = d->mPosition;
+                d->PlaceGroupBlock(level);
+                done += d->mGroupEnd[std::size_t(level)] - d->mPosition;
+                d->mPosition = d->mGroupEnd[std::size_t(level)];
+                block = true;
+                break;
+            }
+            d->OpenLevel(level);
+            d->mOpenLevels = level + 1;
+        }
+        if (block)
+            continue;
+        d->Detail();
+        ++d->mPosition;
+        ++done;
+    }
+    return d->mBusy;
+}
+
+bool ReportLayouter::IsBusy() const
+{
+    return d->mBusy;
+}
+
+void ReportLayouter::Cancel()
+{
+    if (!d->mBusy)
+        return;
+    d->mCancelled = true;
+    d->mBusy = false;
+    d->FinishPage(); // the page under way is kept with the others
+    d->Release();
+}
+
+bool ReportLayouter::WasCancelled() const
+{
+    return d->mCancelled;
+}
+std::optional<Error> ReportLayouter::Failure() const
+{
+    return d->mFailure;
+}
+const ReportPages& ReportLayouter::Pages() const
+{
+    return d->mPages;
+}
+
+} // namespace alv

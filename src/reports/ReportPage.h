@@ -1,0 +1,86 @@
+#pragma once
+
+// What a laid-out page holds: drawing operations in twips from the paper's
+// top left corner, and the bands they came from (the HTML writer rebuilds
+// the report's flow and its groups from them).
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+
+namespace alv {
+
+// The fonts of one report, shared by its pages.
+struct ReportFonts {
+    struct Font {
+        QFont font; // pixel size in twips, no hinting, no kerning
+        double ascent = 0;
+        double lineHeight = 0;
+        QString family;
+        double points = 9;
+        bool bold = false;
+        bool italic = false;
+    };
+    QVector<Font> fonts;
+};
+
+struct ReportOp {
+    enum class Kind : quint8 { Text, PageText, Line, Box, Picture };
+    Kind kind = Kind::Text;
+    quint8 align = 0; // 0 left, 1 right, 2 centre within the box
+    quint16 font = 0;
+    // Text: the box (the text's top at y); line: from (x, y) to (w, h);
+    // box and picture: the rectangle.
+    float x = 0, y = 0, w = 0, h = 0;
+    // Text: its measured width; line and box: the pen's width.
+    float width = 0;
+    // Text: the text; picture: the file.
+    QString text;
+    int pageText = -1; // PageText: its parts in ReportPage::pageTexts
+};
+
+// A text that holds the page number or count, finished when painted.
+struct ReportPageText {
+    QStringList pieces; // literal texts, and empty ones where the numbers go
+    QVector<quint8> kinds; // 0 text, 1 page number, 2 page count
+    QString Text(int page, int pages) const
+    {
+        QString text;
+        for (qsizetype i = 0; i < pieces.size(); ++i)
+            text += kinds.at(i) == 0 ? pieces.at(i) : QString::number(kinds.at(i) == 1 ? page : pages);
+        return text;
+    }
+};
+
+struct ReportBandMark {
+    enum class Kind : quint8 {
+        ReportHeader,
+        PageHeader,
+        GroupHeader,
+        Detail,
+        GroupFooter,
+        ReportFooter,
+        PageFooter
+    };
+    Kind kind = Kind::Detail;
+    quint8 level = 0; // a group's level, 0 the outermost
+    int topGroup = -1; // which instance of the outermost group the band belongs to
+    bool repeated = false; // a group header printed again at the top of a page
+    float x = 0, y = 0, w = 0, h = 0;
+    int firstOp = 0;
+    int opCount = 0;
+};
+
+struct ReportPage {
+    std::shared_ptr<const ReportFonts> fonts;
+    QVector<ReportOp> ops;
+    QVector<ReportBandMark> bands;
+    QVector<ReportPageText> pageTexts;
+    double width = 0; // the paper, in twips
+    double height = 0;
+};
+
+} // namespace alv

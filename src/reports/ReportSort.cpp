@@ -1,0 +1,175 @@
+#include "reports/ReportSort.h"
+
+#include "app/Snapshot.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QLocale>
+
+#include <algorithm>
+#include <numeric>
+
+namespace alv {
+
+namespace {
+
+bool IsNumeric(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::vector<int> ReportKeyRanks(
+    const ReportExpr& key, const Snapshot& rows, const std::vector<QString>& fields)
+{
+    const int count = rows.RowCount();
+    ReportEvalContext context;
+    context.rows = &rows;
+    context.fields = &fields;
+
+    // Each row's value by kind: -1 Null, -2 a number (in numbers), else the
+    // index of its text among the distinct texts.
+    std::vector<int> slot(std::size_t(count), -1);
+    std::vector<double> numbers(std::size_t(count), 0);
+    QHash<QString, int> textIndex;
+    std::vector<QString> texts;
+    for (int row = 0; row < count; ++row) {
+        QVariant value;
+        if (key.kind == ReportExpr::Kind::Column) {
+            value = rows.Value(row, key.index);
+        } else {
+            context.row = row;
+            value = EvalReportExpr(key, context);
+        }
+        if (value.isNull())
+            continue;
+        if (IsNumeric(value)) {
+            slot[std::size_t(row)] = -2;
+            numbers[std::size_t(row)] = value.toDouble();
+            continue;
+        }
+        const QString text = value.toString();
+        auto found = textIndex.constFind(text);
+        if (found == textIndex.constEnd()) {
+            found = textIndex.insert(text, int(texts.size()));
+            texts.push_back(text);
+        }
+        slot[std::size_t(row)] = found.value();
+    }
+
+    std::vector<double> distinctNumbers;
+    for (int row = 0; row < count; ++row)
+        if (slot[std::size_t(row)] == -2)
+            distinctNumbers.push_back(numbers[std::size_t(row)]);
+    std::sort(distinctNumbers.begin(), distinctNumbers.end());
+    distinctNumbers.erase(std::unique(distinctNumbers.begin(), distinctNumbers.end()), distinctNumbers.end());
+
+    // Texts in the order of a collation without regard to case; a fixed
+    // locale, so a report sorts alike on every machine.
+    QCollator collator { QLocale(QLocale::English, QLocale::UnitedStates) };
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QCollatorSortKey> sortKeys;
+    sortKeys.reserve(texts.size());
+    for (const QString& text : texts)
+        sortKeys.push_back(collator.sortKey(text));
+    std::vector<int> byText(texts.size());
+    std::iota(byText.begin(), byText.end(), 0);
+    std::sort(byText.begin(), byText.end(),
+        [&](int a, int b) { return sortKeys[std::size_t(a)].compare(sortKeys[std::size_t(b)]) < 0; });
+    std::vector<int> textRank(texts.size(), 0);
+    int rank = 0;
+    for (std::size_t i = 0; i < byText.size(); ++i) {
+        if (i > 0 && sortKeys[std::size_t(byText[i - 1])].compare(sortKeys[std::size_t(byText[i])]) != 0)
+            ++rank;
+        textRank[std::size_t(byText[i])] = rank;
+    }
+
+    const int textBase = 1 + int(distinctNumbers.size());
+    std::vector<int> ranks(std::size_t(count), 0);
+    for (int row = 0; row < count; ++row) {
+        const int s = slot[std::size_t(row)];
+        if (s == -1)
+            continue;
+        if (s == -2) {
+            const double x = numbers[std::size_t(row)];
+            ranks[std::size_t(row)] = 1
+                + int(std::lower_bound(distinctNumbers.begin(), distinctNumbers.end(), x)
+                    - distinctNumbers.begin());
+        } else {
+            ranks[std::size_t(row)] = textBase + textRank[std::size_t(s)];
+        }
+    }
+    return ranks;
+}
+
+void SortReportRows(const ReportLayout& layout, const Snapshot& rows, const std::vector<QString>& fields,
+    std::vector<int>& order, std::vector<quint8>& breakLevel)
+{
+    const int count = rows.RowCount();
+    order.resize(std::size_t(count));
+    std::iota(order.begin(), order.end(), 0);
+
+    // One rank list for each key text, shared by a sort and a group on it.
+    QHash<QString, std::size_t> keyIndex;
+    std::vector<std::vector<int>> ranks;
+    auto rank = [&](const ReportExpr& key, const QString& text) {
+        if (!keyIndex.contains(text)) {
+            keyIndex.insert(text, ranks.size());
+            ranks.push_back(ReportKeyRanks(key, rows, fields));
+        }
+    };
+    for (const ReportSort& sort : layout.sorts)
+        rank(sort.by, sort.byText);
+    for (const ReportGroup& group : layout.groups)
+        rank(group.by, group.byText);
+
+    struct SortKey {
+        const std::vector<int>* ranks;
+        bool descending;
+    };
+    std::vector<SortKey> sortKeys;
+    for (const ReportSort& sort : layout.sorts)
+        sortKeys.push_back({ &ranks[keyIndex.value(sort.byText)], sort.descending });
+    std::vector<const std::vector<int>*> groupKeys;
+    for (const ReportGroup& group : layout.groups)
+        groupKeys.push_back(&ranks[keyIndex.value(group.byText)]);
+
+    if (!sortKeys.empty())
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            for (const SortKey& key : sortKeys) {
+                const int x = (*key.ranks)[std::size_t(a)];
+                const int y = (*key.ranks)[std::size_t(b)];
+                if (x != y)
+                    return key.descending ? x > y : x < y;
+            }
+            return false;
+        });
+
+    const int groups = int(groupKeys.size());
+    breakLevel.assign(std::size_t(count), quint8(groups));
+    if (count > 0)
+        breakLevel[0] = 0;
+    for (int p = 1; p < count; ++p) {
+        for (int level = 0; level < groups; ++level) {
+            const std::vector<int>& key = *groupKeys[std::size_t(level)];
+            if (key[std::size_t(order[std::size_t(p)])] != key[std::size_t(order[std::size_t(p - 1)])]) {
+                breakLevel[std::size_t(p)] = quint8(level);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace alv

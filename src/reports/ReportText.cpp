@@ -1,0 +1,164 @@
+#include "reports/ReportText.h"
+
+#include "app/DesignUnits.h"
+
+#include <QTextBoundaryFinder>
+
+#include <cmath>
+
+namespace alv {
+
+namespace {
+
+bool IsSimple(QStringView text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x300)
+            return false;
+    return true;
+}
+
+// Where each character (grapheme) of a text ends.
+QVector<qsizetype> CharacterEnds(QStringView text)
+{
+    QVector<qsizetype> ends;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary())
+        ends.append(end);
+    return ends;
+}
+
+} // namespace
+
+QFont ReportFont(const ReportFontSpec& spec)
+{
+    QFont font = DesignFont(spec.family, spec.points, spec.bold, spec.italic);
+    font.setPixelSize(std::max(1, int(std::lround(spec.points * 20))));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
+std::shared_ptr<const ReportFonts> MakeReportFonts(const std::vector<ReportFontSpec>& specs)
+{
+    auto fonts = std::make_shared<ReportFonts>();
+    for (const ReportFontSpec& spec : specs) {
+        ReportFonts::Font font;
+        font.font = ReportFont(spec);
+        const QFontMetricsF metrics(font.font);
+        font.ascent = metrics.ascent();
+        font.lineHeight = metrics.lineSpacing();
+        font.family = spec.family;
+        font.points = spec.points;
+        font.bold = spec.bold;
+        font.italic = spec.italic;
+        fonts->fonts.append(font);
+    }
+    return fonts;
+}
+
+ReportTextMeasure::ReportTextMeasure(std::shared_ptr<const ReportFonts> fonts) : mFonts(std::move(fonts))
+{
+    for (const ReportFonts::Font& font : mFonts->fonts)
+        mMetrics.push_back(std::make_unique<Metrics>(font.font));
+}
+
+float ReportTextMeasure::Advance(Metrics& m, char16_t c)
+{
+    float& advance = m.advances[c];
+    if (advance < 0)
+        advance = float(m.metrics.horizontalAdvance(QChar(c)));
+    return advance;
+}
+
+double ReportTextMeasure::Width(int font, QStringView text)
+{
+    Metrics& m = *mMetrics[std::size_t(font)];
+    if (!IsSimple(text))
+        return m.metrics.horizontalAdvance(text.toString());
+    double width = 0;
+    for (QChar c : text)
+        width += Advance(m, c.unicode());
+    return width;
+}
+
+qsizetype ReportTextMeasure::FitLength(int font, QStringView text, double width, double& fitWidth)
+{
+    Metrics& m = *mMetrics[std::size_t(font)];
+    if (IsSimple(text)) {
+        double sum = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const double next = sum + Advance(m, text.at(i).unicode());
+            if (next > width + 0.01) {
+                fitWidth = sum;
+                return i;
+            }
+            sum = next;
+        }
+        fitWidth = sum;
+        return text.size();
+    }
+    const double whole = m.metrics.horizontalAdvance(text.toString());
+    if (whole <= width + 0.01) {
+        fitWidth = whole;
+        return text.size();
+    }
+    // Whole characters only, so a cut never splits an accent from its letter.
+    const QVector<qsizetype> ends = CharacterEnds(text);
+    qsizetype low = 0; // ends that fit
+    qsizetype high = ends.size();
+    fitWidth = 0;
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        const double w = m.metrics.horizontalAdvance(text.left(ends.at(mid - 1)).toString());
+        if (w <= width + 0.01) {
+            low = mid;
+            fitWidth = w;
+        } else {
+            high = mid - 1;
+        }
+    }
+    if (low == 0)
+        return 0;
+    fitWidth = m.metrics.horizontalAdvance(text.left(ends.at(low - 1)).toString());
+    return ends.at(low - 1);
+}
+
+QStringList ReportTextMeasure::Wrap(int font, QStringView text, double width, int maxLines)
+{
+    QStringList lines;
+    const QString plain = text.toString()
+                              .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                              .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList paragraphs = plain.split(QLatin1Char('\n'));
+    for (const QString& paragraph : paragraphs) {
+        QStringView rest(paragraph);
+        do {
+            if (lines.size() >= maxLines)
+                return lines;
+            double fit = 0;
+            qsizetype length = FitLength(font, rest, width, fit);
+            if (length < rest.size()) {
+                // Back to the last blank that fits; a word wider than the
+                // line is cut where the line ends.
+                qsizetype blank = length;
+                while (blank > 0 && rest.at(blank) != QLatin1Char(' '))
+                    --blank;
+                if (blank > 0)
+                    length = blank;
+                else if (length == 0)
+                    length = std::max<qsizetype>(1, CharacterEnds(rest).value(0, 1));
+            }
+            QString line = rest.left(length).toString();
+            while (line.endsWith(QLatin1Char(' ')))
+                line.chop(1);
+            lines.append(line);
+            rest = rest.mid(length);
+            while (!rest.isEmpty() && rest.front() == QLatin1Char(' '))
+                rest = rest.mid(1);
+        } while (!rest.isEmpty());
+    }
+    return lines;
+}
+
+} // namespace alv

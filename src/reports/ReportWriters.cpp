@@ -1,0 +1,356 @@
+// The report saved as a PDF file or as HTML.
+
+#include "reports/ReportEngine.h"
+
+#include "reports/ReportPage.h"
+#include "reports/ReportPainter.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <list>
+
+namespace alv {
+
+namespace {
+
+Error WriteError(const QString& path, const QString& reason)
+{
+    return Error { ReportError::Write,
+        QStringLiteral("The report cannot be saved as \"%1\": %2.")
+            .arg(QDir::toNativeSeparators(path), reason) };
+}
+
+// --- HTML -----------------------------------------------------------------
+
+// Pictures are embedded at twice their size on a 96 dpi screen.
+constexpr double kHtmlPictureScale = 2;
+
+QString Px(double twips)
+{
+    QString text = QString::number(twips / 15.0, 'f', 1);
+    if (text.endsWith(QLatin1String(".0")))
+        text.chop(2);
+    return text + QStringLiteral("px");
+}
+
+QString Escaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString CssFamily(const QString& family)
+{
+    QString safe;
+    for (QChar c : family)
+        if (c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-'))
+            safe.append(c);
+    const bool serif = family.contains(QLatin1String("Serif"), Qt::CaseInsensitive)
+        || family.contains(QLatin1String("Times"), Qt::CaseInsensitive)
+        || family.contains(QLatin1String("Georgia"), Qt::CaseInsensitive);
+    return QStringLiteral("\"%1\",%2")
+        .arg(safe, serif ? QStringLiteral("serif") : QStringLiteral("sans-serif"));
+}
+
+QString Head(const QString& title, const ReportFonts* fonts, const QString& extraCss)
+{
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>")
+        + Escaped(title) + QStringLiteral("</title>\n<style>\n")
+        + QStringLiteral("body{margin:16px;color:#000;background:#fff}\n"
+                         ".b{position:relative}\n"
+                         ".page{position:relative;margin:0 0 16px;border:1px solid #bbb;overflow:hidden}\n"
+                         "span,img,div.x,svg{position:absolute}\n"
+                         "span{white-space:pre}\n"
+                         "div.x{box-sizing:border-box;border-style:solid;border-color:#000}\n"
+                         "nav{margin:0 0 8px}\n");
+    if (fonts)
+        for (qsizetype i = 0; i < fonts->fonts.size(); ++i) {
+            const ReportFonts::Font& font = fonts->fonts.at(i);
+            html += QStringLiteral(
+                ".f%1{font-family:%2;font-size:%3;line-height:%4;font-weight:%5;font-style:%6}\n")
+                        .arg(i)
+                        .arg(CssFamily(font.family), Px(font.points * 20), Px(font.lineHeight),
+                            font.bold ? QStringLiteral("bold") : QStringLiteral("normal"),
+                            font.italic ? QStringLiteral("italic") : QStringLiteral("normal"));
+        }
+    html += extraCss;
+    html += QStringLiteral("</style>\n</head>\n<body>\n");
+    return html;
+}
+
+const QString kTail = QStringLiteral("</body>\n</html>\n");
+
+QString PictureHtml(const ReportOp& op, double ox, double oy)
+{
+    const QRectF box(op.x - ox, op.y - oy, op.w, op.h);
+    const QSize pixels(int(op.w / 15 * kHtmlPictureScale), int(op.h / 15 * kHtmlPictureScale));
+    const QImage image = LoadReportPicture(op.text, pixels);
+    if (image.isNull())
+        return {};
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(80);
+    if (!writer.write(image.convertToFormat(QImage::Format_RGB32)))
+        return {};
+    const QRectF place = FitPicture(box, QSizeF(image.size()));
+    return QStringLiteral(
+        "<img alt=\"\" src=\"data:image/jpeg;base64,%1\" style=\"left:%2;top:%3;width:%4;height:%5\">")
+        .arg(QString::fromLatin1(jpeg.toBase64()), Px(place.x()), Px(place.y()), Px(place.width()),
+            Px(place.height()));
+}
+
+// The ops of one band or page, placed relative to (ox, oy).
+QString OpsHtml(const ReportPage& page, int first, int count, double ox, double oy, int pageNumber, int pages)
+{
+    QString html;
+    for (int i = first; i < first + count; ++i) {
+        const ReportOp& op = page.ops.at(i);
+        switch (op.kind) {
+        case ReportOp::Kind::Text:
+        case ReportOp::Kind::PageText: {
+            const QString text = op.kind == ReportOp::Kind::Text
+                ? op.text
+                : page.pageTexts.at(op.pageText).Text(pageNumber, pages);
+            if (op.align == 0) {
+                html += QStringLiteral("<span class=\"f%1\" style=\"left:%2;top:%3\">%4</span>\n")
+                            .arg(op.font)
+                            .arg(Px(op.x - ox), Px(op.y - oy), Escaped(text));
+            } else {
+                html += QStringLiteral(
+                    "<span class=\"f%1\" style=\"left:%2;top:%3;width:%4;text-align:%5\">%6</span>\n")
+                            .arg(op.font)
+                            .arg(Px(op.x - ox), Px(op.y - oy), Px(op.w),
+                                op.align == 1 ? QStringLiteral("right") : QStringLiteral("center"),
+                                Escaped(text));
+            }
+            break;
+        }
+        case ReportOp::Kind::Line: {
+            const double left = std::min(op.x, op.w) - ox;
+            const double top = std::min(op.y, op.h) - oy;
+            html += QStringLiteral(
+                "<svg style=\"left:%1;top:%2;overflow:visible\" width=\"1\" height=\"1\">"
+                "<line x1=\"%3\" y1=\"%4\" x2=\"%5\" y2=\"%6\" stroke=\"#000\" stroke-width=\"%7\"/></svg>\n")
+                        .arg(Px(left), Px(top))
+                        .arg((op.x - ox - left) / 15)
+                        .arg((op.y - oy - top) / 15)
+                        .arg((op.w - ox - left) / 15)
+                        .arg((op.h - oy - top) / 15)
+                        .arg(std::max(op.width / 15.0, 0.5));
+            break;
+        }
+        case ReportOp::Kind::Box:
+            html += QStringLiteral(
+                "<div class=\"x\" style=\"left:%1;top:%2;width:%3;height:%4;border-width:%5\"></div>\n")
+                        .arg(Px(op.x - ox), Px(op.y - oy), Px(op.w), Px(op.h),
+                            Px(std::max<double>(op.width, 15)));
+            break;
+        case ReportOp::Kind::Picture:
+            html += PictureHtml(op, ox, oy);
+            break;
+        }
+    }
+    return html;
+}
+
+QString BandHtml(const ReportPage& page, const ReportBandMark& band, int pageNumber, int pages)
+{
+    return QStringLiteral("<div class=\"b\" style=\"height:%1\">\n").arg(Px(band.h))
+        + OpsHtml(page, band.firstOp, band.opCount, band.x, band.y, pageNumber, pages)
+        + QStringLiteral("</div>\n");
+}
+
+QString BandPlainText(const ReportPage& page, const ReportBandMark& band)
+{
+    QStringList texts;
+    for (int i = band.firstOp; i < band.firstOp + band.opCount; ++i)
+        if (page.ops.at(i).kind == ReportOp::Kind::Text)
+            texts.append(page.ops.at(i).text);
+    return texts.join(QStringLiteral("  "));
+}
+
+bool InFlow(const ReportBandMark& band)
+{
+    return band.kind != ReportBandMark::Kind::PageHeader && band.kind != ReportBandMark::Kind::PageFooter
+        && !band.repeated;
+}
+
+// The whole report as one flowing page: the page header once, then every
+// band in reading order (columns one under the other); each outermost group
+// folds open under its header in the drill-down form.
+QString FlowingHtml(const ReportPages& pages, const QString& title, bool drillDown)
+{
+    const int count = int(pages.size());
+    QString html = Head(title, pages.isEmpty() ? nullptr : pages.first()->fonts.get(),
+        QStringLiteral("details{margin:0}\nsummary{cursor:pointer}\n"));
+    if (!pages.isEmpty()) {
+        const ReportPage& first = *pages.first();
+        for (const ReportBandMark& band : first.bands)
+            if (band.kind == ReportBandMark::Kind::PageHeader)
+                html += BandHtml(first, band, 1, count);
+    }
+    int open = -1;
+    for (int p = 0; p < count; ++p) {
+        const ReportPage& page = *pages.at(p);
+        for (const ReportBandMark& band : page.bands) {
+            if (!InFlow(band))
+                continue;
+            const bool grouped = drillDown && band.topGroup >= 0
+                && band.kind != ReportBandMark::Kind::ReportHeader
+                && band.kind != ReportBandMark::Kind::ReportFooter;
+            if (drillDown && open >= 0 && (!grouped || band.topGroup != open)) {
+                html += QStringLiteral("</details>\n");
+                open = -1;
+            }
+            if (grouped && open < 0) {
+                open = band.topGroup;
+                html += QStringLiteral("<details><summary>") + Escaped(BandPlainText(page, band))
+                    + QStringLiteral("</summary>\n");
+                if (band.kind == ReportBandMark::Kind::GroupHeader && band.level == 0)
+                    continue; // its text is the summary
+            }
+            html += BandHtml(page, band, p + 1, count);
+        }
+    }
+    if (open >= 0)
+        html += QStringLiteral("</details>\n");
+    return html + kTail;
+}
+
+std::optional<Error> WriteText(const QString& path, const QString& text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return WriteError(path, file.errorString());
+    file.write(text.toUtf8());
+    if (!file.commit())
+        return WriteError(path, file.errorString());
+    return std::nullopt;
+}
+
+// The file of page `number` (from 1): the name chosen for the first, the
+// same name with "-2", "-3" ... before its extension for the others.
+QString PageFileName(const QString& path, int number)
+{
+    if (number == 1)
+        return path;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString name = info.completeBaseName() + QStringLiteral("-") + QString::number(number)
+        + (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
+    return info.dir().filePath(name);
+}
+
+QString PageLink(const QString& path, int number, const QString& caption, bool active)
+{
+    if (!active)
+        return QStringLiteral("<span class=\"n\">%1</span>").arg(caption);
+    const QString file = QFileInfo(PageFileName(path, number)).fileName();
+    return QStringLiteral("<a href=\"%1\">%2</a>")
+        .arg(Escaped(QString::fromLatin1(QUrl::toPercentEncoding(file))), caption);
+}
+
+QString PageHtml(const ReportPages& pages, const QString& title, const QString& path, int index)
+{
+    const int count = int(pages.size());
+    const ReportPage& page = *pages.at(index);
+    const int number = index + 1;
+    QString html = Head(title, page.fonts.get(),
+        QStringLiteral("nav a,nav span.n{margin-right:12px}\nnav span.n{position:static;color:#888}\n"));
+    html += QStringLiteral("<nav>") + PageLink(path, 1, QStringLiteral("First"), number > 1)
+        + PageLink(path, number - 1, QStringLiteral("Previous"), number > 1)
+        + PageLink(path, number + 1, QStringLiteral("Next"), number < count)
+        + PageLink(path, count, QStringLiteral("Last"), number < count)
+        + QStringLiteral(" Page %1 of %2</nav>\n").arg(number).arg(count);
+    html += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
+                .arg(Px(page.width), Px(page.height));
+    html += OpsHtml(page, 0, int(page.ops.size()), 0, 0, number, count);
+    html += QStringLiteral("</div>\n");
+    return html + kTail;
+}
+
+// Every page into a temporary file beside its target first; the targets are
+// replaced only once all of them are written.
+std::optional<Error> WritePageFiles(const ReportPages& pages, const QString& title, const QString& path)
+{
+    std::list<QTemporaryFile> files;
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString target = PageFileName(path, i + 1);
+        QTemporaryFile& file = files.emplace_back(target + QStringLiteral(".XXXXXX"));
+        if (!file.open())
+            return WriteError(target, file.errorString());
+        const QByteArray bytes = PageHtml(pages, title, path, i).toUtf8();
+        if (file.write(bytes) != bytes.size() || !file.flush())
+            return WriteError(target, file.errorString());
+        file.close();
+    }
+    int number = 1;
+    for (QTemporaryFile& file : files) {
+        const QString target = PageFileName(path, number++);
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+            | QFileDevice::ReadOther);
+        if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData())
+            != 0)
+            return WriteError(target, QString::fromLocal8Bit(std::strerror(errno)));
+        file.setAutoRemove(false);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Error> WriteReportPdf(
+    const ReportPages& pages, const PaperSetup& paper, const QString& title, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return WriteError(path, file.errorString());
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1440); // one unit a twip
+        writer.setPageLayout(QPageLayout(paper.size, paper.orientation, QMarginsF()));
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Albumvault"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return WriteError(path, QStringLiteral("the PDF writer cannot start"));
+        for (int i = 0; i < pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            PaintReportPage(painter, *pages.at(i), i, int(pages.size()));
+        }
+        painter.end();
+    }
+    if (!file.commit())
+        return WriteError(path, file.errorString());
+    return std::nullopt;
+}
+
+std::optional<Error> WriteReportHtml(
+    const ReportPages& pages, const QString& title, HtmlForm form, const QString& path)
+{
+    switch (form) {
+    case HtmlForm::OneFile:
+        return WriteText(path, FlowingHtml(pages, title, false));
+    case HtmlForm::DrillDown:
+        return WriteText(path, FlowingHtml(pages, title, true));
+    case HtmlForm::FilePerPage:
+        return WritePageFiles(pages, title, path);
+    }
+    return std::nullopt;
+}
+
+} // namespace alv

@@ -1,0 +1,367 @@
+#include "reports/ReportEngine.h"
+#include "reports/ReportPage.h"
+#include "support/PdfTools.h"
+#include "support/TestCollection.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace alv;
+
+class tst_ReportLayout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { SetReportDefinitionPath(QString()); }
+    void groupsBreakKeepAndRepeat();
+    void headerRepeatsOncePerPage();
+    void columnsSideBySide_data();
+    void columnsSideBySide();
+    void downColumnsFillThePageFirst();
+    void formatsBlanksAndPictures();
+    void sortsTextNumbersAndNull();
+    void slicesAndRepeatsLayOutAlike();
+    void cancelKeepsThePagesSoFar();
+    void unpreparedReportFails();
+
+private:
+    // Prepares `name` on `sql`, lays it out and writes it as a PDF; the path.
+    QString Pdf(const QString& name, const QString& sql, const PaperSetup& paper = {}, int* pages = nullptr);
+    // The lines of page `page` (from 1), blanks squeezed.
+    QStringList PageLines(const QString& pdf, int page);
+
+    std::unique_ptr<test::TestCollection> mCollection;
+    QTemporaryDir mDir;
+};
+
+namespace {
+
+const QString kTracks = QStringLiteral(
+    "SELECT tblArtists.Artist AS ArtistName, tblArtists.SortName, tblAlbums.Genre, tblAlbums.AlbumID, "
+    "tblAlbums.Title, tblTracks.TrackID, tblTracks.Title AS TrackTitle "
+    "FROM tblArtists JOIN tblAlbums ON tblAlbums.ArtistID = tblArtists.ArtistID "
+    "LEFT JOIN tblTracks ON tblTracks.AlbumID = tblAlbums.AlbumID");
+
+QStringList Numbered(const QString& prefix, int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names.append(prefix + QString::number(i));
+    return names;
+}
+
+// Whether `expected` appear in `lines` in this order (each a whole line).
+bool InOrder(const QStringList& lines, const QStringList& expected)
+{
+    qsizetype from = 0;
+    for (const QString& line : expected) {
+        const qsizetype at = lines.indexOf(line, from);
+        if (at < 0) {
+            qWarning() << "missing or out of order:" << line << "in" << lines;
+            return false;
+        }
+        from = at + 1;
+    }
+    return true;
+}
+
+// A page's drawing as text, to compare two layouts.
+QString Dump(const ReportPages& pages)
+{
+    QString dump;
+    for (const auto& page : pages) {
+        for (const ReportOp& op : page->ops)
+            dump += QStringLiteral("%1 %2 %3 %4 %5 %6|")
+                        .arg(int(op.kind))
+                        .arg(op.x)
+                        .arg(op.y)
+                        .arg(op.w)
+                        .arg(op.h)
+                        .arg(op.text);
+        dump += QStringLiteral("\n");
+    }
+    return dump;
+}
+
+} // namespace
+
+void tst_ReportLayout::initTestCase()
+{
+    test::UseTestEnvironment();
+    SetReportDefinitionPath(test::FixturePath(QStringLiteral("ReportLayouts.xml")));
+    mCollection = std::make_unique<test::TestCollection>();
+    test::TestCollection& c = *mCollection;
+    const int amy = c.AddArtist(QStringLiteral("Amy"));
+    const int bob = c.AddArtist(QStringLiteral("Bob"));
+    const int cid = c.AddArtist(QStringLiteral("Cid"));
+    c.AddAlbum(amy, QStringLiteral("Blue Train"), { QStringLiteral("So What"), QStringLiteral("Naima") });
+    c.AddAlbum(bob, QStringLiteral("Loud"), Numbered(QStringLiteral("Loud "), 8));
+    c.AddAlbum(cid, QStringLiteral("Quiet"), Numbered(QStringLiteral("Quiet "), 8));
+    c.Run(QStringLiteral(
+        "UPDATE tblAlbums SET Genre = CASE WHEN Title = 'Blue Train' THEN 'Jazz' ELSE 'Rock' END"));
+    c.AddAlbum(amy, QStringLiteral("Seven"), Numbered(QStringLiteral("S"), 7));
+    c.AddAlbum(amy, QStringLiteral("Two"), Numbered(QStringLiteral("T"), 2));
+    const int longAlbum = c.AddAlbum(amy, QStringLiteral("Long"));
+    c.Run(QStringLiteral("INSERT INTO tblTracks (AlbumID, TrackID, Title) "
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                         "SELECT ?, i, printf('L%03d', i) FROM n"),
+        { longAlbum });
+}
+
+QString tst_ReportLayout::Pdf(const QString& name, const QString& sql, const PaperSetup& paper, int* pages)
+{
+    PreparedReport prepared;
+    if (auto error
+        = PrepareReport(gDB, name, { sql, {} }, QStringLiteral("Title"), gPicturesPath, prepared)) {
+        QTest::qFail(qPrintable(error->description), __FILE__, __LINE__);
+        return {};
+    }
+    ReportPages laid;
+    if (auto error = LayoutReport(prepared, paper, laid))
+        QTest::qFail(qPrintable(error->description), __FILE__, __LINE__);
+    const QString path = mDir.filePath(name + QStringLiteral(".pdf"));
+    if (auto error = WriteReportPdf(laid, paper, QStringLiteral("Title of %1").arg(name), path))
+        QTest::qFail(qPrintable(error->description), __FILE__, __LINE__);
+    if (pages)
+        *pages = int(laid.size());
+    return path;
+}
+
+QStringList tst_ReportLayout::PageLines(const QString& pdf, int page)
+{
+    return test::TextLines(test::PdfPages(pdf, page, page).value(0));
+}
+
+void tst_ReportLayout::groupsBreakKeepAndRepeat()
+{
+    // 6 by 4 inches: eighteen bands of 250 twips between header and footer.
+    const PaperSetup small { QPageSize(QSizeF(6, 4), QPageSize::Inch), QPageLayout::Portrait };
+    int pages = 0;
+    const QString pdf = Pdf(QStringLiteral("Groups"),
+        kTracks + QStringLiteral(" WHERE tblAlbums.Genre IS NOT NULL"), small, &pages);
+    QCOMPARE(pages, 3);
+    QCOMPARE(test::PdfPageCount(pdf), 3);
+    QCOMPARE(test::PdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("Title of Groups"));
+
+    QVERIFY(InOrder(PageLines(pdf, 1),
+        { "Title", "Genre: Jazz", "Artist Amy", "Album Blue Train", "1: So What", "2: Naima",
+            "Tracks in Jazz: 2", "Page 1 of 3" }));
+    // Each genre starts a page; Cid's eleven lines do not fit under Bob's and move whole.
+    const QStringList second = PageLines(pdf, 2);
+    QVERIFY(InOrder(second,
+        { "Title", "Genre: Rock", "Artist Bob", "Album Loud", "1: Loud 1", "8: Loud 8", "Page 2 of 3" }));
+    QVERIFY(!second.join(QLatin1Char('\n')).contains(QLatin1String("Cid")));
+    QVERIFY(InOrder(PageLines(pdf, 3),
+        { "Title", "Genre: Rock", "Artist Cid", "Album Quiet", "1: Quiet 1", "8: Quiet 8",
+            "Tracks in Rock: 16", "All tracks: 18", "Page 3 of 3" }));
+}
+
+void tst_ReportLayout::headerRepeatsOncePerPage()
+{
+    // Twenty bands a page: Jazz takes nineteen, so Rock's header would be
+    // the last band of the first page; it goes over with its first track.
+    const PaperSetup small { QPageSize(QSizeF(6, 4), QPageSize::Inch), QPageLayout::Portrait };
+    int pages = 0;
+    const QString pdf = Pdf(QStringLiteral("Repeated Header"),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 43) "
+                       "SELECT CASE WHEN i <= 18 THEN 'Jazz' ELSE 'Rock' END AS Genre, i AS TrackID, "
+                       "'Track ' || i AS TrackTitle FROM n"),
+        small, &pages);
+    QCOMPARE(pages, 3);
+    QCOMPARE(PageLines(pdf, 1).last(), QStringLiteral("Track 18"));
+    const QStringList second = PageLines(pdf, 2);
+    QCOMPARE(second.mid(0, 2), QStringList({ "Genre: Rock", "Track 19" }));
+    QCOMPARE(second.last(), QStringLiteral("Track 37"));
+    QCOMPARE(PageLines(pdf, 3).mid(0, 2), QStringList({ "Genre: Rock", "Track 38" }));
+}
+
+void tst_ReportLayout::columnsSideBySide_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("albums");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("down") << "Columns Down"
+                          << "'Seven', 'Two'"
+                          << QStringList { "Album Seven", "S1 S4 S7", "S2 S5", "S3 S6", "Album Two",
+                                 "T1 T2" };
+    QTest::newRow("across") << "Columns Across"
+                            << "'Seven', 'Two'"
+                            << QStringList { "Album Seven", "S1 S2 S3", "S4 S5 S6", "S7", "Album Two",
+                                   "T1 T2" };
+    // Blue Train and Loud fill the first column; Quiet would not fit under
+    // them, so it heads the second.
+    QTest::newRow("whole groups") << "Album Blocks"
+                                  << "'Blue Train', 'Loud', 'Quiet', 'Seven'"
+                                  << QStringList { "Album Blue Train Album Quiet", "So What Quiet 1",
+                                         "Naima Quiet 2" };
+}
+
+void tst_ReportLayout::columnsSideBySide()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, albums);
+    QFETCH(QStringList, lines);
+    const PaperSetup small { QPageSize(QSizeF(6, 4), QPageSize::Inch), QPageLayout::Portrait };
+    const QString pdf
+        = Pdf(name, kTracks + QStringLiteral(" WHERE tblAlbums.Title IN (%1)").arg(albums), small);
+    QVERIFY(InOrder(PageLines(pdf, 1), lines));
+}
+
+void tst_ReportLayout::downColumnsFillThePageFirst()
+{
+    int pages = 0;
+    const QString pdf = Pdf(QStringLiteral("Columns Down"),
+        kTracks + QStringLiteral(" WHERE tblAlbums.Title = 'Long'"), {}, &pages);
+    QCOMPARE(pages, 2);
+    // Row i of a full page holds tracks i, i + R and i + 2R, R its rows.
+    const QStringList first = PageLines(pdf, 1);
+    QCOMPARE(first.value(0), QStringLiteral("Album Long"));
+    const QStringList cells = first.value(1).split(QLatin1Char(' '));
+    QCOMPARE(cells.size(), 3);
+    QCOMPARE(cells.at(0), QStringLiteral("L001"));
+    const int rows = cells.at(1).mid(1).toInt() - 1;
+    QVERIFY(rows > 20);
+    QCOMPARE(cells.at(2).mid(1).toInt(), 2 * rows + 1);
+    QCOMPARE(first.value(rows),
+        QStringLiteral("L%1 L%2 L%3")
+            .arg(rows, 3, 10, QLatin1Char('0'))
+            .arg(2 * rows, 3, 10, QLatin1Char('0'))
+            .arg(3 * rows, 3, 10, QLatin1Char('0')));
+    QCOMPARE(first.value(rows + 1), QStringLiteral("Page 1 of 2"));
+    // The rest is balanced on the second page.
+    const int rest = 300 - 3 * rows;
+    const int balanced = (rest + 2) / 3;
+    const QStringList second = PageLines(pdf, 2);
+    QCOMPARE(second.value(0),
+        QStringLiteral("L%1 L%2 L%3")
+            .arg(3 * rows + 1, 3, 10, QLatin1Char('0'))
+            .arg(3 * rows + 1 + balanced, 3, 10, QLatin1Char('0'))
+            .arg(3 * rows + 1 + 2 * balanced, 3, 10, QLatin1Char('0')));
+}
+
+void tst_ReportLayout::formatsBlanksAndPictures()
+{
+    test::TestCollection& c = *mCollection;
+    const int low = c.AddArtist(QStringLiteral("Low"));
+    c.AddAlbum(
+        low, QStringLiteral("Short"), { QStringLiteral("a"), QStringLiteral("b") }, QStringLiteral("pic1"));
+    c.AddAlbum(low, QStringLiteral("A very long album title that will never fit in its column at all"), {},
+        QStringLiteral("nofile"));
+    c.AddAlbum(low, QStringLiteral("Third"), {}, QStringLiteral("../Outside"));
+    const QString notes
+        = QStringLiteral("one two three four five six seven eight nine ten eleven twelve thirteen");
+    c.Run(QStringLiteral("UPDATE tblAlbums SET Price = 12.5, Quantity = 2, Trade = -1, Jukebox_Slot = '007', "
+                         "Lent_to = 'Ann', Notes = ? WHERE Title = 'Short'"),
+        { notes });
+    c.Run(QStringLiteral(
+        "UPDATE tblAlbums SET Price = 1000, Quantity = 1, Jukebox_Slot = '' WHERE Title LIKE 'A very%'"));
+    QImage cover(40, 40, QImage::Format_RGB32);
+    cover.fill(Qt::darkBlue);
+    QVERIFY(cover.save(QDir(gPicturesPath).filePath(QStringLiteral("pic1F.jpg"))));
+    // Where the unsafe key would reach, were it used.
+    QVERIFY(cover.save(QDir(c.Folder()).filePath(QStringLiteral("OutsideF.jpg"))));
+
+    // A report of this name is given the pictures folder.
+    const QString pdf = Pdf(QStringLiteral("Album List (2 columns)"),
+        QStringLiteral(
+            "SELECT AlbumID, Title, Price, Quantity, DateAdded, Trade, NumTracks, Jukebox_Slot, Lent_to, "
+            "Notes, TitleUId, Artist AS ArtistName FROM tblAlbums WHERE ArtistID = ")
+            + QString::number(low));
+    QCOMPARE(test::PdfImageCount(pdf), 1);
+    const QStringList lines = PageLines(pdf, 1);
+    QCOMPARE(lines.value(1), QStringLiteral("Short $12.50 1/2/2026 1/2/2026 3:04:05 AM Yes [ 2] Slot 007"));
+    QCOMPARE(lines.value(2), QStringLiteral("Lent to Ann"));
+    // The notes wrap onto lines of their own, every word kept.
+    QStringList wrapped;
+    for (int i = 3; i < lines.size() && !lines.at(i).startsWith(QLatin1String("Low")); ++i)
+        wrapped.append(lines.at(i));
+    QVERIFY(wrapped.size() >= 2);
+    QCOMPARE(wrapped.join(QLatin1Char(' ')), notes);
+    const QString text = lines.join(QLatin1Char('\n'));
+    QVERIFY(text.contains(
+        QRegularExpression(QStringLiteral("^Low \\.{20,}$"), QRegularExpression::MultilineOption)));
+    // Cut at its box, no slot, no lending line.
+    const QString longLine = lines.filter(QStringLiteral("A very long")).value(0);
+    QVERIFY(longLine.startsWith(QLatin1String("A very long album")));
+    QVERIFY(!longLine.contains(QLatin1String("at all")));
+    QVERIFY(longLine.contains(QLatin1String("$1,000.00")));
+    QVERIFY(longLine.contains(QLatin1String(" No ")));
+    QVERIFY(!longLine.contains(QLatin1String("Slot")));
+    QCOMPARE(text.count(QLatin1String("Lent to")), 1);
+    QVERIFY(lines.contains(QStringLiteral("Total: $1,025.00 in 3 albums")));
+}
+
+void tst_ReportLayout::sortsTextNumbersAndNull()
+{
+    const QString pdf = Pdf(QStringLiteral("Sorting"),
+        QStringLiteral(
+            "SELECT column1 AS ArtistName, column2 AS Price FROM (VALUES ('Zoë', 1), ('The Beatles', 2), "
+            "('eagle', 3), ('Émile', 4), (NULL, 5), ('apple', 6), ('Banana', 7), ('eagle', 9), ('Eagle', "
+            "10))"));
+    QCOMPARE(PageLines(pdf, 1),
+        QStringList({ "[] 5", "n=1", "[apple] 6", "n=1", "[Banana] 7", "n=1", "[The Beatles] 2", "n=1",
+            "[Eagle] 10", "[eagle] 9", "[eagle] 3", "n=3", "[Émile] 4", "n=1", "[Zoë] 1", "n=1" }));
+}
+
+void tst_ReportLayout::slicesAndRepeatsLayOutAlike()
+{
+    const PaperSetup small { QPageSize(QSizeF(6, 4), QPageSize::Inch), QPageLayout::Portrait };
+    for (const QString& name :
+        { QStringLiteral("Groups"), QStringLiteral("Columns Down"), QStringLiteral("Album Blocks") }) {
+        PreparedReport prepared;
+        QVERIFY(!PrepareReport(gDB, name, { kTracks, {} }, QStringLiteral("T"), QString(), prepared));
+        ReportPages whole;
+        QVERIFY(!LayoutReport(prepared, small, whole));
+        ReportLayouter layouter(prepared, small);
+        while (layouter.Step(1)) { }
+        QVERIFY(!layouter.WasCancelled());
+        QCOMPARE(Dump(layouter.Pages()), Dump(whole));
+        QVERIFY(whole.size() > 1);
+    }
+}
+
+void tst_ReportLayout::cancelKeepsThePagesSoFar()
+{
+    // 300 tracks three to a line, about twenty lines a page.
+    PreparedReport prepared;
+    QVERIFY(!PrepareReport(gDB, QStringLiteral("Columns Across"),
+        { kTracks + QStringLiteral(" WHERE tblAlbums.Title = 'Long'"), {} }, QStringLiteral("T"), QString(),
+        prepared));
+    const PaperSetup small { QPageSize(QSizeF(6, 4), QPageSize::Inch), QPageLayout::Portrait };
+    ReportLayouter layouter(prepared, small);
+    QVERIFY(layouter.IsBusy());
+    QVERIFY(layouter.Step(1)); // sorts
+    for (int i = 0; i < 100; ++i)
+        QVERIFY(layouter.Step(1));
+    layouter.Cancel();
+    QVERIFY(!layouter.IsBusy());
+    QVERIFY(layouter.WasCancelled());
+    QVERIFY(!layouter.Step());
+    QVERIFY(!layouter.Failure());
+    // The first full page and the one under way, up to the last full line.
+    QCOMPARE(layouter.Pages().size(), 2);
+    const QString dump = Dump(layouter.Pages());
+    QVERIFY(dump.contains(QLatin1String("L099")));
+    QVERIFY(!dump.contains(QLatin1String("L100")));
+
+    ReportPages whole;
+    QVERIFY(!LayoutReport(prepared, small, whole));
+    QVERIFY(whole.size() > 2);
+}
+
+void tst_ReportLayout::unpreparedReportFails()
+{
+    ReportPages pages;
+    const std::optional<Error> error = LayoutReport(PreparedReport(), PaperSetup(), pages);
+    QVERIFY(error);
+    QCOMPARE(error->number, ReportError::Layout);
+    QVERIFY(pages.isEmpty());
+}
+
+QTEST_MAIN(tst_ReportLayout)
+#include "tst_ReportLayout.moc"

@@ -1,0 +1,243 @@
+#include "reports/ReportDefinition.h"
+#include "reports/ReportEngine.h"
+#include "support/TestCollection.h"
+#include "support/TestEnv.h"
+#include "support/TestFiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace alv;
+
+class tst_ReportPrepare : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { test::UseTestEnvironment(); }
+    void cleanup() { SetReportDefinitionPath(QString()); }
+    void definitionPathIsBesideTheProgram();
+    void failures_data();
+    void failures();
+    void namedFieldsAreSet();
+    void statisticsCountTheWholeCollection();
+    void formats_data();
+    void formats();
+    void installedLayoutsRead();
+};
+
+void tst_ReportPrepare::definitionPathIsBesideTheProgram()
+{
+    QCOMPARE(
+        ReportDefinitionPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/AlvReports.xml"));
+    SetReportDefinitionPath(QStringLiteral("/elsewhere/r.xml"));
+    QCOMPARE(ReportDefinitionPath(), QStringLiteral("/elsewhere/r.xml"));
+}
+
+namespace {
+
+// A definition with one report "Bad" whose detail band holds `item` on line 5.
+QByteArray OneItem(const QByteArray& item)
+{
+    return "<?xml version=\"1.0\"?>\n<reports version=\"1\">\n<report name=\"Bad\">\n<field "
+           "name=\"TitleLbl\"/>\n"
+           "<detail><band>"
+        + item + "</band></detail>\n</report>\n</reports>\n";
+}
+
+const QString kTitles = QStringLiteral("SELECT Title FROM tblAlbums");
+
+} // namespace
+
+void tst_ReportPrepare::failures_data()
+{
+    QTest::addColumn<QByteArray>("definition"); // empty: the fixture file; "-": no file
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing file")
+        << QByteArray("-") << "Bad" << kTitles << ReportError::Definition
+        << "The report definition file \"%1\" cannot be read: No such file or directory.";
+    QTest::newRow("unknown name") << QByteArray() << "Nonesuch" << kTitles << ReportError::Definition
+                                  << "The report definition file holds no report named \"Nonesuch\".";
+    QTest::newRow("unknown element") << OneItem("<frob/>") << "Bad" << kTitles << ReportError::Definition
+                                     << "Report \"Bad\", line 5: unknown element <frob>.";
+    QTest::newRow("unknown attribute")
+        << OneItem("<text value=\"x\" colour=\"red\"/>") << "Bad" << kTitles << ReportError::Definition
+        << "Report \"Bad\", line 5, <text>: unknown attribute \"colour\".";
+    QTest::newRow("bad number")
+        << OneItem("<text x=\"left\"/>") << "Bad" << kTitles << ReportError::Definition
+        << "Report \"Bad\", line 5, <text>: \"left\" is not a valid x (a number from 0 to 100000).";
+    QTest::newRow("open placeholder")
+        << OneItem("<text value=\"{Title\"/>") << "Bad" << kTitles << ReportError::Definition
+        << "Report \"Bad\", line 5, <text>: value \"{Title\": a \"{\" without its \"}\" (write \"{{\" for "
+           "the brace itself).";
+    QTest::newRow("unknown function")
+        << OneItem("<text value=\"{upper(Title)}\"/>") << "Bad" << kTitles << ReportError::Definition
+        << "Report \"Bad\", line 5, <text>: value \"{upper(Title)}\": {upper(Title)}: "
+           "there is no function upper().";
+    QTest::newRow("sum in a sort")
+        << QByteArray("<reports version=\"1\"><report name=\"Bad\">\n<sort by=\"sum(Price)\"/>"
+                      "</report></reports>")
+        << "Bad" << kTitles << ReportError::Definition
+        << "Report \"Bad\", line 2, <sort>: by \"sum(Price)\": sum() cannot be used here.";
+    QTest::newRow("not XML")
+        << QByteArray("<reports version=\"1\">\n<report name=\"Bad\">\n</reports>\n") << "Bad" << kTitles
+        << ReportError::Definition
+        << "The report definition file is not well-formed XML: Opening and ending tag mismatch. (line 3).";
+    QTest::newRow("other version")
+        << QByteArray("<reports version=\"2\"/>") << "Bad" << kTitles << ReportError::Definition
+        << "The report definition file is in format version \"2\"; this program reads version 1.";
+    QTest::newRow("unbound column")
+        << QByteArray() << "Unbound Column" << kTitles << ReportError::Prepare
+        << "Report \"Unbound Column\", line %2, <text>: the record source has no column \"Nonesuch\".";
+    QTest::newRow("missing named field")
+        << QByteArray() << "Database Statistics by Media Type"
+        << "SELECT MediaType, Count(AlbumID) AS AlbumCount FROM tblAlbums GROUP BY MediaType"
+        << ReportError::Prepare
+        << "Report \"Database Statistics by Media Type\" has no field \"LabelTrackCount\".";
+    QTest::newRow("rejected SQL") << QByteArray() << "Full Album Data"
+                                  << "SELECT Title FROM tblNope" << 1 << "no such table: tblNope";
+}
+
+void tst_ReportPrepare::failures()
+{
+    QFETCH(QByteArray, definition);
+    QFETCH(QString, name);
+    QFETCH(QString, sql);
+    QFETCH(int, number);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QString path = test::FixturePath(QStringLiteral("ReportLayouts.xml"));
+    if (!definition.isEmpty()) {
+        path = dir.filePath(QStringLiteral("AlvReports.xml"));
+        if (definition != "-")
+            test::WriteBytes(path, definition);
+    }
+    SetReportDefinitionPath(path);
+    test::TestCollection c;
+    c.AddAlbum(c.AddArtist(QStringLiteral("Low")), QStringLiteral("Things"));
+
+    PreparedReport prepared;
+    const std::optional<Error> error
+        = PrepareReport(c.Db(), name, { sql, {} }, QStringLiteral("T"), QStringLiteral("/p"), prepared);
+    QVERIFY(error);
+    if (message.contains(QLatin1String("%1")))
+        message = message.arg(path);
+    if (message.contains(QLatin1String("%2"))) // the line of the fixture that names the column
+        message = message.arg(
+            QString(test::Bytes(path)).left(test::Bytes(path).indexOf("{Nonesuch}")).count(QLatin1Char('\n'))
+            + 1);
+    QCOMPARE(error->description, message);
+    QCOMPARE(error->number, number);
+    QVERIFY(!prepared.layout);
+}
+
+void tst_ReportPrepare::namedFieldsAreSet()
+{
+    SetReportDefinitionPath(test::FixturePath(QStringLiteral("ReportLayouts.xml")));
+    test::TestCollection c;
+    c.AddAlbum(c.AddArtist(QStringLiteral("Low")), QStringLiteral("Things"));
+    PreparedReport prepared;
+    QVERIFY(!PrepareReport(c.Db(), QStringLiteral("Full Album Data"),
+        { kTitles + QStringLiteral(" WHERE Title = ?"), { QStringLiteral("Things") } }, QString(),
+        QStringLiteral("/pictures"), prepared));
+    QCOMPARE(prepared.name, QStringLiteral("Full Album Data"));
+    QCOMPARE(prepared.rows.RowCount(), 1);
+    QCOMPARE(prepared.fields.value(QStringLiteral("TitleLbl"), QStringLiteral("unset")), QString());
+    QCOMPARE(prepared.fields.value(QStringLiteral("PicturePath")), QStringLiteral("/pictures"));
+    QCOMPARE(prepared.fields.size(), 2);
+
+    // Any other report gets the title alone.
+    QVERIFY(!PrepareReport(c.Db(), QStringLiteral("Sorting"),
+        { QStringLiteral("SELECT 'x' AS ArtistName, 1 AS Price"), {} }, QStringLiteral("My list"),
+        QStringLiteral("/pictures"), prepared));
+    QCOMPARE(prepared.fields,
+        (QHash<QString, QString> { { QStringLiteral("TitleLbl"), QStringLiteral("My list") } }));
+}
+
+void tst_ReportPrepare::statisticsCountTheWholeCollection()
+{
+    SetReportDefinitionPath(test::FixturePath(QStringLiteral("ReportLayouts.xml")));
+    test::TestCollection c;
+    const int low = c.AddArtist(QStringLiteral("Low"));
+    c.AddArtist(QStringLiteral("Yes"));
+    c.AddArtist(QStringLiteral("Can"));
+    c.AddAlbum(low, QStringLiteral("Rock One"), { QStringLiteral("a"), QStringLiteral("b") });
+    c.AddAlbum(
+        low, QStringLiteral("Jazz One"), { QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e") });
+    c.Run(QStringLiteral(
+        "UPDATE tblAlbums SET Genre = CASE WHEN Title LIKE 'Rock%' THEN 'Rock' ELSE 'Jazz' END"));
+    PreparedReport prepared;
+    QVERIFY(!PrepareReport(c.Db(), QStringLiteral("Database Statistics by Genre"),
+        { QStringLiteral(
+              "SELECT Genre, Count(AlbumID) AS AlbumCount FROM tblAlbums WHERE Genre = ? GROUP BY Genre"),
+            { QStringLiteral("Rock") } },
+        QStringLiteral("Stats"), QString(), prepared));
+    QCOMPARE(prepared.rows.RowCount(), 1);
+    QCOMPARE(prepared.fields.value(QStringLiteral("LabelArtistCount")), QStringLiteral("3"));
+    QCOMPARE(prepared.fields.value(QStringLiteral("LabelTrackCount")), QStringLiteral("5"));
+}
+
+void tst_ReportPrepare::formats_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("text");
+    const int none = int(ReportFormat::None);
+    const int currency = int(ReportFormat::Currency);
+    const int date = int(ReportFormat::Date);
+    const int dateTime = int(ReportFormat::DateTime);
+    const int yesNo = int(ReportFormat::YesNo);
+    const int right2 = int(ReportFormat::Right2);
+    const QVariant null;
+    const QVariant when(QStringLiteral("2026-11-02 15:04:05"));
+    QTest::newRow("null") << null << currency << QString();
+    QTest::newRow("whole real") << QVariant(2.0) << none << "2";
+    QTest::newRow("real") << QVariant(12.25) << none << "12.25";
+    QTest::newRow("integer") << QVariant(qint64(-7)) << none << "-7";
+    QTest::newRow("text kept") << QVariant(QStringLiteral("<b>&x")) << none << "<b>&x";
+    QTest::newRow("currency") << QVariant(1234.5) << currency << "$1,234.50";
+    QTest::newRow("currency millions") << QVariant(1234567.891) << currency << "$1,234,567.89";
+    QTest::newRow("currency negative") << QVariant(-3) << currency << "-$3.00";
+    QTest::newRow("currency of text") << QVariant(QStringLiteral("12")) << currency << "$12.00";
+    QTest::newRow("short date") << when << date << "11/2/2026";
+    QTest::newRow("date and time") << when << dateTime << "11/2/2026 3:04:05 PM";
+    QTest::newRow("morning") << QVariant(QStringLiteral("2026-01-02 00:00:09")) << dateTime
+                             << "1/2/2026 12:00:09 AM";
+    QTest::newRow("not a date") << QVariant(QStringLiteral("soon")) << date << "soon";
+    QTest::newRow("yes") << QVariant(-1) << yesNo << "Yes";
+    QTest::newRow("no") << QVariant(0) << yesNo << "No";
+    QTest::newRow("one digit") << QVariant(3) << right2 << " 3";
+    QTest::newRow("two digits") << QVariant(12) << right2 << "12";
+    QTest::newRow("three digits") << QVariant(123) << right2 << "123";
+}
+
+void tst_ReportPrepare::formats()
+{
+    QFETCH(QVariant, value);
+    QFETCH(int, format);
+    QFETCH(QString, text);
+    QCOMPARE(ReportValueText(value, ReportFormat(format)), text);
+}
+
+void tst_ReportPrepare::installedLayoutsRead()
+{
+    QFile file(test::DataPath(QStringLiteral("AlvReports.xml")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    std::vector<std::shared_ptr<ReportLayout>> layouts;
+    const std::optional<Error> error = ReadReportLayouts(file.readAll(), layouts);
+    QVERIFY2(!error, error ? qPrintable(error->description) : "");
+    QStringList names;
+    for (const auto& layout : layouts) {
+        names.append(layout->name);
+        QVERIFY(layout->FieldIndex(QStringLiteral("TitleLbl")) >= 0);
+    }
+    QVERIFY(names.contains(QStringLiteral("Bench Album List")));
+    QVERIFY(names.contains(QStringLiteral("Bench Track List")));
+}
+
+QTEST_MAIN(tst_ReportPrepare)
+#include "tst_ReportPrepare.moc"

@@ -1,0 +1,189 @@
+#include "reports/ReportEngine.h"
+#include "support/TestCollection.h"
+#include "support/TestEnv.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace alv;
+
+class tst_ReportWriters : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { SetReportDefinitionPath(QString()); }
+    void oneFile();
+    void filePerPage();
+    void drillDown();
+    void picturesAreEmbedded();
+    void unwritableTargetFails();
+
+private:
+    ReportPages Pages(const QString& name, const QString& sql);
+    QString Html(const QString& file) const { return QString::fromUtf8(test::Bytes(mDir.filePath(file))); }
+
+    std::unique_ptr<test::TestCollection> mCollection;
+    QTemporaryDir mDir;
+    const QString mTitle = QStringLiteral("<b>&x");
+    const PaperSetup mSmall { QPageSize(QSizeF(6, 4), QPageSize::Inch), QPageLayout::Portrait };
+};
+
+namespace {
+
+const QString kTracks = QStringLiteral(
+    "SELECT tblArtists.Artist AS ArtistName, tblArtists.SortName, tblAlbums.Genre, tblAlbums.AlbumID, "
+    "tblAlbums.Title, tblTracks.TrackID, tblTracks.Title AS TrackTitle "
+    "FROM tblArtists JOIN tblAlbums ON tblAlbums.ArtistID = tblArtists.ArtistID "
+    "LEFT JOIN tblTracks ON tblTracks.AlbumID = tblAlbums.AlbumID");
+
+QStringList Numbered(const QString& prefix, int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names.append(prefix + QString::number(i));
+    return names;
+}
+
+} // namespace
+
+void tst_ReportWriters::initTestCase()
+{
+    test::UseTestEnvironment();
+    SetReportDefinitionPath(test::FixturePath(QStringLiteral("ReportLayouts.xml")));
+    mCollection = std::make_unique<test::TestCollection>();
+    test::TestCollection& c = *mCollection;
+    c.AddAlbum(c.AddArtist(QStringLiteral("Amy")), QStringLiteral("Blue Train"),
+        { QStringLiteral("So What"), QStringLiteral("<i>x</i> & y") }, QStringLiteral("pic1"));
+    c.AddAlbum(
+        c.AddArtist(QStringLiteral("Bob")), QStringLiteral("Loud"), Numbered(QStringLiteral("Loud "), 8));
+    c.AddAlbum(
+        c.AddArtist(QStringLiteral("Cid")), QStringLiteral("Quiet"), Numbered(QStringLiteral("Quiet "), 8));
+    c.Run(QStringLiteral(
+        "UPDATE tblAlbums SET Genre = CASE WHEN Title = 'Blue Train' THEN 'Jazz' ELSE 'Rock' END"));
+}
+
+ReportPages tst_ReportWriters::Pages(const QString& name, const QString& sql)
+{
+    PreparedReport prepared;
+    if (auto error = PrepareReport(gDB, name, { sql, {} }, mTitle, gPicturesPath, prepared))
+        QTest::qFail(qPrintable(error->description), __FILE__, __LINE__);
+    ReportPages pages;
+    if (auto error = LayoutReport(prepared, mSmall, pages))
+        QTest::qFail(qPrintable(error->description), __FILE__, __LINE__);
+    return pages;
+}
+
+void tst_ReportWriters::oneFile()
+{
+    const ReportPages pages = Pages(QStringLiteral("Groups"), kTracks);
+    QCOMPARE(pages.size(), 3);
+    QVERIFY(!WriteReportHtml(pages, mTitle, HtmlForm::OneFile, mDir.filePath(QStringLiteral("one.htm"))));
+    const QString html = Html(QStringLiteral("one.htm"));
+    QVERIFY(html.startsWith(QLatin1String("<!DOCTYPE html>")));
+    QVERIFY(html.contains(QLatin1String("<meta charset=\"utf-8\">")));
+    QVERIFY(html.contains(QLatin1String("<title>&lt;b&gt;&amp;x</title>")));
+    QVERIFY(!html.contains(QLatin1String("<b>&x")));
+    QVERIFY(html.contains(QLatin1String("&lt;i&gt;x&lt;/i&gt; &amp; y")));
+    QVERIFY(!html.contains(QLatin1String("<i>")));
+    QVERIFY(!html.contains(QLatin1String("<script"), Qt::CaseInsensitive));
+    // The title heads it once; the rows follow in order, the header repeated
+    // on a page of its own and the page footers left out.
+    QCOMPARE(html.count(QLatin1String("&lt;b&gt;&amp;x")), 2); // <title> and the page header
+    QCOMPARE(html.count(QLatin1String("Genre: Rock")), 1);
+    QVERIFY(!html.contains(QLatin1String("Page 1 of")));
+    qsizetype at = 0;
+    for (const QString& text :
+        { QStringLiteral("Genre: Jazz"), QStringLiteral("So What"), QStringLiteral("Genre: Rock"),
+            QStringLiteral("Loud 8"), QStringLiteral("Quiet 1"), QStringLiteral("All tracks: 18") }) {
+        const qsizetype next = html.indexOf(text, at);
+        QVERIFY2(next > at, qPrintable(text));
+        at = next;
+    }
+}
+
+void tst_ReportWriters::filePerPage()
+{
+    const ReportPages pages = Pages(QStringLiteral("Groups"), kTracks);
+    QVERIFY(
+        !WriteReportHtml(pages, mTitle, HtmlForm::FilePerPage, mDir.filePath(QStringLiteral("paged.htm"))));
+    QCOMPARE(QDir(mDir.path()).entryList({ QStringLiteral("paged*") }),
+        QStringList({ "paged-2.htm", "paged-3.htm", "paged.htm" }));
+    const QString first = Html(QStringLiteral("paged.htm"));
+    const QString second = Html(QStringLiteral("paged-2.htm"));
+    const QString last = Html(QStringLiteral("paged-3.htm"));
+    QVERIFY(first.contains(QLatin1String("<title>&lt;b&gt;&amp;x</title>")));
+    QVERIFY(first.contains(QLatin1String("Page 1 of 3")));
+    QVERIFY(
+        first.contains(QLatin1String("<span class=\"n\">First</span><span class=\"n\">Previous</span>"
+                                     "<a href=\"paged-2.htm\">Next</a><a href=\"paged-3.htm\">Last</a>")));
+    QVERIFY(
+        second.contains(QLatin1String("<a href=\"paged.htm\">First</a><a href=\"paged.htm\">Previous</a>"
+                                      "<a href=\"paged-3.htm\">Next</a><a href=\"paged-3.htm\">Last</a>")));
+    QVERIFY(second.contains(QLatin1String("Page 2 of 3")));
+    QVERIFY(second.contains(QLatin1String("Loud 8")));
+    QVERIFY(!second.contains(QLatin1String("Quiet 1")));
+    QVERIFY(last.contains(QLatin1String("<span class=\"n\">Next</span><span class=\"n\">Last</span>")));
+    QVERIFY(last.contains(QLatin1String("Quiet 8")));
+}
+
+void tst_ReportWriters::drillDown()
+{
+    const ReportPages pages = Pages(QStringLiteral("Groups"), kTracks);
+    QVERIFY(!WriteReportHtml(pages, mTitle, HtmlForm::DrillDown, mDir.filePath(QStringLiteral("drill.htm"))));
+    const QString html = Html(QStringLiteral("drill.htm"));
+    // One fold for each genre, its header the summary, all its rows inside.
+    QCOMPARE(html.count(QLatin1String("<details>")), 2);
+    QCOMPARE(html.count(QLatin1String("</details>")), 2);
+    const qsizetype jazz = html.indexOf(QLatin1String("<details><summary>Genre: Jazz</summary>"));
+    const qsizetype rock = html.indexOf(QLatin1String("<details><summary>Genre: Rock</summary>"));
+    QVERIFY(jazz > 0 && rock > jazz);
+    QVERIFY(html.indexOf(QLatin1String("So What")) > jazz && html.indexOf(QLatin1String("So What")) < rock);
+    const qsizetype close = html.lastIndexOf(QLatin1String("</details>"));
+    QVERIFY(html.indexOf(QLatin1String("Quiet 8")) > rock && html.indexOf(QLatin1String("Quiet 8")) < close);
+    QVERIFY(html.indexOf(QLatin1String("All tracks: 18")) > close);
+    QVERIFY(!html.contains(QLatin1String("<script"), Qt::CaseInsensitive));
+}
+
+void tst_ReportWriters::picturesAreEmbedded()
+{
+    QImage cover(200, 100, QImage::Format_RGB32);
+    cover.fill(Qt::darkRed);
+    QVERIFY(cover.save(QDir(gPicturesPath).filePath(QStringLiteral("pic1F.jpg"))));
+    const ReportPages pages = Pages(QStringLiteral("Album List (2 columns)"),
+        QStringLiteral(
+            "SELECT AlbumID, Title, Price, Quantity, DateAdded, Trade, NumTracks, Jukebox_Slot, Lent_to, "
+            "Notes, TitleUId, Artist AS ArtistName FROM tblAlbums"));
+    QVERIFY(
+        !WriteReportHtml(pages, mTitle, HtmlForm::OneFile, mDir.filePath(QStringLiteral("pictures.htm"))));
+    const QString html = Html(QStringLiteral("pictures.htm"));
+    QCOMPARE(html.count(QLatin1String("<img alt=\"\" src=\"data:image/jpeg;base64,")), 1);
+    // At twice the box's size on the screen (600 twips, 40 pixels), its shape kept.
+    const qsizetype start = html.indexOf(QLatin1String("base64,")) + 7;
+    const QImage embedded = QImage::fromData(
+        QByteArray::fromBase64(html.mid(start, html.indexOf(QLatin1Char('"'), start) - start).toLatin1()),
+        "JPEG");
+    QCOMPARE(embedded.size(), QSize(80, 40));
+}
+
+void tst_ReportWriters::unwritableTargetFails()
+{
+    const ReportPages pages = Pages(QStringLiteral("Groups"), kTracks);
+    const QString missing = mDir.filePath(QStringLiteral("no/such/folder/r"));
+    for (int form = -1; form < 3; ++form) {
+        const QString path = missing + QString::number(form);
+        const std::optional<Error> error = form < 0 ? WriteReportPdf(pages, mSmall, mTitle, path)
+                                                    : WriteReportHtml(pages, mTitle, HtmlForm(form), path);
+        QVERIFY(error);
+        QCOMPARE(error->number, ReportError::Write);
+        QVERIFY2(
+            error->description.startsWith(QStringLiteral("The report cannot be saved as \"%1\": ").arg(path)),
+            qPrintable(error->description));
+    }
+}
+
+QTEST_MAIN(tst_ReportWriters)
+#include "tst_ReportWriters.moc"
