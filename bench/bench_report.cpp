@@ -180,6 +180,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gAppName = QStringLiteral("Albumvault");
+    // The definition file is copied beside the program, one folder up from here.
+    alv::SetReportDefinitionPath(QDir(app.applicationDirPath()).filePath(QStringLiteral("../AlvReports.xml")));
     QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args.first() == QLatin1String("--one"))
         return RunOne(args.at(1), args.at(2).toInt());
