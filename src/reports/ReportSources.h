@@ -1,0 +1,68 @@
+#pragma once
+
+// The record sources of the reports: the album filter of the Reports window,
+// the albums checked or unchecked there, and the SQL each report reads, with
+// every outside value bound. The SQL keeps the column names and the meaning
+// the report layouts rely on.
+
+#include "reports/ReportEngine.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+namespace alv {
+
+// The Reports window's filters; a text that is blank sets no condition.
+struct AlbumFilterChoice {
+    QString genre;
+    QString subGenre;
+    QString mediaType;
+    QString location;
+    QString rating;
+};
+
+// One condition of a WHERE clause with its bound values.
+struct SqlCondition {
+    QString sql;
+    QVariantList values;
+
+    bool operator==(const SqlCondition&) const = default;
+};
+
+// The album filter: the chosen filters' conditions, then the condition the
+// selected report carries in the album list ("Albums by Rating", "Albums by
+// Slot", "Album Trade List", "Borrowed or Loaned Albums").
+QList<SqlCondition> AlbumFilterConditions(const AlbumFilterChoice& filters, const QString& reportName);
+
+// " Where " and the conditions joined by " And ", with their values in
+// order; empty for no condition.
+ReportSource WhereOf(const QList<SqlCondition>& conditions);
+
+// The album list of the Reports window: AlbumID and ArtistAlbumName ("The "
+// and the artist, " - " and the title) of the albums the filter leaves,
+// ordered by the artist's sort name and the title.
+ReportSource AlbumPickerSource(const QList<SqlCondition>& albumFilter);
+
+enum class AlbumChoice { All, Include, Exclude };
+
+// The condition of the albums checked (Include) or not checked (Exclude);
+// none for All.
+std::optional<SqlCondition> AlbumChoiceCondition(AlbumChoice choice, const QList<qint64>& checkedAlbumIds);
+
+// The albums the conditions leave, to tell whether a report has any.
+ReportSource AlbumCheckSource(const QList<SqlCondition>& conditions);
+
+// The record source of a report of the Reports window over the album filter
+// and the album choice (`conditions`); none for a name not in the list.
+std::optional<ReportSource> ReportRecordSource(const QString& reportName, const QList<SqlCondition>& conditions);
+
+// The sources other windows hand the carrier: the albums of every automatic
+// lookup session (the batch window's log), and the play lists' songs, of one
+// list when a name is given.
+ReportSource AutoAddedAlbumsSource();
+ReportSource PlayListDetailSource(const std::optional<QString>& listName);
+
+} // namespace alv
