@@ -488,9 +488,9 @@ void ReportLayouter::Impl::Detail()
         ? (mLayout.detailColumnWidth > 0 ? mLayout.detailColumnWidth : RegionWidth() / columns)
         : RegionWidth();
     LaidBand cell = LayDetailRow(mPosition, begin, end, width);
+    if (cell.ops.isEmpty() && cell.height == 0)
+        return; // every band hidden: the row takes no line and no cell
     if (columns == 1) {
-        if (cell.ops.isEmpty() && cell.height == 0)
-            return;
         std::vector<LaidBand> one;
         one.push_back(std::move(cell));
         PlaceBands(one, false);
@@ -579,7 +579,7 @@ void ReportLayouter::Impl::BuildGroup(
         std::vector<LaidBand> cells;
         for (int p = begin; p < end; ++p) {
             LaidBand cell = LayDetailRow(p, begin, end, width);
-            if (columns > 1 || !cell.ops.isEmpty() || cell.height > 0)
+            if (!cell.ops.isEmpty() || cell.height > 0)
                 cells.push_back(std::move(cell));
         }
         if (columns > 1 && !cells.empty()) {

@@ -106,6 +106,8 @@ void tst_ReportLayout::initTestCase()
         "UPDATE tblAlbums SET Genre = CASE WHEN Title = 'Blue Train' THEN 'Jazz' ELSE 'Rock' END"));
     c.AddAlbum(amy, QStringLiteral("Seven"), Numbered(QStringLiteral("S"), 7));
     c.AddAlbum(amy, QStringLiteral("Two"), Numbered(QStringLiteral("T"), 2));
+    c.AddAlbum(amy, QStringLiteral("Gaps"), Numbered(QStringLiteral("G"), 6));
+    c.Run(QStringLiteral("UPDATE tblTracks SET Title = NULL WHERE Title IN ('G1', 'G4')"));
     const int longAlbum = c.AddAlbum(amy, QStringLiteral("Long"));
     c.Run(QStringLiteral("INSERT INTO tblTracks (AlbumID, TrackID, Title) "
                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
@@ -193,6 +195,11 @@ void tst_ReportLayout::columnsSideBySide_data()
                             << "'Seven', 'Two'"
                             << QStringList { "Album Seven", "S1 S2 S3", "S4 S5 S6", "S7", "Album Two",
                                    "T1 T2" };
+    QTest::newRow("down, hidden rows left out") << "Columns Down"
+                                                << "'Gaps'" << QStringList { "Album Gaps", "G2 G5", "G3 G6" };
+    QTest::newRow("across, hidden rows left out")
+        << "Columns Across"
+        << "'Gaps'" << QStringList { "Album Gaps", "G2 G3 G5", "G6" };
     // Blue Train and Loud fill the first column; Quiet would not fit under
     // them, so it heads the second.
     QTest::newRow("whole groups") << "Album Blocks"
