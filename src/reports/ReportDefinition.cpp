@@ -434,10 +434,10 @@ private:
 
     bool ReadDetail()
     {
-        Attributes a(*this, { "columns", "flow", "columnWidth" });
+        Attributes a(*this, { "columns", "flow", "balance", "columnWidth" });
         int flow = 0;
         if (!a.Ok() || !a.Whole("columns", mLayout->detailColumns, 1, kMaxColumns)
-            || !a.Choice("flow", flow, { "down", "across" })
+            || !a.Choice("flow", flow, { "down", "across" }) || !a.Flag("balance", mLayout->detailBalance)
             || !a.Number("columnWidth", mLayout->detailColumnWidth, 1, kMaxLength))
             return false;
         mLayout->detailFlow = flow == 0 ? ReportFlow::Down : ReportFlow::Across;

@@ -96,6 +96,7 @@ struct ReportLayout {
     ReportSection reportHeader, pageHeader, detail, reportFooter, pageFooter;
     int detailColumns = 1;
     ReportFlow detailFlow = ReportFlow::Down;
+    bool detailBalance = true; // down: columns that end on a page are balanced
     double detailColumnWidth = -1;
     std::vector<ReportFontSpec> fonts;
 

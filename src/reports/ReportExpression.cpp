@@ -233,6 +233,7 @@ private:
         };
         static const Function functions[] = {
             { "withoutThe", ReportExpr::Kind::WithoutThe, 1, 1, false },
+            { "iif", ReportExpr::Kind::Iif, 3, 3, false },
             { "sum", ReportExpr::Kind::Sum, 1, 1, true },
             { "count", ReportExpr::Kind::Count, 0, 1, true },
         };
@@ -242,8 +243,9 @@ private:
             if (int(args.size()) < f.minArgs || int(args.size()) > f.maxArgs)
                 return Fail(QStringLiteral("%1() takes %2")
                                 .arg(QLatin1String(f.name),
-                                    f.minArgs == f.maxArgs ? QStringLiteral("one value")
-                                                           : QStringLiteral("no value or one")));
+                                    f.minArgs == 3               ? QStringLiteral("three values")
+                                        : f.minArgs == f.maxArgs ? QStringLiteral("one value")
+                                                                 : QStringLiteral("no value or one")));
             if (f.aggregate && !mAggregates)
                 return Fail(QStringLiteral("%1() cannot be used here").arg(QLatin1String(f.name)));
             for (const ReportExpr& arg : args)
@@ -478,6 +480,12 @@ QVariant EvalReportExpr(const ReportExpr& expr, const ReportEvalContext& context
         if (text.startsWith(QLatin1String("The "), Qt::CaseInsensitive))
             return text.mid(4);
         return text;
+    }
+    case ReportExpr::Kind::Iif: {
+        // True: a number other than 0, or any other value that is not blank.
+        const QVariant test = EvalReportExpr(expr.args[0], context);
+        const bool yes = IsNumber(test) ? test.toDouble() != 0 : !IsBlankReportValue(test);
+        return EvalReportExpr(expr.args[yes ? 1 : 2], context);
     }
     case ReportExpr::Kind::Sum:
     case ReportExpr::Kind::Count: {

@@ -31,6 +31,7 @@ struct ReportExpr {
         Negate,
         Concat,
         WithoutThe,
+        Iif,
         Sum,
         Count,
     };

@@ -488,9 +488,9 @@ void ReportLayouter::Impl::Detail()
         ? (mLayout.detailColumnWidth > 0 ? mLayout.detailColumnWidth : RegionWidth() / columns)
         : RegionWidth();
     LaidBand cell = LayDetailRow(mPosition, begin, end, width);
+    if (cell.ops.isEmpty() && cell.height == 0)
+        return; // every band hidden: the row takes no line and no cell
     if (columns == 1) {
-        if (cell.ops.isEmpty() && cell.height == 0)
-            return;
         std::vector<LaidBand> one;
         one.push_back(std::move(cell));
         PlaceBands(one, false);
@@ -519,12 +519,14 @@ void ReportLayouter::Impl::FlushRun(bool final)
         mRunHeight = 0;
         return;
     }
-    // Down the columns: balanced when the rest of the run fits here, else
-    // the page filled column by column and the rest carried over.
+    // Down the columns: balanced when the rest of the run fits here (or,
+    // unbalanced, in one column when it fits in one), else the page filled
+    // column by column and the rest carried over.
+    const bool balance = mLayout.detailBalance;
     while (!mRun.empty()) {
         const int count = int(mRun.size());
         const double room = mBottom - mY - PendingHeight();
-        const int balanced = (count + columns - 1) / columns;
+        const int balanced = balance ? (count + columns - 1) / columns : count;
         if (CompositeHeight(mRun, count, balanced) <= room || (!final && mRunHeight / columns <= room)) {
             if (!final)
                 return; // more rows may still come
@@ -535,8 +537,10 @@ void ReportLayouter::Impl::FlushRun(bool final)
         double tallest = 0;
         for (const LaidBand& cell : mRun)
             tallest = std::max(tallest, cell.height);
-        int rows = std::min(count / columns, tallest > 0 ? int(room / tallest) : count / columns);
-        while ((rows + 1) * columns <= count && CompositeHeight(mRun, (rows + 1) * columns, rows + 1) <= room)
+        // Balanced, only whole rows; unbalanced, as many rows as fit.
+        const int most = balance ? count / columns : count;
+        int rows = std::min(most, tallest > 0 ? int(room / tallest) : most);
+        while (rows < most && CompositeHeight(mRun, std::min(count, (rows + 1) * columns), rows + 1) <= room)
             ++rows;
         if (rows == 0) {
             if (!ColumnEmpty()) {
@@ -579,7 +583,7 @@ void ReportLayouter::Impl::BuildGroup(
         std::vector<LaidBand> cells;
         for (int p = begin; p < end; ++p) {
             LaidBand cell = LayDetailRow(p, begin, end, width);
-            if (columns > 1 || !cell.ops.isEmpty() || cell.height > 0)
+            if (!cell.ops.isEmpty() || cell.height > 0)
                 cells.push_back(std::move(cell));
         }
         if (columns > 1 && !cells.empty()) {

@@ -23,6 +23,7 @@ private slots:
     void columnsSideBySide_data();
     void columnsSideBySide();
     void downColumnsFillThePageFirst();
+    void unbalancedColumnsFillToThePageEnd();
     void formatsBlanksAndPictures();
     void sortsTextNumbersAndNull();
     void slicesAndRepeatsLayOutAlike();
@@ -106,6 +107,8 @@ void tst_ReportLayout::initTestCase()
         "UPDATE tblAlbums SET Genre = CASE WHEN Title = 'Blue Train' THEN 'Jazz' ELSE 'Rock' END"));
     c.AddAlbum(amy, QStringLiteral("Seven"), Numbered(QStringLiteral("S"), 7));
     c.AddAlbum(amy, QStringLiteral("Two"), Numbered(QStringLiteral("T"), 2));
+    c.AddAlbum(amy, QStringLiteral("Gaps"), Numbered(QStringLiteral("G"), 6));
+    c.Run(QStringLiteral("UPDATE tblTracks SET Title = NULL WHERE Title IN ('G1', 'G4')"));
     const int longAlbum = c.AddAlbum(amy, QStringLiteral("Long"));
     c.Run(QStringLiteral("INSERT INTO tblTracks (AlbumID, TrackID, Title) "
                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
@@ -189,10 +192,19 @@ void tst_ReportLayout::columnsSideBySide_data()
                           << "'Seven', 'Two'"
                           << QStringList { "Album Seven", "S1 S4 S7", "S2 S5", "S3 S6", "Album Two",
                                  "T1 T2" };
+    QTest::newRow("down, unbalanced")
+        << "Columns Filled"
+        << "'Seven', 'Two'"
+        << QStringList { "Album Seven", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "Album Two", "T1", "T2" };
     QTest::newRow("across") << "Columns Across"
                             << "'Seven', 'Two'"
                             << QStringList { "Album Seven", "S1 S2 S3", "S4 S5 S6", "S7", "Album Two",
                                    "T1 T2" };
+    QTest::newRow("down, hidden rows left out") << "Columns Down"
+                                                << "'Gaps'" << QStringList { "Album Gaps", "G2 G5", "G3 G6" };
+    QTest::newRow("across, hidden rows left out")
+        << "Columns Across"
+        << "'Gaps'" << QStringList { "Album Gaps", "G2 G3 G5", "G6" };
     // Blue Train and Loud fill the first column; Quiet would not fit under
     // them, so it heads the second.
     QTest::newRow("whole groups") << "Album Blocks"
@@ -242,6 +254,27 @@ void tst_ReportLayout::downColumnsFillThePageFirst()
             .arg(3 * rows + 1, 3, 10, QLatin1Char('0'))
             .arg(3 * rows + 1 + balanced, 3, 10, QLatin1Char('0'))
             .arg(3 * rows + 1 + 2 * balanced, 3, 10, QLatin1Char('0')));
+}
+
+void tst_ReportLayout::unbalancedColumnsFillToThePageEnd()
+{
+    int pages = 0;
+    const QString pdf = Pdf(QStringLiteral("Columns Filled"),
+        kTracks + QStringLiteral(" WHERE tblAlbums.Title = 'Long'"), {}, &pages);
+    QCOMPARE(pages, 2);
+    const QStringList firstRow = PageLines(pdf, 1).value(1).split(QLatin1Char(' '));
+    QCOMPARE(firstRow.size(), 3);
+    const int pageRows = firstRow.at(1).mid(1).toInt() - 1;
+    const QStringList last = PageLines(pdf, 2);
+    const auto track = [](int i) { return QStringLiteral("L%1").arg(i, 3, 10, QLatin1Char('0')); };
+    // The second page (no album header) holds a row more; its first column
+    // runs to the page's end and the second takes the rest.
+    const int done = 3 * pageRows;
+    const int rows = last.size();
+    QVERIFY(rows > pageRows && 300 - done > rows);
+    QCOMPARE(last.value(0), track(done + 1) + QLatin1Char(' ') + track(done + rows + 1));
+    QCOMPARE(last.value(300 - done - rows - 1), track(300 - rows) + QStringLiteral(" L300"));
+    QCOMPARE(last.value(300 - done - rows), track(301 - rows));
 }
 
 void tst_ReportLayout::formatsBlanksAndPictures()

@@ -1,10 +1,12 @@
 #include "reports/ReportDefinition.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportExpression.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
 #include <QFile>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +25,8 @@ private slots:
     void statisticsCountTheWholeCollection();
     void formats_data();
     void formats();
+    void iifChoosesByTheTest_data();
+    void iifChoosesByTheTest();
     void installedLayoutsRead();
 };
 
@@ -221,6 +225,61 @@ void tst_ReportPrepare::formats()
     QFETCH(int, format);
     QFETCH(QString, text);
     QCOMPARE(ReportValueText(value, ReportFormat(format)), text);
+}
+
+void tst_ReportPrepare::iifChoosesByTheTest_data()
+{
+    QTest::addColumn<QString>("test");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("Null") << "Missing"
+                          << "no";
+    QTest::newRow("true as stored") << "Minus1"
+                                    << "yes";
+    QTest::newRow("false as stored") << "Zero"
+                                     << "no";
+    QTest::newRow("empty text") << "Empty"
+                                << "no";
+    QTest::newRow("a blank") << "Blank"
+                             << "no";
+    QTest::newRow("text") << "Word"
+                          << "yes";
+    QTest::newRow("text of a nought") << "'0'"
+                                      << "yes";
+    QTest::newRow("arithmetic") << "Minus1 + 1"
+                                << "no";
+}
+
+void tst_ReportPrepare::iifChoosesByTheTest()
+{
+    QFETCH(QString, test);
+    QFETCH(QString, result);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("iif"));
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    QVERIFY(db.open());
+    Snapshot rows;
+    const std::optional<Error> read = Snapshot::Read(db,
+        QStringLiteral("SELECT NULL AS Missing, -1 AS Minus1, 0 AS Zero, '' AS Empty, ' ' AS Blank, "
+                       "'x' AS Word"),
+        {}, rows);
+    QVERIFY2(!read, read ? qPrintable(read->description) : "");
+    ReportExpr expr;
+    const std::optional<QString> error
+        = ParseReportExpr(QStringLiteral("iif(%1, 'yes', 'n' & 'o')").arg(test), false, expr);
+    QVERIFY2(!error, qPrintable(error.value_or(QString())));
+    std::vector<ReportExpr*> names;
+    expr.CollectNames(names);
+    for (ReportExpr* name : names) {
+        name->kind = ReportExpr::Kind::Column;
+        name->index = rows.ColumnIndex(name->text);
+    }
+    ReportEvalContext context;
+    context.rows = &rows;
+    context.row = 0;
+    context.scopeEnd = 1;
+    QCOMPARE(EvalReportExpr(expr, context).toString(), result);
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("iif"));
 }
 
 void tst_ReportPrepare::installedLayoutsRead()
