@@ -230,6 +230,7 @@ void frmReportSelection::BuildLayout()
 
     auto* filters = new QGridLayout;
     filters->setColumnMinimumWidth(1, px(1905));
+    filters->setHorizontalSpacing(px(90));
     filters->addWidget(lblGenre, 0, 0);
     filters->addWidget(cmbGenre, 0, 1, 1, 2);
     filters->addWidget(Label1, 1, 0);

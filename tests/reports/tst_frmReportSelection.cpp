@@ -1,3 +1,4 @@
+#include "app/DesignUnits.h"
 #include "app/Snapshot.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -31,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 using namespace alv;
 using namespace alv::test;
@@ -138,6 +141,8 @@ private slots:
     void includeExclude();
     void staysOpenAfterPreview();
     void reportsMenu();
+    void failingQueries();
+    void captionsShowWhole();
 
 private:
     frmReportSelection& Window() { return frmReportSelection::Instance(); }
@@ -229,7 +234,16 @@ void tst_frmReportSelection::loadState()
     QVERIFY(w.cmbAlbumRating->isEditable());
     QCOMPARE(w.cmbAlbumRating->currentText(), QString());
     QCOMPARE(Items(w.cmbAlbumRating), (QStringList { "*", "**", "***", "****", "*****", " " }));
-    QVERIFY(w.cmbAlbumRating->font().bold());
+    const QList<std::tuple<QWidget*, QString, bool>> fonts {
+        { w.lblSelectReport, "MS Sans Serif", true },
+        { w.lbReports, "MS Sans Serif", false },
+        { w.cmbAlbumRating, "Times New Roman", true },
+    };
+    for (const auto& [control, family, bold] : fonts) {
+        QCOMPARE(control->font().family(), family);
+        QCOMPARE(control->font().pointSizeF(), 9.75);
+        QCOMPARE(control->font().bold(), bold);
+    }
     QCOMPARE(w.lblReportDesc->text(), QStringLiteral("Select a report from the list"));
     QCOMPARE(w.picReport->Sketch(), 0);
     QVERIFY(w.optAll->isChecked());
@@ -838,13 +852,17 @@ void tst_frmReportSelection::staysOpenAfterPreview()
 void tst_frmReportSelection::reportsMenu()
 {
     frmDataTree& main = frmDataTree::Instance();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
     QVERIFY(main.mnuReports->isEnabled());
     bool busyAfterLoad = true;
     QWidget* owner = nullptr;
     QString caption;
+    QPoint centre;
     ModalWatch watch([&](QWidget* modal) {
         caption = modal->windowTitle();
         owner = modal->parentWidget();
+        centre = modal->frameGeometry().center();
         busyAfterLoad = Hourglass::IsBusy();
         auto* window = qobject_cast<frmReportSelection*>(modal);
         QVERIFY(window);
@@ -855,10 +873,106 @@ void tst_frmReportSelection::reportsMenu()
     QCOMPARE(watch.seen, QStringList { "alv::frmReportSelection" });
     QCOMPARE(caption, QStringLiteral("Report Selection"));
     QCOMPARE(owner, &main);
+    QVERIFY((centre - main.frameGeometry().center()).manhattanLength() <= 2);
     QVERIFY(!busyAfterLoad);
     // Closed means unloaded: the next opening starts afresh.
     QVERIFY(!frmReportSelection::IsLoaded());
     QCOMPARE(Window().ReportName(), QString());
+}
+
+void tst_frmReportSelection::failingQueries()
+{
+    const auto failure = [this](const char* where) {
+        QVERIFY2(Messages().size() == 1, where);
+        const Message shown = Messages().at(0);
+        // The error's description alone: the box shows the product name as its title.
+        QVERIFY2(!shown.text.isEmpty() && shown == WithTitle(Message { QString(), shown.text }),
+            qPrintable(QString::fromLatin1(where) + QLatin1Char(' ') + Describe(shown)));
+        mSeams->prompter.messages.clear();
+    };
+
+    // Loading stops at the failing list and keeps what it had filled.
+    mCollection->Run(QStringLiteral("DROP TABLE tblLocation"));
+    Hourglass::SetBusy();
+    frmReportSelection* w = &Window();
+    failure("load");
+    QVERIFY(!Hourglass::IsBusy());
+    QCOMPARE(Items(w->cmbGenre), (QStringList { "Genre", "Rock", "Say \"Hi\"", " " }));
+    QCOMPARE(w->cmbMediaType->count(), 5);
+    QCOMPARE(w->cmbLocation->count(), 0);
+    frmReportSelection::UnloadInstance();
+
+    // The album list fails: shown again, empty.
+    mCollection->Run(QStringLiteral("CREATE TABLE tblLocation (Location TEXT, ListOrder INTEGER)"));
+    w = &Window();
+    QCOMPARE(Messages(), QList<Message>());
+    QVERIFY(w->SelectReport(QStringLiteral("Artist/Album List")));
+    mCollection->Run(QStringLiteral("ALTER TABLE tblAlbums RENAME TO tblAlbumsAway"));
+    w->SetSource(ReportSource { QStringLiteral("before"), {} });
+    {
+        ModalWatch watch;
+        w->cmdRunReport->click();
+        failure("album check");
+        QCOMPARE(watch.seen, QStringList());
+        QCOMPARE(w->Source().sql, QStringLiteral("before"));
+    }
+    Pick(w->cmbMediaType, QStringLiteral("CD"));
+    failure("album list");
+    QVERIFY(w->lbArtistAlbum->isVisibleTo(w));
+    QCOMPARE(w->lbArtistAlbum->count(), 0);
+}
+
+void tst_frmReportSelection::captionsShowWhole()
+{
+    frmReportSelection& w = Window();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const double dpi = w.logicalDpiX();
+    QVERIFY(w.width() >= TwipsToPixels(9630, dpi) && w.height() >= TwipsToPixels(6945, dpi));
+    QCOMPARE(w.picReport->size(), QSize(TwipsToPixels(5355, dpi), TwipsToPixels(2910, dpi)));
+
+    // The longest description is the one to fit; a fixed dialog keeps its size when asked for another.
+    QVERIFY(w.SelectReport(QStringLiteral("Album List (2 columns)")));
+    const QSize opened = w.size();
+    const QString grabs = qEnvironmentVariable("ALV_GRAB_DIR");
+    for (const QSize& asked : { opened, QSize(300, 200), opened * 2 }) {
+        w.resize(asked);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.size(), opened);
+        if (!grabs.isEmpty())
+            w.grab().save(
+                QDir(grabs).filePath(QStringLiteral("frmReportSelection-%1.png").arg(asked.width())));
+        QList<QWidget*> shown;
+        for (QWidget* child : w.findChildren<QWidget*>()) {
+            if ((qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child)
+                    || qobject_cast<QComboBox*>(child))
+                && child->isVisible())
+                shown.append(child);
+        }
+        QVERIFY(shown.size() >= 23);
+        for (QWidget* child : std::as_const(shown)) {
+            const QString name = child->objectName();
+            const QRect place(child->mapTo(&w, QPoint()), child->size());
+            QVERIFY2(w.rect().contains(place), qPrintable(name + QStringLiteral(" is cut by the window")));
+            auto* label = qobject_cast<QLabel*>(child);
+            if (label && label->wordWrap()) {
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(name));
+            } else {
+                const QSize hint = child->sizeHint();
+                QVERIFY2(child->width() >= hint.width() && child->height() >= hint.height(),
+                    qPrintable(QStringLiteral("%1 %2x%3 < %4x%5")
+                                   .arg(name)
+                                   .arg(child->width())
+                                   .arg(child->height())
+                                   .arg(hint.width())
+                                   .arg(hint.height())));
+            }
+        }
+        // Every report name shows whole in the list.
+        for (int row = 0; row < w.lbReports->count(); ++row)
+            QVERIFY2(w.lbReports->viewport()->width() >= w.lbReports->sizeHintForColumn(0),
+                qPrintable(w.lbReports->item(row)->text()));
+    }
 }
 
 QTEST_MAIN(tst_frmReportSelection)
