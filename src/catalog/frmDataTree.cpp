@@ -30,6 +30,7 @@
 #include "platform/ui/Seams.h"
 #include "playback/DirChoose.h"
 #include "playback/frmDirChoose.h"
+#include "reports/frmReportSelection.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -977,6 +978,12 @@ void frmDataTree::mnuOptionProxy_Click()
 void frmDataTree::mnuOptionChangeCDDBRegInfo_Click()
 {
     ChangeCDDBRegInfo();
+}
+
+void frmDataTree::mnuReports_Click()
+{
+    Hourglass::SetBusy();
+    frmReportSelection::ShowSelection(this);
 }
 
 void frmDataTree::mnuHelpUsing_Click()

@@ -172,6 +172,7 @@ public slots:
     void mnuOptionChangeCD_Click();
     void mnuOptionProxy_Click();
     void mnuOptionChangeCDDBRegInfo_Click();
+    void mnuReports_Click();
     void mnuHelpUsing_Click();
     void mnuHelpCDDB_Click();
     void mnuHelpAboutAlbumvault_Click();

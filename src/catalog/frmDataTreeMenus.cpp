@@ -83,7 +83,7 @@ void frmDataTree::BuildMenus()
     // A menu title that runs a command: a bar action with no menu.
     mnuReports = bar->addAction(QStringLiteral("&Reports"));
     mnuReports->setObjectName(QStringLiteral("mnuReports"));
-    mnuReports->setEnabled(false);
+    connect(mnuReports, &QAction::triggered, this, &frmDataTree::mnuReports_Click);
 
     mnuSearch = menu("mnuSearch", QStringLiteral("F&ilter"));
     mnuSearchSpecify = item(mnuSearch, "mnuSearchSpecify", QStringLiteral("&Specify filtering criteria..."));

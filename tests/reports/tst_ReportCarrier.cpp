@@ -4,6 +4,7 @@
 #include "reports/frmReportSelection.h"
 #include "support/FakeReportEngine.h"
 #include "support/FakeSeams.h"
+#include "support/TestCollection.h"
 #include "support/TestEnv.h"
 #include "support/WidgetTesting.h"
 
@@ -14,6 +15,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
+
 using namespace alv;
 using namespace alv::test;
 
@@ -21,12 +24,21 @@ class tst_ReportCarrier : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { UseTestEnvironment(); }
+    // The carrier reads its lists from the collection when it loads.
+    void initTestCase()
+    {
+        UseTestEnvironment();
+        mCollection = std::make_unique<TestCollection>();
+    }
+    void cleanupTestCase() { mCollection.reset(); }
     void cleanup();
     void carrierLoadsUnseen();
     void sourceAndSelection();
     void runReport_data();
     void runReport();
+
+private:
+    std::unique_ptr<TestCollection> mCollection;
 };
 
 void tst_ReportCarrier::cleanup()
@@ -81,9 +93,11 @@ void tst_ReportCarrier::runReport_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("withTitle");
     QTest::addColumn<int>("listed");
-    QTest::newRow("a listed report with a title") << "Tracks by Track Title" << true << 31;
-    QTest::newRow("a listed report, its own title") << "Play List Details" << false << 31;
-    QTest::newRow("a report of its own") << "Find All Songs by Artist" << true << 32;
+    QTest::addColumn<QString>("defaultTitle");
+    QTest::newRow("a listed report with a title") << "Tracks by Track Title" << true << 31 << "";
+    QTest::newRow("a listed report, its own title")
+        << "Play List Detail w/filenames" << false << 31 << "Play List Detail with File Names";
+    QTest::newRow("a report of its own") << "Find All Songs by Artist" << true << 32 << "";
 }
 
 void tst_ReportCarrier::runReport()
@@ -91,6 +105,7 @@ void tst_ReportCarrier::runReport()
     QFETCH(QString, name);
     QFETCH(bool, withTitle);
     QFETCH(int, listed);
+    QFETCH(QString, defaultTitle);
     FakeSeams seams;
     FakeReportEngine engine;
     QWidget owner;
@@ -120,7 +135,7 @@ void tst_ReportCarrier::runReport()
         QCOMPARE(carrier.lbReports->item(listed - 1)->text(),
             listed == 32 ? name : QStringLiteral("Database Statistics by Media Type"));
         QCOMPARE(carrier.ReportName(), name);
-        QCOMPARE(carrier.txtReportTitle->text(), withTitle ? title : QString());
+        QCOMPARE(carrier.txtReportTitle->text(), withTitle ? title : defaultTitle);
         QCOMPARE(carrier.Source().sql, source.sql);
         QCOMPARE(carrier.Source().values, source.values);
         preview->cmdClose->click();
@@ -129,7 +144,7 @@ void tst_ReportCarrier::runReport()
     QVERIFY(shown);
     QCOMPARE(engine.prepared.size(), 1);
     QCOMPARE(engine.prepared.at(0).name, name);
-    QCOMPARE(engine.prepared.at(0).title, withTitle ? title : QString());
+    QCOMPARE(engine.prepared.at(0).title, withTitle ? title : defaultTitle);
     QVERIFY(!frmPreview::IsLoaded());
     QVERIFY(!frmReportSelection::IsLoaded());
     QVERIFY(!Hourglass::IsBusy());

@@ -7,6 +7,7 @@
 #include "reports/frmReportSelection.h"
 #include "support/FakeReportEngine.h"
 #include "support/FakeSeams.h"
+#include "support/TestCollection.h"
 #include "support/TestEnv.h"
 #include "support/WidgetTesting.h"
 
@@ -22,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 using namespace alv;
 using namespace alv::test;
@@ -92,7 +95,13 @@ class tst_frmPreview : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { UseTestEnvironment(); }
+    // The carrier reads its lists from the collection when it loads.
+    void initTestCase()
+    {
+        UseTestEnvironment();
+        mCollection = std::make_unique<TestCollection>();
+    }
+    void cleanupTestCase() { mCollection.reset(); }
     void cleanup();
     void zoomButtons_data();
     void zoomButtons();
@@ -112,6 +121,9 @@ private slots:
     void keyStopsLongRender();
     void printsChosenPages();
     void captionsShowWhole();
+
+private:
+    std::unique_ptr<TestCollection> mCollection;
 };
 
 void tst_frmPreview::cleanup()
