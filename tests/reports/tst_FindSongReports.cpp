@@ -64,7 +64,7 @@ QStringList Rows(const ReportSource& source)
     for (const QVariant& value : source.values)
         query.addBindValue(value);
     if (!query.exec())
-        qWarning() << query.lastError().text();
+        return { QStringLiteral("error: ") + query.lastError().text() };
     QStringList rows;
     while (query.next())
         rows.append(QStringList { query.value(QStringLiteral("ArtistName")).toString(),
@@ -127,7 +127,7 @@ void tst_FindSongReports::init()
     const int empty = c.AddAlbum(riverside, QStringLiteral("Empty Banks"));
     const int water = c.AddAlbum(mara, QStringLiteral("Water Songs"),
         { QStringLiteral("River Deep"), QStringLiteral("Cry Me a River"),
-            QStringLiteral("Down by the river bank") });
+            QStringLiteral("Down by the river bank"), QStringLiteral("Rain [river mix]") });
     c.Run(QStringLiteral(
               "UPDATE tblAlbums SET Composer = CASE AlbumID WHEN ? THEN 'Jo Rivers' ELSE 'Riverdale' END "
               "WHERE AlbumID IN (?, ?)"),
@@ -303,16 +303,18 @@ void tst_FindSongReports::rowsFound_data()
     QTest::newRow("composer: the track's or the album's, album without tracks")
         << Item::Composer << "RIVER"
         << QStringList { "Mara|Down by the river bank|Water Songs", "Mara|River Deep|Water Songs",
-               "Other Guy|Bend|Flow", "Riverside||Empty Banks", "Silver Rivers|Cry Me a River|Water Songs" };
+               "Mara|Rain [river mix]|Water Songs", "Other Guy|Bend|Flow", "Riverside||Empty Banks",
+               "Silver Rivers|Cry Me a River|Water Songs" };
     QTest::newRow("title: never an album without tracks")
         << Item::Song << "river"
         << QStringList { "Mara|Down by the river bank|Water Songs", "Mara|River Deep|Water Songs",
-               "Mara|Cry Me a River|Water Songs" };
+               "Mara|Cry Me a River|Water Songs", "Mara|Rain [river mix]|Water Songs" };
     QTest::newRow("title: blanks around stay")
         << Item::Song << " river " << QStringList { "Mara|Down by the river bank|Water Songs" };
     QTest::newRow("title: typed wildcard")
         << Item::Song << "d?wn" << QStringList { "Mara|Down by the river bank|Water Songs" };
-    QTest::newRow("title: unclosed bracket stands for itself") << Item::Song << "[river" << QStringList();
+    QTest::newRow("title: unclosed bracket stands for itself")
+        << Item::Song << "[river" << QStringList { "Mara|Rain [river mix]|Water Songs" };
     QTest::newRow("title: apostrophe")
         << Item::Song << "us's" << QStringList { "The Beatles|Octopus's Garden|Abbey Road" };
 }
