@@ -182,6 +182,10 @@ public slots:
     void mnuFindArtistGoTo_Click();
     void mnuFindAlbumGoTo_Click();
     void mnuFindSongGoTo_Click();
+    // The Find menu's song reports, shown in the preview over this window.
+    void mnuFindSongReport_Click();
+    void mnuFindArtistReport_Click();
+    void mnuFindComposerReport_Click();
     void Form_KeyDown(int keyCode);
     void mnuPopupCopyToClipboard_Click();
     void mnuEditCopyToClipboard_Click();

@@ -14,6 +14,8 @@
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "reports/ReportCarrier.h"
+#include "reports/ReportSources.h"
 
 #include <QAction>
 #include <QLabel>
@@ -33,6 +35,9 @@ void frmDataTree::WireCatalogCommands()
     wire(mnuFindSongGoTo, &frmDataTree::mnuFindSongGoTo_Click);
     wire(mnuFindArtistGoTo, &frmDataTree::mnuFindArtistGoTo_Click);
     wire(mnuFindAlbumGoTo, &frmDataTree::mnuFindAlbumGoTo_Click);
+    wire(mnuFindSongReport, &frmDataTree::mnuFindSongReport_Click);
+    wire(mnuFindArtistReport, &frmDataTree::mnuFindArtistReport_Click);
+    wire(mnuFindComposerReport, &frmDataTree::mnuFindComposerReport_Click);
     wire(mnuEditFindSong, &frmDataTree::mnuFindSongGoTo_Click);
     wire(mnuEditMoveAlbum, &frmDataTree::mnuEditMoveAlbum_Click);
     wire(mnuEditDuplicateAlbum, &frmDataTree::mnuEditDuplicateAlbum_Click);
@@ -176,6 +181,62 @@ void frmDataTree::mnuFindSongGoTo_Click()
     }
     SelectAndReveal(track);
     gSelectedTable = QStringLiteral("tblTracks");
+}
+
+// ---- Song reports ----------------------------------------------------------------------
+
+namespace {
+
+// One item of the Find menu that shows its songs in a report. The answer is
+// remembered in `remembered` when the item has a text of its own to offer.
+struct SongReportItem {
+    QString prompt;
+    QString title;
+    QString* remembered;
+    QString reportName;
+    QString heading;
+    ReportSource (*source)(const QString& text);
+};
+
+void RunSongReport(QWidget* owner, const SongReportItem& item)
+{
+    const QString text
+        = SongSearchText(InputBox(item.prompt, item.title, item.remembered ? *item.remembered : QString()));
+    if (!IsFindText(text))
+        return;
+    if (item.remembered)
+        *item.remembered = text;
+    RunReport(
+        owner, item.reportName, item.source(text), item.heading + QLatin1Char('"') + text + QLatin1Char('"'));
+}
+
+} // namespace
+
+void frmDataTree::mnuFindSongReport_Click()
+{
+    RunSongReport(this,
+        { kFindSongPrompt, QStringLiteral("Find a song and display in a report"), &mFindSongText,
+            QStringLiteral("Tracks by Track Title"), QStringLiteral("Songs Titles Containing "),
+            &TrackTitleSource });
+}
+
+void frmDataTree::mnuFindArtistReport_Click()
+{
+    RunSongReport(this,
+        { QStringLiteral("Type any part of an artist name, then press the OK button.  Do not include "
+                         "the word \"The\" in the artist name; e.g. look for \"Copper Lanterns\" "
+                         "rather than \"The Copper Lanterns\"."),
+            QStringLiteral("Find all songs by an artist"), &mFindText,
+            QStringLiteral("Find All Songs by Artist"), QStringLiteral("Songs by artist names containing "),
+            &ArtistSongsSource });
+}
+
+void frmDataTree::mnuFindComposerReport_Click()
+{
+    RunSongReport(this,
+        { QStringLiteral("Type any part of a composer name, then press the OK button."),
+            QStringLiteral("Find all songs by a composer"), nullptr, QStringLiteral("Songs by Composer"),
+            QStringLiteral("Songs by composer names containing "), &ComposerSongsSource });
 }
 
 // ---- Copy, delete, duplicate ------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "app/Database.h"
 #include "app/Procedures.h"
+#include "catalog/Finds.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -161,23 +162,44 @@ QString SongsSql(const QString& where)
         + kFromArtistsAlbumsTracks + where + QStringLiteral(")");
 }
 
-QString ComposerSongsSql(const QString& where)
+// The songs with the album's title before the artist and the beats as typed;
+// the composer's list adds the composer (the track's, else the album's) and
+// the conductor.
+QString ComposerSongsSql(const QString& where, bool withComposer = true)
 {
+    const QString composerColumns = withComposer ? QStringLiteral(", SortComposer, Conductor") : QString();
+    const QString composerSql = withComposer
+        ? QStringLiteral(", CASE WHEN tblTracks.Composer > ' ' THEN tblTracks.Composer "
+                         "ELSE tblAlbums.Composer END AS SortComposer, tblAlbums.Conductor")
+        : QString();
     return QStringLiteral(
                "SELECT ArtistName, TrackTitle, CASE WHEN %1 THEN %2 ELSE Title END AS AlbumTitle, TrackID, "
                "Jukebox_Slot, MediaType, ArtistNameOrig, Artist, SortName, Compilation, TrackDuration, "
-               "TrackArtist, Title, BPM, Rating, SortComposer, Conductor "
+               "TrackArtist, Title, BPM, Rating%5 "
                "FROM (SELECT %3 AS ArtistName, tblTracks.Title AS TrackTitle, tblTracks.TrackID, "
                "tblAlbums.Jukebox_Slot, tblAlbums.MediaType, %4 AS ArtistNameOrig, tblArtists.Artist, "
                "tblArtists.SortName, tblAlbums.Compilation, tblTracks.Duration AS TrackDuration, "
                "tblTracks.ArtistFullName AS TrackArtist, tblAlbums.Title, tblTracks.TitleThe AS BPM, "
-               "tblTracks.Rating, CASE WHEN tblTracks.Composer > ' ' THEN tblTracks.Composer "
-               "ELSE tblAlbums.Composer END AS SortComposer, tblAlbums.Conductor ")
+               "tblTracks.Rating%6 ")
                .arg(ArtistsDifferSql(),
                    JetConcatSql({ QStringLiteral("Title"), QStringLiteral("' - '"),
                        QStringLiteral("ArtistNameOrig") }),
-                   SongArtistSql(), AlbumArtistSql())
+                   SongArtistSql(), AlbumArtistSql(), composerColumns, composerSql)
         + kFromArtistsAlbumsTracks + where + QStringLiteral(")");
+}
+
+// A condition that the typed text appears anywhere in one of `columns`: the
+// text is bound, so quotes and apostrophes in it are plain characters.
+SqlCondition ContainsCondition(const QStringList& columns, const QString& text)
+{
+    SqlCondition condition;
+    QStringList tests;
+    for (const QString& column : columns) {
+        tests.append(QStringLiteral("jetlike(%1, ?)").arg(column));
+        condition.values.append(SongPattern(text));
+    }
+    condition.sql = QStringLiteral("(") + tests.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    return condition;
 }
 
 enum class Family { AlbumComposer, AlbumCondition, Loan, Tracks, FullAlbum, Songs, ComposerSongs, Other };
@@ -439,6 +461,31 @@ ReportSource PlayListDetailSource(const std::optional<QString>& listName)
         source.values.append(*listName);
     }
     return source;
+}
+
+ReportSource ArtistSongsSource(const QString& text)
+{
+    const ReportSource where = WhereOf({ ContainsCondition(
+        { QStringLiteral("tblArtists.Artist"), QStringLiteral("tblTracks.ArtistFullName") }, text) });
+    return { ComposerSongsSql(where.sql, false), where.values };
+}
+
+ReportSource ComposerSongsSource(const QString& text)
+{
+    const ReportSource where = WhereOf({ ContainsCondition(
+        { QStringLiteral("tblTracks.Composer"), QStringLiteral("tblAlbums.Composer") }, text) });
+    return { ComposerSongsSql(where.sql), where.values };
+}
+
+ReportSource TrackTitleSource(const QString& text)
+{
+    const ReportSource where = WhereOf({ ContainsCondition({ QStringLiteral("tblTracks.Title") }, text) });
+    return { TrackHeadSql()
+            + QStringLiteral("tblTracks.Duration AS TrackDuration, tblTracks.Rating AS TrackRating, "
+                             "tblTracks.ArtistFullName AS TrackArtist, tblTracks.Composer AS TrackComposer, "
+                             "tblAlbums.Notes, tblAlbums.TitleUId AS TitleUid ")
+            + kFromArtistsAlbumsTracks + where.sql,
+        where.values };
 }
 
 } // namespace alv

@@ -69,4 +69,13 @@ std::optional<ReportSource> ReportRecordSource(const QString& reportName, const 
 ReportSource AutoAddedAlbumsSource();
 ReportSource PlayListDetailSource(const std::optional<QString>& listName);
 
+// The Find menu's song reports: the songs whose artist (the album's, without
+// its "The", or the track's own), composer (the track's or the album's) or
+// title holds the typed text (double quotes already removed) anywhere, its
+// pattern characters kept. An album without tracks gives one row with empty
+// track columns when its artist or composer matches.
+ReportSource ArtistSongsSource(const QString& text);
+ReportSource ComposerSongsSource(const QString& text);
+ReportSource TrackTitleSource(const QString& text);
+
 } // namespace alv
