@@ -11,8 +11,10 @@ namespace alv {
 // Pixels for a length in twips at the given logical resolution (15 twips a pixel at 96 dpi).
 int TwipsToPixels(double twips, double logicalDpi);
 
-// A font by design name and size. The family falls back to one of its kind
-// (serif or sans serif) where the named one is not installed.
+// A font by design name and size. "Arial" and "Small Fonts" are drawn in
+// their installed stand-ins (Liberation Sans, DejaVu Sans Condensed); any
+// family falls back to one of its kind (serif or sans serif) where it is
+// not installed.
 QFont DesignFont(const QString& family, double points, bool bold = false, bool italic = false);
 
 } // namespace alv
