@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QFrame>
+#include <QPixmap>
 
 namespace alv {
 
 // The white box beside the report list that shows a rough miniature of the
 // picked report. It keeps the number of its sketch (0: none), so the sketch
-// can be painted again whenever the box is uncovered. The sketches are not
-// drawn yet: every report shows the blank box.
+// can be painted again whenever the box is uncovered.
 class ReportSketchBox : public QFrame {
     Q_OBJECT
 
@@ -20,8 +20,13 @@ public:
     void DrawSketch(int number);
     int Sketch() const { return mSketch; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     int mSketch = 0;
+    // The drawing, kept so that uncovering the box repaints it unchanged.
+    QPixmap mPicture;
 };
 
 } // namespace alv

@@ -600,6 +600,17 @@ void tst_frmReportSelection::descriptions()
     QCOMPARE(w.picReport->Sketch(), sketch);
 }
 
+// Whether anything dark is drawn inside the box's frame.
+static bool HasInk(ReportSketchBox& box)
+{
+    const QImage image = box.grab(box.contentsRect()).toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
 void tst_frmReportSelection::unlistedNames()
 {
     frmReportSelection& w = Window();
@@ -622,11 +633,13 @@ void tst_frmReportSelection::unlistedNames()
     for (const auto& [name, title] : cases) {
         QVERIFY(w.SelectReport(QStringLiteral("Song List")));
         QCOMPARE(w.picReport->Sketch(), 21);
+        QVERIFY(HasInk(*w.picReport));
         w.lbArtistAlbum->item(0)->setCheckState(Qt::Checked);
         QVERIFY(w.SelectReport(name));
         QCOMPARE(w.lblReportDesc->text(), QStringLiteral("New Report"));
         QCOMPARE(w.txtReportTitle->text(), title);
         QCOMPARE(w.picReport->Sketch(), 0); // cleared, nothing drawn
+        QVERIFY(!HasInk(*w.picReport));
         QCOMPARE(CheckedRows(w.lbArtistAlbum), QList<int>()); // the list was rebuilt
     }
 
