@@ -96,6 +96,7 @@ struct ReportLayouter::Impl {
     void Advance();
     void NewPage();
     void StartPage();
+    void PlaceRepeatedHeaders();
     void FinishPage();
     double GroupColumnWidth(const ReportGroup& group) const
     {
@@ -525,7 +526,8 @@ void ReportLayouter::Impl::FlushRun(bool final)
     const bool balance = mLayout.detailBalance;
     while (!mRun.empty()) {
         const int count = int(mRun.size());
-        const double room = mBottom - mY - PendingHeight();
+        // None left under a band taller than the page.
+        const double room = std::max(0.0, mBottom - mY - PendingHeight());
         const int balanced = balance ? (count + columns - 1) / columns : count;
         if (CompositeHeight(mRun, count, balanced) <= room || (!final && mRunHeight / columns <= room)) {
             if (!final)
@@ -539,7 +541,8 @@ void ReportLayouter::Impl::FlushRun(bool final)
             tallest = std::max(tallest, cell.height);
         // Balanced, only whole rows; unbalanced, as many rows as fit.
         const int most = balance ? count / columns : count;
-        int rows = std::min(most, tallest > 0 ? int(room / tallest) : most);
+        // Compared as doubles: a tiny row height would overflow an int.
+        int rows = tallest > 0 && room / tallest < most ? int(room / tallest) : most;
         while (rows < most && CompositeHeight(mRun, std::min(count, (rows + 1) * columns), rows + 1) <= room)
             ++rows;
         if (rows == 0) {
@@ -730,12 +733,23 @@ void ReportLayouter::Impl::StartPage()
         PlaceAt(band, mLeft, mY);
         mY += band.height;
     }
+    PlaceRepeatedHeaders();
+    mBodyTop = mY;
+    mPageHasBody = false;
+    mColumn = 0;
+    mColumnTop = mY;
+    mColumnBottom = mY;
+}
+
+void ReportLayouter::Impl::PlaceRepeatedHeaders()
+{
     // Headers marked to repeat head every page their group continues on;
     // one still waiting to be placed goes on this page anyway.
     int waiting = mOpenLevels;
     for (const LaidBand& band : mPending)
         if (band.kind == ReportBandMark::Kind::GroupHeader)
             waiting = std::min(waiting, int(band.level));
+    std::vector<LaidBand> headers;
     for (int level = 0; level < waiting; ++level) {
         const ReportGroup& group = mLayout.groups[std::size_t(level)];
         if (!group.header.repeat || (mColumns > 1 && level >= mColumnLevel))
@@ -744,15 +758,17 @@ void ReportLayouter::Impl::StartPage()
         for (LaidBand& band : LaySection(group.header, ReportBandMark::Kind::GroupHeader, level,
                  Context(begin, begin, mGroupEnd[std::size_t(level)]), mBodyWidth)) {
             band.repeated = true;
-            PlaceAt(band, mLeft, mY);
-            mY += band.height;
+            headers.push_back(std::move(band));
         }
     }
-    mBodyTop = mY;
-    mPageHasBody = false;
-    mColumn = 0;
-    mColumnTop = mY;
-    mColumnBottom = mY;
+    // Headers that would leave no room for the body are not repeated: each
+    // page would hold them and a single row.
+    if (mY + Total(headers) + 1 > mBottom)
+        return;
+    for (const LaidBand& band : headers) {
+        PlaceAt(band, mLeft, mY);
+        mY += band.height;
+    }
 }
 
 void ReportLayouter::Impl::FinishPage()
