@@ -14,6 +14,9 @@ namespace {
 // Deeper nesting than any layout needs; it keeps a hostile file from
 // exhausting the stack.
 constexpr int kMaxDepth = 40;
+// Chained operators nest without brackets: a cap on the parts bounds the
+// tree's depth as well as its size.
+constexpr int kMaxNodes = 1000;
 
 class ExprParser {
 public:
@@ -54,6 +57,14 @@ private:
         return true;
     }
 
+    // Counts a part of the tree; false once there are too many.
+    bool Counted()
+    {
+        if (++mNodes <= kMaxNodes)
+            return true;
+        return Fail(QStringLiteral("the expression has more than %1 parts").arg(kMaxNodes));
+    }
+
     static ReportExpr Binary(ReportExpr::Kind kind, ReportExpr&& left, ReportExpr&& right)
     {
         ReportExpr node;
@@ -70,6 +81,8 @@ private:
         if (!ParseAdditive(out, depth))
             return false;
         while (Take(QLatin1Char('&'))) {
+            if (!Counted())
+                return false;
             ReportExpr right;
             if (!ParseAdditive(right, depth))
                 return false;
@@ -90,6 +103,8 @@ private:
                 kind = ReportExpr::Kind::Sub;
             else
                 return true;
+            if (!Counted())
+                return false;
             ReportExpr right;
             if (!ParseTerm(right, depth))
                 return false;
@@ -109,6 +124,8 @@ private:
                 kind = ReportExpr::Kind::Div;
             else
                 return true;
+            if (!Counted())
+                return false;
             ReportExpr right;
             if (!ParseUnary(right, depth))
                 return false;
@@ -121,6 +138,8 @@ private:
         if (depth > kMaxDepth)
             return Fail(QStringLiteral("the expression is nested too deeply"));
         if (Take(QLatin1Char('-'))) {
+            if (!Counted())
+                return false;
             ReportExpr operand;
             if (!ParseUnary(operand, depth + 1))
                 return false;
@@ -134,6 +153,8 @@ private:
 
     bool ParsePrimary(ReportExpr& out, int depth)
     {
+        if (!Counted())
+            return false;
         SkipBlanks();
         out = ReportExpr();
         const QChar c = Peek();
@@ -262,6 +283,7 @@ private:
     QStringView mText;
     qsizetype mPos = 0;
     bool mAggregates;
+    int mNodes = 0;
     QString mError;
 };
 

@@ -110,7 +110,7 @@ struct ReportLayouter::Impl {
     std::shared_ptr<const ReportFonts> mFonts;
     ReportTextMeasure mMeasure;
     std::vector<QString> mFieldValues;
-    int mPicturePathField = -1;
+    QString mPicturesFolder; // only ever the one the program gives
     int mRowCount = 0;
     int mGroupCount = 0;
 
@@ -155,7 +155,7 @@ ReportLayouter::Impl::Impl(const PreparedReport& prepared, const PaperSetup& pap
 {
     for (qsizetype i = 0; i < mLayout.fields.size(); ++i)
         mFieldValues.push_back(mReport.fields.value(mLayout.fields.at(i), mLayout.fieldValues.at(i)));
-    mPicturePathField = mLayout.FieldIndex(QStringLiteral("PicturePath"));
+    mPicturesFolder = mReport.fields.value(QStringLiteral("PicturePath"));
     mRowCount = mReport.rows.RowCount();
     mGroupCount = int(mLayout.groups.size());
     mGroupBegin.assign(std::size_t(mGroupCount), 0);
@@ -293,10 +293,8 @@ bool ReportLayouter::Impl::LayBand(
             if (item.kind == ReportItem::Kind::Picture) {
                 // An unsafe key, or a file that is missing or cannot be
                 // read, leaves the box empty.
-                const QString folder
-                    = mPicturePathField >= 0 ? mFieldValues[std::size_t(mPicturePathField)] : QString();
                 const QString path = PictureFilePath(
-                    folder, ReportValueText(EvalReportExpr(item.key, context)), item.letter);
+                    mPicturesFolder, ReportValueText(EvalReportExpr(item.key, context)), item.letter);
                 if (path.isEmpty())
                     continue;
                 const QFileInfo info(path);
