@@ -378,8 +378,11 @@ bool frmPreview::RenderReport()
         ShowMessage(ErrorMessage(*error));
         return false;
     }
-    // The pages are laid out once the window shows, so that a key can stop them.
+    // The pages are laid out once the window shows, so that a key can stop
+    // them; until then there is nothing to print or save.
     mLayout = engine.StartLayout(mPrepared, mPaper);
+    cmdPrint->setEnabled(false);
+    cmdSave->setEnabled(false);
     return true;
 }
 
@@ -410,6 +413,8 @@ void frmPreview::PagesLaidOut()
     const std::optional<Error> failure = mLayout->WasCancelled() ? std::nullopt : mLayout->Failure();
     mLayout.reset();
     mPrepared = PreparedReport();
+    cmdPrint->setEnabled(true);
+    cmdSave->setEnabled(true);
     vp->updatePreview();
     if (const std::optional<double> zoom = StoredNumber(GetSetting(kSection, QStringLiteral("Zoom"))))
         SetZoom(*zoom);

@@ -496,9 +496,14 @@ void tst_frmPreview::keyStopsLongRender()
     QTRY_VERIFY(engine.steps > 6);
     QVERIFY(preview.IsBusy());
     QVERIFY(Hourglass::IsBusy());
+    // Nothing to print or save before the pages are in.
+    QVERIFY(!preview.cmdPrint->isEnabled());
+    QVERIFY(!preview.cmdSave->isEnabled());
     QTest::keyClick(preview.cmdZoomIn, Qt::Key_A);
     QVERIFY(!preview.IsBusy());
     QTRY_COMPARE(preview.vp->pageCount(), 4);
+    QVERIFY(preview.cmdPrint->isEnabled());
+    QVERIFY(preview.cmdSave->isEnabled());
     const int steps = engine.steps;
     QTest::qWait(30);
     QCOMPARE(engine.steps, steps);
