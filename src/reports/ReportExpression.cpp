@@ -1,6 +1,7 @@
 #include "reports/ReportExpression.h"
 
 #include "app/Database.h"
+#include "app/Procedures.h"
 #include "app/Snapshot.h"
 
 #include <QDateTime>
@@ -310,11 +311,11 @@ std::optional<double> ToNumber(const QVariant& value)
         return std::nullopt;
     if (IsNumber(value))
         return value.toDouble();
-    bool ok = false;
-    const double number = value.toString().trimmed().toDouble(&ok);
-    if (!ok)
+    // Text is a number by the program's one rule: no exponents, nan or inf.
+    const QString text = value.toString();
+    if (!IsNumericText(text))
         return std::nullopt;
-    return number;
+    return TrimBlanks(text).toDouble();
 }
 
 QString NumberText(double number)
@@ -466,6 +467,17 @@ std::optional<QString> ParseReportTemplate(QStringView text, ReportTemplate& res
     return std::nullopt;
 }
 
+const QVariant* ReportAggregates::Find(const ReportExpr* expr, int begin, int end) const
+{
+    const auto it = mValues.find({ expr, begin, end });
+    return it == mValues.end() ? nullptr : &it->second;
+}
+
+void ReportAggregates::Store(const ReportExpr* expr, int begin, int end, const QVariant& value)
+{
+    mValues[{ expr, begin, end }] = value;
+}
+
 QVariant EvalReportExpr(const ReportExpr& expr, const ReportEvalContext& context)
 {
     switch (expr.kind) {
@@ -511,6 +523,9 @@ QVariant EvalReportExpr(const ReportExpr& expr, const ReportEvalContext& context
     }
     case ReportExpr::Kind::Sum:
     case ReportExpr::Kind::Count: {
+        if (context.aggregates)
+            if (const QVariant* known = context.aggregates->Find(&expr, context.scopeBegin, context.scopeEnd))
+                return *known;
         ReportEvalContext each = context;
         double sum = 0;
         qint64 count = 0;
@@ -527,9 +542,10 @@ QVariant EvalReportExpr(const ReportExpr& expr, const ReportEvalContext& context
                 sum += *x;
             }
         }
-        if (expr.kind == ReportExpr::Kind::Count)
-            return count;
-        return sum;
+        const QVariant value = expr.kind == ReportExpr::Kind::Count ? QVariant(count) : QVariant(sum);
+        if (context.aggregates)
+            context.aggregates->Store(&expr, context.scopeBegin, context.scopeEnd, value);
+        return value;
     }
     }
     return {};
@@ -590,7 +606,7 @@ QString ReportValueText(const QVariant& value, ReportFormat format)
         return IsTrue(value) ? QStringLiteral("Yes") : QStringLiteral("No");
     case ReportFormat::Right2:
         if (const std::optional<double> x = ToNumber(value))
-            return NumberText(std::round(*x)).rightJustified(2, QLatin1Char(' '));
+            return NumberText(double(RoundHalfEven(*x))).rightJustified(2, QLatin1Char(' '));
         return value.toString().rightJustified(2, QLatin1Char(' '));
     }
     if (IsNumber(value)) {
@@ -603,9 +619,7 @@ QString ReportValueText(const QVariant& value, ReportFormat format)
 
 bool IsBlankReportValue(const QVariant& value)
 {
-    if (value.isNull())
-        return true;
-    return ReportValueText(value).compare(QLatin1String(" ")) <= 0;
+    return IsBlank(ReportValueText(value)); // Null prints as ""
 }
 
 } // namespace alv

@@ -82,6 +82,7 @@ struct ReportLayouter::Impl {
         mBreakLevel = {};
         mRun = {};
         mPending = {};
+        mAggregates.Clear();
     }
 
     // --- placing on pages
@@ -102,6 +103,14 @@ struct ReportLayouter::Impl {
     {
         return group.columnWidth > 0 ? group.columnWidth : mBodyWidth / group.columns;
     }
+    // A detail row's width in a region: one column's when the rows run in columns.
+    double DetailCellWidth(double regionWidth) const
+    {
+        const int columns = mLayout.detailColumns;
+        if (columns <= 1)
+            return regionWidth;
+        return mLayout.detailColumnWidth > 0 ? mLayout.detailColumnWidth : regionWidth / columns;
+    }
     void StartColumns(int level);
     void EndColumns();
 
@@ -115,6 +124,7 @@ struct ReportLayouter::Impl {
     int mGroupCount = 0;
 
     std::vector<int> mOrder; // position -> row
+    mutable ReportAggregates mAggregates; // over positions of mOrder
     std::vector<quint8> mBreakLevel; // the outermost group that changes at a position
 
     double mPageWidth = 0, mPageHeight = 0, mLeft = 0, mBodyWidth = 0;
@@ -177,6 +187,7 @@ ReportEvalContext ReportLayouter::Impl::Context(int position, int scopeBegin, in
     context.row = position >= 0 && position < mRowCount ? mOrder[std::size_t(position)] : -1;
     context.scopeBegin = scopeBegin;
     context.scopeEnd = scopeEnd;
+    context.aggregates = &mAggregates;
     return context;
 }
 
@@ -483,10 +494,7 @@ void ReportLayouter::Impl::Detail()
     const int begin = mGroupCount > 0 ? mGroupBegin[std::size_t(mGroupCount - 1)] : 0;
     const int end = mGroupCount > 0 ? mGroupEnd[std::size_t(mGroupCount - 1)] : mRowCount;
     const int columns = mLayout.detailColumns;
-    const double width = columns > 1
-        ? (mLayout.detailColumnWidth > 0 ? mLayout.detailColumnWidth : RegionWidth() / columns)
-        : RegionWidth();
-    LaidBand cell = LayDetailRow(mPosition, begin, end, width);
+    LaidBand cell = LayDetailRow(mPosition, begin, end, DetailCellWidth(RegionWidth()));
     if (cell.ops.isEmpty() && cell.height == 0)
         return; // every band hidden: the row takes no line and no cell
     if (columns == 1) {
@@ -578,9 +586,7 @@ void ReportLayouter::Impl::BuildGroup(
         }
     } else {
         const int columns = mLayout.detailColumns;
-        const double width = columns > 1
-            ? (mLayout.detailColumnWidth > 0 ? mLayout.detailColumnWidth : regionWidth / columns)
-            : regionWidth;
+        const double width = DetailCellWidth(regionWidth);
         std::vector<LaidBand> cells;
         for (int p = begin; p < end; ++p) {
             LaidBand cell = LayDetailRow(p, begin, end, width);
