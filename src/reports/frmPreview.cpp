@@ -59,12 +59,10 @@ void PaintPages(
             if (!first)
                 printer.newPage();
             first = false;
-            if (const auto& page = pages.at(number - 1)) {
-                painter.save();
-                painter.scale(scale, scale);
-                PaintReportPage(painter, *page, number - 1, int(pages.size()));
-                painter.restore();
-            }
+            painter.save();
+            painter.scale(scale, scale);
+            PaintReportPage(painter, *pages.at(number - 1), number - 1, int(pages.size()));
+            painter.restore();
         }
         painter.end();
     }
