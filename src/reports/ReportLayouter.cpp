@@ -71,6 +71,9 @@ struct ReportLayouter::Impl {
     void CloseLevel(int level);
     void Detail();
     void FlushRun(bool final);
+    // One step of the walk: the rows it placed (a whole group kept together counts all its own).
+    int NextRows();
+    int PlaceWholeGroup(int level);
     void PlaceGroupBlock(int level);
     void BuildGroup(int level, int begin, int end, double regionWidth, std::vector<LaidBand>& out);
     void Finish();
@@ -629,6 +632,36 @@ void ReportLayouter::Impl::PlaceGroupBlock(int level)
     PlaceBands(block, true);
 }
 
+int ReportLayouter::Impl::NextRows()
+{
+    // The groups that end before this row close, those that begin open.
+    const int changed = mPosition == 0 ? 0 : mBreakLevel[std::size_t(mPosition)];
+    while (mOpenLevels > changed)
+        CloseLevel(mOpenLevels - 1);
+    while (mOpenLevels < mGroupCount) {
+        const int level = mOpenLevels;
+        const ReportGroup& group = mLayout.groups[std::size_t(level)];
+        if (group.keepTogether || group.columns > 1)
+            return PlaceWholeGroup(level);
+        OpenLevel(level);
+        mOpenLevels = level + 1;
+    }
+    Detail();
+    ++mPosition;
+    return 1;
+}
+
+int ReportLayouter::Impl::PlaceWholeGroup(int level)
+{
+    const std::size_t at = std::size_t(level);
+    mGroupEnd[at] = GroupEnd(level, mPosition, level > 0 ? mGroupEnd[at - 1] : mRowCount);
+    mGroupBegin[at] = mPosition;
+    PlaceGroupBlock(level);
+    const int rows = mGroupEnd[at] - mPosition;
+    mPosition = mGroupEnd[at];
+    return rows;
+}
+
 void ReportLayouter::Impl::Finish()
 {
     while (mOpenLevels > 0)
@@ -834,31 +867,7 @@ bool ReportLayouter::Step(int rows)
             d->Finish();
             break;
         }
-        const int changed = d->mPosition == 0 ? 0 : d->mBreakLevel[std::size_t(d->mPosition)];
-        while (d->mOpenLevels > changed)
-            d->CloseLevel(d->mOpenLevels - 1);
-        bool block = false;
-        while (d->mOpenLevels < d->mGroupCount) {
-            const int level = d->mOpenLevels;
-            const ReportGroup& group = d->mLayout.groups[std::size_t(level)];
-            if (group.keepTogether || group.columns > 1) {
-                d->mGroupEnd[std::size_t(level)] = d->GroupEnd(
-                    level, d->mPosition, level > 0 ? d->mGroupEnd[std::size_t(level - 1)] : d->mRowCount);
-                d->mGroupBegin[std::size_t(level)] = d->mPosition;
-                d->PlaceGroupBlock(level);
-                done += d->mGroupEnd[std::size_t(level)] - d->mPosition;
-                d->mPosition = d->mGroupEnd[std::size_t(level)];
-                block = true;
-                break;
-            }
-            d->OpenLevel(level);
-            d->mOpenLevels = level + 1;
-        }
-        if (block)
-            continue;
-        d->Detail();
-        ++d->mPosition;
-        ++done;
+        done += d->NextRows();
     }
     return d->mBusy;
 }
