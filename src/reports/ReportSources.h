@@ -28,6 +28,9 @@ struct AlbumFilterChoice {
 struct SqlCondition {
     QString sql;
     QVariantList values;
+    // Set on the album rating filter: "Songs by Rating" applies it to the
+    // songs' own rating instead.
+    bool albumRating = false;
 
     bool operator==(const SqlCondition&) const = default;
 };
@@ -52,7 +55,8 @@ enum class AlbumChoice { All, Include, Exclude };
 // none for All.
 std::optional<SqlCondition> AlbumChoiceCondition(AlbumChoice choice, const QList<qint64>& checkedAlbumIds);
 
-// The albums the conditions leave, to tell whether a report has any.
+// The albums the conditions leave, to tell whether a report has any (an
+// album lists only with its artist: a disc waiting for its lookup has none).
 ReportSource AlbumCheckSource(const QList<SqlCondition>& conditions);
 
 // The record source of a report of the Reports window over the album filter
