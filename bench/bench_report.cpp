@@ -135,15 +135,19 @@ double PreviewMs(const BenchReport& report, int& pages)
 
 // The preview window's widget fed by the engine as the window feeds it: a
 // high-resolution preview printer, every page painted in twips scaled to the
-// sheet, then the widget drawn once at the window's size.
-double WidgetPaintMs(const BenchReport& report)
+// sheet, then the widget drawn once at the window's size. `laidOutMs` gets
+// the preparing and laying out before it.
+double WidgetPaintMs(const BenchReport& report, double& laidOutMs)
 {
+    QElapsedTimer timer;
+    timer.start();
     alv::PreparedReport prepared;
     if (!Prepared(report, prepared))
         return -1;
     alv::ReportPages laidOut;
     if (alv::LayoutReport(prepared, alv::PaperSetup(), laidOut))
         return -1;
+    laidOutMs = timer.nsecsElapsed() / 1e6;
     const alv::PaperSetup paper;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -167,8 +171,7 @@ double WidgetPaintMs(const BenchReport& report)
             painter.restore();
         }
     });
-    QElapsedTimer timer;
-    timer.start();
+    timer.restart();
     widget.updatePreview();
     widget.grab();
     const double ms = timer.nsecsElapsed() / 1e6;
@@ -234,7 +237,7 @@ int RunOne(const QString& folder, int albums)
             return 1;
         }
         const BenchReport report { name, *source };
-        double bare = 1e18, preview = 1e18, widget = 1e18, pdf = 1e18;
+        double bare = 1e18, preview = 1e18, laidOut = 1e18, widget = 1e18, wait = 1e18, pdf = 1e18;
         int pages = 0;
         for (int round = 0; round < 3; ++round) {
             const double b = BareReadMs(report.source);
@@ -242,24 +245,29 @@ int RunOne(const QString& folder, int albums)
                 return 1;
             bare = qMin(bare, b);
             const double p = PreviewMs(report, pages);
-            const double w = WidgetPaintMs(report);
+            double l = 0;
+            const double w = WidgetPaintMs(report, l);
             const double f = PdfMs(report, out.path());
             if (p < 0 || w < 0 || f < 0)
                 return 1;
             preview = qMin(preview, p);
+            laidOut = qMin(laidOut, l);
             widget = qMin(widget, w);
+            wait = qMin(wait, l + w);
             pdf = qMin(pdf, f);
         }
         QTextStream(stdout) << QStringLiteral(
             "%1 albums, %2: %3 pages; bare read %4 ms; preview %5 ms (%6x); "
-            "widget paint %7 ms; PDF %8 ms (%9x); peak %10 MiB")
+            "laid out %7 ms + widget paint %8 ms = shown %9 ms; PDF %10 ms (%11x); peak %12 MiB")
                                    .arg(albums)
                                    .arg(report.name)
                                    .arg(pages)
                                    .arg(bare, 0, 'f', 1)
                                    .arg(preview, 0, 'f', 0)
                                    .arg(preview / bare, 0, 'f', 1)
+                                   .arg(laidOut, 0, 'f', 0)
                                    .arg(widget, 0, 'f', 0)
+                                   .arg(wait, 0, 'f', 0)
                                    .arg(pdf, 0, 'f', 0)
                                    .arg(pdf / bare, 0, 'f', 1)
                                    .arg(PeakMiB(), 0, 'f', 0)
