@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <functional>
 
 namespace alv {
@@ -116,7 +117,8 @@ private:
                 return true;
             bool ok = false;
             const double number = Text(name).trimmed().toDouble(&ok);
-            if (!ok || number < min || number > max)
+            // "nan" and "inf" read as numbers, and nan passes any comparison.
+            if (!ok || !std::isfinite(number) || number < min || number > max)
                 return Bad(QStringLiteral("\"%1\" is not a valid %2 (a number from %3 to %4)")
                                .arg(Text(name), QLatin1String(name))
                                .arg(min)
@@ -312,7 +314,7 @@ private:
             for (const QString& part : parts) {
                 bool ok = false;
                 const double value = part.toDouble(&ok);
-                if (!ok || value < 0 || value > kMaxLength)
+                if (!ok || !std::isfinite(value) || value < 0 || value > kMaxLength)
                     break;
                 values.append(value);
             }
@@ -376,6 +378,9 @@ private:
             return a.Bad(QStringLiteral("\"%1\" is the page number's own name").arg(name));
         if (mLayout->fields.contains(name))
             return a.Bad(QStringLiteral("the field \"%1\" is named twice").arg(name));
+        // The pictures' folder is the program's own, never the file's.
+        if (name == QLatin1String("PicturePath") && a.Has("value"))
+            return a.Bad(QStringLiteral("the field \"PicturePath\" takes no value (the program sets it)"));
         mLayout->fields.append(name);
         mLayout->fieldValues.append(a.Text("value", QStringLiteral("")));
         return NoChildren();

@@ -61,7 +61,6 @@ struct ReportSection {
     std::vector<ReportBand> bands;
     bool keepWithNext = false;
     bool repeat = false;
-    bool IsEmpty() const { return bands.empty(); }
 };
 
 struct ReportSort {

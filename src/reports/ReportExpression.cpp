@@ -1,6 +1,7 @@
 #include "reports/ReportExpression.h"
 
 #include "app/Database.h"
+#include "app/Procedures.h"
 #include "app/Snapshot.h"
 
 #include <QDateTime>
@@ -14,6 +15,9 @@ namespace {
 // Deeper nesting than any layout needs; it keeps a hostile file from
 // exhausting the stack.
 constexpr int kMaxDepth = 40;
+// Chained operators nest without brackets: a cap on the parts bounds the
+// tree's depth as well as its size.
+constexpr int kMaxNodes = 1000;
 
 class ExprParser {
 public:
@@ -54,6 +58,14 @@ private:
         return true;
     }
 
+    // Counts a part of the tree; false once there are too many.
+    bool Counted()
+    {
+        if (++mNodes <= kMaxNodes)
+            return true;
+        return Fail(QStringLiteral("the expression has more than %1 parts").arg(kMaxNodes));
+    }
+
     static ReportExpr Binary(ReportExpr::Kind kind, ReportExpr&& left, ReportExpr&& right)
     {
         ReportExpr node;
@@ -70,6 +82,8 @@ private:
         if (!ParseAdditive(out, depth))
             return false;
         while (Take(QLatin1Char('&'))) {
+            if (!Counted())
+                return false;
             ReportExpr right;
             if (!ParseAdditive(right, depth))
                 return false;
@@ -90,6 +104,8 @@ private:
                 kind = ReportExpr::Kind::Sub;
             else
                 return true;
+            if (!Counted())
+                return false;
             ReportExpr right;
             if (!ParseTerm(right, depth))
                 return false;
@@ -109,6 +125,8 @@ private:
                 kind = ReportExpr::Kind::Div;
             else
                 return true;
+            if (!Counted())
+                return false;
             ReportExpr right;
             if (!ParseUnary(right, depth))
                 return false;
@@ -121,6 +139,8 @@ private:
         if (depth > kMaxDepth)
             return Fail(QStringLiteral("the expression is nested too deeply"));
         if (Take(QLatin1Char('-'))) {
+            if (!Counted())
+                return false;
             ReportExpr operand;
             if (!ParseUnary(operand, depth + 1))
                 return false;
@@ -134,6 +154,8 @@ private:
 
     bool ParsePrimary(ReportExpr& out, int depth)
     {
+        if (!Counted())
+            return false;
         SkipBlanks();
         out = ReportExpr();
         const QChar c = Peek();
@@ -262,6 +284,7 @@ private:
     QStringView mText;
     qsizetype mPos = 0;
     bool mAggregates;
+    int mNodes = 0;
     QString mError;
 };
 
@@ -288,11 +311,11 @@ std::optional<double> ToNumber(const QVariant& value)
         return std::nullopt;
     if (IsNumber(value))
         return value.toDouble();
-    bool ok = false;
-    const double number = value.toString().trimmed().toDouble(&ok);
-    if (!ok)
+    // Text is a number by the program's one rule: no exponents, nan or inf.
+    const QString text = value.toString();
+    if (!IsNumericText(text))
         return std::nullopt;
-    return number;
+    return TrimBlanks(text).toDouble();
 }
 
 QString NumberText(double number)
@@ -444,6 +467,17 @@ std::optional<QString> ParseReportTemplate(QStringView text, ReportTemplate& res
     return std::nullopt;
 }
 
+const QVariant* ReportAggregates::Find(const ReportExpr* expr, int begin, int end) const
+{
+    const auto it = mValues.find({ expr, begin, end });
+    return it == mValues.end() ? nullptr : &it->second;
+}
+
+void ReportAggregates::Store(const ReportExpr* expr, int begin, int end, const QVariant& value)
+{
+    mValues[{ expr, begin, end }] = value;
+}
+
 QVariant EvalReportExpr(const ReportExpr& expr, const ReportEvalContext& context)
 {
     switch (expr.kind) {
@@ -489,6 +523,9 @@ QVariant EvalReportExpr(const ReportExpr& expr, const ReportEvalContext& context
     }
     case ReportExpr::Kind::Sum:
     case ReportExpr::Kind::Count: {
+        if (context.aggregates)
+            if (const QVariant* known = context.aggregates->Find(&expr, context.scopeBegin, context.scopeEnd))
+                return *known;
         ReportEvalContext each = context;
         double sum = 0;
         qint64 count = 0;
@@ -505,9 +542,10 @@ QVariant EvalReportExpr(const ReportExpr& expr, const ReportEvalContext& context
                 sum += *x;
             }
         }
-        if (expr.kind == ReportExpr::Kind::Count)
-            return count;
-        return sum;
+        const QVariant value = expr.kind == ReportExpr::Kind::Count ? QVariant(count) : QVariant(sum);
+        if (context.aggregates)
+            context.aggregates->Store(&expr, context.scopeBegin, context.scopeEnd, value);
+        return value;
     }
     }
     return {};
@@ -568,7 +606,7 @@ QString ReportValueText(const QVariant& value, ReportFormat format)
         return IsTrue(value) ? QStringLiteral("Yes") : QStringLiteral("No");
     case ReportFormat::Right2:
         if (const std::optional<double> x = ToNumber(value))
-            return NumberText(std::round(*x)).rightJustified(2, QLatin1Char(' '));
+            return NumberText(double(RoundHalfEven(*x))).rightJustified(2, QLatin1Char(' '));
         return value.toString().rightJustified(2, QLatin1Char(' '));
     }
     if (IsNumber(value)) {
@@ -581,9 +619,7 @@ QString ReportValueText(const QVariant& value, ReportFormat format)
 
 bool IsBlankReportValue(const QVariant& value)
 {
-    if (value.isNull())
-        return true;
-    return ReportValueText(value).compare(QLatin1String(" ")) <= 0;
+    return IsBlank(ReportValueText(value)); // Null prints as ""
 }
 
 } // namespace alv

@@ -7,7 +7,9 @@
 #include <QStringView>
 #include <QVariant>
 
+#include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace alv {
@@ -62,10 +64,22 @@ struct ReportTemplatePart {
 struct ReportTemplate {
     std::vector<ReportTemplatePart> parts;
     bool hasPageParts = false;
-    bool IsEmpty() const { return parts.empty(); }
 };
 
 std::optional<QString> ParseReportTemplate(QStringView text, ReportTemplate& result);
+
+// Sums and counts already worked out, by expression and scope: every text of
+// a group that shows its total reads it once. Valid while the rows and their
+// order stay as they are.
+class ReportAggregates {
+public:
+    const QVariant* Find(const ReportExpr* expr, int begin, int end) const;
+    void Store(const ReportExpr* expr, int begin, int end, const QVariant& value);
+    void Clear() { mValues.clear(); }
+
+private:
+    std::map<std::tuple<const ReportExpr*, int, int>, QVariant> mValues;
+};
 
 // Where an expression is evaluated: a row, and the rows aggregates run over
 // (positions in `order`, which maps a position to a row of the snapshot).
@@ -76,6 +90,7 @@ struct ReportEvalContext {
     int row = -1; // a row of the snapshot; -1 when there is none
     int scopeBegin = 0;
     int scopeEnd = 0;
+    ReportAggregates* aggregates = nullptr; // none: worked out each time
 };
 
 QVariant EvalReportExpr(const ReportExpr& expr, const ReportEvalContext& context);

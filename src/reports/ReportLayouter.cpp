@@ -71,6 +71,9 @@ struct ReportLayouter::Impl {
     void CloseLevel(int level);
     void Detail();
     void FlushRun(bool final);
+    // One step of the walk: the rows it placed (a whole group kept together counts all its own).
+    int NextRows();
+    int PlaceWholeGroup(int level);
     void PlaceGroupBlock(int level);
     void BuildGroup(int level, int begin, int end, double regionWidth, std::vector<LaidBand>& out);
     void Finish();
@@ -82,6 +85,7 @@ struct ReportLayouter::Impl {
         mBreakLevel = {};
         mRun = {};
         mPending = {};
+        mAggregates.Clear();
     }
 
     // --- placing on pages
@@ -96,10 +100,19 @@ struct ReportLayouter::Impl {
     void Advance();
     void NewPage();
     void StartPage();
+    void PlaceRepeatedHeaders();
     void FinishPage();
     double GroupColumnWidth(const ReportGroup& group) const
     {
         return group.columnWidth > 0 ? group.columnWidth : mBodyWidth / group.columns;
+    }
+    // A detail row's width in a region: one column's when the rows run in columns.
+    double DetailCellWidth(double regionWidth) const
+    {
+        const int columns = mLayout.detailColumns;
+        if (columns <= 1)
+            return regionWidth;
+        return mLayout.detailColumnWidth > 0 ? mLayout.detailColumnWidth : regionWidth / columns;
     }
     void StartColumns(int level);
     void EndColumns();
@@ -109,11 +122,12 @@ struct ReportLayouter::Impl {
     std::shared_ptr<const ReportFonts> mFonts;
     ReportTextMeasure mMeasure;
     std::vector<QString> mFieldValues;
-    int mPicturePathField = -1;
+    QString mPicturesFolder; // only ever the one the program gives
     int mRowCount = 0;
     int mGroupCount = 0;
 
     std::vector<int> mOrder; // position -> row
+    mutable ReportAggregates mAggregates; // over positions of mOrder
     std::vector<quint8> mBreakLevel; // the outermost group that changes at a position
 
     double mPageWidth = 0, mPageHeight = 0, mLeft = 0, mBodyWidth = 0;
@@ -154,7 +168,7 @@ ReportLayouter::Impl::Impl(const PreparedReport& prepared, const PaperSetup& pap
 {
     for (qsizetype i = 0; i < mLayout.fields.size(); ++i)
         mFieldValues.push_back(mReport.fields.value(mLayout.fields.at(i), mLayout.fieldValues.at(i)));
-    mPicturePathField = mLayout.FieldIndex(QStringLiteral("PicturePath"));
+    mPicturesFolder = mReport.fields.value(QStringLiteral("PicturePath"));
     mRowCount = mReport.rows.RowCount();
     mGroupCount = int(mLayout.groups.size());
     mGroupBegin.assign(std::size_t(mGroupCount), 0);
@@ -176,6 +190,7 @@ ReportEvalContext ReportLayouter::Impl::Context(int position, int scopeBegin, in
     context.row = position >= 0 && position < mRowCount ? mOrder[std::size_t(position)] : -1;
     context.scopeBegin = scopeBegin;
     context.scopeEnd = scopeEnd;
+    context.aggregates = &mAggregates;
     return context;
 }
 
@@ -292,10 +307,8 @@ bool ReportLayouter::Impl::LayBand(
             if (item.kind == ReportItem::Kind::Picture) {
                 // An unsafe key, or a file that is missing or cannot be
                 // read, leaves the box empty.
-                const QString folder
-                    = mPicturePathField >= 0 ? mFieldValues[std::size_t(mPicturePathField)] : QString();
                 const QString path = PictureFilePath(
-                    folder, ReportValueText(EvalReportExpr(item.key, context)), item.letter);
+                    mPicturesFolder, ReportValueText(EvalReportExpr(item.key, context)), item.letter);
                 if (path.isEmpty())
                     continue;
                 const QFileInfo info(path);
@@ -484,10 +497,7 @@ void ReportLayouter::Impl::Detail()
     const int begin = mGroupCount > 0 ? mGroupBegin[std::size_t(mGroupCount - 1)] : 0;
     const int end = mGroupCount > 0 ? mGroupEnd[std::size_t(mGroupCount - 1)] : mRowCount;
     const int columns = mLayout.detailColumns;
-    const double width = columns > 1
-        ? (mLayout.detailColumnWidth > 0 ? mLayout.detailColumnWidth : RegionWidth() / columns)
-        : RegionWidth();
-    LaidBand cell = LayDetailRow(mPosition, begin, end, width);
+    LaidBand cell = LayDetailRow(mPosition, begin, end, DetailCellWidth(RegionWidth()));
     if (cell.ops.isEmpty() && cell.height == 0)
         return; // every band hidden: the row takes no line and no cell
     if (columns == 1) {
@@ -525,7 +535,8 @@ void ReportLayouter::Impl::FlushRun(bool final)
     const bool balance = mLayout.detailBalance;
     while (!mRun.empty()) {
         const int count = int(mRun.size());
-        const double room = mBottom - mY - PendingHeight();
+        // None left under a band taller than the page.
+        const double room = std::max(0.0, mBottom - mY - PendingHeight());
         const int balanced = balance ? (count + columns - 1) / columns : count;
         if (CompositeHeight(mRun, count, balanced) <= room || (!final && mRunHeight / columns <= room)) {
             if (!final)
@@ -539,7 +550,8 @@ void ReportLayouter::Impl::FlushRun(bool final)
             tallest = std::max(tallest, cell.height);
         // Balanced, only whole rows; unbalanced, as many rows as fit.
         const int most = balance ? count / columns : count;
-        int rows = std::min(most, tallest > 0 ? int(room / tallest) : most);
+        // Compared as doubles: a tiny row height would overflow an int.
+        int rows = tallest > 0 && room / tallest < most ? int(room / tallest) : most;
         while (rows < most && CompositeHeight(mRun, std::min(count, (rows + 1) * columns), rows + 1) <= room)
             ++rows;
         if (rows == 0) {
@@ -577,9 +589,7 @@ void ReportLayouter::Impl::BuildGroup(
         }
     } else {
         const int columns = mLayout.detailColumns;
-        const double width = columns > 1
-            ? (mLayout.detailColumnWidth > 0 ? mLayout.detailColumnWidth : regionWidth / columns)
-            : regionWidth;
+        const double width = DetailCellWidth(regionWidth);
         std::vector<LaidBand> cells;
         for (int p = begin; p < end; ++p) {
             LaidBand cell = LayDetailRow(p, begin, end, width);
@@ -620,6 +630,36 @@ void ReportLayouter::Impl::PlaceGroupBlock(int level)
         StartColumns(level);
     }
     PlaceBands(block, true);
+}
+
+int ReportLayouter::Impl::NextRows()
+{
+    // The groups that end before this row close, those that begin open.
+    const int changed = mPosition == 0 ? 0 : mBreakLevel[std::size_t(mPosition)];
+    while (mOpenLevels > changed)
+        CloseLevel(mOpenLevels - 1);
+    while (mOpenLevels < mGroupCount) {
+        const int level = mOpenLevels;
+        const ReportGroup& group = mLayout.groups[std::size_t(level)];
+        if (group.keepTogether || group.columns > 1)
+            return PlaceWholeGroup(level);
+        OpenLevel(level);
+        mOpenLevels = level + 1;
+    }
+    Detail();
+    ++mPosition;
+    return 1;
+}
+
+int ReportLayouter::Impl::PlaceWholeGroup(int level)
+{
+    const std::size_t at = std::size_t(level);
+    mGroupEnd[at] = GroupEnd(level, mPosition, level > 0 ? mGroupEnd[at - 1] : mRowCount);
+    mGroupBegin[at] = mPosition;
+    PlaceGroupBlock(level);
+    const int rows = mGroupEnd[at] - mPosition;
+    mPosition = mGroupEnd[at];
+    return rows;
 }
 
 void ReportLayouter::Impl::Finish()
@@ -730,12 +770,23 @@ void ReportLayouter::Impl::StartPage()
         PlaceAt(band, mLeft, mY);
         mY += band.height;
     }
+    PlaceRepeatedHeaders();
+    mBodyTop = mY;
+    mPageHasBody = false;
+    mColumn = 0;
+    mColumnTop = mY;
+    mColumnBottom = mY;
+}
+
+void ReportLayouter::Impl::PlaceRepeatedHeaders()
+{
     // Headers marked to repeat head every page their group continues on;
     // one still waiting to be placed goes on this page anyway.
     int waiting = mOpenLevels;
     for (const LaidBand& band : mPending)
         if (band.kind == ReportBandMark::Kind::GroupHeader)
             waiting = std::min(waiting, int(band.level));
+    std::vector<LaidBand> headers;
     for (int level = 0; level < waiting; ++level) {
         const ReportGroup& group = mLayout.groups[std::size_t(level)];
         if (!group.header.repeat || (mColumns > 1 && level >= mColumnLevel))
@@ -744,15 +795,17 @@ void ReportLayouter::Impl::StartPage()
         for (LaidBand& band : LaySection(group.header, ReportBandMark::Kind::GroupHeader, level,
                  Context(begin, begin, mGroupEnd[std::size_t(level)]), mBodyWidth)) {
             band.repeated = true;
-            PlaceAt(band, mLeft, mY);
-            mY += band.height;
+            headers.push_back(std::move(band));
         }
     }
-    mBodyTop = mY;
-    mPageHasBody = false;
-    mColumn = 0;
-    mColumnTop = mY;
-    mColumnBottom = mY;
+    // Headers that would leave no room for the body are not repeated: each
+    // page would hold them and a single row.
+    if (mY + Total(headers) + 1 > mBottom)
+        return;
+    for (const LaidBand& band : headers) {
+        PlaceAt(band, mLeft, mY);
+        mY += band.height;
+    }
 }
 
 void ReportLayouter::Impl::FinishPage()
@@ -814,31 +867,7 @@ bool ReportLayouter::Step(int rows)
             d->Finish();
             break;
         }
-        const int changed = d->mPosition == 0 ? 0 : d->mBreakLevel[std::size_t(d->mPosition)];
-        while (d->mOpenLevels > changed)
-            d->CloseLevel(d->mOpenLevels - 1);
-        bool block = false;
-        while (d->mOpenLevels < d->mGroupCount) {
-            const int level = d->mOpenLevels;
-            const ReportGroup& group = d->mLayout.groups[std::size_t(level)];
-            if (group.keepTogether || group.columns > 1) {
-                d->mGroupEnd[std::size_t(level)] = d->GroupEnd(
-                    level, d->mPosition, level > 0 ? d->mGroupEnd[std::size_t(level - 1)] : d->mRowCount);
-                d->mGroupBegin[std::size_t(level)] = d->mPosition;
-                d->PlaceGroupBlock(level);
-                done += d->mGroupEnd[std::size_t(level)] - d->mPosition;
-                d->mPosition = d->mGroupEnd[std::size_t(level)];
-                block = true;
-                break;
-            }
-            d->OpenLevel(level);
-            d->mOpenLevels = level + 1;
-        }
-        if (block)
-            continue;
-        d->Detail();
-        ++d->mPosition;
-        ++done;
+        done += d->NextRows();
     }
     return d->mBusy;
 }

@@ -2,12 +2,14 @@
 
 #include "reports/ReportPage.h"
 #include "reports/ReportPainter.h"
+#include "reports/ReportText.h"
 
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QPainter>
 
 #include <cmath>
+#include <optional>
 
 namespace alv {
 
@@ -66,6 +68,14 @@ double ReportTextLeft(const ReportOp& op, double width)
     }
 }
 
+QString ReportPageTextShown(ReportTextMeasure& measure, const ReportPage& page, const ReportOp& op, int index,
+    int pageCount, double& width)
+{
+    QString text = page.pageTexts.at(op.pageText).Text(index + 1, pageCount);
+    text.truncate(measure.FitLength(op.font, text, op.w, width));
+    return text;
+}
+
 void PaintReportPage(QPainter& painter, const ReportPage& page, int index, int pageCount)
 {
     if (!page.fonts)
@@ -76,6 +86,7 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, int index, int p
     QPen pen(Qt::black);
     painter.setPen(pen);
     int font = -1;
+    std::optional<ReportTextMeasure> measure; // for the page numbers
     for (const ReportOp& op : page.ops) {
         switch (op.kind) {
         case ReportOp::Kind::Text:
@@ -89,8 +100,10 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, int index, int p
                     QPointF(ReportTextLeft(op, op.width), op.y + fonts.at(font).ascent), op.text);
                 break;
             }
-            const QString text = page.pageTexts.at(op.pageText).Text(index + 1, pageCount);
-            const double width = QFontMetricsF(fonts.at(font).font).horizontalAdvance(text);
+            if (!measure)
+                measure.emplace(page.fonts);
+            double width = 0;
+            const QString text = ReportPageTextShown(*measure, page, op, index, pageCount, width);
             painter.drawText(QPointF(ReportTextLeft(op, width), op.y + fonts.at(font).ascent), text);
             break;
         }

@@ -20,4 +20,11 @@ QRectF FitPicture(const QRectF& box, const QSizeF& size);
 // Where a text op starts, once its width is known.
 double ReportTextLeft(const ReportOp& op, double width);
 
+class ReportTextMeasure;
+
+// A page-number text as page `index` (0-based) of `pageCount` prints it: cut
+// to its box like any other text; `width` is what is left of its width.
+QString ReportPageTextShown(ReportTextMeasure& measure, const ReportPage& page, const ReportOp& op, int index,
+    int pageCount, double& width);
+
 } // namespace alv

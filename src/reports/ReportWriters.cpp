@@ -4,6 +4,7 @@
 
 #include "reports/ReportPage.h"
 #include "reports/ReportPainter.h"
+#include "reports/ReportText.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <list>
+#include <vector>
 
 namespace alv {
 
@@ -116,14 +118,18 @@ QString PictureHtml(const ReportOp& op, double ox, double oy)
 QString OpsHtml(const ReportPage& page, int first, int count, double ox, double oy, int pageNumber, int pages)
 {
     QString html;
+    std::optional<ReportTextMeasure> measure; // for the page numbers
     for (int i = first; i < first + count; ++i) {
         const ReportOp& op = page.ops.at(i);
         switch (op.kind) {
         case ReportOp::Kind::Text:
         case ReportOp::Kind::PageText: {
+            if (op.kind == ReportOp::Kind::PageText && !measure)
+                measure.emplace(page.fonts);
+            double width = 0;
             const QString text = op.kind == ReportOp::Kind::Text
                 ? op.text
-                : page.pageTexts.at(op.pageText).Text(pageNumber, pages);
+                : ReportPageTextShown(*measure, page, op, pageNumber - 1, pages, width);
             if (op.align == 0) {
                 html += QStringLiteral("<span class=\"f%1\" style=\"left:%2;top:%3\">%4</span>\n")
                             .arg(op.font)
@@ -235,8 +241,8 @@ std::optional<Error> WriteText(const QString& path, const QString& text)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return WriteError(path, file.errorString());
-    file.write(text.toUtf8());
-    if (!file.commit())
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         return WriteError(path, file.errorString());
     return std::nullopt;
 }
@@ -282,11 +288,78 @@ QString PageHtml(const ReportPages& pages, const QString& title, const QString& 
     return html + kTail;
 }
 
+std::optional<Error> RenameError(const QString& target)
+{
+    return WriteError(target, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+bool Rename(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Moves the written files onto their targets, all of them or none: a target
+// there before is moved aside first, and put back when a later one fails.
+std::optional<Error> ReplaceAll(std::list<QTemporaryFile>& files, const QStringList& targets)
+{
+    struct Moved {
+        QString target;
+        QString aside; // empty when the target is new
+    };
+    std::vector<Moved> moved;
+    const auto undo = [&moved] {
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+            if (it->aside.isEmpty())
+                QFile::remove(it->target);
+            else
+                Rename(it->aside, it->target);
+    };
+    qsizetype index = 0;
+    for (QTemporaryFile& file : files) {
+        const QString& target = targets.at(index++);
+        Moved move { target, QString() };
+        const QFileInfo old(target);
+        if (old.exists() || old.isSymLink()) {
+            QTemporaryFile aside(target + QStringLiteral(".XXXXXX"));
+            if (!aside.open()) {
+                undo();
+                return WriteError(target, aside.errorString());
+            }
+            aside.setAutoRemove(false);
+            move.aside = aside.fileName();
+            aside.close();
+            if (!Rename(target, move.aside)) {
+                const std::optional<Error> error = RenameError(target);
+                QFile::remove(move.aside);
+                undo();
+                return error;
+            }
+        }
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+            | QFileDevice::ReadOther);
+        if (!Rename(file.fileName(), target)) {
+            const std::optional<Error> error = RenameError(target);
+            if (!move.aside.isEmpty())
+                Rename(move.aside, target);
+            undo();
+            return error;
+        }
+        file.setAutoRemove(false);
+        moved.push_back(std::move(move));
+    }
+    for (const Moved& move : moved)
+        if (!move.aside.isEmpty())
+            QFile::remove(move.aside);
+    return std::nullopt;
+}
+
 // Every page into a temporary file beside its target first; the targets are
-// replaced only once all of them are written.
+// replaced only once all of them are written. The further pages of an
+// earlier, longer save under the same name go: they would link to nothing.
 std::optional<Error> WritePageFiles(const ReportPages& pages, const QString& title, const QString& path)
 {
     std::list<QTemporaryFile> files;
+    QStringList targets;
     for (int i = 0; i < pages.size(); ++i) {
         const QString target = PageFileName(path, i + 1);
         QTemporaryFile& file = files.emplace_back(target + QStringLiteral(".XXXXXX"));
@@ -296,16 +369,14 @@ std::optional<Error> WritePageFiles(const ReportPages& pages, const QString& tit
         if (file.write(bytes) != bytes.size() || !file.flush())
             return WriteError(target, file.errorString());
         file.close();
+        targets.append(target);
     }
-    int number = 1;
-    for (QTemporaryFile& file : files) {
-        const QString target = PageFileName(path, number++);
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-            | QFileDevice::ReadOther);
-        if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData())
-            != 0)
-            return WriteError(target, QString::fromLocal8Bit(std::strerror(errno)));
-        file.setAutoRemove(false);
+    if (std::optional<Error> error = ReplaceAll(files, targets))
+        return error;
+    for (int number = int(pages.size()) + 1; number > 1; ++number) {
+        const QString stale = PageFileName(path, number);
+        if (!QFileInfo(stale).isFile() || !QFile::remove(stale))
+            break;
     }
     return std::nullopt;
 }
@@ -334,7 +405,9 @@ std::optional<Error> WriteReportPdf(
         }
         painter.end();
     }
-    if (!file.commit())
+    // The writes are buffered: a full disk shows only when they are flushed,
+    // and commit() would not tell.
+    if (!file.flush() || !file.commit())
         return WriteError(path, file.errorString());
     return std::nullopt;
 }

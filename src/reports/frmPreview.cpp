@@ -59,12 +59,10 @@ void PaintPages(
             if (!first)
                 printer.newPage();
             first = false;
-            if (const auto& page = pages.at(number - 1)) {
-                painter.save();
-                painter.scale(scale, scale);
-                PaintReportPage(painter, *page, number - 1, int(pages.size()));
-                painter.restore();
-            }
+            painter.save();
+            painter.scale(scale, scale);
+            PaintReportPage(painter, *pages.at(number - 1), number - 1, int(pages.size()));
+            painter.restore();
         }
         painter.end();
     }
@@ -378,8 +376,11 @@ bool frmPreview::RenderReport()
         ShowMessage(ErrorMessage(*error));
         return false;
     }
-    // The pages are laid out once the window shows, so that a key can stop them.
+    // The pages are laid out once the window shows, so that a key can stop
+    // them; until then there is nothing to print or save.
     mLayout = engine.StartLayout(mPrepared, mPaper);
+    cmdPrint->setEnabled(false);
+    cmdSave->setEnabled(false);
     return true;
 }
 
@@ -410,6 +411,8 @@ void frmPreview::PagesLaidOut()
     const std::optional<Error> failure = mLayout->WasCancelled() ? std::nullopt : mLayout->Failure();
     mLayout.reset();
     mPrepared = PreparedReport();
+    cmdPrint->setEnabled(true);
+    cmdSave->setEnabled(true);
     vp->updatePreview();
     if (const std::optional<double> zoom = StoredNumber(GetSetting(kSection, QStringLiteral("Zoom"))))
         SetZoom(*zoom);

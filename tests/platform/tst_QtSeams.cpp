@@ -52,11 +52,13 @@ void tst_QtSeams::messageBoxShowsTitleButtonsAndDefault()
     QString title, text;
     QList<QString> buttons;
     QString defaultText;
+    Qt::TextFormat format = Qt::AutoText;
     WhenModal([&](QWidget* widget) {
         auto* box = qobject_cast<QMessageBox*>(widget);
         QVERIFY(box);
         title = box->windowTitle();
         text = box->text();
+        format = box->textFormat();
         for (QAbstractButton* button : box->buttons())
             buttons.append(box->buttonRole(button) == QMessageBox::YesRole ? QStringLiteral("yes")
                                                                            : QStringLiteral("other"));
@@ -64,11 +66,12 @@ void tst_QtSeams::messageBoxShowsTitleButtonsAndDefault()
         box->button(QMessageBox::No)->click();
     });
     const MsgResult result = prompter.ShowMessage(
-        Message{QStringLiteral("Delete Confirmation"), QStringLiteral("Delete?"), MsgIcon::Question,
+        Message{QStringLiteral("Delete Confirmation"), QStringLiteral("Delete <b>x</b>?"), MsgIcon::Question,
                 MsgButtons::YesNoCancel, 2});
     QCOMPARE(result, MsgResult::No);
     QCOMPARE(title, QStringLiteral("Delete Confirmation"));
-    QCOMPARE(text, QStringLiteral("Delete?"));
+    QCOMPARE(text, QStringLiteral("Delete <b>x</b>?"));
+    QCOMPARE(format, Qt::PlainText); // texts from data are never markup
     QCOMPARE(buttons.size(), 3);
     QVERIFY(defaultText.contains(QStringLiteral("No")));
 }

@@ -5,6 +5,7 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -29,12 +30,17 @@ private slots:
     void slicesAndRepeatsLayOutAlike();
     void cancelKeepsThePagesSoFar();
     void unpreparedReportFails();
+    void bandsTallerThanThePage_data();
+    void bandsTallerThanThePage();
+    void pageNumbersClippedToTheirBox();
 
 private:
     // Prepares `name` on `sql`, lays it out and writes it as a PDF; the path.
     QString Pdf(const QString& name, const QString& sql, const PaperSetup& paper = {}, int* pages = nullptr);
     // The lines of page `page` (from 1), blanks squeezed.
     QStringList PageLines(const QString& pdf, int page);
+    // Prepares the one report of `reportXml` over `sql`.
+    bool PrepareOwn(const QString& reportXml, const QString& sql, PreparedReport& prepared);
 
     std::unique_ptr<test::TestCollection> mCollection;
     QTemporaryDir mDir;
@@ -133,6 +139,24 @@ QString tst_ReportLayout::Pdf(const QString& name, const QString& sql, const Pap
     if (pages)
         *pages = int(laid.size());
     return path;
+}
+
+bool tst_ReportLayout::PrepareOwn(const QString& reportXml, const QString& sql, PreparedReport& prepared)
+{
+    const QString path = mDir.filePath(QStringLiteral("own.xml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(
+        (QStringLiteral("<reports version=\"1\">") + reportXml + QStringLiteral("</reports>")).toUtf8());
+    file.close();
+    SetReportDefinitionPath(path);
+    const std::optional<Error> error
+        = PrepareReport(gDB, QStringLiteral("Own"), { sql, {} }, QStringLiteral("T"), QString(), prepared);
+    SetReportDefinitionPath(test::FixturePath(QStringLiteral("ReportLayouts.xml")));
+    if (error)
+        qWarning() << error->description;
+    return !error;
 }
 
 QStringList tst_ReportLayout::PageLines(const QString& pdf, int page)
@@ -394,6 +418,81 @@ void tst_ReportLayout::unpreparedReportFails()
     QVERIFY(error);
     QCOMPARE(error->number, ReportError::Layout);
     QVERIFY(pages.isEmpty());
+}
+
+void tst_ReportLayout::bandsTallerThanThePage_data()
+{
+    // On a 4-inch page (5,760 twips) a band of 8,000 cannot fit anywhere.
+    QTest::addColumn<QString>("report");
+    const QString columns = QStringLiteral(
+        "<report name=\"Own\"><field name=\"TitleLbl\"/><sort by=\"AlbumID\"/><sort by=\"TrackID\"/>"
+        "<group by=\"AlbumID\"><header><band height=\"8000\"><text value=\"Album "
+        "{Title}\"/></band></header></group>"
+        "<detail columns=\"3\" %1><band><text value=\"{TrackTitle}\"/></band></detail></report>");
+    QTest::newRow("columns down") << columns.arg(QStringLiteral("flow=\"down\""));
+    QTest::newRow("columns down, unbalanced") << columns.arg(QStringLiteral("flow=\"down\" balance=\"0\""));
+    QTest::newRow("columns across") << columns.arg(QStringLiteral("flow=\"across\""));
+    QTest::newRow("repeated group header") << QStringLiteral(
+        "<report name=\"Own\"><field name=\"TitleLbl\"/><sort by=\"AlbumID\"/><sort by=\"TrackID\"/>"
+        "<group by=\"AlbumID\"><header repeat=\"1\"><band height=\"8000\">"
+        "<text value=\"Album {Title}\"/></band></header></group>"
+        "<detail><band><text value=\"{TrackTitle}\"/></band></detail></report>");
+    QTest::newRow("growing page header") << QStringLiteral(
+        "<report name=\"Own\"><field name=\"TitleLbl\"/><sort by=\"AlbumID\"/><sort by=\"TrackID\"/>"
+        "<pageHeader><band><text w=\"300\" canGrow=\"1\" value=\"{Title} {Title} {Title}\"/>"
+        "</band></pageHeader>"
+        "<detail><band><text value=\"{TrackTitle}\"/></band></detail></report>");
+}
+
+void tst_ReportLayout::bandsTallerThanThePage()
+{
+    QFETCH(QString, report);
+    PreparedReport prepared;
+    QVERIFY(PrepareOwn(
+        report, kTracks + QStringLiteral(" WHERE tblAlbums.Title IN ('Seven', 'Two', 'Long')"), prepared));
+    const PaperSetup small { QPageSize(QSizeF(6, 4), QPageSize::Inch), QPageLayout::Portrait };
+    ReportLayouter layouter(prepared, small);
+    int steps = 0;
+    while (layouter.Step(1) && steps < 5000)
+        ++steps;
+    QVERIFY(!layouter.IsBusy());
+    if (const std::optional<Error> failure = layouter.Failure()) {
+        QCOMPARE(failure->number, ReportError::Layout); // refused, with its reason
+        return;
+    }
+    // Every track once, on a sound number of pages.
+    const QString dump = Dump(layouter.Pages());
+    for (const QString& track : { QStringLiteral("S1|"), QStringLiteral("T2|"), QStringLiteral("L300|") })
+        QCOMPARE(dump.count(track), 1);
+    // About twenty rows a page: a band repeated on every page would leave room for one.
+    QVERIFY2(layouter.Pages().size() <= 40, qPrintable(QString::number(layouter.Pages().size())));
+    for (const auto& page : layouter.Pages())
+        for (const ReportOp& op : page->ops)
+            QVERIFY2(op.y >= 0 && op.y < 2 * page->height, qPrintable(op.text));
+}
+
+void tst_ReportLayout::pageNumbersClippedToTheirBox()
+{
+    PreparedReport prepared;
+    QVERIFY(PrepareOwn(QStringLiteral("<report name=\"Own\"><field name=\"TitleLbl\"/><detail><band><text "
+                                      "value=\"{Title}\"/></band></detail>"
+                                      "<pageFooter><band><text w=\"700\" value=\"Page {Page} of {Pages}\"/>"
+                                      "<text x=\"3000\" w=\"700\" value=\"Page {Pages} of {Pages}\" "
+                                      "align=\"right\"/></band></pageFooter></report>"),
+        kTracks + QStringLiteral(" WHERE tblAlbums.Title = 'Two'"), prepared));
+    ReportPages pages;
+    QVERIFY(!LayoutReport(prepared, PaperSetup(), pages));
+    const QString pdf = mDir.filePath(QStringLiteral("clipped.pdf"));
+    QVERIFY(!WriteReportPdf(pages, PaperSetup(), QStringLiteral("T"), pdf));
+    const QStringList lines = PageLines(pdf, 1);
+    QCOMPARE(lines.last(), QStringLiteral("Page 1 Page 1"));
+    const QString html = mDir.filePath(QStringLiteral("clipped.htm"));
+    QVERIFY(!WriteReportHtml(pages, QStringLiteral("T"), HtmlForm::FilePerPage, html));
+    QFile file(html);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QCOMPARE(text.count(QLatin1String(">Page 1 </span>")), 2);
+    QVERIFY(!text.contains(QLatin1String("of 1</span>")));
 }
 
 QTEST_MAIN(tst_ReportLayout)

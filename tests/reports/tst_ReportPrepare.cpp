@@ -74,6 +74,27 @@ void tst_ReportPrepare::failures_data()
     QTest::newRow("bad number")
         << OneItem("<text x=\"left\"/>") << "Bad" << kTitles << ReportError::Definition
         << "Report \"Bad\", line 5, <text>: \"left\" is not a valid x (a number from 0 to 100000).";
+    QTest::newRow("nan")
+        << OneItem("<text x=\"nan\"/>") << "Bad" << kTitles << ReportError::Definition
+        << "Report \"Bad\", line 5, <text>: \"nan\" is not a valid x (a number from 0 to 100000).";
+    QTest::newRow("nan margins")
+        << QByteArray("<reports version=\"1\">\n<report name=\"Bad\" margins=\"nan\"/></reports>") << "Bad"
+        << kTitles << ReportError::Definition
+        << "Report \"Bad\", line 2, <report>: \"nan\" is not a valid margins (one length, or four: left top "
+           "right bottom).";
+    // A hostile file cannot build a tree deep enough to exhaust the stack.
+    QTest::newRow("too many parts") << OneItem(
+        "<text value=\"{1" + QByteArray(200000 / 2, 0).replace('\0', "+1") + "}\"/>")
+                                    << "Bad" << kTitles << ReportError::Definition
+                                    << "the expression has more than 1000 parts";
+    QTest::newRow("too deep") << OneItem(
+        "<text value=\"{" + QByteArray(50, '(') + "1" + QByteArray(50, ')') + "}\"/>")
+                              << "Bad" << kTitles << ReportError::Definition << "nested too deeply";
+    QTest::newRow("pictures folder in the file")
+        << QByteArray("<reports version=\"1\">\n<report name=\"Bad\"><field name=\"PicturePath\" "
+                      "value=\"/etc\"/></report></reports>")
+        << "Bad" << kTitles << ReportError::Definition
+        << "Report \"Bad\", line 2, <field>: the field \"PicturePath\" takes no value (the program sets it).";
     QTest::newRow("open placeholder")
         << OneItem("<text value=\"{Title\"/>") << "Bad" << kTitles << ReportError::Definition
         << "Report \"Bad\", line 5, <text>: value \"{Title\": a \"{\" without its \"}\" (write \"{{\" for "
@@ -134,7 +155,10 @@ void tst_ReportPrepare::failures()
         message = message.arg(
             QString(test::Bytes(path)).left(test::Bytes(path).indexOf("{Nonesuch}")).count(QLatin1Char('\n'))
             + 1);
-    QCOMPARE(error->description, message);
+    if (message.endsWith(QLatin1Char('.')))
+        QCOMPARE(error->description, message);
+    else // a long value quoted in it
+        QVERIFY2(error->description.contains(message), qPrintable(error->description.right(200)));
     QCOMPARE(error->number, number);
     QVERIFY(!prepared.layout);
 }

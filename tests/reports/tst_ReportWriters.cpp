@@ -4,9 +4,13 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace alv;
 
@@ -21,6 +25,8 @@ private slots:
     void drillDown();
     void picturesAreEmbedded();
     void unwritableTargetFails();
+    void failedWriteKeepsTheTarget();
+    void filePerPageReplacesAllOrNothing();
 
 private:
     ReportPages Pages(const QString& name, const QString& sql);
@@ -183,6 +189,59 @@ void tst_ReportWriters::unwritableTargetFails()
             error->description.startsWith(QStringLiteral("The report cannot be saved as \"%1\": ").arg(path)),
             qPrintable(error->description));
     }
+}
+
+void tst_ReportWriters::failedWriteKeepsTheTarget()
+{
+    const ReportPages pages = Pages(QStringLiteral("Groups"), kTracks);
+    // Files may grow to 1,000 bytes only, so every form fails part-way.
+    rlimit limit {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small { 1000, limit.rlim_max };
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    for (int form = -1; form < 3; ++form) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kept.htm"));
+        test::WriteBytes(path, "old");
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const std::optional<Error> error = form < 0 ? WriteReportPdf(pages, mSmall, mTitle, path)
+                                                    : WriteReportHtml(pages, mTitle, HtmlForm(form), path);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        QVERIFY2(error, qPrintable(QString::number(form)));
+        QCOMPARE(error->number, ReportError::Write);
+        QCOMPARE(test::Bytes(path), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({ "kept.htm" }));
+    }
+    std::signal(SIGXFSZ, oldHandler);
+}
+
+void tst_ReportWriters::filePerPageReplacesAllOrNothing()
+{
+    const ReportPages three = Pages(QStringLiteral("Groups"), kTracks);
+    const ReportPages one
+        = Pages(QStringLiteral("Groups"), kTracks + QStringLiteral(" WHERE tblAlbums.Genre = 'Jazz'"));
+    QCOMPARE(three.size(), 3);
+    QCOMPARE(one.size(), 1);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("swap.htm"));
+    const auto html = [&dir](const char* name) { return QString::fromUtf8(test::Bytes(dir.filePath(name))); };
+    QVERIFY(!WriteReportHtml(three, QStringLiteral("First"), HtmlForm::FilePerPage, path));
+
+    // The third page cannot replace what is there: the first two stay as they were.
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("swap-3.htm"))));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("swap-3.htm")));
+    QVERIFY(WriteReportHtml(three, QStringLiteral("Second"), HtmlForm::FilePerPage, path));
+    QVERIFY(html("swap.htm").contains(QLatin1String("<title>First</title>")));
+    QVERIFY(html("swap-2.htm").contains(QLatin1String("<title>First</title>")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList({ "swap-2.htm", "swap-3.htm", "swap.htm" }));
+
+    // A shorter report under the same name leaves no pages of the longer one.
+    QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("swap-3.htm")));
+    QVERIFY(!WriteReportHtml(one, QStringLiteral("Third"), HtmlForm::FilePerPage, path));
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({ "swap.htm" }));
+    QVERIFY(html("swap.htm").contains(QLatin1String("<title>Third</title>")));
 }
 
 QTEST_MAIN(tst_ReportWriters)

@@ -1,12 +1,14 @@
 #include "app/DesignUnits.h"
 #include "app/Settings.h"
 #include "app/frmHelp.h"
+#include "app/globals.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "reports/frmPreview.h"
 #include "reports/frmReportSelection.h"
 #include "support/FakeReportEngine.h"
 #include "support/FakeSeams.h"
+#include "support/PdfTools.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 #include "support/WidgetTesting.h"
@@ -65,16 +67,6 @@ QString Stored(const QString& key)
     return GetSetting(QStringLiteral("ALVPreview"), key);
 }
 
-// Pages of a PDF file as Qt writes it (page objects in the clear).
-int PdfPages(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
-    return int(QString::fromLatin1(file.readAll()).count(page));
-}
-
 // Records whether a preview window was ever shown.
 class ShowWatcher : public QObject {
 public:
@@ -120,6 +112,7 @@ private slots:
     void renderFailureKeepsWindow();
     void keyStopsLongRender();
     void printsChosenPages();
+    void realEngineShowsPrintsAndSaves();
     void captionsShowWhole();
 
 private:
@@ -134,6 +127,7 @@ void tst_frmPreview::cleanup()
     QSettings().remove(QStringLiteral("ALVPreview"));
     Hourglass::SetNormal();
     QLocale::setDefault(QLocale::c());
+    SetReportDefinitionPath(QString());
 }
 
 void tst_frmPreview::zoomButtons_data()
@@ -508,9 +502,14 @@ void tst_frmPreview::keyStopsLongRender()
     QTRY_VERIFY(engine.steps > 6);
     QVERIFY(preview.IsBusy());
     QVERIFY(Hourglass::IsBusy());
+    // Nothing to print or save before the pages are in.
+    QVERIFY(!preview.cmdPrint->isEnabled());
+    QVERIFY(!preview.cmdSave->isEnabled());
     QTest::keyClick(preview.cmdZoomIn, Qt::Key_A);
     QVERIFY(!preview.IsBusy());
     QTRY_COMPARE(preview.vp->pageCount(), 4);
+    QVERIFY(preview.cmdPrint->isEnabled());
+    QVERIFY(preview.cmdSave->isEnabled());
     const int steps = engine.steps;
     QTest::qWait(30);
     QCOMPARE(engine.steps, steps);
@@ -536,8 +535,66 @@ void tst_frmPreview::printsChosenPages()
     QVERIFY(!QFile::exists(output));
     preview.cmdPrint->click();
     QCOMPARE(seams.printing.pageCounts, (QList<int> { 4, 4 }));
-    QCOMPARE(PdfPages(output), 2);
+    QCOMPARE(PdfPageCount(output), 2);
     QVERIFY(seams.prompter.messages.isEmpty());
+}
+
+void tst_frmPreview::realEngineShowsPrintsAndSaves()
+{
+    FakeSeams seams;
+    SetReportDefinitionPath(FixturePath(QStringLiteral("ReportLayouts.xml")));
+    mCollection.reset(); // a fresh one, kept open for the tests after
+    mCollection = std::make_unique<TestCollection>();
+    TestCollection& c = *mCollection;
+    c.AddAlbum(
+        c.AddArtist(QStringLiteral("Amy")), QStringLiteral("Blue Train"), { QStringLiteral("So What") });
+    c.AddAlbum(c.AddArtist(QStringLiteral("Bob")), QStringLiteral("Loud"), { QStringLiteral("Loud 1") });
+    c.Run(QStringLiteral(
+        "UPDATE tblAlbums SET Genre = CASE WHEN Title = 'Blue Train' THEN 'Jazz' ELSE 'Rock' END"));
+    frmReportSelection& carrier = frmReportSelection::Instance();
+    carrier.SetSource(
+        { QStringLiteral(
+              "SELECT tblArtists.Artist AS ArtistName, tblArtists.SortName, tblAlbums.Genre, "
+              "tblAlbums.AlbumID, tblAlbums.Title, tblTracks.TrackID, tblTracks.Title AS TrackTitle "
+              "FROM tblArtists JOIN tblAlbums ON tblAlbums.ArtistID = tblArtists.ArtistID "
+              "JOIN tblTracks ON tblTracks.AlbumID = tblAlbums.AlbumID"),
+            {} });
+    for (const QString& name : { QStringLiteral("Groups"), QStringLiteral("Columns Down") })
+        carrier.AddReport(name);
+    QVERIFY(carrier.SelectReport(QStringLiteral("Groups")));
+    carrier.txtReportTitle->setText(QStringLiteral("Real"));
+    frmPreview& preview = frmPreview::Instance();
+    QVERIFY(preview.Form_Load());
+    preview.show();
+    QTRY_VERIFY(!preview.IsBusy());
+    QCOMPARE(preview.vp->pageCount(), 2); // a page for each genre
+
+    // Printed on paper (a PDF printer here): the pages chosen, as laid out.
+    QTemporaryDir dir;
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    seams.printing.prepare = [&printed](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+    };
+    seams.printing.answers = { QList<int> { 2 } };
+    preview.cmdPrint->click();
+    QCOMPARE(PdfPageCount(printed), 1);
+    const QStringList page = TextLines(PdfPages(printed).value(0));
+    QVERIFY2(page.contains(QStringLiteral("Genre: Rock")) && page.contains(QStringLiteral("Page 2 of 2")),
+        qPrintable(page.join(QLatin1Char('|'))));
+
+    // Each save prepares the carrier's report afresh.
+    seams.dialogs.Choose({ dir.filePath(QStringLiteral("groups.pdf")) }, 1);
+    preview.cmdSave->click();
+    QVERIFY(carrier.SelectReport(QStringLiteral("Columns Down")));
+    seams.dialogs.Choose({ dir.filePath(QStringLiteral("columns.pdf")) }, 1);
+    preview.cmdSave->click();
+    QVERIFY(seams.prompter.messages.isEmpty());
+    const QString groups = PdfPages(dir.filePath(QStringLiteral("groups.pdf"))).join(QString());
+    const QString columns = PdfPages(dir.filePath(QStringLiteral("columns.pdf"))).join(QString());
+    QVERIFY2(groups.contains(QLatin1String("Genre: Jazz")), qPrintable(groups));
+    QVERIFY2(columns.contains(QLatin1String("Album Blue Train")), qPrintable(columns));
+    QVERIFY(!columns.contains(QLatin1String("Genre:")));
 }
 
 void tst_frmPreview::captionsShowWhole()

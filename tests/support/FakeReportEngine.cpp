@@ -1,12 +1,23 @@
 #include "support/FakeReportEngine.h"
 
+#include "reports/ReportPage.h"
+
 namespace alv::test {
 
 namespace {
 
+std::shared_ptr<const ReportPage> BlankPage(const PaperSetup& paper)
+{
+    auto page = std::make_shared<ReportPage>();
+    const QSizeF size = PaperTwips(paper);
+    page->width = size.width();
+    page->height = size.height();
+    return page;
+}
+
 class FakeLayout : public IReportLayout {
 public:
-    explicit FakeLayout(FakeReportEngine& engine) : mEngine(engine) { }
+    FakeLayout(FakeReportEngine& engine, const PaperSetup& paper) : mEngine(engine), mPaper(paper) { }
 
     bool Step() override
     {
@@ -14,7 +25,7 @@ public:
             return false;
         ++mEngine.steps;
         if (mPages.size() < mEngine.pageCount)
-            mPages.append(nullptr);
+            mPages.append(BlankPage(mPaper));
         if (mPages.size() >= mEngine.pageCount && !mEngine.endless) {
             mBusy = false;
             mFailure = mEngine.layoutFailure;
@@ -33,6 +44,7 @@ public:
 
 private:
     FakeReportEngine& mEngine;
+    PaperSetup mPaper;
     ReportPages mPages;
     bool mBusy = true;
     bool mCancelled = false;
@@ -60,14 +72,17 @@ std::optional<Error> FakeReportEngine::Prepare(
     return prepareFailure;
 }
 
-std::unique_ptr<IReportLayout> FakeReportEngine::StartLayout(const PreparedReport&, const PaperSetup&)
+std::unique_ptr<IReportLayout> FakeReportEngine::StartLayout(const PreparedReport&, const PaperSetup& paper)
 {
-    return std::make_unique<FakeLayout>(*this);
+    return std::make_unique<FakeLayout>(*this, paper);
 }
 
-std::optional<Error> FakeReportEngine::Layout(const PreparedReport&, const PaperSetup&, ReportPages& pages)
+std::optional<Error> FakeReportEngine::Layout(
+    const PreparedReport&, const PaperSetup& paper, ReportPages& pages)
 {
-    pages = ReportPages(qMax(0, pageCount), nullptr);
+    pages.clear();
+    for (int i = 0; i < pageCount; ++i)
+        pages.append(BlankPage(paper));
     return layoutFailure;
 }
 

@@ -8,7 +8,7 @@
 namespace alv::test {
 
 // A report engine that records what the windows ask of it, installed for the
-// object's lifetime. Its pages are blank; a layout gives `pageCount` of them,
+// object's lifetime. Its pages are blank paper; a layout gives `pageCount` of them,
 // one a step, and an endless one then stays busy until it is cancelled.
 class FakeReportEngine : public IReportEngine {
 public:

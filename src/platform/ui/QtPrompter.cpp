@@ -43,6 +43,8 @@ MsgResult QtPrompter::ShowMessage(const Message& message)
 {
     QMessageBox box(IconOf(message.icon), message.title, message.text, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    // Texts often quote data (names, titles): never read them as markup.
+    box.setTextFormat(Qt::PlainText);
     const QList<MsgResult> results = ButtonsOf(message.buttons);
     QList<QAbstractButton*> buttons;
     for (MsgResult result : results)
