@@ -28,23 +28,6 @@ std::optional<Error> Prepare(const QString& name, const ReportSource& source, Pr
     return PrepareReport(gDB, name, source, Title(name), gPicturesPath, prepared);
 }
 
-// The source the Find window hands "Tracks by Track Title": fewer columns
-// than the report list's, so the layout may bind only these.
-ReportSource FindTracksSource()
-{
-    const ReportSource list = *ReportRecordSource(QStringLiteral("Tracks by Track Title"), {});
-    return { QStringLiteral(
-                 "SELECT ArtistName, Artist, SortName, AlbumID, Title, Label, ReleaseYear, Genre, "
-                 "SubGenre, TotalInSet, NumberInSet, NumTracks, Owned, Trade, Borrowed, Price, "
-                 "Quantity, Owner, Lent_to, Lent_to_date, Lent_to_email, Lent_to_phone, "
-                 "Lent_to_address, Location, Custom, Compilation, Total_Playing_Time, MediaType, "
-                 "Current_Physical_Location, Current_Physical_Location_date, Jukebox_Slot, Rating, "
-                 "TrackID, TrackTitle, TrackDuration, TrackRating, TrackArtist, TrackComposer, "
-                 "Notes, TitleUid FROM (")
-            + list.sql + QLatin1Char(')'),
-        list.values };
-}
-
 } // namespace
 
 class tst_ReportLayouts : public QObject {
@@ -77,7 +60,9 @@ void tst_ReportLayouts::everyLayoutPreparesOverEverySourceItCanReceive()
     const auto read = ReadReportLayouts(file.readAll(), layouts);
     QVERIFY2(!read, qPrintable(read ? read->description : QString()));
 
+    const QString findArtist = QStringLiteral("Find All Songs by Artist"); // the Find menu's own
     QStringList missing = ReportNames();
+    missing.append(findArtist);
     for (const auto& layout : layouts) {
         if (!missing.removeOne(layout->name))
             QVERIFY2(layout->name.startsWith(QLatin1String("Bench ")),
@@ -91,7 +76,10 @@ void tst_ReportLayouts::everyLayoutPreparesOverEverySourceItCanReceive()
         runs.append({ name, *ReportRecordSource(name, {}) });
     // The sources other windows hand the same layouts.
     runs.append({ QStringLiteral("Automatically Added Albums"), AutoAddedAlbumsSource() });
-    runs.append({ QStringLiteral("Tracks by Track Title"), FindTracksSource() });
+    const QString text = QStringLiteral("river");
+    runs.append({ findArtist, ArtistSongsSource(text) });
+    runs.append({ QStringLiteral("Songs by Composer"), ComposerSongsSource(text) });
+    runs.append({ QStringLiteral("Tracks by Track Title"), TrackTitleSource(text) });
     for (const QString& name :
         { QStringLiteral("Play List Details"), QStringLiteral("Play List Detail w/filenames") })
         runs.append({ name, PlayListDetailSource(QStringLiteral("Road Trip")) });
