@@ -569,6 +569,9 @@ void frmReportSelection::cmdRunReport_Click()
         ShowMessage(NoReportSelectedMessage());
         return;
     }
+    // The button's shortcut clicks it with the focus still in the rating box,
+    // so a typed rating may not have been applied yet.
+    cmbAlbumRating_EditingFinished();
     const bool songsByRating = name == kSongsByRating;
     if (IsBlank(cmbAlbumRating->currentText()) && !songsByRating && lbArtistAlbum->count() == 0) {
         ShowMessage(NoAlbumsToPrintMessage());

@@ -63,11 +63,8 @@ void tst_ReportLayouts::everyLayoutPreparesOverEverySourceItCanReceive()
     const QString findArtist = QStringLiteral("Find All Songs by Artist"); // the Find menu's own
     QStringList missing = ReportNames();
     missing.append(findArtist);
-    for (const auto& layout : layouts) {
-        if (!missing.removeOne(layout->name))
-            QVERIFY2(layout->name.startsWith(QLatin1String("Bench ")),
-                qPrintable(QStringLiteral("a layout no report uses: ") + layout->name));
-    }
+    for (const auto& layout : layouts)
+        QVERIFY2(missing.removeOne(layout->name), qPrintable(QStringLiteral("a layout no report uses: ") + layout->name));
     QVERIFY2(
         missing.isEmpty(), qPrintable(QStringLiteral("no layout: ") + missing.join(QStringLiteral(", "))));
 

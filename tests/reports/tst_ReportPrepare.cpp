@@ -313,13 +313,8 @@ void tst_ReportPrepare::installedLayoutsRead()
     std::vector<std::shared_ptr<ReportLayout>> layouts;
     const std::optional<Error> error = ReadReportLayouts(file.readAll(), layouts);
     QVERIFY2(!error, error ? qPrintable(error->description) : "");
-    QStringList names;
-    for (const auto& layout : layouts) {
-        names.append(layout->name);
+    for (const auto& layout : layouts)
         QVERIFY(layout->FieldIndex(QStringLiteral("TitleLbl")) >= 0);
-    }
-    QVERIFY(names.contains(QStringLiteral("Bench Album List")));
-    QVERIFY(names.contains(QStringLiteral("Bench Track List")));
 }
 
 QTEST_MAIN(tst_ReportPrepare)

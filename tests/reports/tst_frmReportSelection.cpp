@@ -463,6 +463,18 @@ void tst_frmReportSelection::typedRating()
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(Items(w.lbArtistAlbum), kEveryAlbum);
     QCOMPARE(w.AlbumFilter(), QList<SqlCondition>());
+
+    // Preview clicked by its shortcut, which leaves the focus in the box: the
+    // report still uses what was typed.
+    QVERIFY(w.SelectReport(QStringLiteral("Artist/Album List")));
+    w.optAll->setChecked(true);
+    QTest::keyClicks(box, QStringLiteral("***"));
+    ModalWatch watch;
+    w.cmdRunReport->click();
+    QCOMPARE(Messages(), QList<Message>());
+    QCOMPARE(mEngine->prepared.size(), 1);
+    QCOMPARE(Items(w.lbArtistAlbum), (QStringList { kArrival, kHelp }));
+    QVERIFY(mEngine->prepared.at(0).source.values.contains(QVariant(QStringLiteral("***"))));
 }
 
 void tst_frmReportSelection::help()
