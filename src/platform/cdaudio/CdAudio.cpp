@@ -40,7 +40,9 @@ QString CdErrorText(int number)
     case CdError::NoDrive:
         return QStringLiteral("No CD drive was found.");
     case CdError::NoPermission:
-        return QStringLiteral("You have no permission to use the CD drive.");
+        return QStringLiteral(
+            "You have no permission to read the CD drive. Ask your administrator to add you "
+            "to the drive's group (usually \"cdrom\"), then log in again.");
     case CdError::CannotOpen:
         return QStringLiteral("The CD drive could not be opened.");
     case CdError::NotOpen:

@@ -4,6 +4,7 @@
 #include "base/TocFrames.h"
 #include "platform/cdaudio/CdAudio.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
@@ -17,6 +18,8 @@
 
 #include <cerrno>
 #include <mutex>
+
+#include <sys/stat.h>
 
 namespace alv {
 
@@ -74,7 +77,64 @@ CdToc ReadToc(CdIo_t* handle)
     return toc;
 }
 
+CdToc ReadTocAt(const QString& path, bool image)
+{
+    CdIo_t* handle = OpenHandle(path, image);
+    if (!handle)
+        return {};
+    const CdToc toc = ReadToc(handle);
+    cdio_destroy(handle);
+    return toc;
+}
+
+// Says why, since a drive the user may not read looks like no drive at all:
+// on most systems reading a drive takes membership in its group.
+Error NoPermissionError(const QFileInfo& info)
+{
+    const QString path = QDir::toNativeSeparators(info.filePath());
+    QString text;
+    if (info.isFile())
+        text = QStringLiteral("You have no permission to read the disc image %1.").arg(path);
+    else if (info.permissions().testFlag(QFileDevice::ReadGroup) && !info.group().isEmpty())
+        text = QStringLiteral("You have no permission to read the CD drive %1. Ask your administrator to add "
+                              "you to its group \"%2\", then log in again.")
+                   .arg(path, info.group());
+    else
+        text = QStringLiteral("You have no permission to read the CD drive %1.").arg(path);
+    return Error { static_cast<int>(CdError::NoPermission), text };
+}
+
 } // namespace
+
+bool IsMountedDevice(const QString& device, const QString& mountTable)
+{
+    const QString wanted = QFileInfo(device).canonicalFilePath();
+    if (wanted.isEmpty())
+        return false;
+    QFile table(mountTable);
+    if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    while (!table.atEnd()) {
+        const QByteArray source = table.readLine().split(' ').value(0);
+        // Only paths can be the drive; "proc", "tmpfs" and the like are no files.
+        if (source.startsWith('/') && QFileInfo(QFile::decodeName(source)).canonicalFilePath() == wanted)
+            return true;
+    }
+    return false;
+}
+
+CdioDevice::ImageStamp CdioDevice::StampOf(const QString& path, const CdToc& toc)
+{
+    ImageStamp stamp;
+    stamp.toc = toc;
+    struct stat info { };
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &info) == 0) {
+        stamp.size = info.st_size;
+        stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    }
+    return stamp;
+}
 
 CdioDevice::CdioDevice(QObject* parent) : ICdDevice(parent)
 {
@@ -118,12 +178,12 @@ std::optional<Error> CdioDevice::Open()
     if (!info.exists())
         return MakeCdError(CdError::NoDrive);
     if (!info.isReadable())
-        return MakeCdError(CdError::NoPermission);
+        return NoPermissionError(info);
     const bool image = info.isFile();
     errno = 0;
     CdIo_t* handle = OpenHandle(path, image);
     if (!handle)
-        return MakeCdError(errno == EACCES || errno == EPERM ? CdError::NoPermission : CdError::CannotOpen);
+        return errno == EACCES || errno == EPERM ? NoPermissionError(info) : MakeCdError(CdError::CannotOpen);
     mHandle = handle;
     mPath = path;
     mImage = image;
@@ -139,14 +199,22 @@ void CdioDevice::Close()
     mPath.clear();
     mImage = false;
     mDeviceId = 0;
+    mEjectedImage.reset();
 }
 
 std::optional<Error> CdioDevice::Eject()
 {
     if (mDeviceId == 0)
         return MakeCdError(CdError::NotOpen);
-    if (mImage)
-        return std::nullopt; // an image has no tray
+    if (mImage) {
+        // Otherwise the same image would be read as a new disc after every eject.
+        mEjectedImage = StampOf(mPath, ReadTocAt(mPath, true));
+        return std::nullopt;
+    }
+    // libcdio would try to unmount it; the user's mounted disc stays put.
+    if (IsMountedDevice(mPath))
+        return Error { static_cast<int>(CdError::EjectFailed),
+            QStringLiteral("The CD drive did not eject the disc: it is mounted.") };
     if (!mHandle) {
         mHandle = OpenHandle(mPath, false);
         if (!mHandle)
@@ -165,11 +233,13 @@ CdToc CdioDevice::Toc()
 {
     if (mDeviceId == 0)
         return {};
-    CdIo_t* handle = OpenHandle(mPath, mImage);
-    if (!handle)
-        return {};
-    const CdToc toc = ReadToc(handle);
-    cdio_destroy(handle);
+    const CdToc toc = ReadTocAt(mPath, mImage);
+    if (mEjectedImage) {
+        // The TOC counts too: a file rewritten within one clock tick keeps its time.
+        if (StampOf(mPath, toc) == *mEjectedImage)
+            return {};
+        mEjectedImage.reset();
+    }
     return toc;
 }
 

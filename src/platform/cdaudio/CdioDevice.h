@@ -10,7 +10,9 @@ namespace alv {
 // image (.cue with its .bin, or a cdrdao .toc); empty opens the first CD
 // drive. libcdio reads a disc's table of contents once per handle, so every
 // look at the disc goes through a freshly opened handle; the handle kept
-// while open serves the drive itself (eject, play position).
+// while open serves the drive itself (eject, play position). An image has no
+// tray: ejecting it empties the drive until the image file changes (another
+// disc written in its place) or the device is opened again.
 class CdioDevice : public ICdDevice {
     Q_OBJECT
 
@@ -27,6 +29,15 @@ protected:
     std::optional<qint32> PositionLba() override;
 
 private:
+    // What tells one image file from the next written at the same path.
+    struct ImageStamp {
+        qint64 size = -1;
+        qint64 modifiedNs = -1;
+        CdToc toc;
+        bool operator==(const ImageStamp&) const = default;
+    };
+    static ImageStamp StampOf(const QString& path, const CdToc& toc);
+
     std::optional<Error> Open();
     void Close();
     std::optional<Error> Eject();
@@ -36,7 +47,12 @@ private:
     bool mImage = false;
     CdIo_t* mHandle = nullptr;
     int mDeviceId = 0;
+    std::optional<ImageStamp> mEjectedImage;
 };
+
+// Whether the mount table (the format of /proc/self/mounts) has a file system
+// mounted from `device`, also under another name of the same device.
+bool IsMountedDevice(const QString& device, const QString& mountTable = QStringLiteral("/proc/self/mounts"));
 
 // The CD drives libcdio finds, each path once (links such as /dev/cdrom are
 // folded into the device they point to).

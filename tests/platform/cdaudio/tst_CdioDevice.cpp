@@ -3,10 +3,14 @@
 #include "support/FakeCdImage.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace alv;
@@ -28,6 +32,10 @@ private slots:
     void firstDriveWhenThereIsNone();
     void everyReadSeesTheDiscNowInTheDrive();
     void commandsOnAnImage();
+    void ejectedImageReadsAsEmptyUntilItChanges_data();
+    void ejectedImageReadsAsEmptyUntilItChanges();
+    void unreadableDriveNamesItsGroup();
+    void mountedDevices();
 
 private:
     QTemporaryDir mDir;
@@ -106,15 +114,18 @@ void tst_CdioDevice::openErrors_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("error");
-    QTest::newRow("missing path") << "missing" << int(CdError::NoDrive);
-    QTest::newRow("no permission") << "unreadable" << int(CdError::NoPermission);
-    QTest::newRow("not a disc image") << "junk" << int(CdError::CannotOpen);
+    QTest::addColumn<QString>("description"); // %1 the path; empty: the number's own text
+    QTest::newRow("missing path") << "missing" << int(CdError::NoDrive) << QString();
+    QTest::newRow("no permission") << "unreadable" << int(CdError::NoPermission)
+                                   << "You have no permission to read the disc image %1.";
+    QTest::newRow("not a disc image") << "junk" << int(CdError::CannotOpen) << QString();
 }
 
 void tst_CdioDevice::openErrors()
 {
     QFETCH(QString, kind);
     QFETCH(int, error);
+    QFETCH(QString, description);
 
     QString path = mDir.filePath(kind + QStringLiteral(".cue"));
     if (kind == QLatin1String("unreadable")) {
@@ -133,7 +144,7 @@ void tst_CdioDevice::openErrors()
     const auto result = device.Command(QStringLiteral("Open"));
     QVERIFY(result);
     QCOMPARE(result->number, error);
-    QCOMPARE(result->description, CdErrorText(error));
+    QCOMPARE(result->description, description.isEmpty() ? CdErrorText(error) : description.arg(path));
     QCOMPARE(device.DeviceID(), 0);
     QCOMPARE(device.Mode(), CdMode::NotOpen);
     QCOMPARE(ReadTocText(device), QString());
@@ -185,8 +196,10 @@ void tst_CdioDevice::commandsOnAnImage()
 
     device.SetFileName(test::WriteCueImage(mDir.path(), QStringLiteral("tray"), { { 300 } }));
     QVERIFY(!device.Command(QStringLiteral("Open")));
-    QVERIFY(!device.Command(QStringLiteral("Eject"))); // an image has no tray
-    QCOMPARE(device.Mode(), CdMode::Stopped);
+    QVERIFY(!device.Command(QStringLiteral("Eject")));
+    QCOMPARE(device.Mode(), CdMode::NoDisc);
+    QVERIFY(!device.Command(QStringLiteral("Eject"))); // an empty drive ejects too, as a real one does
+    QCOMPARE(device.Mode(), CdMode::NoDisc);
 
     result = device.Command(QStringLiteral("Play"));
     QVERIFY(result);
@@ -194,6 +207,124 @@ void tst_CdioDevice::commandsOnAnImage()
     result = device.Command(QStringLiteral("Record"));
     QVERIFY(result);
     QCOMPARE(result->number, int(CdError::UnknownCommand));
+}
+
+void tst_CdioDevice::ejectedImageReadsAsEmptyUntilItChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("toc");
+    // One-track cue sheets are the same text whatever the length: only the .bin tells them apart.
+    QTest::newRow("another disc, same cue text and time") << "other disc"
+                                                          << "150 450";
+    QTest::newRow("same disc written again") << "newer time"
+                                             << "150 1050";
+    QTest::newRow("same disc, longer file, same time") << "longer file"
+                                                       << "150 1050";
+    QTest::newRow("device opened again") << "reopen"
+                                         << "150 1050";
+    QTest::newRow("unchanged") << "none"
+                               << "";
+}
+
+void tst_CdioDevice::ejectedImageReadsAsEmptyUntilItChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, toc);
+
+    const QString name
+        = QStringLiteral("ejected_") + QString(change).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString image = test::WriteCueImage(mDir.path(), name, { { 900 } });
+    CdioDevice device;
+    device.SetFileName(image);
+    QVERIFY(!device.Command(QStringLiteral("Open")));
+    QCOMPARE(ReadTocText(device), QStringLiteral("150 1050"));
+    QVERIFY(!device.Command(QStringLiteral("Eject")));
+    QCOMPARE(device.Mode(), CdMode::NoDisc);
+    QCOMPARE(ReadTocText(device), QString());
+    QCOMPARE(device.Tracks(), 0);
+
+    // Nanoseconds kept: the times are put back exactly, so only the change named shows.
+    struct stat before { };
+    QVERIFY(::stat(QFile::encodeName(image).constData(), &before) == 0);
+    timespec modified = before.st_mtim;
+    if (change == QLatin1String("other disc")) {
+        test::WriteCueImage(mDir.path(), name, { { 300 } });
+    } else if (change == QLatin1String("newer time")) {
+        modified.tv_sec += 1;
+    } else if (change == QLatin1String("longer file")) {
+        QFile cue(image);
+        QVERIFY(cue.open(QIODevice::Append));
+        cue.write("REM the same disc\n");
+    } else if (change == QLatin1String("reopen")) {
+        QVERIFY(!device.Command(QStringLiteral("Close")));
+        QVERIFY(!device.Command(QStringLiteral("Open")));
+    }
+    const timespec times[2] = { before.st_atim, modified };
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(image).constData(), times, 0) == 0);
+
+    QCOMPARE(ReadTocText(device), toc);
+    QCOMPARE(device.Mode(), toc.isEmpty() ? CdMode::NoDisc : CdMode::Stopped);
+    QCOMPARE(ReadTocText(device), toc); // an inserted disc stays in
+}
+
+void tst_CdioDevice::unreadableDriveNamesItsGroup()
+{
+    if (::geteuid() == 0)
+        QSKIP("root reads every file");
+    // A FIFO stands in for the drive's device node: a file that is no disc image.
+    const QString drive = mDir.filePath(QStringLiteral("sr9"));
+    QVERIFY(::mkfifo(QFile::encodeName(drive).constData(), 0600) == 0);
+
+    struct Case {
+        QFileDevice::Permissions permissions;
+        QString description;
+    };
+    const QString group = QFileInfo(drive).group();
+    const QList<Case> cases {
+        { QFileDevice::ReadGroup,
+            QStringLiteral(
+                "You have no permission to read the CD drive %1. Ask your administrator to add you to "
+                "its group \"%2\", then log in again.")
+                .arg(drive, group) },
+        // No group may read it either: joining one would not help.
+        { QFileDevice::WriteOwner,
+            QStringLiteral("You have no permission to read the CD drive %1.").arg(drive) },
+    };
+    for (const Case& c : cases) {
+        QVERIFY(QFile::setPermissions(drive, c.permissions));
+        CdioDevice device;
+        device.SetFileName(drive);
+        const auto result = device.Command(QStringLiteral("Open"));
+        QVERIFY(result);
+        QCOMPARE(result->number, int(CdError::NoPermission));
+        QCOMPARE(result->description, c.description);
+        QCOMPARE(device.Mode(), CdMode::NotOpen);
+    }
+}
+
+void tst_CdioDevice::mountedDevices()
+{
+    const QDir dir(mDir.filePath(QStringLiteral("mounts")));
+    QVERIFY(dir.mkpath(QStringLiteral(".")));
+    const QString drive = dir.filePath(QStringLiteral("sr0"));
+    const QString other = dir.filePath(QStringLiteral("sr1"));
+    for (const QString& path : { drive, other }) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link(drive, dir.filePath(QStringLiteral("cdrom"))));
+    const QString table = dir.filePath(QStringLiteral("table"));
+    QFile file(table);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("proc /proc proc rw 0 0\n");
+    file.write(QFile::encodeName(dir.filePath(QStringLiteral("cdrom"))) + " /media/disc iso9660 ro 0 0\n");
+    file.close();
+
+    QVERIFY(IsMountedDevice(drive, table)); // mounted under another name of the same drive
+    QVERIFY(IsMountedDevice(dir.filePath(QStringLiteral("cdrom")), table));
+    QVERIFY(!IsMountedDevice(other, table));
+    QVERIFY(!IsMountedDevice(dir.filePath(QStringLiteral("missing")), table));
+    QVERIFY(!IsMountedDevice(drive, dir.filePath(QStringLiteral("no table"))));
 }
 
 QTEST_GUILESS_MAIN(tst_CdioDevice)
