@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -38,6 +39,7 @@ private slots:
     void messageBoxShowsTitleButtonsAndDefault();
     void messageBoxShowsNormalPointerAndRestoresBusy();
     void inputBoxCancelGivesEmptyText();
+    void inputBoxWrapsALongPrompt();
     void saveDialogOffersFiltersAndReturnsChoice();
     void saveDialogRefusesReadOnlyTargets_data();
     void saveDialogRefusesReadOnlyTargets();
@@ -104,6 +106,35 @@ void tst_QtSeams::inputBoxCancelGivesEmptyText()
     });
     QCOMPARE(prompter.InputBox(QStringLiteral("Name:"), QStringLiteral("T"), QStringLiteral("abc")),
              QStringLiteral("typed"));
+}
+
+void tst_QtSeams::inputBoxWrapsALongPrompt()
+{
+    const QString prompt
+        = QStringLiteral("Type any part of an artist name, then press the OK button.  Do not "
+                         "include the word \"The\" in the artist name; e.g. look for "
+                         "\"Copper Lanterns\" rather than \"The Copper Lanterns\".");
+    QtPrompter prompter;
+    WhenModal([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QInputDialog*>(widget);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Find all songs by an artist"));
+        QCOMPARE(dialog->textValue(), QStringLiteral("Cop"));
+        // Narrow enough for a small screen, and tall enough for every line.
+        QVERIFY2(dialog->width() <= 600, qPrintable(QString::number(dialog->width())));
+        auto* label = dialog->findChild<QLabel*>();
+        QVERIFY(label);
+        QCOMPARE(label->text(), prompt);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(label->wordWrap());
+        QVERIFY(label->width() <= dialog->width());
+        QVERIFY(label->height() >= label->heightForWidth(label->width()));
+        QVERIFY(label->height() > 2 * label->fontMetrics().lineSpacing());
+        dialog->setTextValue(QStringLiteral("Copper"));
+        dialog->accept();
+    });
+    QCOMPARE(prompter.InputBox(prompt, QStringLiteral("Find all songs by an artist"), QStringLiteral("Cop")),
+        QStringLiteral("Copper"));
 }
 
 void tst_QtSeams::saveDialogOffersFiltersAndReturnsChoice()

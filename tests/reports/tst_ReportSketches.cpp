@@ -58,6 +58,8 @@ private slots:
     void headingRowAndRule();
     void headingTexts_data();
     void headingTexts();
+    void bodyTexts_data();
+    void bodyTexts();
     void closingMarkBelowTheLastEntry();
     void boxesOfTheTwoColumnAndFullAlbumSketches();
     void paintingCutsOffAtTheBoxEdges();
@@ -136,34 +138,116 @@ void tst_ReportSketches::headingRowAndRule()
 
 void tst_ReportSketches::headingTexts_data()
 {
-    QTest::addColumn<int>("number");
+    QTest::addColumn<QList<int>>("numbers");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QList<double>>("xs");
-    QTest::newRow("album list") << 1
-                                << QStringList { "Artist Name / Album Title", "Media", "Year", "Time",
-                                       "Rating", "Slot" }
-                                << QList<double> { 50, 2650, 3200, 3670, 4150, 4700 };
-    QTest::newRow("by slot") << 10 << QStringList { "Artist/Title", "Slot", "Media", "Year", "Time" }
-                             << QList<double> { 50, 2680, 3150, 3700, 4170 };
-    QTest::newRow("price list") << 13
-                                << QStringList { "Artist/Title", "Media", "Year", "Price", "Qty.",
-                                       "Condition" }
-                                << QList<double> { 50, 2650, 3200, 3670, 4150, 4500 };
-    QTest::newRow("beats per minute")
-        << 24 << QStringList { "Track Title / Artist & Album", "Track #", "Slot", "BPM" }
-        << QList<double> { 50, 3200, 4000, 4650 };
+    const auto row = [](const char* name, const QList<int>& numbers, const QStringList& texts,
+                         const QList<double>& xs) { QTest::newRow(name) << numbers << texts << xs; };
+    const QStringList albumColumns { "Media", "Year", "Time", "Rating", "Slot" };
+    const QList<double> albumXs { 50, 2650, 3200, 3670, 4150, 4700 };
+    row("album lists by artist", { 1, 2 }, QStringList { "Artist Name / Album Title" } + albumColumns,
+        albumXs);
+    row("album track list", { 4 }, { "Artist - Album Title/Track Titles" }, { 50 });
+    row("by composer", { 5 }, QStringList { "Composer Name / Album Title" } + albumColumns, albumXs);
+    row("grouped albums and full data", { 6, 7, 8, 16 }, QStringList { "Artist/Title" } + albumColumns,
+        albumXs);
+    row("by rating", { 9 }, QStringList { "Artist Name/Album Title" } + albumColumns, albumXs);
+    row("by slot", { 10 }, { "Artist/Title", "Slot", "Media", "Year", "Time" },
+        { 50, 2680, 3150, 3700, 4170 });
+    row("by title", { 11 }, QStringList { "Album Title - Artist Name" } + albumColumns, albumXs);
+    row("by year", { 12 }, { "Year / Album Title", "Media", "Time", "Rating", "Slot" },
+        { 50, 3200, 3670, 4150, 4700 });
+    row("price and trade lists", { 13 }, { "Artist/Title", "Media", "Year", "Price", "Qty.", "Condition" },
+        { 50, 2650, 3200, 3670, 4150, 4500 });
+    row("added albums", { 14 }, { "Album Title - Artist Name", "Date & Time Added", "Location", "Slot" },
+        { 50, 2800, 4200, 4900 });
+    row("borrowed or loaned", { 15 }, { "Artist/Title", "Media" }, { 50, 2650 });
+    row("songs in one line", { 17, 23 }, { "Track Title, Artist & Album", "Track", "Time", "Slot" },
+        { 50, 3350, 4000, 4550 });
+    row("songs by artist", { 18 }, { "Artist/Track Title - Album", "Track", "Time", "Slot" },
+        { 50, 3700, 4200, 4800 });
+    row("songs by composer", { 20 }, { "Composer/Track Title - Album - Artist", "Track", "Time", "Slot" },
+        { 50, 3700, 4200, 4800 });
+    row("songs by rating", { 22 }, { "Track Title / Artist & Album", "Track #", "Slot", "Rating" },
+        { 50, 3200, 4000, 4650 });
+    row("songs by beats per minute", { 24 }, { "Track Title / Artist & Album", "Track #", "Slot", "BPM" },
+        { 50, 3200, 4000, 4650 });
+    row("play lists", { 25, 26 }, { "Play List Name / Song Titles", "Time", "Notes" }, { 50, 3200, 4000 });
 }
 
 void tst_ReportSketches::headingTexts()
 {
-    QFETCH(int, number);
+    QFETCH(QList<int>, numbers);
     QFETCH(QStringList, texts);
     QFETCH(QList<double>, xs);
-    const QList<Op> heading = OfKind(Draw(number), Op::Kind::Text).mid(0, texts.size());
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        QCOMPARE(heading[i].text, texts[i]);
-        QCOMPARE(heading[i].from, QPointF(xs[i], 0));
+    for (int number : numbers) {
+        // Exactly these texts stand on the top line, regular, in this order.
+        QList<Op> heading;
+        for (const Op& op : OfKind(Draw(number), Op::Kind::Text))
+            if (op.from.y() == 0)
+                heading.append(op);
+        QCOMPARE(heading.size(), texts.size());
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            QCOMPARE(heading[i].text, texts[i]);
+            QCOMPARE(heading[i].from, QPointF(xs[i], 0));
+            QVERIFY(!heading[i].bold);
+        }
     }
+}
+
+void tst_ReportSketches::bodyTexts_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<bool>("bold");
+    // Group headings in bold; what follows them regular again.
+    QTest::newRow("various artists line") << 4 << "Various Artists - Summer Radio Hits" << 50.0 << true;
+    QTest::newRow("first song under it") << 4 << "Song Title 1" << 150.0 << false;
+    QTest::newRow("genre") << 6 << "Genre: Jazz" << 50.0 << true;
+    QTest::newRow("artist under a genre") << 6 << "Otis Fairweather" << 100.0 << false;
+    QTest::newRow("label") << 7 << "Label: Northlight" << 50.0 << true;
+    QTest::newRow("location") << 8 << "Location: Living Room Shelf" << 50.0 << true;
+    QTest::newRow("artist under a location") << 8 << "Harbor Lights" << 100.0 << false;
+    QTest::newRow("session") << 14 << "Session: 12" << 50.0 << true;
+    QTest::newRow("entry of a session") << 14 << "Paper Compass, by Mara Quinlan" << 100.0 << false;
+    QTest::newRow("date added") << 14 << "3/14/2003 9:41:07 PM" << 2730.0 << false;
+    QTest::newRow("location added") << 14 << "Home" << 4250.0 << false;
+    QTest::newRow("borrowed") << 15 << "Borrowed" << 50.0 << true;
+    QTest::newRow("loaned") << 15 << "Loaned" << 50.0 << true;
+    QTest::newRow("lent to") << 15 << "Lent to Dana Whitfield" << 3200.0 << false;
+    QTest::newRow("lent on") << 15 << "on 6/12/03" << 3200.0 << false;
+    QTest::newRow("first artist of three columns") << 19 << "Harbor Lights" << 50.0 << true;
+    // No x is set for the second one: it starts at the left edge.
+    QTest::newRow("second artist of three columns") << 19 << "Mara Quinlan" << 0.0 << true;
+    QTest::newRow("song of three columns") << 19 << "Song Title 9" << 4000.0 << false;
+    // Year labels are regular, unlike group headings.
+    QTest::newRow("year label") << 12 << "Year: 1994" << 50.0 << false;
+    QTest::newRow("year of a two-column album") << 3 << "Year: 2001" << 2950.0 << false;
+    QTest::newRow("album by year") << 12 << "Quiet Engines by Mara Quinlan" << 300.0 << false;
+    QTest::newRow("album by title") << 11 << "Glass Meadow - The Tin Orchard" << 50.0 << false;
+    QTest::newRow("track time") << 2 << " 4:12" << 3750.0 << false;
+    // Track numbers right-aligned by hand.
+    QTest::newRow("one-digit track") << 18 << "7" << 3900.0 << false;
+    QTest::newRow("two-digit track") << 18 << "11" << 3850.0 << false;
+    QTest::newRow("total price") << 13 << "Total Price: " << 2900.0 << false;
+    QTest::newRow("condition") << 13 << "Near Mint" << 4600.0 << false;
+    QTest::newRow("borrowed from") << 16 << "Borrowed from Lena Ruiz on 4/18/02." << 775.0 << false;
+    QTest::newRow("play lists go on") << 25 << "  etc..." << 300.0 << false;
+    QTest::newRow("statistics") << 28 << "Displays number of albums by Media Type." << 100.0 << false;
+}
+
+void tst_ReportSketches::bodyTexts()
+{
+    QFETCH(int, number);
+    QFETCH(QString, text);
+    QFETCH(double, x);
+    QFETCH(bool, bold);
+    const Op* op = FindText(Draw(number), text);
+    QVERIFY(op);
+    QCOMPARE(op->from.x(), x);
+    QVERIFY(op->from.y() > 0);
+    QCOMPARE(op->bold, bold);
 }
 
 void tst_ReportSketches::closingMarkBelowTheLastEntry()

@@ -2,15 +2,6 @@
 
 namespace alv::test {
 
-QList<FakeCanvas::Op> FakeCanvas::Texts() const
-{
-    QList<Op> texts;
-    for (const Op& op : ops)
-        if (op.kind == Op::Kind::Text)
-            texts.append(op);
-    return texts;
-}
-
 double FakeCanvas::TextWidth(const QString& text)
 {
     return WidthOf(text, Points());

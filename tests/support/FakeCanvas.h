@@ -31,9 +31,6 @@ public:
     static double WidthOf(const QString& text, double points) { return text.size() * points * 10; }
     static double LineHeightOf(double points) { return points * 20 * 1.15; }
 
-    // The texts drawn, in order.
-    QList<Op> Texts() const;
-
 protected:
     void FontChanged() override { }
     double TextWidth(const QString& text) override;

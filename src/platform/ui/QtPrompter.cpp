@@ -4,12 +4,18 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace alv {
 
 namespace {
+
+// The width an input box's prompt wraps at.
+constexpr int kPromptWidthInChars = 75;
 
 QMessageBox::StandardButton StandardButtonOf(MsgResult result)
 {
@@ -70,10 +76,20 @@ MsgResult QtPrompter::ShowMessage(const Message& message)
 
 QString QtPrompter::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
-                                               QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    // A long prompt wraps instead of widening the box past a small screen;
+    // plain text, as in the message boxes.
+    if (auto* label = dialog.findChild<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setMinimumWidth(std::min(label->fontMetrics().horizontalAdvance(prompt),
+            label->fontMetrics().averageCharWidth() * kPromptWidthInChars));
+    }
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 } // namespace alv
