@@ -6,6 +6,7 @@
 #include <QString>
 
 class QCheckBox;
+class QEventLoop;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -95,8 +96,23 @@ private:
     void Form_Load();
     void Form_Unload();
 
+    // Steps of the insert loop. Those returning bool give false when the
+    // loop must end at once: the window is closing or gone, or a second error.
+    bool WaitForDevice();
+    bool ReadDisc(bool& retried);
+    void EndInsertLoop();
+    // True when the loop should stop: the window is closing, or its focus has
+    // left the status box and no mouse button is down (a click has finished).
+    bool StopSignal() const;
+    // Lets the event loop run once; false when the window closed meanwhile.
+    bool Yield();
+    // Sleeps in a local event loop until `ms` have passed, the focus changes,
+    // a mouse button is released or the window closes; false when it closed.
+    bool Wait(int ms);
+
     QString mStatusText;
     LeaveChecks* mLeaveChecks = nullptr;
+    QEventLoop* mWaitLoop = nullptr; // the insert loop's wait, while it sleeps
     bool mLoopRunning = false;
     bool mClosing = false; // set once the window is closing: waits end at once
 };

@@ -176,17 +176,17 @@ void tst_BatchLookupRun::Answer(const QList<int>& notFound, const QList<int>& fa
 
 void tst_BatchLookupRun::discsLookedUpInOneSession_data()
 {
-    QTest::addColumn<int>("locationIndex"); // -1: none chosen
+    QTest::addColumn<bool>("blankEntry"); // else none chosen
     QTest::addColumn<QString>("location");
-    QTest::newRow("blank entry") << 0 << " ";
-    QTest::newRow("none chosen") << -1 << "Home";
+    QTest::newRow("blank entry") << true << " ";
+    QTest::newRow("none chosen") << false << "Home";
 }
 
 // The second of three discs is not found: it still uses up its slot, and the
 // clean-up leaves nothing pending.
 void tst_BatchLookupRun::discsLookedUpInOneSession()
 {
-    QFETCH(int, locationIndex);
+    QFETCH(bool, blankEntry);
     QFETCH(QString, location);
     const int earlier
         = mCollection->AddAlbum(mCollection->AddArtist(QStringLiteral("Abba")), QStringLiteral("Old"));
@@ -194,9 +194,9 @@ void tst_BatchLookupRun::discsLookedUpInOneSession()
         QStringLiteral("UPDATE tblAlbums SET LookupSessionID = 4 WHERE AlbumID = ?"), { earlier });
     frmAutoInput& w = Open(3);
     QCOMPARE(w.mPendingCount, 3);
-    if (w.cmbLocation->findText(QStringLiteral(" ")) != 0)
-        w.cmbLocation->insertItem(0, QStringLiteral(" "));
-    w.cmbLocation->setCurrentIndex(locationIndex);
+    const int blank = w.cmbLocation->findText(QStringLiteral(" "));
+    QVERIFY(blank >= 0);
+    w.cmbLocation->setCurrentIndex(blankEntry ? blank : -1);
     w.txtSlot->setText(QStringLiteral("A0005"));
     Answer({ 1 });
     gInsertionOrder = 3;
