@@ -257,7 +257,7 @@ void frmDataTree::BuildControls()
         "details", QPoint(-1, 0), &frmDataTree::cmdViewEdit_Click);
     cmdAutoInput = button("cmdAutoInput", QStringLiteral("&Add CDs automatically..."),
         QStringLiteral("Add CDs by automatically looking them up on the Internet."), "autoinput",
-        QPoint(-1, 1));
+        QPoint(-1, 1), &frmDataTree::cmdAutoInput_Click);
     cmdCDPlay = button("cmdCDPlay", QStringLiteral("&Play CD"),
         QStringLiteral("Play the CD that is currently in the CD drive."), "play", QPoint(0, 2));
     cmdReloadTree = button("cmdReloadTree", QStringLiteral("&Re-sort"),

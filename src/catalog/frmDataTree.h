@@ -173,6 +173,9 @@ public slots:
     void mnuOptionProxy_Click();
     void mnuOptionChangeCDDBRegInfo_Click();
     void mnuReports_Click();
+    // The batch disc entry window, modal over this one.
+    void cmdAutoInput_Click();
+    void mnuLookupInsertCD_Click();
     void mnuHelpUsing_Click();
     void mnuHelpCDDB_Click();
     void mnuHelpAboutAlbumvault_Click();

@@ -10,6 +10,8 @@
 #include "lookup/DiscInfo.h"
 #include "lookup/DiscLookup.h"
 #include "lookup/DiscSave.h"
+#include "lookup/frmAutoInput.h"
+#include "platform/ui/Hourglass.h"
 
 namespace alv {
 
@@ -56,6 +58,17 @@ bool frmDataTree::AddDiscToDB(std::optional<ICddbDisc>& currentDisc)
 {
     WindowNodes nodes(*this);
     return alv::AddDiscToDB(currentDisc, mTOC, nodes);
+}
+
+void frmDataTree::cmdAutoInput_Click()
+{
+    Hourglass::SetBusy();
+    frmAutoInput::Instance().ShowModal(this);
+}
+
+void frmDataTree::mnuLookupInsertCD_Click()
+{
+    cmdAutoInput_Click();
 }
 
 void frmDataTree::mnuEditDiscInfo_Click()

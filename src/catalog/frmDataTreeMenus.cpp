@@ -101,7 +101,8 @@ void frmDataTree::BuildMenus()
     mnuFindComposerReport = item(mnuFindSong, "mnuFindComposerReport", QStringLiteral("Find All Songs by a Composer"));
 
     mnuLookup = menu("mnuLookup", QStringLiteral("&Lookup"));
-    mnuLookupInsertCD = item(mnuLookup, "mnuLookupInsertCD", QStringLiteral("Lookup from Internet by inserting CDs..."));
+    mnuLookupInsertCD = item(mnuLookup, "mnuLookupInsertCD", QStringLiteral("Lookup from Internet by inserting CDs..."),
+                             {}, &frmDataTree::mnuLookupInsertCD_Click);
     mnuLookupCDText = item(mnuLookup, "mnuLookupCDText", QStringLiteral("Lookup from CD-Text (if present on CD)..."));
 
     mnuPlayLists = bar->addAction(QStringLiteral("&PlayLists"));

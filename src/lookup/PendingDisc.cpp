@@ -64,4 +64,30 @@ int AddTOC(const QString& toc, qint32 insertionOrder)
     return static_cast<int>(AddTocResult::Added);
 }
 
+std::optional<Error> CountPendingDiscs(qint32& count)
+{
+    QSqlQuery query(gDB);
+    query.setForwardOnly(true);
+    if (auto error = Exec(query,
+            QStringLiteral(
+                "SELECT Count(*) AS TotalCDs FROM tblAlbums WHERE TryLookup = 1 AND TOC IS NOT NULL "
+                "AND (MediaID IS NULL OR MediaID = '')")))
+        return error;
+    if (!query.next())
+        return ErrorAfterRows(query).value_or(Error { DbError::Failed, query.lastError().text() });
+    count = query.value(0).toInt();
+    return std::nullopt;
+}
+
+std::optional<Error> DiscardPendingDiscs()
+{
+    return InTransaction(gDB, [] {
+        if (auto error = Exec(gDB,
+                QStringLiteral("DELETE FROM tblAlbums WHERE TryLookup = 1 AND TOC IS NOT NULL "
+                               "AND (MediaID IS NULL OR MediaID = '')")))
+            return error;
+        return Exec(gDB, QStringLiteral("UPDATE tblAlbums SET TryLookup = 0"));
+    });
+}
+
 } // namespace alv

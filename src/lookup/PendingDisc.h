@@ -5,7 +5,11 @@
 // number in FileName. ArtistID stays 0 and TitleUId unset until the lookup
 // fills the row; a TitleUId marks an identified album.
 
+#include "base/Error.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace alv {
 
@@ -22,5 +26,12 @@ enum class AddTocResult { Added = 0, Requeued = 1, AlreadyIdentified = 2, NoToc 
 // or the number of the error that stopped it, after showing its text.
 // gLoadedAlbumText is "" except for 2. The key is the first 253 characters.
 [[nodiscard]] int AddTOC(const QString& toc, qint32 insertionOrder);
+
+// The number of pending discs in gDB, into `count` (left unchanged on error).
+[[nodiscard]] std::optional<Error> CountPendingDiscs(qint32& count);
+
+// Deletes every pending disc and clears the pending mark of every album, in
+// one transaction.
+[[nodiscard]] std::optional<Error> DiscardPendingDiscs();
 
 } // namespace alv

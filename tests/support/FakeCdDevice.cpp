@@ -15,12 +15,21 @@ CdToc FakeCdDevice::AudioDisc(const QList<qint32>& numbers)
     return toc;
 }
 
+CdToc FakeCdDevice::DataDisc(const QList<qint32>& numbers)
+{
+    CdToc toc = AudioDisc(numbers);
+    toc.audio.fill(false);
+    return toc;
+}
+
 std::optional<Error> FakeCdDevice::Command(const QString& command)
 {
     commands.append(command);
     const QString name = command.toLower();
     if (failing.contains(name))
         return failing.value(name);
+    if (failingOnce.contains(name))
+        return failingOnce.take(name);
     if (name == QLatin1String("open")) {
         openedFiles.append(FileName());
         if (!discsAtOpen.isEmpty())
@@ -32,7 +41,7 @@ std::optional<Error> FakeCdDevice::Command(const QString& command)
     } else if (name == QLatin1String("eject")) {
         if (mDeviceId == 0)
             return MakeCdError(CdError::NotOpen);
-        disc = {};
+        disc = discsAfterEject.isEmpty() ? CdToc {} : discsAfterEject.takeFirst();
         playing = false;
     } else if (name == QLatin1String("play")) {
         playing = true;

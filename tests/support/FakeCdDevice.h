@@ -9,7 +9,8 @@ namespace alv::test {
 
 // A scripted CD device. `disc` is what lies in the drive now (empty = none);
 // an opening first takes the next of `discsAtOpen`, so a disc can arrive
-// between two openings. Every command is logged; a command named in
+// between two openings, and each "Eject" puts the next of `discsAfterEject`
+// into the drive, as a user feeding discs one after another. Every command is logged; a command named in
 // `failing` (lower case) gives that error instead.
 class FakeCdDevice : public ICdDevice {
     Q_OBJECT
@@ -17,7 +18,9 @@ class FakeCdDevice : public ICdDevice {
 public:
     CdToc disc;
     QList<CdToc> discsAtOpen;
+    QList<CdToc> discsAfterEject;
     QHash<QString, Error> failing;
+    QHash<QString, Error> failingOnce; // fails the next such command only
     bool playing = false;
 
     QStringList commands; // as sent
@@ -25,6 +28,8 @@ public:
 
     // An all-audio disc from TOC numbers: track starts, then the lead-out.
     static CdToc AudioDisc(const QList<qint32>& numbers);
+    // A disc that is ready but has no audio track: no TOC text reads from it.
+    static CdToc DataDisc(const QList<qint32>& numbers);
 
     [[nodiscard]] std::optional<Error> Command(const QString& command) override;
     CdMode Mode() override;

@@ -69,6 +69,8 @@ int FakeCddbControl::ShowUserInfoDialog(CddbUserInfo& info, int)
 CddbOutcome<int> FakeCddbControl::LookupMediaByToc(const QString& toc, int)
 {
     calls.append(QStringLiteral("LookupMediaByToc(%1)").arg(toc));
+    if (onLookup)
+        onLookup(toc);
     if (lookupError)
         return CddbOutcome<int>{0, lookupError};
     return CddbOutcome<int>{lookupResult, std::nullopt};

@@ -29,6 +29,7 @@ public:
 
     // Lookup: the result or the error, and what GetMatchResult gives after it.
     int lookupResult = kCddbNoMatch;
+    std::function<void(const QString& toc)> onLookup; // may script the answer for this TOC
     std::optional<Error> lookupError;
     QList<ICddbDisc> matches;
     std::optional<int> fuzzyChoice;             // index of the chosen candidate; none = Cancel

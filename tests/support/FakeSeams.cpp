@@ -67,6 +67,8 @@ qint64 FakeClock::ElapsedMs() const { return elapsed; }
 void FakeClock::Sleep(qint64 ms)
 {
     sleeps.append(ms);
+    if (onSleep)
+        onSleep(ms);
     Advance(ms);
 }
 

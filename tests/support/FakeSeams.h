@@ -78,6 +78,7 @@ public:
     QDateTime now = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
     qint64 elapsed = 0;
     QList<qint64> sleeps;
+    std::function<void(qint64)> onSleep; // runs at the start of each Sleep
 
     QDateTime Now() const override;
     qint64 ElapsedMs() const override;

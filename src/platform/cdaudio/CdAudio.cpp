@@ -15,7 +15,8 @@ bool NamesNoDrive(const QString& trimmed)
     return trimmed.isEmpty() || (trimmed.size() == 1 && trimmed.at(0).isLetter());
 }
 
-// Sets the properties of the open sequence without opening.
+} // namespace
+
 void PrepareCdDevice(ICdDevice& device, const QString& driveSetting)
 {
     device.SetNotify(false);
@@ -25,8 +26,6 @@ void PrepareCdDevice(ICdDevice& device, const QString& driveSetting)
     // Cleared when no drive is chosen, so going back to the first drive takes effect.
     device.SetFileName(CdDrivePath(driveSetting));
 }
-
-} // namespace
 
 Error MakeCdError(CdError error)
 {

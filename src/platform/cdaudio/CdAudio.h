@@ -51,6 +51,9 @@ QString CdDrivePath(const QString& setting);
 // The same against the drive paths `drivePaths` already found.
 QString CdDrivePath(const QString& setting, const QStringList& drivePaths);
 
+// The device's properties of the open sequence, without opening.
+void PrepareCdDevice(ICdDevice& device, const QString& driveSetting);
+
 // The open sequence: the device's properties (the file name from the "CD
 // Drive" setting `driveSetting`, as CdDrivePath reads it), then "Open".
 [[nodiscard]] std::optional<Error> OpenCdDevice(ICdDevice& device, const QString& driveSetting);

@@ -1,0 +1,83 @@
+#include "lookup/BatchLookup.h"
+
+#include "app/Database.h"
+#include "app/Procedures.h"
+#include "app/globals.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace alv {
+
+std::optional<Error> NextLookupSession(qint32& session)
+{
+    QSqlQuery query(gDB);
+    query.setForwardOnly(true);
+    // Rows older than the column hold Null; an empty table gives 1.
+    if (auto error
+        = Exec(query, QStringLiteral("SELECT COALESCE(MAX(LookupSessionID), 0) + 1 FROM tblAlbums")))
+        return error;
+    if (!query.next())
+        return ErrorAfterRows(query).value_or(Error { DbError::Failed, query.lastError().text() });
+    session = query.value(0).toInt();
+    return std::nullopt;
+}
+
+std::optional<Error> ReadPendingLookups(QList<PendingLookup>& rows)
+{
+    QSqlQuery query(gDB);
+    query.setForwardOnly(true);
+    if (auto error = Exec(query,
+            QStringLiteral("SELECT AlbumID, TOC_Memo, FileName FROM tblAlbums WHERE TryLookup = 1 "
+                           "AND TOC IS NOT NULL AND (MediaID IS NULL OR MediaID = '') ORDER BY AlbumID")))
+        return error;
+    QList<PendingLookup> read;
+    while (query.next())
+        read.append(
+            { query.value(0).toInt(), NullToBlankText(query.value(1)), NullToBlankText(query.value(2)) });
+    if (auto error = ErrorAfterRows(query))
+        return error;
+    rows = read;
+    return std::nullopt;
+}
+
+std::optional<Error> ClearPendingMark(qint32 albumId)
+{
+    return Exec(gDB, QStringLiteral("UPDATE tblAlbums SET TryLookup = 0 WHERE AlbumID = ?"), { albumId });
+}
+
+qint32 InsertionNumberOf(const QString& fileName)
+{
+    return TextToWhole(fileName).value_or(0);
+}
+
+QString InitiatingLookupText(qint32 pendingCount)
+{
+    return QStringLiteral("Initiating Internet lookup of ") + QString::number(pendingCount)
+        + (pendingCount == 1 ? QStringLiteral(" CD...") : QStringLiteral(" CDs..."));
+}
+
+Message FirstTimeCddbMessage()
+{
+    return Message { QStringLiteral("First time accessing CDDB"),
+        QStringLiteral("The first time you access the CDDB disc recognition service, you must register with "
+                       "them.  It's FREE, and once registered, you won't be bothered again.\r\n\r\n"
+                       "You are about to view their registration wizard.  Make sure you are connected to the "
+                       "Internet.  If registration or disc lookups fail, most likely this is because you are "
+                       "using a proxy server, and need to indicate your proxy settings in Albumvault.  Do "
+                       "this by choosing \"Set Proxy server\" from the Options menu in Albumvault.") };
+}
+
+Message BatchNotRegisteredMessage()
+{
+    return Message { QStringLiteral("Not registered with CDDB"),
+        QStringLiteral("You must register with the CDDB disc recognition service in order to use this "
+                       "feature.  It's FREE, and once registered, you won't be bothered again.\r\n\r\n"
+                       "If the registration process failed, you may not have been connected to the Internet "
+                       "when you tried, or your may be using a proxy server and need to indicate your proxy "
+                       "settings in Albumvault.  Do this by choosing \"Set Proxy server\" from the Options "
+                       "menu in Albumvault."),
+        MsgIcon::Exclamation };
+}
+
+} // namespace alv

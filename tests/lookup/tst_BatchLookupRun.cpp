@@ -1,0 +1,426 @@
+#include "app/Database.h"
+#include "app/Procedures.h"
+#include "app/globals.h"
+#include "catalog/CatalogTree.h"
+#include "catalog/frmDataTree.h"
+#include "lookup/AutoInputTexts.h"
+#include "lookup/BatchLookup.h"
+#include "lookup/DiscLookup.h"
+#include "lookup/PendingDisc.h"
+#include "lookup/frmAutoInput.h"
+#include "platform/cddb/CddbProtocol.h"
+#include "platform/cddb/HttpCddbControl.h"
+#include "platform/ui/Hourglass.h"
+#include "reports/ReportSources.h"
+#include "reports/frmPreview.h"
+#include "reports/frmReportSelection.h"
+#include "support/FakeCddbControl.h"
+#include "support/FakeReportEngine.h"
+#include "support/FakeSeams.h"
+#include "support/LoopbackCddbServer.h"
+#include "support/TestCollection.h"
+#include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <QToolButton>
+
+using namespace alv;
+using namespace alv::test;
+
+namespace {
+
+// Three discs of three tracks, inserted in this order.
+const QStringList kTocs { QStringLiteral("150 13650 27263 45263"), QStringLiteral("150 14000 28000 46000"),
+    QStringLiteral("150 15000 29000 47000") };
+const QStringList kTitles { QStringLiteral("Night Songs"), QStringLiteral("Day Songs"),
+    QStringLiteral("Dusk Songs") };
+
+ICddbDisc DiscFor(int index)
+{
+    ICddbDisc disc = SampleDisc();
+    disc.Title = kTitles.at(index);
+    disc.MediaId = QStringLiteral("rock 0a0b0c0") + QString::number(index);
+    disc.MuiId = QStringLiteral("0a0b0c0") + QString::number(index);
+    disc.Toc = kTocs.at(index);
+    return disc;
+}
+
+QStringList Rows(const QString& sql)
+{
+    QSqlQuery query(gDB);
+    QStringList rows;
+    if (Exec(query, sql))
+        return { QStringLiteral("failed") };
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < query.record().count(); ++i)
+            values.append(query.value(i).toString());
+        rows.append(values.join(QLatin1Char('|')));
+    }
+    return rows;
+}
+
+QString Added(int index)
+{
+    return QStringLiteral("Added album: ") + kTitles.at(index) + QStringLiteral(" by Lantern Choir");
+}
+
+QString Log(const QStringList& lines)
+{
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// The controls that are enabled, by name.
+QStringList Enabled(frmAutoInput& w)
+{
+    QStringList names;
+    for (QWidget* control : { static_cast<QWidget*>(w.cmdBatch), static_cast<QWidget*>(w.cmdInternetLookup),
+             static_cast<QWidget*>(w.cmdReport), static_cast<QWidget*>(w.cmdHelpAutoInput),
+             static_cast<QWidget*>(w.cmdClose), static_cast<QWidget*>(w.cmdDeletePendingLookups),
+             static_cast<QWidget*>(w.txtSlot), static_cast<QWidget*>(w.cmbLocation) })
+        if (control->isEnabled())
+            names.append(control->objectName());
+    return names;
+}
+
+const QString kDiscardPending = QStringLiteral(
+    "CREATE TRIGGER refuse_delete BEFORE DELETE ON tblAlbums BEGIN SELECT RAISE(ABORT, 'disk is busy'); END");
+
+} // namespace
+
+class tst_BatchLookupRun : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void discsLookedUpInOneSession_data();
+    void discsLookedUpInOneSession();
+    void failureStopsTheRunAndKeepsTheRest();
+    void registration_data();
+    void registration();
+    void noPendingDisc();
+    void errors_data();
+    void errors();
+    void runOverTheService();
+    void reportOfAutomaticallyAddedAlbums();
+
+private:
+    // Queues the first `count` discs, then opens the batch window.
+    frmAutoInput& Open(int count);
+    // Answers a lookup of disc `index` with not found, a failure or the disc.
+    void Answer(const QList<int>& notFound, const QList<int>& failing = {});
+
+    std::unique_ptr<FakeSeams> mSeams;
+    std::unique_ptr<TestCollection> mCollection;
+    std::unique_ptr<FakeCddbControl> mCddb;
+};
+
+void tst_BatchLookupRun::initTestCase()
+{
+    UseTestEnvironment();
+    SetLetterPrefixMeasure([](const QString&) { return 90.0; });
+}
+
+void tst_BatchLookupRun::init()
+{
+    mSeams = std::make_unique<FakeSeams>();
+    mCollection = std::make_unique<TestCollection>();
+    mCddb = std::make_unique<FakeCddbControl>();
+    gTotalPlayingTime = QStringLiteral("10:05");
+    gLookupSessionID = 0;
+}
+
+void tst_BatchLookupRun::cleanup()
+{
+    frmAutoInput::UnloadInstance();
+    frmReportSelection::UnloadInstance();
+    frmDataTree::UnloadInstance();
+    mCddb.reset();
+    mCollection.reset();
+    mSeams.reset();
+}
+
+frmAutoInput& tst_BatchLookupRun::Open(int count)
+{
+    for (int i = 0; i < count; ++i)
+        [&] { QCOMPARE(AddTOC(kTocs.at(i), i + 1), 0); }();
+    frmDataTree::Instance();
+    frmAutoInput& w = frmAutoInput::Instance();
+    w.show();
+    return w;
+}
+
+void tst_BatchLookupRun::Answer(const QList<int>& notFound, const QList<int>& failing)
+{
+    mCddb->onLookup = [this, notFound, failing](const QString& toc) {
+        const int index = static_cast<int>(kTocs.indexOf(toc));
+        mCddb->lookupError.reset();
+        mCddb->lookupResult = notFound.contains(index) ? kCddbNoMatch : kCddbExact;
+        mCddb->matches = { DiscFor(index) };
+        if (failing.contains(index))
+            mCddb->lookupError = Error { 7, QStringLiteral("Connection refused") };
+    };
+}
+
+void tst_BatchLookupRun::discsLookedUpInOneSession_data()
+{
+    QTest::addColumn<bool>("blankEntry"); // else none chosen
+    QTest::addColumn<QString>("location");
+    QTest::newRow("blank entry") << true << " ";
+    QTest::newRow("none chosen") << false << "Home";
+}
+
+// The second of three discs is not found: it still uses up its slot, and the
+// clean-up leaves nothing pending.
+void tst_BatchLookupRun::discsLookedUpInOneSession()
+{
+    QFETCH(bool, blankEntry);
+    QFETCH(QString, location);
+    const int earlier
+        = mCollection->AddAlbum(mCollection->AddArtist(QStringLiteral("Abba")), QStringLiteral("Old"));
+    mCollection->Run(
+        QStringLiteral("UPDATE tblAlbums SET LookupSessionID = 4 WHERE AlbumID = ?"), { earlier });
+    frmAutoInput& w = Open(3);
+    QCOMPARE(w.mPendingCount, 3);
+    const int blank = w.cmbLocation->findText(QStringLiteral(" "));
+    QVERIFY(blank >= 0);
+    w.cmbLocation->setCurrentIndex(blankEntry ? blank : -1);
+    w.txtSlot->setText(QStringLiteral("A0005"));
+    Answer({ 1 });
+    gInsertionOrder = 3;
+
+    w.cmdInternetLookup->click();
+
+    QCOMPARE(w.StatusText(),
+        Log({ QStringLiteral("Initiating Internet lookup of 3 CDs..."), Added(0), QString(),
+            QStringLiteral("No match found for this disc"), Added(2), QString(),
+            QStringLiteral("Total discs not found: 1."), QStringLiteral("Wrapping Up...please wait."),
+            QStringLiteral("Finished.") }));
+    QCOMPARE(Rows(QStringLiteral("SELECT Title, LookupSessionID, Jukebox_Slot, Location, TryLookup FROM "
+                                 "tblAlbums ORDER BY AlbumID")),
+        (QStringList { QStringLiteral("Old|4|||0"), QStringLiteral("Night Songs|5|A0005|%1|0").arg(location),
+            QStringLiteral("Dusk Songs|5|A0007|%1|0").arg(location) }));
+    QCOMPARE(mCddb->calls.filter(QStringLiteral("LookupMediaByToc")),
+        (QStringList { QStringLiteral("LookupMediaByToc(%1)").arg(kTocs.at(0)),
+            QStringLiteral("LookupMediaByToc(%1)").arg(kTocs.at(1)),
+            QStringLiteral("LookupMediaByToc(%1)").arg(kTocs.at(2)) }));
+    // The lookup names the disc by its insertion number.
+    QCOMPARE(mSeams->prompter.messages, QList<Message> { WithTitle(NoMatchForBatchMessage(2)) });
+    QCOMPARE(w.lblNumberNotLookedUp->text(), PendingCountText(0));
+    QCOMPARE(Enabled(w),
+        (QStringList { QStringLiteral("cmdBatch"), QStringLiteral("cmdReport"),
+            QStringLiteral("cmdHelpAutoInput"), QStringLiteral("cmdClose") }));
+    QCOMPARE(QApplication::focusWidget(), w.cmdClose);
+    QCOMPARE(gLookupSessionID, 0);
+    QCOMPARE(gInsertionOrder, 0);
+    // The tree was rebuilt from the collection.
+    QVERIFY(frmDataTree::Instance().Tree().FindByKey(QStringLiteral("ArtistID=2")));
+}
+
+// A failed lookup stops the run; neither that disc nor the next loses its place.
+void tst_BatchLookupRun::failureStopsTheRunAndKeepsTheRest()
+{
+    frmAutoInput& w = Open(3);
+    Answer({}, { 1 });
+
+    w.cmdInternetLookup->click();
+
+    QCOMPARE(w.StatusText(),
+        Log({ QStringLiteral("Initiating Internet lookup of 3 CDs..."), Added(0), QString(),
+            QStringLiteral("A critical error interrupted Internet lookup."),
+            QStringLiteral("Wrapping Up...please wait."), QStringLiteral("Finished.") }));
+    QCOMPARE(mCddb->calls.filter(QStringLiteral("LookupMediaByToc")).size(), 2);
+    QCOMPARE(mSeams->prompter.messages,
+        QList<Message> { LookupErrorMessage(QStringLiteral("Connection refused")) });
+    QCOMPARE(Rows(QStringLiteral("SELECT TOC_Memo, Title, TryLookup FROM tblAlbums ORDER BY AlbumID")),
+        (QStringList { kTocs.at(0) + QStringLiteral("|Night Songs|0"), kTocs.at(1) + QStringLiteral("||1"),
+            kTocs.at(2) + QStringLiteral("||1") }));
+    QCOMPARE(w.lblNumberNotLookedUp->text(), PendingCountText(2));
+    QCOMPARE(Enabled(w),
+        (QStringList { QStringLiteral("cmdBatch"), QStringLiteral("cmdInternetLookup"),
+            QStringLiteral("cmdReport"), QStringLiteral("cmdHelpAutoInput"), QStringLiteral("cmdClose"),
+            QStringLiteral("cmdDeletePendingLookups"), QStringLiteral("txtSlot"),
+            QStringLiteral("cmbLocation") }));
+}
+
+void tst_BatchLookupRun::registration_data()
+{
+    QTest::addColumn<bool>("registersInDialog");
+    QTest::newRow("declined") << false;
+    QTest::newRow("registers in the dialog") << true;
+}
+
+void tst_BatchLookupRun::registration()
+{
+    QFETCH(bool, registersInDialog);
+    frmAutoInput& w = Open(1);
+    const QString before = w.StatusText();
+    const QStringList enabledBefore = Enabled(w);
+    mCddb->registered = false;
+    mCddb->registersInDialog = registersInDialog;
+    Answer({});
+
+    w.cmdInternetLookup->click();
+
+    QCOMPARE(mCddb->calls.filter(QStringLiteral("CheckRegistration")).size(), 3);
+    if (!registersInDialog) {
+        QCOMPARE(mSeams->prompter.messages,
+            (QList<Message> { FirstTimeCddbMessage(), BatchNotRegisteredMessage() }));
+        QCOMPARE(w.StatusText(), before);
+        QCOMPARE(Enabled(w), enabledBefore);
+        QCOMPARE(mCddb->calls.filter(QStringLiteral("LookupMediaByToc")).size(), 0);
+        QCOMPARE(mCollection->Value(QStringLiteral("SELECT TryLookup FROM tblAlbums")).toInt(), 1);
+    } else {
+        QCOMPARE(mSeams->prompter.messages, QList<Message> { FirstTimeCddbMessage() });
+        QVERIFY(w.StatusText().startsWith(QStringLiteral("Initiating Internet lookup of 1 CD...\r\n")));
+        QVERIFY(w.StatusText().endsWith(QStringLiteral("Finished.")));
+        QCOMPARE(mCollection->Value(QStringLiteral("SELECT Title FROM tblAlbums")).toString(), kTitles.at(0));
+    }
+}
+
+// The pending discs went away behind the window's back: the session number is kept.
+void tst_BatchLookupRun::noPendingDisc()
+{
+    frmAutoInput& w = Open(1);
+    QVERIFY(!DiscardPendingDiscs());
+
+    w.cmdInternetLookup->click();
+
+    QCOMPARE(w.StatusText(),
+        Log({ QStringLiteral("Initiating Internet lookup of 1 CD..."),
+            QStringLiteral("No discs to look up.") }));
+    QCOMPARE(gLookupSessionID, 1);
+    QCOMPARE(w.lblNumberNotLookedUp->text(), PendingCountText(0));
+    QCOMPARE(Enabled(w),
+        (QStringList {
+            QStringLiteral("cmdBatch"), QStringLiteral("cmdHelpAutoInput"), QStringLiteral("cmdClose") }));
+    QVERIFY(mCddb->calls.filter(QStringLiteral("LookupMediaByToc")).isEmpty());
+}
+
+void tst_BatchLookupRun::errors_data()
+{
+    QTest::addColumn<bool>("lasting");
+    QTest::newRow("first error: the step again after 4 s") << false;
+    QTest::newRow("second error: the error path") << true;
+}
+
+// The clean-up after a disc not found fails once, or for good.
+void tst_BatchLookupRun::errors()
+{
+    QFETCH(bool, lasting);
+    frmAutoInput& w = Open(2);
+    const QString before = w.StatusText();
+    Answer({ 1 });
+    mCollection->Run(kDiscardPending);
+    if (!lasting)
+        mSeams->clock.onSleep
+            = [this](qint64) { mCollection->Run(QStringLiteral("DROP TRIGGER refuse_delete")); };
+
+    w.cmdInternetLookup->click();
+
+    QCOMPARE(mSeams->clock.sleeps, QList<qint64> { 4000 });
+    const QStringList albums
+        = Rows(QStringLiteral("SELECT Title, TryLookup FROM tblAlbums ORDER BY AlbumID"));
+    if (!lasting) {
+        QVERIFY(
+            w.StatusText().endsWith(QStringLiteral("Total discs not found: 1.\r\nWrapping Up...please wait."
+                                                   "\r\nFinished.")));
+        QCOMPARE(albums, QStringList { QStringLiteral("Night Songs|0") });
+        QCOMPARE(mSeams->prompter.messages, QList<Message> { WithTitle(NoMatchForBatchMessage(2)) });
+        return;
+    }
+    // The saved album stays saved; nothing else of the run's end happens.
+    QCOMPARE(albums, (QStringList { QStringLiteral("Night Songs|0"), QStringLiteral("|1") }));
+    QCOMPARE(mSeams->prompter.messages.size(), 2);
+    const Message error = mSeams->prompter.messages.at(1);
+    QCOMPARE(error.title, QStringLiteral("Error"));
+    QVERIFY2(error.text.contains(QStringLiteral("disk is busy")), qPrintable(error.text));
+    QVERIFY(
+        error.text.endsWith(QStringLiteral(".\r\nSome general advice: Make sure you are connected to the "
+                                           "Internet.  If your Internet access uses a proxy server, you must "
+                                           "set the proxy information by choosing SET PROXY SERVER from the "
+                                           "Options menu in Albumvault.")));
+    QCOMPARE(w.StatusText(), before);
+    QCOMPARE(gLookupSessionID, 1);
+    QCOMPARE(Enabled(w),
+        (QStringList { QStringLiteral("cmdBatch"), QStringLiteral("cmdInternetLookup"),
+            QStringLiteral("cmdReport"), QStringLiteral("cmdHelpAutoInput"), QStringLiteral("cmdClose"),
+            QStringLiteral("cmdDeletePendingLookups"), QStringLiteral("txtSlot"),
+            QStringLiteral("cmbLocation") }));
+}
+
+// Two discs through the real control and a server on this machine: the first
+// is found, the second not.
+void tst_BatchLookupRun::runOverTheService()
+{
+    mCddb.reset();
+    LoopbackCddbServer server;
+    MemorySecretStore secrets;
+    HttpCddbControl control(secrets);
+    SetControl(&control);
+    FakeCddbDialogs dialogs;
+    QSettings settings;
+    settings.setValue(QStringLiteral("CDDB/Server"), server.QueryUrl());
+    settings.setValue(QStringLiteral("CDDB/Email"), QStringLiteral("me@example.org"));
+    settings.setValue(QStringLiteral("CDDB/Timeout"), 5);
+    const QString id = CddbDiscId(*ParseCddbToc(kTocs.at(0)));
+    server.Answer({ QStringLiteral("200 rock %1 The Lantern Choir / Night Songs").arg(id) });
+    server.Answer({ QStringLiteral("210 rock %1 CD database entry follows (until terminating `.')").arg(id),
+        QStringLiteral("DISCID=") + id, QStringLiteral("DTITLE=The Lantern Choir / Night Songs"),
+        QStringLiteral("TTITLE0=Opening"), QStringLiteral("TTITLE1=Lanterns"),
+        QStringLiteral("TTITLE2=Closing"), QStringLiteral(".") });
+    server.Answer({ QStringLiteral("202 No match found.") });
+    frmAutoInput& w = Open(2);
+    w.txtSlot->setText(QStringLiteral("0042"));
+
+    w.cmdInternetLookup->click();
+    SetControl(nullptr);
+
+    QCOMPARE(server.requests.size(), 3);
+    QCOMPARE(w.StatusText(),
+        Log({ QStringLiteral("Initiating Internet lookup of 2 CDs..."), Added(0), QString(),
+            QStringLiteral("No match found for this disc"), QStringLiteral("Total discs not found: 1."),
+            QStringLiteral("Wrapping Up...please wait."), QStringLiteral("Finished.") }));
+    QCOMPARE(Rows(QStringLiteral(
+                 "SELECT Title, LookupSessionID, Jukebox_Slot, Location, TryLookup FROM tblAlbums")),
+        QStringList { QStringLiteral("Night Songs|1|0042|Home|0") });
+    QCOMPARE(w.lblNumberNotLookedUp->text(), PendingCountText(0));
+}
+
+void tst_BatchLookupRun::reportOfAutomaticallyAddedAlbums()
+{
+    frmAutoInput& w = Open(0);
+    FakeReportEngine engine;
+    QWidget* owner = nullptr;
+    WhenModal([&owner](QWidget* modal) {
+        auto* preview = qobject_cast<frmPreview*>(modal);
+        QVERIFY(preview);
+        owner = preview->parentWidget();
+        QTRY_VERIFY(!preview->IsBusy());
+        preview->cmdClose->click();
+    });
+
+    w.cmdReport->click();
+
+    QCOMPARE(owner, &w);
+    QCOMPARE(engine.prepared.size(), 1);
+    QCOMPARE(engine.prepared.at(0).name, QStringLiteral("Automatically Added Albums"));
+    QCOMPARE(engine.prepared.at(0).source.sql, AutoAddedAlbumsSource().sql);
+    QVERIFY(!frmReportSelection::IsLoaded());
+    QVERIFY(!Hourglass::IsBusy());
+}
+
+QTEST_MAIN(tst_BatchLookupRun)
+#include "tst_BatchLookupRun.moc"

@@ -1,0 +1,507 @@
+#include "app/frmHelp.h"
+#include "app/globals.h"
+#include "catalog/frmDataTree.h"
+#include "lookup/AutoInputTexts.h"
+#include "lookup/frmAutoInput.h"
+#include "platform/cdaudio/CdAudio.h"
+#include "platform/ui/Hourglass.h"
+#include "support/FakeCdDevice.h"
+#include "support/FakeCddbControl.h"
+#include "support/FakeSeams.h"
+#include "support/TestCollection.h"
+#include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+
+using namespace alv;
+using namespace alv::test;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QList<qint32> kNewDisc { 150, 20000, 40000 };
+const QList<qint32> kKnownDisc { 150, 30000, 60000 };
+const QString kWaiting
+    = QStringLiteral("Insert the next disc that you want to catalog, or press another button.") + kCrLf
+    + QStringLiteral("I'm waiting...");
+
+QString TocText(const QList<qint32>& numbers)
+{
+    QStringList texts;
+    for (qint32 n : numbers)
+        texts.append(QString::number(n));
+    return texts.join(u' ');
+}
+
+} // namespace
+
+class tst_frmAutoInput : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { UseTestEnvironment(); }
+    void init();
+    void cleanup();
+    void opensWithThePendingCount();
+    void insertSessionLogsEachDisc();
+    void errorsWhileReadingADisc_data();
+    void errorsWhileReadingADisc();
+    void closingWhileWaitingEndsTheLoop();
+    void clickingAnotherButtonEndsTheLoopAfterItsHandler();
+    void waitsForTheDeviceAndSaysWhyItCannotOpen();
+    void deletingPendingDiscs_data();
+    void deletingPendingDiscs();
+    void slotCheck_data();
+    void slotCheck();
+    void helpAndMainWindowCommands();
+    void captionsShowWholeAtTheDefaultSize();
+
+private:
+    frmAutoInput& Window() { return frmAutoInput::Instance(); }
+    frmAutoInput& Shown();
+    void AddPending(const QString& toc, int insertion);
+    // Every text the log showed before it was emptied or replaced, and its last.
+    QStringList Pages() { return mPages + QStringList { Window().StatusText() }; }
+    // Runs `step` whenever the event loop turns, until it returns true: the
+    // user's side of the insert loop, which waits inside its click handler.
+    void Whenever(std::function<bool()> step);
+    int Count(const QString& sql) { return mCollection->Value(sql).toInt(); }
+
+    std::unique_ptr<FakeSeams> mSeams;
+    std::unique_ptr<TestCollection> mCollection;
+    std::unique_ptr<FakeCddbControl> mCddb;
+    std::unique_ptr<FakeCdDevice> mDevice;
+    QStringList mPages;
+    QString mLast;
+    std::unique_ptr<QTimer> mUser;
+};
+
+void tst_frmAutoInput::Whenever(std::function<bool()> step)
+{
+    mUser = std::make_unique<QTimer>();
+    mUser->setInterval(1);
+    connect(mUser.get(), &QTimer::timeout, this, [this, step] {
+        if (step())
+            mUser->stop();
+    });
+    mUser->start();
+}
+
+void tst_frmAutoInput::init()
+{
+    mSeams = std::make_unique<FakeSeams>();
+    mCollection = std::make_unique<TestCollection>();
+    mCddb = std::make_unique<FakeCddbControl>();
+    mDevice = std::make_unique<FakeCdDevice>();
+    frmDataTree::Instance().MMControl1 = mDevice.get();
+    mPages.clear();
+    gAutoSlot = QStringLiteral("old slot");
+    gAutoLocation = QStringLiteral("old location");
+}
+
+void tst_frmAutoInput::cleanup()
+{
+    mUser.reset();
+    frmAutoInput::UnloadInstance();
+    frmHelp::UnloadInstance();
+    frmDataTree::UnloadInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    mDevice.reset();
+    mCddb.reset();
+    mCollection.reset();
+    mSeams.reset();
+    gInsertionOrder = 0;
+}
+
+frmAutoInput& tst_frmAutoInput::Shown()
+{
+    frmAutoInput& window = Window();
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        qWarning("the window did not become active");
+    // A page ends where the log is emptied or replaced, not where it grows.
+    mLast = window.StatusText();
+    connect(window.txtAutoStatus, &QPlainTextEdit::textChanged, this, [this, &window] {
+        const QString now = window.StatusText();
+        if (!mLast.isEmpty() && !now.startsWith(mLast))
+            mPages.append(mLast);
+        mLast = now;
+    });
+    return window;
+}
+
+void tst_frmAutoInput::AddPending(const QString& toc, int insertion)
+{
+    mCollection->Run(
+        QStringLiteral("INSERT INTO tblAlbums (TOC, TOC_Memo, TryLookup, FileName) VALUES (?, ?, 1, ?)"),
+        { toc, toc, QString::number(insertion) });
+}
+
+void tst_frmAutoInput::opensWithThePendingCount()
+{
+    for (int i = 1; i <= 3; ++i)
+        AddPending(QStringLiteral("150 %1 99000").arg(i * 1000), i);
+    mDevice->disc = FakeCdDevice::AudioDisc(kNewDisc);
+    Hourglass::SetBusy();
+    frmAutoInput& window = Window();
+
+    QVERIFY(gAutoSlot.isEmpty() && gAutoLocation.isEmpty());
+    QCOMPARE(mDevice->commands, (QStringList { "Close", "Open" }));
+    QVERIFY(!Hourglass::IsBusy());
+    QCOMPARE(window.StatusText(), QStringLiteral("Click one of the buttons below...\r\n"));
+    QCOMPARE(window.mPendingCount, 3);
+    QCOMPARE(gInsertionOrder, 3);
+    QCOMPARE(window.lblNumberNotLookedUp->text(),
+        QStringLiteral("Total number of CDs waiting to be looked-up on the Internet: 3"));
+    QVERIFY(window.cmdInternetLookup->isEnabled());
+    QVERIFY(window.cmdDeletePendingLookups->isEnabled());
+    QStringList locations;
+    for (int i = 0; i < window.cmbLocation->count(); ++i)
+        locations.append(window.cmbLocation->itemText(i));
+    QCOMPARE(locations, (QStringList { "Home", "On Loan", " " }));
+    QCOMPARE(window.cmbLocation->currentText(), QStringLiteral("Home"));
+    QVERIFY(!window.cmbLocation->isEditable());
+}
+
+// One session over a queue of discs: new, the same again, one already in the
+// collection, and one without audio that cannot be read; then the user
+// clicks elsewhere.
+void tst_frmAutoInput::insertSessionLogsEachDisc()
+{
+    for (int i = 1; i <= 3; ++i)
+        AddPending(QStringLiteral("150 %1 99000").arg(i * 1000), i);
+    const int artist = mCollection->AddArtist(QStringLiteral("Abba"));
+    const int known = mCollection->AddAlbum(artist, QStringLiteral("Arrival"), {}, QStringLiteral("uid"));
+    mCollection->Run(
+        QStringLiteral("UPDATE tblAlbums SET TOC = ? WHERE AlbumID = ?"), { TocText(kKnownDisc), known });
+    mDevice->disc = FakeCdDevice::AudioDisc(kNewDisc);
+    mDevice->discsAfterEject = { FakeCdDevice::AudioDisc(kNewDisc), FakeCdDevice::AudioDisc(kKnownDisc),
+        FakeCdDevice::DataDisc({ 150, 50000 }) };
+    frmAutoInput& window = Shown();
+    Whenever([&] {
+        if (mSeams->prompter.messages.isEmpty())
+            return false;
+        window.cmdClose->setFocus(); // the user clicks elsewhere
+        return true;
+    });
+
+    window.cmdBatch_Click();
+
+    const QString read
+        = QStringLiteral("Retrieving the unique ID off the disc...\r\n...Retrieved the unique ID.\r\n");
+    QCOMPARE(Pages(),
+        (QStringList { QStringLiteral("Click one of the buttons below...\r\n"),
+            QStringLiteral("Waiting for you to insert a disc for lookup..."),
+            read + QStringLiteral("Added this disc's ID to your database.\r\n\r\n") + kWaiting,
+            read
+                + QStringLiteral(
+                    "This disc's ID is already in your database, and is pending to be looked-up on "
+                    "the Internet.\r\n\r\n")
+                + kWaiting,
+            read
+                + QStringLiteral(
+                    "The information for this disc (Arrival by Abba) has already been loaded into "
+                    "your database.  If you want to look it up again, delete this album first.\r\n\r\n")
+                + kWaiting,
+            QStringLiteral("Retrieving the unique ID off the disc...\r\nCould not retrieve the disc's unique "
+                           "ID.\r\nClick one of the buttons below...") }));
+    QCOMPARE(mDevice->commands.count(QStringLiteral("Eject")), 3);
+    QCOMPARE(mDevice->disc, FakeCdDevice::DataDisc({ 150, 50000 })); // the unreadable disc stays in
+    QCOMPARE(mSeams->prompter.messages,
+        (QList<Message> { { QStringLiteral("Could not read CD"),
+            QStringLiteral("Error number:1.  Application-defined or object-defined error"),
+            MsgIcon::Exclamation } }));
+
+    // The new disc got number 4 and kept it when it came again as 5.
+    QSqlQuery row(mCollection->Db());
+    row.prepare(QStringLiteral("SELECT TOC, TOC_Memo, FileName, Total_Playing_Time, TryLookup FROM tblAlbums "
+                               "WHERE AlbumID > ? ORDER BY AlbumID"));
+    row.addBindValue(known);
+    QVERIFY(row.exec());
+    QVERIFY(row.next());
+    QCOMPARE(row.value(0).toString(), TocText(kNewDisc));
+    QCOMPARE(row.value(1).toString(), TocText(kNewDisc));
+    QCOMPARE(row.value(2).toString(), QStringLiteral("5"));
+    QCOMPARE(row.value(3).toString(), QStringLiteral("8:51"));
+    QCOMPARE(row.value(4).toInt(), 1);
+    QVERIFY(!row.next());
+    QCOMPARE(gInsertionOrder, 6);
+
+    QCOMPARE(window.mPendingCount, 4);
+    QCOMPARE(window.lblNumberNotLookedUp->text(),
+        QStringLiteral("Total number of CDs that need to be looked-up on the Internet: 4"));
+    for (QWidget* on : { static_cast<QWidget*>(window.cmdBatch), static_cast<QWidget*>(window.cmdReport),
+             static_cast<QWidget*>(window.txtSlot), static_cast<QWidget*>(window.cmbLocation),
+             static_cast<QWidget*>(window.cmdClose), static_cast<QWidget*>(window.cmdInternetLookup) })
+        QVERIFY2(on->isEnabled(), qPrintable(on->objectName()));
+    QVERIFY(!window.InsertLoopRunning());
+}
+
+void tst_frmAutoInput::errorsWhileReadingADisc_data()
+{
+    QTest::addColumn<bool>("twice");
+    QTest::newRow("first error: retried after 4 s") << false;
+    QTest::newRow("second error: silent end") << true;
+}
+
+void tst_frmAutoInput::errorsWhileReadingADisc()
+{
+    QFETCH(bool, twice);
+    const Error refused = MakeCdError(CdError::EjectFailed);
+    if (twice)
+        mDevice->failing.insert(QStringLiteral("eject"), refused);
+    else
+        mDevice->failingOnce.insert(QStringLiteral("eject"), refused);
+    mDevice->disc = FakeCdDevice::AudioDisc(kNewDisc);
+    frmAutoInput& window = Shown();
+    Whenever([&] {
+        if (mDevice->disc.IsEmpty() || !window.InsertLoopRunning()) {
+            window.cmdClose->setFocus();
+            return true;
+        }
+        return false;
+    });
+
+    window.cmdBatch_Click();
+
+    QCOMPARE(mSeams->clock.sleeps, QList<qint64> { 4000 });
+    QVERIFY(mSeams->prompter.messages.isEmpty());
+    QVERIFY(!window.InsertLoopRunning());
+    QCOMPARE(mDevice->commands.count(QStringLiteral("Eject")), 2);
+    QVERIFY(window.cmdReport->isEnabled() && window.txtSlot->isEnabled() && window.cmbLocation->isEnabled());
+    QCOMPARE(window.cmdBatch->isEnabled(), !twice);
+    QCOMPARE(window.cmdClose->isEnabled(), !twice); // stays as it was while the disc was read
+    QCOMPARE(window.StatusText().endsWith(QStringLiteral("Click one of the buttons below...")), !twice);
+    QCOMPARE(
+        window.StatusText().endsWith(QStringLiteral("Added this disc's ID to your database.\r\n")), twice);
+}
+
+void tst_frmAutoInput::closingWhileWaitingEndsTheLoop()
+{
+    frmAutoInput& window = Shown();
+    const QPointer<frmAutoInput> guard(&window);
+    Whenever([&] {
+        if (!window.StatusText().endsWith(QStringLiteral("Waiting for you to insert a disc for lookup...")))
+            return false;
+        QTest::mouseClick(window.cmdClose, Qt::LeftButton);
+        return true;
+    });
+
+    window.cmdBatch_Click(); // returns, touching nothing of the window
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(guard.isNull());
+    QVERIFY(!frmAutoInput::IsLoaded());
+    QVERIFY(gAutoSlot.isEmpty() && gAutoLocation.isEmpty());
+    QCOMPARE(mDevice->commands, (QStringList { "Close", "Open" }));
+}
+
+// A handler clicked while the loop waits runs inside it; the loop ends after it.
+void tst_frmAutoInput::clickingAnotherButtonEndsTheLoopAfterItsHandler()
+{
+    AddPending(QStringLiteral("150 1000 99000"), 1);
+    mCddb->lookupResult = kCddbNoMatch;
+    frmAutoInput& window = Shown();
+    bool clicked = false;
+    Whenever([&] {
+        if (!window.StatusText().endsWith(QStringLiteral("Waiting for you to insert a disc for lookup...")))
+            return false;
+        clicked = true;
+        QTest::mouseClick(window.cmdInternetLookup, Qt::LeftButton);
+        return true;
+    });
+
+    window.cmdBatch_Click();
+
+    QVERIFY(clicked);
+    QVERIFY(!window.InsertLoopRunning());
+    for (QWidget* on : { static_cast<QWidget*>(window.cmdBatch), static_cast<QWidget*>(window.cmdReport),
+             static_cast<QWidget*>(window.txtSlot), static_cast<QWidget*>(window.cmbLocation) })
+        QVERIFY2(on->isEnabled(), qPrintable(on->objectName()));
+    QVERIFY(window.StatusText().endsWith(QStringLiteral("\r\nClick one of the buttons below...")));
+}
+
+void tst_frmAutoInput::waitsForTheDeviceAndSaysWhyItCannotOpen()
+{
+    mDevice->failing.insert(QStringLiteral("open"), MakeCdError(CdError::NoPermission));
+    frmAutoInput& window = Shown();
+    int wakes = 0;
+    Whenever([&] {
+        if (++wakes < 5)
+            return false;
+        window.cmdHelpAutoInput->setFocus(); // the user gives up
+        return true;
+    });
+
+    window.cmdBatch_Click();
+
+    QCOMPARE(window.StatusText(),
+        QStringLiteral(
+            "Your CD device is not available for use.  It is probably in use by another program.\r\n\r\n"
+            "Waiting for device to become available...\r\n")
+            + CdErrorText(static_cast<int>(CdError::NoPermission))
+            + QStringLiteral("\r\nClick one of the buttons below..."));
+    QVERIFY(window.cmdBatch->isEnabled());
+    QVERIFY(!window.InsertLoopRunning());
+}
+
+void tst_frmAutoInput::deletingPendingDiscs_data()
+{
+    QTest::addColumn<int>("pending");
+    QTest::addColumn<MsgResult>("answer");
+    QTest::addColumn<QString>("question"); // the part that depends on the count
+    QTest::newRow("one, yes")
+        << 1 << MsgResult::Yes
+        << "The 1 CD that you inserted but have not yet looked up on the Internet will be "
+           "discarded.  If you want to identify this CD again, you must re-insert it into";
+    QTest::newRow("two, yes")
+        << 2 << MsgResult::Yes
+        << "The 2 CDs that you inserted but have not yet looked up on the Internet will be "
+           "discarded.  If you want to identify these CDs again, you must re-insert them into";
+    QTest::newRow("two, no") << 2 << MsgResult::No << "The 2 CDs";
+    QTest::newRow("none") << 0 << MsgResult::Ok << "";
+}
+
+void tst_frmAutoInput::deletingPendingDiscs()
+{
+    QFETCH(int, pending);
+    QFETCH(MsgResult, answer);
+    QFETCH(QString, question);
+    for (int i = 1; i <= pending; ++i)
+        AddPending(QStringLiteral("150 %1 99000").arg(i * 1000), i);
+    // An identified album still marked: the mark goes, the album stays.
+    const int artist = mCollection->AddArtist(QStringLiteral("Abba"));
+    const int album = mCollection->AddAlbum(artist, QStringLiteral("Arrival"), {}, QStringLiteral("uid"));
+    mCollection->Run(
+        QStringLiteral("UPDATE tblAlbums SET TryLookup = 1, MediaID = 'm' WHERE AlbumID = ?"), { album });
+    frmAutoInput& window = Shown();
+    mSeams->prompter.answers = { answer };
+
+    window.cmdDeletePendingLookups_Click();
+
+    QCOMPARE(mSeams->prompter.messages.size(), 1);
+    const Message asked = mSeams->prompter.messages.first();
+    if (pending == 0) {
+        QCOMPARE(asked, NoPendingDiscsMessage());
+    } else {
+        QCOMPARE(asked.title, QStringLiteral("Delete Confirmation"));
+        QVERIFY2(asked.text.startsWith(question), qPrintable(asked.text));
+        QVERIFY(asked.text.endsWith(
+            QStringLiteral(" into the computer.\r\n\r\nAre you SURE you want to discard pending CDs?")));
+        QCOMPARE(asked.buttons, MsgButtons::YesNo);
+        QCOMPARE(asked.defaultButton, 2);
+    }
+    const bool deleted = answer == MsgResult::Yes;
+    QCOMPARE(Count(QStringLiteral("SELECT Count(*) FROM tblAlbums WHERE TryLookup = 1")),
+        deleted ? 0 : pending + 1);
+    QCOMPARE(Count(QStringLiteral("SELECT Count(*) FROM tblAlbums")), deleted ? 1 : pending + 1);
+    QCOMPARE(window.lblNumberNotLookedUp->text(), PendingCountText(deleted ? 0 : pending));
+    QCOMPARE(window.cmdInternetLookup->isEnabled(), !deleted && pending > 0);
+    QCOMPARE(window.cmdDeletePendingLookups->isEnabled(), !deleted && pending > 0);
+    if (deleted) {
+        QCOMPARE(gInsertionOrder, 0);
+        QCOMPARE(window.focusWidget(), window.cmdClose);
+    }
+    QCOMPARE(window.StatusText(), QStringLiteral("Click one of the buttons below..."));
+    QVERIFY(window.cmdBatch->isEnabled() && window.cmdReport->isEnabled() && window.txtSlot->isEnabled()
+        && window.cmbLocation->isEnabled());
+}
+
+void tst_frmAutoInput::slotCheck_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<bool>("staticSlot");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("A0005") << "A0005" << false << true;
+    QTest::newRow("0042, all digits") << "0042" << false << true;
+    QTest::newRow("A05") << "A05" << false << false;
+    QTest::newRow("A5") << "A5" << false << false;
+    QTest::newRow("no digits") << "Shelf" << false << false;
+    QTest::newRow("empty") << "" << false << true;
+    QTest::newRow("one blank") << " " << false << true;
+    QTest::newRow("static A5") << "A5" << true << true;
+}
+
+void tst_frmAutoInput::slotCheck()
+{
+    QFETCH(QString, slot);
+    QFETCH(bool, staticSlot);
+    QFETCH(bool, accepted);
+    frmAutoInput& window = Shown();
+    window.cbStaticSlot->setChecked(staticSlot);
+    window.txtSlot->setFocus();
+    QTest::keyClicks(window.txtSlot, slot);
+
+    window.cmbLocation->setFocus(); // leaving the box checks it
+
+    QCOMPARE(
+        mSeams->prompter.messages, accepted ? QList<Message> {} : QList<Message> { InvalidSlotMessage() });
+    QCOMPARE(window.focusWidget(), accepted ? static_cast<QWidget*>(window.cmbLocation) : window.txtSlot);
+}
+
+void tst_frmAutoInput::helpAndMainWindowCommands()
+{
+    frmDataTree& main = frmDataTree::Instance();
+    main.show();
+    QVERIFY(main.cmdAutoInput->isEnabled() && main.mnuLookupInsertCD->isEnabled());
+    for (int round = 0; round < 2; ++round) {
+        QPointer<QWidget> opened;
+        bool busyAfterLoad = true;
+        WhenModal([&](QWidget* modal) {
+            opened = modal;
+            busyAfterLoad = Hourglass::IsBusy();
+            QCOMPARE(modal, &Window());
+            QCOMPARE(modal->parentWidget(), &main);
+            WhenModal([](QWidget* help) {
+                QCOMPARE(help->objectName(), QStringLiteral("frmHelp"));
+                QCOMPARE(frmHelp::Instance().lblHeading1->text(),
+                    QStringLiteral("Identifying CDs and Adding To Your Database"));
+                QVERIFY(frmAutoInput::Instance().StatusText().isEmpty());
+            });
+            Window().cmdHelpAutoInput_Click();
+            QCOMPARE(Window().StatusText(), QStringLiteral("Click one of the buttons below..."));
+            Window().cmdClose_Click();
+        });
+        if (round == 0)
+            main.cmdAutoInput->click();
+        else
+            main.mnuLookupInsertCD->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!busyAfterLoad);
+        QVERIFY(opened.isNull()); // released: the next opening is a fresh window
+        QVERIFY(gAutoSlot.isEmpty() && gAutoLocation.isEmpty());
+        gAutoSlot = QStringLiteral("A0001");
+    }
+}
+
+// Every caption shows whole at the default size and at the smallest.
+void tst_frmAutoInput::captionsShowWholeAtTheDefaultSize()
+{
+    frmAutoInput& window = Shown();
+    if (const QByteArray path = qgetenv("ALV_GRAB"); !path.isEmpty()) // to look at the window
+        window.grab().save(QString::fromLocal8Bit(path));
+    for (const QSize size : { window.size(), window.minimumSizeHint() }) {
+        window.resize(size);
+        QCoreApplication::processEvents();
+        for (QLabel* label : window.findChildren<QLabel*>())
+            QVERIFY2(
+                label->height() >= label->heightForWidth(label->width()), qPrintable(label->objectName()));
+        for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->objectName()));
+    }
+}
+
+QTEST_MAIN(tst_frmAutoInput)
+#include "tst_frmAutoInput.moc"
