@@ -58,6 +58,14 @@ frmHelp::frmHelp(QWidget* parent)
     Hourglass::SetNormal();
 }
 
+void frmHelp::ShowText(QWidget* owner, const QString& heading, const QString& body)
+{
+    frmHelp& help = Instance();
+    help.lblHeading1->setText(heading);
+    help.lblBody1->setText(body);
+    help.ShowModal(owner);
+}
+
 void frmHelp::OKButton_Click()
 {
     accept();

@@ -16,6 +16,8 @@ class frmHelp : public QDialog, public SingleInstance<frmHelp> {
     Q_OBJECT
 
 public:
+    // Shows `heading` and `body` modally over `owner`.
+    static void ShowText(QWidget* owner, const QString& heading, const QString& body);
 
     QLabel* lblHeading1 = nullptr;
     QLabel* lblBody1 = nullptr;

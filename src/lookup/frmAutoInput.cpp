@@ -539,10 +539,7 @@ void frmAutoInput::cmdDeletePendingLookups_Click()
 void frmAutoInput::cmdHelpAutoInput_Click()
 {
     SetStatusText(QString());
-    frmHelp& help = frmHelp::Instance();
-    help.lblHeading1->setText(AutoInputHelpHeading());
-    help.lblBody1->setText(AutoInputHelpBody());
-    help.ShowModal(this);
+    frmHelp::ShowText(this, AutoInputHelpHeading(), AutoInputHelpBody());
     SetStatusText(kClickButtonsText);
     txtAutoStatus->repaint();
 }

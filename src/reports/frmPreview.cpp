@@ -661,10 +661,7 @@ std::optional<Error> frmPreview::SaveReport(const QString& path, ReportFileForma
 
 void frmPreview::cmdHelp_Click()
 {
-    frmHelp& help = frmHelp::Instance();
-    help.lblHeading1->setText(PreviewHelpHeading());
-    help.lblBody1->setText(PreviewHelpBody());
-    help.ShowModal(this);
+    frmHelp::ShowText(this, PreviewHelpHeading(), PreviewHelpBody());
 }
 
 void frmPreview::cmdClose_Click()

@@ -620,10 +620,7 @@ void frmReportSelection::cmdRunReport_Click()
 
 void frmReportSelection::cmdHelp_Click()
 {
-    frmHelp& help = frmHelp::Instance();
-    help.lblHeading1->setText(ReportSelectionHelpHeading());
-    help.lblBody1->setText(ReportSelectionHelpBody());
-    help.ShowModal(this);
+    frmHelp::ShowText(this, ReportSelectionHelpHeading(), ReportSelectionHelpBody());
 }
 
 void frmReportSelection::cmdClose_Click()

@@ -4,6 +4,8 @@
 #include "support/FakeSeams.h"
 #include "support/TestEnv.h"
 
+#include "support/TestCollection.h"
+
 #include <QCryptographicHash>
 #include <QDate>
 #include <QFile>
@@ -16,30 +18,15 @@ using namespace alv;
 
 namespace {
 
-QStringList Rows(const QSqlDatabase& db, const QString& sql)
-{
-    QStringList rows;
-    QSqlQuery query(db);
-    if (!query.exec(sql))
-        return {QStringLiteral("error: ") + sql};
-    while (query.next()) {
-        QStringList row;
-        for (int i = 0; i < query.record().count(); ++i)
-            row.append(query.value(i).toString());
-        rows.append(row.join(QLatin1Char('|')));
-    }
-    return rows;
-}
-
 // Every object and column of the file, to compare before and after.
 QStringList SchemaOf(const QSqlDatabase& db)
 {
-    QStringList schema = Rows(db, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master "
+    QStringList schema = test::RowTexts(db, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master "
                                                  "WHERE name NOT LIKE 'sqlite_%' ORDER BY name"));
-    for (const QString& table : Rows(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
+    for (const QString& table : test::RowTexts(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
                                                         "AND name NOT LIKE 'sqlite_%' ORDER BY name")))
         for (const QString& column :
-             Rows(db, QStringLiteral("SELECT name, type, dflt_value, \"notnull\" FROM pragma_table_info('%1')")
+             test::RowTexts(db, QStringLiteral("SELECT name, type, dflt_value, \"notnull\" FROM pragma_table_info('%1')")
                           .arg(table)))
             schema.append(table + QLatin1Char('.') + column);
     return schema;
@@ -120,7 +107,7 @@ void tst_ConvertDB::upgradesBaseFileWithEverything()
     };
     for (const QString& line : expected) {
         const QString table = line.section(QLatin1Char(':'), 0, 0);
-        QCOMPARE(Rows(db, QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table)).join(QLatin1Char(',')),
+        QCOMPARE(test::RowTexts(db, QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table)).join(QLatin1Char(',')),
                  line.section(QLatin1Char(':'), 1));
     }
     for (const char* field : {"Composer", "Conductor", "CatalogNumber", "Condition", "UserField1",
@@ -131,7 +118,7 @@ void tst_ConvertDB::upgradesBaseFileWithEverything()
     for (const char* field : {"TitleSort", "Genre", "GenreID", "Label", "Credits", "Lyrics", "Skip"})
         QVERIFY2(HasField(db, QStringLiteral("tblTracks"), QString::fromLatin1(field)), field);
 
-    const QStringList indexes = Rows(db, QStringLiteral("SELECT tbl_name || '(' || group_concat(name) || ')' FROM "
+    const QStringList indexes = test::RowTexts(db, QStringLiteral("SELECT tbl_name || '(' || group_concat(name) || ')' FROM "
         "(SELECT p.tbl_name, i.name FROM sqlite_master p, pragma_index_info(p.name) i "
         "WHERE p.type='index' AND p.name LIKE '%Index' ORDER BY p.name) GROUP BY tbl_name ORDER BY tbl_name"));
     QCOMPARE(indexes, (QStringList{
@@ -242,11 +229,11 @@ void tst_ConvertDB::defaultsOfNewRows()
     QVERIFY(!Exec(db, QStringLiteral("INSERT INTO tblPlayListDetail (ListID, ListTrackID) VALUES (1, 1)")));
     QVERIFY(!Exec(db, QStringLiteral("INSERT INTO tblAlbums (Title) VALUES ('x')")));
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
-    QCOMPARE(Rows(db, QStringLiteral("SELECT ListID, ArtistID, ExtraLong1, LastUpdated FROM tblPlayListHeader")),
+    QCOMPARE(test::RowTexts(db, QStringLiteral("SELECT ListID, ArtistID, ExtraLong1, LastUpdated FROM tblPlayListHeader")),
              QStringList{QStringLiteral("1|0|0|") + today});
-    QCOMPARE(Rows(db, QStringLiteral("SELECT ExtraLong1, LastUpdated FROM tblPlayListDetail")),
+    QCOMPARE(test::RowTexts(db, QStringLiteral("SELECT ExtraLong1, LastUpdated FROM tblPlayListDetail")),
              QStringList{QStringLiteral("0|") + today});
-    QCOMPARE(Rows(db, QStringLiteral("SELECT LookupSessionID FROM tblAlbums")), QStringList{QStringLiteral("0")});
+    QCOMPARE(test::RowTexts(db, QStringLiteral("SELECT LookupSessionID FROM tblAlbums")), QStringList{QStringLiteral("0")});
     // The list name is unique, whatever its case.
     QVERIFY(Exec(db, QStringLiteral("INSERT INTO tblPlayListHeader (ListName) VALUES ('PARTY')")).has_value());
     CloseCollection(db);

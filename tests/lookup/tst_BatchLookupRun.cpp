@@ -55,21 +55,6 @@ ICddbDisc DiscFor(int index)
     return disc;
 }
 
-QStringList Rows(const QString& sql)
-{
-    QSqlQuery query(gDB);
-    QStringList rows;
-    if (Exec(query, sql))
-        return { QStringLiteral("failed") };
-    while (query.next()) {
-        QStringList values;
-        for (int i = 0; i < query.record().count(); ++i)
-            values.append(query.value(i).toString());
-        rows.append(values.join(QLatin1Char('|')));
-    }
-    return rows;
-}
-
 QString Added(int index)
 {
     return QStringLiteral("Added album: ") + kTitles.at(index) + QStringLiteral(" by Lantern Choir");
@@ -208,7 +193,7 @@ void tst_BatchLookupRun::discsLookedUpInOneSession()
             QStringLiteral("No match found for this disc"), Added(2), QString(),
             QStringLiteral("Total discs not found: 1."), QStringLiteral("Wrapping Up...please wait."),
             QStringLiteral("Finished.") }));
-    QCOMPARE(Rows(QStringLiteral("SELECT Title, LookupSessionID, Jukebox_Slot, Location, TryLookup FROM "
+    QCOMPARE(test::RowTexts(gDB, QStringLiteral("SELECT Title, LookupSessionID, Jukebox_Slot, Location, TryLookup FROM "
                                  "tblAlbums ORDER BY AlbumID")),
         (QStringList { QStringLiteral("Old|4|||0"), QStringLiteral("Night Songs|5|A0005|%1|0").arg(location),
             QStringLiteral("Dusk Songs|5|A0007|%1|0").arg(location) }));
@@ -244,7 +229,7 @@ void tst_BatchLookupRun::failureStopsTheRunAndKeepsTheRest()
     QCOMPARE(mCddb->calls.filter(QStringLiteral("LookupMediaByToc")).size(), 2);
     QCOMPARE(mSeams->prompter.messages,
         QList<Message> { LookupErrorMessage(QStringLiteral("Connection refused")) });
-    QCOMPARE(Rows(QStringLiteral("SELECT TOC_Memo, Title, TryLookup FROM tblAlbums ORDER BY AlbumID")),
+    QCOMPARE(test::RowTexts(gDB, QStringLiteral("SELECT TOC_Memo, Title, TryLookup FROM tblAlbums ORDER BY AlbumID")),
         (QStringList { kTocs.at(0) + QStringLiteral("|Night Songs|0"), kTocs.at(1) + QStringLiteral("||1"),
             kTocs.at(2) + QStringLiteral("||1") }));
     QCOMPARE(w.lblNumberNotLookedUp->text(), PendingCountText(2));
@@ -332,7 +317,7 @@ void tst_BatchLookupRun::errors()
 
     QCOMPARE(mSeams->clock.sleeps, QList<qint64> { 4000 });
     const QStringList albums
-        = Rows(QStringLiteral("SELECT Title, TryLookup FROM tblAlbums ORDER BY AlbumID"));
+        = test::RowTexts(gDB, QStringLiteral("SELECT Title, TryLookup FROM tblAlbums ORDER BY AlbumID"));
     if (!lasting) {
         QVERIFY(
             w.StatusText().endsWith(QStringLiteral("Total discs not found: 1.\r\nWrapping Up...please wait."
@@ -393,7 +378,7 @@ void tst_BatchLookupRun::runOverTheService()
         Log({ QStringLiteral("Initiating Internet lookup of 2 CDs..."), Added(0), QString(),
             QStringLiteral("No match found for this disc"), QStringLiteral("Total discs not found: 1."),
             QStringLiteral("Wrapping Up...please wait."), QStringLiteral("Finished.") }));
-    QCOMPARE(Rows(QStringLiteral(
+    QCOMPARE(test::RowTexts(gDB, QStringLiteral(
                  "SELECT Title, LookupSessionID, Jukebox_Slot, Location, TryLookup FROM tblAlbums")),
         QStringList { QStringLiteral("Night Songs|1|0042|Home|0") });
     QCOMPARE(w.lblNumberNotLookedUp->text(), PendingCountText(0));

@@ -58,21 +58,6 @@ QStringList Candidates()
         QStringLiteral("folk %1 The Lantern Choir / Night Songs (Live)").arg(DiscId()), QStringLiteral(".") };
 }
 
-QStringList Rows(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery query(db);
-    QStringList rows;
-    if (Exec(query, sql))
-        return { QStringLiteral("failed") };
-    while (query.next()) {
-        QStringList values;
-        for (int i = 0; i < query.record().count(); ++i)
-            values.append(query.value(i).toString());
-        rows.append(values.join(QLatin1Char('|')));
-    }
-    return rows;
-}
-
 } // namespace
 
 class tst_DiscLookup : public QObject {
@@ -168,16 +153,16 @@ void tst_DiscLookup::exactMatchSaved()
     QCOMPARE(LookUp(), 0);
     QCOMPARE(mServer->requests.size(), 2);
     QSqlDatabase& db = mCollection->Db();
-    QCOMPARE(Rows(db, QStringLiteral("SELECT ArtistID, Artist, The FROM tblArtists")),
+    QCOMPARE(test::RowTexts(db, QStringLiteral("SELECT ArtistID, Artist, The FROM tblArtists")),
         QStringList { QStringLiteral("1|Lantern Choir|The") });
-    const QStringList album = Rows(db,
+    const QStringList album = test::RowTexts(db,
         QStringLiteral("SELECT AlbumID, ArtistID, Title, Genre, SubGenre, MediaId, "
                        "TitleUId, Total_Playing_Time, Notes, TOC_Memo FROM tblAlbums"));
     QCOMPARE(album,
         QStringList { QStringLiteral("1|1|Night Songs|Rock|Chamber Pop|rock %1|M1|10:05|"
                                      "Recorded live\r\nin one night|%2")
                           .arg(DiscId(), kToc) });
-    QCOMPARE(Rows(db,
+    QCOMPARE(test::RowTexts(db,
                  QStringLiteral(
                      "SELECT TrackID, Title, ArtistFullName, Duration FROM tblTracks ORDER BY TrackID")),
         (QStringList { QStringLiteral("1|Opening||3:00"), QStringLiteral("2|Lanterns|Guest Singer|3:02"),
@@ -201,9 +186,9 @@ void tst_DiscLookup::exactMatchForAlbumAlreadyThere()
 
     QCOMPARE(LookUp(), 0);
     QSqlDatabase& db = mCollection->Db();
-    QCOMPARE(Rows(db, QStringLiteral("SELECT AlbumID, ArtistID, Title, TitleUId FROM tblAlbums")),
+    QCOMPARE(test::RowTexts(db, QStringLiteral("SELECT AlbumID, ArtistID, Title, TitleUId FROM tblAlbums")),
         QStringList { QStringLiteral("%1|%2|Night Songs|OLD1").arg(album).arg(artist) });
-    QCOMPARE(Rows(db, QStringLiteral("SELECT Title FROM tblTracks ORDER BY TrackID")),
+    QCOMPARE(test::RowTexts(db, QStringLiteral("SELECT Title FROM tblTracks ORDER BY TrackID")),
         (QStringList { QStringLiteral("Mine 1"), QStringLiteral("Mine 2"), QStringLiteral("Mine 3") }));
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblArtists")).toInt(), 1);
     QVERIFY(mNodes.added.isEmpty());
@@ -220,7 +205,7 @@ void tst_DiscLookup::fuzzyChoiceTaken()
     QCOMPARE(mDialogs->offered.first().size(), 2);
     QCOMPARE(
         mServer->requests.at(1).Item(QStringLiteral("cmd")), QStringLiteral("cddb read folk ") + DiscId());
-    QCOMPARE(Rows(mCollection->Db(), QStringLiteral("SELECT Title, Genre, MediaId FROM tblAlbums")),
+    QCOMPARE(test::RowTexts(mCollection->Db(), QStringLiteral("SELECT Title, Genre, MediaId FROM tblAlbums")),
         QStringList { QStringLiteral("Night Songs (Live)|Folk|folk ") + DiscId() });
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblTracks")).toInt(), 3);
     QVERIFY(mSeams->prompter.messages.isEmpty());
@@ -250,7 +235,7 @@ void tst_DiscLookup::fuzzyChoiceWithoutIdsSavedAsChosen()
 
     QCOMPARE(LookUp(), 0);
     QVERIFY(!fake.calls.join(QLatin1Char(' ')).contains(QStringLiteral("GetFullDiscInfo")));
-    QCOMPARE(Rows(mCollection->Db(), QStringLiteral("SELECT Title, Artist, MediaId FROM tblAlbums")),
+    QCOMPARE(test::RowTexts(mCollection->Db(), QStringLiteral("SELECT Title, Artist, MediaId FROM tblAlbums")),
         QStringList { QStringLiteral("Tape|Unknown Band|") });
 }
 
@@ -266,7 +251,7 @@ void tst_DiscLookup::exactWithoutRecordSavesNothingStale()
     mCddbDisc = stale;
 
     QCOMPARE(LookUp(), 0);
-    QCOMPARE(Rows(mCollection->Db(), QStringLiteral("SELECT Title FROM tblAlbums")), QStringList());
+    QCOMPARE(test::RowTexts(mCollection->Db(), QStringLiteral("SELECT Title FROM tblAlbums")), QStringList());
     QCOMPARE(mSeams->prompter.messages.size(), 1); // the save's own error
 
     // A record the save refuses (more tracks than the TOC) is still "handed to saving": 0.
@@ -276,7 +261,7 @@ void tst_DiscLookup::exactWithoutRecordSavesNothingStale()
     tooLong.Tracks.resize(5);
     fake.matches = { tooLong };
     QCOMPARE(LookUp(), 0);
-    QCOMPARE(Rows(mCollection->Db(), QStringLiteral("SELECT Title FROM tblAlbums")), QStringList());
+    QCOMPARE(test::RowTexts(mCollection->Db(), QStringLiteral("SELECT Title FROM tblAlbums")), QStringList());
     QCOMPARE(mSeams->prompter.messages.size(), 1);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 namespace alv::test {
@@ -69,6 +70,21 @@ QVariant TestCollection::Value(const QString& sql, const QVariantList& values)
     if (Exec(query, sql, values) || !query.next())
         return {};
     return query.value(0);
+}
+
+QStringList RowTexts(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql))
+        return { QStringLiteral("failed") };
+    QStringList rows;
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < query.record().count(); ++i)
+            values.append(query.value(i).toString());
+        rows.append(values.join(QLatin1Char('|')));
+    }
+    return rows;
 }
 
 } // namespace alv::test

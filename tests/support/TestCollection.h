@@ -47,4 +47,7 @@ private:
     bool mGlobals;
 };
 
+// Every row of `sql` as its values joined by "|", or one row "failed".
+QStringList RowTexts(const QSqlDatabase& db, const QString& sql);
+
 } // namespace alv::test
