@@ -6,9 +6,11 @@
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -83,6 +85,18 @@ void tst_SaveJpg::writesColourJpegAtOwnSize()
     const QImage back = reader.read();
     QCOMPARE(back.size(), picture.size());
     QCOMPARE(JpegComponents(test::Bytes(path)), 3);
+    // At the quality asked for: the same bytes as Qt's writer (whose own default is 75).
+    const auto encoded = [&dib](int quality) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(quality);
+        return writer.write(dib.Picture()) ? buffer.data() : QByteArray();
+    };
+    QCOMPARE(test::Bytes(path), encoded(75));
+    const QString poorer = dir.filePath(QStringLiteral("M1B.jpg"));
+    QVERIFY(SaveJPG(dib, poorer, 20));
+    QCOMPARE(test::Bytes(poorer), encoded(20));
     // Lossy and, at 4 x 4, blurred in colour, but each channel keeps its level.
     const auto mean = [](const QImage& image, int channel) {
         const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
