@@ -21,8 +21,9 @@ class cDIBSection;
 using JpegEncoder
     = std::function<QString(const QImage& picture, QIODevice& device, const QString& fileName, int quality)>;
 
-// Installs the encoder SaveJPG uses and returns the one it replaces; an empty
-// one restores the real encoder (QImageWriter).
+// Installs the encoder SaveJPG uses and returns the one it replaces (the real
+// one, QImageWriter, when none was installed), so a double can hand writes on.
+// An empty one restores the real encoder.
 JpegEncoder SetJpegEncoder(JpegEncoder encoder);
 
 // The failure message: "Failed to save to JPG " and the writer's error text.
