@@ -26,6 +26,32 @@
 using namespace alv;
 using namespace alv::test;
 
+using Steps = std::function<void(frmDetails&)>;
+Q_DECLARE_METATYPE(Steps)
+
+namespace {
+
+// The number of colour components in a JPEG's frame header, -1 without one.
+int JpegComponents(const QByteArray& jpeg)
+{
+    for (qsizetype i = 2; i + 9 < jpeg.size(); ++i) {
+        const auto marker = static_cast<uchar>(jpeg[i + 1]);
+        if (static_cast<uchar>(jpeg[i]) == 0xFF && marker >= 0xC0 && marker <= 0xC2)
+            return static_cast<uchar>(jpeg[i + 9]);
+    }
+    return -1;
+}
+
+QString Letters(const QMap<QChar, QByteArray>& files)
+{
+    QString letters;
+    for (QChar letter : files.keys())
+        letters += letter;
+    return letters;
+}
+
+} // namespace
+
 // The picture pages of the details window: loading, getting, pasting,
 // deleting and saving the album's pictures, the popup, and the closing.
 class tst_frmDetailsCovers : public QObject {
@@ -44,6 +70,13 @@ private slots:
     void popupEnabling();
     void popupCommandsActOnTheirPanel();
     void pageSwitchesKeepUnsavedPictures();
+    void saves_data();
+    void saves();
+    void pictureFilesAreStoredAsColourJpeg_data();
+    void pictureFilesAreStoredAsColourJpeg();
+    void closing_data();
+    void closing();
+    void unsafeTitleIdWritesTheAlbumsOwnKey();
 
 private:
     // What one panel's commands switch, for checks over all four.
@@ -71,6 +104,13 @@ private:
         return picture.pixelColor(picture.width() / 2, picture.height() / 2);
     }
 
+    // Every page loaded, as a user who has looked at each.
+    frmDetails& OpenAllPages();
+    // The album's picture files, by letter, with their bytes.
+    QMap<QChar, QByteArray> Files() const;
+    // Makes the writes of one picture file fail with "disk full"; the others are written.
+    static void FailWritesOf(QChar letter);
+
     std::unique_ptr<FakeSeams> mSeams;
     std::unique_ptr<TestCollection> mCollection;
     int mArtist = 0, mAlbum = 0;
@@ -95,6 +135,7 @@ void tst_frmDetailsCovers::init()
 
 void tst_frmDetailsCovers::cleanup()
 {
+    SetJpegEncoder({});
     frmDetails::UnloadInstance();
     frmDataTree::UnloadInstance();
     mCollection.reset();
@@ -424,6 +465,249 @@ void tst_frmDetailsCovers::pageSwitchesKeepUnsavedPictures()
     }
     QVERIFY(w.mFrontCoverChanged && w.mBackCoverChanged && w.mCdLabelChanged);
     QVERIFY(mSeams->prompter.messages.isEmpty());
+}
+
+frmDetails& tst_frmDetailsCovers::OpenAllPages()
+{
+    frmDetails& w = Open(QStringLiteral("Front Cover"));
+    ShowPage(w, QStringLiteral("Back Cover"));
+    ShowPage(w, QStringLiteral("CD Label"));
+    return w;
+}
+
+QMap<QChar, QByteArray> tst_frmDetailsCovers::Files() const
+{
+    QMap<QChar, QByteArray> files;
+    for (QChar letter : kPictureLetters) {
+        if (QFileInfo::exists(PicturePath(letter)))
+            files.insert(letter, Bytes(PicturePath(letter)));
+    }
+    return files;
+}
+
+void tst_frmDetailsCovers::FailWritesOf(QChar letter)
+{
+    const JpegEncoder real = SetJpegEncoder({});
+    SetJpegEncoder(
+        [real, letter](const QImage& picture, QIODevice& device, const QString& fileName, int quality) {
+            if (fileName.endsWith(letter + QStringLiteral(".jpg")))
+                return QStringLiteral("disk full");
+            return real(picture, device, fileName, quality);
+        });
+}
+
+void tst_frmDetailsCovers::saves_data()
+{
+    QTest::addColumn<QString>("stored"); // picture files before
+    QTest::addColumn<Steps>("steps"); // the user's commands
+    QTest::addColumn<QString>("failing"); // the file whose write fails
+    QTest::addColumn<QString>("files"); // picture files after
+    QTest::addColumn<QString>("rewritten"); // files whose bytes changed
+    QTest::addColumn<QString>("unsaved"); // pages still changed: F, B, C
+    QTest::addColumn<QString>("thumbnail"); // "shown", "hidden"
+
+    const auto paste = [](std::initializer_list<void (frmDetails::*)()> commands) {
+        return Steps([commands = QList(commands)](frmDetails& w) {
+            for (auto command : commands)
+                (w.*command)();
+        });
+    };
+    QTest::newRow("new front picture") << "" << paste({ &frmDetails::cmdPasteFrontCover_Click }) << ""
+                                       << "FT"
+                                       << "FT"
+                                       << ""
+                                       << "shown";
+    QTest::newRow("emptied front, files stored")
+        << "FIT" << paste({ &frmDetails::cmdClearFrontCover_Click }) << ""
+        << "I"
+        << ""
+        << ""
+        << "hidden";
+    // The first Delete leaves the text preview for the empty image, the second empties it.
+    QTest::newRow("emptied front, no files")
+        << "" << paste({ &frmDetails::cmdClearFrontCover_Click, &frmDetails::cmdClearFrontCover_Click }) << ""
+        << ""
+        << ""
+        << ""
+        << "hidden";
+    QTest::newRow("front write fails")
+        << "FT" << paste({ &frmDetails::cmdPasteFrontCover_Click, &frmDetails::cmdPasteInsideCover_Click })
+        << "F"
+        << "FT"
+        << ""
+        << "F"
+        << "hidden";
+    QTest::newRow("only the inside changed")
+        << "FT" << paste({ &frmDetails::cmdPasteInsideCover_Click }) << ""
+        << "FIT"
+        << "I"
+        << ""
+        << "hidden";
+    QTest::newRow("inside write fails after the front")
+        << "" << paste({ &frmDetails::cmdPasteFrontCover_Click, &frmDetails::cmdPasteInsideCover_Click })
+        << "I"
+        << "FT"
+        << "FT"
+        << "F"
+        << "shown";
+    QTest::newRow("new back picture") << "F" << paste({ &frmDetails::cmdPasteBackCover_Click }) << ""
+                                      << "BF"
+                                      << "B"
+                                      << ""
+                                      << "hidden";
+    QTest::newRow("emptied back") << "B" << paste({ &frmDetails::cmdClearBackCover_Click }) << ""
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << "hidden";
+    QTest::newRow("back write fails") << "B" << paste({ &frmDetails::cmdPasteBackCover_Click }) << "B"
+                                      << "B"
+                                      << ""
+                                      << "B"
+                                      << "hidden";
+    QTest::newRow("new label picture") << "" << paste({ &frmDetails::cmdPasteCDLabel_Click }) << ""
+                                       << "C"
+                                       << "C"
+                                       << ""
+                                       << "hidden";
+    QTest::newRow("emptied label") << "C" << paste({ &frmDetails::cmdClearCDLabel_Click }) << ""
+                                   << ""
+                                   << ""
+                                   << ""
+                                   << "hidden";
+    QTest::newRow("label write fails") << "C" << paste({ &frmDetails::cmdPasteCDLabel_Click }) << "C"
+                                       << "C"
+                                       << ""
+                                       << "C"
+                                       << "hidden";
+}
+
+void tst_frmDetailsCovers::saves()
+{
+    QFETCH(QString, stored);
+    QFETCH(Steps, steps);
+    QFETCH(QString, failing);
+    QFETCH(QString, files);
+    QFETCH(QString, rewritten);
+    QFETCH(QString, unsaved);
+    QFETCH(QString, thumbnail);
+
+    for (QChar letter : stored)
+        StorePicture(letter);
+    const QMap<QChar, QByteArray> before = Files();
+    frmDetails& w = OpenAllPages();
+    mSeams->clipboard.SetImage(Picture(Qt::red, QSize(30, 20)));
+    steps(w);
+    if (!failing.isEmpty())
+        FailWritesOf(failing.at(0));
+
+    const bool saved = w.cmdSaveFrontCover_Click() & w.cmdSaveBackCover_Click() & w.cmdSaveCDLabel_Click();
+
+    const QMap<QChar, QByteArray> after = Files();
+    QCOMPARE(Letters(after), files);
+    for (QChar letter : after.keys())
+        QCOMPARE(after.value(letter) != before.value(letter), rewritten.contains(letter));
+    for (QChar letter : rewritten) {
+        const QImage written(PicturePath(letter));
+        QCOMPARE(written.size(), letter == QLatin1Char('T') ? QSize(97, 97) : QSize(30, 20));
+        QCOMPARE(JpegComponents(after.value(letter)), 3);
+    }
+    QCOMPARE(saved, failing.isEmpty());
+    if (failing.isEmpty()) {
+        QVERIFY(mSeams->prompter.messages.isEmpty());
+    } else {
+        const QChar letter = failing.at(0);
+        const CoverPanel panel = letter == QLatin1Char('F') ? CoverPanel::Front
+            : letter == QLatin1Char('I')                    ? CoverPanel::Inside
+            : letter == QLatin1Char('B')                    ? CoverPanel::Back
+                                                            : CoverPanel::Label;
+        QCOMPARE(Described(mSeams->prompter.messages),
+            Described({ WithTitle(SaveJpgFailedMessage(QStringLiteral("disk full"))),
+                WithTitle(PictureSaveFailed(panel, PicturePath(letter))) }));
+    }
+
+    const QString flags = QString(w.mFrontCoverChanged ? "F" : "") + (w.mBackCoverChanged ? "B" : "")
+        + (w.mCdLabelChanged ? "C" : "");
+    QCOMPARE(flags, unsaved);
+    for (const Panel& p : Panels(w)) {
+        const QChar page = p.letter == QLatin1Char('I') ? QLatin1Char('F') : p.letter;
+        QCOMPARE(p.save->isEnabled(), unsaved.contains(page));
+        if (!unsaved.contains(page))
+            QVERIFY(!p.image->Changed());
+        // The file label names what the panel holds on disk.
+        if (p.image->HasPicture() && !p.image->Changed())
+            QCOMPARE(p.file->text(), PicturePath(p.letter));
+        if (!p.image->HasPicture())
+            QCOMPARE(p.file->text(), QString());
+        if (!p.image->HasPicture() && !p.image->isHidden())
+            QVERIFY(!p.clear->isEnabled());
+    }
+    QCOMPARE(Tree().imgAlbumCover->isVisible(), thumbnail == QLatin1String("shown"));
+}
+
+void tst_frmDetailsCovers::pictureFilesAreStoredAsColourJpeg_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("16-colour BMP") << "Colours16_4x4.bmp";
+    QTest::newRow("grey GIF") << "Grey4x4.gif";
+}
+
+void tst_frmDetailsCovers::pictureFilesAreStoredAsColourJpeg()
+{
+    QFETCH(QString, fixture);
+    frmDetails& w = Open(QStringLiteral("Front Cover"));
+    mSeams->dialogs.Choose({ FixturePath(fixture) });
+    w.cmdGetFrontCoverFromFile_Click();
+    QVERIFY(w.cmdSaveFrontCover_Click());
+    const QByteArray front = Bytes(PicturePath('F'));
+    QCOMPARE(QImage::fromData(front, "JPEG").size(), QSize(4, 4));
+    QCOMPARE(JpegComponents(front), 3);
+    QCOMPARE(w.lblFrontCoverFilename->text(), PicturePath('F'));
+}
+
+void tst_frmDetailsCovers::closing_data()
+{
+    QTest::addColumn<bool>("failing");
+    QTest::newRow("Yes saves what changed") << false;
+    QTest::newRow("a failed save keeps the window") << true;
+}
+
+void tst_frmDetailsCovers::closing()
+{
+    QFETCH(bool, failing);
+    for (QChar letter : QStringLiteral("FTBC"))
+        StorePicture(letter);
+    const QMap<QChar, QByteArray> before = Files();
+    frmDetails& w = OpenAllPages();
+    mSeams->clipboard.SetImage(Picture(Qt::red));
+    w.cmdPasteBackCover_Click();
+    if (failing)
+        FailWritesOf('B');
+
+    mSeams->prompter.answers = { MsgResult::Yes };
+    w.close();
+    const QMap<QChar, QByteArray> after = Files();
+    for (QChar letter : QStringLiteral("FTC"))
+        QCOMPARE(after.value(letter), before.value(letter));
+    QCOMPARE(after.value('B') == before.value('B'), failing);
+    QCOMPARE(w.isVisible(), failing);
+    QCOMPARE(mSeams->prompter.messages.size(), failing ? 3 : 1);
+    if (failing)
+        QVERIFY(w.mBackCoverChanged && w.cmdSaveBackCover->isEnabled() && w.imgBackCover->Changed());
+}
+
+void tst_frmDetailsCovers::unsafeTitleIdWritesTheAlbumsOwnKey()
+{
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET TitleUId='../x' WHERE AlbumID=?"), { mAlbum });
+    frmDetails& w = Open(QStringLiteral("Front Cover"));
+    mSeams->clipboard.SetImage(Picture(Qt::red));
+    w.cmdPasteFrontCover_Click();
+    QVERIFY(w.cmdSaveFrontCover_Click());
+
+    const QDir pictures(gPicturesPath);
+    const QString key = QStringLiteral("M%1").arg(mAlbum);
+    QCOMPARE(pictures.entryList(QDir::Files), (QStringList { key + "F.jpg", key + "T.jpg" }));
+    QVERIFY(!QFileInfo::exists(QDir(mCollection->Folder()).filePath(QStringLiteral("xF.jpg"))));
 }
 
 QTEST_MAIN(tst_frmDetailsCovers)
