@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
+#include "details/CoverWidgets.h"
 #include "details/DetailsMessages.h"
 #include "details/DetailsWidgets.h"
 #include "platform/ui/Hourglass.h"
@@ -44,13 +45,6 @@ constexpr PageInfo kPages[] = {
     { "CD Label", "Label &Help" },
     { "Music Browser", "Browser &Help" },
 };
-
-// Pages whose controls come with later work: they keep their tabs, disabled.
-bool IsLaterPage(const QString& caption)
-{
-    return caption == QLatin1String("Front Cover") || caption == QLatin1String("Back Cover")
-        || caption == QLatin1String("CD Label");
-}
 
 } // namespace
 
@@ -100,10 +94,8 @@ frmDetails::frmDetails(QWidget* parent)
     frameBackCover = frame("frameBackCover");
     frameCDLabel = frame("frameCDLabel");
     frameMusicBrowser = frame("frameMusicBrowser");
-    for (const PageInfo& page : kPages) {
-        const int index = TabStrip->addTab(QLatin1String(page.caption));
-        TabStrip->setTabEnabled(index, !IsLaterPage(QLatin1String(page.caption)));
-    }
+    for (const PageInfo& page : kPages)
+        TabStrip->addTab(QLatin1String(page.caption));
 
     cmdHelp = new QPushButton(QStringLiteral("Artist &Help"), this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
@@ -159,7 +151,7 @@ QLineEdit* frmDetails::MakeHeaderLine(QWidget* parent, const QString& name)
 
 void frmDetails::BuildLaterPages()
 {
-    // The header pairs of the pages whose other controls come later.
+    // The header pair of the Tracks page.
     const auto pair = [](QFrame* frame, QLineEdit*& artist, const char* artistName, QLineEdit*& title,
                           const char* titleName) {
         auto* layout = new QVBoxLayout(frame);
@@ -170,8 +162,7 @@ void frmDetails::BuildLaterPages()
         layout->addStretch();
     };
     pair(frameTracks, txtTrackAlbumArtist, "txtTrackAlbumArtist", txtTrackAlbumTitle, "txtTrackAlbumTitle");
-    pair(frameFrontCover, txtFrontCoverArtist, "txtFrontCoverArtist", txtFrontCoverAlbum, "txtFrontCoverAlbum");
-    pair(frameBackCover, txtBackCoverArtist, "txtBackCoverArtist", txtBackCoverAlbum, "txtBackCoverAlbum");
+    BuildCoverPages();
     BuildMusicBrowserPage();
 }
 
@@ -386,8 +377,17 @@ std::optional<Error> frmDetails::ShowSelectedPage()
             FillHeaderPair(txtMiscTabArtist, txtMiscTabAlbum);
         } else if (caption == QLatin1String("Front Cover")) {
             FillHeaderPair(txtFrontCoverArtist, txtFrontCoverAlbum);
+            // Only an empty, unchanged panel loads: unsaved pictures stay.
+            if (!imgFrontCover->HasPicture() && !cmdSaveFrontCover->isEnabled())
+                GetFrontCover();
+            if (!imgInsideCover->HasPicture() && !cmdSaveFrontCover->isEnabled())
+                GetInsideCover();
         } else if (caption == QLatin1String("Back Cover")) {
             FillHeaderPair(txtBackCoverArtist, txtBackCoverAlbum);
+            if (!imgBackCover->HasPicture() && !cmdSaveBackCover->isEnabled())
+                GetBackCover();
+        } else if (caption == QLatin1String("CD Label")) {
+            GetCdLabel();
         } else if (caption == QLatin1String("Music Browser")) {
             FillHeaderPair(txtMiscArtist, txtMiscAlbum);
         }
@@ -480,6 +480,13 @@ bool frmDetails::SaveChanges()
             }
         }
     }
+    // A picture that could not be written keeps the window open, so it is not lost.
+    if (mFrontCoverChanged && !cmdSaveFrontCover_Click())
+        return false;
+    if (mBackCoverChanged && !cmdSaveBackCover_Click())
+        return false;
+    if (mCdLabelChanged && !cmdSaveCDLabel_Click())
+        return false;
     if (mArtistJustAdded) {
         mArtistJustAdded = false;
         if (frmDataTree::IsLoaded()) {

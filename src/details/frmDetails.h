@@ -20,6 +20,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QAction;
 class QModelIndex;
 class QPlainTextEdit;
 class QPushButton;
@@ -32,7 +34,11 @@ class QTreeWidgetItem;
 namespace alv {
 
 class LeaveChecks;
+class LineControl;
+class PictureImage;
+class PreviewBox;
 class TrackArtistList;
+enum class CoverPanel;
 
 enum class DetailsMode { View, AddArtist, AddAlbum };
 
@@ -223,6 +229,82 @@ public:
     // Ctrl+T, Ctrl+U and Ctrl+D while the Album page shows; true when the key was one of them.
     bool Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
 
+    // Cover and label pages: each picture panel is an image and, in its place
+    // while it has no picture shown, the panel's text preview.
+    PictureImage *imgFrontCover = nullptr, *imgInsideCover = nullptr, *imgBackCover = nullptr,
+                 *imgCDLabel = nullptr;
+    PreviewBox *picFrontCover = nullptr, *picInsideCover = nullptr, *picBackCover = nullptr,
+               *picCdLabel = nullptr;
+    PictureImage* picThumbnail = nullptr; // hidden: holds the thumbnail last made
+    QLabel *lblFrontCoverFilename = nullptr, *lblInsideCoverFileName = nullptr,
+           *lblBackCoverFilename = nullptr, *lblCDLabelFileName = nullptr, *lblShowCDPictureOrText = nullptr;
+    QPushButton *cmdGetFrontCoverFromFile = nullptr, *cmdPasteFrontCover = nullptr,
+                *cmdClearFrontCover = nullptr, *cmdShowFrontPicture = nullptr,
+                *cmdDefaultFrontCover = nullptr;
+    QPushButton *cmdGetInsideCoverFromFile = nullptr, *cmdPasteInsideCover = nullptr,
+                *cmdClearInsideCover = nullptr, *cmdShowInsidePicture = nullptr,
+                *cmdDefaultInsideCover = nullptr;
+    QPushButton *cmdSaveFrontCover = nullptr, *cmdPrintFrontCover = nullptr;
+    QPushButton *cmdGetBackCoverFromFile = nullptr, *cmdPasteBackCover = nullptr,
+                *cmdClearBackCover = nullptr, *cmdShowBackPicture = nullptr, *cmdDefaultBackCover = nullptr,
+                *cmdSaveBackCover = nullptr, *cmdPrintBackCover = nullptr;
+    QPushButton *cmdGetCDLabelFromFile = nullptr, *cmdPasteCDLabel = nullptr, *cmdClearCDLabel = nullptr,
+                *cmdShowCDPicture = nullptr, *cmdShowCDText = nullptr, *cmdSaveCDLabel = nullptr,
+                *cmdPrintCD = nullptr;
+    QCheckBox *cbBackCoverTextOnPicture = nullptr, *cbCDTextOnPicture = nullptr;
+    LineControl *Line1 = nullptr, *Line2 = nullptr, *Line3 = nullptr; // the arrow to the back's spine
+    QMenu* mnuDetailsCoverPopup = nullptr;
+    QAction *mnuPopupCoverCopy = nullptr, *mnuPopupCoverPaste = nullptr, *mnuPopupCoverGetFile = nullptr,
+            *mnuPopupCoverPrint = nullptr;
+    QString mPopupCover; // "Front", "Inside" or "Back": where the popup was last opened
+
+    // Load a panel's stored picture, or show its text preview when it has none.
+    void GetFrontCover();
+    void GetInsideCover();
+    void GetBackCover();
+    // The label page on each visit: loads the stored label picture unless the
+    // page holds a picture or an unsaved change.
+    void GetCdLabel();
+    void cmdGetFrontCoverFromFile_Click();
+    void cmdGetInsideCoverFromFile_Click();
+    void cmdGetBackCoverFromFile_Click();
+    void cmdGetCDLabelFromFile_Click();
+    void cmdPasteFrontCover_Click();
+    void cmdPasteInsideCover_Click();
+    void cmdPasteBackCover_Click();
+    void cmdPasteCDLabel_Click();
+    void cmdClearFrontCover_Click();
+    void cmdClearInsideCover_Click();
+    void cmdClearBackCover_Click();
+    void cmdClearCDLabel_Click();
+    void cmdShowFrontPicture_Click();
+    void cmdShowInsidePicture_Click();
+    void cmdShowBackPicture_Click();
+    void cmdShowCDPicture_Click();
+    void cmdShowCDText_Click();
+    void cmdDefaultFrontCover_Click();
+    void cmdDefaultInsideCover_Click();
+    void cmdDefaultBackCover_Click();
+    // Write the marked pictures (or delete the files of emptied panels). False
+    // when a picture could not be written or a file deleted (reported); that
+    // picture stays unsaved.
+    bool cmdSaveFrontCover_Click();
+    bool cmdSaveBackCover_Click();
+    bool cmdSaveCDLabel_Click();
+    void cmdPrintFrontCover_Click();
+    void cmdPrintBackCover_Click();
+    void cmdPrintCD_Click();
+    void imgFrontCover_MouseUp(Qt::MouseButton button);
+    void imgInsideCover_MouseUp(Qt::MouseButton button);
+    void imgBackCover_MouseUp(Qt::MouseButton button);
+    void picFrontCover_MouseUp(Qt::MouseButton button);
+    void picInsideCover_MouseUp(Qt::MouseButton button);
+    void picBackCover_MouseUp(Qt::MouseButton button);
+    void mnuPopupCoverCopy_Click();
+    void mnuPopupCoverPaste_Click();
+    void mnuPopupCoverGetFile_Click();
+    void mnuPopupCoverPrint_Click();
+
 public slots:
     void TabStrip_Click();
     void cmdHelp_Click();
@@ -314,6 +396,24 @@ private:
     QSqlRecord mTrackStored; // the current row as stored when it became current
     QSet<QWidget*> mTrackEdits; // boxes the user changed since then
     bool mFillingTrack = false, mMovingTrackRow = false, mTracksBound = false, mTracksPositioned = false;
+
+    // Cover and label pages.
+    void BuildCoverPages();
+    void BuildFrontCoverPage();
+    void BuildBackCoverPage();
+    void BuildCdLabelPage();
+    void GetCover(CoverPanel panel);
+    void GetPicture(CoverPanel panel);
+    void PastePicture(CoverPanel panel);
+    void TakePicture(CoverPanel panel, const QImage& picture);
+    void ClearCover(CoverPanel panel);
+    void ShowCoverPicture(CoverPanel panel);
+    void ShowCoverText(CoverPanel panel);
+    void ResetBackTextButton();
+    void CoverMouseUp(CoverPanel panel, bool overImage, Qt::MouseButton button);
+    // One panel's marked picture to its file, or its file deleted; false on a reported failure.
+    bool SaveCover(CoverPanel panel);
+    void SaveThumbnail(const QImage& front);
 
     // Disc link and Music Browser page.
     void BuildMusicBrowserPage();

@@ -217,12 +217,8 @@ void tst_frmDetails::modes()
         QVERIFY(gDetailsTable.isEmpty());
         QCOMPARE(window.txtTrackAlbumTitle->text(), QStringLiteral("Help!"));
     }
-    // Pages whose controls come later keep their tabs, disabled.
-    for (int i = 0; i < window.TabStrip->count(); ++i) {
-        const QString tab = window.TabStrip->tabText(i);
-        const bool later = QStringList { "Front Cover", "Back Cover", "CD Label" }.contains(tab);
-        QCOMPARE(window.TabStrip->isTabEnabled(i), !later);
-    }
+    for (int i = 0; i < window.TabStrip->count(); ++i)
+        QVERIFY2(window.TabStrip->isTabEnabled(i), qPrintable(window.TabStrip->tabText(i)));
     QVERIFY(mSeams->prompter.messages.isEmpty());
 }
 

@@ -1,0 +1,110 @@
+#include "details/CoverPictures.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace alv {
+
+QChar CoverLetter(CoverPanel panel)
+{
+    switch (panel) {
+    case CoverPanel::Front:
+        return QLatin1Char('F');
+    case CoverPanel::Inside:
+        return QLatin1Char('I');
+    case CoverPanel::Back:
+        return QLatin1Char('B');
+    case CoverPanel::Label:
+        break;
+    }
+    return QLatin1Char('C');
+}
+
+QString PopupCoverName(CoverPanel panel)
+{
+    switch (panel) {
+    case CoverPanel::Front:
+        return QStringLiteral("Front");
+    case CoverPanel::Inside:
+        return QStringLiteral("Inside");
+    case CoverPanel::Back:
+        return QStringLiteral("Back");
+    case CoverPanel::Label:
+        break;
+    }
+    return {};
+}
+
+QString PictureFileFilter()
+{
+    return QStringLiteral("Image Files (*.jpg;*.jpe;*.jpeg;*.bmp;*.gif)|*.jpg;*.jpe;*.jpeg;*.bmp;*.gif|"
+                          "All Files (*.*)|*.*");
+}
+
+QString PictureFileDialogTitle()
+{
+    return QStringLiteral("Insert image from a file");
+}
+
+Message NothingToPaste()
+{
+    return { QStringLiteral("Nothing to paste"),
+        QStringLiteral("Nothing on the Clipboard that can be pasted."), MsgIcon::Exclamation };
+}
+
+Message NoImageToDisplay(CoverPanel panel)
+{
+    const QString text = panel == CoverPanel::Back
+        ? QStringLiteral("No picture to display.  Get or paste a graphic image first.")
+        : QStringLiteral("No graphic image to display.  Open or paste a graphic image first.");
+    return { QStringLiteral("No image to display"), text, MsgIcon::Exclamation };
+}
+
+Message PictureSaveFailed(CoverPanel panel, const QString& path)
+{
+    QString what;
+    switch (panel) {
+    case CoverPanel::Front:
+        what = QStringLiteral("front cover");
+        break;
+    case CoverPanel::Inside:
+        what = QStringLiteral("inside cover");
+        break;
+    case CoverPanel::Back:
+        what = QStringLiteral("back cover");
+        break;
+    case CoverPanel::Label:
+        what = QStringLiteral("CD label");
+        break;
+    }
+    return { QString(), QStringLiteral("Failed to save the %1 picture to the file: '%2'").arg(what, path),
+        MsgIcon::Exclamation };
+}
+
+std::optional<Error> ReadPictureFile(const QString& path, QImage& picture)
+{
+    QImageReader reader(path);
+    QImage read;
+    if (!reader.read(&read))
+        return Error { 0, reader.errorString() };
+    picture = read;
+    return std::nullopt;
+}
+
+std::optional<Error> DeletePictureFile(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return std::nullopt;
+    QFile file(path);
+    if (!file.remove())
+        return Error { 0, file.errorString() };
+    return std::nullopt;
+}
+
+QImage Thumbnail(const QImage& front, int side)
+{
+    return front.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace alv
