@@ -4,8 +4,10 @@
 #include "lookup/AutoInputTexts.h"
 #include "lookup/frmAutoInput.h"
 #include "platform/cdaudio/CdAudio.h"
+#include "platform/cdaudio/CdioDevice.h"
 #include "platform/ui/Hourglass.h"
 #include "support/FakeCdDevice.h"
+#include "support/FakeCdImage.h"
 #include "support/FakeCddbControl.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
@@ -21,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -44,6 +47,19 @@ QString TocText(const QList<qint32>& numbers)
     return texts.join(u' ');
 }
 
+// The real device, counting the looks that find the drive empty.
+class WatchedCdioDevice : public CdioDevice {
+public:
+    using CdioDevice::CdioDevice;
+    int emptyLooks = 0;
+    CdMode Mode() override
+    {
+        const CdMode mode = CdioDevice::Mode();
+        emptyLooks += mode == CdMode::NoDisc;
+        return mode;
+    }
+};
+
 } // namespace
 
 class tst_frmAutoInput : public QObject {
@@ -55,6 +71,7 @@ private slots:
     void cleanup();
     void opensWithThePendingCount();
     void insertSessionLogsEachDisc();
+    void insertSessionOverADiscImage();
     void errorsWhileReadingADisc_data();
     void errorsWhileReadingADisc();
     void closingWhileWaitingEndsTheLoop();
@@ -122,6 +139,7 @@ void tst_frmAutoInput::cleanup()
     mCollection.reset();
     mSeams.reset();
     gInsertionOrder = 0;
+    gCDDrive.clear();
 }
 
 frmAutoInput& tst_frmAutoInput::Shown()
@@ -247,6 +265,59 @@ void tst_frmAutoInput::insertSessionLogsEachDisc()
              static_cast<QWidget*>(window.cmdClose), static_cast<QWidget*>(window.cmdInternetLookup) })
         QVERIFY2(on->isEnabled(), qPrintable(on->objectName()));
     QVERIFY(!window.InsertLoopRunning());
+}
+
+// The same through libcdio, with a disc image as the drive: each eject
+// empties it until the test writes the next disc in its place.
+void tst_frmAutoInput::insertSessionOverADiscImage()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    gCDDrive = WriteCueImage(folder.path(), QStringLiteral("drive"), { { 4500 }, { 3000 } });
+    frmDataTree& main = frmDataTree::Instance();
+    auto* drive = new WatchedCdioDevice(&main);
+    main.MMControl1 = drive;
+    frmAutoInput& window = Shown();
+    bool inserted = false;
+    Whenever([&] {
+        if (!window.StatusText().endsWith(QStringLiteral("I'm waiting...")))
+            return false;
+        if (gInsertionOrder == 1) {
+            // The next disc goes in once the loop has waited on the empty drive.
+            if (drive->emptyLooks >= 2 && !inserted) {
+                WriteCueImage(folder.path(), QStringLiteral("drive"), { { 2000 }, { 2000 }, { 1000 } });
+                inserted = true;
+            }
+            return false;
+        }
+        window.cmdClose->setFocus();
+        return true;
+    });
+
+    window.cmdBatch_Click();
+
+    const QString added
+        = QStringLiteral("Retrieving the unique ID off the disc...\r\n...Retrieved the unique "
+                         "ID.\r\nAdded this disc's ID to your database.\r\n\r\n")
+        + kWaiting;
+    QCOMPARE(Pages(),
+        (QStringList { QStringLiteral("Click one of the buttons below...\r\n"),
+            QStringLiteral("Waiting for you to insert a disc for lookup..."), added,
+            added + QStringLiteral("\r\nClick one of the buttons below...") }));
+    QSqlQuery row(mCollection->Db());
+    QVERIFY(row.exec(QStringLiteral("SELECT TOC, TOC_Memo, FileName, Total_Playing_Time FROM tblAlbums "
+                                    "WHERE TryLookup = 1 ORDER BY AlbumID")));
+    for (const QStringList& expected :
+        { QStringList { "150 4650 7650", "1", "1:40" }, QStringList { "150 2150 4150 5150", "2", "1:06" } }) {
+        QVERIFY(row.next());
+        QCOMPARE(row.value(0).toString(), expected.at(0));
+        QCOMPARE(row.value(1).toString(), expected.at(0));
+        QCOMPARE(row.value(2).toString(), expected.at(1));
+        QCOMPARE(row.value(3).toString(), expected.at(2));
+    }
+    QVERIFY(!row.next());
+    QCOMPARE(window.mPendingCount, 2);
+    QCOMPARE(drive->Mode(), CdMode::NoDisc); // the second disc is out too
 }
 
 void tst_frmAutoInput::errorsWhileReadingADisc_data()
