@@ -265,6 +265,8 @@ public:
     // The label page on each visit: loads the stored label picture unless the
     // page holds a picture or an unsaved change.
     void GetCdLabel();
+    // The label page's picture step: the stored picture, unless one is on the page.
+    void LoadCdLabelPicture();
     void cmdGetFrontCoverFromFile_Click();
     void cmdGetInsideCoverFromFile_Click();
     void cmdGetBackCoverFromFile_Click();

@@ -436,6 +436,11 @@ void frmDetails::GetCover(CoverPanel panel)
 
 void frmDetails::GetCdLabel()
 {
+    LoadCdLabelPicture();
+}
+
+void frmDetails::LoadCdLabelPicture()
+{
     // A picture on the page, saved or not, is what the user last saw: it stays.
     if (imgCDLabel->HasPicture() || cmdSaveCDLabel->isEnabled())
         return;
