@@ -97,7 +97,7 @@ double PreviewRightSpineY(double spineWidth)
     return y < 0 ? 0 : y;
 }
 
-TrayListFont TrayTrackListFont(int trackCount, bool smallPrint)
+CoverFont TrayTrackListFont(int trackCount, bool smallPrint)
 {
     if (trackCount > 30 || smallPrint)
         return { QStringLiteral("Small Fonts"), 6 };
@@ -106,18 +106,9 @@ TrayListFont TrayTrackListFont(int trackCount, bool smallPrint)
     return { QStringLiteral("Arial"), 10 };
 }
 
-bool HasLongMinutes(const QString& duration)
-{
-    const qsizetype colon = duration.indexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return false;
-    const QString minutes = duration.left(colon);
-    return IsNumericText(minutes) && minutes.trimmed().toDouble() > 9;
-}
-
 int TrayDurationX(int trackCount, bool smallPrint, const QString& duration)
 {
-    if (!HasLongMinutes(duration))
+    if (!IsLongDuration(duration))
         return 7200;
     if (trackCount > 30 || smallPrint)
         return 7137;

@@ -7,6 +7,7 @@
 // is 1440 / the device's resolution.
 
 #include "app/Options.h"
+#include "covers/CoverText.h"
 
 #include <QPoint>
 #include <QString>
@@ -69,15 +70,7 @@ double PreviewLeftSpineY(double spineWidth);
 double PreviewRightSpineY(double spineWidth);
 
 // The printed track list's font by track count and the "small font" box.
-struct TrayListFont {
-    QString face;
-    double points = 10;
-};
-TrayListFont TrayTrackListFont(int trackCount, bool smallPrint);
-
-// True when a duration's minutes (the part before its first ":") are a number
-// above 9; a duration without a colon has none.
-bool HasLongMinutes(const QString& duration);
+CoverFont TrayTrackListFont(int trackCount, bool smallPrint);
 
 // Where a track's duration starts, in twips right of the card's corner.
 int TrayDurationX(int trackCount, bool smallPrint, const QString& duration);

@@ -158,7 +158,7 @@ void tst_BackCoverLayout::trackListColumns()
     QFETCH(bool, small);
     QFETCH(QString, duration);
     QFETCH(QString, total);
-    const TrayListFont font = TrayTrackListFont(tracks, small);
+    const CoverFont font = TrayTrackListFont(tracks, small);
     QTEST(font.face, "face");
     QTEST(font.points, "points");
     QTEST(TrayDurationX(tracks, small, duration), "durationX");
