@@ -1,12 +1,13 @@
 #include "covers/BackCoverLayout.h"
 
 #include "app/Procedures.h"
+#include "drawing/Canvas.h"
 
 namespace alv {
 
 namespace {
 
-// Millimetres to twips: the factor the covers have always used, not 1440 / 25.4.
+// Millimetres to twips, as MillimetresToTwips has it; pixels are rounded once, from the exact twips.
 constexpr double kTwipsPerMillimetre = 56.69;
 
 int Round(double value)
@@ -29,8 +30,7 @@ double OffsetValue(const QVariant& value)
 
 QPoint TrayCardOrigin(qint32 backAdjustX, qint32 backAdjustY)
 {
-    return { Round((double(backAdjustX) + 12) * kTwipsPerMillimetre),
-        Round((double(backAdjustY) + 12) * kTwipsPerMillimetre) };
+    return { MillimetresToTwips(double(backAdjustX) + 12), MillimetresToTwips(double(backAdjustY) + 12) };
 }
 
 SpineOffsets SpineOffsetsFromRow(const std::optional<OptionRow>& row)
