@@ -1,8 +1,11 @@
 #include "covers/TrayCard.h"
 
+#include "app/Database.h"
 #include "app/Procedures.h"
 #include "covers/CoverText.h"
 #include "drawing/Canvas.h"
+
+#include <QSqlQuery>
 
 namespace alv {
 
@@ -34,6 +37,22 @@ double SpineMeasure(Canvas& page, const QString& text)
 }
 
 } // namespace
+
+std::optional<Error> ReadTrayTracks(const QSqlDatabase& db, qint64 albumId, QList<TrayTrack>& tracks)
+{
+    tracks.clear();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (auto error = Exec(query,
+            QStringLiteral("SELECT TrackID, Title, ArtistFullName, Duration FROM tblTracks WHERE AlbumID = ? "
+                           "ORDER BY TrackID"),
+            { albumId }))
+        return error;
+    while (query.next())
+        tracks.append({ query.value(0).toLongLong(), NullToBlankText(query.value(1)),
+            NullToBlankText(query.value(2)), NullToBlankText(query.value(3)) });
+    return ErrorAfterRows(query);
+}
 
 void DrawTrayCard(Canvas& page, const TrayCardText& card, QPoint origin, const SpineOffsets& spine)
 {

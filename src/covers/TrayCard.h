@@ -4,10 +4,14 @@
 // on any canvas from the album's texts: the printer's page or the preview
 // box's picture.
 
+#include "base/Error.h"
 #include "covers/BackCoverLayout.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
+
+#include <optional>
 
 namespace alv {
 
@@ -20,6 +24,9 @@ struct TrayTrack {
     QString artist;
     QString duration;
 };
+
+// The album's tracks in TrackID order, read by its bound id.
+std::optional<Error> ReadTrayTracks(const QSqlDatabase& db, qint64 albumId, QList<TrayTrack>& tracks);
 
 // What the card shows, as the window holds it when printing.
 struct TrayCardText {
