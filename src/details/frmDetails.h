@@ -320,6 +320,12 @@ public:
     // The card's texts, check boxes and tracks as the window holds them now.
     std::optional<Error> BackCoverText(TrayCardText& card);
 
+    // Print offset dialogs and the spine text editor, opened from the cover pages.
+    QPushButton *cmdAdjustFrontCover = nullptr, *cmdAdjustBackCover = nullptr, *cmdAdjustSpine = nullptr;
+    void cmdAdjustFrontCover_Click();
+    void cmdAdjustBackCover_Click();
+    void cmdAdjustSpine_Click();
+
 public slots:
     void TabStrip_Click();
     void cmdHelp_Click();
@@ -429,6 +435,7 @@ private:
     // One panel's marked picture to its file, or its file deleted; false on a reported failure.
     bool SaveCover(CoverPanel panel);
     void SaveThumbnail(const QImage& front);
+    void BuildCoverAdjustButtons();
 
     // Disc link and Music Browser page.
     void BuildMusicBrowserPage();

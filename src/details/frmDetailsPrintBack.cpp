@@ -8,6 +8,7 @@
 #include "catalog/CatalogNodes.h"
 #include "covers/TrayCard.h"
 #include "details/CoverWidgets.h"
+#include "details/frmSpineEdit.h"
 #include "drawing/CoverPrintJob.h"
 #include "drawing/DeviceCanvas.h"
 #include "platform/ui/Seams.h"
@@ -34,11 +35,6 @@ std::optional<Error> ReadSpineOffsets(SpineOffsets& offsets)
         return error;
     offsets = SpineOffsetsFromRow(row);
     return std::nullopt;
-}
-
-void OpenSpineEditor(frmDetails& owner)
-{
-    Q_UNUSED(owner); // the spine text editor comes with the spine dialogs
 }
 
 } // namespace
@@ -116,10 +112,11 @@ void frmDetails::cmdPrintBackCover_Click()
 void frmDetails::cmdDefaultBackCover_Click()
 {
     // Pressed after the preview was drawn, the button edits the spine text;
-    // called from code (the focus elsewhere) it draws.
+    // called from code (the focus elsewhere, or in the open editor) it draws.
+    const bool editing = frmSpineEdit::IsLoaded();
     if (const auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
-        button && button->text() == kEditSpine) {
-        OpenSpineEditor(*this);
+        button && button->text() == kEditSpine && !editing) {
+        frmSpineEdit::Open(*this);
         return;
     }
     TrayCardText card;
@@ -138,8 +135,7 @@ void frmDetails::cmdDefaultBackCover_Click()
     cmdClearBackCover->setEnabled(true);
     cmdPrintBackCover->setEnabled(true);
     cmdShowBackPicture->setEnabled(imgBackCover->HasPicture());
-    const QWidget* active = QApplication::activeWindow();
-    if (imgBackCover->HasPicture() && !(active && active->inherits("alv::frmSpineEdit")))
+    if (imgBackCover->HasPicture() && !editing)
         cmdShowBackPicture->setFocus();
     cmdDefaultBackCover->setText(kEditSpine);
     cmdDefaultBackCover->setToolTip(QStringLiteral("Change the text displayed on the cover spine."));

@@ -4,6 +4,7 @@
 #include "covers/TrayCard.h"
 #include "details/CoverWidgets.h"
 #include "details/frmDetails.h"
+#include "details/frmSpineEdit.h"
 #include "drawing/CoverPrintJob.h"
 #include "drawing/DeviceCanvas.h"
 #include "drawing/PrinterCanvas.h"
@@ -14,6 +15,7 @@
 #include "support/PdfTools.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -143,6 +145,7 @@ void tst_PrintBackCover::init()
 
 void tst_PrintBackCover::cleanup()
 {
+    frmSpineEdit::UnloadInstance();
     frmDetails::UnloadInstance();
     frmDataTree::UnloadInstance();
     mCollection.reset();
@@ -413,6 +416,27 @@ void tst_PrintBackCover::previewOnThePage()
     w.picBackCover->Clear();
     w.cmdDefaultBackCover_Click();
     QVERIFY(!AllWhite(w.picBackCover->Canvas()));
+
+    // Pressed in its Edit Spine state, the button opens the spine text
+    // editor; the editor's save redraws the preview from there.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.picBackCover->Clear();
+    QString opened;
+    bool whiteWhileOpen = false;
+    WhenModal([&](QWidget* modal) {
+        opened = modal->objectName();
+        whiteWhileOpen = AllWhite(w.picBackCover->Canvas());
+        auto& editor = static_cast<frmSpineEdit&>(*modal);
+        editor.txtSpineText->setText(QStringLiteral("Edited"));
+        editor.cmdSave->click();
+    });
+    QTest::mouseClick(w.cmdDefaultBackCover, Qt::LeftButton);
+    QCOMPARE(opened, QStringLiteral("frmSpineEdit"));
+    QVERIFY(whiteWhileOpen);
+    QCOMPARE(gSpineText, QStringLiteral("Edited"));
+    QVERIFY(!AllWhite(w.picBackCover->Canvas()));
+    QCOMPARE(w.cmdDefaultBackCover->text(), QStringLiteral("Edit Spine"));
 }
 
 // The preview's layout on a page of the box's size at 96 dpi.
