@@ -2,6 +2,7 @@
 
 #include "app/DesignUnits.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <cmath>
@@ -29,12 +30,12 @@ void PainterCanvas::FontChanged()
     mMetrics.emplace(mFont);
 }
 
-double PainterCanvas::TextWidth(const QString& text)
+double PainterCanvas::MeasureWidth(const QString& text)
 {
     return mMetrics->horizontalAdvance(text);
 }
 
-double PainterCanvas::LineHeight()
+double PainterCanvas::MeasureLineHeight()
 {
     return mMetrics->lineSpacing();
 }
@@ -57,6 +58,16 @@ void PainterCanvas::DrawLine(QPointF from, QPointF to)
 void PainterCanvas::DrawBox(QPointF corner, QPointF opposite)
 {
     mPainter.drawRect(QRectF(corner, opposite).normalized());
+}
+
+void PainterCanvas::DrawPicture(const QImage& picture, const QRectF& target)
+{
+    mPainter.drawImage(target, picture);
+}
+
+void PainterCanvas::DrawPixelText(QPointF pixel, const QString& text)
+{
+    DrawText(pixel, text);
 }
 
 } // namespace alv

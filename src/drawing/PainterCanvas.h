@@ -14,19 +14,24 @@ namespace alv {
 
 // A canvas on a painter whose coordinates are already twips, over a box of
 // `box` twips at the painter's origin: white when cleared, black drawing,
-// and nothing shows past the box's edges.
+// and nothing shows past the box's edges. Its pixels are twips.
 class PainterCanvas : public Canvas {
 public:
     PainterCanvas(QPainter& painter, QSizeF box);
 
+    double TwipsPerPixelX() const override { return 1; }
+    double TwipsPerPixelY() const override { return 1; }
+
 protected:
     void FontChanged() override;
-    double TextWidth(const QString& text) override;
-    double LineHeight() override;
+    double MeasureWidth(const QString& text) override;
+    double MeasureLineHeight() override;
     void ClearSurface() override;
     void DrawText(QPointF topLeft, const QString& text) override;
     void DrawLine(QPointF from, QPointF to) override;
     void DrawBox(QPointF corner, QPointF opposite) override;
+    void DrawPicture(const QImage& picture, const QRectF& target) override;
+    void DrawPixelText(QPointF pixel, const QString& text) override;
 
 private:
     QPainter& mPainter;

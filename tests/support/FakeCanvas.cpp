@@ -1,15 +1,30 @@
 #include "support/FakeCanvas.h"
 
+#include <QImage>
+
 namespace alv::test {
 
-double FakeCanvas::TextWidth(const QString& text)
+double FakeCanvas::MeasureWidth(const QString& text)
 {
+    if (Rotated())
+        return text.size() * Rotated()->emPixels * twipsPerPixel / 2;
     return WidthOf(text, Points());
 }
 
-double FakeCanvas::LineHeight()
+double FakeCanvas::MeasureLineHeight()
 {
+    if (Rotated())
+        return Rotated()->emPixels * twipsPerPixel * 1.15;
     return LineHeightOf(Points());
+}
+
+QList<FakeCanvas::Op> FakeCanvas::OfKind(Op::Kind kind) const
+{
+    QList<Op> found;
+    for (const Op& op : ops)
+        if (op.kind == kind)
+            found.append(op);
+    return found;
 }
 
 FakeCanvas::Op FakeCanvas::Make(Op::Kind kind) const
@@ -19,6 +34,8 @@ FakeCanvas::Op FakeCanvas::Make(Op::Kind kind) const
     op.face = Face();
     op.points = Points();
     op.bold = Bold();
+    op.rotated = Rotated();
+    op.orientation = Orientation();
     return op;
 }
 
@@ -49,6 +66,38 @@ void FakeCanvas::DrawBox(QPointF corner, QPointF opposite)
     op.from = corner;
     op.to = opposite;
     ops.append(op);
+}
+
+void FakeCanvas::DrawPicture(const QImage& picture, const QRectF& target)
+{
+    Op op = Make(Op::Kind::Picture);
+    op.from = target.topLeft();
+    op.to = target.bottomRight();
+    op.text = QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height());
+    ops.append(op);
+}
+
+void FakeCanvas::DrawPixelText(QPointF pixel, const QString& text)
+{
+    Op op = Make(Op::Kind::PixelText);
+    op.text = text;
+    op.from = pixel;
+    ops.append(op);
+}
+
+void FakeCanvas::StartNewPage()
+{
+    ops.append(Make(Op::Kind::Page));
+}
+
+void FakeCanvas::EndDocument()
+{
+    ops.append(Make(Op::Kind::Document));
+}
+
+void FakeCanvas::ApplyOrientation(PageOrientation)
+{
+    ops.append(Make(Op::Kind::Orientation));
 }
 
 } // namespace alv::test
