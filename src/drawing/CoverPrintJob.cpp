@@ -56,8 +56,8 @@ bool CoverPrintJob::Run(const std::function<void()>& body)
     }
 }
 
-bool CoverPrintJob::PrintCopies(const std::function<void(Canvas&, int)>& drawCopy,
-                                std::optional<PageOrientation> orientation)
+bool CoverPrintJob::PrintCopies(
+    const std::function<void(Canvas&, int)>& drawCopy, std::optional<PageOrientation> orientation)
 {
     const bool printed = Run([&] {
         for (int copy = 1; copy <= mCopies; ++copy) {

@@ -47,7 +47,7 @@ public:
     // error aborts the half-drawn document and returns false; the copies
     // already ended stay printed.
     bool PrintCopies(const std::function<void(Canvas& page, int copy)>& drawCopy,
-                     std::optional<PageOrientation> orientation = std::nullopt);
+        std::optional<PageOrientation> orientation = std::nullopt);
 
     // Runs `body` under the job's error trap: an error aborts the open
     // document and returns false.

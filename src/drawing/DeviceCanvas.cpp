@@ -48,8 +48,8 @@ const QFont& DeviceCanvas::DeviceFont()
         if (const std::optional<RotatedFont>& rotated = Rotated()) {
             font = DesignFont(QStringLiteral("Arial"), 10);
             font.setPixelSize(std::max(1, rotated->emPixels));
-            font.setWeight(rotated->weight <= 0 ? QFont::Normal
-                                                : QFont::Weight(std::clamp(rotated->weight, 1, 1000)));
+            font.setWeight(
+                rotated->weight <= 0 ? QFont::Normal : QFont::Weight(std::clamp(rotated->weight, 1, 1000)));
         } else {
             font = DesignFont(Face(), Points() > 0 ? Points() : 10, Bold());
         }

@@ -93,8 +93,8 @@ void PrinterCanvas::Abort()
 
 void PrinterCanvas::ApplyOrientation(PageOrientation orientation)
 {
-    mPrinter.setPageOrientation(orientation == PageOrientation::Landscape ? QPageLayout::Landscape
-                                                                          : QPageLayout::Portrait);
+    mPrinter.setPageOrientation(
+        orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 PageOrientation PrinterCanvas::CurrentOrientation() const

@@ -30,6 +30,13 @@ void FakeCommonDialog::Choose(const QStringList& files, int filterIndex)
     answers.append(answer);
 }
 
+void FakeCommonDialog::ChoosePrinter(int copies)
+{
+    CommonDialogAnswer answer;
+    answer.copies = copies;
+    answers.append(answer);
+}
+
 void FakeCommonDialog::Cancel()
 {
     answers.append(std::nullopt);

@@ -39,6 +39,8 @@ public:
 
     // Scripts one chosen file (or Cancel with an empty list).
     void Choose(const QStringList& files, int filterIndex = 1);
+    // Scripts OK in the printer dialog with `copies` asked for.
+    void ChoosePrinter(int copies = 1);
     void Cancel();
 };
 

@@ -1,10 +1,13 @@
 #pragma once
 
 // Reading back the PDF files the program writes, through the poppler tools
-// (pdftotext, pdfinfo, pdfimages). A missing tool fails the test: it is
+// (pdftotext, pdfinfo, pdfimages, pdftohtml, pdftocairo). A missing tool fails the test: it is
 // installed by scripts/setup, and a check that quietly did nothing would hide
 // that.
 
+#include <QLineF>
+#include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -23,5 +26,47 @@ int PdfImageCount(const QString& pdf);
 // lines dropped; each line's inner runs of blanks squeezed to one blank when
 // `squeeze` is set.
 QStringList TextLines(const QString& text, bool squeeze = true);
+
+// Geometry below is in points from the page's top left corner, y downwards.
+
+// A page's size as pdfinfo gives it ("792 x 612" for landscape Letter).
+QSizeF PdfPageSize(const QString& pdf, int page = 1);
+
+// The words of a page with their boxes ("pdftotext -bbox"). A rotated word's
+// box is tall and narrow.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+QList<PdfWord> PdfWords(const QString& pdf, int page = 1);
+// The first word that is `text`; fails the test when there is none.
+PdfWord PdfFindWord(const QList<PdfWord>& words, const QString& text);
+
+// The runs of text of a page with their fonts ("pdftohtml -xml"): the family
+// as embedded ("LiberationSans"), the size in points and bold.
+struct PdfTextRun {
+    QString text;
+    QRectF box;
+    QString family;
+    double points = 0;
+    bool bold = false;
+};
+QList<PdfTextRun> PdfTextRuns(const QString& pdf, int page = 1);
+
+// The lines, boxes and pictures of a page ("pdftocairo -svg"): an outline of
+// four sides is a box, any other path its straight segments; a picture is the
+// rectangle it is stretched into.
+struct PdfShapes {
+    QList<QLineF> lines;
+    QList<QRectF> boxes;
+    QList<QRectF> images;
+};
+PdfShapes PdfPageShapes(const QString& pdf, int page = 1);
+
+// Points as millimetres measured from `origin` (points): the top left of the
+// paint rectangle the printer reports, since Qt rounds margins.
+double PointsToMm(double points);
+QPointF MmFrom(QPointF points, QPointF origin = {});
+QRectF MmFrom(const QRectF& points, QPointF origin = {});
 
 } // namespace alv::test

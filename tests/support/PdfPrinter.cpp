@@ -1,0 +1,25 @@
+#include "support/PdfPrinter.h"
+
+#include <QPrinter>
+
+namespace alv::test {
+
+void UsePdfPrinter(QPrinter& printer, const QString& file, int dpi, double margin)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setResolution(dpi);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Point);
+    printer.setFullPage(false);
+    printer.setCopyCount(1);
+}
+
+QPointF PaintOrigin(const QPrinter& printer)
+{
+    const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
+    return QPointF(paint.topLeft()) * 72.0 / printer.resolution();
+}
+
+} // namespace alv::test
