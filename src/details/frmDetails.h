@@ -305,6 +305,12 @@ public:
     void mnuPopupCoverGetFile_Click();
     void mnuPopupCoverPrint_Click();
 
+    // Print offset dialogs and the spine text editor, opened from the cover pages.
+    QPushButton *cmdAdjustFrontCover = nullptr, *cmdAdjustBackCover = nullptr, *cmdAdjustSpine = nullptr;
+    void cmdAdjustFrontCover_Click();
+    void cmdAdjustBackCover_Click();
+    void cmdAdjustSpine_Click();
+
 public slots:
     void TabStrip_Click();
     void cmdHelp_Click();
@@ -414,6 +420,7 @@ private:
     // One panel's marked picture to its file, or its file deleted; false on a reported failure.
     bool SaveCover(CoverPanel panel);
     void SaveThumbnail(const QImage& front);
+    void BuildCoverAdjustButtons();
 
     // Disc link and Music Browser page.
     void BuildMusicBrowserPage();

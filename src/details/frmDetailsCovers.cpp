@@ -129,6 +129,7 @@ void frmDetails::BuildCoverPages()
     BuildFrontCoverPage();
     BuildBackCoverPage();
     BuildCdLabelPage();
+    BuildCoverAdjustButtons();
 
     mnuDetailsCoverPopup = new QMenu(QStringLiteral("Details Cover Popup"), this);
     mnuDetailsCoverPopup->setObjectName(QStringLiteral("mnuDetailsCoverPopup"));

@@ -1,0 +1,122 @@
+#include "details/frmSpineEdit.h"
+
+#include "app/Database.h"
+#include "app/DesignUnits.h"
+#include "app/Procedures.h"
+#include "app/globals.h"
+#include "catalog/CatalogNodes.h"
+#include "details/CoverWidgets.h"
+#include "details/frmDetails.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/Seams.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace alv {
+
+namespace {
+// The width of tblAlbums.SpineText.
+constexpr int kSpineTextLength = 80;
+} // namespace
+
+void frmSpineEdit::Open(frmDetails& owner)
+{
+    frmSpineEdit& window = Instance();
+    window.mOwner = &owner;
+    window.Form_Load();
+    window.ShowModal(&owner);
+    UnloadInstance();
+}
+
+frmSpineEdit::frmSpineEdit(QWidget* parent)
+    : QDialog(parent,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+            | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmSpineEdit"));
+    setWindowTitle(QStringLiteral("Edit Spine Text"));
+    setModal(true);
+
+    lblSpineEditInstructions = new QLabel(
+        QStringLiteral("Change the text that prints on the spines of the CD jacket back cover."), this);
+    lblSpineEditInstructions->setObjectName(QStringLiteral("lblSpineEditInstructions"));
+    lblSpineEditInstructions->setWordWrap(true);
+    lblSpineText = new QLabel(QStringLiteral("Spine Text:"), this);
+    lblSpineText->setObjectName(QStringLiteral("lblSpineText"));
+    QFont bold = lblSpineText->font();
+    bold.setBold(true);
+    lblSpineText->setFont(bold);
+    txtSpineText = new QLineEdit(this);
+    txtSpineText->setObjectName(QStringLiteral("txtSpineText"));
+    // The column holds no more; a longer text would be kept whole by the database but cut by every other
+    // writer.
+    txtSpineText->setMaxLength(kSpineTextLength);
+    lblSpineText->setBuddy(txtSpineText);
+    cmdSave = new QPushButton(QStringLiteral("Save"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdSave->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+
+    auto* text = new QHBoxLayout;
+    text->addWidget(lblSpineText);
+    text->addWidget(txtSpineText, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdCancel);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblSpineEditInstructions);
+    layout->addStretch();
+    layout->addLayout(text);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    const double dpi = logicalDpiX();
+    const int width = std::max(TwipsToPixels(6645, dpi), minimumSizeHint().width());
+    setFixedSize(width, std::max(TwipsToPixels(3030, dpi), heightForWidth(width)));
+
+    connect(cmdSave, &QPushButton::clicked, this, &frmSpineEdit::cmdSave_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmSpineEdit::cmdCancel_Click);
+}
+
+void frmSpineEdit::Form_Load()
+{
+    txtSpineText->setText(gSpineText);
+    Hourglass::SetNormal();
+}
+
+void frmSpineEdit::cmdSave_Click()
+{
+    const std::optional<qint64> album = mOwner ? IdOfKey(mOwner->mAlbumKey) : std::nullopt;
+    if (album) {
+        const QString spine = TrimBlanks(txtSpineText->text());
+        QSqlQuery query(gDB);
+        std::optional<Error> error
+            = Exec(query, QStringLiteral("UPDATE tblAlbums SET SpineText=?, SpineEdit=? WHERE AlbumID=?"),
+                { spine, JetBool(true), *album });
+        if (error) {
+            ShowMessage(ErrorMessage(*error));
+        } else if (query.numRowsAffected() > 0) {
+            gSpineText = spine;
+            mOwner->picBackCover->Clear();
+            mOwner->cmdDefaultBackCover_Click();
+        }
+    }
+    done(QDialog::Accepted);
+}
+
+void frmSpineEdit::cmdCancel_Click()
+{
+    done(QDialog::Rejected);
+}
+
+} // namespace alv
