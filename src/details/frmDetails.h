@@ -308,6 +308,12 @@ public:
     void mnuPopupCoverGetFile_Click();
     void mnuPopupCoverPrint_Click();
 
+    // Print offset dialogs and the spine text editor, opened from the cover pages.
+    QPushButton *cmdAdjustFrontCover = nullptr, *cmdAdjustBackCover = nullptr, *cmdAdjustSpine = nullptr;
+    void cmdAdjustFrontCover_Click();
+    void cmdAdjustBackCover_Click();
+    void cmdAdjustSpine_Click();
+
     // Back tray card and spines: printed alone through its own printer
     // dialog (one document per copy), or one copy over the page a job began.
     QCheckBox *cbHideSongTitlesBackCover = nullptr, *cbHideTrackArtists = nullptr, *cbSmallPrint = nullptr;
@@ -319,12 +325,6 @@ public:
     void cbHideSongTitlesBackCover_Click();
     // The card's texts, check boxes and tracks as the window holds them now.
     std::optional<Error> BackCoverText(TrayCardText& card);
-
-    // Print offset dialogs and the spine text editor, opened from the cover pages.
-    QPushButton *cmdAdjustFrontCover = nullptr, *cmdAdjustBackCover = nullptr, *cmdAdjustSpine = nullptr;
-    void cmdAdjustFrontCover_Click();
-    void cmdAdjustBackCover_Click();
-    void cmdAdjustSpine_Click();
 
 public slots:
     void TabStrip_Click();
