@@ -1,11 +1,8 @@
 #include "covers/TrayCard.h"
 
-#include "app/Database.h"
 #include "app/Procedures.h"
 #include "covers/CoverText.h"
 #include "drawing/Canvas.h"
-
-#include <QSqlQuery>
 
 namespace alv {
 
@@ -37,22 +34,6 @@ double SpineMeasure(Canvas& page, const QString& text)
 }
 
 } // namespace
-
-std::optional<Error> ReadTrayTracks(const QSqlDatabase& db, qint64 albumId, QList<TrayTrack>& tracks)
-{
-    tracks.clear();
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (auto error = Exec(query,
-            QStringLiteral("SELECT TrackID, Title, ArtistFullName, Duration FROM tblTracks WHERE AlbumID = ? "
-                           "ORDER BY TrackID"),
-            { albumId }))
-        return error;
-    while (query.next())
-        tracks.append({ query.value(0).toLongLong(), NullToBlankText(query.value(1)),
-            NullToBlankText(query.value(2)), NullToBlankText(query.value(3)) });
-    return ErrorAfterRows(query);
-}
 
 void DrawTrayCard(Canvas& page, const TrayCardText& card, QPoint origin, const SpineOffsets& spine)
 {
@@ -100,7 +81,7 @@ void DrawTrayCard(Canvas& page, const TrayCardText& card, QPoint origin, const S
     const int count = int(card.tracks.size());
     const CoverFont list = TrayTrackListFont(count, card.smallPrint);
     page.SetFont(list.face, list.points);
-    for (const TrayTrack& track : card.tracks) {
+    for (const CoverTrack& track : card.tracks) {
         page.SetX(x0 + 720);
         page.Print(TrackNumberText(track.number));
         page.SetX(x0 + 1100);
@@ -165,7 +146,7 @@ void DrawBackPreview(Canvas& box, const TrayCardText& card)
     box.PrintLine();
     if (card.hideSongTitles)
         return;
-    for (const TrayTrack& track : card.tracks) {
+    for (const CoverTrack& track : card.tracks) {
         box.SetX(400);
         box.Print(TrackNumberText(track.number));
         box.SetX(650);

@@ -4,29 +4,15 @@
 // on any canvas from the album's texts: the printer's page or the preview
 // box's picture.
 
-#include "base/Error.h"
 #include "covers/BackCoverLayout.h"
+#include "covers/CoverTracks.h"
 
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
-
-#include <optional>
 
 namespace alv {
 
 class Canvas;
-
-// One track as the card lists it (a Null column reads as "").
-struct TrayTrack {
-    qint64 number = 0;
-    QString title;
-    QString artist;
-    QString duration;
-};
-
-// The album's tracks in TrackID order, read by its bound id.
-std::optional<Error> ReadTrayTracks(const QSqlDatabase& db, qint64 albumId, QList<TrayTrack>& tracks);
 
 // What the card shows, as the window holds it when printing.
 struct TrayCardText {
@@ -35,7 +21,7 @@ struct TrayCardText {
     QString slot;
     QString total;
     QString spineText; // untrimmed; the printed spines trim it
-    QList<TrayTrack> tracks;
+    QList<CoverTrack> tracks;
     bool hideSongTitles = false;
     bool hideTrackArtists = false;
     bool smallPrint = false;

@@ -54,7 +54,7 @@ std::optional<Error> frmDetails::BackCoverText(TrayCardText& card)
     const std::optional<qint64> id = IdOfKey(mAlbumKey);
     if (!id || KindOfKey(mAlbumKey) != NodeKind::Album)
         return std::nullopt;
-    return ReadTrayTracks(gDB, *id, card.tracks);
+    return ReadCoverTracks(gDB, *id, card.tracks);
 }
 
 void frmDetails::PrintDefaultBackCover()
