@@ -103,6 +103,8 @@ private slots:
     void textOverThePictureOnEachCopy();
     void whichJobPrints_data();
     void whichJobPrints();
+    void unreadableTracksPrintNothing_data();
+    void unreadableTracksPrintNothing();
     void slimSpineStrip();
     void previewOnThePage();
     void previewPositionsAndClamps();
@@ -360,6 +362,34 @@ void tst_PrintBackCover::whichJobPrints()
     QCOMPARE(shapes.images.size(), images);
     QCOMPARE(shapes.boxes.size(), cards);
     QCOMPARE(WordBoxes(file, QStringLiteral("Yesterday"), {}).size(), cards);
+}
+
+void tst_PrintBackCover::unreadableTracksPrintNothing_data()
+{
+    QTest::addColumn<bool>("overPicture");
+    QTest::newRow("alone") << false;
+    QTest::newRow("over the picture") << true;
+}
+
+// A failure after the dialog ends the command without a message, and the
+// document it had begun is dropped, not printed half drawn.
+void tst_PrintBackCover::unreadableTracksPrintNothing()
+{
+    QFETCH(bool, overPicture);
+    frmDetails& w = Open();
+    if (overPicture) {
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(Qt::yellow);
+        w.imgBackCover->SetPicture(image);
+        w.cbBackCoverTextOnPicture->setChecked(true);
+    }
+    mCollection->Run(QStringLiteral("ALTER TABLE tblTracks RENAME TO tblTracksGone"));
+    UsePdf(QStringLiteral("failed.pdf"));
+    mSeams->dialogs.ChoosePrinter(2);
+    w.cmdPrintBackCover_Click();
+    QCOMPARE(mSeams->dialogs.requests.size(), 1);
+    QVERIFY(PdfFiles(mFolder->path()).isEmpty());
+    QCOMPARE(mSeams->prompter.messages.size(), 0);
 }
 
 void tst_PrintBackCover::slimSpineStrip()
