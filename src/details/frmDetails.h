@@ -326,6 +326,14 @@ public:
     // The card's texts, check boxes and tracks as the window holds them now.
     std::optional<Error> BackCoverText(TrayCardText& card);
 
+    // Front sheet: the front and inside covers side by side, as pictures or
+    // as text, on the page a job began (the inside cover may end it and ask
+    // before going on in a new document).
+    QCheckBox *cbPrintFrontCoverOnly = nullptr, *cbSlimJewelCase = nullptr,
+              *cbPrintTracksOnFrontCover = nullptr, *cbNoPrintTrackArtist = nullptr;
+    void PrintDefaultFrontCover(Canvas& page);
+    void PrintDefaultInsideCover(Canvas& page);
+
 public slots:
     void TabStrip_Click();
     void cmdHelp_Click();
@@ -436,6 +444,7 @@ private:
     bool SaveCover(CoverPanel panel);
     void SaveThumbnail(const QImage& front);
     void BuildCoverAdjustButtons();
+    void BuildFrontPrintChecks();
 
     // Disc link and Music Browser page.
     void BuildMusicBrowserPage();

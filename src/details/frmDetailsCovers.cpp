@@ -130,6 +130,7 @@ void frmDetails::BuildCoverPages()
     BuildBackCoverPage();
     BuildCdLabelPage();
     BuildCoverAdjustButtons();
+    BuildFrontPrintChecks();
 
     mnuDetailsCoverPopup = new QMenu(QStringLiteral("Details Cover Popup"), this);
     mnuDetailsCoverPopup->setObjectName(QStringLiteral("mnuDetailsCoverPopup"));
@@ -439,8 +440,10 @@ void frmDetails::GetCover(CoverPanel panel)
     } else {
         if (panel == CoverPanel::Back)
             cmdDefaultBackCover_Click();
+        else if (panel == CoverPanel::Front)
+            cmdDefaultFrontCover_Click();
         else
-            ShowCoverText(panel);
+            cmdDefaultInsideCover_Click();
         c.image->hide();
         c.preview->show();
         c.clear->setEnabled(true);
@@ -701,19 +704,9 @@ void frmDetails::cmdShowCDText_Click()
     cmdShowCDPicture->setFocus();
 }
 
-void frmDetails::cmdDefaultFrontCover_Click()
-{
-    ShowCoverText(CoverPanel::Front);
-}
-
-void frmDetails::cmdDefaultInsideCover_Click()
-{
-    ShowCoverText(CoverPanel::Inside);
-}
-
 void frmDetails::ShowCoverText(CoverPanel panel)
 {
-    // The box shows an empty preview until the covers' texts are drawn.
+    // Clears the box; the caller draws the panel's preview on it.
     const PanelControls c = Controls(*this, panel);
     c.preview->Clear();
     c.image->hide();
@@ -901,9 +894,7 @@ void frmDetails::mnuPopupCoverPrint_Click()
         cmdPrintFrontCover_Click();
 }
 
-// The print jobs are not built yet: the buttons are only switched by the picture commands.
-void frmDetails::cmdPrintFrontCover_Click() { }
-
+// The label print job is not built yet: its button is only switched by the picture commands.
 void frmDetails::cmdPrintCD_Click() { }
 
 } // namespace alv
