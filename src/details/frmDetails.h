@@ -33,6 +33,7 @@ class QTreeWidgetItem;
 
 namespace alv {
 
+class Canvas;
 class LeaveChecks;
 class LineControl;
 class PictureImage;
@@ -45,6 +46,8 @@ enum class DetailsMode { View, AddArtist, AddAlbum };
 // What the window is opened for. Callers fill it from the globals they set
 // just before (FromGlobals); the window reads it once, at load, so a change of
 // the globals while it is open does not change its mode.
+struct TrayCardText;
+
 struct DetailsRequest {
     DetailsMode mode = DetailsMode::View;
     QString detailsTable;                    // the tag of the node it opens on ("tblAlbums ...")
@@ -313,6 +316,26 @@ public:
     void cmdAdjustBackCover_Click();
     void cmdAdjustSpine_Click();
 
+    // Back tray card and spines: printed alone through its own printer
+    // dialog (one document per copy), or one copy over the page a job began.
+    QCheckBox *cbHideSongTitlesBackCover = nullptr, *cbHideTrackArtists = nullptr, *cbSmallPrint = nullptr;
+    QLabel* lblBackCoverNote = nullptr;
+    void PrintDefaultBackCover();
+    void PrintDefaultBackCover(Canvas& page);
+    // The slim case's spine strip on the open page; the page stays open.
+    void PrintSlimSpine(Canvas& page);
+    void cbHideSongTitlesBackCover_Click();
+    // The card's texts, check boxes and tracks as the window holds them now.
+    std::optional<Error> BackCoverText(TrayCardText& card);
+
+    // Front sheet: the front and inside covers side by side, as pictures or
+    // as text, on the page a job began (the inside cover may end it and ask
+    // before going on in a new document).
+    QCheckBox *cbPrintFrontCoverOnly = nullptr, *cbSlimJewelCase = nullptr,
+              *cbPrintTracksOnFrontCover = nullptr, *cbNoPrintTrackArtist = nullptr;
+    void PrintDefaultFrontCover(Canvas& page);
+    void PrintDefaultInsideCover(Canvas& page);
+
 public slots:
     void TabStrip_Click();
     void cmdHelp_Click();
@@ -423,6 +446,7 @@ private:
     bool SaveCover(CoverPanel panel);
     void SaveThumbnail(const QImage& front);
     void BuildCoverAdjustButtons();
+    void BuildFrontPrintChecks();
 
     // Disc link and Music Browser page.
     void BuildMusicBrowserPage();

@@ -130,6 +130,7 @@ void frmDetails::BuildCoverPages()
     BuildBackCoverPage();
     BuildCdLabelPage();
     BuildCoverAdjustButtons();
+    BuildFrontPrintChecks();
 
     mnuDetailsCoverPopup = new QMenu(QStringLiteral("Details Cover Popup"), this);
     mnuDetailsCoverPopup->setObjectName(QStringLiteral("mnuDetailsCoverPopup"));
@@ -185,6 +186,8 @@ void frmDetails::BuildCoverPages()
     on(cmdPrintFrontCover, &frmDetails::cmdPrintFrontCover_Click);
     on(cmdPrintBackCover, &frmDetails::cmdPrintBackCover_Click);
     on(cmdPrintCD, &frmDetails::cmdPrintCD_Click);
+    connect(
+        cbHideSongTitlesBackCover, &QCheckBox::clicked, this, &frmDetails::cbHideSongTitlesBackCover_Click);
 }
 
 void frmDetails::BuildFrontCoverPage()
@@ -294,6 +297,15 @@ void frmDetails::BuildBackCoverPage()
     cbBackCoverTextOnPicture
         = Named(new QCheckBox(QStringLiteral("Print text on picture"), page), "cbBackCoverTextOnPicture");
     cbBackCoverTextOnPicture->hide();
+    cbHideSongTitlesBackCover
+        = Named(new QCheckBox(QStringLiteral("Hide song titles"), page), "cbHideSongTitlesBackCover");
+    cbHideTrackArtists
+        = Named(new QCheckBox(QStringLiteral("Hide track artists"), page), "cbHideTrackArtists");
+    cbSmallPrint = Named(new QCheckBox(QStringLiteral("Print using small font"), page), "cbSmallPrint");
+    lblBackCoverNote = MakeLabel(page, "lblBackCoverNote",
+        QStringLiteral("NOTE: The actual printed output fits more songs than appear on this screen.      "
+                       "Track artist names are also printed if they exist."));
+    lblBackCoverNote->setWordWrap(true);
 
     // The arrow from the Show Text button towards the preview's right spine.
     auto* arrow = new QWidget(page);
@@ -307,6 +319,7 @@ void frmDetails::BuildBackCoverPage()
     auto* left = new QVBoxLayout;
     left->addLayout(Stack(imgBackCover, picBackCover));
     left->addWidget(lblBackCoverFilename);
+    left->addWidget(lblBackCoverNote);
     left->addStretch();
     // The arrow sits left of the buttons, beside Show Text.
     auto* commands = new QGridLayout;
@@ -318,6 +331,8 @@ void frmDetails::BuildBackCoverPage()
     commands->addWidget(cmdDefaultBackCover, row++, 1);
     commands->addWidget(cbBackCoverTextOnPicture, row++, 1);
     commands->setRowStretch(row++, 1);
+    for (QCheckBox* box : { cbHideSongTitlesBackCover, cbHideTrackArtists, cbSmallPrint })
+        commands->addWidget(box, row++, 1);
     commands->addWidget(cmdSaveBackCover, row++, 1);
     commands->addWidget(cmdPrintBackCover, row, 1);
     auto* body = new QHBoxLayout;
@@ -423,7 +438,12 @@ void frmDetails::GetCover(CoverPanel panel)
             ResetBackTextButton();
         }
     } else {
-        ShowCoverText(panel);
+        if (panel == CoverPanel::Back)
+            cmdDefaultBackCover_Click();
+        else if (panel == CoverPanel::Front)
+            cmdDefaultFrontCover_Click();
+        else
+            cmdDefaultInsideCover_Click();
         c.image->hide();
         c.preview->show();
         c.clear->setEnabled(true);
@@ -689,24 +709,9 @@ void frmDetails::cmdShowCDText_Click()
     cmdShowCDPicture->setFocus();
 }
 
-void frmDetails::cmdDefaultFrontCover_Click()
-{
-    ShowCoverText(CoverPanel::Front);
-}
-
-void frmDetails::cmdDefaultInsideCover_Click()
-{
-    ShowCoverText(CoverPanel::Inside);
-}
-
-void frmDetails::cmdDefaultBackCover_Click()
-{
-    ShowCoverText(CoverPanel::Back);
-}
-
 void frmDetails::ShowCoverText(CoverPanel panel)
 {
-    // The box shows an empty preview until the covers' texts are drawn.
+    // Clears the box; the caller draws the panel's preview on it.
     const PanelControls c = Controls(*this, panel);
     c.preview->Clear();
     c.image->hide();
@@ -894,11 +899,7 @@ void frmDetails::mnuPopupCoverPrint_Click()
         cmdPrintFrontCover_Click();
 }
 
-// The print jobs are not built yet: the buttons are only switched by the picture commands.
-void frmDetails::cmdPrintFrontCover_Click() { }
-
-void frmDetails::cmdPrintBackCover_Click() { }
-
+// The label print job is not built yet: its button is only switched by the picture commands.
 void frmDetails::cmdPrintCD_Click() { }
 
 } // namespace alv
