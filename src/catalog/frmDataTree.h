@@ -52,8 +52,9 @@ public:
     [[nodiscard]] int GetTOC();
     // Stores the disc of mTOC as pending in the collection.
     [[nodiscard]] int AddTOC(qint32 insertionOrder);
-    // Looks the disc of mTOC up on the service and saves what is found.
-    [[nodiscard]] int GetDiscInfoCDDB(qint32 batch);
+    // Looks the disc of mTOC up on the service and saves what is found;
+    // `failure` as GetDiscInfoCDDB of src/lookup gives it.
+    [[nodiscard]] int GetDiscInfoCDDB(qint32 batch, LookupFailure* failure = nullptr);
     // Saves a disc from the service under mTOC; true when it was saved.
     bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc);
 

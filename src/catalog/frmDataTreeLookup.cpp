@@ -48,10 +48,10 @@ public:
 
 } // namespace
 
-int frmDataTree::GetDiscInfoCDDB(qint32 batch)
+int frmDataTree::GetDiscInfoCDDB(qint32 batch, LookupFailure* failure)
 {
     WindowNodes nodes(*this);
-    return alv::GetDiscInfoCDDB(mTOC, batch, mCddbDisc, nodes);
+    return alv::GetDiscInfoCDDB(mTOC, batch, mCddbDisc, nodes, failure);
 }
 
 bool frmDataTree::AddDiscToDB(std::optional<ICddbDisc>& currentDisc)

@@ -46,6 +46,26 @@ std::optional<Error> ClearPendingMark(qint32 albumId)
     return Exec(gDB, QStringLiteral("UPDATE tblAlbums SET TryLookup = 0 WHERE AlbumID = ?"), { albumId });
 }
 
+std::optional<Error> DeletePendingLookup(qint32 albumId)
+{
+    return Exec(gDB,
+        QStringLiteral("DELETE FROM tblAlbums WHERE AlbumID = ? AND TryLookup = 1 AND TOC IS NOT NULL "
+                       "AND (MediaID IS NULL OR MediaID = '')"),
+        { albumId });
+}
+
+std::optional<Error> HighestPendingInsertion(qint32& number)
+{
+    QList<PendingLookup> rows;
+    if (auto error = ReadPendingLookups(rows))
+        return error;
+    qint32 highest = 0;
+    for (const PendingLookup& row : rows)
+        highest = qMax(highest, InsertionNumberOf(row.fileName));
+    number = highest;
+    return std::nullopt;
+}
+
 qint32 InsertionNumberOf(const QString& fileName)
 {
     return TextToWhole(fileName).value_or(0);

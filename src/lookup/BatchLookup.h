@@ -28,6 +28,12 @@ struct PendingLookup {
 // Takes one album off the pending list.
 [[nodiscard]] std::optional<Error> ClearPendingMark(qint32 albumId);
 
+// Deletes one pending disc's row.
+[[nodiscard]] std::optional<Error> DeletePendingLookup(qint32 albumId);
+
+// The highest insertion number a pending disc holds (0 when none is pending).
+[[nodiscard]] std::optional<Error> HighestPendingInsertion(qint32& number);
+
 // The insertion number the lookup's messages name: FileName as a whole number
 // when it reads as one, else 0.
 qint32 InsertionNumberOf(const QString& fileName);

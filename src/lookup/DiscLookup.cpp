@@ -14,9 +14,10 @@ QString InsertedDiscText(qint32 batch)
     return QString::number(batch) + OrdinalSuffix(batch) + QStringLiteral(" disc you inserted");
 }
 
-int Fail(const Error& error, qint32 batch)
+int Fail(const Error& error, qint32 batch, LookupFailure& failure)
 {
     Hourglass::SetNormal();
+    failure = error.number == kCddbErrNetwork ? LookupFailure::Unreachable : LookupFailure::Other;
     if (error.number == kCddbErrInvalidToc) {
         ShowMessage(InvalidTocMessage(batch));
         return static_cast<int>(LookupResult::InvalidToc);
@@ -26,7 +27,8 @@ int Fail(const Error& error, qint32 batch)
 }
 
 // The lookup and what follows; the caller empties `cddbDisc`.
-int LookUp(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc, ICatalogNodes& nodes)
+int LookUp(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc, ICatalogNodes& nodes,
+    LookupFailure& failure)
 {
     ICddbControl& control = Control();
     // A disc from an earlier lookup must never be saved under this disc's TOC.
@@ -34,7 +36,7 @@ int LookUp(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc,
     Hourglass::SetBusy();
     const CddbOutcome<int> found = control.LookupMediaByToc(toc, 0);
     if (found.Failed())
-        return Fail(*found.error, batch);
+        return Fail(*found.error, batch, failure);
 
     switch (found.value) {
     case kCddbExact: {
@@ -58,7 +60,7 @@ int LookUp(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc,
         }
         const CddbOutcome<ICddbDisc> full = FullDiscOf(control, *chosen);
         if (full.Failed())
-            return Fail(*full.error, batch);
+            return Fail(*full.error, batch, failure);
         cddbDisc = full.value;
         AddDiscToDB(cddbDisc, toc, nodes);
         return static_cast<int>(LookupResult::Saved);
@@ -70,14 +72,18 @@ int LookUp(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc,
 
 } // namespace
 
-int GetDiscInfoCDDB(
-    const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc, ICatalogNodes& nodes)
+int GetDiscInfoCDDB(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc,
+    ICatalogNodes& nodes, LookupFailure* failure)
 {
+    LookupFailure ignored = LookupFailure::None;
+    LookupFailure& kind = failure ? *failure : ignored;
+    kind = LookupFailure::None;
     if (toc.isEmpty()) {
+        kind = LookupFailure::Other;
         ShowMessage(NoDiscMessage());
         return static_cast<int>(LookupResult::Failed);
     }
-    const int result = LookUp(toc, batch, cddbDisc, nodes);
+    const int result = LookUp(toc, batch, cddbDisc, nodes, kind);
     Hourglass::SetNormal();
     cddbDisc.reset();
     return result;

@@ -27,8 +27,10 @@ enum class LookupResult { Saved = 0, NoMatch = 9, ChoiceCancelled = 10, InvalidT
 //  90 the service found the TOC invalid;
 //  99 `toc` is empty, or any other failure (shown with general advice).
 // `cddbDisc` holds the disc while it is saved and is empty afterwards.
-[[nodiscard]] int GetDiscInfoCDDB(
-    const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc, ICatalogNodes& nodes);
+// `failure`, when given, tells a service that could not be reached from other
+// failures (90 and 99); None for the other results.
+[[nodiscard]] int GetDiscInfoCDDB(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc,
+    ICatalogNodes& nodes, LookupFailure* failure = nullptr);
 
 // The disc to keep of a candidate chosen among near matches: the full disc from
 // the service when the candidate has a MediaId or a MuiId, else the candidate.

@@ -321,18 +321,30 @@ void frmAutoInput::cmdBatch_Click()
         return;
 
     bool retried = false; // one retry after an error for each run of the loop
+    // A disc that could not be read stays in the drive; it is not read again
+    // (nor its box shown again) until the drive is empty or holds another disc.
+    std::optional<CdToc> unreadable;
     while (!StopSignal()) {
         if (!Yield())
             return;
-        while (!StopSignal() && device.Mode() != CdMode::Stopped) {
+        while (!StopSignal()) {
+            const CdMode mode = device.Mode();
+            if (mode == CdMode::NoDisc)
+                unreadable.reset();
+            if (mode == CdMode::Stopped && (!unreadable || device.Toc() != *unreadable))
+                break;
             if (!Wait(kPollMs))
                 return;
         }
         if (StopSignal())
             break;
-        if (!ReadDisc(retried)) {
-            if (mClosing)
-                return;
+        unreadable.reset();
+        switch (ReadDisc(retried, unreadable)) {
+        case ReadOutcome::Next:
+            break;
+        case ReadOutcome::Gone:
+            return;
+        case ReadOutcome::Ended:
             // A second error ends the loop silently; the batch button stays off.
             mLoopRunning = false;
             cmdReport->setEnabled(true);
@@ -371,22 +383,26 @@ bool frmAutoInput::WaitForDevice()
         }
     }
     device.SetTimeFormat(CdTimeFormat::Tmsf);
-    StatusGets(QStringLiteral("CD Device is now available for use.") + kCrLf + kCrLf);
+    StatusGets(kCrLf + QStringLiteral("CD Device is now available for use.") + kCrLf + kCrLf);
     return true;
 }
 
-bool frmAutoInput::ReadDisc(bool& retried)
+frmAutoInput::ReadOutcome frmAutoInput::ReadDisc(bool& retried, std::optional<CdToc>& unreadable)
 {
     frmDataTree& main = frmDataTree::Instance();
-    // The first error waits and runs its step again; a second one ends the loop.
-    const auto attempt = [&retried](const auto& step) {
-        if (!step())
+    // The first error waits and runs its step again; a second one ends the
+    // loop, with its reason in the log (a refused eject: the disc is mounted).
+    const auto attempt = [this, &retried](const auto& step) {
+        auto error = step();
+        if (error && !retried) {
+            retried = true;
+            Clock().Sleep(kRetryWaitMs);
+            error = step();
+        }
+        if (!error)
             return true;
-        if (retried)
-            return false;
-        retried = true;
-        Clock().Sleep(kRetryWaitMs);
-        return !step();
+        LogLine(error->description);
+        return false;
     };
 
     cmdInternetLookup->setEnabled(false);
@@ -404,7 +420,7 @@ bool frmAutoInput::ReadDisc(bool& retried)
         StatusGets(QStringLiteral("...Retrieved the unique ID.") + kCrLf);
         ScrollStatus();
         if (!Yield())
-            return false;
+            return ReadOutcome::Gone;
         ++gInsertionOrder;
         const int added = main.AddTOC(gInsertionOrder);
         switch (added) {
@@ -427,18 +443,18 @@ bool frmAutoInput::ReadDisc(bool& retried)
         StatusGets(kCrLf);
         ScrollStatus();
         if (!Yield())
-            return false;
+            return ReadOutcome::Gone;
         if (!attempt([&main] { return main.MMControl1->Command(QStringLiteral("Eject")); }))
-            return false;
+            return ReadOutcome::Ended;
         StatusGets(kCrLf
             + QStringLiteral("Insert the next disc that you want to catalog, or press another button.")
             + kCrLf + QStringLiteral("I'm waiting..."));
         ScrollStatus();
         if (!Yield())
-            return false;
+            return ReadOutcome::Gone;
         if (added < static_cast<int>(AddTocResult::AlreadyIdentified)) {
             if (!attempt([this] { return CountPendingDiscs(mPendingCount); }))
-                return false;
+                return ReadOutcome::Ended;
             cmdInternetLookup->setEnabled(mPendingCount > 0);
             cmdDeletePendingLookups->setEnabled(mPendingCount > 0);
             ShowPendingCount(true);
@@ -448,14 +464,20 @@ bool frmAutoInput::ReadDisc(bool& retried)
         StatusGets(QStringLiteral("Could not retrieve the disc's unique ID."));
         ScrollStatus();
         if (!Yield())
-            return false;
-        // The disc stays in the drive and is read again on the next wait.
+            return ReadOutcome::Gone;
+        // The disc stays in the drive.
+        unreadable = main.MMControl1->Toc();
         ShowMessage(CouldNotReadCdMessage(read));
     }
     cmdInternetLookup->setEnabled(mPendingCount > 0);
     cmdClose->setEnabled(true);
     Hourglass::SetNormal();
-    return true;
+    return ReadOutcome::Next;
+}
+
+void frmAutoInput::LogLine(const QString& text)
+{
+    StatusGets(mStatusText.isEmpty() || mStatusText.endsWith(kCrLf) ? text : kCrLf + text);
 }
 
 void frmAutoInput::EndInsertLoop()
@@ -559,8 +581,18 @@ bool frmAutoInput::txtSlot_Validate()
 
 void frmAutoInput::closeEvent(QCloseEvent* event)
 {
+    if (mRunActive) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     QDialog::closeEvent(event);
+}
+
+void frmAutoInput::reject()
+{
+    if (!mRunActive)
+        QDialog::reject();
 }
 
 void frmAutoInput::done(int result)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/cdaudio/ICdDevice.h"
 #include "platform/ui/SingleInstance.h"
 
 #include <QDialog>
 #include <QString>
+
+#include <optional>
 
 class QCheckBox;
 class QEventLoop;
@@ -86,7 +89,10 @@ public slots:
     bool txtSlot_Validate();
 
 protected:
+    // Both refuse while a lookup run works: it saves each disc with the
+    // window's slot and location, which closing empties.
     void closeEvent(QCloseEvent* event) override;
+    void reject() override;
     void done(int result) override;
 
 private:
@@ -96,10 +102,19 @@ private:
     void Form_Load();
     void Form_Unload();
 
-    // Steps of the insert loop. Those returning bool give false when the
-    // loop must end at once: the window is closing or gone, or a second error.
+    // How reading a disc left the insert loop.
+    enum class ReadOutcome {
+        Next, // wait for the next disc
+        Ended, // a second error: the loop ends silently
+        Gone, // the window is closing or was deleted: touch nothing of it
+    };
+
+    // Steps of the insert loop. WaitForDevice gives false when the loop must
+    // end at once. A disc that could not be read is kept in `unreadable`.
     bool WaitForDevice();
-    bool ReadDisc(bool& retried);
+    ReadOutcome ReadDisc(bool& retried, std::optional<CdToc>& unreadable);
+    // Appends `text` to the log on a line of its own.
+    void LogLine(const QString& text);
     void EndInsertLoop();
     // True when the loop should stop: the window is closing, or its focus has
     // left the status box and no mouse button is down (a click has finished).
@@ -114,6 +129,7 @@ private:
     LeaveChecks* mLeaveChecks = nullptr;
     QEventLoop* mWaitLoop = nullptr; // the insert loop's wait, while it sleeps
     bool mLoopRunning = false;
+    bool mRunActive = false; // while cmdInternetLookup_Click works
     bool mClosing = false; // set once the window is closing: waits end at once
 };
 

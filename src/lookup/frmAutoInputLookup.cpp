@@ -156,12 +156,16 @@ void LookupRun::Run()
         gAutoSlot = slotTexts.at(i);
         tree.mTOC = disc.toc;
         gAddedAlbumText.clear();
-        result = tree.GetDiscInfoCDDB(InsertionNumberOf(disc.fileName));
+        LookupFailure failure = LookupFailure::None;
+        result = tree.GetDiscInfoCDDB(InsertionNumberOf(disc.fileName), &failure);
         if (result == static_cast<int>(LookupResult::Failed)) {
-            // The disc stays pending: a failure of the service or the network
-            // says nothing about the disc, which the next run can look up.
             Log(QStringLiteral("A critical error interrupted Internet lookup."));
             SetEnabled({ w.cmdReport, w.cmdBatch, w.txtSlot, w.cmbLocation }, true);
+            // An unreachable service says nothing about the disc, which the next
+            // run can look up; any other failure would stop every later run here.
+            if (failure != LookupFailure::Unreachable
+                && !Step([&disc] { return DeletePendingLookup(disc.albumId); }))
+                return;
             break;
         }
         if (result > 0 && result < static_cast<int>(LookupResult::Failed)) {
@@ -185,7 +189,11 @@ void LookupRun::Run()
     }
 
     Log(QStringLiteral("Wrapping Up...please wait."));
-    gInsertionOrder = 0;
+    // New discs are numbered after those still pending (none when the run went through).
+    qint32 highest = 0;
+    if (!Step([&highest] { return HighestPendingInsertion(highest); }))
+        return;
+    gInsertionOrder = highest;
     gLookupSessionID = 0;
     w.ScrollStatus();
     tree.cmdReloadTree_Click();
@@ -217,7 +225,10 @@ void frmAutoInput::cmdInternetLookup_Click()
 {
     const QPointer<frmAutoInput> self(this);
     LookupRun run(*this, [self] { return !self || self->mClosing; });
+    mRunActive = true;
     run.Run();
+    if (self)
+        mRunActive = false;
 }
 
 void frmAutoInput::cmdReport_Click()

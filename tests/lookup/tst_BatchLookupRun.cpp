@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSqlQuery>
@@ -92,7 +93,9 @@ private slots:
     void cleanup();
     void discsLookedUpInOneSession_data();
     void discsLookedUpInOneSession();
-    void failureStopsTheRunAndKeepsTheRest();
+    void failureStopsTheRun_data();
+    void failureStopsTheRun();
+    void closingIsRefusedWhileTheRunWorks();
     void registration_data();
     void registration();
     void noPendingDisc();
@@ -104,8 +107,9 @@ private slots:
 private:
     // Queues the first `count` discs, then opens the batch window.
     frmAutoInput& Open(int count);
-    // Answers a lookup of disc `index` with not found, a failure or the disc.
-    void Answer(const QList<int>& notFound, const QList<int>& failing = {});
+    // Answers a lookup of disc `index` with not found, a failure (of kind
+    // `failure`) or the disc.
+    void Answer(const QList<int>& notFound, const QList<int>& failing = {}, int failure = kCddbErrNetwork);
 
     std::unique_ptr<FakeSeams> mSeams;
     std::unique_ptr<TestCollection> mCollection;
@@ -147,15 +151,15 @@ frmAutoInput& tst_BatchLookupRun::Open(int count)
     return w;
 }
 
-void tst_BatchLookupRun::Answer(const QList<int>& notFound, const QList<int>& failing)
+void tst_BatchLookupRun::Answer(const QList<int>& notFound, const QList<int>& failing, int failure)
 {
-    mCddb->onLookup = [this, notFound, failing](const QString& toc) {
+    mCddb->onLookup = [this, notFound, failing, failure](const QString& toc) {
         const int index = static_cast<int>(kTocs.indexOf(toc));
         mCddb->lookupError.reset();
         mCddb->lookupResult = notFound.contains(index) ? kCddbNoMatch : kCddbExact;
         mCddb->matches = { DiscFor(index) };
         if (failing.contains(index))
-            mCddb->lookupError = Error { 7, QStringLiteral("Connection refused") };
+            mCddb->lookupError = Error { failure, QStringLiteral("Connection refused") };
     };
 }
 
@@ -214,11 +218,26 @@ void tst_BatchLookupRun::discsLookedUpInOneSession()
     QVERIFY(frmDataTree::Instance().Tree().FindByKey(QStringLiteral("ArtistID=2")));
 }
 
-// A failed lookup stops the run; neither that disc nor the next loses its place.
-void tst_BatchLookupRun::failureStopsTheRunAndKeepsTheRest()
+void tst_BatchLookupRun::failureStopsTheRun_data()
 {
+    QTest::addColumn<int>("failure"); // 0: the disc's TOC text is empty
+    QTest::addColumn<bool>("keptPending");
+    QTest::newRow("service not reached") << kCddbErrNetwork << true;
+    QTest::newRow("corrupt entry on the server") << kCddbErrBadReply << false;
+    QTest::newRow("disc without TOC text") << 0 << false;
+}
+
+// A failed lookup stops the run and the next disc stays pending. The failing
+// disc stays too when the service could not be reached; a failure of its own
+// would stop every later run at it, so it goes.
+void tst_BatchLookupRun::failureStopsTheRun()
+{
+    QFETCH(int, failure);
+    QFETCH(bool, keptPending);
     frmAutoInput& w = Open(3);
-    Answer({}, { 1 });
+    if (failure == 0)
+        mCollection->Run(QStringLiteral("UPDATE tblAlbums SET TOC_Memo = '' WHERE FileName = '2'"));
+    Answer({}, { 1 }, failure ? failure : kCddbErrNetwork);
 
     w.cmdInternetLookup->click();
 
@@ -226,18 +245,50 @@ void tst_BatchLookupRun::failureStopsTheRunAndKeepsTheRest()
         Log({ QStringLiteral("Initiating Internet lookup of 3 CDs..."), Added(0), QString(),
             QStringLiteral("A critical error interrupted Internet lookup."),
             QStringLiteral("Wrapping Up...please wait."), QStringLiteral("Finished.") }));
-    QCOMPARE(mCddb->calls.filter(QStringLiteral("LookupMediaByToc")).size(), 2);
+    QCOMPARE(mCddb->calls.filter(QStringLiteral("LookupMediaByToc")).size(), failure ? 2 : 1);
     QCOMPARE(mSeams->prompter.messages,
-        QList<Message> { LookupErrorMessage(QStringLiteral("Connection refused")) });
-    QCOMPARE(test::RowTexts(gDB, QStringLiteral("SELECT TOC_Memo, Title, TryLookup FROM tblAlbums ORDER BY AlbumID")),
-        (QStringList { kTocs.at(0) + QStringLiteral("|Night Songs|0"), kTocs.at(1) + QStringLiteral("||1"),
-            kTocs.at(2) + QStringLiteral("||1") }));
-    QCOMPARE(w.lblNumberNotLookedUp->text(), PendingCountText(2));
+        QList<Message> {
+            failure ? LookupErrorMessage(QStringLiteral("Connection refused")) : NoDiscMessage() });
+    QStringList rows { kTocs.at(0) + QStringLiteral("|Night Songs|0"), kTocs.at(2) + QStringLiteral("||1") };
+    if (keptPending)
+        rows.insert(1, kTocs.at(1) + QStringLiteral("||1"));
+    QCOMPARE(test::RowTexts(
+                 gDB, QStringLiteral("SELECT TOC_Memo, Title, TryLookup FROM tblAlbums ORDER BY AlbumID")),
+        rows);
+    QCOMPARE(w.lblNumberNotLookedUp->text(), PendingCountText(keptPending ? 2 : 1));
+    // New discs are numbered after the highest pending one.
+    QCOMPARE(gInsertionOrder, 3);
     QCOMPARE(Enabled(w),
         (QStringList { QStringLiteral("cmdBatch"), QStringLiteral("cmdInternetLookup"),
             QStringLiteral("cmdReport"), QStringLiteral("cmdHelpAutoInput"), QStringLiteral("cmdClose"),
             QStringLiteral("cmdDeletePendingLookups"), QStringLiteral("txtSlot"),
             QStringLiteral("cmbLocation") }));
+}
+
+// The close box and Esc do nothing while the run waits for the service: the
+// disc being looked up is still saved with the run's slot and location.
+void tst_BatchLookupRun::closingIsRefusedWhileTheRunWorks()
+{
+    frmAutoInput& w = Open(1);
+    const QPointer<frmAutoInput> guard(&w);
+    w.txtSlot->setText(QStringLiteral("A0005"));
+    w.cmbLocation->setCurrentIndex(w.cmbLocation->findText(QStringLiteral(" ")));
+    Answer({});
+    const auto answer = mCddb->onLookup;
+    mCddb->onLookup = [&](const QString& toc) {
+        w.close();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        answer(toc);
+    };
+
+    w.cmdInternetLookup->click();
+
+    QVERIFY(guard && guard->isVisible());
+    QCOMPARE(test::RowTexts(gDB, QStringLiteral("SELECT Title, Jukebox_Slot, Location FROM tblAlbums")),
+        QStringList { QStringLiteral("Night Songs|A0005| ") });
+    QVERIFY(w.StatusText().endsWith(QStringLiteral("Finished.")));
+    w.close(); // the run is over
+    QVERIFY(!w.isVisible());
 }
 
 void tst_BatchLookupRun::registration_data()

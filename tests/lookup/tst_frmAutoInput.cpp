@@ -60,6 +60,17 @@ public:
     }
 };
 
+// The fake device, counting its mode readings: each wait of the loop reads it.
+class CountingCdDevice : public FakeCdDevice {
+public:
+    int looks = 0;
+    CdMode Mode() override
+    {
+        ++looks;
+        return FakeCdDevice::Mode();
+    }
+};
+
 } // namespace
 
 class tst_frmAutoInput : public QObject {
@@ -72,10 +83,13 @@ private slots:
     void opensWithThePendingCount();
     void insertSessionLogsEachDisc();
     void insertSessionOverADiscImage();
+    void unreadableDiscIsTriedOnceUntilItChanges();
     void errorsWhileReadingADisc_data();
     void errorsWhileReadingADisc();
     void closingWhileWaitingEndsTheLoop();
+    void deletingTheWindowWhileADiscIsReadEndsTheLoop();
     void clickingAnotherButtonEndsTheLoopAfterItsHandler();
+    void waitsForTheDeviceAndSaysWhyItCannotOpen_data();
     void waitsForTheDeviceAndSaysWhyItCannotOpen();
     void deletingPendingDiscs_data();
     void deletingPendingDiscs();
@@ -320,6 +334,41 @@ void tst_frmAutoInput::insertSessionOverADiscImage()
     QCOMPARE(drive->Mode(), CdMode::NoDisc); // the second disc is out too
 }
 
+// A disc without audio stays in the drive: the loop goes on waiting without
+// reading it again, and reads the next disc once the drive holds another.
+void tst_frmAutoInput::unreadableDiscIsTriedOnceUntilItChanges()
+{
+    auto* device = new CountingCdDevice;
+    mDevice.reset(device);
+    frmDataTree::Instance().MMControl1 = device;
+    device->disc = FakeCdDevice::DataDisc({ 150, 50000 });
+    frmAutoInput& window = Shown();
+    int looksAtBox = -1;
+    Whenever([&] {
+        if (mSeams->prompter.messages.isEmpty())
+            return false;
+        if (looksAtBox < 0)
+            looksAtBox = device->looks;
+        if (device->disc.IsEmpty() || device->disc.HasAudio()) {
+            if (!window.StatusText().endsWith(kWaiting))
+                return false;
+            window.cmdClose->setFocus();
+            return true;
+        }
+        // A few waits later, the user swaps the disc.
+        if (device->looks >= looksAtBox + 3)
+            device->disc = FakeCdDevice::AudioDisc(kNewDisc);
+        return false;
+    });
+
+    window.cmdBatch_Click();
+
+    QCOMPARE(mSeams->prompter.messages.size(), 1);
+    QCOMPARE(mSeams->prompter.messages.first().title, QStringLiteral("Could not read CD"));
+    QCOMPARE(device->commands.count(QStringLiteral("Eject")), 1);
+    QCOMPARE(Count(QStringLiteral("SELECT Count(*) FROM tblAlbums WHERE TryLookup = 1")), 1);
+}
+
 void tst_frmAutoInput::errorsWhileReadingADisc_data()
 {
     QTest::addColumn<bool>("twice");
@@ -355,8 +404,11 @@ void tst_frmAutoInput::errorsWhileReadingADisc()
     QCOMPARE(window.cmdBatch->isEnabled(), !twice);
     QCOMPARE(window.cmdClose->isEnabled(), !twice); // stays as it was while the disc was read
     QCOMPARE(window.StatusText().endsWith(QStringLiteral("Click one of the buttons below...")), !twice);
-    QCOMPARE(
-        window.StatusText().endsWith(QStringLiteral("Added this disc's ID to your database.\r\n")), twice);
+    // The refusal's reason is logged once, as the last line.
+    QCOMPARE(window.StatusText().endsWith(
+                 QStringLiteral("Added this disc's ID to your database.\r\n") + refused.description),
+        twice);
+    QCOMPARE(window.StatusText().count(refused.description), twice ? 1 : 0);
 }
 
 void tst_frmAutoInput::closingWhileWaitingEndsTheLoop()
@@ -377,6 +429,25 @@ void tst_frmAutoInput::closingWhileWaitingEndsTheLoop()
     QVERIFY(!frmAutoInput::IsLoaded());
     QVERIFY(gAutoSlot.isEmpty() && gAutoLocation.isEmpty());
     QCOMPARE(mDevice->commands, (QStringList { "Close", "Open" }));
+}
+
+// The window goes away for good (its owner is deleted, say) while a disc is
+// being read: the loop ends without touching it.
+void tst_frmAutoInput::deletingTheWindowWhileADiscIsReadEndsTheLoop()
+{
+    mDevice->disc = FakeCdDevice::AudioDisc(kNewDisc);
+    frmAutoInput& window = Shown();
+    // Deleted at the loop's next yield, which follows this line of the log.
+    connect(window.txtAutoStatus, &QPlainTextEdit::textChanged, this, [&window] {
+        if (window.StatusText().endsWith(QStringLiteral("...Retrieved the unique ID.\r\n")))
+            QMetaObject::invokeMethod(
+                &window, [] { frmAutoInput::UnloadInstance(); }, Qt::QueuedConnection);
+    });
+
+    window.cmdBatch_Click();
+
+    QVERIFY(!frmAutoInput::IsLoaded());
+    QCOMPARE(mDevice->commands.count(QStringLiteral("Eject")), 0);
 }
 
 // A handler clicked while the loop waits runs inside it; the loop ends after it.
@@ -404,26 +475,43 @@ void tst_frmAutoInput::clickingAnotherButtonEndsTheLoopAfterItsHandler()
     QVERIFY(window.StatusText().endsWith(QStringLiteral("\r\nClick one of the buttons below...")));
 }
 
+void tst_frmAutoInput::waitsForTheDeviceAndSaysWhyItCannotOpen_data()
+{
+    QTest::addColumn<bool>("opens"); // on the third try, else never
+    QTest::newRow("opens after two refusals") << true;
+    QTest::newRow("never opens: the user gives up") << false;
+}
+
 void tst_frmAutoInput::waitsForTheDeviceAndSaysWhyItCannotOpen()
 {
+    QFETCH(bool, opens);
     mDevice->failing.insert(QStringLiteral("open"), MakeCdError(CdError::NoPermission));
-    frmAutoInput& window = Shown();
-    int wakes = 0;
+    frmAutoInput& window = Shown(); // its own opening is refused too
     Whenever([&] {
-        if (++wakes < 5)
+        if (mDevice->commands.count(QStringLiteral("Open")) < 3)
             return false;
-        window.cmdHelpAutoInput->setFocus(); // the user gives up
+        if (opens && mDevice->failing.remove(QStringLiteral("open")))
+            return false;
+        if (opens && !window.StatusText().endsWith(QStringLiteral("insert a disc for lookup...")))
+            return false;
+        window.cmdHelpAutoInput->setFocus(); // the user moves on
         return true;
     });
 
     window.cmdBatch_Click();
 
+    const QString waited
+        = QStringLiteral(
+              "Your CD device is not available for use.  It is probably in use by another program.\r\n\r\n"
+              "Waiting for device to become available...\r\n")
+        + CdErrorText(static_cast<int>(CdError::NoPermission));
     QCOMPARE(window.StatusText(),
-        QStringLiteral(
-            "Your CD device is not available for use.  It is probably in use by another program.\r\n\r\n"
-            "Waiting for device to become available...\r\n")
-            + CdErrorText(static_cast<int>(CdError::NoPermission))
+        waited
+            + (opens ? QStringLiteral("\r\nCD Device is now available for use.\r\n\r\n"
+                                      "Waiting for you to insert a disc for lookup...")
+                     : QString())
             + QStringLiteral("\r\nClick one of the buttons below..."));
+    QCOMPARE(mDevice->commands.count(QStringLiteral("Open")), 3 + opens);
     QVERIFY(window.cmdBatch->isEnabled());
     QVERIFY(!window.InsertLoopRunning());
 }
@@ -561,14 +649,20 @@ void tst_frmAutoInput::helpAndMainWindowCommands()
 void tst_frmAutoInput::captionsShowWholeAtTheDefaultSize()
 {
     frmAutoInput& window = Shown();
+    // The longer wording, with a count of many digits.
+    window.mPendingCount = 123456;
+    window.ShowPendingCount(true);
     if (const QByteArray path = qgetenv("ALV_GRAB"); !path.isEmpty()) // to look at the window
         window.grab().save(QString::fromLocal8Bit(path));
     for (const QSize size : { window.size(), window.minimumSizeHint() }) {
         window.resize(size);
         QCoreApplication::processEvents();
-        for (QLabel* label : window.findChildren<QLabel*>())
+        for (QLabel* label : window.findChildren<QLabel*>()) {
             QVERIFY2(
                 label->height() >= label->heightForWidth(label->width()), qPrintable(label->objectName()));
+            if (!label->wordWrap())
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+        }
         for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
             QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->objectName()));
     }
