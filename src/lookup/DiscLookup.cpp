@@ -17,7 +17,9 @@ QString InsertedDiscText(qint32 batch)
 int Fail(const Error& error, qint32 batch, LookupFailure& failure)
 {
     Hourglass::SetNormal();
-    failure = error.number == kCddbErrNetwork ? LookupFailure::Unreachable : LookupFailure::Other;
+    const bool serviceDown = error.number == kCddbErrNetwork || error.number == kCddbErrServer
+        || error.number == kCddbErrNotRegistered;
+    failure = serviceDown ? LookupFailure::Unreachable : LookupFailure::Other;
     if (error.number == kCddbErrInvalidToc) {
         ShowMessage(InvalidTocMessage(batch));
         return static_cast<int>(LookupResult::InvalidToc);

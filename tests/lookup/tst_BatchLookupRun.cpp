@@ -223,6 +223,7 @@ void tst_BatchLookupRun::failureStopsTheRun_data()
     QTest::addColumn<int>("failure"); // 0: the disc's TOC text is empty
     QTest::addColumn<bool>("keptPending");
     QTest::newRow("service not reached") << kCddbErrNetwork << true;
+    QTest::newRow("service refused") << kCddbErrServer << true;
     QTest::newRow("corrupt entry on the server") << kCddbErrBadReply << false;
     QTest::newRow("disc without TOC text") << 0 << false;
 }

@@ -22,9 +22,9 @@ inline constexpr int kCddbErrBadReply = static_cast<int>(0x82FB0003u);   // trun
 inline constexpr int kCddbErrNotRegistered = static_cast<int>(0x82FB0004u);
 inline constexpr int kCddbErrBadDisc = static_cast<int>(0x82FB0005u);    // a disc that cannot be read or sent
 
-// What kept a lookup from giving a disc: the service could not be reached
-// (the disc may be looked up later), or anything else, the disc's own fault
-// included.
+// What kept a lookup from giving a disc: the service could not be reached or
+// would not serve (the disc may be looked up later), or anything else, the
+// disc's own fault included.
 enum class LookupFailure { None, Unreachable, Other };
 
 // Lookup results of LookupMediaByToc.
