@@ -8,6 +8,7 @@
 #include "catalog/CaptionButton.h"
 #include "catalog/frmDataTree.h"
 #include "lookup/AutoInputTexts.h"
+#include "lookup/BatchLookup.h"
 #include "lookup/GetToc.h"
 #include "lookup/PendingDisc.h"
 #include "platform/cdaudio/CdAudio.h"
@@ -243,7 +244,9 @@ void frmAutoInput::Form_Load()
     SetStatusText(kClickButtonsText + kCrLf);
     mPendingCount = 0;
     ReadPendingCount();
-    gInsertionOrder = mPendingCount;
+    // Discs a failed lookup left pending keep their numbers: go on after them.
+    qint32 highest = 0;
+    gInsertionOrder = HighestPendingInsertion(highest) ? mPendingCount : qMax(mPendingCount, highest);
     ShowPendingCount();
     cmdInternetLookup->setEnabled(mPendingCount > 0);
     cmdDeletePendingLookups->setEnabled(mPendingCount > 0);

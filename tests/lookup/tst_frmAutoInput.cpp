@@ -81,6 +81,7 @@ private slots:
     void init();
     void cleanup();
     void opensWithThePendingCount();
+    void insertionNumbersGoOnAfterThoseLeftPending();
     void insertSessionLogsEachDisc();
     void insertSessionOverADiscImage();
     void unreadableDiscIsTriedOnceUntilItChanges();
@@ -205,6 +206,17 @@ void tst_frmAutoInput::opensWithThePendingCount()
     QCOMPARE(locations, (QStringList { "Home", "On Loan", " " }));
     QCOMPARE(window.cmbLocation->currentText(), QStringLiteral("Home"));
     QVERIFY(!window.cmbLocation->isEditable());
+}
+
+void tst_frmAutoInput::insertionNumbersGoOnAfterThoseLeftPending()
+{
+    // The 4th and 5th discs stayed pending after the service could not be reached.
+    AddPending(QStringLiteral("150 4000 99000"), 4);
+    AddPending(QStringLiteral("150 5000 99000"), 5);
+    mDevice->disc = FakeCdDevice::AudioDisc(kNewDisc);
+    frmAutoInput& window = Window();
+    QCOMPARE(window.mPendingCount, 2);
+    QCOMPARE(gInsertionOrder, 5);
 }
 
 // One session over a queue of discs: new, the same again, one already in the
