@@ -229,7 +229,7 @@ Message PortraitQuestion()
         QStringLiteral("Since you are printing ONLY the Front Cover, you can print in either Portrait or "
                        "Landscape orientation.  Clicking the Yes button will print Portrait; clicking the No "
                        "button will print Landscape.\r\n\r\nDo you want to print in PORTRAIT orientation?"),
-        MsgIcon::Question, MsgButtons::YesNoCancel, 1 };
+        MsgIcon::None, MsgButtons::YesNoCancel, 1 };
 }
 
 Message PrintNextPageQuestion()
@@ -237,7 +237,7 @@ Message PrintNextPageQuestion()
     return { QStringLiteral("Print next page?"),
         QStringLiteral("Press the OK button to print the next page of this cover.  This pause gives you the "
                        "opportunity to flip the same sheet of paper over to print the opposite side."),
-        MsgIcon::Information, MsgButtons::OkCancel, 1 };
+        MsgIcon::None, MsgButtons::OkCancel, 1 };
 }
 
 } // namespace alv

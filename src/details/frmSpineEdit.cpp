@@ -96,7 +96,10 @@ void frmSpineEdit::Form_Load()
 
 void frmSpineEdit::cmdSave_Click()
 {
-    const std::optional<qint64> album = mOwner ? IdOfKey(mOwner->mAlbumKey) : std::nullopt;
+    // Only an album key names a row of tblAlbums; an artist or track key's
+    // number would pick another album.
+    const bool onAlbum = mOwner && KindOfKey(mOwner->mAlbumKey) == NodeKind::Album;
+    const std::optional<qint64> album = onAlbum ? IdOfKey(mOwner->mAlbumKey) : std::nullopt;
     if (album) {
         const QString spine = TrimBlanks(txtSpineText->text());
         QSqlQuery query(gDB);

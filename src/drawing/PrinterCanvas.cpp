@@ -12,8 +12,8 @@ PrinterCanvas::PrinterCanvas(QPrinter& printer) : mPrinter(printer), mFileName(p
 
 PrinterCanvas::~PrinterCanvas()
 {
-    if (mPainter)
-        mPainter->end();
+    if (mPainter && !mPainter->end())
+        DiscardDocument();
     mPainter.reset();
     mPrinter.setOutputFileName(mFileName);
 }
@@ -72,8 +72,10 @@ void PrinterCanvas::EndDocument()
         return;
     const bool ended = mPainter->end();
     mPainter.reset();
-    if (!ended)
+    if (!ended) {
+        DiscardDocument();
         throw PrintError("The printer could not end the document.");
+    }
 }
 
 void PrinterCanvas::Abort()
@@ -83,11 +85,15 @@ void PrinterCanvas::Abort()
     mPrinter.abort();
     mPainter->end();
     mPainter.reset();
+    DiscardDocument();
+}
+
+void PrinterCanvas::DiscardDocument()
+{
     // A file printer cannot take a job back: the half-written file goes, and
     // its name is free for the next document.
-    if (!mFileName.isEmpty() && !mFiles.isEmpty()) {
+    if (!mFileName.isEmpty() && !mFiles.isEmpty())
         QFile::remove(mFiles.takeLast());
-    }
     --mDocuments;
 }
 

@@ -29,7 +29,8 @@ public:
     // An open document is ended (printed).
     ~PrinterCanvas() override;
 
-    // Discards the open document, half drawn, if there is one.
+    // Discards the open document, half drawn, if there is one. A document
+    // that fails to end is discarded the same way.
     void Abort();
     bool InDocument() const { return mPainter != nullptr; }
     // The files written so far, in order (none for a real printer).
@@ -49,6 +50,8 @@ protected:
 
 private:
     QString DocumentFileName(int document) const;
+    // Forgets the document just begun, removing its file.
+    void DiscardDocument();
 
     QPrinter& mPrinter;
     QString mFileName; // the printer's own output file, "" for a real printer

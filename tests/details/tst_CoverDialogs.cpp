@@ -495,6 +495,22 @@ void tst_CoverDialogs::spineEditor()
     QVERIFY(w.picBackCover->isVisibleTo(&w));
     QVERIFY(!w.imgBackCover->isVisibleTo(&w));
 
+    // A key that is not an album's names no album row, even when its number
+    // is that album's id.
+    const QString albumKey = w.mAlbumKey;
+    for (const QString& key : { ArtistKey(mAlbum), TrackKey(mAlbum, mAlbum + 1) }) {
+        w.mAlbumKey = key;
+        WhenModal([](QWidget* modal) {
+            auto& editor = static_cast<frmSpineEdit&>(*modal);
+            editor.txtSpineText->setText(QStringLiteral("Wrong"));
+            editor.cmdSave->click();
+        });
+        frmSpineEdit::Open(w);
+        QCOMPARE(spine(), QStringList { saved + QStringLiteral("|-1") });
+        QCOMPARE(gSpineText, saved);
+    }
+    w.mAlbumKey = albumKey;
+
     // An album row gone: nothing is saved and the editor closes.
     mCollection->Run(QStringLiteral("DELETE FROM tblAlbums WHERE AlbumID=?"), { mAlbum });
     WhenModal([](QWidget* modal) {

@@ -8,7 +8,9 @@
 #include "support/PdfTools.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -50,6 +52,39 @@ QRect Ink(const QImage& image)
                 ink |= QRect(x, y, 1, 1);
     return ink;
 }
+
+// A PDF printer whose first document writes its file's start and then
+// cannot be ended, as when the spooler or the disk gives out at the end.
+class EndFailsOncePrinter : public QPrinter {
+public:
+    EndFailsOncePrinter() : QPrinter(QPrinter::HighResolution) { }
+    QPaintEngine* paintEngine() const override { return mFailed ? QPrinter::paintEngine() : &mEngine; }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(bool& failed) : mFailed(failed) { }
+        bool begin(QPaintDevice* device) override
+        {
+            QFile file(static_cast<QPrinter*>(device)->outputFileName());
+            return file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n") > 0;
+        }
+        bool end() override
+        {
+            mFailed = true;
+            return false;
+        }
+        void updateState(const QPaintEngineState&) override { }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
+        Type type() const override { return QPaintEngine::User; }
+
+    private:
+        bool& mFailed;
+    };
+    mutable bool mFailed = false;
+    mutable Engine mEngine { mFailed };
+};
 
 } // namespace
 
@@ -295,6 +330,31 @@ private slots:
         QCOMPARE(drawn, writable ? 2 : 0);
         QCOMPARE(PdfFiles(folder.path()), kept);
         QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    }
+
+    // A document that cannot be ended leaves no file behind, and the next one
+    // takes its name.
+    void failedEndDiscardsTheDocument()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("cover.pdf"));
+        EndFailsOncePrinter printer;
+        UsePdfPrinter(printer, file);
+        PrinterCanvas page(printer);
+        page.Box(QPointF(900, 0), QPointF(7740, 6840));
+        QVERIFY(QFile::exists(file));
+        QVERIFY_THROWS_EXCEPTION(PrintError, page.EndDoc());
+        QVERIFY(!page.InDocument());
+        QVERIFY(PdfFiles(folder.path()).isEmpty());
+        QCOMPARE(page.Documents(), 0);
+        QVERIFY(page.Files().isEmpty());
+
+        page.SetPosition(1000, 1000);
+        page.Print(QStringLiteral("Again"));
+        page.EndDoc();
+        QCOMPARE(PdfFiles(folder.path()), QStringList { QStringLiteral("cover.pdf") });
+        QCOMPARE(PdfWords(file).size(), 1);
+        QCOMPARE(page.Documents(), 1);
     }
 
     // A preview at the screen's resolution keeps what each drawing left on it
