@@ -336,6 +336,9 @@ public:
     void PrintDefaultFrontCover(Canvas& page);
     void PrintDefaultInsideCover(Canvas& page);
 
+    // Tracks page: the current track's notes and lyrics on the printer.
+    void cmdPrintNotesLyrics_Click();
+
 public slots:
     void TabStrip_Click();
     void cmdHelp_Click();

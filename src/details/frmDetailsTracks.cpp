@@ -354,8 +354,6 @@ void frmDetails::BuildTrackCommands()
         commandSize = commandSize.expandedTo(button->sizeHint());
     for (QPushButton* button : { cmdAddNew, cmdTrackDelete, cmdTrackArrange, cmdPrintNotesLyrics })
         button->setMinimumSize(commandSize);
-    // Its window comes later.
-    cmdPrintNotesLyrics->setEnabled(false);
 
     lblMusicFile = MakeLabel(page, "lblMusicFile", QStringLiteral("Music file name"));
     cmdPlayTrack = Named(new QPushButton(QStringLiteral("&Play"), page), "cmdPlayTrack");
@@ -493,6 +491,7 @@ void frmDetails::ConnectTracksPage()
     connect(cmdAddNew, &QPushButton::clicked, this, &frmDetails::cmdAddNew_Click);
     connect(cmdTrackDelete, &QPushButton::clicked, this, &frmDetails::cmdTrackDelete_Click);
     connect(cmdTrackArrange, &QPushButton::clicked, this, &frmDetails::cmdTrackArrange_Click);
+    connect(cmdPrintNotesLyrics, &QPushButton::clicked, this, &frmDetails::cmdPrintNotesLyrics_Click);
 }
 
 int frmDetails::TrackColumn(const char* field) const
@@ -649,7 +648,7 @@ void frmDetails::DataTracks_Reposition()
         for (QWidget* control : controls)
             control->hide();
     } else if (txtTrack->isHidden()) {
-        // Printing stays disabled until its window comes.
+        cmdPrintNotesLyrics->setEnabled(true);
         cmdTrackDelete->setEnabled(true);
         cmdTrackArrange->setEnabled(true);
         for (QWidget* control : controls)

@@ -343,7 +343,7 @@ void tst_TracksPage::bindsTheAlbumsRows()
     QCOMPARE(w.txtMusicFileName->maxLength(), 255);
     QCOMPARE(w.txtDuration->toolTip(), QStringLiteral("Format is minutes:seconds, like 3:59"));
     QVERIFY(w.cmdTrackArrange->isEnabled());
-    QVERIFY(!w.cmdPrintNotesLyrics->isEnabled());
+    QVERIFY(w.cmdPrintNotesLyrics->isEnabled());
     QVERIFY(w.cmdTrackDelete->isEnabled());
     // Moving through the rows writes nothing.
     GoTo(w, 5);
@@ -382,6 +382,7 @@ void tst_TracksPage::emptyAlbumShowsOnlyInsert()
     QVERIFY(w.DBGridTracks->isVisible());
     QVERIFY(w.cmdAddNew->isEnabled());
     QVERIFY(!w.cmdTrackDelete->isEnabled());
+    QVERIFY(!w.cmdPrintNotesLyrics->isEnabled());
     w.cmdTrackDelete_Click();
     QCOMPARE(mSeams->prompter.messages,
         QList<Message> { WithTitle(Message { "Nothing to delete", "No tracks to delete." }) });
@@ -392,6 +393,7 @@ void tst_TracksPage::emptyAlbumShowsOnlyInsert()
         std::initializer_list<QWidget*> { w.txtTrack, w.txtTrackTitle, w.txtLyrics, w.cmdPlayTrack })
         QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
     QVERIFY(w.cmdTrackDelete->isEnabled());
+    QVERIFY(w.cmdPrintNotesLyrics->isEnabled());
     QCOMPARE(AlbumValue(mEmpty, QStringLiteral("NumTracks")).toInt(), 1);
     QCOMPARE(TrackNodes(mEmpty), QStringList { QStringLiteral("  1: ") });
 }
