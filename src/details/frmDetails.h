@@ -477,6 +477,8 @@ private:
     // The CD Label page's brand, check boxes and offsets, laid out beside its picture.
     QLayout* BuildCdLabelSettings();
     void DrawCdLabelSample(const QString& brand);
+    // The label's texts on the preview: artist, title, songs and total.
+    [[nodiscard]] std::optional<Error> DrawCdLabelText(Canvas& label);
 
     // Disc link and Music Browser page.
     void BuildMusicBrowserPage();

@@ -6,11 +6,18 @@
 #include "app/Database.h"
 #include "app/DesignUnits.h"
 #include "app/Options.h"
+#include "app/Procedures.h"
 #include "app/globals.h"
+#include "catalog/CatalogNodes.h"
+#include "covers/CdLabelLayout.h"
+#include "covers/CoverText.h"
+#include "covers/CoverTracks.h"
 #include "covers/LabelSettings.h"
 #include "details/CoverWidgets.h"
 #include "details/DetailsWidgets.h"
 #include "details/OffsetWidgets.h"
+#include "drawing/DeviceCanvas.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
 
@@ -150,9 +157,83 @@ void frmDetails::GetCdLabel()
         Circle(painter, image, { 2540, 2540 }, 2500);
         Circle(painter, image, { 2540, 2540 }, 700);
     }
+    std::optional<Error> error;
+    {
+        ImageCanvas label(image);
+        error = DrawCdLabelText(label);
+    }
     picCdLabel->update();
+    if (error) {
+        Hourglass::SetNormal();
+        ShowMessage(ErrorMessage(*error));
+        return;
+    }
     // The stored picture loads whether or not the songs are drawn.
     LoadCdLabelPicture();
+}
+
+// The label's texts on the preview, in twips: the artist and the title, then
+// the songs in three columns around the hole and the total time.
+std::optional<Error> frmDetails::DrawCdLabelText(Canvas& label)
+{
+    const TwipsMeasure measure = [&label](const QString& text) { return label.TextWidth(text); };
+    // A line centred on the label when it fits, else broken to two lines at `first` and `second`.
+    const auto centredOrBroken = [&](const QString& text, double limit, double first, double second) {
+        const double width = label.TextWidth(text);
+        if (width <= limit) {
+            label.SetX(2540 - width / 2);
+            label.PrintLine(text);
+            return;
+        }
+        const LabelLines lines = BreakLabelLine(text, limit, 0, measure);
+        label.SetX(first);
+        label.PrintLine(lines.first);
+        label.SetX(second);
+        label.PrintLine(lines.second);
+    };
+    const QString albumArtist = txtAlbumArtist->text();
+    label.SetFont(QStringLiteral("Arial"), 8);
+    label.SetBold(true);
+    label.SetCurrentY(500);
+    centredOrBroken(albumArtist, 2900, 1100, 900);
+    centredOrBroken(txtTitle->text(), 3400, 900, 700);
+    if (cbSongTitles->isChecked())
+        return std::nullopt;
+
+    QList<CoverTrack> tracks;
+    if (const std::optional<qint64> id = IdOfKey(mAlbumKey)) {
+        if (auto error = ReadCoverTracks(gDB, *id, tracks))
+            return error;
+    }
+    if (tracks.isEmpty())
+        return std::nullopt;
+    label.SetFont(QStringLiteral("Small Fonts"), 5);
+    label.SetCurrentY(1700);
+    double column = 0;
+    for (const CoverTrack& track : tracks) {
+        label.SetX(column + 200);
+        label.Print(TrackNumberText(track.number));
+        const QString song = LabelSongText(track.title, track.artist, albumArtist);
+        label.SetX(column + 400);
+        if (label.TextWidth(song) <= 1420) {
+            label.PrintLine(TrimBlanks(song));
+        } else {
+            const LabelLines lines = BreakLabelLine(song, 1420, 0, measure);
+            label.PrintLine(lines.first);
+            label.SetX(column + 400);
+            label.PrintLine(lines.second.left(kSongSecondLineLength));
+        }
+        if (const std::optional<LabelColumn> next = LabelColumnAfter(track.number, int(tracks.size()))) {
+            column = *next == LabelColumn::Middle ? 1600 : 3200;
+            label.SetCurrentY(*next == LabelColumn::Middle ? 3400 : 1700);
+        }
+    }
+    if (const std::optional<QString> total = LabelTotalLine(txtPlayingTime->text())) {
+        label.SetX(column + 200);
+        label.SetCurrentY(label.CurrentY() + 50);
+        label.Print(*total);
+    }
+    return std::nullopt;
 }
 
 void frmDetails::cbSongTitles_Click()

@@ -37,6 +37,7 @@ private slots:
     void brandClicksStoreOneRow();
     void sampleClickExplains();
     void previewDrawsTheLabelAndLoadsThePicture();
+    void previewListsTheSongsUnlessHidden();
 
 private:
     frmDataTree& Tree() { return frmDataTree::Instance(); }
@@ -80,6 +81,21 @@ private:
         for (int row = std::max(0, y - 2); row <= y + 2; ++row) {
             if (image.pixelColor(x, row) == colour)
                 return true;
+        }
+        return false;
+    }
+
+    // Whether text (black ink, not the label's blue) was drawn inside a rectangle given in twips.
+    static bool InkIn(PreviewBox* box, QRectF twips)
+    {
+        const QImage& image = box->Canvas();
+        const double x = image.logicalDpiX() / 1440.0, y = image.logicalDpiY() / 1440.0;
+        for (int row = int(twips.top() * y); row < int(twips.bottom() * y); ++row) {
+            for (int column = int(twips.left() * x); column < int(twips.right() * x); ++column) {
+                const QColor c = image.pixelColor(column, row);
+                if (c.red() < 100 && c.green() < 100 && c.blue() < 100)
+                    return true;
+            }
         }
         return false;
     }
@@ -291,6 +307,24 @@ void tst_CdLabelPage::previewDrawsTheLabelAndLoadsThePicture()
     QVERIFY(again.imgCDLabel->HasPicture());
     QVERIFY(!again.imgCDLabel->isHidden());
     QVERIFY(again.cmdPrintCD->isEnabled());
+}
+
+void tst_CdLabelPage::previewListsTheSongsUnlessHidden()
+{
+    frmDetails& w = Open();
+    // The artist line, then two songs: the second starts the right-hand column, level with the first.
+    const QRectF artist(400, 450, 4300, 300), firstSong(400, 1650, 1400, 250),
+        secondSong(3500, 1650, 1200, 250);
+    QVERIFY(InkIn(w.picCdLabel, artist));
+    QVERIFY(InkIn(w.picCdLabel, firstSong));
+    QVERIFY(InkIn(w.picCdLabel, secondSong));
+    QVERIFY(!InkIn(w.picCdLabel, QRectF(3500, 2000, 1200, 400)));
+
+    QTest::mouseClick(w.cbSongTitles, Qt::LeftButton, {}, QPoint(6, w.cbSongTitles->height() / 2));
+    QVERIFY(w.cbSongTitles->isChecked());
+    QVERIFY(InkIn(w.picCdLabel, artist));
+    QVERIFY(!InkIn(w.picCdLabel, firstSong));
+    QVERIFY(!InkIn(w.picCdLabel, secondSong));
 }
 
 QTEST_MAIN(tst_CdLabelPage)
