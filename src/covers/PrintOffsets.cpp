@@ -11,26 +11,17 @@ const QString kLValue = QStringLiteral("lValue");
 const QString kDValue = QStringLiteral("dvalue");
 const QString kSValue2 = QStringLiteral("svalue2");
 
-// A stored offset as the box shows it: the whole number's size and its direction.
-OffsetBox BoxFromValue(const QVariant& value, OffsetBox box)
-{
-    const std::optional<qint32> whole = TextToWhole(NullToBlankText(value));
-    if (!whole || *whole == 0)
-        return box;
-    return OffsetBox { QString::number(std::abs(*whole)),
-        *whole > 0 ? MoveDirection::Plus : MoveDirection::Minus };
-}
-
 double NumberOf(const QString& text)
 {
     return IsNumericText(text) ? TrimBlanks(text).toDouble() : 0.0;
 }
 
-// A box moves only with a direction and a number that is 1 or more once rounded.
+// A box moves only with a direction and a number from 1 to 32767 once
+// rounded: the stored rows hold offsets as 16-bit whole numbers.
 bool Moves(const OffsetBox& box)
 {
     const std::optional<qint32> whole = TextToWhole(box.text);
-    return whole && *whole > 0 && box.direction != MoveDirection::None;
+    return whole && *whole > 0 && *whole <= 32767 && box.direction != MoveDirection::None;
 }
 
 // The value a text column takes for a move: the text as typed, or the number
@@ -49,16 +40,33 @@ double NumberMove(const OffsetBox& box)
 
 } // namespace
 
+OffsetBox OffsetBoxFromStored(const QVariant& value, const OffsetBox& current)
+{
+    const std::optional<qint32> whole = TextToWhole(NullToBlankText(value));
+    if (!whole || *whole == 0)
+        return current;
+    return OffsetBox { QString::number(std::abs(*whole)),
+        *whole > 0 ? MoveDirection::Plus : MoveDirection::Minus };
+}
+
+QList<QPair<QString, QVariant>> MoveRowColumns(const OffsetBox& across, const OffsetBox& down)
+{
+    // lValue is a whole-number column: it gets the rounded number, as a Long column would.
+    return { { kSValue, Moves(across) ? TextMove(across) : QStringLiteral("0") },
+        { kLValue, Moves(down) ? RoundHalfEven(NumberMove(down)) : qint64(0) }, { kDValue, 0.0 },
+        { kSValue2, QStringLiteral("0") } };
+}
+
 SpineBoxes SpineBoxesFromRow(const std::optional<OptionRow>& row)
 {
     SpineBoxes boxes;
     if (!row)
         return boxes;
     const OffsetBox start;
-    boxes[0] = BoxFromValue(row->sValue, start);
-    boxes[1] = BoxFromValue(row->lValue, start);
-    boxes[2] = BoxFromValue(row->dvalue, start);
-    boxes[3] = BoxFromValue(row->svalue2, start);
+    boxes[0] = OffsetBoxFromStored(row->sValue, start);
+    boxes[1] = OffsetBoxFromStored(row->lValue, start);
+    boxes[2] = OffsetBoxFromStored(row->dvalue, start);
+    boxes[3] = OffsetBoxFromStored(row->svalue2, start);
     return boxes;
 }
 
@@ -110,21 +118,18 @@ CoverBoxes CoverBoxesFromRow(const std::optional<OptionRow>& row)
     const OffsetBox start { QStringLiteral("0"), MoveDirection::Plus };
     if (!row)
         return { start, start };
-    return { BoxFromValue(row->sValue, start), BoxFromValue(row->lValue, start) };
+    return { OffsetBoxFromStored(row->sValue, start), OffsetBoxFromStored(row->lValue, start) };
 }
 
 CoverAdjustment CoverAdjustmentFromBoxes(const CoverBoxes& boxes)
 {
     const OffsetBox& across = boxes[0];
     const OffsetBox& down = boxes[1];
-    const QString sValue = Moves(across) ? TextMove(across) : QStringLiteral("0");
-    const qint64 lValue = Moves(down) ? RoundHalfEven(NumberMove(down)) : 0;
 
     CoverAdjustment adjustment;
-    adjustment.columns
-        = { { kSValue, sValue }, { kLValue, lValue }, { kDValue, 0.0 }, { kSValue2, QStringLiteral("0") } };
-    adjustment.x = TextToWhole(sValue).value_or(0);
-    adjustment.y = qint32(lValue);
+    adjustment.columns = MoveRowColumns(across, down);
+    adjustment.x = TextToWhole(adjustment.columns[0].second.toString()).value_or(0);
+    adjustment.y = qint32(adjustment.columns[1].second.toLongLong());
     const double acrossNumber = NumberOf(across.text);
     const double downNumber = NumberOf(down.text);
     adjustment.offPage = (across.direction == MoveDirection::Minus && acrossNumber > 0)

@@ -26,6 +26,16 @@ struct OffsetBox {
     bool operator==(const OffsetBox&) const = default;
 };
 
+// A stored offset as the box shows it: the whole number's size and its
+// direction; a value that is not a whole number other than 0 leaves `current`.
+OffsetBox OffsetBoxFromStored(const QVariant& value, const OffsetBox& current);
+
+// The four columns of a row holding one move across (sValue, the text as
+// typed or the number negated) and one down (lValue, a whole number). A move
+// needs a direction and a number from 1 to 32767 once rounded; anything else
+// is no move.
+QList<QPair<QString, QVariant>> MoveRowColumns(const OffsetBox& across, const OffsetBox& down);
+
 // The spine moves in the row's column order: left spine across (sValue) and
 // down (lValue), right spine across (dvalue) and down (svalue2).
 using SpineBoxes = std::array<OffsetBox, 4>;

@@ -388,6 +388,7 @@ std::optional<Error> frmDetails::ShowSelectedPage()
                 GetBackCover();
         } else if (caption == QLatin1String("CD Label")) {
             GetCdLabel();
+            ReadCdLabelSettings();
         } else if (caption == QLatin1String("Music Browser")) {
             FillHeaderPair(txtMiscArtist, txtMiscAlbum);
         }

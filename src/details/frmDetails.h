@@ -18,6 +18,7 @@ class QDateTime;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -339,6 +340,32 @@ public:
     // Tracks page: the current track's notes and lyrics on the printer.
     void cmdPrintNotesLyrics_Click();
 
+    // CD Label page: the label's text preview, the label brand with its
+    // sample, and the print offsets; brand and offsets are kept in option rows.
+    PreviewBox* picCdLabelSample = nullptr;
+    QGroupBox *FrameLabelBrand = nullptr, *frameCdLabelLeftRight = nullptr, *frameCdLabelUpDown = nullptr;
+    QRadioButton *OptAce = nullptr, *optAvery = nullptr, *optCdStomper = nullptr, *optMemorex = nullptr,
+                 *optNeato = nullptr;
+    QCheckBox *cbSongTitles = nullptr, *cbSmallFontCdTitle = nullptr, *cbSmallSongFont = nullptr;
+    QLabel *lblCDlabelInstructions = nullptr, *lblAdjust = nullptr;
+    QRadioButton *optCdLabelLeft = nullptr, *optCdLabelRight = nullptr, *optCdLabelUp = nullptr,
+                 *optCdLabelDown = nullptr;
+    QLineEdit *txtCdLabelLeftRight = nullptr, *txtCdLabelUpDown = nullptr;
+    void SaveCDLabelBrand();
+    void SaveCDLabelAdjust();
+    // The boxes' leave checks: false keeps the focus in the box.
+    bool txtCdLabelLeftRight_Validate();
+    bool txtCdLabelUpDown_Validate();
+    void OptAce_Click();
+    void optAvery_Click();
+    void optCdStomper_Click();
+    void optMemorex_Click();
+    void optNeato_Click();
+    void cbSongTitles_Click();
+    void picCdLabelSample_Click();
+    // On each visit of the page: the stored offsets and brand into the page.
+    void ReadCdLabelSettings();
+
 public slots:
     void TabStrip_Click();
     void cmdHelp_Click();
@@ -450,6 +477,11 @@ private:
     void SaveThumbnail(const QImage& front);
     void BuildCoverAdjustButtons();
     void BuildFrontPrintChecks();
+    // The CD Label page's brand, check boxes and offsets, laid out beside its picture.
+    QLayout* BuildCdLabelSettings();
+    void DrawCdLabelSample(const QString& brand);
+    // The label's texts on the preview: artist, title, songs and total.
+    [[nodiscard]] std::optional<Error> DrawCdLabelText(Canvas& label);
 
     // Disc link and Music Browser page.
     void BuildMusicBrowserPage();

@@ -391,6 +391,7 @@ void frmDetails::BuildCdLabelPage()
     auto* layout = new QHBoxLayout(page);
     layout->addLayout(left);
     layout->addLayout(commands);
+    layout->addLayout(BuildCdLabelSettings());
     layout->addStretch();
 }
 
@@ -453,11 +454,6 @@ void frmDetails::GetCover(CoverPanel panel)
     }
     *c.changed = false;
     Hourglass::SetNormal();
-}
-
-void frmDetails::GetCdLabel()
-{
-    LoadCdLabelPicture();
 }
 
 void frmDetails::LoadCdLabelPicture()
