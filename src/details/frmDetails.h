@@ -34,6 +34,7 @@ class QTreeWidgetItem;
 namespace alv {
 
 class Canvas;
+class CoverPrintJob;
 class LeaveChecks;
 class LineControl;
 class PictureImage;
@@ -299,6 +300,18 @@ public:
     void cmdPrintFrontCover_Click();
     void cmdPrintBackCover_Click();
     void cmdPrintCD_Click();
+
+    // CD label print: the label page's choices it reads.
+    QRadioButton *OptAce = nullptr, *optAvery = nullptr, *optCdStomper = nullptr, *optMemorex = nullptr,
+                 *optNeato = nullptr;
+    QRadioButton *optCdLabelLeft = nullptr, *optCdLabelRight = nullptr, *optCdLabelUp = nullptr,
+                 *optCdLabelDown = nullptr;
+    QLineEdit *txtCdLabelLeftRight = nullptr, *txtCdLabelUpDown = nullptr;
+    QCheckBox *cbSongTitles = nullptr, *cbSmallFontCdTitle = nullptr, *cbSmallSongFont = nullptr;
+    void BuildCdLabelChoices();
+    // One label on the job's printer, ending its document; an error is
+    // reported and drops that document only.
+    void PrintCdLabel(CoverPrintJob& job);
     void imgFrontCover_MouseUp(Qt::MouseButton button);
     void imgInsideCover_MouseUp(Qt::MouseButton button);
     void imgBackCover_MouseUp(Qt::MouseButton button);

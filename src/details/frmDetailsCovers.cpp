@@ -370,6 +370,7 @@ void frmDetails::BuildCdLabelPage()
     cbCDTextOnPicture->setToolTip(QStringLiteral(
         "Prints the artist name, album title, and song titles on top of your CD label picture."));
     cbCDTextOnPicture->hide();
+    BuildCdLabelChoices();
 
     auto* left = new QVBoxLayout;
     left->addLayout(Stack(imgCDLabel, picCdLabel));
@@ -898,8 +899,5 @@ void frmDetails::mnuPopupCoverPrint_Click()
     else if (!mPopupCover.isEmpty())
         cmdPrintFrontCover_Click();
 }
-
-// The label print job is not built yet: its button is only switched by the picture commands.
-void frmDetails::cmdPrintCD_Click() { }
 
 } // namespace alv
