@@ -35,6 +35,7 @@ class QTreeWidgetItem;
 namespace alv {
 
 class Canvas;
+class CoverPrintJob;
 class LeaveChecks;
 class LineControl;
 class PictureImage;
@@ -300,6 +301,10 @@ public:
     void cmdPrintFrontCover_Click();
     void cmdPrintBackCover_Click();
     void cmdPrintCD_Click();
+
+    // One label on the job's printer, ending its document; an error is
+    // reported and drops that document only.
+    void PrintCdLabel(CoverPrintJob& job);
     void imgFrontCover_MouseUp(Qt::MouseButton button);
     void imgInsideCover_MouseUp(Qt::MouseButton button);
     void imgBackCover_MouseUp(Qt::MouseButton button);

@@ -895,7 +895,4 @@ void frmDetails::mnuPopupCoverPrint_Click()
         cmdPrintFrontCover_Click();
 }
 
-// The label print job is not built yet: its button is only switched by the picture commands.
-void frmDetails::cmdPrintCD_Click() { }
-
 } // namespace alv
