@@ -27,26 +27,6 @@ using namespace alv::test;
 
 namespace {
 
-constexpr double kTolerance = 0.2; // millimetres
-
-double TwipsToMm(double twips)
-{
-    return twips * 25.4 / 1440.0;
-}
-
-#define COMPARE_MM(actual, expected)                                                                         \
-    do {                                                                                                     \
-        const double a_ = (actual);                                                                          \
-        const double e_ = (expected);                                                                        \
-        if (std::abs(a_ - e_) > kTolerance)                                                                  \
-            QFAIL(qPrintable(QStringLiteral("%1 is %2 mm, expected %3 mm").arg(#actual).arg(a_).arg(e_)));   \
-    } while (false)
-
-QStringList PdfFiles(const QString& folder)
-{
-    return QDir(folder).entryList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name);
-}
-
 bool HasWord(const QString& pdf, const QString& text)
 {
     for (const PdfWord& word : PdfWords(pdf))

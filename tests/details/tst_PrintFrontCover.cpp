@@ -25,26 +25,6 @@ using namespace alv::test;
 
 namespace {
 
-constexpr double kTolerance = 0.2; // millimetres
-
-double TwipsToMm(double twips)
-{
-    return twips * 25.4 / 1440.0;
-}
-
-#define COMPARE_MM(actual, expected)                                                                         \
-    do {                                                                                                     \
-        const double a_ = (actual);                                                                          \
-        const double e_ = (expected);                                                                        \
-        if (std::abs(a_ - e_) > kTolerance)                                                                  \
-            QFAIL(qPrintable(QStringLiteral("%1 is %2 mm, expected %3 mm").arg(#actual).arg(a_).arg(e_)));   \
-    } while (false)
-
-QStringList PdfFiles(const QString& folder)
-{
-    return QDir(folder).entryList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name);
-}
-
 QImage Picture(QColor colour)
 {
     QImage picture(40, 30, QImage::Format_RGB32);
@@ -255,12 +235,12 @@ void tst_PrintFrontCover::frontSheet()
     QList<QRectF> panels;
     for (const QRectF& box : shapes.boxes) {
         const QRectF mm = MmFrom(box, origin);
-        if (std::abs(mm.height() - 120.65) <= kTolerance)
+        if (std::abs(mm.height() - 120.65) <= kMmTolerance)
             panels << mm;
     }
     std::sort(panels.begin(), panels.end(), [](const QRectF& a, const QRectF& b) {
-        return a.left() < b.left() - kTolerance
-            || (std::abs(a.left() - b.left()) <= kTolerance && a.right() > b.right());
+        return a.left() < b.left() - kMmTolerance
+            || (std::abs(a.left() - b.left()) <= kMmTolerance && a.right() > b.right());
     });
     const QStringList expected = boxes.split(QLatin1Char(' '));
     QCOMPARE(panels.size(), expected.size());
@@ -277,8 +257,8 @@ void tst_PrintFrontCover::frontSheet()
     int folds = 0;
     for (const QLineF& line : shapes.lines) {
         const QLineF mm(MmFrom(line.p1(), origin), MmFrom(line.p2(), origin));
-        if (std::abs(mm.x1() - TwipsToMm(x0 + 7740)) <= kTolerance && std::abs(mm.dx()) <= kTolerance
-            && std::abs(std::abs(mm.dy()) - 120.65) <= kTolerance)
+        if (std::abs(mm.x1() - TwipsToMm(x0 + 7740)) <= kMmTolerance && std::abs(mm.dx()) <= kMmTolerance
+            && std::abs(std::abs(mm.dy()) - 120.65) <= kMmTolerance)
             ++folds;
     }
     QCOMPARE(folds > 0, fold);

@@ -29,16 +29,6 @@ using namespace alv::test;
 
 namespace {
 
-constexpr double kTolerance = 0.2; // millimetres
-
-#define COMPARE_MM(actual, expected)                                                                         \
-    do {                                                                                                     \
-        const double a_ = (actual);                                                                          \
-        const double e_ = (expected);                                                                        \
-        if (std::abs(a_ - e_) > kTolerance)                                                                  \
-            QFAIL(qPrintable(QStringLiteral("%1 is %2 mm, expected %3 mm").arg(#actual).arg(a_).arg(e_)));   \
-    } while (false)
-
 // The words of a page as millimetres from the printable area's top left.
 QList<PdfWord> WordsMm(const QString& pdf, int page, QPointF origin)
 {
@@ -77,11 +67,6 @@ private:
     frmDetails& Open();
     void SetTrack(const QString& duration, const QString& notes, const QString& lyrics);
     QString UsePdf(const QString& name);
-    QStringList PdfFiles() const
-    {
-        return QDir(mFolder->path()).entryList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name);
-    }
-
     std::unique_ptr<FakeSeams> mSeams;
     std::unique_ptr<TestCollection> mCollection;
     std::unique_ptr<QTemporaryDir> mFolder;
@@ -165,7 +150,7 @@ void tst_PrintNotesLyrics::firstPageLayout()
     QCOMPARE(mSeams->dialogs.requests.size(), 1);
     QCOMPARE(mSeams->dialogs.requests[0].flags, 0x40);
     QCOMPARE(mSeams->dialogs.requests[0].copies, 3);
-    QCOMPARE(PdfFiles(), QStringList { QStringLiteral("notes.pdf") });
+    QCOMPARE(PdfFiles(mFolder->path()), QStringList { QStringLiteral("notes.pdf") });
     QCOMPARE(PdfPageCount(file), 1);
 
     const QPointF origin = PaintOrigin(SharedPrinter());
@@ -276,8 +261,8 @@ void tst_PrintNotesLyrics::shortCrLfLinesStayAboveTheFooter()
     for (int page = 1; page <= pages; ++page)
         for (const PdfWord& word : WordsMm(file, page, origin))
             // All but the page number, at the foot on the right.
-            if (std::abs(word.box.top() - 254.00) > kTolerance || word.box.left() < 174.63 - kTolerance)
-                QVERIFY2(word.box.bottom() <= 252.24 + kTolerance,
+            if (std::abs(word.box.top() - 254.00) > kMmTolerance || word.box.left() < 174.63 - kMmTolerance)
+                QVERIFY2(word.box.bottom() <= 252.24 + kMmTolerance,
                     qPrintable(QStringLiteral("%1 on page %2 at %3 mm")
                                    .arg(word.text)
                                    .arg(page)
@@ -292,7 +277,7 @@ void tst_PrintNotesLyrics::cancelPrintsNothing()
     mSeams->dialogs.Cancel();
     w.cmdPrintNotesLyrics_Click();
     QCOMPARE(mSeams->dialogs.requests.size(), 1);
-    QVERIFY(PdfFiles().isEmpty());
+    QVERIFY(PdfFiles(mFolder->path()).isEmpty());
 }
 
 QTEST_MAIN(tst_PrintNotesLyrics)

@@ -1,5 +1,6 @@
 #include "support/PdfPrinter.h"
 
+#include <QDir>
 #include <QPrinter>
 
 namespace alv::test {
@@ -20,6 +21,16 @@ QPointF PaintOrigin(const QPrinter& printer)
 {
     const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
     return QPointF(paint.topLeft()) * 72.0 / printer.resolution();
+}
+
+double TwipsToMm(double twips)
+{
+    return twips * 25.4 / 1440.0;
+}
+
+QStringList PdfFiles(const QString& folder)
+{
+    return QDir(folder).entryList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name);
 }
 
 } // namespace alv::test
