@@ -65,8 +65,13 @@ public:
         const QString trimmed = TrimBlanks(text);
         if (trimmed.isEmpty())
             return;
-        mPage.SetX(kLabelX);
-        mPage.Print(label);
+        // A section starting at the foot of a page starts on the next one.
+        if (mPage.CurrentY() > kBreakBelow) {
+            ContinuationPage(label);
+        } else {
+            mPage.SetX(kLabelX);
+            mPage.Print(label);
+        }
         gPrintRemainder = trimmed;
         while (!gPrintRemainder.isEmpty()) {
             const QString line = NextPrintLine(

@@ -73,6 +73,7 @@ void tst_NotesPrint::cutsLines()
 
 void tst_NotesPrint::breaksPagesOnlyForTextLeft_data()
 {
+    QTest::addColumn<QString>("notes");
     QTest::addColumn<QString>("lyrics");
     QTest::addColumn<int>("pages");
 
@@ -80,15 +81,21 @@ void tst_NotesPrint::breaksPagesOnlyForTextLeft_data()
     QStringList shortLines;
     for (int i = 1; i <= 300; ++i)
         shortLines.append(QStringLiteral("line %1").arg(i));
-    QTest::newRow("300 CR LF lines") << shortLines.join(QStringLiteral("\r\n")) << 6;
-    QTest::newRow("300 LF lines") << shortLines.join(u'\n') << 6;
+    QTest::newRow("300 CR LF lines") << QString() << shortLines.join(QStringLiteral("\r\n")) << 6;
+    QTest::newRow("300 LF lines") << QString() << shortLines.join(u'\n') << 6;
     // Only line breaks left when the page is full: no page for them.
     QTest::newRow("line breaks at the end")
-        << shortLines.mid(0, 55).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") << 1;
+        << QString() << shortLines.mid(0, 55).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") << 1;
+    // Notes that end at the foot of a page: the lyrics start on the next.
+    for (const auto& [count, pages] : { std::pair { 52, 1 }, { 53, 2 }, { 54, 2 }, { 55, 2 } })
+        QTest::addRow("notes of %d lines, then lyrics", count)
+            << shortLines.mid(0, count).join(QStringLiteral("\r\n")) << QStringLiteral("lyric one\r\nlyric two")
+            << pages;
 }
 
 void tst_NotesPrint::breaksPagesOnlyForTextLeft()
 {
+    QFETCH(QString, notes);
     QFETCH(QString, lyrics);
     QFETCH(int, pages);
     FakeCanvas page;
@@ -96,6 +103,7 @@ void tst_NotesPrint::breaksPagesOnlyForTextLeft()
     track.albumArtist = QStringLiteral("Artist");
     track.albumTitle = QStringLiteral("Album");
     track.title = QStringLiteral("Song");
+    track.notes = notes;
     track.lyrics = lyrics;
     PrintNotesLyrics(page, track, QStringLiteral("1/2/26"));
 
