@@ -14,4 +14,11 @@ constexpr bool IsTocFrame(qint64 frame)
     return frame >= 0 && frame <= kMaxTocFrame;
 }
 
+// A length of `frames` in whole seconds, to the nearest. Every road that
+// shows a track's length rounds here, so they agree. 75 is odd: no ties.
+constexpr qint64 FramesToSeconds(qint64 frames)
+{
+    return frames >= 0 ? (frames * 2 + 75) / 150 : -((-frames * 2 + 75) / 150);
+}
+
 } // namespace alv

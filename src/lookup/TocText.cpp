@@ -1,6 +1,5 @@
 #include "lookup/TocText.h"
 
-#include "app/Procedures.h"
 #include "base/TocFrames.h"
 #include "platform/cdaudio/ICdDevice.h"
 
@@ -37,7 +36,7 @@ std::optional<QString> TrackDurationText(const QString& toc, int track)
     if (!offsets || track < 1 || track >= offsets->size())
         return std::nullopt;
     const qint64 frames = offsets->at(track) - offsets->at(track - 1);
-    return DurationText(RoundHalfEven(static_cast<double>(frames) / 75.0));
+    return DurationText(FramesToSeconds(frames));
 }
 
 QString DiscLengthText(qint32 packedLength)

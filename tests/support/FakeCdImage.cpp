@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 namespace alv::test {
 
@@ -31,25 +30,66 @@ QString WriteBin(const QString& folder, const QString& name, const QList<FakeCdT
     return path;
 }
 
-void WriteText(const QString& path, const QString& text)
+void WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
-    QTextStream(&file) << text;
+}
+
+void WriteText(const QString& path, const QString& text)
+{
+    WriteBytes(path, text.toLatin1());
+}
+
+quint16 PackCrc(const char* bytes, int size)
+{
+    quint16 crc = 0;
+    for (int i = 0; i < size; ++i) {
+        crc ^= quint16(quint8(bytes[i])) << 8;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) ? quint16((crc << 1) ^ 0x1021) : quint16(crc << 1);
+    }
+    return quint16(~crc);
+}
+
+void AppendPack(QByteArray& packs, int type, int track, int sequence, int position, const QByteArray& payload)
+{
+    QByteArray pack(18, '\0');
+    pack[0] = char(type);
+    pack[1] = char(track);
+    pack[2] = char(sequence);
+    pack[3] = char(qMin(position, 15));
+    for (int i = 0; i < 12 && i < payload.size(); ++i)
+        pack[4 + i] = payload.at(i);
+    const quint16 crc = PackCrc(pack.constData(), 16);
+    pack[16] = char(crc >> 8);
+    pack[17] = char(crc & 0xFF);
+    packs += pack;
 }
 
 } // namespace
 
-QString WriteCueImage(const QString& folder, const QString& name, const QList<FakeCdTrack>& tracks)
+QString WriteCueImage(
+    const QString& folder, const QString& name, const QList<FakeCdTrack>& tracks, const FakeCdText& text)
 {
     WriteBin(folder, name, tracks);
-    QString cue = QStringLiteral("FILE \"%1.bin\" BINARY\n").arg(name);
+    QString cue;
+    if (!text.packs.isEmpty()) {
+        WriteBytes(QDir(folder).filePath(name + QStringLiteral(".cdt")), text.packs);
+        cue += QStringLiteral("CDTEXTFILE \"%1.cdt\"\n").arg(name);
+    }
+    for (const QString& line : text.disc)
+        cue += line + QLatin1Char('\n');
+    cue += QStringLiteral("FILE \"%1.bin\" BINARY\n").arg(name);
     qint32 at = 0;
     for (qsizetype i = 0; i < tracks.size(); ++i) {
-        cue += QStringLiteral("  TRACK %1 %2\n    INDEX 01 %3\n")
+        cue += QStringLiteral("  TRACK %1 %2\n")
                    .arg(i + 1, 2, 10, QLatin1Char('0'))
-                   .arg(tracks.at(i).audio ? QStringLiteral("AUDIO") : QStringLiteral("MODE1/2352"), Msf(at));
+                   .arg(tracks.at(i).audio ? QStringLiteral("AUDIO") : QStringLiteral("MODE1/2352"));
+        for (const QString& line : tracks.at(i).cdText)
+            cue += QStringLiteral("    ") + line + QLatin1Char('\n');
+        cue += QStringLiteral("    INDEX 01 %1\n").arg(Msf(at));
         at += tracks.at(i).frames;
     }
     const QString path = QDir(folder).filePath(name + QStringLiteral(".cue"));
@@ -70,6 +110,44 @@ QString WriteTocImage(const QString& folder, const QString& name, const QList<Fa
     const QString path = QDir(folder).filePath(name + QStringLiteral(".toc"));
     WriteText(path, toc);
     return path;
+}
+
+QByteArray CdTextPacks(const QList<std::pair<int, QStringList>>& texts, int lastTrack)
+{
+    QByteArray packs;
+    int sequence = 0;
+    QByteArray counts(16, '\0');
+    for (const auto& [type, perTrack] : texts) {
+        // The texts of the disc and its tracks, each ended by a zero byte, cut
+        // into 12-byte payloads; a pack names the track its first byte is of.
+        QByteArray stream;
+        QList<int> trackOf;
+        QList<int> positionOf;
+        for (int track = 0; track <= lastTrack; ++track) {
+            const QByteArray bytes = perTrack.value(track).toLatin1() + '\0';
+            for (int i = 0; i < bytes.size(); ++i) {
+                trackOf.append(track);
+                positionOf.append(i);
+            }
+            stream += bytes;
+        }
+        for (int at = 0; at < stream.size(); at += 12) {
+            AppendPack(packs, type, trackOf.at(at), sequence++, positionOf.at(at), stream.mid(at, 12));
+            ++counts[type - 0x80];
+        }
+    }
+    // The size information closes the block: Latin-1, tracks 1 to lastTrack, English.
+    counts[0x0F] = 3;
+    QByteArray size(36, '\0');
+    size[1] = 1;
+    size[2] = char(lastTrack);
+    for (int i = 0; i < 16; ++i)
+        size[4 + i] = counts.at(i);
+    size[20] = char(sequence + 2);
+    size[28] = 0x09;
+    for (int i = 0; i < 3; ++i)
+        AppendPack(packs, 0x8F, i, sequence++, 0, size.mid(12 * i, 12));
+    return packs;
 }
 
 } // namespace alv::test

@@ -1,19 +1,39 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <utility>
 
 namespace alv::test {
 
-// One track of a disc image written for a test: its length in frames.
+// One track of a disc image written for a test: its length in frames, and
+// the .cue's CD-Text lines for it (such as TITLE "Song").
 struct FakeCdTrack {
     qint32 frames = 0;
     bool audio = true;
+    QStringList cdText = {};
+};
+
+// The disc's CD-Text in a .cue: its own lines, and raw packs written to a
+// pack file the .cue names (none when empty).
+struct FakeCdText {
+    QStringList disc;
+    QByteArray packs;
 };
 
 // Writes `name`.bin (silence, 2352 bytes a frame) and a .cue sheet beside it
 // into `folder`; returns the path of the .cue. The first track starts at 150.
-QString WriteCueImage(const QString& folder, const QString& name, const QList<FakeCdTrack>& tracks);
+// The .cue is written in Latin-1, as CD-Text readers take it.
+QString WriteCueImage(const QString& folder, const QString& name, const QList<FakeCdTrack>& tracks,
+    const FakeCdText& text = {});
+
+// Raw CD-Text packs (18 bytes each, with CRC, block 0 in Latin-1) for tracks
+// 0 (the disc) to `lastTrack`: per pack type (0x80 title, 0x81 performer,
+// ..., 0x85 message), its text for the disc and each track in order.
+QByteArray CdTextPacks(const QList<std::pair<int, QStringList>>& texts, int lastTrack);
 
 // The same as a cdrdao .toc (audio tracks only); returns the path of the .toc.
 QString WriteTocImage(const QString& folder, const QString& name, const QList<FakeCdTrack>& tracks);

@@ -34,28 +34,6 @@ void LogFromCdio(cdio_log_level_t level, const char message[])
         qCDebug(lcAlv) << "libcdio:" << message;
 }
 
-void RouteCdioLog()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { cdio_log_set_handler(LogFromCdio); });
-}
-
-CdIo_t* OpenHandle(const QString& path, bool image)
-{
-    driver_id_t driver = DRIVER_DEVICE;
-    if (image) {
-        const QString suffix = QFileInfo(path).suffix().toLower();
-        if (suffix == QLatin1String("toc"))
-            driver = DRIVER_CDRDAO;
-        else if (suffix == QLatin1String("cue") || suffix == QLatin1String("bin"))
-            driver = DRIVER_BINCUE;
-        else
-            driver = DRIVER_UNKNOWN;
-    }
-    const QByteArray source = QFile::encodeName(path);
-    return cdio_open(source.constData(), driver);
-}
-
 CdToc ReadToc(CdIo_t* handle)
 {
     const track_t first = cdio_get_first_track_num(handle);
@@ -79,7 +57,7 @@ CdToc ReadToc(CdIo_t* handle)
 
 CdToc ReadTocAt(const QString& path, bool image)
 {
-    CdIo_t* handle = OpenHandle(path, image);
+    CdIo_t* handle = OpenCdioHandle(path, image);
     if (!handle)
         return {};
     const CdToc toc = ReadToc(handle);
@@ -105,6 +83,28 @@ Error NoPermissionError(const QFileInfo& info)
 }
 
 } // namespace
+
+void RouteCdioLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { cdio_log_set_handler(LogFromCdio); });
+}
+
+CdIo_t* OpenCdioHandle(const QString& path, bool image)
+{
+    driver_id_t driver = DRIVER_DEVICE;
+    if (image) {
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix == QLatin1String("toc"))
+            driver = DRIVER_CDRDAO;
+        else if (suffix == QLatin1String("cue") || suffix == QLatin1String("bin"))
+            driver = DRIVER_BINCUE;
+        else
+            driver = DRIVER_UNKNOWN;
+    }
+    const QByteArray source = QFile::encodeName(path);
+    return cdio_open(source.constData(), driver);
+}
 
 bool IsMountedDevice(const QString& device, const QString& mountTable)
 {
@@ -181,7 +181,7 @@ std::optional<Error> CdioDevice::Open()
         return NoPermissionError(info);
     const bool image = info.isFile();
     errno = 0;
-    CdIo_t* handle = OpenHandle(path, image);
+    CdIo_t* handle = OpenCdioHandle(path, image);
     if (!handle)
         return errno == EACCES || errno == EPERM ? NoPermissionError(info) : MakeCdError(CdError::CannotOpen);
     mHandle = handle;
@@ -216,14 +216,14 @@ std::optional<Error> CdioDevice::Eject()
         return Error { static_cast<int>(CdError::EjectFailed),
             QStringLiteral("The CD drive did not eject the disc: it is mounted.") };
     if (!mHandle) {
-        mHandle = OpenHandle(mPath, false);
+        mHandle = OpenCdioHandle(mPath, false);
         if (!mHandle)
             return MakeCdError(CdError::EjectFailed);
     }
     // Ejecting through the kept handle: the kernel refuses while a second one is open.
     const driver_return_code_t result = cdio_eject_media(&mHandle);
     if (!mHandle)
-        mHandle = OpenHandle(mPath, false); // stays open for the next disc, as before the eject
+        mHandle = OpenCdioHandle(mPath, false); // stays open for the next disc, as before the eject
     if (result != DRIVER_OP_SUCCESS)
         return MakeCdError(CdError::EjectFailed);
     return std::nullopt;
@@ -297,13 +297,14 @@ QList<CdDriveInfo> CdioDriveList::Drives()
 {
     QList<CdDriveInfo> drives;
     for (const QString& path : Paths()) {
-        CdDriveInfo drive { path, {}, {} };
+        CdDriveInfo drive { path, {}, {}, {} };
         const QByteArray device = QFile::encodeName(path);
         if (CdIo_t* handle = cdio_open(device.constData(), DRIVER_DEVICE)) {
             cdio_hwinfo_t hw {};
             if (cdio_get_hwinfo(handle, &hw)) {
                 drive.vendor = QString::fromLatin1(hw.psz_vendor).simplified();
                 drive.model = QString::fromLatin1(hw.psz_model).simplified();
+                drive.revision = QString::fromLatin1(hw.psz_revision).simplified();
             }
             cdio_destroy(handle);
         }

@@ -50,6 +50,13 @@ private:
     std::optional<ImageStamp> mEjectedImage;
 };
 
+// Sends libcdio's warnings to the program's log instead of stderr.
+void RouteCdioLog();
+
+// A libcdio handle on a drive (`image` false) or a .cue/.toc disc image; null
+// when it cannot be opened. The caller destroys it.
+CdIo_t* OpenCdioHandle(const QString& path, bool image);
+
 // Whether the mount table (the format of /proc/self/mounts) has a file system
 // mounted from `device`, also under another name of the same device.
 bool IsMountedDevice(const QString& device, const QString& mountTable = QStringLiteral("/proc/self/mounts"));

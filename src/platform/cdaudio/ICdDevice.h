@@ -139,6 +139,7 @@ struct CdDriveInfo {
     QString path; // device path, e.g. /dev/sr0
     QString vendor;
     QString model;
+    QString revision = {}; // the drive's firmware revision
 
     // "vendor model (path)"
     QString DisplayText() const;
