@@ -1,0 +1,291 @@
+#include "app/frmHelp.h"
+#include "app/globals.h"
+#include "lookup/CdTextLines.h"
+#include "lookup/CdTextTexts.h"
+#include "lookup/frmCDText.h"
+#include "support/FakeCdTextReader.h"
+#include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace alv;
+using alv::test::FakeCdTextReader;
+
+namespace {
+
+CdTextDisc TextDisc(const QString& album, QList<CdTextTrack> tracks)
+{
+    return CdTextDisc { DiscCdText { album, QStringLiteral("The Band"), QStringLiteral("0123456789012") },
+        std::move(tracks) };
+}
+
+QStringList Lines(const QListWidget* list)
+{
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines.append(list->item(i)->text());
+    return lines;
+}
+
+} // namespace
+
+class tst_frmCDText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { test::UseTestEnvironment(); }
+    void init();
+    void cleanup();
+    void trackFields_data();
+    void trackFields();
+    void driveEntryShowsTheDevicePath();
+    void firstCapableDriveIsSelectedAndRead();
+    void withNoCapableDriveTheFirstIsStillRead();
+    void searchSelectsTheCapableDriveAgain();
+    void searchWithoutCdTextSaysSo();
+    void tracksWithoutCdTextAreNotNumbered();
+    void readerThatDoesNotStartLeavesTheButtonsIdle_data();
+    void readerThatDoesNotStartLeavesTheButtonsIdle();
+    void traysMoveTheSelectedDrive();
+    void driveChosenByHandStaysOpenAfterHelp();
+
+private:
+    std::unique_ptr<FakeCdTextReader> mReader;
+};
+
+void tst_frmCDText::init()
+{
+    mReader = std::make_unique<FakeCdTextReader>();
+    mReader->Install();
+}
+
+void tst_frmCDText::cleanup()
+{
+    frmCDText::UnloadInstance(); // before the reader it holds a handle on
+    mReader.reset();
+    gCDDrive.clear();
+}
+
+void tst_frmCDText::trackFields_data()
+{
+    QTest::addColumn<CdTextTrack>("track");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("line");
+
+    CdTextTrack full;
+    full.CDText = TrackCdText { QStringLiteral("Say \"Yes\""), QStringLiteral("\"Al\" Green"),
+        QStringLiteral("W\"r\"iter"), QStringLiteral("Arr \"x\""), QStringLiteral("A \"message\"") };
+    full.Minutes = 12;
+    full.Seconds = 40;
+    QTest::newRow("quotes go from the first five fields only")
+        << full
+        << QStringList { "7", "Audio", "Say Yes", "Al Green", "Writer", "12:40", "Arranger:Arr \"x\" ",
+               "A \"message\"" }
+        << "7|Audio|Say Yes|Al Green|Writer|12:40|Arranger:Arr \"x\" |A \"message\"|";
+
+    QTest::newRow("short seconds, no arranger or message")
+        << FakeCdTextReader::TextTrack(QStringLiteral("Song"), 3, 5)
+        << QStringList { "7", "Audio", "Song", "", "", "3:05", "", "" } << "7|Audio|Song|||3:05|||";
+
+    CdTextTrack blankArranger = FakeCdTextReader::TextTrack(QStringLiteral("Long"), 65, 0);
+    blankArranger.CDText->Arranger = QStringLiteral(" ");
+    blankArranger.IsData = true;
+    QTest::newRow("blank arranger, data track, over an hour")
+        << blankArranger << QStringList { "7", "Data", "Long", "", "", "65:00", "", "" }
+        << "7|Data|Long|||65:00|||";
+
+    // The bar stays inside its field; only the shown line is ambiguous.
+    QTest::newRow("bar in a title") << FakeCdTextReader::TextTrack(QStringLiteral("First|Song"), 4, 0)
+                                    << QStringList { "7", "Audio", "First|Song", "", "", "4:00", "", "" }
+                                    << "7|Audio|First|Song|||4:00|||";
+}
+
+void tst_frmCDText::trackFields()
+{
+    QFETCH(CdTextTrack, track);
+    QFETCH(QStringList, fields);
+    QFETCH(QString, line);
+    QCOMPARE(CdTextTrackFields(7, track), fields);
+    QCOMPARE(CdTextTrackLine(fields), line);
+}
+
+void tst_frmCDText::driveEntryShowsTheDevicePath()
+{
+    QCOMPARE(CdTextDriveText(QStringLiteral(" HL-DT-ST "), QStringLiteral("DVDRAM GH24NSD1 "),
+                 QStringLiteral(" 1.00"), QStringLiteral("/dev/sr0")),
+        QStringLiteral("HL-DT-ST DVDRAM GH24NSD1 v.1.00  (/dev/sr0)"));
+}
+
+void tst_frmCDText::firstCapableDriveIsSelectedAndRead()
+{
+    mReader->AddDrive(QStringLiteral("Old"), false);
+    mReader->AddDrive(QStringLiteral("New"), true,
+        TextDisc(QStringLiteral("Album"), { FakeCdTextReader::TextTrack(QStringLiteral("One"), 3, 5) }));
+    gCDDrive = QStringLiteral("/tmp/disc.cue");
+
+    frmCDText& window = frmCDText::Load(nullptr);
+
+    QCOMPARE(mReader->createdWith, QStringLiteral("/tmp/disc.cue"));
+    QVERIFY(gFromCDText);
+    QCOMPARE(window.cbCDRoms->count(), 2);
+    QCOMPARE(window.cbCDRoms->itemText(1), QStringLiteral("VENDOR New v.1.00  (/dev/sr1)"));
+    QCOMPARE(window.cbCDRoms->currentIndex(), 1);
+    QCOMPARE(window.lblSupport->text(), kCanReadCdText);
+    QCOMPARE(window.lblSupport->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    QVERIFY(!window.lblInsertaCD->isHidden());
+    QVERIFY(mReader->calls.contains(QStringLiteral("GetDisc 1")));
+    QCOMPARE(window.lblAlbumName->text(), QStringLiteral("Album"));
+    QCOMPARE(window.lblArtistName->text(), QStringLiteral("The Band"));
+    QCOMPARE(window.lblAlbumCode->text(), QStringLiteral("0123456789012"));
+    QCOMPARE(Lines(window.List1), QStringList { "1|Audio|One|||3:05|||" });
+    QVERIFY(window.EntryWindowShown());
+
+    frmCDText::UnloadInstance();
+    QVERIFY(!gFromCDText);
+    QCOMPARE(mReader->calls.last(), QStringLiteral("Uninitialize"));
+}
+
+void tst_frmCDText::withNoCapableDriveTheFirstIsStillRead()
+{
+    mReader->AddDrive(QStringLiteral("A"), false);
+    mReader->AddDrive(QStringLiteral("B"), false);
+
+    frmCDText& window = frmCDText::Load(nullptr);
+
+    QCOMPARE(window.cbCDRoms->currentIndex(), 0);
+    QCOMPARE(window.lblSupport->text(), kCannotReadCdText);
+    QCOMPARE(window.lblSupport->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QVERIFY(window.lblInsertaCD->isHidden());
+    QVERIFY(mReader->calls.contains(QStringLiteral("GetDisc 0")));
+    QVERIFY(window.List1->count() == 0 && !window.EntryWindowShown());
+}
+
+void tst_frmCDText::searchSelectsTheCapableDriveAgain()
+{
+    mReader->AddDrive(QStringLiteral("A"), false);
+    auto capable = mReader->AddDrive(QStringLiteral("B"), true);
+    frmCDText& window = frmCDText::Load(nullptr);
+    window.cbCDRoms->setCurrentIndex(0);
+    emit window.cbCDRoms->activated(0);
+    QCOMPARE(window.lblSupport->text(), kCannotReadCdText);
+
+    capable->disc
+        = TextDisc(QStringLiteral("Later"), { FakeCdTextReader::TextTrack(QStringLiteral("One"), 1, 0) });
+    mReader->calls.clear();
+    window.cmdReTest->click();
+
+    QCOMPARE(window.cbCDRoms->currentIndex(), 1);
+    QCOMPARE(mReader->calls, (QStringList { "Rescan", "GetDisc 1" }));
+    QCOMPARE(window.lblAlbumName->text(), QStringLiteral("Later"));
+    QVERIFY(window.lblNoCdTextFound->isHidden());
+    QVERIFY(window.EntryWindowShown());
+}
+
+void tst_frmCDText::searchWithoutCdTextSaysSo()
+{
+    CdTextDisc plain; // a disc without CD-Text
+    plain.tracks = { CdTextTrack {} };
+    mReader->AddDrive(QStringLiteral("A"), true, plain);
+    frmCDText& window = frmCDText::Load(nullptr);
+    QVERIFY(window.lblNoCdTextFound->isHidden());
+
+    window.cmdReTest->click();
+
+    QVERIFY(!window.lblNoCdTextFound->isHidden());
+    QCOMPARE(window.lblNoCdTextFound->text(), QStringLiteral("No CD-Text found "));
+    QVERIFY(!window.EntryWindowShown());
+    // Choosing a drive hides it again.
+    emit window.cbCDRoms->activated(0);
+    QVERIFY(window.lblNoCdTextFound->isHidden());
+}
+
+void tst_frmCDText::tracksWithoutCdTextAreNotNumbered()
+{
+    CdTextDisc disc = TextDisc(QString(),
+        { FakeCdTextReader::TextTrack(QStringLiteral("A"), 1, 0),
+            FakeCdTextReader::TextTrack(QStringLiteral("B"), 2, 0), CdTextTrack {},
+            FakeCdTextReader::TextTrack(QStringLiteral("D"), 4, 0) });
+    disc.CDText = DiscCdText {}; // empty disc texts still give the tracks
+    mReader->AddDrive(QStringLiteral("A"), true, disc);
+
+    frmCDText& window = frmCDText::Load(nullptr);
+
+    QCOMPARE(Lines(window.List1),
+        (QStringList { "1|Audio|A|||1:00|||", "2|Audio|B|||2:00|||", "3|Audio|D|||4:00|||" }));
+    QCOMPARE(window.TrackFields().size(), 3);
+    QVERIFY(window.lblAlbumName->text().isEmpty() && window.lblAlbumCode->text().isEmpty());
+}
+
+void tst_frmCDText::readerThatDoesNotStartLeavesTheButtonsIdle_data()
+{
+    QTest::addColumn<bool>("creatable");
+    QTest::newRow("cannot be created") << false;
+    QTest::newRow("does not initialise") << true;
+}
+
+void tst_frmCDText::readerThatDoesNotStartLeavesTheButtonsIdle()
+{
+    QFETCH(bool, creatable);
+    mReader->creatable = creatable;
+    mReader->initializes = false;
+    auto drive = mReader->AddDrive(QStringLiteral("A"), true);
+
+    frmCDText& window = frmCDText::Load(nullptr);
+    window.cmdReTest->click();
+    window.cmdOpenTray->click();
+    window.cmdCloseTray->click();
+
+    QCOMPARE(window.cbCDRoms->count(), 0);
+    QVERIFY(window.lblSupport->text().isEmpty());
+    QVERIFY(window.lblNoCdTextFound->isHidden());
+    QCOMPARE(drive->trayOpened + drive->trayClosed, 0);
+    frmCDText::UnloadInstance();
+    const QStringList expected = creatable ? QStringList { "Initialize", "Uninitialize" } : QStringList {};
+    QCOMPARE(mReader->calls, expected);
+    QVERIFY(!gFromCDText);
+}
+
+void tst_frmCDText::traysMoveTheSelectedDrive()
+{
+    auto first = mReader->AddDrive(QStringLiteral("A"), false);
+    auto second = mReader->AddDrive(QStringLiteral("B"), true);
+    frmCDText& window = frmCDText::Load(nullptr);
+
+    window.cmdOpenTray->click();
+    window.cmdCloseTray->click();
+
+    QCOMPARE(second->trayOpened, 1);
+    QCOMPARE(second->trayClosed, 1);
+    QCOMPARE(first->trayOpened + first->trayClosed, 0);
+}
+
+void tst_frmCDText::driveChosenByHandStaysOpenAfterHelp()
+{
+    mReader->AddDrive(QStringLiteral("A"), true);
+    mReader->AddDrive(QStringLiteral("B"), false,
+        TextDisc(QStringLiteral("Album"), { FakeCdTextReader::TextTrack(QStringLiteral("One"), 3, 5) }));
+    frmCDText& window = frmCDText::Load(nullptr);
+    window.show();
+    window.cbCDRoms->setCurrentIndex(1);
+    emit window.cbCDRoms->activated(1);
+    QCOMPARE(window.List1->count(), 1); // read, but not entered by itself
+
+    QString heading;
+    test::WhenModal([&](QWidget* help) { heading = qobject_cast<frmHelp*>(help)->lblHeading1->text(); });
+    window.cmdHelpCDText->click();
+    QApplication::processEvents();
+
+    QCOMPARE(heading, QStringLiteral("About CD-Text"));
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.EntryWindowShown());
+}
+
+QTEST_MAIN(tst_frmCDText)
+#include "tst_frmCDText.moc"
