@@ -12,8 +12,7 @@ QString WithoutQuotes(QString text)
 } // namespace
 
 CdTextTrack MakeCdTextTrack(int number, bool isData, const QString& title, const QString& artist,
-                            const QString& songWriter, int minutes, int seconds,
-                            const QString& arranger, const QString& messages)
+    const QString& songWriter, int minutes, int seconds, const QString& arranger, const QString& messages)
 {
     CdTextTrack track;
     track.number = number;
@@ -33,9 +32,9 @@ QString CdTextTrackLine(const CdTextTrack& track)
 {
     const QString bar = QStringLiteral("|");
     return QString::number(track.number) + bar
-           + (track.isData ? QStringLiteral("Data") : QStringLiteral("Audio")) + bar + track.title
-           + bar + track.artist + bar + track.songWriter + bar + track.length + bar
-           + track.arranger + bar + track.messages + bar;
+        + (track.isData ? QStringLiteral("Data") : QStringLiteral("Audio")) + bar + track.title + bar
+        + track.artist + bar + track.songWriter + bar + track.length + bar + track.arranger + bar
+        + track.messages + bar;
 }
 
 } // namespace alv

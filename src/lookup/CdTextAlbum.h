@@ -9,20 +9,18 @@
 
 namespace alv {
 
-struct CdTextTrack
-{
+struct CdTextTrack {
     int number = 0; // position among the disc's CD-Text tracks, from 1
     bool isData = false;
-    QString title;      // double quotes removed
-    QString artist;     // double quotes removed
+    QString title; // double quotes removed
+    QString artist; // double quotes removed
     QString songWriter; // double quotes removed
-    QString length;     // "m:ss"
-    QString arranger;   // "Arranger:" name " " when the arranger is not blank, else empty
-    QString messages;   // as read, quotes kept
+    QString length; // "m:ss"
+    QString arranger; // "Arranger:" name " " when the arranger is not blank, else empty
+    QString messages; // as read, quotes kept
 };
 
-struct CdTextAlbum
-{
+struct CdTextAlbum {
     QString artist;
     QString title;
     QString code; // stored as the album's catalog number
@@ -32,8 +30,7 @@ struct CdTextAlbum
 // One track from the reader's values: quotes removed from the title, artist
 // and songwriter, the arranger note built, the length as "m:ss".
 CdTextTrack MakeCdTextTrack(int number, bool isData, const QString& title, const QString& artist,
-                            const QString& songWriter, int minutes, int seconds,
-                            const QString& arranger, const QString& messages);
+    const QString& songWriter, int minutes, int seconds, const QString& arranger, const QString& messages);
 
 // The track's line in the CD-Text window's hidden list: eight fields, each
 // followed by "|" (number, "Audio"/"Data", title, artist, songwriter, length,
