@@ -67,3 +67,11 @@ Message NoAlbumTitle();
 Message AlbumAdded(const QString& title, const QString& artist, bool newArtist);
 
 } // namespace alv
+
+namespace alv {
+
+// The help window's heading and body for the album entry window.
+QString AlbumAddHelpHeading();
+QString AlbumAddHelpBody();
+
+} // namespace alv
