@@ -150,12 +150,12 @@ QString CleanEnteredArtistName(const QString& typed)
     return name.trimmed();
 }
 
-std::optional<Error> StageCdTextTracks(QSqlDatabase& db, const QList<CdTextTrack>& tracks)
+std::optional<Error> StageCdTextTracks(QSqlDatabase& db, const QList<CdTextAlbumTrack>& tracks)
 {
     return InTransaction(db, [&]() -> std::optional<Error> {
         if (auto e = Exec(db, QStringLiteral("DELETE FROM tblTracksTemp")))
             return e;
-        for (const CdTextTrack& track : tracks) {
+        for (const CdTextAlbumTrack& track : tracks) {
             if (auto e = Exec(db,
                     QStringLiteral("INSERT INTO tblTracksTemp (AlbumID, TrackID, Title, TitleThe, "
                                    "ArtistFullName, ArtistID, Duration, Year, Rating, FileName, Notes, "

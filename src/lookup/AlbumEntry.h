@@ -26,7 +26,7 @@ QString CleanEnteredArtistName(const QString& typed);
 // Empties tblTracksTemp and stages one row per track (title cut to 255,
 // artist to 100, composer to 150, notes the arranger note and message joined
 // and trimmed), in one transaction.
-std::optional<Error> StageCdTextTracks(QSqlDatabase& db, const QList<CdTextTrack>& tracks);
+std::optional<Error> StageCdTextTracks(QSqlDatabase& db, const QList<CdTextAlbumTrack>& tracks);
 
 // The box texts of an entry, as typed.
 struct AlbumEntry {

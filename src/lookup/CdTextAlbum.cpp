@@ -11,10 +11,10 @@ QString WithoutQuotes(QString text)
 
 } // namespace
 
-CdTextTrack MakeCdTextTrack(int number, bool isData, const QString& title, const QString& artist,
+CdTextAlbumTrack MakeCdTextTrack(int number, bool isData, const QString& title, const QString& artist,
     const QString& songWriter, int minutes, int seconds, const QString& arranger, const QString& messages)
 {
-    CdTextTrack track;
+    CdTextAlbumTrack track;
     track.number = number;
     track.isData = isData;
     track.title = WithoutQuotes(title);
@@ -28,7 +28,7 @@ CdTextTrack MakeCdTextTrack(int number, bool isData, const QString& title, const
     return track;
 }
 
-QString CdTextTrackLine(const CdTextTrack& track)
+QString CdTextTrackLine(const CdTextAlbumTrack& track)
 {
     const QString bar = QStringLiteral("|");
     return QString::number(track.number) + bar

@@ -9,7 +9,7 @@
 
 namespace alv {
 
-struct CdTextTrack {
+struct CdTextAlbumTrack {
     int number = 0; // position among the disc's CD-Text tracks, from 1
     bool isData = false;
     QString title; // double quotes removed
@@ -24,17 +24,17 @@ struct CdTextAlbum {
     QString artist;
     QString title;
     QString code; // stored as the album's catalog number
-    QList<CdTextTrack> tracks;
+    QList<CdTextAlbumTrack> tracks;
 };
 
 // One track from the reader's values: quotes removed from the title, artist
 // and songwriter, the arranger note built, the length as "m:ss".
-CdTextTrack MakeCdTextTrack(int number, bool isData, const QString& title, const QString& artist,
+CdTextAlbumTrack MakeCdTextTrack(int number, bool isData, const QString& title, const QString& artist,
     const QString& songWriter, int minutes, int seconds, const QString& arranger, const QString& messages);
 
 // The track's line in the CD-Text window's hidden list: eight fields, each
 // followed by "|" (number, "Audio"/"Data", title, artist, songwriter, length,
 // arranger note, messages).
-QString CdTextTrackLine(const CdTextTrack& track);
+QString CdTextTrackLine(const CdTextAlbumTrack& track);
 
 } // namespace alv

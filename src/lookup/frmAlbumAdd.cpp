@@ -346,7 +346,7 @@ void frmAlbumAdd::Form_Load(const CdTextAlbum& cdText)
         txtYear->clear();
         mCatalogNumber = cdText.code;
     }
-    if (auto e = StageCdTextTracks(gDB, gFromCDText ? cdText.tracks : QList<CdTextTrack> {})) {
+    if (auto e = StageCdTextTracks(gDB, gFromCDText ? cdText.tracks : QList<CdTextAlbumTrack> {})) {
         ShowMessage({ {}, e->description });
         return;
     }

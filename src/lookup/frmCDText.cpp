@@ -3,8 +3,8 @@
 #include "app/frmHelp.h"
 #include "app/frmWait.h"
 #include "app/globals.h"
-#include "lookup/CdTextLines.h"
 #include "lookup/CdTextTexts.h"
+#include "lookup/frmAlbumAdd.h"
 #include "platform/cdtext/ICdTextReader.h"
 #include "platform/ui/Hourglass.h"
 
@@ -226,20 +226,25 @@ void frmCDText::ReadCDText()
     lblArtistName->clear();
     lblAlbumCode->clear();
     List1->clear();
-    mTrackFields.clear();
+    mAlbum = CdTextAlbum {};
     if (!SelectedDrive())
         return;
     const std::optional<CdTextDisc> disc = mReader->GetDisc(cbCDRoms->currentIndex());
     if (!disc || !disc->CDText)
         return;
-    lblAlbumName->setText(disc->CDText->Name);
-    lblArtistName->setText(disc->CDText->Artist);
-    lblAlbumCode->setText(disc->CDText->Id);
+    mAlbum.title = disc->CDText->Name;
+    mAlbum.artist = disc->CDText->Artist;
+    mAlbum.code = disc->CDText->Id;
+    lblAlbumName->setText(mAlbum.title);
+    lblArtistName->setText(mAlbum.artist);
+    lblAlbumCode->setText(mAlbum.code);
     for (const CdTextTrack& track : disc->tracks) {
         if (!track.CDText)
             continue; // no line and no number
-        mTrackFields.append(CdTextTrackFields(mTrackFields.size() + 1, track));
-        List1->addItem(CdTextTrackLine(mTrackFields.last()));
+        const TrackCdText& text = *track.CDText;
+        mAlbum.tracks.append(MakeCdTextTrack(mAlbum.tracks.size() + 1, track.IsData, text.Name, text.Artist,
+            text.SongWriter, track.Minutes, track.Seconds, text.Arranger, text.Messages));
+        List1->addItem(CdTextTrackLine(mAlbum.tracks.last()));
     }
 }
 
@@ -260,7 +265,7 @@ void frmCDText::ShowAlbumEntry()
 {
     mEntryShown = true;
     hide();
-    // TODO: entry window
+    frmAlbumAdd::OpenFromCdText(mAlbum);
     done(QDialog::Accepted);
 }
 

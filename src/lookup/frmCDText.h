@@ -1,11 +1,11 @@
 #pragma once
 
+#include "lookup/CdTextAlbum.h"
 #include "platform/ui/SingleInstance.h"
 
 #include <QDialog>
 
 #include <QList>
-#include <QStringList>
 
 #include <memory>
 
@@ -53,8 +53,8 @@ public:
     QListWidget* List1 = nullptr;
 
     bool EntryWindowShown() const { return mEntryShown; }
-    // The fields of each line of List1, as read: the entry window takes these.
-    const QList<QStringList>& TrackFields() const { return mTrackFields; }
+    // What the last read found, field by field, as the entry window takes it.
+    const CdTextAlbum& Album() const { return mAlbum; }
 
 public slots:
     void cbCDRoms_Click();
@@ -75,7 +75,7 @@ private:
 
     std::unique_ptr<ICdTextReader> mReader;
     QList<std::shared_ptr<ICdTextDrive>> mDrives; // the entries of cbCDRoms, in order
-    QList<QStringList> mTrackFields;
+    CdTextAlbum mAlbum;
     bool mInitialized = false;
     bool mEntryShown = false;
 };

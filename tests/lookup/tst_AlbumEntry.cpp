@@ -14,7 +14,7 @@ using alv::test::TestCollection;
 
 namespace {
 
-CdTextTrack Track(int number, const QString& title, const QString& length = QStringLiteral("3:00"))
+CdTextAlbumTrack Track(int number, const QString& title, const QString& length = QStringLiteral("3:00"))
 {
     return MakeCdTextTrack(number, false, title, {}, {}, length.section(':', 0, 0).toInt(),
         length.section(':', 1).toInt(), {}, {});
@@ -118,7 +118,7 @@ void tst_AlbumEntry::cleanedArtistName()
 
 void tst_AlbumEntry::trackFieldsKeepBarsAndQuotesRule()
 {
-    const CdTextTrack track = MakeCdTextTrack(3, true, QStringLiteral("First|\"Song\""),
+    const CdTextAlbumTrack track = MakeCdTextTrack(3, true, QStringLiteral("First|\"Song\""),
         QStringLiteral("A\"rt"), {}, 65, 0, QStringLiteral(" "), QStringLiteral("say \"hi\""));
     QCOMPARE(track.title, QStringLiteral("First|Song"));
     QCOMPARE(track.artist, QStringLiteral("Art"));
@@ -133,9 +133,9 @@ void tst_AlbumEntry::stagingCutsAndReplaces()
 {
     QSqlDatabase& db = mCollection->Db();
     QVERIFY(!StageCdTextTracks(db, { Track(9, QStringLiteral("Old")) }));
-    CdTextTrack longOne = MakeCdTextTrack(1, false, QString(300, 'T'), QString(120, 'A'), QString(200, 'C'),
+    CdTextAlbumTrack longOne = MakeCdTextTrack(1, false, QString(300, 'T'), QString(120, 'A'), QString(200, 'C'),
         3, 5, QStringLiteral("Ann"), QStringLiteral("  live  "));
-    CdTextTrack barred = Track(2, QStringLiteral("First|Song"), QStringLiteral("12:40"));
+    CdTextAlbumTrack barred = Track(2, QStringLiteral("First|Song"), QStringLiteral("12:40"));
     QVERIFY(!StageCdTextTracks(db, { longOne, barred }));
     QCOMPARE(RowTexts(db,
                  QStringLiteral("SELECT TrackID, length(Title), length(ArtistFullName), "

@@ -1,14 +1,16 @@
 #include "app/frmHelp.h"
 #include "app/globals.h"
-#include "lookup/CdTextLines.h"
 #include "lookup/CdTextTexts.h"
+#include "lookup/frmAlbumAdd.h"
 #include "lookup/frmCDText.h"
 #include "support/FakeCdTextReader.h"
+#include "support/TestCollection.h"
 #include "support/TestEnv.h"
 #include "support/WidgetTesting.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -17,6 +19,7 @@
 
 using namespace alv;
 using alv::test::FakeCdTextReader;
+using alv::test::TestCollection;
 
 namespace {
 
@@ -34,6 +37,28 @@ QStringList Lines(const QListWidget* list)
     return lines;
 }
 
+// Closes the entry window when it comes up, noting what it was filled with.
+struct EntryWatch {
+    QString title;
+    QString firstTrack;
+    bool shown = false;
+    bool ownerHidden = false;
+    bool fromCdText = false;
+
+    void Arm()
+    {
+        test::WhenModal([this](QWidget* window) {
+            auto* entry = qobject_cast<frmAlbumAdd*>(window);
+            QVERIFY(entry);
+            shown = true;
+            title = entry->txtAlbumTitle->text();
+            firstTrack = entry->txtTrackTitle->text();
+            ownerHidden = !frmCDText::Instance().isVisible();
+            fromCdText = gFromCDText;
+        });
+    }
+};
+
 } // namespace
 
 class tst_frmCDText : public QObject {
@@ -43,8 +68,7 @@ private slots:
     void initTestCase() { test::UseTestEnvironment(); }
     void init();
     void cleanup();
-    void trackFields_data();
-    void trackFields();
+    void linesCarryEveryField();
     void driveEntryShowsTheDevicePath();
     void firstCapableDriveIsSelectedAndRead();
     void withNoCapableDriveTheFirstIsStillRead();
@@ -57,11 +81,13 @@ private slots:
     void driveChosenByHandStaysOpenAfterHelp();
 
 private:
+    std::unique_ptr<TestCollection> mCollection;
     std::unique_ptr<FakeCdTextReader> mReader;
 };
 
 void tst_frmCDText::init()
 {
+    mCollection = std::make_unique<TestCollection>(); // the entry window stages its tracks there
     mReader = std::make_unique<FakeCdTextReader>();
     mReader->Install();
 }
@@ -70,50 +96,37 @@ void tst_frmCDText::cleanup()
 {
     frmCDText::UnloadInstance(); // before the reader it holds a handle on
     mReader.reset();
+    mCollection.reset();
     gCDDrive.clear();
 }
 
-void tst_frmCDText::trackFields_data()
+void tst_frmCDText::linesCarryEveryField()
 {
-    QTest::addColumn<CdTextTrack>("track");
-    QTest::addColumn<QStringList>("fields");
-    QTest::addColumn<QString>("line");
-
     CdTextTrack full;
     full.CDText = TrackCdText { QStringLiteral("Say \"Yes\""), QStringLiteral("\"Al\" Green"),
         QStringLiteral("W\"r\"iter"), QStringLiteral("Arr \"x\""), QStringLiteral("A \"message\"") };
     full.Minutes = 12;
     full.Seconds = 40;
-    QTest::newRow("quotes go from the first five fields only")
-        << full
-        << QStringList { "7", "Audio", "Say Yes", "Al Green", "Writer", "12:40", "Arranger:Arr \"x\" ",
-               "A \"message\"" }
-        << "7|Audio|Say Yes|Al Green|Writer|12:40|Arranger:Arr \"x\" |A \"message\"|";
-
-    QTest::newRow("short seconds, no arranger or message")
-        << FakeCdTextReader::TextTrack(QStringLiteral("Song"), 3, 5)
-        << QStringList { "7", "Audio", "Song", "", "", "3:05", "", "" } << "7|Audio|Song|||3:05|||";
-
     CdTextTrack blankArranger = FakeCdTextReader::TextTrack(QStringLiteral("Long"), 65, 0);
     blankArranger.CDText->Arranger = QStringLiteral(" ");
     blankArranger.IsData = true;
-    QTest::newRow("blank arranger, data track, over an hour")
-        << blankArranger << QStringList { "7", "Data", "Long", "", "", "65:00", "", "" }
-        << "7|Data|Long|||65:00|||";
+    mReader->AddDrive(QStringLiteral("A"), false,
+        TextDisc(QStringLiteral("Album"),
+            { full, FakeCdTextReader::TextTrack(QStringLiteral("First|Song"), 3, 5), blankArranger }));
+    EntryWatch entry;
+    entry.Arm();
 
-    // The bar stays inside its field; only the shown line is ambiguous.
-    QTest::newRow("bar in a title") << FakeCdTextReader::TextTrack(QStringLiteral("First|Song"), 4, 0)
-                                    << QStringList { "7", "Audio", "First|Song", "", "", "4:00", "", "" }
-                                    << "7|Audio|First|Song|||4:00|||";
-}
+    const frmCDText& window = frmCDText::Load(nullptr);
 
-void tst_frmCDText::trackFields()
-{
-    QFETCH(CdTextTrack, track);
-    QFETCH(QStringList, fields);
-    QFETCH(QString, line);
-    QCOMPARE(CdTextTrackFields(7, track), fields);
-    QCOMPARE(CdTextTrackLine(fields), line);
+    QVERIFY(entry.shown);
+    QCOMPARE(Lines(window.List1),
+        (QStringList { "1|Audio|Say Yes|Al Green|Writer|12:40|Arranger:Arr \"x\" |A \"message\"|",
+            "2|Audio|First|Song|||3:05|||", "3|Data|Long|||65:00|||" }));
+    // The bar stays in its title when handed on.
+    const CdTextAlbumTrack& barred = window.Album().tracks.at(1);
+    QCOMPARE(barred.title, QStringLiteral("First|Song"));
+    QCOMPARE(barred.length, QStringLiteral("3:05"));
+    QVERIFY(barred.artist.isEmpty() && barred.messages.isEmpty());
 }
 
 void tst_frmCDText::driveEntryShowsTheDevicePath()
@@ -129,11 +142,12 @@ void tst_frmCDText::firstCapableDriveIsSelectedAndRead()
     mReader->AddDrive(QStringLiteral("New"), true,
         TextDisc(QStringLiteral("Album"), { FakeCdTextReader::TextTrack(QStringLiteral("One"), 3, 5) }));
     gCDDrive = QStringLiteral("/tmp/disc.cue");
+    EntryWatch entry;
+    entry.Arm();
 
     frmCDText& window = frmCDText::Load(nullptr);
 
     QCOMPARE(mReader->createdWith, QStringLiteral("/tmp/disc.cue"));
-    QVERIFY(gFromCDText);
     QCOMPARE(window.cbCDRoms->count(), 2);
     QCOMPARE(window.cbCDRoms->itemText(1), QStringLiteral("VENDOR New v.1.00  (/dev/sr1)"));
     QCOMPARE(window.cbCDRoms->currentIndex(), 1);
@@ -145,7 +159,9 @@ void tst_frmCDText::firstCapableDriveIsSelectedAndRead()
     QCOMPARE(window.lblArtistName->text(), QStringLiteral("The Band"));
     QCOMPARE(window.lblAlbumCode->text(), QStringLiteral("0123456789012"));
     QCOMPARE(Lines(window.List1), QStringList { "1|Audio|One|||3:05|||" });
-    QVERIFY(window.EntryWindowShown());
+    QVERIFY(entry.shown && entry.fromCdText && window.EntryWindowShown());
+    QCOMPARE(entry.title, QStringLiteral("Album"));
+    QCOMPARE(entry.firstTrack, QStringLiteral("One"));
 
     frmCDText::UnloadInstance();
     QVERIFY(!gFromCDText);
@@ -179,13 +195,18 @@ void tst_frmCDText::searchSelectsTheCapableDriveAgain()
     capable->disc
         = TextDisc(QStringLiteral("Later"), { FakeCdTextReader::TextTrack(QStringLiteral("One"), 1, 0) });
     mReader->calls.clear();
+    window.show();
+    EntryWatch entry;
+    entry.Arm();
     window.cmdReTest->click();
 
     QCOMPARE(window.cbCDRoms->currentIndex(), 1);
     QCOMPARE(mReader->calls, (QStringList { "Rescan", "GetDisc 1" }));
     QCOMPARE(window.lblAlbumName->text(), QStringLiteral("Later"));
     QVERIFY(window.lblNoCdTextFound->isHidden());
-    QVERIFY(window.EntryWindowShown());
+    QVERIFY(entry.shown && entry.ownerHidden);
+    QCOMPARE(entry.title, QStringLiteral("Later"));
+    QVERIFY(!window.isVisible()); // closed itself once the album was entered
 }
 
 void tst_frmCDText::searchWithoutCdTextSaysSo()
@@ -214,12 +235,14 @@ void tst_frmCDText::tracksWithoutCdTextAreNotNumbered()
             FakeCdTextReader::TextTrack(QStringLiteral("D"), 4, 0) });
     disc.CDText = DiscCdText {}; // empty disc texts still give the tracks
     mReader->AddDrive(QStringLiteral("A"), true, disc);
+    EntryWatch entry;
+    entry.Arm();
 
     frmCDText& window = frmCDText::Load(nullptr);
 
     QCOMPARE(Lines(window.List1),
         (QStringList { "1|Audio|A|||1:00|||", "2|Audio|B|||2:00|||", "3|Audio|D|||4:00|||" }));
-    QCOMPARE(window.TrackFields().size(), 3);
+    QCOMPARE(window.Album().tracks.size(), 3);
     QVERIFY(window.lblAlbumName->text().isEmpty() && window.lblAlbumCode->text().isEmpty());
 }
 
@@ -246,6 +269,7 @@ void tst_frmCDText::readerThatDoesNotStartLeavesTheButtonsIdle()
     QVERIFY(window.lblSupport->text().isEmpty());
     QVERIFY(window.lblNoCdTextFound->isHidden());
     QCOMPARE(drive->trayOpened + drive->trayClosed, 0);
+    QVERIFY(gFromCDText);
     frmCDText::UnloadInstance();
     const QStringList expected = creatable ? QStringList { "Initialize", "Uninitialize" } : QStringList {};
     QCOMPARE(mReader->calls, expected);
