@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -147,11 +146,16 @@ frmCDText::frmCDText(QWidget* parent)
     connect(cmdHelpCDText, &QPushButton::clicked, this, &frmCDText::cmdHelpCDText_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmCDText::cmdClose_Click);
 
-    // Room for the wrapped instruction and the "no CD-Text" line without the window growing when they appear.
+    // The instruction and the "no CD-Text" line keep their room while hidden, so
+    // the window is tall enough for both and nothing moves when they appear.
+    for (QLabel* label : { lblInsertaCD, lblNoCdTextFound }) {
+        QSizePolicy policy = label->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        label->setSizePolicy(policy);
+    }
     const int width = qMax(minimumSizeHint().width(), 460);
-    setMinimumWidth(width);
-    resize(width,
-        sizeHint().height() + lblInsertaCD->heightForWidth(width) + lblNoCdTextFound->sizeHint().height());
+    setMinimumSize(width, qMax(heightForWidth(width), sizeHint().height()));
+    resize(minimumSize());
 }
 
 frmCDText::~frmCDText()
