@@ -232,26 +232,32 @@ QString AlbumAddHelpHeading()
 QString AlbumAddHelpBody()
 {
     const QStringList paragraphs {
-        QStringLiteral("Change any information about the album, then press the SAVE button to add this album to "
-                       "your database.  If the artist name is not already in your database, the artist will also "
-                       "be added."),
-        QStringLiteral("PAY ATTENTION to the \"Sort by\" field.  In many cases you will need to change this field "
-                       "in order for the artist to sort under the letter you expect.  New artists will sort in the "
-                       "main list based on the value in this \"Sort by\" field.  If the artist is already in your "
-                       "database, adding a new album by that artist will not change the existing sort order, no "
-                       "matter what is specified in the \"Sort by\" field on this screen.  You must change existing "
-                       "artist sort orders by going to the Artist details screen."),
-        QStringLiteral("TO ADD NEW TRACKS: You must first press the \"Insert track\" button near the bottom of the "
-                       "screen.  Press that button once for each track you want to add.  THEN you can add the "
-                       "track titles (and ratings, notes and lyrics if you want) for each track you added."),
-        QStringLiteral("To delete a track, first click on that track in the grid on the left side of the screen, "
-                       "then press the \"Delete track\" button.  TO RE-NUMBER ALL TRACKS: Press the \"Move "
-                       "tracks\" button and then press the OK button on the next screen."),
-        QStringLiteral("To re-arrange the track order, press the \"Move tracks\" button.  This displays a screen "
-                       "where you can drag and drop tracks within the list."),
-        QStringLiteral("You can change a track title or duration on either the grid (on the left side) or on the "
-                       "Title or Duration text boxes (on the right side). You can change the track number on the "
-                       "Track text box on the right side only. "),
+        QStringLiteral(
+            "Change any information about the album, then press the SAVE button to add this album to "
+            "your database.  If the artist name is not already in your database, the artist will also "
+            "be added."),
+        QStringLiteral(
+            "PAY ATTENTION to the \"Sort by\" field.  In many cases you will need to change this field "
+            "in order for the artist to sort under the letter you expect.  New artists will sort in the "
+            "main list based on the value in this \"Sort by\" field.  If the artist is already in your "
+            "database, adding a new album by that artist will not change the existing sort order, no "
+            "matter what is specified in the \"Sort by\" field on this screen.  You must change existing "
+            "artist sort orders by going to the Artist details screen."),
+        QStringLiteral(
+            "TO ADD NEW TRACKS: You must first press the \"Insert track\" button near the bottom of the "
+            "screen.  Press that button once for each track you want to add.  THEN you can add the "
+            "track titles (and ratings, notes and lyrics if you want) for each track you added."),
+        QStringLiteral(
+            "To delete a track, first click on that track in the grid on the left side of the screen, "
+            "then press the \"Delete track\" button.  TO RE-NUMBER ALL TRACKS: Press the \"Move "
+            "tracks\" button and then press the OK button on the next screen."),
+        QStringLiteral(
+            "To re-arrange the track order, press the \"Move tracks\" button.  This displays a screen "
+            "where you can drag and drop tracks within the list."),
+        QStringLiteral(
+            "You can change a track title or duration on either the grid (on the left side) or on the "
+            "Title or Duration text boxes (on the right side). You can change the track number on the "
+            "Track text box on the right side only. "),
     };
     return paragraphs.join(QStringLiteral("\r\n\r\n"));
 }

@@ -38,7 +38,8 @@ namespace alv {
 
 namespace {
 
-const QString kArtistListTip = QStringLiteral("Click this button to choose from a list of artists in your database.");
+const QString kArtistListTip
+    = QStringLiteral("Click this button to choose from a list of artists in your database.");
 
 QLineEdit* Box(QWidget* parent, const char* name, int limit, const QString& tip = {})
 {
@@ -129,33 +130,34 @@ void frmAlbumAdd::BuildAlbumFields()
     QFont bold = cmdListAlbumArtists->font();
     bold.setBold(true);
     cmdListAlbumArtists->setFont(bold);
-    const QString sortTip = QStringLiteral("If artist not yet in your database, specify name you want artist sorted "
-                                           "by.  Ignored if artist already exists in your database.");
+    const QString sortTip
+        = QStringLiteral("If artist not yet in your database, specify name you want artist sorted "
+                         "by.  Ignored if artist already exists in your database.");
     txtSortBy = Box(this, "txtSortBy", 100, sortTip);
     lblSortby = label("lblSortby", QStringLiteral("Sort by:"));
     lblSortby->setToolTip(sortTip);
     txtAlbumTitle = Box(this, "txtAlbumTitle", 255);
     cmbLocation = Combo(this, "cmbLocation", false,
-                        QStringLiteral("Where is the disc containing this album?  You can add to this list.  See the "
-                                       "Edit menu."));
+        QStringLiteral("Where is the disc containing this album?  You can add to this list.  See the "
+                       "Edit menu."));
     txtJukeboxSlot = Box(this, "txtJukeboxSlot", 20,
-                         QStringLiteral("The slot in a player, changer, jukebox or shelf.  You must use leading zeros "
-                                        "for proper sorting, like 0001, 0002, etc."));
+        QStringLiteral("The slot in a player, changer, jukebox or shelf.  You must use leading zeros "
+                       "for proper sorting, like 0001, 0002, etc."));
     cmbLabel = Combo(this, "cmbLabel", true, QStringLiteral("Recording Label"), 100);
     cmbAlbumRating = Combo(this, "cmbAlbumRating", true,
-                           QStringLiteral("Give this album your rating of how good the overall album is, with 5 "
-                                          "stars being the highest."),
-                           10);
+        QStringLiteral("Give this album your rating of how good the overall album is, with 5 "
+                       "stars being the highest."),
+        10);
     cmbAlbumRating->addItems({ QStringLiteral("*"), QStringLiteral("**"), QStringLiteral("***"),
-                               QStringLiteral("****"), QStringLiteral("*****") });
+        QStringLiteral("****"), QStringLiteral("*****") });
     cmbAlbumRating->setCurrentIndex(-1);
     lblAlbumRatingText = label("lblAlbumRatingText", QStringLiteral("(1 to 5 stars)"));
     txtYear = Box(this, "txtYear", 7,
-                  QStringLiteral("The year this album was released.  You can also indicate month if you want, such "
-                                 "as 2001/08."));
+        QStringLiteral("The year this album was released.  You can also indicate month if you want, such "
+                       "as 2001/08."));
     cmbMediaType = Combo(this, "cmbMediaType", false,
-                         QStringLiteral("What recording media contains this album?  You can add to this list.  See "
-                                        "the Edit menu."));
+        QStringLiteral("What recording media contains this album?  You can add to this list.  See "
+                       "the Edit menu."));
     txtNumberInSet = Box(this, "txtNumberInSet", 2, QStringLiteral("Disc number in the set"));
     txtTotalInSet = Box(this, "txtTotalInSet", 2, QStringLiteral("Total number of discs in the set."));
     for (QLineEdit* set : { txtNumberInSet, txtTotalInSet }) {
@@ -164,8 +166,8 @@ void frmAlbumAdd::BuildAlbumFields()
         set->setMaximumWidth(40);
     }
     cmbGenre = Combo(this, "cmbGenre", false, QStringLiteral("The main music genre for this album."));
-    cmbSubGenre = Combo(this, "cmbSubGenre", false,
-                        QStringLiteral("The sub-category of music within the main music genre."));
+    cmbSubGenre = Combo(
+        this, "cmbSubGenre", false, QStringLiteral("The sub-category of music within the main music genre."));
     cmbSubGenre->installEventFilter(this);
 
     auto* artistRow = new QHBoxLayout;
@@ -232,10 +234,12 @@ void frmAlbumAdd::BuildTrackFields()
     txtTrackArtist = Box(this, "txtTrackArtist", 100);
     cmdListTrackArtists = Button(this, "cmdListTrackArtists", QStringLiteral("..."), kArtistListTip);
     cmdListTrackArtists->setFont(cmdListAlbumArtists->font());
+    for (QPushButton* dots : { cmdListAlbumArtists, cmdListTrackArtists })
+        dots->setMaximumWidth(dots->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
     txtTrackComposer = Box(this, "txtTrackComposer", 150);
     cmbTrackRating = Combo(this, "cmbTrackRating", true, {}, 10);
     cmbTrackRating->addItems({ QStringLiteral("*"), QStringLiteral("**"), QStringLiteral("***"),
-                               QStringLiteral("****"), QStringLiteral("*****") });
+        QStringLiteral("****"), QStringLiteral("*****") });
     lblRatingText = new QLabel(QStringLiteral("(1 to 5 stars)"), this);
     lblRatingText->setObjectName(QStringLiteral("lblRatingText"));
     txtBPM = Box(this, "txtBPM", 10);
@@ -243,8 +247,10 @@ void frmAlbumAdd::BuildTrackFields()
     txtTrackNotes->setObjectName(QStringLiteral("txtTrackNotes"));
     txtLyrics = new QPlainTextEdit(this);
     txtLyrics->setObjectName(QStringLiteral("txtLyrics"));
+    for (QPlainTextEdit* text : { txtTrackNotes, txtLyrics })
+        text->setMinimumHeight(text->fontMetrics().lineSpacing() * 3);
     txtMusicFileName = Box(this, "txtMusicFileName", 255,
-                           QStringLiteral("Name of .mp3, .wav, .wma file, etc., containing this song."));
+        QStringLiteral("Name of .mp3, .wav, .wma file, etc., containing this song."));
     auto* trackRow = new QHBoxLayout;
     trackRow->addWidget(txtTrack);
     trackRow->addWidget(new QLabel(QStringLiteral("Duration:"), this));
@@ -275,13 +281,14 @@ void frmAlbumAdd::BuildTrackFields()
 
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
-    cmdAddNew = Button(this, "cmdAddNew", QStringLiteral("&Insert track"), QStringLiteral("Add a new track to this album."));
+    cmdAddNew = Button(
+        this, "cmdAddNew", QStringLiteral("&Insert track"), QStringLiteral("Add a new track to this album."));
     cmdTrackDelete = Button(this, "cmdTrackDelete", QStringLiteral("&Delete track"),
-                            QStringLiteral("Deletes the current track."));
+        QStringLiteral("Deletes the current track."));
     cmdTrackArrange = Button(this, "cmdTrackArrange", QStringLiteral("&Move tracks"),
-                             QStringLiteral("Displays screen for re-arranging track order."));
+        QStringLiteral("Displays screen for re-arranging track order."));
     cmdSave = Button(this, "cmdSave", QStringLiteral("&Save"),
-                     QStringLiteral("Saves this album and tracks to your database."));
+        QStringLiteral("Saves this album and tracks to your database."));
     cmdClose = Button(this, "cmdClose", QStringLiteral("&Close"), QStringLiteral("Closes this window"));
     cmdHelp = Button(this, "cmdHelp", QStringLiteral("&Help"));
     for (QPushButton* b : { cmdAddNew, cmdTrackDelete, cmdTrackArrange })
@@ -310,26 +317,28 @@ void frmAlbumAdd::Connect()
     connect(cmbGenre, &QComboBox::currentTextChanged, this, &frmAlbumAdd::cmbGenre_Click);
     connect(cmbAlbumRating, &QComboBox::currentTextChanged, this, &frmAlbumAdd::cmbAlbumRating_Change);
     connect(cmbTrackRating, &QComboBox::currentTextChanged, this,
-            [this](const QString& text) { lblRatingText->setText(RatingCaption(text)); });
-    connect(cmbMediaType, &QComboBox::currentTextChanged, this, [](const QString& text) { gLastMediaType = text; });
-    connect(cmbLocation, &QComboBox::currentTextChanged, this, [](const QString& text) { gLastLocation = text; });
+        [this](const QString& text) { lblRatingText->setText(RatingCaption(text)); });
+    connect(cmbMediaType, &QComboBox::currentTextChanged, this,
+        [](const QString& text) { gLastMediaType = text; });
+    connect(
+        cmbLocation, &QComboBox::currentTextChanged, this, [](const QString& text) { gLastLocation = text; });
     mLeaveChecks->Add(txtNumberInSet, [this] { return SetNumberCheck(txtNumberInSet, DiscNumberInvalid()); });
     mLeaveChecks->Add(txtTotalInSet, [this] { return SetNumberCheck(txtTotalInSet, DiscTotalInvalid()); });
     for (QWidget* w : { static_cast<QWidget*>(cmdSave), static_cast<QWidget*>(cmdClose),
-                        static_cast<QWidget*>(cmdHelp), static_cast<QWidget*>(cmdAddNew),
-                        static_cast<QWidget*>(cmdTrackDelete), static_cast<QWidget*>(cmdTrackArrange) })
+             static_cast<QWidget*>(cmdHelp), static_cast<QWidget*>(cmdAddNew),
+             static_cast<QWidget*>(cmdTrackDelete), static_cast<QWidget*>(cmdTrackArrange) })
         mLeaveChecks->Guard(w);
     // The pick list hides when another box is clicked or focused.
     for (QWidget* w : { static_cast<QWidget*>(txtAlbumArtist), static_cast<QWidget*>(txtAlbumTitle),
-                        static_cast<QWidget*>(txtSortBy), static_cast<QWidget*>(txtJukeboxSlot),
-                        static_cast<QWidget*>(txtYear), static_cast<QWidget*>(txtNumberInSet),
-                        static_cast<QWidget*>(txtTotalInSet), static_cast<QWidget*>(txtTrack),
-                        static_cast<QWidget*>(txtTrackTitle), static_cast<QWidget*>(txtDuration),
-                        static_cast<QWidget*>(txtTrackArtist), static_cast<QWidget*>(txtTrackComposer),
-                        static_cast<QWidget*>(txtBPM), static_cast<QWidget*>(txtMusicFileName),
-                        static_cast<QWidget*>(cmbAlbumRating), static_cast<QWidget*>(cmbGenre),
-                        static_cast<QWidget*>(cmbLabel), static_cast<QWidget*>(cmbLocation),
-                        static_cast<QWidget*>(cmbTrackRating), static_cast<QWidget*>(cmbMediaType) })
+             static_cast<QWidget*>(txtSortBy), static_cast<QWidget*>(txtJukeboxSlot),
+             static_cast<QWidget*>(txtYear), static_cast<QWidget*>(txtNumberInSet),
+             static_cast<QWidget*>(txtTotalInSet), static_cast<QWidget*>(txtTrack),
+             static_cast<QWidget*>(txtTrackTitle), static_cast<QWidget*>(txtDuration),
+             static_cast<QWidget*>(txtTrackArtist), static_cast<QWidget*>(txtTrackComposer),
+             static_cast<QWidget*>(txtBPM), static_cast<QWidget*>(txtMusicFileName),
+             static_cast<QWidget*>(cmbAlbumRating), static_cast<QWidget*>(cmbGenre),
+             static_cast<QWidget*>(cmbLabel), static_cast<QWidget*>(cmbLocation),
+             static_cast<QWidget*>(cmbTrackRating), static_cast<QWidget*>(cmbMediaType) })
         w->installEventFilter(this);
 }
 
@@ -359,7 +368,8 @@ std::optional<Error> frmAlbumAdd::FillLists()
         return e;
     cmbGenre->setCurrentIndex(-1);
     mListedGenre.clear();
-    if (auto e = AddRows(cmbMediaType, QStringLiteral("SELECT MediaType FROM tblMediaType ORDER BY ListOrder")))
+    if (auto e
+        = AddRows(cmbMediaType, QStringLiteral("SELECT MediaType FROM tblMediaType ORDER BY ListOrder")))
         return e;
     cmbMediaType->setCurrentIndex(IsBlank(gLastMediaType) ? -1 : FindNoCase(cmbMediaType, gLastMediaType));
     const QString lastLocation = gLastLocation;
@@ -367,7 +377,8 @@ std::optional<Error> frmAlbumAdd::FillLists()
         return e;
     const int home = cmbLocation->findText(QStringLiteral("Home"), Qt::MatchExactly | Qt::MatchCaseSensitive);
     cmbLocation->addItem(QStringLiteral(" "));
-    if (auto e = AddRows(cmbLabel, QStringLiteral("SELECT DISTINCT Label FROM tblAlbums ORDER BY Label"), true))
+    if (auto e
+        = AddRows(cmbLabel, QStringLiteral("SELECT DISTINCT Label FROM tblAlbums ORDER BY Label"), true))
         return e;
     cmbLabel->addItem(QStringLiteral(" "));
     cmbLabel->setCurrentIndex(-1);
@@ -386,23 +397,30 @@ void frmAlbumAdd::BindTracks()
     for (int c = 0; c < record.count(); ++c) {
         const QString name = record.fieldName(c);
         const bool shown = name == QLatin1String("TrackID") || name == QLatin1String("Title")
-                           || name == QLatin1String("Duration");
+            || name == QLatin1String("Duration");
         DBGridTracks->setColumnHidden(c, !shown);
     }
-    DataTracks->setHeaderData(record.indexOf(QStringLiteral("TrackID")), Qt::Horizontal, QStringLiteral("Track"));
+    DataTracks->setHeaderData(
+        record.indexOf(QStringLiteral("TrackID")), Qt::Horizontal, QStringLiteral("Track"));
     mMapper->setModel(DataTracks);
     const QList<std::pair<QWidget*, const char*>> bound {
-        { txtTrack, "TrackID" },           { txtTrackTitle, "Title" },         { txtDuration, "Duration" },
-        { txtTrackArtist, "ArtistFullName" }, { txtTrackComposer, "Composer" }, { txtBPM, "TitleThe" },
-        { txtTrackNotes, "Notes" },        { txtLyrics, "Lyrics" },            { txtMusicFileName, "FileName" },
+        { txtTrack, "TrackID" },
+        { txtTrackTitle, "Title" },
+        { txtDuration, "Duration" },
+        { txtTrackArtist, "ArtistFullName" },
+        { txtTrackComposer, "Composer" },
+        { txtBPM, "TitleThe" },
+        { txtTrackNotes, "Notes" },
+        { txtLyrics, "Lyrics" },
+        { txtMusicFileName, "FileName" },
     };
     for (const auto& [widget, column] : bound)
         mMapper->addMapping(widget, record.indexOf(QLatin1String(column)));
     mMapper->addMapping(cmbTrackRating, record.indexOf(QStringLiteral("Rating")), "currentText");
     connect(DBGridTracks->selectionModel(), &QItemSelectionModel::currentRowChanged, mMapper,
-            &QDataWidgetMapper::setCurrentModelIndex, Qt::UniqueConnection);
+        &QDataWidgetMapper::setCurrentModelIndex, Qt::UniqueConnection);
     connect(mMapper, &QDataWidgetMapper::currentIndexChanged, this, &frmAlbumAdd::DataTracks_Reposition,
-            Qt::UniqueConnection);
+        Qt::UniqueConnection);
     mMapper->toFirst();
     if (DataTracks->rowCount() > 0)
         DBGridTracks->selectRow(mMapper->currentIndex());
@@ -413,11 +431,11 @@ void frmAlbumAdd::DataTracks_Reposition()
 {
     const bool rows = DataTracks->rowCount() > 0;
     for (QWidget* w : { static_cast<QWidget*>(txtTrack), static_cast<QWidget*>(txtDuration),
-                        static_cast<QWidget*>(txtTrackArtist), static_cast<QWidget*>(txtTrackComposer),
-                        static_cast<QWidget*>(txtTrackTitle), static_cast<QWidget*>(cmbTrackRating),
-                        static_cast<QWidget*>(txtBPM), static_cast<QWidget*>(txtTrackNotes),
-                        static_cast<QWidget*>(txtLyrics), static_cast<QWidget*>(txtMusicFileName),
-                        static_cast<QWidget*>(lblRatingText), static_cast<QWidget*>(cmdListTrackArtists) })
+             static_cast<QWidget*>(txtTrackArtist), static_cast<QWidget*>(txtTrackComposer),
+             static_cast<QWidget*>(txtTrackTitle), static_cast<QWidget*>(cmbTrackRating),
+             static_cast<QWidget*>(txtBPM), static_cast<QWidget*>(txtTrackNotes),
+             static_cast<QWidget*>(txtLyrics), static_cast<QWidget*>(txtMusicFileName),
+             static_cast<QWidget*>(lblRatingText), static_cast<QWidget*>(cmdListTrackArtists) })
         w->setEnabled(rows);
     cmdTrackDelete->setEnabled(rows);
     cmdTrackArrange->setEnabled(rows);
@@ -448,8 +466,8 @@ void frmAlbumAdd::cmbGenre_Click()
         cmbSubGenre->clear();
         QSqlQuery query(gDB);
         if (auto e = Exec(query,
-                          QStringLiteral("SELECT GenreChild FROM tblGenre WHERE GenreParent = ? ORDER BY GenreChild"),
-                          { genre }))
+                QStringLiteral("SELECT GenreChild FROM tblGenre WHERE GenreParent = ? ORDER BY GenreChild"),
+                { genre }))
             ShowMessage({ {}, e->description });
         else
             while (query.next())
@@ -496,7 +514,8 @@ void frmAlbumAdd::cmdListTrackArtists_Click()
     }
     while (query.next()) {
         const QString the = query.value(1).toString();
-        lbTrackArtists->addItem((IsBlank(the) ? QString() : QStringLiteral("The ")) + query.value(0).toString());
+        lbTrackArtists->addItem(
+            (IsBlank(the) ? QString() : QStringLiteral("The ")) + query.value(0).toString());
     }
     Hourglass::SetNormal();
     lbTrackArtists->show();
@@ -572,9 +591,10 @@ void frmAlbumAdd::cmdAddNew_Click()
         return;
     }
     const qint64 last = query.next() ? query.value(0).toLongLong() : 0;
-    if (auto e = Exec(gDB, QStringLiteral("INSERT INTO tblTracksTemp (AlbumID, TrackID, ArtistID, Title) "
-                                          "VALUES (0, ?, 0, '')"),
-                      { last + 1 })) {
+    if (auto e = Exec(gDB,
+            QStringLiteral("INSERT INTO tblTracksTemp (AlbumID, TrackID, ArtistID, Title) "
+                           "VALUES (0, ?, 0, '')"),
+            { last + 1 })) {
         ShowMessage({ {}, e->description });
         return;
     }
