@@ -177,6 +177,7 @@ public slots:
     // The batch disc entry window, modal over this one.
     void cmdAutoInput_Click();
     void mnuLookupInsertCD_Click();
+    void mnuLookupCDText_Click();
     void mnuHelpUsing_Click();
     void mnuHelpCDDB_Click();
     void mnuHelpAboutAlbumvault_Click();

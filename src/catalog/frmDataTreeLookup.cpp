@@ -11,6 +11,7 @@
 #include "lookup/DiscLookup.h"
 #include "lookup/DiscSave.h"
 #include "lookup/frmAutoInput.h"
+#include "lookup/frmCDText.h"
 #include "platform/ui/Hourglass.h"
 
 namespace alv {
@@ -69,6 +70,11 @@ void frmDataTree::cmdAutoInput_Click()
 void frmDataTree::mnuLookupInsertCD_Click()
 {
     cmdAutoInput_Click();
+}
+
+void frmDataTree::mnuLookupCDText_Click()
+{
+    frmCDText::Open(this);
 }
 
 void frmDataTree::mnuEditDiscInfo_Click()

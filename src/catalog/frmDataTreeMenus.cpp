@@ -103,7 +103,8 @@ void frmDataTree::BuildMenus()
     mnuLookup = menu("mnuLookup", QStringLiteral("&Lookup"));
     mnuLookupInsertCD = item(mnuLookup, "mnuLookupInsertCD", QStringLiteral("Lookup from Internet by inserting CDs..."),
                              {}, &frmDataTree::mnuLookupInsertCD_Click);
-    mnuLookupCDText = item(mnuLookup, "mnuLookupCDText", QStringLiteral("Lookup from CD-Text (if present on CD)..."));
+    mnuLookupCDText = item(mnuLookup, "mnuLookupCDText", QStringLiteral("Lookup from CD-Text (if present on CD)..."),
+                           {}, &frmDataTree::mnuLookupCDText_Click);
 
     mnuPlayLists = bar->addAction(QStringLiteral("&PlayLists"));
     mnuPlayLists->setObjectName(QStringLiteral("mnuPlayLists"));

@@ -3,7 +3,11 @@
 #include "app/globals.h"
 #include "catalog/CatalogTree.h"
 #include "catalog/frmDataTree.h"
+#include "lookup/frmAlbumAdd.h"
+#include "lookup/frmCDText.h"
 #include "support/FakeCdDevice.h"
+#include "support/FakeCdImage.h"
+#include "support/FakeCdTextReader.h"
 #include "support/FakeCddbControl.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
@@ -13,6 +17,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -65,6 +72,7 @@ private slots:
     void editMenuCommandsRunOnTheWindowsDrive();
     void optionWindowsOwnedByTheMainWindow_data();
     void optionWindowsOwnedByTheMainWindow();
+    void cdTextImageIsEnteredFromTheLookupMenu();
 
 private:
     frmDataTree& Window() { return frmDataTree::Instance(); }
@@ -170,6 +178,8 @@ void tst_frmDataTreeLookup::optionWindowsOwnedByTheMainWindow_data()
                            << "ProxyInfo";
     QTest::newRow("CDDB") << "mnuHelpCDDB"
                           << "frmAboutCDDB";
+    QTest::newRow("CD-Text") << "mnuLookupCDText"
+                             << "frmCDText";
 }
 
 void tst_frmDataTreeLookup::optionWindowsOwnedByTheMainWindow()
@@ -178,6 +188,9 @@ void tst_frmDataTreeLookup::optionWindowsOwnedByTheMainWindow()
     QFETCH(QString, window);
     test::FakeCdDriveList drives(
         { { QStringLiteral("/dev/sr0"), QStringLiteral("HL-DT-ST"), QStringLiteral("DVDRAM GH24NSD1") } });
+    test::FakeCdTextReader reader; // a drive without a disc keeps the CD-Text window up
+    reader.AddDrive(QStringLiteral("DVDRAM GH24NSD1"), true);
+    reader.Install();
     mCddb->options.ProxyServer = QStringLiteral("proxy.lan");
     qputenv("http_proxy", "http://cache.example:8080/"); // the proxy window's hint shown as well
     Window().show();
@@ -209,6 +222,45 @@ void tst_frmDataTreeLookup::optionWindowsOwnedByTheMainWindow()
         qPrintable(QStringLiteral("centred at %1,%2").arg(centre.x()).arg(centre.y())));
     QCOMPARE(cutAtFirst.join(u','), QString());
     QCOMPARE(cutWhenSmallest.join(u','), QString());
+}
+
+// The whole road with the real reader: a CD-Text image chosen as the CD drive
+// is read, corrected in the entry window and saved into the tree.
+void tst_frmDataTreeLookup::cdTextImageIsEnteredFromTheLookupMenu()
+{
+    QTemporaryDir dir;
+    gCDDrive = test::WriteCueImage(dir.path(), QStringLiteral("burned"),
+        { { 13500, true, { QStringLiteral("TITLE \"Morning|Light\"") } },
+            { 9000, true, { QStringLiteral("TITLE \"Evening\""), QStringLiteral("PERFORMER \"Guest\"") } } },
+        { { QStringLiteral("TITLE \"Burned Album\""), QStringLiteral("PERFORMER \"Home Band\"") }, {} });
+    Window().show();
+
+    QString titleShown;
+    QString firstTrack;
+    bool waitGone = false;
+    WhenModal([&](QWidget* opened) {
+        auto* entry = qobject_cast<frmAlbumAdd*>(opened);
+        QVERIFY(entry);
+        waitGone = !frmWait::IsLoaded();
+        titleShown = entry->txtAlbumTitle->text();
+        firstTrack = entry->txtTrackTitle->text();
+        entry->txtAlbumTitle->setText(QStringLiteral("Burned Album (corrected)"));
+        entry->cmdSave->click();
+    });
+    Window().mnuLookupCDText->trigger();
+    gCDDrive.clear();
+
+    QCOMPARE(titleShown, QStringLiteral("Burned Album"));
+    QCOMPARE(firstTrack, QStringLiteral("Morning|Light"));
+    QVERIFY(waitGone);
+    QCOMPARE(mSeams->prompter.messages.size(), 1);
+    QCOMPARE(mSeams->prompter.messages.first().title, QStringLiteral("Album added"));
+    QVERIFY(!frmCDText::IsLoaded());
+    QVERIFY(!gFromCDText);
+    QCOMPARE(mCollection->Value(QStringLiteral("SELECT Title FROM tblAlbums")).toString(),
+        QStringLiteral("Burned Album (corrected)"));
+    QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblTracks")).toInt(), 2);
+    QVERIFY(Window().Tree().FindByKey(QStringLiteral("AlbumID=1")));
 }
 
 QTEST_MAIN(tst_frmDataTreeLookup)

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "lookup/AlbumEntry.h"
+#include "lookup/CdTextAlbum.h"
+#include "platform/ui/SingleInstance.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDataWidgetMapper;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QSqlTableModel;
+class QTableView;
+
+namespace alv {
+
+class LeaveChecks;
+
+// Reviews and completes an album read from a disc's CD-Text before it enters
+// the collection: the album fields, the staged tracks in tblTracksTemp shown
+// by a grid and the track boxes, Save (artist, album and tracks in one
+// transaction, then the tree rebuilt) and Close (nothing added).
+class frmAlbumAdd : public QDialog, public SingleInstance<frmAlbumAdd> {
+    Q_OBJECT
+
+public:
+    // Loads a new window from `album` (while gFromCDText is true), shows it
+    // modally without an owner and drops it when it has closed. The caller
+    // hides its own window first.
+    static void OpenFromCdText(const CdTextAlbum& album);
+
+    // Fills the lists and boxes and stages the tracks.
+    void Form_Load(const CdTextAlbum& album);
+
+    // The album length of the staged rows ("0" when none has a length).
+    QString AddTrackTimes();
+
+    QLineEdit* txtAlbumArtist = nullptr;
+    QPushButton* cmdListAlbumArtists = nullptr;
+    QLabel* lblSortby = nullptr;
+    QLineEdit* txtSortBy = nullptr;
+    QLineEdit* txtAlbumTitle = nullptr;
+    QComboBox* cmbLocation = nullptr;
+    QLineEdit* txtJukeboxSlot = nullptr;
+    QComboBox* cmbLabel = nullptr;
+    QComboBox* cmbAlbumRating = nullptr;
+    QLabel* lblAlbumRatingText = nullptr;
+    QLineEdit* txtYear = nullptr;
+    QComboBox* cmbMediaType = nullptr;
+    QLineEdit* txtNumberInSet = nullptr;
+    QLineEdit* txtTotalInSet = nullptr;
+    QComboBox* cmbGenre = nullptr;
+    QComboBox* cmbSubGenre = nullptr;
+
+    QTableView* DBGridTracks = nullptr;
+    QSqlTableModel* DataTracks = nullptr;
+    QDataWidgetMapper* mMapper = nullptr;
+    QLineEdit* txtTrack = nullptr;
+    QLineEdit* txtTrackTitle = nullptr;
+    QLineEdit* txtDuration = nullptr;
+    QLineEdit* txtTrackArtist = nullptr;
+    QPushButton* cmdListTrackArtists = nullptr;
+    QLineEdit* txtTrackComposer = nullptr;
+    QComboBox* cmbTrackRating = nullptr;
+    QLabel* lblRatingText = nullptr;
+    QLineEdit* txtBPM = nullptr;
+    QPlainTextEdit* txtTrackNotes = nullptr;
+    QPlainTextEdit* txtLyrics = nullptr;
+    QLineEdit* txtMusicFileName = nullptr;
+
+    QListWidget* lbTrackArtists = nullptr;
+
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QPushButton* cmdAddNew = nullptr;
+    QPushButton* cmdTrackDelete = nullptr;
+    QPushButton* cmdTrackArrange = nullptr;
+
+public slots:
+    void cmdSave_Click();
+    void cmdClose_Click();
+    void cmdHelp_Click();
+    void cmbGenre_Click();
+    void cmbSubGenre_DropDown();
+    void cmbAlbumRating_Change();
+    void cmdListAlbumArtists_Click();
+    void cmdListTrackArtists_Click();
+    void lbTrackArtists_DblClick();
+    void cmdAddNew_Click();
+    void cmdTrackDelete_Click();
+    void cmdTrackArrange_Click();
+    void HideArtistList();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class SingleInstance<frmAlbumAdd>;
+    explicit frmAlbumAdd(QWidget* parent = nullptr);
+    void BuildAlbumFields();
+    void BuildTrackFields();
+    void Connect();
+    std::optional<Error> FillLists();
+    void BindTracks();
+    void DataTracks_Reposition();
+    bool SetNumberCheck(QLineEdit* box, const Message& refusal);
+    void PickArtist(bool moveFocus);
+    AlbumEntry Entry() const;
+
+    QString mListedGenre;
+    QString mCatalogNumber;
+    LeaveChecks* mLeaveChecks = nullptr;
+};
+
+} // namespace alv

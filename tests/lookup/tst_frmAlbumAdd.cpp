@@ -1,0 +1,298 @@
+#include "app/Procedures.h"
+#include "app/globals.h"
+#include "catalog/frmDataTree.h"
+#include "details/TrackRules.h"
+#include "lookup/frmAlbumAdd.h"
+#include "support/FakeSeams.h"
+#include "support/TestCollection.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDataWidgetMapper>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlTableModel>
+#include <QTest>
+#include <QTimer>
+
+using namespace alv;
+using alv::test::FakeSeams;
+using alv::test::RowTexts;
+using alv::test::TestCollection;
+
+namespace {
+
+CdTextAlbum Disc(const QList<int>& numbers = { 1, 2, 3 })
+{
+    CdTextAlbum album { QStringLiteral("Mira Holt"), QStringLiteral("Tides"), QStringLiteral("0123"), {} };
+    for (int n : numbers)
+        album.tracks.append(
+            MakeCdTextTrack(n, false, QStringLiteral("Song %1").arg(n), {}, {}, 3, 30, {}, {}));
+    return album;
+}
+
+} // namespace
+
+class tst_frmAlbumAdd : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void locationChoice_data();
+    void locationChoice();
+    void listsEndWithSingleBlank();
+    void ratingCaption_data();
+    void ratingCaption();
+    void subGenresReloadOnlyForAnotherGenre();
+    void setNumberChecks();
+    void insertNumbersAfterHighest_data();
+    void insertNumbersAfterHighest();
+    void deleteAndHiding();
+    void rearrangeClearsFlag();
+    void artistPickList();
+    void saveWritesPendingEditAndCloses();
+    void secondLoadEmptiesStaging();
+
+private:
+    frmAlbumAdd& Load(const CdTextAlbum& album = Disc());
+    QStringList Staged() const;
+    std::unique_ptr<FakeSeams> mSeams;
+    std::unique_ptr<TestCollection> mCollection;
+};
+
+void tst_frmAlbumAdd::initTestCase()
+{
+    test::UseTestEnvironment();
+    SetLetterPrefixMeasure([](const QString&) { return 90.0; });
+}
+
+void tst_frmAlbumAdd::init()
+{
+    mSeams = std::make_unique<FakeSeams>();
+    mCollection = std::make_unique<TestCollection>();
+    mCollection->Run(QStringLiteral("DELETE FROM tblLocation"));
+    mCollection->Run(
+        QStringLiteral("INSERT INTO tblLocation (ListOrder, Location) VALUES (1, 'Car'), (2, 'Home')"));
+    gFromCDText = true;
+    gLastLocation.clear();
+    gLastMediaType.clear();
+}
+
+void tst_frmAlbumAdd::cleanup()
+{
+    frmAlbumAdd::UnloadInstance();
+    frmDataTree::UnloadInstance();
+    mCollection.reset();
+    mSeams.reset();
+}
+
+frmAlbumAdd& tst_frmAlbumAdd::Load(const CdTextAlbum& album)
+{
+    frmAlbumAdd& window = frmAlbumAdd::Instance();
+    window.Form_Load(album);
+    return window;
+}
+
+QStringList tst_frmAlbumAdd::Staged() const
+{
+    return RowTexts(
+        mCollection->Db(), QStringLiteral("SELECT TrackID, Title FROM tblTracksTemp ORDER BY TrackID"));
+}
+
+void tst_frmAlbumAdd::locationChoice_data()
+{
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<bool>("withHome");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("last in other case") << "car" << true << "Car";
+    QTest::newRow("home in lower case") << "home" << true << "Home";
+    QTest::newRow("unknown falls back to Home") << "Attic" << true << "Home";
+    QTest::newRow("no Home, no last") << "" << false << "";
+}
+
+void tst_frmAlbumAdd::locationChoice()
+{
+    QFETCH(QString, last);
+    QFETCH(bool, withHome);
+    QFETCH(QString, chosen);
+    if (!withHome)
+        mCollection->Run(QStringLiteral("UPDATE tblLocation SET Location = 'home' WHERE Location = 'Home'"));
+    gLastLocation = last;
+    QCOMPARE(Load().cmbLocation->currentText(), chosen);
+}
+
+void tst_frmAlbumAdd::listsEndWithSingleBlank()
+{
+    mCollection->AddAlbum(mCollection->AddArtist(QStringLiteral("A")), QStringLiteral("X"));
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET Label = 'Blue'"));
+    frmAlbumAdd& w = Load();
+    QCOMPARE(w.cmbLocation->itemText(w.cmbLocation->count() - 1), QStringLiteral(" "));
+    QCOMPARE(w.cmbLabel->itemText(0), QStringLiteral("Blue"));
+    QCOMPARE(w.cmbLabel->itemText(w.cmbLabel->count() - 1), QStringLiteral(" "));
+    QCOMPARE(w.txtSortBy->text(), QStringLiteral("holt mira"));
+    QCOMPARE(w.lbTrackArtists->isVisible(), false);
+    QCOMPARE(w.cmbLabel->lineEdit()->maxLength(), 100);
+    QCOMPARE(w.cmbAlbumRating->lineEdit()->maxLength(), 10);
+}
+
+void tst_frmAlbumAdd::ratingCaption_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("one star") << "*"
+                              << "1 star";
+    QTest::newRow("five") << "*****"
+                          << "5 stars";
+    QTest::newRow("text") << "abc"
+                          << "1 to 5 stars";
+}
+
+void tst_frmAlbumAdd::ratingCaption()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, caption);
+    frmAlbumAdd& w = Load();
+    w.cmbAlbumRating->setEditText(typed);
+    QCOMPARE(w.lblAlbumRatingText->text(), caption);
+}
+
+void tst_frmAlbumAdd::subGenresReloadOnlyForAnotherGenre()
+{
+    mCollection->Run(QStringLiteral("DELETE FROM tblGenre"));
+    mCollection->Run(
+        QStringLiteral("INSERT INTO tblGenre (GenreParent, GenreChild) VALUES ('Folk', 'Celtic'), "
+                       "('Rock', 'Punk'), ('Rock', 'Indie')"));
+    frmAlbumAdd& w = Load();
+    QCOMPARE(w.cmbGenre->count(), 2);
+    w.cmbSubGenre_DropDown();
+    QCOMPARE(mSeams->prompter.messages, QList<Message> { NoGenreSelected() });
+    w.cmbGenre->setCurrentIndex(0);
+    const int listed = w.cmbSubGenre->count();
+    w.cmbSubGenre->addItem(QStringLiteral("marker"));
+    w.cmbGenre_Click(); // same genre: the list stays
+    QCOMPARE(w.cmbSubGenre->count(), listed + 1);
+    w.cmbGenre->setCurrentIndex(1);
+    QCOMPARE(w.cmbSubGenre->count(), 2);
+    QCOMPARE(w.cmbSubGenre->itemText(0), QStringLiteral("Indie"));
+}
+
+void tst_frmAlbumAdd::setNumberChecks()
+{
+    frmAlbumAdd& w = Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.txtTotalInSet->setText(QStringLiteral("x"));
+    w.txtTotalInSet->setFocus();
+    w.cmdSave_Click();
+    QCOMPARE(mSeams->prompter.messages, QList<Message> { DiscTotalInvalid() });
+    QVERIFY(w.txtTotalInSet->hasFocus());
+    QCOMPARE(mCollection->Value(QStringLiteral("SELECT COUNT(*) FROM tblAlbums")).toInt(), 0);
+    w.txtTotalInSet->clear(); // an empty box passes and is saved as 1
+    w.cmdSave_Click();
+    QCOMPARE(mSeams->prompter.messages.last().title, QStringLiteral("Album added"));
+    QCOMPARE(mCollection->Value(QStringLiteral("SELECT TotalInSet FROM tblAlbums")).toInt(), 1);
+}
+
+void tst_frmAlbumAdd::insertNumbersAfterHighest_data()
+{
+    QTest::addColumn<QList<int>>("numbers");
+    QTest::addColumn<QString>("added");
+    QTest::newRow("empty") << QList<int> {} << "1|";
+    QTest::newRow("after a gap") << QList<int> { 1, 2, 5 } << "6|";
+}
+
+void tst_frmAlbumAdd::insertNumbersAfterHighest()
+{
+    QFETCH(QList<int>, numbers);
+    QFETCH(QString, added);
+    frmAlbumAdd& w = Load(Disc(numbers));
+    QCOMPARE(w.cmdTrackDelete->isEnabled(), !numbers.isEmpty());
+    w.cmdAddNew_Click();
+    QCOMPARE(Staged().last(), added);
+    QCOMPARE(w.txtTrack->text(), added.chopped(1));
+    QVERIFY(w.cmdTrackDelete->isEnabled());
+}
+
+void tst_frmAlbumAdd::deleteAndHiding()
+{
+    frmAlbumAdd& w = Load(Disc({ 1, 2 }));
+    mSeams->prompter.answers = { MsgResult::No, MsgResult::Yes, MsgResult::Yes };
+    w.cmdTrackDelete_Click();
+    QCOMPARE(Staged().size(), 2);
+    QCOMPARE(mSeams->prompter.messages.last(), ConfirmTrackDelete(QStringLiteral("1")));
+    w.cmdTrackDelete_Click();
+    QCOMPARE(Staged(), QStringList { QStringLiteral("2|Song 2") });
+    QCOMPARE(w.txtTrack->text(), QStringLiteral("2"));
+    w.cmdTrackDelete_Click();
+    QVERIFY(Staged().isEmpty());
+    QVERIFY(!w.cmdTrackDelete->isEnabled());
+    QVERIFY(!w.cmdTrackArrange->isEnabled());
+    w.cmdTrackDelete_Click();
+    QCOMPARE(mSeams->prompter.messages.last(), NoTracksToDelete());
+}
+
+void tst_frmAlbumAdd::rearrangeClearsFlag()
+{
+    frmAlbumAdd& w = Load(Disc({ 1, 4 }));
+    QTimer::singleShot(0, [] {
+        QVERIFY(gRearrangeFromAlbumAdd);
+        if (auto* ok = QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("OKButton")))
+            ok->click();
+    });
+    w.cmdTrackArrange_Click();
+    QVERIFY(!gRearrangeFromAlbumAdd);
+    QCOMPARE(Staged(), (QStringList { QStringLiteral("1|Song 1"), QStringLiteral("2|Song 4") }));
+}
+
+void tst_frmAlbumAdd::artistPickList()
+{
+    mCollection->AddArtist(QStringLiteral("Lanterns"), QStringLiteral("The"));
+    frmAlbumAdd& w = Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.cmdListAlbumArtists_Click();
+    QVERIFY(w.lbTrackArtists->isVisible());
+    QCOMPARE(w.lbTrackArtists->item(0)->text(), QStringLiteral("The Lanterns"));
+    w.lbTrackArtists->setCurrentRow(0);
+    QTest::keyClick(w.lbTrackArtists, Qt::Key_Return);
+    QCOMPARE(w.txtAlbumArtist->text(), QStringLiteral("The Lanterns"));
+    QVERIFY(!w.lbTrackArtists->isVisible());
+    w.cmdListTrackArtists_Click();
+    w.cmdListTrackArtists_Click(); // the second press hides it
+    QVERIFY(!w.lbTrackArtists->isVisible());
+}
+
+void tst_frmAlbumAdd::saveWritesPendingEditAndCloses()
+{
+    frmAlbumAdd& w = Load(Disc({ 1, 2 }));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.txtDuration->setText(QStringLiteral("10:00")); // typed, not yet written
+    w.cmdSave_Click();
+    QCOMPARE(mSeams->prompter.messages,
+        QList<Message> { AlbumAdded(QStringLiteral("Tides"), QStringLiteral("Mira Holt"), true) });
+    QCOMPARE(RowTexts(mCollection->Db(),
+                 QStringLiteral("SELECT Total_Playing_Time, CatalogNumber FROM tblAlbums")),
+        QStringList { QStringLiteral("13:30|0123") });
+    QCOMPARE(RowTexts(mCollection->Db(), QStringLiteral("SELECT Duration FROM tblTracks ORDER BY TrackID")),
+        (QStringList { QStringLiteral("10:00"), QStringLiteral("3:30") }));
+    QVERIFY(!gFromCDText);
+    QVERIFY(!w.isVisible());
+}
+
+void tst_frmAlbumAdd::secondLoadEmptiesStaging()
+{
+    Load(Disc({ 1, 2, 3 }));
+    frmAlbumAdd::UnloadInstance();
+    gFromCDText = true;
+    Load(Disc({ 7 }));
+    QCOMPARE(Staged(), QStringList { QStringLiteral("7|Song 7") });
+}
+
+QTEST_MAIN(tst_frmAlbumAdd)
+#include "tst_frmAlbumAdd.moc"
