@@ -111,7 +111,15 @@ frmAlbumAdd::frmAlbumAdd(QWidget* parent)
     BuildAlbumFields();
     BuildTrackFields();
     Connect();
-    resize(qMax(645, sizeHint().width()), qMax(461, sizeHint().height()));
+    // A click on any caption hides the artist pick list.
+    for (QLabel* caption : findChildren<QLabel*>())
+        caption->installEventFilter(this);
+    resize(qMax(645, minimumSizeHint().width()), qMax(461, minimumSizeHint().height()));
+}
+
+frmAlbumAdd::~frmAlbumAdd()
+{
+    gFromCDText = false;
 }
 
 void frmAlbumAdd::BuildAlbumFields()

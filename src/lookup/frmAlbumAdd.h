@@ -106,6 +106,7 @@ protected:
 private:
     friend class SingleInstance<frmAlbumAdd>;
     explicit frmAlbumAdd(QWidget* parent = nullptr);
+    ~frmAlbumAdd() override;
     void BuildAlbumFields();
     void BuildTrackFields();
     void Connect();

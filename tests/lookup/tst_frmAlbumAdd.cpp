@@ -375,6 +375,7 @@ void tst_frmAlbumAdd::secondLoadEmptiesStaging()
 {
     Load(Disc({ 1, 2, 3 }));
     frmAlbumAdd::UnloadInstance();
+    QVERIFY(!gFromCDText); // however the window goes
     gFromCDText = true;
     Load(Disc({ 7 }));
     QCOMPARE(Staged(), QStringList { QStringLiteral("7|Song 7") });
