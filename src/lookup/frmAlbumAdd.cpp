@@ -9,6 +9,7 @@
 #include "details/RatingBox.h"
 #include "details/TrackOrder.h"
 #include "details/TrackRules.h"
+#include "details/TrackWidgets.h"
 #include "details/frmTrackRearrange.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
@@ -110,7 +111,15 @@ frmAlbumAdd::frmAlbumAdd(QWidget* parent)
     BuildAlbumFields();
     BuildTrackFields();
     Connect();
-    resize(qMax(645, sizeHint().width()), qMax(461, sizeHint().height()));
+    // A click on any caption hides the artist pick list.
+    for (QLabel* caption : findChildren<QLabel*>())
+        caption->installEventFilter(this);
+    resize(qMax(645, minimumSizeHint().width()), qMax(461, minimumSizeHint().height()));
+}
+
+frmAlbumAdd::~frmAlbumAdd()
+{
+    gFromCDText = false;
 }
 
 void frmAlbumAdd::BuildAlbumFields()
@@ -238,10 +247,9 @@ void frmAlbumAdd::BuildTrackFields()
         dots->setMaximumWidth(dots->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
     txtTrackComposer = Box(this, "txtTrackComposer", 150);
     cmbTrackRating = Combo(this, "cmbTrackRating", true, {}, 10);
-    cmbTrackRating->addItems({ QStringLiteral("*"), QStringLiteral("**"), QStringLiteral("***"),
-        QStringLiteral("****"), QStringLiteral("*****") });
     lblRatingText = new QLabel(QStringLiteral("(1 to 5 stars)"), this);
     lblRatingText->setObjectName(QStringLiteral("lblRatingText"));
+    new RatingBox(cmbTrackRating, lblRatingText);
     txtBPM = Box(this, "txtBPM", 10);
     txtTrackNotes = new QPlainTextEdit(this);
     txtTrackNotes->setObjectName(QStringLiteral("txtTrackNotes"));
@@ -270,7 +278,15 @@ void frmAlbumAdd::BuildTrackFields()
     fields->addRow(QStringLiteral("Rating:"), ratingRow);
     fields->addRow(QStringLiteral("Notes:"), txtTrackNotes);
     fields->addRow(QStringLiteral("Lyrics:"), txtLyrics);
-    fields->addRow(QStringLiteral("Music file:"), txtMusicFileName);
+    cmdPlayTrack = Button(this, "cmdPlayTrack", QStringLiteral("&Play"));
+    cmdMusicFileBrowse = Button(this, "cmdMusicFileBrowse", QStringLiteral("&Browse..."),
+        QStringLiteral("Lets you select the file name to associate with this track."));
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(txtMusicFileName, 1);
+    fileRow->addWidget(cmdPlayTrack);
+    fileRow->addWidget(cmdMusicFileBrowse);
+    fields->addRow(QStringLiteral("Music file:"), fileRow);
+    new MusicFileControls(txtMusicFileName, cmdPlayTrack, cmdMusicFileBrowse);
 
     lbTrackArtists = new QListWidget(this);
     lbTrackArtists->setObjectName(QStringLiteral("lbTrackArtists"));
@@ -316,17 +332,30 @@ void frmAlbumAdd::Connect()
     connect(lbTrackArtists, &QListWidget::itemDoubleClicked, this, &frmAlbumAdd::lbTrackArtists_DblClick);
     connect(cmbGenre, &QComboBox::currentTextChanged, this, &frmAlbumAdd::cmbGenre_Click);
     connect(cmbAlbumRating, &QComboBox::currentTextChanged, this, &frmAlbumAdd::cmbAlbumRating_Change);
-    connect(cmbTrackRating, &QComboBox::currentTextChanged, this,
-        [this](const QString& text) { lblRatingText->setText(RatingCaption(text)); });
+    connect(txtBPM, &QLineEdit::textChanged, this, &frmAlbumAdd::txtBPM_Change);
+    connect(DataTracks, &QSqlTableModel::dataChanged, this, &frmAlbumAdd::DBGridTracks_AfterColEdit);
+    mLeaveChecks->Add(txtTrack, [this] { return txtTrack_Validate(); });
+    mLeaveChecks->Add(txtDuration, [this] { return txtDuration_Validate(); });
+    mLeaveChecks->Add(txtBPM, [this] { return txtBPM_Validate(); });
+    mLeaveChecks->Add(txtTrackArtist, [this] {
+        QString text = txtTrackArtist->text();
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        txtTrackArtist->setText(text);
+        return true;
+    });
+    txtDuration->installEventFilter(this);
     connect(cmbMediaType, &QComboBox::currentTextChanged, this,
         [](const QString& text) { gLastMediaType = text; });
     connect(
         cmbLocation, &QComboBox::currentTextChanged, this, [](const QString& text) { gLastLocation = text; });
     mLeaveChecks->Add(txtNumberInSet, [this] { return SetNumberCheck(txtNumberInSet, DiscNumberInvalid()); });
     mLeaveChecks->Add(txtTotalInSet, [this] { return SetNumberCheck(txtTotalInSet, DiscTotalInvalid()); });
-    for (QWidget* w : { static_cast<QWidget*>(cmdSave), static_cast<QWidget*>(cmdClose),
-             static_cast<QWidget*>(cmdHelp), static_cast<QWidget*>(cmdAddNew),
-             static_cast<QWidget*>(cmdTrackDelete), static_cast<QWidget*>(cmdTrackArrange) })
+    for (QWidget* w :
+        { static_cast<QWidget*>(cmdSave), static_cast<QWidget*>(cmdClose), static_cast<QWidget*>(cmdHelp),
+            static_cast<QWidget*>(cmdAddNew), static_cast<QWidget*>(cmdTrackDelete),
+            static_cast<QWidget*>(cmdTrackArrange), static_cast<QWidget*>(cmdPlayTrack),
+            static_cast<QWidget*>(cmdMusicFileBrowse), static_cast<QWidget*>(DBGridTracks) })
         mLeaveChecks->Guard(w);
     // The pick list hides when another box is clicked or focused.
     for (QWidget* w : { static_cast<QWidget*>(txtAlbumArtist), static_cast<QWidget*>(txtAlbumTitle),
@@ -421,6 +450,14 @@ void frmAlbumAdd::BindTracks()
         &QDataWidgetMapper::setCurrentModelIndex, Qt::UniqueConnection);
     connect(mMapper, &QDataWidgetMapper::currentIndexChanged, this, &frmAlbumAdd::DataTracks_Reposition,
         Qt::UniqueConnection);
+    // Track numbers change in txtTrack only: the grid steps over their column.
+    connect(
+        DBGridTracks->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex& current) {
+            if (current.column() == Column("TrackID"))
+                DBGridTracks->setCurrentIndex(current.siblingAtColumn(Column("Title")));
+        },
+        Qt::UniqueConnection);
     mMapper->toFirst();
     if (DataTracks->rowCount() > 0)
         DBGridTracks->selectRow(mMapper->currentIndex());
@@ -429,6 +466,7 @@ void frmAlbumAdd::BindTracks()
 
 void frmAlbumAdd::DataTracks_Reposition()
 {
+    mCurrentTrackId = DataTracks->index(mMapper->currentIndex(), Column("TrackID")).data();
     const bool rows = DataTracks->rowCount() > 0;
     for (QWidget* w : { static_cast<QWidget*>(txtTrack), static_cast<QWidget*>(txtDuration),
              static_cast<QWidget*>(txtTrackArtist), static_cast<QWidget*>(txtTrackComposer),
@@ -553,6 +591,12 @@ void frmAlbumAdd::lbTrackArtists_DblClick()
 
 bool frmAlbumAdd::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == txtDuration && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString typed = key->text();
+        if (key->key() != Qt::Key_Backspace && typed.size() == 1 && !DurationCharAllowed(typed.front()))
+            return true;
+    }
     if (watched == lbTrackArtists && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -639,6 +683,86 @@ void frmAlbumAdd::cmdTrackArrange_Click()
     });
     frmTrackRearrange::Open(this, tracks);
     gRearrangeFromAlbumAdd = false;
+}
+
+int frmAlbumAdd::Column(const char* name) const
+{
+    return DataTracks->record().indexOf(QLatin1String(name));
+}
+
+bool frmAlbumAdd::txtTrack_Validate()
+{
+    if (DataTracks->rowCount() == 0 || mMapper->currentIndex() < 0)
+        return true;
+    const std::optional<qint32> number = TrackNumberOf(txtTrack->text());
+    if (!number) {
+        ShowMessage(InvalidTrackNumber());
+        if (!txtTrack->text().isEmpty())
+            txtTrack->setSelection(txtTrack->text().size() - 1, 1);
+        return false;
+    }
+    const int current = mMapper->currentIndex();
+    const int trackColumn = Column("TrackID");
+    // Whole numbers are compared: "02" is track 2, which the key would refuse at the save.
+    for (int row = 0; row < DataTracks->rowCount(); ++row) {
+        if (row != current && DataTracks->index(row, trackColumn).data().toLongLong() == *number) {
+            ShowMessage(DuplicateTrackNumber(txtTrack->text()));
+            txtTrack->setText(mCurrentTrackId.toString());
+            DataTracks->setData(DataTracks->index(current, trackColumn), mCurrentTrackId);
+            return false;
+        }
+    }
+    mCurrentTrackId = *number;
+    return true;
+}
+
+bool frmAlbumAdd::txtDuration_Validate()
+{
+    const QString before = txtDuration->text();
+    const QString normal = before.isEmpty() ? QString() : NormalisedDuration(before);
+    if (normal != before)
+        txtDuration->setText(normal);
+    if (mMapper->currentIndex() >= 0)
+        mMapper->submit();
+    return true;
+}
+
+void frmAlbumAdd::DBGridTracks_AfterColEdit(const QModelIndex& topLeft)
+{
+    const int duration = Column("Duration");
+    if (topLeft.column() != duration)
+        return;
+    const QModelIndex cell = DataTracks->index(topLeft.row(), duration);
+    const QString text = cell.data().toString();
+    const QString normal = text.isEmpty() ? QString() : NormalisedDuration(text);
+    if (normal != text)
+        DataTracks->setData(cell, normal);
+    if (topLeft.row() == mMapper->currentIndex())
+        txtDuration->setText(normal);
+}
+
+void frmAlbumAdd::txtBPM_Change()
+{
+    if (txtBPM->text() == QStringLiteral(" ")) {
+        txtBPM->clear();
+        return;
+    }
+    const QString text = txtBPM->text();
+    if (mMapper->currentIndex() >= 0 && !text.trimmed().isEmpty() && !IsNumericText(text)) {
+        ShowMessage(InvalidBpm());
+        txtBPM->setFocus();
+        txtBPM->setSelection(text.size() - 1, 1);
+    }
+}
+
+bool frmAlbumAdd::txtBPM_Validate()
+{
+    txtBPM->setText(txtBPM->text().trimmed());
+    if (IsNumericText(txtBPM->text()) && txtBPM->text().toDouble() > 9999) {
+        ShowMessage(BpmTooLarge());
+        return false;
+    }
+    return true;
 }
 
 AlbumEntry frmAlbumAdd::Entry() const

@@ -5,6 +5,7 @@
 #include "platform/ui/SingleInstance.h"
 
 #include <QDialog>
+#include <QVariant>
 
 class QComboBox;
 class QDataWidgetMapper;
@@ -71,6 +72,8 @@ public:
     QPlainTextEdit* txtTrackNotes = nullptr;
     QPlainTextEdit* txtLyrics = nullptr;
     QLineEdit* txtMusicFileName = nullptr;
+    QPushButton* cmdPlayTrack = nullptr;
+    QPushButton* cmdMusicFileBrowse = nullptr;
 
     QListWidget* lbTrackArtists = nullptr;
 
@@ -103,6 +106,7 @@ protected:
 private:
     friend class SingleInstance<frmAlbumAdd>;
     explicit frmAlbumAdd(QWidget* parent = nullptr);
+    ~frmAlbumAdd() override;
     void BuildAlbumFields();
     void BuildTrackFields();
     void Connect();
@@ -110,11 +114,18 @@ private:
     void BindTracks();
     void DataTracks_Reposition();
     bool SetNumberCheck(QLineEdit* box, const Message& refusal);
+    bool txtTrack_Validate();
+    bool txtDuration_Validate();
+    bool txtBPM_Validate();
+    void txtBPM_Change();
+    void DBGridTracks_AfterColEdit(const QModelIndex& topLeft);
+    int Column(const char* name) const;
     void PickArtist(bool moveFocus);
     AlbumEntry Entry() const;
 
     QString mListedGenre;
     QString mCatalogNumber;
+    QVariant mCurrentTrackId; // the current row's number before any edit of txtTrack
     LeaveChecks* mLeaveChecks = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QTest>
 #include <QTimer>
@@ -55,6 +56,10 @@ private slots:
     void deleteAndHiding();
     void rearrangeClearsFlag();
     void artistPickList();
+    void trackNumberCheck_data();
+    void trackNumberCheck();
+    void durationInBoxAndGrid();
+    void bpmChecks();
     void saveWritesPendingEditAndCloses();
     void secondLoadEmptiesStaging();
 
@@ -185,7 +190,8 @@ void tst_frmAlbumAdd::setNumberChecks()
 {
     frmAlbumAdd& w = Load();
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     w.txtTotalInSet->setText(QStringLiteral("x"));
     w.txtTotalInSet->setFocus();
     w.cmdSave_Click();
@@ -254,7 +260,8 @@ void tst_frmAlbumAdd::artistPickList()
     mCollection->AddArtist(QStringLiteral("Lanterns"), QStringLiteral("The"));
     frmAlbumAdd& w = Load();
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     w.cmdListAlbumArtists_Click();
     QVERIFY(w.lbTrackArtists->isVisible());
     QCOMPARE(w.lbTrackArtists->item(0)->text(), QStringLiteral("The Lanterns"));
@@ -267,11 +274,90 @@ void tst_frmAlbumAdd::artistPickList()
     QVERIFY(!w.lbTrackArtists->isVisible());
 }
 
+void tst_frmAlbumAdd::trackNumberCheck_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // title, empty when accepted
+    QTest::addColumn<QString>("after");
+    QTest::newRow("duplicate restores") << "2"
+                                        << "Track number already exists"
+                                        << "3";
+    QTest::newRow("leading zero is the same track") << "02"
+                                                    << "Track number already exists"
+                                                    << "3";
+    QTest::newRow("free number") << "7"
+                                 << ""
+                                 << "7";
+    QTest::newRow("not a number") << "x"
+                                  << "Invalid Track number"
+                                  << "x";
+}
+
+void tst_frmAlbumAdd::trackNumberCheck()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, after);
+    frmAlbumAdd& w = Load();
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.mMapper->toLast();
+    w.txtTrack->setText(typed);
+    w.txtTrack->setFocus();
+    QTest::mouseClick(w.cmdAddNew, Qt::LeftButton); // the check runs before any button acts
+    QCOMPARE(
+        mSeams->prompter.messages.isEmpty() ? QString() : mSeams->prompter.messages.first().title, message);
+    QCOMPARE(w.txtTrack->text(), message.isEmpty() ? QStringLiteral("8") : after);
+    if (message.isEmpty())
+        QCOMPARE(Staged().size(), 4);
+}
+
+void tst_frmAlbumAdd::durationInBoxAndGrid()
+{
+    frmAlbumAdd& w = Load(Disc({ 1, 2 }));
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.txtDuration->setFocus();
+    QTest::keyClicks(w.txtDuration, QStringLiteral("a"));
+    QCOMPARE(w.txtDuration->text(), QStringLiteral("3:30")); // letters never reach the box
+    w.txtDuration->setText(QStringLiteral("3:5"));
+    w.txtTrackTitle->setFocus();
+    const int duration = w.DataTracks->record().indexOf(QStringLiteral("Duration"));
+    QCOMPARE(w.DataTracks->index(0, duration).data().toString(), QStringLiteral("3:05"));
+    w.DataTracks->setData(w.DataTracks->index(0, duration), QStringLiteral(":45"));
+    QCOMPARE(w.txtDuration->text(), QStringLiteral("0:45"));
+    w.DataTracks->setData(w.DataTracks->index(0, duration), QStringLiteral("359"));
+    QCOMPARE(w.txtDuration->text(), QString());
+    QCOMPARE(w.DataTracks->index(0, duration).data().toString(), QString());
+}
+
+void tst_frmAlbumAdd::bpmChecks()
+{
+    frmAlbumAdd& w = Load();
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.txtBPM->setFocus();
+    QTest::keyClicks(w.txtBPM, QStringLiteral("a"));
+    QCOMPARE(mSeams->prompter.messages, QList<Message> { InvalidBpm() });
+    w.txtBPM->setText(QStringLiteral("99999"));
+    w.txtBPM->setFocus();
+    QTest::mouseClick(w.cmdAddNew, Qt::LeftButton);
+    QCOMPARE(mSeams->prompter.messages.last().text, BpmTooLarge().text); // untitled: the product name
+    QCOMPARE(Staged().size(), 3);
+    w.txtBPM->setText(QStringLiteral(" 9999 "));
+    QTest::mouseClick(w.cmdAddNew, Qt::LeftButton);
+    QCOMPARE(Staged().size(), 4);
+}
+
 void tst_frmAlbumAdd::saveWritesPendingEditAndCloses()
 {
     frmAlbumAdd& w = Load(Disc({ 1, 2 }));
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     w.txtDuration->setText(QStringLiteral("10:00")); // typed, not yet written
     w.cmdSave_Click();
     QCOMPARE(mSeams->prompter.messages,
@@ -289,6 +375,7 @@ void tst_frmAlbumAdd::secondLoadEmptiesStaging()
 {
     Load(Disc({ 1, 2, 3 }));
     frmAlbumAdd::UnloadInstance();
+    QVERIFY(!gFromCDText); // however the window goes
     gFromCDText = true;
     Load(Disc({ 7 }));
     QCOMPARE(Staged(), QStringList { QStringLiteral("7|Song 7") });
