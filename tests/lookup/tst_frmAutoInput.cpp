@@ -108,6 +108,13 @@ private:
     // Runs `step` whenever the event loop turns, until it returns true: the
     // user's side of the insert loop, which waits inside its click handler.
     void Whenever(std::function<bool()> step);
+    // The user clicks `to`: true once the focus is there. A control disabled
+    // for the moment takes none, and the step must come round again.
+    static bool FocusMovesTo(QWidget* to)
+    {
+        to->setFocus();
+        return to->window()->focusWidget() == to;
+    }
     int Count(const QString& sql) { return mCollection->Value(sql).toInt(); }
 
     std::unique_ptr<FakeSeams> mSeams;
@@ -237,8 +244,7 @@ void tst_frmAutoInput::insertSessionLogsEachDisc()
     Whenever([&] {
         if (mSeams->prompter.messages.isEmpty())
             return false;
-        window.cmdClose->setFocus(); // the user clicks elsewhere
-        return true;
+        return FocusMovesTo(window.cmdClose); // the user clicks elsewhere
     });
 
     window.cmdBatch_Click();
@@ -316,8 +322,7 @@ void tst_frmAutoInput::insertSessionOverADiscImage()
             }
             return false;
         }
-        window.cmdClose->setFocus();
-        return true;
+        return FocusMovesTo(window.cmdClose);
     });
 
     window.cmdBatch_Click();
@@ -364,8 +369,7 @@ void tst_frmAutoInput::unreadableDiscIsTriedOnceUntilItChanges()
         if (device->disc.IsEmpty() || device->disc.HasAudio()) {
             if (!window.StatusText().endsWith(kWaiting))
                 return false;
-            window.cmdClose->setFocus();
-            return true;
+            return FocusMovesTo(window.cmdClose);
         }
         // A few waits later, the user swaps the disc.
         if (device->looks >= looksAtBox + 3)
@@ -400,8 +404,7 @@ void tst_frmAutoInput::errorsWhileReadingADisc()
     frmAutoInput& window = Shown();
     Whenever([&] {
         if (mDevice->disc.IsEmpty() || !window.InsertLoopRunning()) {
-            window.cmdClose->setFocus();
-            return true;
+            return FocusMovesTo(window.cmdClose);
         }
         return false;
     });
@@ -506,8 +509,7 @@ void tst_frmAutoInput::waitsForTheDeviceAndSaysWhyItCannotOpen()
             return false;
         if (opens && !window.StatusText().endsWith(QStringLiteral("insert a disc for lookup...")))
             return false;
-        window.cmdHelpAutoInput->setFocus(); // the user moves on
-        return true;
+        return FocusMovesTo(window.cmdHelpAutoInput); // the user moves on
     });
 
     window.cmdBatch_Click();
