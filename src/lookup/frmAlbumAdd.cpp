@@ -98,7 +98,8 @@ void frmAlbumAdd::OpenFromCdText(const CdTextAlbum& album)
 {
     frmAlbumAdd& window = Instance();
     window.Form_Load(album);
-    window.exec();
+    // Owned by the main window: the CD-Text window that hands the album over hides itself.
+    window.ShowModal(&frmDataTree::Instance());
     UnloadInstance();
 }
 

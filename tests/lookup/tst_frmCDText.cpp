@@ -1,6 +1,7 @@
 #include "app/frmHelp.h"
 #include "app/globals.h"
 #include "lookup/CdTextTexts.h"
+#include "catalog/frmDataTree.h"
 #include "lookup/frmAlbumAdd.h"
 #include "lookup/frmCDText.h"
 #include "support/FakeCdTextReader.h"
@@ -43,6 +44,7 @@ struct EntryWatch {
     QString firstTrack;
     bool shown = false;
     bool ownerHidden = false;
+    bool ownedByMain = false;
     bool fromCdText = false;
 
     void Arm()
@@ -54,6 +56,7 @@ struct EntryWatch {
             title = entry->txtAlbumTitle->text();
             firstTrack = entry->txtTrackTitle->text();
             ownerHidden = !frmCDText::Instance().isVisible();
+            ownedByMain = window->parentWidget() == &frmDataTree::Instance() && window->isModal();
             fromCdText = gFromCDText;
         });
     }
@@ -204,7 +207,7 @@ void tst_frmCDText::searchSelectsTheCapableDriveAgain()
     QCOMPARE(mReader->calls, (QStringList { "Rescan", "GetDisc 1" }));
     QCOMPARE(window.lblAlbumName->text(), QStringLiteral("Later"));
     QVERIFY(window.lblNoCdTextFound->isHidden());
-    QVERIFY(entry.shown && entry.ownerHidden);
+    QVERIFY(entry.shown && entry.ownerHidden && entry.ownedByMain);
     QCOMPARE(entry.title, QStringLiteral("Later"));
     QVERIFY(!window.isVisible()); // closed itself once the album was entered
 }
