@@ -4,6 +4,7 @@
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/CatalogNodes.h"
+#include "details/TrackRules.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "playback/MusicFiles.h"
@@ -14,7 +15,50 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace alv {
+
+DurationKeys::DurationKeys(QObject* parent, std::function<bool()> active)
+    : QObject(parent), mActive(std::move(active))
+{
+}
+
+bool DurationKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || (mActive && !mActive()))
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Delete:
+        return false;
+    case Qt::Key_Backspace:
+        return !DurationCharAllowed(QLatin1Char('\b'));
+    default:
+        break;
+    }
+    const QString typed = key->text();
+    return std::any_of(typed.begin(), typed.end(), [](QChar c) { return !DurationCharAllowed(c); });
+}
+
+DurationCellDelegate::DurationCellDelegate(QObject* parent, int durationColumn)
+    : QStyledItemDelegate(parent), mDuration(durationColumn)
+{
+}
+
+QWidget* DurationCellDelegate::createEditor(
+    QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (editor && index.column() == mDuration)
+        editor->installEventFilter(new DurationKeys(editor));
+    return editor;
+}
 
 namespace {
 

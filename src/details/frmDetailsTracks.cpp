@@ -87,43 +87,6 @@ QVariant TextOrNull(const QString& text)
     return text.isEmpty() ? NullText() : QVariant(text);
 }
 
-// Lets only the characters of a duration through; keys that type none (the
-// arrows, Delete, Enter, Tab, Escape) work as usual. Ctrl+V types a control
-// character, so pasting is kept out as well.
-class DurationKeys : public QObject {
-public:
-    explicit DurationKeys(QObject* parent, std::function<bool()> active = {})
-        : QObject(parent), mActive(std::move(active))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress || (mActive && !mActive()))
-            return QObject::eventFilter(watched, event);
-        const auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Escape:
-        case Qt::Key_Delete:
-            return false;
-        case Qt::Key_Backspace:
-            return !DurationCharAllowed(QLatin1Char('\b'));
-        default:
-            break;
-        }
-        const QString typed = key->text();
-        return std::any_of(typed.begin(), typed.end(), [](QChar c) { return !DurationCharAllowed(c); });
-    }
-
-private:
-    std::function<bool()> mActive;
-};
-
 // Runs `act` when one of the watched widgets is pressed with the mouse.
 class PressWatcher : public QObject {
 public:
@@ -179,12 +142,11 @@ protected:
 // The grid's cells: the Track column is never edited in place, the Duration
 // column takes only a duration's characters, and every edit is followed by
 // the page's after-edit rule.
-class TrackGridDelegate : public QStyledItemDelegate {
+class TrackGridDelegate : public DurationCellDelegate {
 public:
     TrackGridDelegate(QObject* parent, int trackColumn, int durationColumn,
         std::function<void(const QModelIndex&)> afterEdit)
-        : QStyledItemDelegate(parent), mTrack(trackColumn), mDuration(durationColumn),
-          mAfterEdit(std::move(afterEdit))
+        : DurationCellDelegate(parent, durationColumn), mTrack(trackColumn), mAfterEdit(std::move(afterEdit))
     {
     }
 
@@ -193,10 +155,7 @@ public:
     {
         if (index.column() == mTrack)
             return nullptr;
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (editor && index.column() == mDuration)
-            editor->installEventFilter(new DurationKeys(editor));
-        return editor;
+        return DurationCellDelegate::createEditor(parent, option, index);
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -220,7 +179,6 @@ public:
 
 private:
     int mTrack;
-    int mDuration;
     std::function<void(const QModelIndex&)> mAfterEdit;
 };
 

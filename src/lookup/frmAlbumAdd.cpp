@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "catalog/frmDataTree.h"
 #include "details/AlbumTime.h"
+#include "details/DetailsWidgets.h"
 #include "details/RatingBox.h"
 #include "details/TrackOrder.h"
 #include "details/TrackRules.h"
@@ -32,6 +33,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -46,11 +48,28 @@ QLineEdit* Box(QWidget* parent, const char* name, int limit, const QString& tip 
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QLatin1String(name));
-    if (limit > 0)
+    if (limit > 0) {
         box->setMaxLength(limit);
+        box->setProperty(kDesignLimit, limit);
+    }
     box->setToolTip(tip);
     return box;
 }
+
+// Fills the track boxes from the current row: a stored text longer than its
+// box's limit shows whole, so leaving the row does not cut it.
+class StoredTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (qobject_cast<QLineEdit*>(editor))
+            ShowStoredText(editor, index.data(Qt::EditRole).toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+};
 
 QComboBox* Combo(QWidget* parent, const char* name, bool editable, const QString& tip, int limit = 0)
 {
@@ -238,20 +257,23 @@ void frmAlbumAdd::BuildTrackFields()
 
     auto* fields = new QFormLayout;
     lower->addLayout(fields, 1);
-    txtTrack = Box(this, "txtTrack", 0);
-    txtTrackTitle = Box(this, "txtTrackTitle", 255);
-    txtDuration = Box(this, "txtDuration", 30);
-    txtTrackArtist = Box(this, "txtTrackArtist", 100);
+    txtTrack = Box(this, "txtTrack", 4);
+    txtTrackTitle = Box(this, "txtTrackTitle", 120);
+    txtDuration = Box(this, "txtDuration", 10, QStringLiteral("Format is minutes:seconds, like 3:59"));
+    txtDuration->installEventFilter(new DurationKeys(txtDuration));
+    txtTrackArtist = Box(this, "txtTrackArtist", 0,
+        QStringLiteral("The artist for this track.  Used for compilation albums."));
     cmdListTrackArtists = Button(this, "cmdListTrackArtists", QStringLiteral("..."), kArtistListTip);
     cmdListTrackArtists->setFont(cmdListAlbumArtists->font());
     for (QPushButton* dots : { cmdListAlbumArtists, cmdListTrackArtists })
         dots->setMaximumWidth(dots->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
-    txtTrackComposer = Box(this, "txtTrackComposer", 150);
-    cmbTrackRating = Combo(this, "cmbTrackRating", true, {}, 10);
+    txtTrackComposer = Box(this, "txtTrackComposer", 0, QStringLiteral("The composer of this track."));
+    cmbTrackRating = Combo(this, "cmbTrackRating", true,
+        QStringLiteral("Give this song your rating of how good it is, with 5 stars being the highest."), 10);
     lblRatingText = new QLabel(QStringLiteral("(1 to 5 stars)"), this);
     lblRatingText->setObjectName(QStringLiteral("lblRatingText"));
     new RatingBox(cmbTrackRating, lblRatingText);
-    txtBPM = Box(this, "txtBPM", 10);
+    txtBPM = Box(this, "txtBPM", 4, QStringLiteral("Beats per Minute"));
     txtTrackNotes = new QPlainTextEdit(this);
     txtTrackNotes->setObjectName(QStringLiteral("txtTrackNotes"));
     txtLyrics = new QPlainTextEdit(this);
@@ -270,7 +292,7 @@ void frmAlbumAdd::BuildTrackFields()
     artistRow->addWidget(txtTrackArtist, 1);
     artistRow->addWidget(cmdListTrackArtists);
     fields->addRow(QStringLiteral("Artist:"), artistRow);
-    fields->addRow(QStringLiteral("Composer:"), txtTrackComposer);
+    fields->addRow(QStringLiteral("Compsr:"), txtTrackComposer);
     auto* ratingRow = new QHBoxLayout;
     ratingRow->addWidget(cmbTrackRating);
     ratingRow->addWidget(lblRatingText, 1);
@@ -279,14 +301,17 @@ void frmAlbumAdd::BuildTrackFields()
     fields->addRow(QStringLiteral("Rating:"), ratingRow);
     fields->addRow(QStringLiteral("Notes:"), txtTrackNotes);
     fields->addRow(QStringLiteral("Lyrics:"), txtLyrics);
-    cmdPlayTrack = Button(this, "cmdPlayTrack", QStringLiteral("&Play"));
+    cmdPlayTrack = Button(this, "cmdPlayTrack", QStringLiteral("&Play"),
+        QStringLiteral("Plays or opens the file name shown below."));
     cmdMusicFileBrowse = Button(this, "cmdMusicFileBrowse", QStringLiteral("&Browse..."),
         QStringLiteral("Lets you select the file name to associate with this track."));
+    // The buttons stand above the file name, which takes the band's whole width.
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(txtMusicFileName, 1);
+    fileRow->addWidget(new QLabel(QStringLiteral("Music file name"), this), 1);
     fileRow->addWidget(cmdPlayTrack);
     fileRow->addWidget(cmdMusicFileBrowse);
-    fields->addRow(QStringLiteral("Music file:"), fileRow);
+    fields->addRow(fileRow);
+    fields->addRow(txtMusicFileName);
     new MusicFileControls(txtMusicFileName, cmdPlayTrack, cmdMusicFileBrowse);
 
     lbTrackArtists = new QListWidget(this);
@@ -318,6 +343,12 @@ void frmAlbumAdd::BuildTrackFields()
     DataTracks->setEditStrategy(QSqlTableModel::OnRowChange);
     mMapper = new QDataWidgetMapper(this);
     mMapper->setSubmitPolicy(QDataWidgetMapper::AutoSubmit);
+    mMapper->setItemDelegate(new StoredTextDelegate(mMapper));
+    // Typing into a Duration cell that is not yet being edited starts the edit.
+    DBGridTracks->installEventFilter(new DurationKeys(DBGridTracks, [this] {
+        const QModelIndex current = DBGridTracks->currentIndex();
+        return current.isValid() && current.column() == Column("Duration");
+    }));
 }
 
 void frmAlbumAdd::Connect()
@@ -345,7 +376,6 @@ void frmAlbumAdd::Connect()
         txtTrackArtist->setText(text);
         return true;
     });
-    txtDuration->installEventFilter(this);
     connect(cmbMediaType, &QComboBox::currentTextChanged, this,
         [](const QString& text) { gLastMediaType = text; });
     connect(
@@ -423,6 +453,8 @@ void frmAlbumAdd::BindTracks()
     DataTracks->setSort(DataTracks->record().indexOf(QStringLiteral("TrackID")), Qt::AscendingOrder);
     DataTracks->select();
     DBGridTracks->setModel(DataTracks);
+    if (!dynamic_cast<DurationCellDelegate*>(DBGridTracks->itemDelegate()))
+        DBGridTracks->setItemDelegate(new DurationCellDelegate(DBGridTracks, Column("Duration")));
     const QSqlRecord record = DataTracks->record();
     for (int c = 0; c < record.count(); ++c) {
         const QString name = record.fieldName(c);
@@ -451,18 +483,19 @@ void frmAlbumAdd::BindTracks()
         &QDataWidgetMapper::setCurrentModelIndex, Qt::UniqueConnection);
     connect(mMapper, &QDataWidgetMapper::currentIndexChanged, this, &frmAlbumAdd::DataTracks_Reposition,
         Qt::UniqueConnection);
-    // Track numbers change in txtTrack only: the grid steps over their column.
-    connect(
-        DBGridTracks->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        [this](const QModelIndex& current) {
-            if (current.column() == Column("TrackID"))
-                DBGridTracks->setCurrentIndex(current.siblingAtColumn(Column("Title")));
-        },
-        Qt::UniqueConnection);
+    connect(DBGridTracks->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        &frmAlbumAdd::DBGridTracks_RowColChange, Qt::UniqueConnection);
     mMapper->toFirst();
     if (DataTracks->rowCount() > 0)
         DBGridTracks->selectRow(mMapper->currentIndex());
     DataTracks_Reposition();
+}
+
+void frmAlbumAdd::DBGridTracks_RowColChange(const QModelIndex& current)
+{
+    // Track numbers change in txtTrack only: the grid steps over their column.
+    if (current.column() == Column("TrackID"))
+        DBGridTracks->setCurrentIndex(current.siblingAtColumn(Column("Title")));
 }
 
 void frmAlbumAdd::DataTracks_Reposition()
@@ -592,12 +625,6 @@ void frmAlbumAdd::lbTrackArtists_DblClick()
 
 bool frmAlbumAdd::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtDuration && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString typed = key->text();
-        if (key->key() != Qt::Key_Backspace && typed.size() == 1 && !DurationCharAllowed(typed.front()))
-            return true;
-    }
     if (watched == lbTrackArtists && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

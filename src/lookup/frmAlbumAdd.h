@@ -113,6 +113,7 @@ private:
     std::optional<Error> FillLists();
     void BindTracks();
     void DataTracks_Reposition();
+    void DBGridTracks_RowColChange(const QModelIndex& current);
     bool SetNumberCheck(QLineEdit* box, const Message& refusal);
     bool txtTrack_Validate();
     bool txtDuration_Validate();

@@ -1,4 +1,5 @@
 #include "app/Procedures.h"
+#include "app/frmHelp.h"
 #include "app/globals.h"
 #include "catalog/frmDataTree.h"
 #include "details/TrackRules.h"
@@ -6,6 +7,7 @@
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -59,6 +62,12 @@ private slots:
     void trackNumberCheck_data();
     void trackNumberCheck();
     void durationInBoxAndGrid();
+    void trackBoxes_data();
+    void trackBoxes();
+    void longStoredTitleKeptWhole();
+    void gridCells();
+    void loadErrorStopsTheLoad();
+    void helpText();
     void bpmChecks();
     void saveWritesPendingEditAndCloses();
     void secondLoadEmptiesStaging();
@@ -333,6 +342,133 @@ void tst_frmAlbumAdd::durationInBoxAndGrid()
     QCOMPARE(w.DataTracks->index(0, duration).data().toString(), QString());
 }
 
+void tst_frmAlbumAdd::trackBoxes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("track") << "txtTrack" << 4 << "";
+    QTest::newRow("duration") << "txtDuration" << 10 << "Format is minutes:seconds, like 3:59";
+    QTest::newRow("artist") << "txtTrackArtist" << 32767
+                            << "The artist for this track.  Used for compilation albums.";
+    QTest::newRow("composer") << "txtTrackComposer" << 32767 << "The composer of this track.";
+    QTest::newRow("bpm") << "txtBPM" << 4 << "Beats per Minute";
+}
+
+void tst_frmAlbumAdd::trackBoxes()
+{
+    QFETCH(QString, box);
+    QFETCH(int, limit);
+    QFETCH(QString, tip);
+    frmAlbumAdd& w = Load();
+    auto* line = w.findChild<QLineEdit*>(box);
+    QVERIFY(line);
+    QCOMPARE(line->maxLength(), limit);
+    QCOMPARE(line->toolTip(), tip);
+}
+
+void tst_frmAlbumAdd::longStoredTitleKeptWhole()
+{
+    CdTextAlbum album = Disc({});
+    const QString title(200, QLatin1Char('x'));
+    album.tracks.append(MakeCdTextTrack(1, false, title, {}, {}, 3, 30, {}, {}));
+    frmAlbumAdd& w = Load(album);
+    QCOMPARE(w.txtTrackTitle->text(), title); // longer than the box takes when typed
+    w.mMapper->submit();
+    QCOMPARE(Staged(), QStringList { QStringLiteral("1|") + title });
+}
+
+void tst_frmAlbumAdd::gridCells()
+{
+    frmAlbumAdd& w = Load(Disc({ 1, 2 }));
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QSqlRecord record = w.DataTracks->record();
+    const int track = record.indexOf(QStringLiteral("TrackID"));
+    const int duration = record.indexOf(QStringLiteral("Duration"));
+    // Track numbers change in the box only: the grid steps over their column.
+    w.DBGridTracks->setFocus();
+    w.DBGridTracks->setCurrentIndex(w.DataTracks->index(1, track));
+    QCOMPARE(w.DBGridTracks->currentIndex().column(), record.indexOf(QStringLiteral("Title")));
+
+    // A letter typed onto a duration cell starts no edit; digits do, and the
+    // editor keeps letters out too.
+    const QModelIndex cell = w.DataTracks->index(1, duration);
+    w.DBGridTracks->setCurrentIndex(cell);
+    QTest::keyClicks(w.DBGridTracks, QStringLiteral("x"));
+    QCOMPARE(w.DBGridTracks->indexWidget(cell), nullptr);
+    QTest::keyClicks(w.DBGridTracks, QStringLiteral("4"));
+    auto* editor = qobject_cast<QLineEdit*>(w.DBGridTracks->indexWidget(cell));
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("a:b0c5"));
+    QCOMPARE(editor->text(), QStringLiteral("4:05"));
+    QTest::keyClick(editor, Qt::Key_Return); // the grid ends the edit on its next turn
+    QTRY_COMPARE(w.DataTracks->index(1, duration).data().toString(), QStringLiteral("4:05"));
+}
+
+void tst_frmAlbumAdd::loadErrorStopsTheLoad()
+{
+    mCollection->Run(QStringLiteral("DROP TABLE tblMediaType"));
+    mCollection->Run(
+        QStringLiteral("INSERT INTO tblTracksTemp (AlbumID, TrackID, Title) VALUES (0, 9, 'Old')"));
+    frmAlbumAdd& w = Load();
+    QCOMPARE(mSeams->prompter.messages.size(), 1);
+    QCOMPARE(mSeams->prompter.messages.first().title, gAppName); // untitled: the product name
+    QVERIFY(mSeams->prompter.messages.first().text.contains(QStringLiteral("tblMediaType")));
+    // The steps after the failing one were skipped: nothing staged, no location, grid unbound.
+    QCOMPARE(w.cmbLocation->count(), 0);
+    QCOMPARE(w.txtAlbumArtist->text(), QString());
+    QCOMPARE(Staged(), QStringList { QStringLiteral("9|Old") });
+    QCOMPARE(w.DBGridTracks->model(), nullptr);
+}
+
+void tst_frmAlbumAdd::helpText()
+{
+    frmAlbumAdd& w = Load();
+    w.show();
+    QString heading;
+    QString body;
+    QWidget* owner = nullptr;
+    test::WhenModal([&](QWidget* modal) {
+        auto* help = qobject_cast<frmHelp*>(modal);
+        owner = modal->parentWidget();
+        heading = help->lblHeading1->text();
+        body = help->lblBody1->text();
+        help->OKButton->click();
+    });
+    w.cmdHelp_Click();
+    QCOMPARE(owner, &w);
+    QCOMPARE(heading, QStringLiteral("Help Adding an Album"));
+    const QStringList paragraphs = body.split(QStringLiteral("\r\n\r\n"));
+    QCOMPARE(paragraphs,
+        (QStringList {
+            QStringLiteral("Change any information about the album, then press the SAVE button to add this "
+                           "album to your database.  If the artist name is not already in your database, the "
+                           "artist will also be added."),
+            QStringLiteral("PAY ATTENTION to the \"Sort by\" field.  In many cases you will need to change "
+                           "this field in order for the artist to sort under the letter you expect.  New "
+                           "artists will sort in the main list based on the value in this \"Sort by\" "
+                           "field.  If the artist is already in your database, adding a new album by that "
+                           "artist will not change the existing sort order, no matter what is specified in "
+                           "the \"Sort by\" field on this screen.  You must change existing artist sort "
+                           "orders by going to the Artist details screen."),
+            QStringLiteral("TO ADD NEW TRACKS: You must first press the \"Insert track\" button near the "
+                           "bottom of the screen.  Press that button once for each track you want to add.  "
+                           "THEN you can add the track titles (and ratings, notes and lyrics if you want) "
+                           "for each track you added."),
+            QStringLiteral("To delete a track, first click on that track in the grid on the left side of "
+                           "the screen, then press the \"Delete track\" button.  TO RE-NUMBER ALL TRACKS: "
+                           "Press the \"Move tracks\" button and then press the OK button on the next "
+                           "screen."),
+            QStringLiteral("To re-arrange the track order, press the \"Move tracks\" button.  This "
+                           "displays a screen where you can drag and drop tracks within the list."),
+            QStringLiteral("You can change a track title or duration on either the grid (on the left side) "
+                           "or on the Title or Duration text boxes (on the right side). You can change the "
+                           "track number on the Track text box on the right side only. "),
+        }));
+}
+
 void tst_frmAlbumAdd::bpmChecks()
 {
     frmAlbumAdd& w = Load();
@@ -342,7 +478,11 @@ void tst_frmAlbumAdd::bpmChecks()
     w.txtBPM->setFocus();
     QTest::keyClicks(w.txtBPM, QStringLiteral("a"));
     QCOMPARE(mSeams->prompter.messages, QList<Message> { InvalidBpm() });
-    w.txtBPM->setText(QStringLiteral("99999"));
+    // Four digits fit the box; a longer stored value shows whole and is refused on leaving.
+    mCollection->Run(QStringLiteral("UPDATE tblTracksTemp SET TitleThe = '99999' WHERE TrackID = 1"));
+    w.DataTracks->select();
+    w.mMapper->toFirst();
+    QCOMPARE(w.txtBPM->text(), QStringLiteral("99999"));
     w.txtBPM->setFocus();
     QTest::mouseClick(w.cmdAddNew, Qt::LeftButton);
     QCOMPARE(mSeams->prompter.messages.last().text, BpmTooLarge().text); // untitled: the product name
