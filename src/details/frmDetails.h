@@ -469,6 +469,10 @@ private:
     void BuildBackCoverPage();
     void BuildCdLabelPage();
     void GetCover(CoverPanel panel);
+    // Shows the panel's stored picture as unchanged; a file that cannot be
+    // read is reported.
+    enum class StoredPicture { Shown, Missing, Unreadable };
+    StoredPicture ShowStoredPicture(CoverPanel panel);
     void GetPicture(CoverPanel panel);
     void PastePicture(CoverPanel panel);
     void TakePicture(CoverPanel panel, const QImage& picture);

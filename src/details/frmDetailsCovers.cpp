@@ -416,29 +416,16 @@ void frmDetails::GetCover(CoverPanel panel)
 {
     const PanelControls c = Controls(*this, panel);
     Hourglass::SetBusy();
-    const QString path = PicturePath(panel);
-    if (!path.isEmpty() && QFileInfo::exists(path)) {
-        QImage picture;
-        if (auto error = ReadPictureFile(path, picture)) {
-            Hourglass::SetNormal();
-            ShowMessage(ErrorMessage(*error));
-            return;
-        }
-        // The stored picture is no change: saving again would only re-encode it.
-        c.image->SetPicture(picture);
-        c.image->SetChanged(false);
-        c.clear->setEnabled(true);
-        c.print->setEnabled(true);
-        c.showPicture->setEnabled(false);
-        c.showText->setEnabled(true);
-        c.preview->hide();
-        c.image->show();
-        c.fileLabel->setText(path);
+    switch (ShowStoredPicture(panel)) {
+    case StoredPicture::Unreadable:
+        return;
+    case StoredPicture::Shown:
         if (panel == CoverPanel::Back) {
             cbBackCoverTextOnPicture->show();
             ResetBackTextButton();
         }
-    } else {
+        break;
+    case StoredPicture::Missing:
         if (panel == CoverPanel::Back)
             cmdDefaultBackCover_Click();
         else if (panel == CoverPanel::Front)
@@ -451,6 +438,7 @@ void frmDetails::GetCover(CoverPanel panel)
         c.fileLabel->clear();
         if (panel == CoverPanel::Back)
             cbBackCoverTextOnPicture->hide();
+        break;
     }
     *c.changed = false;
     Hourglass::SetNormal();
@@ -462,30 +450,44 @@ void frmDetails::LoadCdLabelPicture()
     if (imgCDLabel->HasPicture() || cmdSaveCDLabel->isEnabled())
         return;
     Hourglass::SetBusy();
-    const QString path = PicturePath(CoverPanel::Label);
-    if (!path.isEmpty() && QFileInfo::exists(path)) {
-        QImage picture;
-        if (auto error = ReadPictureFile(path, picture)) {
-            Hourglass::SetNormal();
-            ShowMessage(ErrorMessage(*error));
-            return;
-        }
-        imgCDLabel->SetPicture(picture);
-        imgCDLabel->SetChanged(false);
-        cmdClearCDLabel->setEnabled(true);
-        cmdPrintCD->setEnabled(true);
-        cmdShowCDPicture->setEnabled(false);
-        cmdShowCDText->setEnabled(true);
+    switch (ShowStoredPicture(CoverPanel::Label)) {
+    case StoredPicture::Unreadable:
+        return;
+    case StoredPicture::Shown:
         lblShowCDPictureOrText->setEnabled(true);
-        picCdLabel->hide();
-        imgCDLabel->show();
         cbCDTextOnPicture->show();
-        lblCDLabelFileName->setText(path);
-    } else {
+        break;
+    case StoredPicture::Missing:
         cbCDTextOnPicture->hide();
+        break;
     }
     mCdLabelChanged = false;
     Hourglass::SetNormal();
+}
+
+frmDetails::StoredPicture frmDetails::ShowStoredPicture(CoverPanel panel)
+{
+    const QString path = PicturePath(panel);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return StoredPicture::Missing;
+    QImage picture;
+    if (auto error = ReadPictureFile(path, picture)) {
+        Hourglass::SetNormal();
+        ShowMessage(ErrorMessage(*error));
+        return StoredPicture::Unreadable;
+    }
+    const PanelControls c = Controls(*this, panel);
+    // The stored picture is no change: saving again would only re-encode it.
+    c.image->SetPicture(picture);
+    c.image->SetChanged(false);
+    c.clear->setEnabled(true);
+    c.print->setEnabled(true);
+    c.showPicture->setEnabled(false);
+    c.showText->setEnabled(true);
+    c.preview->hide();
+    c.image->show();
+    c.fileLabel->setText(path);
+    return StoredPicture::Shown;
 }
 
 // ---- Get, Paste, Delete ------------------------------------------------------------------

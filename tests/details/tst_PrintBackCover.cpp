@@ -272,7 +272,7 @@ void tst_PrintBackCover::textOverThePictureOnEachCopy()
 
     QCOMPARE(mSeams->dialogs.requests.size(), 1);
     QCOMPARE(PdfFiles(mFolder->path()), QStringList({ "over-2.pdf", "over-3.pdf", "over.pdf" }));
-    for (const QString& name : { "over.pdf", "over-2.pdf", "over-3.pdf" }) {
+    for (const char* name : { "over.pdf", "over-2.pdf", "over-3.pdf" }) {
         const QString pdf = mFolder->filePath(name);
         QCOMPARE(PdfPageCount(pdf), 1);
         const PdfShapes shapes = PdfPageShapes(pdf);

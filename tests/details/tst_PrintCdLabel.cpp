@@ -238,7 +238,7 @@ void tst_PrintCdLabel::hiddenSongTitles()
     w.cmdPrintCD_Click();
 
     QCOMPARE(PdfFiles(mFolder->path()), QStringList({ "hidden-2.pdf", "hidden.pdf" }));
-    for (const QString name : { QStringLiteral("hidden.pdf"), QStringLiteral("hidden-2.pdf") }) {
+    for (const QString& name : { QStringLiteral("hidden.pdf"), QStringLiteral("hidden-2.pdf") }) {
         const QString pdf = mFolder->filePath(name);
         QVERIFY(HasWord(pdf, QStringLiteral("Help!")));
         QVERIFY(!HasWord(pdf, QStringLiteral("Yesterday")));
