@@ -5,7 +5,9 @@
 #include <QString>
 
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QRadioButton;
 class QWidget;
@@ -19,5 +21,9 @@ QLineEdit* MillimetreBox(QWidget* parent, const char* name, int length);
 // A "Move" frame: the two directions side by side, the box and its unit below.
 QGroupBox* MoveFrame(
     QWidget* parent, const char* name, QRadioButton* minus, QRadioButton* plus, QLineEdit* box);
+
+// OK (the default) and Cancel centred in a row. A click on Cancel leaves a
+// refused box without checking it.
+QHBoxLayout* OkCancelRow(QWidget* parent, QPushButton*& ok, QPushButton*& cancel);
 
 } // namespace alv

@@ -100,23 +100,11 @@ frmSpineAdjust::frmSpineAdjust(QWidget* parent)
         });
     }
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setAutoDefault(false);
-    // A click on Cancel leaves a refused box without checking it.
-    CancelButton->setFocusPolicy(Qt::TabFocus);
 
     auto* frames = new QHBoxLayout;
     frames->addWidget(frameLeftSpineAdjust);
     frames->addWidget(frameRightSpineAdjust);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    buttons->addStretch();
+    QHBoxLayout* buttons = OkCancelRow(this, OKButton, CancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(Label2);
