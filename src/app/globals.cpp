@@ -25,6 +25,7 @@ QString gMuiId;
 QString gMediaId;
 QString gTotalPlayingTime;
 QString gFilterWhere;
+QVariantList gFilterValues;
 QList<qint32> gArtistIDs;
 
 qint32 gLookupSessionID = 0;

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 // Database, files and settings
 extern QSqlDatabase gDB;          // the open collection; invalid while none is open
@@ -36,6 +37,7 @@ extern QString gMuiId;
 extern QString gMediaId;
 extern QString gTotalPlayingTime; // length of the disc in the drive, "m:ss"
 extern QString gFilterWhere;      // " Where ..." of the filter that built the tree, or empty
+extern QVariantList gFilterValues; // the values bound to the "?" of gFilterWhere, in order
 extern QList<qint32> gArtistIDs;  // ArtistID of each entry of the artist list that filled it
 
 // Disc identification and album entry

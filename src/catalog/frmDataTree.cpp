@@ -440,6 +440,7 @@ void frmDataTree::cmdReloadTree_Click()
 {
     Hourglass::SetBusy();
     gFilterWhere.clear();
+    gFilterValues.clear();
     tvwDB->hide();
     mTree->Clear();
     tvwDB->show();
@@ -448,6 +449,13 @@ void frmDataTree::cmdReloadTree_Click()
     LoadTree();
     HideThumbnail();
     Hourglass::SetNormal();
+}
+
+std::optional<Error> frmDataTree::FilteredTreeRebuild(const FilterQuery& filter, bool& matched)
+{
+    Q_UNUSED(filter);
+    matched = false;
+    return std::nullopt;
 }
 
 void frmDataTree::LoadTree()

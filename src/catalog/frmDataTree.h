@@ -1,6 +1,8 @@
 #pragma once
 
+#include "base/Error.h"
 #include "catalog/CatalogTree.h"
+#include "catalog/Filter.h"
 #include "platform/cdaudio/ICdDevice.h"
 #include "platform/cddb/CddbTypes.h"
 
@@ -36,6 +38,11 @@ public:
 
     // The catalog tree.
     void LoadTree();
+    // Rebuilds the tree with the artists and albums `filter` matches and makes
+    // it the active filter (gFilterWhere, gFilterValues). Every row is read
+    // before the tree changes: `matched` false (no artist) and any error leave
+    // the tree, gSelectedTable and the active filter as they were.
+    [[nodiscard]] std::optional<Error> FilteredTreeRebuild(const FilterQuery& filter, bool& matched);
     // False when the tracks could not be read (the user was told).
     bool LoadTracks();
     void AddAlbumNode(const QString& albumTitle, qint32 albumId, qint32 artistId);

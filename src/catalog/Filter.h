@@ -1,0 +1,31 @@
+#pragma once
+
+// The active filter of the catalog tree: the condition that picked the albums
+// shown, kept as its clause text with every value bound in order beside it.
+
+#include <QString>
+#include <QVariantList>
+
+namespace alv {
+
+// A filter as the tree rebuild runs it.
+struct FilterQuery {
+    // How the albums of each matching artist are read.
+    enum class Albums {
+        Condition,  // list criteria and the quick filters: tblAlbums alone
+        ArtistName, // text search on artist names: an artist whose own name holds the text gets no album nodes
+        TextSearch, // any other text search: tblAlbums left-joined to tblTracks
+    };
+
+    QString where;          // " Where " and one condition, each value a "?"
+    QVariantList values;    // the values of `where`, in order
+    bool withTracks = false; // the artist query's source left-joins tblTracks
+    Albums albums = Albums::Condition;
+    QString searchText;      // the cleaned search text (Artist Name: the name test)
+    // The clause the album query uses and the tree records; differs from
+    // `where` only for a Notes search, which drops the artist notes there.
+    QString albumWhere;
+    QVariantList albumValues;
+};
+
+} // namespace alv
