@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -116,12 +115,11 @@ double BareTracksMs(qint64 albumId)
 
 int Run(const QString& folder, int albums)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("bench-%1.mdb").arg(albums));
-    if (!QFileInfo::exists(path))
-        if (auto error = alv::bench::GenerateCollection(path, albums)) {
-            QTextStream(stderr) << error->description << Qt::endl;
-            return 1;
-        }
+    QString path;
+    if (auto error = alv::bench::GeneratedCollection(folder, albums, path)) {
+        QTextStream(stderr) << error->description << Qt::endl;
+        return 1;
+    }
     gDBPath = path;
     gPicturesPath = QDir(folder).filePath(QStringLiteral("Pictures"));
     alv::frmDataTree& tree = alv::frmDataTree::Instance();

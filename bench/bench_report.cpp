@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPicture>
 #include <QPrintPreviewWidget>
@@ -198,12 +197,11 @@ double PdfMs(const BenchReport& report, const QString& folder)
 
 int RunOne(const QString& folder, int albums)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("bench-%1.mdb").arg(albums));
-    if (!QFileInfo::exists(path))
-        if (auto error = alv::bench::GenerateCollection(path, albums)) {
-            QTextStream(stderr) << error->description << Qt::endl;
-            return 1;
-        }
+    QString path;
+    if (auto error = alv::bench::GeneratedCollection(folder, albums, path)) {
+        QTextStream(stderr) << error->description << Qt::endl;
+        return 1;
+    }
     gDBPath = path;
     gPicturesPath = QDir(folder).filePath(QStringLiteral("Pictures"));
     if (auto error = alv::OpenCollection(path, gDB)) {

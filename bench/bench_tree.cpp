@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -52,12 +51,11 @@ double BareReadMs()
 
 int RunOne(const QString& folder, int albums)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("bench-%1.mdb").arg(albums));
-    if (!QFileInfo::exists(path))
-        if (auto error = alv::bench::GenerateCollection(path, albums)) {
-            QTextStream(stderr) << error->description << Qt::endl;
-            return 1;
-        }
+    QString path;
+    if (auto error = alv::bench::GeneratedCollection(folder, albums, path)) {
+        QTextStream(stderr) << error->description << Qt::endl;
+        return 1;
+    }
     gDBPath = path;
     gPicturesPath = QDir(folder).filePath(QStringLiteral("Pictures"));
     alv::frmDataTree& window = alv::frmDataTree::Instance(); // its load builds the tree once
