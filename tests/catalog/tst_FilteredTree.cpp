@@ -272,6 +272,10 @@ void tst_FilteredTree::quickFilters_data()
         << true << "DELETE FROM tblAlbums" << QString() << QString() << QVariantList {};
     QTest::newRow("recent: empty collection")
         << false << "DELETE FROM tblAlbums" << QString() << QString() << QVariantList {};
+    QTest::newRow("read fails") << true
+                                << "DROP INDEX tblAlbums_LookupSessionIDIndex;"
+                                   "ALTER TABLE tblAlbums DROP COLUMN LookupSessionID"
+                                << "<error>" << QString() << QVariantList {};
     QTest::newRow("last session's albums without their artist")
         << true << "UPDATE tblAlbums SET LookupSessionID=3, ArtistID=999 WHERE Title='Plain'" << QString()
         << QString() << QVariantList {};
@@ -284,8 +288,8 @@ void tst_FilteredTree::quickFilters()
     QFETCH(QString, tree);
     QFETCH(QString, where);
     QFETCH(QVariantList, values);
-    if (!change.isEmpty())
-        mCollection->Run(change);
+    for (const QString& statement : change.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        mCollection->Run(statement);
     frmDataTree& window = Window();
     const QString before = TreeText(window);
     gFilterWhere = QStringLiteral(" Where tblAlbums.Genre=? ");
@@ -294,8 +298,17 @@ void tst_FilteredTree::quickFilters()
     (lastSession ? window.mnuSearchShowLastAlbumsAdded : window.mnuSearchShowRecentAlbumsAdded)->trigger();
 
     QVERIFY(!Hourglass::IsBusy());
-    if (tree.isEmpty()) {
-        QCOMPARE(mSeams->prompter.messages, QList<Message> { kNoAlbums });
+    if (tree.isEmpty() || tree == QLatin1String("<error>")) {
+        if (tree.isEmpty()) {
+            QCOMPARE(mSeams->prompter.messages, QList<Message> { kNoAlbums });
+        } else {
+            // The database's description alone.
+            QCOMPARE(mSeams->prompter.messages.size(), 1);
+            const Message& box = mSeams->prompter.messages.first();
+            QCOMPARE(box.title, WithTitle(Message {}).title); // no title of its own
+            QCOMPARE(box.icon, MsgIcon::None);
+            QVERIFY2(box.text.contains(QLatin1String("LookupSessionID")), qPrintable(box.text));
+        }
         QCOMPARE(TreeText(window), before);
         QCOMPARE(gFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
         QCOMPARE(gFilterValues, QVariantList { QStringLiteral("Pop") });
