@@ -125,9 +125,11 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
     QHash<QString, double> widths;
     const TwipsMeasure cached = CachedMeasure(measure, widths);
     QList<NodeWithChildren> read;
+    QList<qint64> ids;
     QList<QString> names;
     while (query.next()) {
         read.append({ ArtistNode(query, 2, 1, 0, 3, cached), {} });
+        ids.append(query.value(2).toLongLong());
         names.append(NullToBlankText(query.value(1)));
     }
     if (auto error = ErrorAfterRows(query))
@@ -135,11 +137,9 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
     query.finish();
 
     FilteredAlbums albums(db, filter);
-    for (qsizetype i = 0; i < read.size(); ++i) {
-        const std::optional<qint64> artistId = IdOfKey(read.at(i).node.key);
-        if (auto error = albums.Read(artistId.value_or(0), names.at(i), read[i].children))
+    for (qsizetype i = 0; i < read.size(); ++i)
+        if (auto error = albums.Read(ids.at(i), names.at(i), read[i].children))
             return error;
-    }
     artists = std::move(read);
     return std::nullopt;
 }

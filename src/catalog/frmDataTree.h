@@ -208,6 +208,11 @@ public slots:
     void mnuEditMoveAlbum_Click();
     void mnuPopupMoveAlbum_Click();
 
+    // The Filter menu's albums of the last batch lookup run, and those added
+    // within the day before the newest.
+    void mnuSearchShowLastAlbumsAdded_Click();
+    void mnuSearchShowRecentAlbumsAdded_Click();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -231,6 +236,7 @@ private:
     void BringSelectedToTop();
     void SelectShownNode();
     void WireCatalogCommands();
+    void WireFilterCommands();
     void FindNextArtist();
     void FindNextAlbum();
     void FindNext(FindKind kind);
