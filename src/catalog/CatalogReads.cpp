@@ -4,6 +4,7 @@
 #include "app/Procedures.h"
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogNodes.h"
+#include "catalog/Finds.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -19,7 +20,129 @@ NodeText AlbumNode(const QSqlQuery& query, int id, int title, int titleUId)
             QStringLiteral("CD")};
 }
 
+// Measures each different letter prefix once.
+TwipsMeasure CachedMeasure(const TwipsMeasure& measure, QHash<QString, double>& widths)
+{
+    return [&widths, measure](const QString& text) {
+        auto found = widths.constFind(text);
+        if (found == widths.constEnd())
+            found = widths.insert(text, measure(text));
+        return *found;
+    };
+}
+
+NodeText ArtistNode(
+    const QSqlQuery& query, int id, int artist, int the, int sortName, const TwipsMeasure& measure)
+{
+    return { ArtistKey(query.value(id).toLongLong()),
+        ArtistNodeText(LetterPrefix(NullToBlankText(query.value(sortName)), measure), query.value(the),
+            query.value(artist)),
+        QString::fromLatin1(kArtistTag), QStringLiteral("artist") };
+}
+
+// The album query of a filter, prepared once and run for each artist with the
+// artist's id bound first.
+class FilteredAlbums {
+public:
+    FilteredAlbums(const QSqlDatabase& db, const FilterQuery& filter) : mQuery(db), mFilter(filter)
+    {
+        mQuery.setForwardOnly(true);
+        const bool notesOnly = !filter.albumWhere.isEmpty();
+        mCondition = (notesOnly ? filter.albumWhere : filter.where).mid(7);
+        mValues = notesOnly ? filter.albumValues : filter.values;
+        switch (filter.albums) {
+        case FilterQuery::Albums::Condition:
+            mSql = QStringLiteral("select Title, AlbumID, TitleUid from tblAlbums Where ArtistID = ? And ")
+                + mCondition;
+            break;
+        case FilterQuery::Albums::ArtistName:
+            mSql = QStringLiteral(
+                "SELECT DISTINCT tblAlbums.Title, tblAlbums.AlbumID, tblAlbums.TitleUid "
+                "FROM (tblAlbums LEFT JOIN tblTracks ON tblAlbums.AlbumID = tblTracks.AlbumID) "
+                "INNER JOIN tblArtists ON tblAlbums.ArtistID = tblArtists.ArtistID "
+                "WHERE tblAlbums.ArtistID= ? AND jetlike(tblTracks.ArtistFullName, ?) ");
+            mValues = { SongPattern(filter.searchText) };
+            break;
+        case FilterQuery::Albums::TextSearch:
+            mSql = QStringLiteral(
+                       "select Distinct tblAlbums.Title, tblAlbums.AlbumID, TitleUid "
+                       "from tblAlbums LEFT JOIN tblTracks ON tblAlbums.AlbumID = tblTracks.AlbumID "
+                       "Where tblAlbums.ArtistID = ? And ")
+                + mCondition;
+            break;
+        }
+    }
+
+    std::optional<Error> Read(qint64 artistId, const QString& artistName, QList<NodeText>& albums)
+    {
+        // An artist found by its own name shows no albums: a click on it loads them all.
+        if (mFilter.albums == FilterQuery::Albums::ArtistName
+            && artistName.contains(mFilter.searchText, Qt::CaseInsensitive))
+            return std::nullopt;
+        if (!mPrepared) {
+            if (!mQuery.prepare(mSql))
+                return ErrorOf(mQuery);
+            mPrepared = true;
+        }
+        mQuery.addBindValue(artistId);
+        for (const QVariant& value : std::as_const(mValues))
+            mQuery.addBindValue(value);
+        if (!mQuery.exec())
+            return ErrorOf(mQuery);
+        while (mQuery.next())
+            albums.append(AlbumNode(mQuery, 1, 0, 2));
+        std::optional<Error> error = ErrorAfterRows(mQuery);
+        mQuery.finish();
+        return error;
+    }
+
+private:
+    QSqlQuery mQuery;
+    const FilterQuery& mFilter;
+    QString mCondition;
+    QVariantList mValues;
+    QString mSql;
+    bool mPrepared = false;
+};
+
 } // namespace
+
+std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQuery& filter,
+    const std::function<double(const QString&)>& measure, QList<NodeWithChildren>& artists)
+{
+    const QString source = filter.withTracks
+        ? QStringLiteral("(tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID) "
+                         "LEFT JOIN tblTracks ON tblAlbums.AlbumID = tblTracks.AlbumID ")
+        : QStringLiteral("tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID ");
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (auto error = Exec(query,
+            QStringLiteral("SELECT Distinct tblArtists.The, tblArtists.Artist, tblArtists.ArtistID, "
+                           "tblArtists.SortName FROM ")
+                + source + filter.where + QStringLiteral(" Order By SortName, tblArtists.ArtistID"),
+            filter.values))
+        return error;
+    QHash<QString, double> widths;
+    const TwipsMeasure cached = CachedMeasure(measure, widths);
+    QList<NodeWithChildren> read;
+    QList<QString> names;
+    while (query.next()) {
+        read.append({ ArtistNode(query, 2, 1, 0, 3, cached), {} });
+        names.append(NullToBlankText(query.value(1)));
+    }
+    if (auto error = ErrorAfterRows(query))
+        return error;
+    query.finish();
+
+    FilteredAlbums albums(db, filter);
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const std::optional<qint64> artistId = IdOfKey(read.at(i).node.key);
+        if (auto error = albums.Read(artistId.value_or(0), names.at(i), read[i].children))
+            return error;
+    }
+    artists = std::move(read);
+    return std::nullopt;
+}
 
 std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
     const std::function<double(const QString&)>& measure, QList<NodeWithChildren>& artists)
@@ -33,22 +156,13 @@ std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
             "ORDER BY ar.SortName, ar.ArtistID, al.Title, al.AlbumID")))
         return ErrorOf(query);
     QHash<QString, double> widths;
-    const TwipsMeasure cached = [&widths, &measure](const QString& text) {
-        auto found = widths.constFind(text);
-        if (found == widths.constEnd())
-            found = widths.insert(text, measure(text));
-        return *found;
-    };
+    const TwipsMeasure cached = CachedMeasure(measure, widths);
     qint64 currentArtist = -1;
     while (query.next()) {
         const qint64 artistId = query.value(0).toLongLong();
         if (artists.isEmpty() || artistId != currentArtist) {
             currentArtist = artistId;
-            artists.append({NodeText{ArtistKey(artistId),
-                                     ArtistNodeText(LetterPrefix(NullToBlankText(query.value(3)), cached),
-                                                    query.value(2), query.value(1)),
-                                     QString::fromLatin1(kArtistTag), QStringLiteral("artist")},
-                            {}});
+            artists.append({ ArtistNode(query, 0, 1, 2, 3, cached), {} });
         }
         if (!query.isNull(4))
             artists.last().children.append(AlbumNode(query, 4, 5, 6));

@@ -4,6 +4,7 @@
 // turns them into nodes.
 
 #include "base/Error.h"
+#include "catalog/Filter.h"
 #include "platform/ui/Message.h"
 
 #include <QList>
@@ -33,6 +34,11 @@ struct NodeWithChildren {
 // read included (a damaged file fails part-way): what it read until then is
 // then only part of the rows and must not be shown as the whole.
 std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
+    const std::function<double(const QString&)>& measure, QList<NodeWithChildren>& artists);
+
+// The artists a filter matches (in sort-name order), each with the albums the
+// filtered tree shows under it (in the order they are read). Tracks are not read.
+std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQuery& filter,
     const std::function<double(const QString&)>& measure, QList<NodeWithChildren>& artists);
 
 // One artist's albums (no order), and one album's tracks in track order.

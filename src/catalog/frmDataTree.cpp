@@ -444,8 +444,7 @@ void frmDataTree::cmdReloadTree_Click()
     tvwDB->hide();
     mTree->Clear();
     tvwDB->show();
-    mTree->Add(nullptr, QString(), QStringLiteral(" Database=") + gDBPath, QFileInfo(gDBPath).absoluteFilePath(),
-               QStringLiteral("harddisk"));
+    AddRoot();
     LoadTree();
     HideThumbnail();
     Hourglass::SetNormal();
@@ -453,9 +452,34 @@ void frmDataTree::cmdReloadTree_Click()
 
 std::optional<Error> frmDataTree::FilteredTreeRebuild(const FilterQuery& filter, bool& matched)
 {
-    Q_UNUSED(filter);
     matched = false;
+    QList<NodeWithChildren> artists;
+    if (auto error = ReadFilteredArtists(gDB, filter, CurrentLetterPrefixMeasure(), artists))
+        return error;
+    if (artists.isEmpty())
+        return std::nullopt;
+    matched = true;
+    tvwDB->hide();
+    mTree->Clear();
+    QTreeWidgetItem* root = AddRoot();
+    mTree->AddSubtrees(root, artists);
+    root->setExpanded(true);
+    tvwDB->show();
+    cmdCollapse->setEnabled(false);
+    SelectNode(root);
+    HideThumbnail();
+    gSelectedTable = QStringLiteral("Database");
+    // A Notes search records the clause its albums were read with.
+    const bool albumClause = !filter.albumWhere.isEmpty();
+    gFilterWhere = albumClause ? filter.albumWhere : filter.where;
+    gFilterValues = albumClause ? filter.albumValues : filter.values;
     return std::nullopt;
+}
+
+QTreeWidgetItem* frmDataTree::AddRoot()
+{
+    return mTree->Add(nullptr, QString(), QStringLiteral(" Database=") + gDBPath,
+        QFileInfo(gDBPath).absoluteFilePath(), QStringLiteral("harddisk"));
 }
 
 void frmDataTree::LoadTree()

@@ -224,6 +224,8 @@ private:
     void Form_Resize();
     void Form_Activate();
     void LoadArtistAlbums();
+    // The root node as every rebuild adds it.
+    QTreeWidgetItem* AddRoot();
     void ReportReadError(const Error& error, const QString& routine);
     void ShowThumbnailOf(const QString& pictureKey);
     void BringSelectedToTop();
