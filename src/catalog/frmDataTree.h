@@ -207,6 +207,9 @@ public slots:
     void mnuPopupDuplicateAlbum_Click();
     void mnuEditMoveAlbum_Click();
     void mnuPopupMoveAlbum_Click();
+    // The filter dialog, modal over this window.
+    void mnuEditFilter_Click();
+    void mnuSearchSpecify_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
