@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -51,8 +52,10 @@ QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& capti
     return option;
 }
 
+// Fills a list with no entry chosen; filling is no choice of the user's.
 void Fill(QComboBox* box, const QStringList& entries)
 {
+    const QSignalBlocker quiet(box);
     box->addItems(entries);
     box->setCurrentIndex(-1);
 }

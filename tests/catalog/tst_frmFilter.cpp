@@ -131,6 +131,7 @@ void tst_frmFilter::opensFreshFromBothMenus()
     struct Seen {
         bool busy = true;
         bool ownedModal = false;
+        bool closed = false;
         QStringList genres, subGenres, mediaTypes, locations, ratings;
         QString ratingText, search, ratingFont, option;
         int selected = 0;
@@ -162,7 +163,11 @@ void tst_frmFilter::opensFreshFromBothMenus()
             dialog->cmbAlbumRating->setEditText(QStringLiteral("**"));
             dialog->txtTextSearch->setText(QStringLiteral("abbey"));
             dialog->optNotes->setChecked(true);
-            dialog->cmdCancel->click();
+            if (seen.size() == 1)
+                dialog->cmdCancel->click();
+            else
+                QTest::keyClick(dialog->txtTextSearch, Qt::Key_Escape);
+            seen.last().closed = !dialog->isVisible();
         };
     };
     QList<Seen> seen;
@@ -177,6 +182,7 @@ void tst_frmFilter::opensFreshFromBothMenus()
     for (const Seen& s : std::as_const(seen)) {
         QVERIFY(!s.busy);
         QVERIFY(s.ownedModal);
+        QVERIFY(s.closed);
         QCOMPARE(s.genres, (QStringList { "Folk", "Jazz", "Rock", " " }));
         QCOMPARE(s.subGenres, QStringList());
         QCOMPARE(s.mediaTypes, (QStringList { "Vinyl", "CD", " " }));
@@ -189,7 +195,7 @@ void tst_frmFilter::opensFreshFromBothMenus()
         QCOMPARE(s.option, QStringLiteral("Song Title"));
     }
     QVERIFY(!frmFilter::IsLoaded());
-    // Cancel leaves the active filter.
+    // Cancel and Esc leave the active filter.
     QCOMPARE(gFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
     QCOMPARE(gFilterValues, QVariantList { QStringLiteral("Jazz") });
     QVERIFY(Messages().isEmpty());
