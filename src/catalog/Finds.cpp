@@ -93,22 +93,28 @@ QString SongFilterPart(const QString& filterWhere)
 }
 
 std::optional<Error> FindSongs(const QSqlDatabase& db, const QString& text, const QString& filterWhere,
-                               QList<SongMatch>& matches)
+    const QVariantList& filterValues, QList<SongMatch>& matches)
 {
     matches.clear();
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    const QString sql = QStringLiteral(
-        "SELECT tblTracks.AlbumID, tblTracks.TrackID, tblTracks.Title as SongTitle, "
-        "tblAlbums.Title as AlbumTitle, tblAlbums.ArtistID from tblAlbums INNER JOIN tblTracks ON "
-        "tblAlbums.AlbumID = tblTracks.AlbumID Where jetlike(tblTracks.Title, ?) ") + SongFilterPart(filterWhere);
-    if (auto error = Exec(query, sql, {SongPattern(text)}))
+    const QString filterPart = SongFilterPart(filterWhere);
+    const QString sql
+        = QStringLiteral(
+              "SELECT tblTracks.AlbumID, tblTracks.TrackID, tblTracks.Title as SongTitle, "
+              "tblAlbums.Title as AlbumTitle, tblAlbums.ArtistID from tblAlbums INNER JOIN tblTracks ON "
+              "tblAlbums.AlbumID = tblTracks.AlbumID Where jetlike(tblTracks.Title, ?) ")
+        + filterPart;
+    QVariantList values { SongPattern(text) };
+    if (!filterPart.isEmpty())
+        values += filterValues;
+    if (auto error = Exec(query, sql, values))
         return error;
     while (query.next())
         matches.append(SongMatch{query.value(0).toLongLong(), query.value(1).toLongLong(),
                                  NullToBlankText(query.value(2)), NullToBlankText(query.value(3)),
                                  query.value(4).toLongLong()});
-    return std::nullopt;
+    return ErrorAfterRows(query);
 }
 
 QString SongChooserHeading(const QString& text, qsizetype count)

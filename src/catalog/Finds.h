@@ -60,12 +60,14 @@ QString SongPattern(const QString& text);
 
 // The part of the active filter the song search adds: "And " and the filter's
 // condition, or nothing without a filter or when the filter names artist
-// columns (the search does not join the artist table).
+// columns (the search does not join the artist table). The filter's values
+// are bound only with its part.
 QString SongFilterPart(const QString& filterWhere);
 
-// Every track whose title matches, under the filter.
+// Every track whose title matches, under the filter (its clause and the
+// values bound to it).
 std::optional<Error> FindSongs(const QSqlDatabase& db, const QString& text, const QString& filterWhere,
-                               QList<SongMatch>& matches);
+    const QVariantList& filterValues, QList<SongMatch>& matches);
 
 // The song chooser's texts.
 QString SongChooserHeading(const QString& text, qsizetype count);

@@ -132,6 +132,7 @@ frmDataTree::frmDataTree(QWidget* parent)
     BuildControls();
     BuildMenus();
     WireCatalogCommands();
+    WireFilterCommands();
     // The design size, or more when the captions need more at the desktop's font.
     layout()->activate();
     resize(Twips(0, 0, 9285, 6630).size().expandedTo(minimumSize()));

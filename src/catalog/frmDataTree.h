@@ -211,6 +211,11 @@ public slots:
     void mnuEditFilter_Click();
     void mnuSearchSpecify_Click();
 
+    // The Filter menu's albums of the last batch lookup run, and those added
+    // within the day before the newest.
+    void mnuSearchShowLastAlbumsAdded_Click();
+    void mnuSearchShowRecentAlbumsAdded_Click();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -234,6 +239,7 @@ private:
     void BringSelectedToTop();
     void SelectShownNode();
     void WireCatalogCommands();
+    void WireFilterCommands();
     void FindNextArtist();
     void FindNextAlbum();
     void FindNext(FindKind kind);

@@ -147,7 +147,7 @@ void frmDataTree::mnuFindSongGoTo_Click()
     mFindSongText = text;
 
     QList<SongMatch> matches;
-    if (auto error = FindSongs(gDB, text, gFilterWhere, matches)) {
+    if (auto error = FindSongs(gDB, text, gFilterWhere, gFilterValues, matches)) {
         ShowMessage(ErrorMessage(*error));
         return;
     }

@@ -35,6 +35,7 @@ private slots:
     void texts();
     void songSearch_data();
     void songSearch();
+    void songSearchUnderFilter_data();
     void songSearchUnderFilter();
     void chooserArtist();
 };
@@ -97,6 +98,9 @@ void tst_Finds::texts()
     match.albumTitle = QStringLiteral("Abbey Road");
     QCOMPARE(SongChooserLine(match), QStringLiteral("Something ...on track 2 of... Abbey Road"));
     QCOMPARE(SongSearchText(QStringLiteral("\"Sin\" City\"")), QStringLiteral("Sin City"));
+    QCOMPARE(SongFilterPart(QStringLiteral(" Where tblAlbums.Genre=? ")),
+        QStringLiteral("And  tblAlbums.Genre=? "));
+    QCOMPARE(SongFilterPart(QString()), QString());
 }
 
 void tst_Finds::songSearch_data()
@@ -125,7 +129,7 @@ void tst_Finds::songSearch()
                 QStringLiteral("1000 Pure"), QStringLiteral("a_b"), QStringLiteral("axb"),
                 QStringLiteral("It's Alright"), QStringLiteral("Song [Live"), QStringLiteral("Song L")});
     QList<SongMatch> matches;
-    QVERIFY(!FindSongs(gDB, text, QString(), matches));
+    QVERIFY(!FindSongs(gDB, text, QString(), {}, matches));
     QStringList titles;
     for (const SongMatch& match : std::as_const(matches))
         titles.append(match.songTitle);
@@ -133,28 +137,52 @@ void tst_Finds::songSearch()
     QCOMPARE(titles, found);
 }
 
+void tst_Finds::songSearchUnderFilter_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QStringList>("albums"); // of the songs found, sorted
+    QTest::newRow("one value") << " Where tblAlbums.Genre=? " << QVariantList { "Rock" }
+                               << QStringList { "Rock" };
+    QTest::newRow("value named like a column")
+        << " Where tblAlbums.Genre=? " << QVariantList { "Title" } << QStringList { "Title" };
+    QTest::newRow("values after the song pattern")
+        << " Where tblAlbums.Genre=? And tblAlbums.Rating=? " << QVariantList { "Rock", "****" }
+        << QStringList { "Rock" };
+    QTest::newRow("numeric value") << " Where tblAlbums.LookupSessionID = ?" << QVariantList { 2 }
+                                   << QStringList { "Title" };
+    QTest::newRow("artist filter dropped with its values")
+        << " Where (jetlike(tblArtists.Artist, ?) Or jetlike(tblTracks.ArtistFullName, ?)) "
+        << QVariantList { "*Nobody*", "*Nobody*" } << QStringList { "Pop", "Rock", "Title" };
+    QTest::newRow("no filter") << QString() << QVariantList {} << QStringList { "Pop", "Rock", "Title" };
+}
+
 void tst_Finds::songSearchUnderFilter()
 {
+    QFETCH(QString, where);
+    QFETCH(QVariantList, values);
+    QFETCH(QStringList, albums);
+
     test::TestCollection c;
     const int artist = c.AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
-    const int rock = c.AddAlbum(artist, QStringLiteral("Rock"), {QStringLiteral("Song A")});
-    c.AddAlbum(artist, QStringLiteral("Pop"), {QStringLiteral("x"), QStringLiteral("Song B")});
-    c.Run(QStringLiteral("UPDATE tblAlbums SET Genre='Rock' WHERE AlbumID=?"), {rock});
+    // A genre named like a column must compare as text.
+    for (const QString& title : { QStringLiteral("Rock"), QStringLiteral("Title"), QStringLiteral("Pop") }) {
+        const int album = c.AddAlbum(artist, title, { QStringLiteral("x"), QStringLiteral("Song ") + title });
+        c.Run(
+            QStringLiteral("UPDATE tblAlbums SET Genre=?, Rating='****', LookupSessionID=? WHERE AlbumID=?"),
+            { title, title == QLatin1String("Title") ? 2 : 1, album });
+    }
 
     QList<SongMatch> matches;
-    QVERIFY(!FindSongs(gDB, QStringLiteral("song"), QStringLiteral(" Where tblAlbums.Genre='Rock' "), matches));
-    QCOMPARE(matches.size(), 1);
-    QCOMPARE(matches.first().albumId, rock);
-    QCOMPARE(matches.first().trackId, 1);
-    QCOMPARE(matches.first().albumTitle, QStringLiteral("Rock"));
-    QCOMPARE(matches.first().artistId, artist);
-
-    // A filter on artist columns is left out: the search does not join the artists.
-    QVERIFY(!FindSongs(gDB, QStringLiteral("song"), QStringLiteral(" Where tblArtists.Artist='Nobody' "), matches));
-    QCOMPARE(matches.size(), 2);
-    QCOMPARE(SongFilterPart(QStringLiteral(" Where tblAlbums.Genre='Rock' ")),
-             QStringLiteral("And  tblAlbums.Genre='Rock' "));
-    QCOMPARE(SongFilterPart(QString()), QString());
+    QVERIFY(!FindSongs(gDB, QStringLiteral("song"), where, values, matches));
+    QStringList found;
+    for (const SongMatch& match : std::as_const(matches)) {
+        QCOMPARE(match.trackId, 2);
+        QCOMPARE(match.artistId, artist);
+        found.append(match.albumTitle);
+    }
+    found.sort();
+    QCOMPARE(found, albums);
 }
 
 void tst_Finds::chooserArtist()

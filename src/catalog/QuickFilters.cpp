@@ -1,0 +1,74 @@
+#include "catalog/QuickFilters.h"
+
+#include "app/Database.h"
+
+#include <QSqlQuery>
+
+namespace alv {
+
+namespace {
+
+// The one value of a one-row read.
+std::optional<Error> ReadValue(const QSqlDatabase& db, const QString& sql, QVariant& value)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (auto error = Exec(query, sql))
+        return error;
+    if (!query.next())
+        return ErrorAfterRows(query);
+    value = query.value(0);
+    return std::nullopt;
+}
+
+// Both quick filters read the artists with their tracks joined and each
+// artist's albums from tblAlbums alone.
+FilterQuery AlbumsFilter(const QString& where, const QVariantList& values)
+{
+    FilterQuery filter;
+    filter.where = where;
+    filter.values = values;
+    filter.withTracks = true;
+    filter.albums = FilterQuery::Albums::Condition;
+    return filter;
+}
+
+} // namespace
+
+std::optional<Error> LastSessionFilter(const QSqlDatabase& db, std::optional<FilterQuery>& filter)
+{
+    filter.reset();
+    QVariant newest;
+    if (auto error = ReadValue(
+            db, QStringLiteral("SELECT max(LookupSessionID) as MaxLookupSessionID from tblAlbums"), newest))
+        return error;
+    bool number = false;
+    const qint64 session = newest.isNull() ? 0 : newest.toLongLong(&number);
+    if (number && session > 0)
+        filter = AlbumsFilter(QStringLiteral(" Where tblAlbums.LookupSessionID = ?"), { session });
+    return std::nullopt;
+}
+
+std::optional<Error> RecentAlbumsFilter(const QSqlDatabase& db, std::optional<FilterQuery>& filter)
+{
+    filter.reset();
+    QVariant newest;
+    if (auto error
+        = ReadValue(db, QStringLiteral("SELECT max(DateAdded) as MaxDateAdded from tblAlbums"), newest))
+        return error;
+    const QDateTime last = FromDbDate(newest);
+    if (!last.isValid())
+        return std::nullopt;
+    // The newest value itself closes the range, so that album is always in it.
+    filter = AlbumsFilter(QStringLiteral(" Where tblAlbums.DateAdded between ? And ?"),
+        { DbDate(last.addDays(-1)), newest.toString() });
+    return std::nullopt;
+}
+
+Message NoAlbumsMeetCriteria()
+{
+    return { QStringLiteral("No albums match this filter criteria"),
+        QStringLiteral("There are NO albums that meet this criteria."), MsgIcon::Exclamation };
+}
+
+} // namespace alv

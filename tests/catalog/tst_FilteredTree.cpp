@@ -1,0 +1,340 @@
+#include "app/Procedures.h"
+#include "app/globals.h"
+#include "catalog/CatalogNodes.h"
+#include "catalog/Filter.h"
+#include "catalog/frmDataTree.h"
+#include "platform/ui/Hourglass.h"
+#include "support/FakeSeams.h"
+#include "support/TestCollection.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace alv;
+
+namespace {
+
+// The tree below the root: each artist's text and its albums' texts in brackets.
+QString TreeText(const frmDataTree& window)
+{
+    QTreeWidgetItem* root = window.tvwDB->topLevelItem(0);
+    if (!root)
+        return QStringLiteral("<no root>");
+    QStringList artists;
+    for (int i = 0; i < root->childCount(); ++i) {
+        QTreeWidgetItem* artist = root->child(i);
+        QStringList albums;
+        for (int j = 0; j < artist->childCount(); ++j)
+            albums.append(artist->child(j)->text(0));
+        albums.sort();
+        artists.append(artist->text(0) + QLatin1Char('[') + albums.join(QLatin1Char(',')) + QLatin1Char(']'));
+    }
+    return artists.join(QStringLiteral("; "));
+}
+
+const Message kNoAlbums { QStringLiteral("No albums match this filter criteria"),
+    QStringLiteral("There are NO albums that meet this criteria."), MsgIcon::Exclamation };
+
+} // namespace
+
+class tst_FilteredTree : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void rebuild_data();
+    void rebuild();
+    void failedRebuildTouchesNothing_data();
+    void failedRebuildTouchesNothing();
+    void quickFilters_data();
+    void quickFilters();
+    void findSongUnderQuickFilter();
+
+private:
+    frmDataTree& Window() { return frmDataTree::Instance(); }
+
+    std::unique_ptr<test::FakeSeams> mSeams;
+    std::unique_ptr<test::TestCollection> mCollection;
+    int mBeatles = 0, mVarious = 0;
+    int mAbbey = 0, mHelp = 0, mHits = 0, mOther = 0, mPlain = 0;
+};
+
+void tst_FilteredTree::initTestCase()
+{
+    test::UseTestEnvironment();
+    SetLetterPrefixMeasure([](const QString&) { return 90.0; });
+}
+
+void tst_FilteredTree::init()
+{
+    mSeams = std::make_unique<test::FakeSeams>();
+    mCollection = std::make_unique<test::TestCollection>();
+    test::TestCollection& c = *mCollection;
+    mBeatles = c.AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
+    mVarious = c.AddArtist(QStringLiteral("Various"));
+    const int noted = c.AddArtist(QStringLiteral("Noted"));
+    c.AddArtist(QStringLiteral("Zed")); // no albums: never listed
+    mAbbey = c.AddAlbum(mBeatles, QStringLiteral("Abbey Road"),
+        { QStringLiteral("Come Together"), QStringLiteral("Come Again"), QStringLiteral("Help Me") },
+        QStringLiteral("ABC1"));
+    mHelp = c.AddAlbum(mBeatles, QStringLiteral("Help!"), { QStringLiteral("Help!") });
+    mHits = c.AddAlbum(mVarious, QStringLiteral("Hits"), { QStringLiteral("Yellow") });
+    mOther = c.AddAlbum(mVarious, QStringLiteral("Other"), { QStringLiteral("Blue") });
+    mPlain = c.AddAlbum(noted, QStringLiteral("Plain"), { QStringLiteral("Plain Song") });
+    c.Run(QStringLiteral("UPDATE tblArtists SET Notes='top secret' WHERE ArtistID=?"), { noted });
+    const auto album = [&c](int id, const QString& genre, const QVariant& session, const QString& added,
+                           const QString& notes) {
+        c.Run(QStringLiteral(
+                  "UPDATE tblAlbums SET Genre=?, LookupSessionID=?, DateAdded=?, Notes=? WHERE AlbumID=?"),
+            { genre, session, added.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : added, notes,
+                id });
+    };
+    // The newest album, then 23, 24 and 25 hours before it.
+    album(mAbbey, QStringLiteral("Rock"), 1, QStringLiteral("2026-03-10 12:00:00"), QString());
+    album(mHelp, QStringLiteral("Pop"), 2, QStringLiteral("2026-03-09 13:00:00"), QStringLiteral("a secret"));
+    album(mHits, QStringLiteral("Pop"), 2, QStringLiteral("2026-03-09 12:00:00"), QString());
+    album(mOther, QStringLiteral("Pop"), QVariant(QMetaType::fromType<int>()),
+        QStringLiteral("2026-03-09 11:00:00"), QString());
+    album(mPlain, QStringLiteral("Jazz"), 0, QString(), QString());
+    // The artist's own tracks name it too: its name alone decides that it shows no albums.
+    c.Run(QStringLiteral("UPDATE tblTracks SET ArtistFullName=? WHERE AlbumID=?"),
+        { QStringLiteral("The Beatles"), mAbbey });
+    c.Run(QStringLiteral("UPDATE tblTracks SET ArtistFullName=? WHERE AlbumID=?"),
+        { QStringLiteral("Beat Boys"), mHits });
+    c.Run(QStringLiteral("UPDATE tblTracks SET ArtistFullName=? WHERE AlbumID=?"),
+        { QStringLiteral("Nobody"), mOther });
+    Window();
+}
+
+void tst_FilteredTree::cleanup()
+{
+    frmDataTree::UnloadInstance();
+    mCollection.reset();
+    mSeams.reset();
+    gFilterWhere.clear();
+    gFilterValues.clear();
+}
+
+void tst_FilteredTree::rebuild_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<bool>("withTracks");
+    QTest::addColumn<int>("albums");
+    QTest::addColumn<QString>("searchText");
+    QTest::addColumn<QString>("albumWhere");
+    QTest::addColumn<QVariantList>("albumValues");
+    QTest::addColumn<QString>("tree");
+
+    const int condition = static_cast<int>(FilterQuery::Albums::Condition);
+    const int artistName = static_cast<int>(FilterQuery::Albums::ArtistName);
+    const int textSearch = static_cast<int>(FilterQuery::Albums::TextSearch);
+    QTest::newRow("list criterion") << " Where tblAlbums.Genre=? " << QVariantList { "Pop" } << false
+                                    << condition << QString() << QString() << QVariantList {}
+                                    << "B:    The Beatles[Help!]; V:    Various[Hits,Other]";
+    QTest::newRow("song title: an album once however many songs match")
+        << " Where jetlike(tblTracks.Title, ?) " << QVariantList { "*come*" } << true << textSearch << "come"
+        << QString() << QVariantList {} << "B:    The Beatles[Abbey Road]";
+    QTest::newRow("artist name: own name without albums, track artists with theirs only")
+        << " Where (jetlike(tblArtists.Artist, ?) Or jetlike(tblTracks.ArtistFullName, ?)) "
+        << QVariantList { "*BEAT*", "*BEAT*" } << true << artistName << "BEAT" << QString() << QVariantList {}
+        << "B:    The Beatles[]; V:    Various[Hits]";
+    QTest::newRow("notes: an artist found by its notes alone has no albums")
+        << " Where (jetlike(tblTracks.Notes, ?) OR jetlike(tblAlbums.Notes, ?) OR jetlike(tblArtists.Notes, "
+           "?)) "
+        << QVariantList { "*secret*", "*secret*", "*secret*" } << true << textSearch << "secret"
+        << " Where (jetlike(tblTracks.Notes, ?) OR jetlike(tblAlbums.Notes, ?)) "
+        << QVariantList { "*secret*", "*secret*" } << "B:    The Beatles[Help!]; N:    Noted[]";
+}
+
+void tst_FilteredTree::rebuild()
+{
+    QFETCH(QString, where);
+    QFETCH(QVariantList, values);
+    QFETCH(bool, withTracks);
+    QFETCH(int, albums);
+    QFETCH(QString, searchText);
+    QFETCH(QString, albumWhere);
+    QFETCH(QVariantList, albumValues);
+    QFETCH(QString, tree);
+    frmDataTree& window = Window();
+    window.cmdCollapse->setEnabled(true);
+    window.tvwDB->setCurrentItem(window.Tree().FindByKey(AlbumKey(mAbbey)));
+    QVERIFY(gSelectedTable.startsWith(QLatin1String("tblAlbums")));
+
+    const FilterQuery filter { where, values, withTracks, static_cast<FilterQuery::Albums>(albums),
+        searchText, albumWhere, albumValues };
+    bool matched = false;
+    QVERIFY(!window.FilteredTreeRebuild(filter, matched));
+
+    QVERIFY(matched);
+    QCOMPARE(TreeText(window), tree);
+    QTreeWidgetItem* root = window.Tree().Root();
+    QCOMPARE(root->text(0), QStringLiteral(" Database=") + gDBPath);
+    QCOMPARE(CatalogTree::Image(root), QStringLiteral("harddisk"));
+    QVERIFY(root->isExpanded());
+    QCOMPARE(window.tvwDB->currentItem(), root);
+    QVERIFY(!window.tvwDB->isHidden());
+    QVERIFY(!window.cmdCollapse->isEnabled());
+    QCOMPARE(gSelectedTable, QStringLiteral("Database"));
+    QCOMPARE(gFilterWhere, albumWhere.isEmpty() ? where : albumWhere);
+    QCOMPARE(gFilterValues, albumWhere.isEmpty() ? values : albumValues);
+    // Albums are complete nodes; their tracks wait for a click.
+    for (QTreeWidgetItem* node : window.Tree().NodesInOrder())
+        if (KindOfKey(CatalogTree::Key(node)) == NodeKind::Album)
+            QCOMPARE(node->childCount(), 0);
+    if (QTreeWidgetItem* abbey = window.Tree().FindByKey(AlbumKey(mAbbey)))
+        QCOMPARE(CatalogTree::Tag(abbey), QStringLiteral("tblAlbums ABC1"));
+}
+
+void tst_FilteredTree::failedRebuildTouchesNothing_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("genre");
+    QTest::addColumn<QString>("albumWhere");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("no artist matches") << " Where tblAlbums.Genre=? "
+                                       << "Classical" << QString() << false;
+    QTest::newRow("artist read fails") << " Where tblAlbums.NoSuchColumn=? "
+                                       << "Pop" << QString() << true;
+    // The artists are read, then their album read fails: nothing of it is shown.
+    QTest::newRow("album read fails") << " Where tblAlbums.Genre=? "
+                                      << "Pop"
+                                      << " Where tblArtists.Artist=? " << true;
+}
+
+void tst_FilteredTree::failedRebuildTouchesNothing()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, genre);
+    QFETCH(QString, albumWhere);
+    QFETCH(bool, fails);
+    frmDataTree& window = Window();
+    bool matched = false;
+    QVERIFY(
+        !window.FilteredTreeRebuild({ QStringLiteral(" Where tblAlbums.Genre=? "), { QStringLiteral("Pop") },
+                                        false, FilterQuery::Albums::Condition, {}, {}, {} },
+            matched));
+    QVERIFY(matched);
+    QTreeWidgetItem* help = window.Tree().FindByKey(AlbumKey(mHelp));
+    window.tvwDB->setCurrentItem(help);
+    const QString tree = TreeText(window);
+    const QString selectedTable = gSelectedTable;
+
+    const FilterQuery filter { where, { genre }, true, FilterQuery::Albums::TextSearch, {}, albumWhere,
+        { QStringLiteral("x") } };
+    const std::optional<Error> error = window.FilteredTreeRebuild(filter, matched);
+
+    QCOMPARE(bool(error), fails);
+    QVERIFY(!matched);
+    QCOMPARE(TreeText(window), tree);
+    QCOMPARE(window.Tree().FindByKey(AlbumKey(mHelp)), help);
+    QCOMPARE(window.tvwDB->currentItem(), help);
+    QVERIFY(!window.tvwDB->isHidden());
+    QCOMPARE(gSelectedTable, selectedTable);
+    QCOMPARE(gFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
+    QCOMPARE(gFilterValues, QVariantList { QStringLiteral("Pop") });
+}
+
+void tst_FilteredTree::quickFilters_data()
+{
+    QTest::addColumn<bool>("lastSession"); // else the recently added albums
+    QTest::addColumn<QString>("change"); // made to the collection first
+    QTest::addColumn<QString>("tree"); // empty: the no-albums message, the tree as it was
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QVariantList>("values");
+
+    QTest::newRow("last session, also of artists with other albums")
+        << true << QString() << "B:    The Beatles[Help!]; V:    Various[Hits]"
+        << " Where tblAlbums.LookupSessionID = ?" << QVariantList { qint64(2) };
+    QTest::newRow("recent: 23 and 24 hours before the newest shown, 25 not")
+        << false << QString() << "B:    The Beatles[Abbey Road,Help!]; V:    Various[Hits]"
+        << " Where tblAlbums.DateAdded between ? And ?"
+        << QVariantList { "2026-03-09 12:00:00", "2026-03-10 12:00:00" };
+    QTest::newRow("recent: the day before across a month's end")
+        << false << "UPDATE tblAlbums SET DateAdded='2027-03-01 00:30:00' WHERE Title='Plain'"
+        << "N:    Noted[Plain]"
+        << " Where tblAlbums.DateAdded between ? And ?"
+        << QVariantList { "2027-02-28 00:30:00", "2027-03-01 00:30:00" };
+    QTest::newRow("no album from a lookup run")
+        << true << "UPDATE tblAlbums SET LookupSessionID=CASE WHEN AlbumID % 2 = 0 THEN 0 ELSE NULL END"
+        << QString() << QString() << QVariantList {};
+    QTest::newRow("no album with a date")
+        << false << "UPDATE tblAlbums SET DateAdded=NULL" << QString() << QString() << QVariantList {};
+    QTest::newRow("last session: empty collection")
+        << true << "DELETE FROM tblAlbums" << QString() << QString() << QVariantList {};
+    QTest::newRow("recent: empty collection")
+        << false << "DELETE FROM tblAlbums" << QString() << QString() << QVariantList {};
+    QTest::newRow("read fails") << true
+                                << "DROP INDEX tblAlbums_LookupSessionIDIndex;"
+                                   "ALTER TABLE tblAlbums DROP COLUMN LookupSessionID"
+                                << "<error>" << QString() << QVariantList {};
+    QTest::newRow("last session's albums without their artist")
+        << true << "UPDATE tblAlbums SET LookupSessionID=3, ArtistID=999 WHERE Title='Plain'" << QString()
+        << QString() << QVariantList {};
+}
+
+void tst_FilteredTree::quickFilters()
+{
+    QFETCH(bool, lastSession);
+    QFETCH(QString, change);
+    QFETCH(QString, tree);
+    QFETCH(QString, where);
+    QFETCH(QVariantList, values);
+    for (const QString& statement : change.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        mCollection->Run(statement);
+    frmDataTree& window = Window();
+    const QString before = TreeText(window);
+    gFilterWhere = QStringLiteral(" Where tblAlbums.Genre=? ");
+    gFilterValues = { QStringLiteral("Pop") };
+
+    (lastSession ? window.mnuSearchShowLastAlbumsAdded : window.mnuSearchShowRecentAlbumsAdded)->trigger();
+
+    QVERIFY(!Hourglass::IsBusy());
+    if (tree.isEmpty() || tree == QLatin1String("<error>")) {
+        if (tree.isEmpty()) {
+            QCOMPARE(mSeams->prompter.messages, QList<Message> { kNoAlbums });
+        } else {
+            // The database's description alone.
+            QCOMPARE(mSeams->prompter.messages.size(), 1);
+            const Message& box = mSeams->prompter.messages.first();
+            QCOMPARE(box.title, WithTitle(Message {}).title); // no title of its own
+            QCOMPARE(box.icon, MsgIcon::None);
+            QVERIFY2(box.text.contains(QLatin1String("LookupSessionID")), qPrintable(box.text));
+        }
+        QCOMPARE(TreeText(window), before);
+        QCOMPARE(gFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
+        QCOMPARE(gFilterValues, QVariantList { QStringLiteral("Pop") });
+        return;
+    }
+    QCOMPARE(mSeams->prompter.messages, QList<Message> {});
+    QCOMPARE(TreeText(window), tree);
+    QCOMPARE(gFilterWhere, where);
+    QCOMPARE(gFilterValues, values);
+    QCOMPARE(gSelectedTable, QStringLiteral("Database"));
+    QCOMPARE(window.tvwDB->currentItem(), window.Tree().Root());
+}
+
+void tst_FilteredTree::findSongUnderQuickFilter()
+{
+    frmDataTree& window = Window();
+    window.mnuSearchShowLastAlbumsAdded->trigger();
+    // "Help Me" of the first session is not in the tree, so only "Help!" is found.
+    mSeams->prompter.typed = { QStringLiteral("help") };
+
+    window.mnuFindSongGoTo_Click();
+
+    QCOMPARE(mSeams->prompter.messages, QList<Message> {});
+    QCOMPARE(CatalogTree::Key(window.tvwDB->currentItem()), TrackKey(1, mHelp));
+    QCOMPARE(gSelectedTable, QStringLiteral("tblTracks"));
+}
+
+QTEST_MAIN(tst_FilteredTree)
+#include "tst_FilteredTree.moc"
