@@ -63,6 +63,7 @@ private slots:
     void init();
     void cleanup();
     void opensFreshFromBothMenus();
+    void listErrorOpensWithWhatWasRead();
     void subGenresFollowTheGenre();
     void refusalsKeepTheDialogOpen();
     void okFiltersTheTree();
@@ -199,6 +200,21 @@ void tst_frmFilter::opensFreshFromBothMenus()
     QCOMPARE(gFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
     QCOMPARE(gFilterValues, QVariantList { QStringLiteral("Jazz") });
     QVERIFY(Messages().isEmpty());
+}
+
+void tst_frmFilter::listErrorOpensWithWhatWasRead()
+{
+    mCollection->Run(QStringLiteral("DROP TABLE tblLocation"));
+    Hourglass::SetBusy();
+    frmFilter& dialog = Dialog();
+    QCOMPARE(Messages().size(), 1);
+    QVERIFY2(
+        Messages().at(0).text.contains(QStringLiteral("tblLocation")), qPrintable(Messages().at(0).text));
+    QCOMPARE(Messages().at(0).title, WithTitle(Message {}).title);
+    QCOMPARE(Entries(dialog.cmbGenre), (QStringList { "Folk", "Jazz", "Rock", " " }));
+    QCOMPARE(Entries(dialog.cmbMediaType), (QStringList { "Vinyl", "CD", " " }));
+    QCOMPARE(Entries(dialog.cmbLocation), QStringList());
+    QVERIFY(!Hourglass::IsBusy());
 }
 
 void tst_frmFilter::subGenresFollowTheGenre()
