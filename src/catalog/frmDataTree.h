@@ -207,6 +207,9 @@ public slots:
     void mnuPopupDuplicateAlbum_Click();
     void mnuEditMoveAlbum_Click();
     void mnuPopupMoveAlbum_Click();
+    // The filter dialog, modal over this window.
+    void mnuEditFilter_Click();
+    void mnuSearchSpecify_Click();
 
     // The Filter menu's albums of the last batch lookup run, and those added
     // within the day before the newest.
