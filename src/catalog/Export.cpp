@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -247,11 +248,17 @@ void AppendNumber(QByteArray& line, const QVariant& value, bool currency)
     }
 }
 
+// A stored date in the short date form; other text as it is. Only the day is
+// read, so a midnight that daylight saving skips still gives its date.
 QString ShortDate(const QVariant& value)
 {
+    static const QRegularExpression stored(
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})([ T]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
     const QString text = value.toString();
-    const QDateTime when = FromDbDate(value);
-    return when.isValid() ? QLocale().toString(when.date(), QLocale::ShortFormat) : text;
+    const QRegularExpressionMatch match = stored.match(text.trimmed());
+    const QDate date
+        = match.hasMatch() ? QDate::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd")) : QDate();
+    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : text;
 }
 
 void AppendItem(QByteArray& line, Item item, const QVariant& value)

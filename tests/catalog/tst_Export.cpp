@@ -108,15 +108,15 @@ void tst_Export::init()
               "VALUES (?, 1, 'Come Together', '4:20', '*', NULL, 'Lennon'), "
               "(?, 2, 'Something', NULL, NULL, 'abba guest', NULL)"),
         { mAbbey, mAbbey });
-    mCopy = c.AddAlbum(
-        beatles, QStringLiteral("Abbey Road"), { QStringLiteral("Because"), QStringLiteral("x") });
+    mCopy = c.AddAlbum(beatles, QStringLiteral("Abbey Road"),
+        { QStringLiteral("Because"), QStringLiteral("x"), QStringLiteral("#NULL#") });
     c.Run(QStringLiteral("UPDATE tblTracks SET Title = NULL WHERE AlbumID = ? AND TrackID = 2"), { mCopy });
-    mSayHi = c.AddAlbum(abba, QStringLiteral("Say \"Hi\""));
+    mSayHi = c.AddAlbum(abba, QStringLiteral("Säy \"Hi\""));
     c.Run(QStringLiteral("UPDATE tblAlbums SET DateAdded = '2025-06-01 00:00:00' WHERE AlbumID = ?"),
         { mSayHi });
 
     const QString abbey = Quoted(QStringLiteral("Abbey Road"));
-    const QString sayHi = QStringLiteral("\"Say \"\"Hi\"\"\"");
+    const QString sayHi = QStringLiteral("\"Säy \"\"Hi\"\"\"");
     const QString beatlesName = Quoted(QStringLiteral("The Beatles"));
     mAlbumLines = {
         Header(
@@ -128,13 +128,13 @@ void tst_Export::init()
         Line({ beatlesName, abbey, Quoted("CD"), Quoted("Yes"), "2", Quoted(" 47:03"), Quoted("Rock"), kNull,
             Quoted("Spine"), Quoted("Apple"), Quoted("1969"), kEmpty, kEmpty, Quoted("12"), Quoted("*****"),
             Quoted("Home"), "12.5", "1", kEmpty, Quoted("U1"), kEmpty }),
-        Line({ beatlesName, abbey, kNull, Quoted("No"), "2", Quoted(" "), kNull, kNull, kNull, kNull, kNull,
+        Line({ beatlesName, abbey, kNull, Quoted("No"), "3", Quoted(" "), kNull, kNull, kNull, kNull, kNull,
             kEmpty, kEmpty, kEmpty, kEmpty, kNull, kNull, kNull, kEmpty, kEmpty, kEmpty }),
     };
 
     auto copyTrack = [&](const QString& number, const QString& title) {
         return Line({ beatlesName, Quoted("beatles"), QString::number(mCopy), abbey, kNull, kNull, kNull,
-            kNull, kEmpty, kNull, kNull, "2", "#FALSE#", "#FALSE#", "#FALSE#", kNull, kNull, kNull, "#FALSE#",
+            kNull, kEmpty, kNull, kNull, "3", "#FALSE#", "#FALSE#", "#FALSE#", kNull, kNull, kNull, "#FALSE#",
             "#FALSE#", Quoted(" "), kNull, kNull, kNull, number, title, Quoted(" 3:00"), kEmpty, kEmpty,
             kEmpty, kEmpty, kEmpty, kEmpty, kNull, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty,
             kEmpty, "0" });
@@ -166,8 +166,10 @@ void tst_Export::init()
         abbeyTrack("2", Quoted("Something"), Quoted(" "), kEmpty, Quoted("abba guest"), kEmpty),
         copyTrack("1", Quoted("Because")),
         copyTrack("2", kNull),
+        copyTrack("3", Quoted("#NULL#")),
     };
-    // Ordered by the song's artist without regard to case; untitled tracks left out.
+    // Ordered by the song's artist without regard to case; tracks without a title
+    // (Null or the Null marker's text) left out.
     mSongLines = {
         Line({ Quoted("abba guest"), Quoted("Something"), Quoted("Rock"), abbey }),
         Line({ beatlesName, Quoted("Because"), kNull, abbey }),
@@ -204,8 +206,8 @@ void tst_Export::layoutWritesItsLines_data()
     QTest::addColumn<QString>("which");
     QTest::newRow("albums as text") << 1 << QList<int> { 0, 1, 2, 3 } << "albums";
     QTest::newRow("albums as csv") << 2 << QList<int> { 0, 1, 2, 3 } << "albums";
-    QTest::newRow("tracks as text") << 3 << QList<int> { 0, 1, 2, 3, 4, 5 } << "tracks";
-    QTest::newRow("tracks as csv") << 4 << QList<int> { 0, 1, 2, 3, 4, 5 } << "tracks";
+    QTest::newRow("tracks as text") << 3 << QList<int> { 0, 1, 2, 3, 4, 5, 6 } << "tracks";
+    QTest::newRow("tracks as csv") << 4 << QList<int> { 0, 1, 2, 3, 4, 5, 6 } << "tracks";
     QTest::newRow("songs") << 5 << QList<int> { 0, 1, 2 } << "songs";
 }
 
@@ -251,7 +253,7 @@ void tst_Export::filterPicksTheLines_data()
     QTest::newRow("tracks, genre") << 4 << genre << QVariantList { "Rock" } << QList<int> { 0, 2, 3 };
     QTest::newRow("tracks, song") << 4 << song << QVariantList { "*some*" } << QList<int> { 0, 3 };
     QTest::newRow("tracks, session") << 4 << session << QVariantList { 7 } << QList<int> { 0, 2, 3 };
-    QTest::newRow("tracks, recently added") << 4 << added << recent << QList<int> { 0, 2, 3, 4, 5 };
+    QTest::newRow("tracks, recently added") << 4 << added << recent << QList<int> { 0, 2, 3, 4, 5, 6 };
     QTest::newRow("songs, song") << 5 << song << QVariantList { "*o*" } << QList<int> { 0, 2 };
 }
 
