@@ -170,6 +170,8 @@ public slots:
     void mnuEditDiscInfo_Click();
     void mnuEditSubmitDisc_Click();
     void mnuFileOpen_Click();
+    // Writes the collection, or the albums the active filter shows, to a chosen file.
+    void mnuFileExport_Click();
     void mnuFileBackup_Click();
     void mnuFileRestore_Click();
     void mnuFileSaveAs_Click();
