@@ -170,6 +170,8 @@ public slots:
     void mnuEditDiscInfo_Click();
     void mnuEditSubmitDisc_Click();
     void mnuFileOpen_Click();
+    // Writes the collection, or the albums the active filter shows, to a chosen file.
+    void mnuFileExport_Click();
     void mnuFileBackup_Click();
     void mnuFileRestore_Click();
     void mnuFileSaveAs_Click();
@@ -207,6 +209,9 @@ public slots:
     void mnuPopupDuplicateAlbum_Click();
     void mnuEditMoveAlbum_Click();
     void mnuPopupMoveAlbum_Click();
+    // The filter dialog, modal over this window.
+    void mnuEditFilter_Click();
+    void mnuSearchSpecify_Click();
 
     // The Filter menu's albums of the last batch lookup run, and those added
     // within the day before the newest.

@@ -1,5 +1,5 @@
 // The main window's finds and its commands on the selected node: copying an
-// album's track list, deleting, duplicating and moving an album.
+// album's track list, deleting, duplicating and moving an album; opening the filter dialog.
 
 #include "catalog/frmDataTree.h"
 
@@ -10,6 +10,7 @@
 #include "catalog/CatalogNodes.h"
 #include "catalog/Finds.h"
 #include "catalog/frmChooseSong.h"
+#include "catalog/frmFilter.h"
 #include "catalog/frmMoveAlbum.h"
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
@@ -46,6 +47,8 @@ void frmDataTree::WireCatalogCommands()
     wire(mnuPopupDuplicateAlbum, &frmDataTree::mnuPopupDuplicateAlbum_Click);
     wire(mnuPopupMoveAlbum, &frmDataTree::mnuPopupMoveAlbum_Click);
     wire(mnuPopupCopyToClipboard, &frmDataTree::mnuPopupCopyToClipboard_Click);
+    wire(mnuEditFilter, &frmDataTree::mnuEditFilter_Click);
+    wire(mnuSearchSpecify, &frmDataTree::mnuSearchSpecify_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmDataTree::cmdDelete_Click);
     cmdDelete->setEnabled(true);
 
@@ -413,6 +416,20 @@ void frmDataTree::cmdAddAlbum_Click()
     }
     gAlbumSaved = false;
     gAddingAlbum = false;
+}
+
+// ---- Filter ---------------------------------------------------------------------------
+
+void frmDataTree::mnuEditFilter_Click()
+{
+    mnuSearchSpecify_Click();
+}
+
+void frmDataTree::mnuSearchSpecify_Click()
+{
+    // The dialog's load sets the pointer back.
+    Hourglass::SetBusy();
+    frmFilter::Open(this);
 }
 
 } // namespace alv

@@ -30,7 +30,8 @@ void frmDataTree::BuildMenus()
 
     mnuFile = menu("mnuFile", QStringLiteral("&File"));
     mnuFileOpen = item(mnuFile, "mnuFileOpen", QStringLiteral("&Open..."), {}, &frmDataTree::mnuFileOpen_Click);
-    mnuFileExport = item(mnuFile, "mnuFileExport", QStringLiteral("&Export..."));
+    mnuFileExport = item(mnuFile, "mnuFileExport", QStringLiteral("&Export..."), {},
+                         &frmDataTree::mnuFileExport_Click);
     mnuPrinterSetup = item(mnuFile, "mnuPrinterSetup", QStringLiteral("&Printer Setup..."), {},
                            &frmDataTree::mnuPrinterSetup_Click);
     mnuFileDbStats = item(mnuFile, "mnuFileDbStats", QStringLiteral("&Database statistics"), {},
