@@ -1,0 +1,352 @@
+// Times the filtered rebuild of the catalog tree on generated collections (a
+// genre, the blank genre, a song title search and an artist name search as
+// the filter dialog builds them, and both quick filters through their menu
+// commands) against the bare forward-only read of the same statements in the
+// same run: a quick filter's read of the newest value, the artist query, then
+// the album query prepared once and bound for each artist. Each rebuild is
+// timed from the whole tree, as a user first filters it, and again from the
+// filtered tree it made; best of five. The time to drop the whole tree is
+// shown apart. Each size runs in a process of its own.
+//
+// Usage: bench_filter [folder] [albums...]      (default 10000 50000)
+#include "CollectionGenerator.h"
+
+#include "app/Database.h"
+#include "app/globals.h"
+#include "catalog/Filter.h"
+#include "catalog/FilterBuilder.h"
+#include "catalog/Finds.h"
+#include "catalog/QuickFilters.h"
+#include "catalog/frmDataTree.h"
+#include "platform/ui/QtSeams.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextStream>
+#include <QTreeWidget>
+
+#include <cstdlib>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <vector>
+
+namespace {
+
+using alv::FilterQuery;
+
+double PeakMiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+struct Sink {
+    qint64 chars = 0;
+    int rows = 0;
+};
+
+// Every row of a prepared, bound query read forward-only, every column touched.
+bool ReadRows(QSqlQuery& query, Sink& sink)
+{
+    if (!query.exec()) {
+        QTextStream(stderr) << alv::ErrorOf(query).description << Qt::endl;
+        return false;
+    }
+    const int columns = query.record().count();
+    while (query.next()) {
+        ++sink.rows;
+        for (int i = 0; i < columns; ++i)
+            sink.chars += query.value(i).toString().size();
+    }
+    return true;
+}
+
+// The statements of the filtered rebuild, as the tree reads them.
+QString ArtistSql(const FilterQuery& filter)
+{
+    return QStringLiteral("SELECT DISTINCT tblArtists.The, tblArtists.Artist, tblArtists.ArtistID, "
+                          "tblArtists.SortName FROM ")
+        + (filter.withTracks
+                ? QStringLiteral("(tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = "
+                                 "tblAlbums.ArtistID) LEFT JOIN tblTracks ON tblAlbums.AlbumID = "
+                                 "tblTracks.AlbumID ")
+                : QStringLiteral("tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = "
+                                 "tblAlbums.ArtistID "))
+        + filter.where + QStringLiteral(" Order By SortName, tblArtists.ArtistID");
+}
+
+QString AlbumWhere(const FilterQuery& filter)
+{
+    return filter.albumWhere.isEmpty() ? filter.where : filter.albumWhere;
+}
+
+QVariantList AlbumValues(const FilterQuery& filter)
+{
+    return filter.albumWhere.isEmpty() ? filter.values : filter.albumValues;
+}
+
+QString AlbumSql(const FilterQuery& filter)
+{
+    switch (filter.albums) {
+    case FilterQuery::Albums::Condition:
+        return QStringLiteral("select Title, AlbumID, TitleUid from tblAlbums Where ArtistID = ? And ")
+            + AlbumWhere(filter).mid(7);
+    case FilterQuery::Albums::ArtistName:
+        return QStringLiteral(
+            "SELECT DISTINCT tblAlbums.Title, tblAlbums.AlbumID, tblAlbums.TitleUid FROM (tblAlbums LEFT "
+            "JOIN "
+            "tblTracks ON tblAlbums.AlbumID = tblTracks.AlbumID) INNER JOIN tblArtists ON tblAlbums.ArtistID "
+            "= "
+            "tblArtists.ArtistID WHERE tblAlbums.ArtistID= ? AND jetlike(tblTracks.ArtistFullName, ?) ");
+    case FilterQuery::Albums::TextSearch:
+        return QStringLiteral(
+                   "select Distinct tblAlbums.Title, tblAlbums.AlbumID, TitleUid from tblAlbums LEFT "
+                   "JOIN tblTracks ON tblAlbums.AlbumID = tblTracks.AlbumID Where tblAlbums.ArtistID = ? "
+                   "And ")
+            + AlbumWhere(filter).mid(7);
+    }
+    return {};
+}
+
+// The artist query, then the album query prepared once and bound per artist.
+double BareReadMs(const FilterQuery& filter, Sink& sink)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery artists(gDB);
+    artists.setForwardOnly(true);
+    artists.prepare(ArtistSql(filter));
+    for (const QVariant& value : filter.values)
+        artists.addBindValue(value);
+    if (!artists.exec())
+        return -1;
+    QList<qint64> ids;
+    while (artists.next()) {
+        ++sink.rows;
+        sink.chars += artists.value(0).toString().size() + artists.value(3).toString().size();
+        // The artist name exception reads no albums for a name that holds the text.
+        if (filter.albums == FilterQuery::Albums::ArtistName
+            && artists.value(1).toString().contains(filter.searchText, Qt::CaseInsensitive))
+            continue;
+        ids.append(artists.value(2).toLongLong());
+    }
+    QSqlQuery albums(gDB);
+    albums.setForwardOnly(true);
+    albums.prepare(AlbumSql(filter));
+    const QVariantList values = filter.albums == FilterQuery::Albums::ArtistName
+        ? QVariantList { alv::SongPattern(filter.searchText) }
+        : AlbumValues(filter);
+    for (qint64 id : std::as_const(ids)) {
+        albums.addBindValue(id);
+        for (const QVariant& value : values)
+            albums.addBindValue(value);
+        if (!ReadRows(albums, sink))
+            return -1;
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The quick filter's own read of the newest value, as its command reads it.
+double MaxReadMs(const QString& sql, Sink& sink)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery query(gDB);
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    if (!ReadRows(query, sink))
+        return -1;
+    return timer.nsecsElapsed() / 1e6;
+}
+
+FilterQuery QuickFilter(std::optional<alv::Error> (*read)(const QSqlDatabase&, std::optional<FilterQuery>&))
+{
+    std::optional<FilterQuery> filter;
+    if (read(gDB, filter) || !filter)
+        return {};
+    return *filter;
+}
+
+// The filter the dialog builds from these choices.
+FilterQuery DialogFilter(alv::FilterChoices choices)
+{
+    return alv::BuildFilter(choices).query;
+}
+
+struct Case {
+    QString name;
+    FilterQuery filter;
+    // A quick filter: its read of the newest value, and its menu command.
+    QString maxSql;
+    void (alv::frmDataTree::*command)() = nullptr;
+};
+
+QList<Case> Cases()
+{
+    using alv::FilterField;
+    alv::FilterChoices genre;
+    genre.genre = alv::bench::kCommonGenre;
+    alv::FilterChoices blankGenre;
+    blankGenre.genre = QStringLiteral(" ");
+    alv::FilterChoices songTitle;
+    songTitle.searchText = QStringLiteral("Moon River");
+    songTitle.field = FilterField::SongTitle;
+    alv::FilterChoices artistName;
+    artistName.searchText = QStringLiteral("Blue Sky");
+    artistName.field = FilterField::ArtistName;
+    return {
+        { QStringLiteral("genre"), DialogFilter(genre), {}, nullptr },
+        { QStringLiteral("blank genre"), DialogFilter(blankGenre), {}, nullptr },
+        { QStringLiteral("song title"), DialogFilter(songTitle), {}, nullptr },
+        { QStringLiteral("artist name"), DialogFilter(artistName), {}, nullptr },
+        { QStringLiteral("last session"), QuickFilter(&alv::LastSessionFilter),
+            QStringLiteral("SELECT max(LookupSessionID) as MaxLookupSessionID from tblAlbums"),
+            &alv::frmDataTree::mnuSearchShowLastAlbumsAdded_Click },
+        { QStringLiteral("recently added"), QuickFilter(&alv::RecentAlbumsFilter),
+            QStringLiteral("SELECT max(DateAdded) as MaxDateAdded from tblAlbums"),
+            &alv::frmDataTree::mnuSearchShowRecentAlbumsAdded_Click },
+    };
+}
+
+// Settles the heap after an untimed step that freed a whole tree, so the step
+// timed next does not pay for it: glibc leaves the freed blocks in lists that
+// its later allocations sort, at most 10,000 blocks a call.
+void SettleHeap()
+{
+    malloc_trim(0);
+    std::vector<void*> held;
+    for (int i = 0; i < 200; ++i)
+        held.push_back(malloc(2048 + 16 * i));
+    for (void* block : held)
+        free(block);
+}
+
+// One way of rebuilding, timed; false when the tree was not filtered.
+bool TimedRebuild(alv::frmDataTree& window, const Case& one, double& best)
+{
+    gFilterWhere.clear();
+    QElapsedTimer timer;
+    timer.start();
+    bool matched = true;
+    if (one.command) {
+        (window.*one.command)();
+    } else if (auto error = window.FilteredTreeRebuild(one.filter, matched)) {
+        QTextStream(stderr) << one.name << ": " << error->description << Qt::endl;
+        return false;
+    }
+    best = qMin(best, timer.nsecsElapsed() / 1e6);
+    if (!matched || gFilterWhere.isEmpty()) {
+        QTextStream(stderr) << one.name << ": the tree was not filtered" << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+int RunOne(const QString& folder, int albums)
+{
+    QString path;
+    if (auto error = alv::bench::GeneratedCollection(folder, albums, path)) {
+        QTextStream(stderr) << error->description << Qt::endl;
+        return 1;
+    }
+    gDBPath = path;
+    gPicturesPath = QDir(folder).filePath(QStringLiteral("Pictures"));
+    alv::frmDataTree& window = alv::frmDataTree::Instance(); // its load builds the whole tree
+
+    // Dropping the whole tree: what a filter applied to it pays beyond its reads.
+    double drop = 1e18;
+    for (int round = 0; round < 5; ++round) {
+        window.cmdReloadTree_Click();
+        SettleHeap();
+        QElapsedTimer timer;
+        timer.start();
+        window.tvwDB->hide();
+        window.Tree().Clear();
+        drop = qMin(drop, timer.nsecsElapsed() / 1e6);
+        window.tvwDB->show();
+    }
+    window.cmdReloadTree_Click();
+    QTextStream(stdout) << QStringLiteral("%1 albums: whole tree %2 nodes, dropped in %3 ms")
+                               .arg(albums)
+                               .arg(window.Tree().Count())
+                               .arg(drop, 0, 'f', 1)
+                        << Qt::endl;
+
+    for (const Case& one : Cases()) {
+        if (one.filter.where.isEmpty()) {
+            QTextStream(stderr) << one.name << ": nothing to filter" << Qt::endl;
+            return 1;
+        }
+        double bare = 1e18, fromWhole = 1e18, fromFiltered = 1e18;
+        Sink sink;
+        for (int round = 0; round < 5; ++round) {
+            window.cmdReloadTree_Click();
+            SettleHeap();
+            sink = {};
+            const double max = one.command ? MaxReadMs(one.maxSql, sink) : 0;
+            const double read = BareReadMs(one.filter, sink);
+            if (max < 0 || read < 0)
+                return 1;
+            bare = qMin(bare, max + read);
+            SettleHeap();
+            if (!TimedRebuild(window, one, fromWhole))
+                return 1;
+            SettleHeap();
+            if (!TimedRebuild(window, one, fromFiltered))
+                return 1;
+        }
+        QTextStream(stdout) << QStringLiteral(
+            "%1 albums, %2: %3 nodes; bare read %4 ms (%5 rows); rebuild from the "
+            "whole tree %6 ms (%7x), from a filtered tree %8 ms (%9x)")
+                                   .arg(albums)
+                                   .arg(one.name)
+                                   .arg(window.Tree().Count())
+                                   .arg(bare, 0, 'f', 2)
+                                   .arg(sink.rows)
+                                   .arg(fromWhole, 0, 'f', 1)
+                                   .arg(fromWhole / bare, 0, 'f', 2)
+                                   .arg(fromFiltered, 0, 'f', 2)
+                                   .arg(fromFiltered / bare, 0, 'f', 2)
+                            << Qt::endl;
+    }
+    QTextStream(stdout) << QStringLiteral("%1 albums: peak %2 MiB").arg(albums).arg(PeakMiB(), 0, 'f', 0)
+                        << Qt::endl;
+    alv::frmDataTree::UnloadInstance();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    alv::InstallQtSeams();
+    gAppName = QStringLiteral("Albumvault");
+    QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args.first() == QLatin1String("--one"))
+        return RunOne(args.at(1), args.at(2).toInt());
+
+    const QString folder = args.isEmpty() ? QDir::tempPath() : args.takeFirst();
+    QList<int> sizes;
+    for (const QString& arg : args)
+        sizes.append(arg.toInt());
+    if (sizes.isEmpty())
+        sizes = { 10000, 50000 };
+    QDir().mkpath(QDir(folder).filePath(QStringLiteral("Pictures")));
+    for (int albums : sizes) {
+        QProcess one;
+        one.setProcessChannelMode(QProcess::ForwardedChannels);
+        one.start(app.applicationFilePath(), { QStringLiteral("--one"), folder, QString::number(albums) });
+        one.waitForFinished(-1);
+        if (one.exitCode() != 0)
+            return one.exitCode();
+    }
+    return 0;
+}
