@@ -1,5 +1,6 @@
 #include "catalog/PickLists.h"
 
+#include "app/Database.h"
 #include "app/globals.h"
 #include "catalog/frmDataTree.h"
 #include "catalog/frmGenre.h"
@@ -29,21 +30,8 @@ Q_DECLARE_METATYPE(alv::PickListKind)
 
 namespace {
 
-const QString k25 = QStringLiteral("Basement shelf, left box"); // 24, made 25 below
+const QString kTwentyFour = QStringLiteral("Basement shelf, left box");
 const QString kTwenty = QStringLiteral("Garage rack number 7"); // exactly 20
-
-PickListWindow& Window(PickListKind kind)
-{
-    switch (kind) {
-    case PickListKind::MediaType:
-        return frmMediaType::Instance();
-    case PickListKind::Location:
-        return frmLocation::Instance();
-    case PickListKind::Genre:
-        break;
-    }
-    return frmGenre::Instance();
-}
 
 } // namespace
 
@@ -65,6 +53,8 @@ private slots:
     void deleteAsksAndMovesTheCursor();
     void identicalRowsAreDeletedOneAtATime();
     void deletingAUsedMediaTypeLeavesAlbumsAlone();
+    void failedWriteIsReportedAndKeepsTheRow();
+    void closingCollectionEmptiesTheList();
 
 private:
     QStringList Rows(const QString& sql) { return RowTexts(gDB, sql); }
@@ -110,7 +100,7 @@ void tst_PickLists::rowChecks_data()
     const PickList& media = PickListOf(PickListKind::MediaType);
     const PickList& location = PickListOf(PickListKind::Location);
     const PickList& genre = PickListOf(PickListKind::Genre);
-    const QString twentyFive = k25 + QStringLiteral("!");
+    const QString twentyFive = kTwentyFour + QStringLiteral("!");
     const QString fifty = QString(50, QLatin1Char('g'));
     const QString fiftyOne = fifty + QStringLiteral("g");
     QCOMPARE(twentyFive.size(), 25);
@@ -246,7 +236,7 @@ void tst_PickLists::rowIsWrittenWhenTheCursorLeavesIt()
     QCOMPARE(w.Grid->currentIndex().row(), 2);
 
     // A new row on the empty line: a number typed with blanks, a 25-character name cut to 20.
-    const QString twentyFive = k25 + QStringLiteral("!");
+    const QString twentyFive = kTwentyFour + QStringLiteral("!");
     Type(w, 2, 0, QStringLiteral(" 7 "));
     Type(w, 2, 1, twentyFive);
     w.Data->MoveFirst();
@@ -426,6 +416,38 @@ void tst_PickLists::deletingAUsedMediaTypeLeavesAlbumsAlone()
     w.cmdDelete->click();
     QCOMPARE(Rows("SELECT count(*) FROM tblMediaType"), QStringList { "0" });
     QCOMPARE(Rows("SELECT MediaType FROM tblAlbums"), QStringList { "CD" });
+}
+
+void tst_PickLists::failedWriteIsReportedAndKeepsTheRow()
+{
+    mCollection->Run(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON tblLocation "
+                                    "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    frmLocation& w = frmLocation::Instance();
+    Type(w, 2, 0, QStringLiteral("3"));
+    Type(w, 2, 1, QStringLiteral("Attic"));
+    w.Data->MoveFirst();
+    QCOMPARE(Messages().size(), 1);
+    QVERIFY2(Messages().first().text.contains(QStringLiteral("disk is full")),
+        qPrintable(Describe(Messages().first())));
+    QCOMPARE(w.Grid->currentIndex().row(), 2);
+    QCOMPARE(w.Model().CellText(2, 1), QStringLiteral("Attic"));
+    QCOMPARE(Rows("SELECT count(*) FROM tblLocation"), QStringList { "2" });
+
+    mCollection->Run(QStringLiteral("DROP TRIGGER temp.refuse"));
+    w.Data->MoveFirst();
+    QCOMPARE(Rows("SELECT ListOrder, Location FROM tblLocation WHERE Location='Attic'"),
+        QStringList { "3|Attic" });
+}
+
+void tst_PickLists::closingCollectionEmptiesTheList()
+{
+    frmMediaType& w = frmMediaType::Instance();
+    Type(w, 0, 1, QStringLiteral("LP"));
+    emit CollectionSignals::Instance().AboutToClose(gDB.connectionName());
+    QCOMPARE(w.Model().rowCount(), 1);
+    QVERIFY(!w.Model().HasPending());
+    w.cmdClose->click();
+    QCOMPARE(Rows("SELECT MediaType FROM tblMediaType"), QStringList { "CD" });
 }
 
 QTEST_MAIN(tst_PickLists)
