@@ -169,6 +169,9 @@ public slots:
     void mnuEditArtistAlbum_Click();
     void mnuEditDiscInfo_Click();
     void mnuEditSubmitDisc_Click();
+    void mnuEditGenre_Click();
+    void mnuEditLocation_Click();
+    void mnuEditMediaType_Click();
     void mnuFileOpen_Click();
     // Writes the collection, or the albums the active filter shows, to a chosen file.
     void mnuFileExport_Click();

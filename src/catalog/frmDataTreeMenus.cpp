@@ -61,6 +61,13 @@ void frmDataTree::BuildMenus()
     mnuEditGenre = item(mnuEdit, "mnuEditGenre", QStringLiteral("&Genre Table Maintenance..."));
     mnuEditLocation = item(mnuEdit, "mnuEditLocation", QStringLiteral("&Location Table Maintenance..."));
     mnuEditMediaType = item(mnuEdit, "mnuEditMediaType", QStringLiteral("Media &Type Table Maintenance..."));
+    connect(mnuEditGenre, &QAction::triggered, this, &frmDataTree::mnuEditGenre_Click);
+    connect(mnuEditLocation, &QAction::triggered, this, &frmDataTree::mnuEditLocation_Click);
+    connect(mnuEditMediaType, &QAction::triggered, this, &frmDataTree::mnuEditMediaType_Click);
+    for (QAction* action : { mnuEditGenre, mnuEditLocation, mnuEditMediaType }) {
+        action->setProperty("wired", true);
+        action->setEnabled(true);
+    }
     separator(mnuEdit, "mnuEditSepMaint2");
     mnuEditReplace = item(mnuEdit, "mnuEditReplace", QStringLiteral("Search and Replace text..."));
     mnuEditChangeMusicPath = item(mnuEdit, "mnuEditChangeMusicPath", QStringLiteral("Replace music file locations..."));

@@ -1,0 +1,10 @@
+#include "catalog/frmLocation.h"
+
+namespace alv {
+
+frmLocation::frmLocation(QWidget* parent)
+    : PickListWindow(PickListKind::Location, parent), LocationGrid(Grid), DataLocation(Data)
+{
+}
+
+} // namespace alv
