@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -458,6 +459,24 @@ QDateTime FromDbDate(const QVariant& value)
     if (!when.isValid())
         when = QDateTime::fromString(text, Qt::ISODate);
     return when;
+}
+
+QString DbDateText(const QDate& day, const QTime& time)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd ")) + time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+bool ReadDbDate(const QVariant& value, QDate& day, QTime& time)
+{
+    // A day, alone or with a time after a blank or a "T".
+    static const QRegularExpression stored(
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})(?:[ T](\\d{2}:\\d{2}(?::\\d{2}(?:\\.\\d+)?)?))?$"));
+    const QRegularExpressionMatch match = stored.match(value.toString().trimmed());
+    if (!match.hasMatch())
+        return false;
+    day = QDate::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd"));
+    time = match.hasCaptured(2) ? QTime::fromString(match.captured(2), Qt::ISODate) : QTime(0, 0);
+    return day.isValid() && time.isValid();
 }
 
 QString JetConcatSql(const QStringList& expressions)

@@ -81,6 +81,11 @@ bool IsTrue(const QVariant& value);
 // Dates are stored as text "yyyy-MM-dd HH:mm:ss"; an invalid date is Null.
 QVariant DbDate(const QDateTime& when);
 QDateTime FromDbDate(const QVariant& value);
+// The same text from a day and a wall-clock time, and back. No time zone takes
+// part, so day arithmetic never meets a time that daylight saving skips or
+// shifts. ReadDbDate is false when the value holds no date.
+QString DbDateText(const QDate& day, const QTime& time = QTime(0, 0));
+bool ReadDbDate(const QVariant& value, QDate& day, QTime& time);
 
 // SQL for Jet's "&": the expressions joined with Null read as empty text.
 QString JetConcatSql(const QStringList& expressions);

@@ -3,9 +3,9 @@
 #include "app/Database.h"
 
 #include <QDate>
-#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -304,7 +304,7 @@ bool IsUntitled(const QVariant& songTitle)
     return IsNull(songTitle) || songTitle.toString() == QLatin1String("#NULL#");
 }
 
-Error FileError(const QFile& file)
+Error FileError(const QFileDevice& file)
 {
     return Error { static_cast<int>(file.error()), file.errorString() };
 }
@@ -386,22 +386,11 @@ QByteArray ExportHeader(ExportLayout layout)
     return line + "\r\n";
 }
 
-std::optional<Error> ExportCollection(const QSqlDatabase& db, ExportLayout layout, const QString& filterWhere,
-    const QVariantList& filterValues, const QString& path, ExportResult& result)
-{
-    result = {};
-    const ExportStatement statement = ExportQuery(layout, filterWhere, filterValues);
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (auto error = Exec(query, statement.sql, statement.values))
-        return error;
-    if (!query.next())
-        return ErrorAfterRows(query);
+namespace {
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return FileError(file);
-    result.written = true;
+// The header and a line for each row from the query's current one on.
+std::optional<Error> WriteLines(QSaveFile& file, QSqlQuery& query, ExportLayout layout, qint64& lines)
+{
     const QByteArray header = ExportHeader(layout);
     if (file.write(header) != header.size())
         return FileError(file);
@@ -422,13 +411,37 @@ std::optional<Error> ExportCollection(const QSqlDatabase& db, ExportLayout layou
         line.append("\r\n");
         if (file.write(line) != line.size())
             return FileError(file);
-        ++result.lines;
+        ++lines;
     } while (query.next());
-    if (auto error = ErrorAfterRows(query))
+    return ErrorAfterRows(query);
+}
+
+} // namespace
+
+std::optional<Error> ExportCollection(const QSqlDatabase& db, ExportLayout layout, const QString& filterWhere,
+    const QVariantList& filterValues, const QString& path, ExportResult& result)
+{
+    result = {};
+    const ExportStatement statement = ExportQuery(layout, filterWhere, filterValues);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (auto error = Exec(query, statement.sql, statement.values))
         return error;
-    if (!file.flush())
+    if (!query.next())
+        return ErrorAfterRows(query);
+
+    // Written beside the file and put in its place only once every row is: a
+    // failure part-way leaves the file that was there untouched.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return FileError(file);
-    file.close();
+    if (auto error = WriteLines(file, query, layout, result.lines)) {
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit())
+        return FileError(file);
+    result.written = true;
     return std::nullopt;
 }
 

@@ -71,8 +71,8 @@ struct ExportResult {
 };
 
 // Runs the layout's statement on `db` forward-only and writes its rows to
-// `path` as they are read (replacing a file there). With no row, no file is
-// written. On an error the file keeps the lines written before it.
+// `path` as they are read, replacing a file there only once the last row is
+// written. With no row, or on an error, the path is left as it was.
 std::optional<Error> ExportCollection(const QSqlDatabase& db, ExportLayout layout, const QString& filterWhere,
     const QVariantList& filterValues, const QString& path, ExportResult& result);
 

@@ -161,13 +161,15 @@ bool BuildTextSearch(
         query.values = { pattern, pattern };
         break;
     case FilterField::DateAdded: {
-        const std::optional<QDateTime> from = ReadDate(text, choices.today);
+        const std::optional<DayAndTime> from = ReadDayAndTime(text, choices.today);
         if (!from) {
             refusal = InvalidDate();
             return false;
         }
+        // Built as stored text: a local midnight that daylight saving skips
+        // would make no valid moment.
         query.where = QStringLiteral(" Where tblAlbums.DateAdded >= ? And tblAlbums.DateAdded < ?");
-        query.values = { DbDate(*from), DbDate(from->addDays(1)) };
+        query.values = { DbDateText(from->day, from->time), DbDateText(from->day.addDays(1), from->time) };
         break;
     }
     case FilterField::LookupSession: {

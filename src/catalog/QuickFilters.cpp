@@ -56,12 +56,15 @@ std::optional<Error> RecentAlbumsFilter(const QSqlDatabase& db, std::optional<Fi
     if (auto error
         = ReadValue(db, QStringLiteral("SELECT max(DateAdded) as MaxDateAdded from tblAlbums"), newest))
         return error;
-    const QDateTime last = FromDbDate(newest);
-    if (!last.isValid())
+    QDate day;
+    QTime time;
+    if (!ReadDbDate(newest, day, time))
         return std::nullopt;
-    // The newest value itself closes the range, so that album is always in it.
+    // The same wall-clock time a calendar day before, even where daylight
+    // saving skips it locally; the newest value itself closes the range, so
+    // that album is always in it.
     filter = AlbumsFilter(QStringLiteral(" Where tblAlbums.DateAdded between ? And ?"),
-        { DbDate(last.addDays(-1)), newest.toString() });
+        { DbDateText(day.addDays(-1), time), newest.toString() });
     return std::nullopt;
 }
 

@@ -330,7 +330,7 @@ QString CurrencyText(double value)
     return QLocale().toCurrencyString(value, QString(), 2);
 }
 
-std::optional<QDateTime> ReadDate(const QString& text, const QDate& today)
+std::optional<DayAndTime> ReadDayAndTime(const QString& text, const QDate& today)
 {
     const QLocale locale;
     QString rest = WithoutBlanks(text);
@@ -339,11 +339,19 @@ std::optional<QDateTime> ReadDate(const QString& text, const QDate& today)
     QString datePart = rest;
     const std::optional<QTime> time = ReadTimePart(rest, datePart, locale);
     if (time && datePart.isEmpty())
-        return QDateTime(NoDateDay(), *time);
+        return DayAndTime { NoDateDay(), *time };
     const std::optional<QDate> date = ReadDatePart(datePart, today, locale);
     if (!date)
         return std::nullopt;
-    return QDateTime(*date, time.value_or(QTime(0, 0)));
+    return DayAndTime { *date, time.value_or(QTime(0, 0)) };
+}
+
+std::optional<QDateTime> ReadDate(const QString& text, const QDate& today)
+{
+    const std::optional<DayAndTime> read = ReadDayAndTime(text, today);
+    if (!read)
+        return std::nullopt;
+    return QDateTime(read->day, read->time);
 }
 
 QString GeneralDateText(const QDateTime& value)

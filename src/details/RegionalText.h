@@ -35,6 +35,14 @@ QString CurrencyText(double value);
 // 1899-12-30, the day that stands for "no date".
 std::optional<QDateTime> ReadDate(const QString& text, const QDate& today = QDate::currentDate());
 
+// The same reading as a day and a wall-clock time, with no time zone: a day
+// whose midnight daylight saving skips still has its midnight here.
+struct DayAndTime {
+    QDate day;
+    QTime time;
+};
+std::optional<DayAndTime> ReadDayAndTime(const QString& text, const QDate& today = QDate::currentDate());
+
 // The general date format: the short date with a four-digit year and the
 // time with seconds; a time alone leaves the date out, midnight the time.
 QString GeneralDateText(const QDateTime& value);

@@ -5,6 +5,7 @@
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -59,6 +60,7 @@ private slots:
     void filterPicksTheLines();
     void noRowWritesNoFile();
     void failedStatementWritesNoFile();
+    void failurePartWayKeepsTheOldFile();
     void fileNameTakesTheLayoutsExtension_data();
     void fileNameTakesTheLayoutsExtension();
 
@@ -298,6 +300,27 @@ void tst_Export::failedStatementWritesNoFile()
     QVERIFY2(error->description.contains("NoSuchField"), qPrintable(error->description));
     QVERIFY(!result.written);
     QVERIFY(!QFile::exists(path));
+}
+
+// The copy's tracks raise an error once the other albums' lines were written:
+// the file there before keeps its bytes and nothing half-written is left beside it.
+void tst_Export::failurePartWayKeepsTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.txt"));
+    WriteBytes(path, "kept");
+    ExportResult result;
+    const std::optional<Error> error = ExportCollection(mCollection->Db(), ExportLayout::TracksCsv,
+        QStringLiteral(" Where abs(CASE WHEN tblAlbums.AlbumID = ? THEN -9223372036854775807 - 1 ELSE 1 END) "
+                       "> 0"),
+        { mCopy }, path, result);
+
+    QVERIFY(error);
+    QVERIFY2(error->description.contains("integer overflow"), qPrintable(error->description));
+    QVERIFY(result.lines > 0); // the failure came part-way
+    QVERIFY(!result.written);
+    QCOMPARE(Bytes(path), QByteArray("kept"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "kept.txt" });
 }
 
 void tst_Export::fileNameTakesTheLayoutsExtension_data()

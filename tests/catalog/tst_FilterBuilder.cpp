@@ -109,7 +109,8 @@ void tst_FilterBuilder::init()
         { empty });
     // A genre named like a column: compared as a value, "Jazz Album" (Label "Jazz") stays out.
     SetAlbum(c.AddAlbum(band, QStringLiteral("Jazz Album")),
-        { { "Genre", "Jazz" }, { "Label", "Jazz" }, { "Rating", "*" } });
+        { { "Genre", "Jazz" }, { "Label", "Jazz" }, { "Rating", "*" },
+            { "DateAdded", "2025-09-07 09:15:00" } });
     SetAlbum(c.AddAlbum(band, QStringLiteral("Labelled")),
         { { "Genre", "Label" }, { "Label", "EMI" }, { "Rating", null } });
     SetAlbum(c.AddAlbum(notesy, QStringLiteral("Two Blanks")),
@@ -128,6 +129,7 @@ void tst_FilterBuilder::build_data()
     QTest::addColumn<QStringList>("albums"); // the albums the filter shows
     QTest::addColumn<QString>("refusal"); // the message that stops OK, or empty
     QTest::addColumn<QString>("cleaned"); // the search box afterwards
+    QTest::addColumn<QByteArray>("zone"); // the local time zone, empty for the machine's
 
     const QStringList none { "", "", "", "", "" };
     const QVariantList blanks { " ", "" };
@@ -138,17 +140,18 @@ void tst_FilterBuilder::build_data()
     const auto text = [&](const char* name, const char* typed, FilterField field, const char* where,
                           const QVariantList& values, const char* reading, const QStringList& albums) {
         QTest::newRow(name) << none << typed << field << where << values << reading << albums << QString()
-                            << QString::fromUtf8(typed).remove(QLatin1Char('"'));
+                            << QString::fromUtf8(typed).remove(QLatin1Char('"')) << QByteArray();
     };
     const auto list = [&](const char* name, const QStringList& chosen, const char* where,
                           const QVariantList& values, const QStringList& albums) {
         QTest::newRow(name) << chosen << "" << FilterField::SongTitle << where << values << "Condition"
-                            << albums << QString() << QString();
+                            << albums << QString() << QString() << QByteArray();
     };
     const auto refused = [&](const char* name, const QStringList& chosen, const char* typed,
                              FilterField field, const QString& refusal) {
         QTest::newRow(name) << chosen << typed << field << "" << QVariantList {} << "Condition"
-                            << QStringList {} << refusal << QString::fromUtf8(typed).remove(QLatin1Char('"'));
+                            << QStringList {} << refusal << QString::fromUtf8(typed).remove(QLatin1Char('"'))
+                            << QByteArray();
     };
 
     // The list criteria, alone and together, in their fixed order.
@@ -177,16 +180,18 @@ void tst_FilterBuilder::build_data()
         " Where tblAlbums.Rating=? ", { "*'" }, {});
     QTest::newRow("only quotes typed")
         << lists("Rock", "", "", "", "") << "\"\"" << FilterField::SongTitle << " Where tblAlbums.Genre=? "
-        << QVariantList { "Rock" } << "Condition" << QStringList { "Abbey Road" } << QString() << "";
+        << QVariantList { "Rock" } << "Condition" << QStringList { "Abbey Road" } << QString() << ""
+        << QByteArray();
     QTest::newRow("session option without text uses the lists")
         << lists("Rock", "", "", "", "") << "" << FilterField::LookupSession << " Where tblAlbums.Genre=? "
-        << QVariantList { "Rock" } << "Condition" << QStringList { "Abbey Road" } << QString() << "";
+        << QVariantList { "Rock" } << "Condition" << QStringList { "Abbey Road" } << QString() << ""
+        << QByteArray();
 
     // A search text replaces the lists; each field has its clause.
     QTest::newRow("text wins over a genre")
         << lists("Rock", "", "", "", "*") << "together" << FilterField::SongTitle
         << " Where jetlike(tblTracks.Title, ?) " << QVariantList { "*together*" } << "TextSearch"
-        << QStringList { "Abbey Road" } << QString() << "together";
+        << QStringList { "Abbey Road" } << QString() << "together" << QByteArray();
     text("album title", "abbey", FilterField::AlbumTitle, " Where jetlike(tblAlbums.Title, ?) ",
         { "*abbey*" }, "TextSearch", { "Abbey Road" });
     text("artist name", "singer", FilterField::ArtistName,
@@ -216,6 +221,12 @@ void tst_FilterBuilder::build_data()
     text("date added", "12/10/02", FilterField::DateAdded,
         " Where tblAlbums.DateAdded >= ? And tblAlbums.DateAdded < ?",
         { "2002-12-10 00:00:00", "2002-12-11 00:00:00" }, "TextSearch", { "Abbey Road" });
+    // Clocks went from 00:00 to 01:00 on 2025-09-07 there: the day still begins at its midnight.
+    QTest::newRow("date added on a day without a midnight")
+        << none << "9/7/25" << FilterField::DateAdded
+        << " Where tblAlbums.DateAdded >= ? And tblAlbums.DateAdded < ?"
+        << QVariantList { "2025-09-07 00:00:00", "2025-09-08 00:00:00" } << "TextSearch"
+        << QStringList { "Jazz Album" } << QString() << "9/7/25" << QByteArray("America/Santiago");
     text("lookup session", " 12 ", FilterField::LookupSession, " Where tblAlbums.LookupSessionID =?",
         { qint64(12) }, "TextSearch", { "Abbey Road" });
 
@@ -250,6 +261,8 @@ void tst_FilterBuilder::build()
     QFETCH(QStringList, albums);
     QFETCH(QString, refusal);
     QFETCH(QString, cleaned);
+    QFETCH(QByteArray, zone);
+    const test::LocalTimeZone localZone(zone);
 
     FilterChoices choices { lists.at(0), lists.at(1), lists.at(2), lists.at(3), lists.at(4), text, field };
     const FilterBuild built = BuildFilter(choices);

@@ -250,35 +250,47 @@ void tst_FilteredTree::quickFilters_data()
     QTest::addColumn<QString>("tree"); // empty: the no-albums message, the tree as it was
     QTest::addColumn<QString>("where");
     QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QByteArray>("zone"); // the local time zone, empty for the machine's
 
     QTest::newRow("last session, also of artists with other albums")
         << true << QString() << "B:    The Beatles[Help!]; V:    Various[Hits]"
-        << " Where tblAlbums.LookupSessionID = ?" << QVariantList { qint64(2) };
+        << " Where tblAlbums.LookupSessionID = ?" << QVariantList { qint64(2) } << QByteArray();
     QTest::newRow("recent: 23 and 24 hours before the newest shown, 25 not")
         << false << QString() << "B:    The Beatles[Abbey Road,Help!]; V:    Various[Hits]"
         << " Where tblAlbums.DateAdded between ? And ?"
-        << QVariantList { "2026-03-09 12:00:00", "2026-03-10 12:00:00" };
+        << QVariantList { "2026-03-09 12:00:00", "2026-03-10 12:00:00" } << QByteArray();
     QTest::newRow("recent: the day before across a month's end")
         << false << "UPDATE tblAlbums SET DateAdded='2027-03-01 00:30:00' WHERE Title='Plain'"
         << "N:    Noted[Plain]"
         << " Where tblAlbums.DateAdded between ? And ?"
-        << QVariantList { "2027-02-28 00:30:00", "2027-03-01 00:30:00" };
+        << QVariantList { "2027-02-28 00:30:00", "2027-03-01 00:30:00" } << QByteArray();
+    // Clocks went from 02:00 to 03:00 on 2026-03-29: the day before still reads 02:30.
+    QTest::newRow("recent: the day before falls in a daylight-saving gap")
+        << false << "UPDATE tblAlbums SET DateAdded='2026-03-30 02:30:00' WHERE Title='Plain'"
+        << "N:    Noted[Plain]"
+        << " Where tblAlbums.DateAdded between ? And ?"
+        << QVariantList { "2026-03-29 02:30:00", "2026-03-30 02:30:00" } << QByteArray("Europe/Berlin");
+    QTest::newRow("recent: the newest falls in a daylight-saving gap")
+        << false << "UPDATE tblAlbums SET DateAdded='2026-03-29 02:30:00' WHERE Title='Plain'"
+        << "N:    Noted[Plain]"
+        << " Where tblAlbums.DateAdded between ? And ?"
+        << QVariantList { "2026-03-28 02:30:00", "2026-03-29 02:30:00" } << QByteArray("Europe/Berlin");
     QTest::newRow("no album from a lookup run")
         << true << "UPDATE tblAlbums SET LookupSessionID=CASE WHEN AlbumID % 2 = 0 THEN 0 ELSE NULL END"
-        << QString() << QString() << QVariantList {};
-    QTest::newRow("no album with a date")
-        << false << "UPDATE tblAlbums SET DateAdded=NULL" << QString() << QString() << QVariantList {};
+        << QString() << QString() << QVariantList {} << QByteArray();
+    QTest::newRow("no album with a date") << false << "UPDATE tblAlbums SET DateAdded=NULL" << QString()
+                                          << QString() << QVariantList {} << QByteArray();
     QTest::newRow("last session: empty collection")
-        << true << "DELETE FROM tblAlbums" << QString() << QString() << QVariantList {};
+        << true << "DELETE FROM tblAlbums" << QString() << QString() << QVariantList {} << QByteArray();
     QTest::newRow("recent: empty collection")
-        << false << "DELETE FROM tblAlbums" << QString() << QString() << QVariantList {};
+        << false << "DELETE FROM tblAlbums" << QString() << QString() << QVariantList {} << QByteArray();
     QTest::newRow("read fails") << true
                                 << "DROP INDEX tblAlbums_LookupSessionIDIndex;"
                                    "ALTER TABLE tblAlbums DROP COLUMN LookupSessionID"
-                                << "<error>" << QString() << QVariantList {};
+                                << "<error>" << QString() << QVariantList {} << QByteArray();
     QTest::newRow("last session's albums without their artist")
         << true << "UPDATE tblAlbums SET LookupSessionID=3, ArtistID=999 WHERE Title='Plain'" << QString()
-        << QString() << QVariantList {};
+        << QString() << QVariantList {} << QByteArray();
 }
 
 void tst_FilteredTree::quickFilters()
@@ -288,6 +300,8 @@ void tst_FilteredTree::quickFilters()
     QFETCH(QString, tree);
     QFETCH(QString, where);
     QFETCH(QVariantList, values);
+    QFETCH(QByteArray, zone);
+    const test::LocalTimeZone localZone(zone);
     for (const QString& statement : change.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         mCollection->Run(statement);
     frmDataTree& window = Window();

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <ctime>
+
 namespace alv::test {
 
 void UseTestEnvironment()
@@ -33,6 +35,26 @@ QString FixturePath(const QString& name)
 QString DataPath(const QString& name)
 {
     return QDir(qEnvironmentVariable("ALV_DATA")).filePath(name);
+}
+
+LocalTimeZone::LocalTimeZone(const QByteArray& zone)
+    : mSet(!zone.isEmpty()), mHadZone(qEnvironmentVariableIsSet("TZ")), mZoneBefore(qgetenv("TZ"))
+{
+    if (!mSet)
+        return;
+    qputenv("TZ", zone);
+    tzset();
+}
+
+LocalTimeZone::~LocalTimeZone()
+{
+    if (!mSet)
+        return;
+    if (mHadZone)
+        qputenv("TZ", mZoneBefore);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 } // namespace alv::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace alv::test {
@@ -13,5 +14,20 @@ QString FixturePath(const QString& name);
 
 // The build folder, where the program's data files are copied.
 QString DataPath(const QString& name);
+
+// Sets the local time zone (TZ, e.g. "Europe/Berlin") while it lives and puts
+// back the one before; an empty name leaves the zone alone.
+class LocalTimeZone {
+public:
+    explicit LocalTimeZone(const QByteArray& zone);
+    ~LocalTimeZone();
+    LocalTimeZone(const LocalTimeZone&) = delete;
+    LocalTimeZone& operator=(const LocalTimeZone&) = delete;
+
+private:
+    bool mSet;
+    bool mHadZone;
+    QByteArray mZoneBefore;
+};
 
 } // namespace alv::test
