@@ -188,6 +188,32 @@ void TextToWholeFunction(sqlite3_context* context, int argc, sqlite3_value** arg
         sqlite3_result_null(context);
 }
 
+// textreplaced(value, find, replacement): ReplacedText in SQL. The value is
+// looked at in place and copied only when it holds the text, so a scan of a
+// large column stays close to a bare read.
+void TextReplacedFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc != 3 || sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL
+        || sqlite3_value_type(argv[2]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
+    const QStringView value(text, sqlite3_value_bytes16(argv[0]) / 2);
+    const QString find = ArgText(argv[1]);
+    if (find.isEmpty() || !value.contains(find, Qt::CaseInsensitive)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const std::optional<QString> replaced = ReplacedText(value.toString(), find, ArgText(argv[2]));
+    if (!replaced) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_text16(
+        context, replaced->utf16(), static_cast<int>(replaced->size() * 2), SQLITE_TRANSIENT);
+}
+
 // ---- Connections -----------------------------------------------------------
 
 QString NewConnectionName()
@@ -213,7 +239,10 @@ bool RegisterFunctions(QSqlDatabase& db)
         nullptr, &IsNumericTextFunction, nullptr, nullptr, nullptr);
     const int toWhole = sqlite3_create_function_v2(connection, "texttowhole", 1, SQLITE_UTF16 | flags,
         nullptr, &TextToWholeFunction, nullptr, nullptr, nullptr);
-    return jetLike == SQLITE_OK && caseFold == SQLITE_OK && isNumeric == SQLITE_OK && toWhole == SQLITE_OK;
+    const int replaced = sqlite3_create_function_v2(connection, "textreplaced", 3, SQLITE_UTF16 | flags,
+        nullptr, &TextReplacedFunction, nullptr, nullptr, nullptr);
+    return jetLike == SQLITE_OK && caseFold == SQLITE_OK && isNumeric == SQLITE_OK && toWhole == SQLITE_OK
+        && replaced == SQLITE_OK;
 }
 
 void DropConnection(QSqlDatabase& db)
@@ -490,6 +519,17 @@ QString JetConcatSql(const QStringList& expressions)
 bool JetLike(const QString& value, const QString& pattern)
 {
     return MatchTokens(ParsePattern(pattern.toUcs4()), value.toUcs4());
+}
+
+std::optional<QString> ReplacedText(const QString& value, const QString& find, const QString& replacement)
+{
+    if (find.isEmpty())
+        return std::nullopt;
+    QString replaced = value;
+    replaced.replace(find, replacement, Qt::CaseInsensitive);
+    if (replaced == value)
+        return std::nullopt;
+    return replaced;
 }
 
 QString JetLiteral(const QString& text)

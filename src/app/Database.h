@@ -98,6 +98,15 @@ bool JetLike(const QString& value, const QString& pattern);
 // The text with every Jet pattern character quoted, so it matches only itself.
 QString JetLiteral(const QString& text);
 
+// The value with every occurrence of `find` replaced, left to right, letters
+// compared without regard to case and every other character taken literally;
+// none when that leaves the value unchanged in a binary comparison (so "ROCK"
+// made "Rock" is a change) or `find` is empty. The same is the SQL function
+// textreplaced(value, find, replacement) on every collection connection, Null
+// where this gives none (and for a Null argument): counting rows and changing
+// them through the one function keeps the two in step.
+std::optional<QString> ReplacedText(const QString& value, const QString& find, const QString& replacement);
+
 // The SQL function casefold(text), registered on every collection connection,
 // folds as QString::toCaseFolded (the fold of Qt::CaseInsensitive). Names that
 // differ only in letter case, accented letters included, are one name, and

@@ -215,6 +215,9 @@ public slots:
     // The filter dialog, modal over this window.
     void mnuEditFilter_Click();
     void mnuSearchSpecify_Click();
+    // Search and replace in one field; changing music file paths.
+    void mnuEditReplace_Click();
+    void mnuEditChangeMusicPath_Click();
 
     // The Filter menu's albums of the last batch lookup run, and those added
     // within the day before the newest.

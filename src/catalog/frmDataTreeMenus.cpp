@@ -69,8 +69,10 @@ void frmDataTree::BuildMenus()
         action->setEnabled(true);
     }
     separator(mnuEdit, "mnuEditSepMaint2");
-    mnuEditReplace = item(mnuEdit, "mnuEditReplace", QStringLiteral("Search and Replace text..."));
-    mnuEditChangeMusicPath = item(mnuEdit, "mnuEditChangeMusicPath", QStringLiteral("Replace music file locations..."));
+    mnuEditReplace = item(mnuEdit, "mnuEditReplace", QStringLiteral("Search and Replace text..."), {},
+        &frmDataTree::mnuEditReplace_Click);
+    mnuEditChangeMusicPath = item(mnuEdit, "mnuEditChangeMusicPath",
+        QStringLiteral("Replace music file locations..."), {}, &frmDataTree::mnuEditChangeMusicPath_Click);
     separator(mnuEdit, "mnuEditSepCDDB");
     mnuEditDiscInfo = item(mnuEdit, "mnuEditDiscInfo", QStringLiteral("Get &Disc Info (CDDB default UI)..."), {},
                            &frmDataTree::mnuEditDiscInfo_Click);

@@ -32,6 +32,8 @@ private slots:
     void jetLiteralMatchesOnlyItself();
     void numberFunctionsInSql_data();
     void numberFunctionsInSql();
+    void replacedText_data();
+    void replacedText();
 };
 
 void tst_Database::newCollectionHasInstalledRows()
@@ -324,6 +326,58 @@ void tst_Database::numberFunctionsInSql()
     QCOMPARE(converted.isNull(), whole.isNull());
     if (!whole.isNull())
         QCOMPARE(converted.toLongLong(), whole.toLongLong());
+}
+
+void tst_Database::replacedText_data()
+{
+    // expected: the replaced value, or a null QVariant where the value stays as it is.
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("every occurrence in any case")
+        << QVariant(QStringLiteral("rock, ROCK and Rocks")) << "rock"
+        << "Rock" << QVariant(QStringLiteral("Rock, Rock and Rocks"));
+    QTest::newRow("already so: no change") << QVariant(QStringLiteral("Rock on Rock")) << "rock"
+                                           << "Rock" << QVariant();
+    QTest::newRow("not there") << QVariant(QStringLiteral("Stone")) << "rock"
+                               << "Rock" << QVariant();
+    QTest::newRow("pattern characters are text")
+        << QVariant(QStringLiteral("[Live] #1? *x*")) << "[live] #1? *"
+        << "(Live) No. 1 " << QVariant(QStringLiteral("(Live) No. 1 x*"));
+    QTest::newRow("no pattern meaning") << QVariant(QStringLiteral("Lovely")) << "l?v"
+                                        << "x" << QVariant();
+    QTest::newRow("accented letters fold") << QVariant(QStringLiteral("ÉTÉ and été")) << "été"
+                                           << "Summer" << QVariant(QStringLiteral("Summer and Summer"));
+    QTest::newRow("left to right, no overlap") << QVariant(QStringLiteral("aaaa")) << "aa"
+                                               << "b" << QVariant(QStringLiteral("bb"));
+    QTest::newRow("replacement holds the text")
+        << QVariant(QStringLiteral("C:\\Music")) << "music"
+        << "Music\\music" << QVariant(QStringLiteral("C:\\Music\\music"));
+    QTest::newRow("empty search text") << QVariant(QStringLiteral("abc")) << ""
+                                       << "x" << QVariant();
+    QTest::newRow("Null value") << QVariant() << "a"
+                                << "b" << QVariant();
+}
+
+void tst_Database::replacedText()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, find);
+    QFETCH(QString, replacement);
+    QFETCH(QVariant, expected);
+    if (!value.isNull()) {
+        const std::optional<QString> replaced = ReplacedText(value.toString(), find, replacement);
+        QCOMPARE(replaced.has_value(), !expected.isNull());
+        if (replaced)
+            QCOMPARE(*replaced, expected.toString());
+    }
+    test::TestCollection c(false);
+    const QVariant inSql = c.Value(QStringLiteral("SELECT textreplaced(?, ?, ?)"),
+        { value.isNull() ? QVariant(QMetaType::fromType<QString>()) : value, find, replacement });
+    QCOMPARE(inSql.isNull(), expected.isNull());
+    if (!expected.isNull())
+        QCOMPARE(inSql.toString(), expected.toString());
 }
 
 QTEST_GUILESS_MAIN(tst_Database)
