@@ -9,20 +9,19 @@
 #include "catalog/DesignLine.h"
 #include "catalog/SplitGrid.h"
 #include "catalog/frmDataTree.h"
+#include "platform/ui/DataNavigator.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
-#include <QToolButton>
 
 #include <algorithm>
 
@@ -98,42 +97,10 @@ void frmAlbumMaint::BuildControls()
     lblHeading->adjustSize();
     lblHeading->move(Px(kGridLeft), Px(60));
 
-    // The data control: moves the grid's current row.
-    DataAlbum = new QWidget(this);
+    // The data control: moves the grid's current row (attached once the grid exists).
+    DataAlbum = new DataNavigator(this);
     DataAlbum->setObjectName(QStringLiteral("DataAlbum"));
-    {
-        auto* bar = new QHBoxLayout(DataAlbum);
-        bar->setContentsMargins(0, 0, 0, 0);
-        bar->setSpacing(0);
-        const auto move = [this](const char* name, const QString& glyph, int toRow) {
-            auto* button = new QToolButton(DataAlbum);
-            button->setObjectName(QString::fromLatin1(name));
-            button->setText(glyph);
-            connect(button, &QToolButton::clicked, this, [this, toRow] {
-                QTableView* view = AlbumGrid->Main();
-                const int rows = view->model()->rowCount();
-                if (rows == 0)
-                    return;
-                const QModelIndex current = view->currentIndex();
-                const int row = toRow == -2 ? qMax(0, current.row() - 1)
-                    : toRow == -3           ? qMin(rows - 1, current.row() + 1)
-                    : toRow == -1           ? rows - 1
-                                            : 0;
-                view->setCurrentIndex(view->model()->index(row, qMax(0, current.column())));
-            });
-            return button;
-        };
-        bar->addWidget(move("cmdFirst", QStringLiteral("|\u25C0"), 0));
-        bar->addWidget(move("cmdPrevious", QStringLiteral("\u25C0"), -2));
-        auto* caption = new QLabel(QStringLiteral("DataAlbum"), DataAlbum);
-        caption->setObjectName(QStringLiteral("caption"));
-        caption->setFrameShape(QFrame::Panel);
-        caption->setFrameShadow(QFrame::Sunken);
-        caption->setContentsMargins(6, 0, 6, 0);
-        bar->addWidget(caption, 1);
-        bar->addWidget(move("cmdNext", QStringLiteral("\u25B6"), -3));
-        bar->addWidget(move("cmdLast", QStringLiteral("\u25B6|"), -1));
-    }
+    DataAlbum->SetCaption(QStringLiteral("DataAlbum"));
     DataAlbum->adjustSize();
     DataAlbum->resize(qMax(DataAlbum->width(), Px(3000)), DataAlbum->height());
     DataAlbum->move(Px(kDesignWidth) - DataAlbum->width() - Px(100), Px(60));
@@ -151,6 +118,7 @@ void frmAlbumMaint::BuildControls()
         if (mRows)
             mRows->RevertPending();
     });
+    DataAlbum->SetView(AlbumGrid->Main());
     AlbumGrid->Guard(DataAlbum);
 
     Label2 = new QLabel(AlbumMaintEscLabel(), this);

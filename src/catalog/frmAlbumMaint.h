@@ -15,6 +15,7 @@ class QRadioButton;
 
 namespace alv {
 
+class DataNavigator;
 class DesignLine;
 class SplitGrid;
 
@@ -36,7 +37,7 @@ public:
     ::alv::AlbumGrid& Rows() { return *mRows; }
 
     QLabel* lblHeading = nullptr;
-    QWidget* DataAlbum = nullptr;
+    DataNavigator* DataAlbum = nullptr;
     SplitGrid* AlbumGrid = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;

@@ -6,6 +6,7 @@
 #include "catalog/SplitGrid.h"
 #include "catalog/frmAlbumMaint.h"
 #include "catalog/frmDataTree.h"
+#include "platform/ui/DataNavigator.h"
 #include "platform/ui/Hourglass.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
@@ -24,6 +25,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <memory>
@@ -145,11 +147,12 @@ void tst_frmAlbumMaint::refusedCellKeepsItsTextAndTheFocus()
     QCOMPARE(window.AlbumGrid->Editor(), editor);
     QCOMPARE(editor->text(), tooLong);
 
-    // Clicking another row, or a sort option, leaves the box where it is.
+    // Clicking another row, a sort option or the navigator leaves the box where it is.
     ClickCell(2, Col::Title);
     QTest::mouseClick(window.optRating, Qt::LeftButton);
+    QTest::mouseClick(window.DataAlbum->LastButton(), Qt::LeftButton);
     QCoreApplication::processEvents();
-    QCOMPARE(mSeams->prompter.messages.size(), 3);
+    QCOMPARE(mSeams->prompter.messages.size(), 4);
     QCOMPARE(window.AlbumGrid->Editor(), editor);
     QCOMPARE(QApplication::focusWidget(), editor);
     QCOMPARE(Grid()->currentIndex(), Cell(0, Col::Slot));
@@ -164,7 +167,7 @@ void tst_frmAlbumMaint::refusedCellKeepsItsTextAndTheFocus()
     QTest::keyClick(editor, Qt::Key_Return);
     QVERIFY(!window.AlbumGrid->Editor());
     QCOMPARE(Shown(0, Col::Slot), QStringLiteral("B-12"));
-    QCOMPARE(mSeams->prompter.messages.size(), 4);
+    QCOMPARE(mSeams->prompter.messages.size(), 5);
 }
 
 void tst_frmAlbumMaint::escapeRestoresTheStoredValue()
@@ -204,7 +207,7 @@ void tst_frmAlbumMaint::rowWrittenWhenTheCursorLeavesIt()
     QCOMPARE(Stored(QStringLiteral("SELECT ifnull(Location, '-') FROM tblAlbums WHERE Title='Abbey Road'")),
         QStringLiteral("-"));
 
-    QTest::keyClick(Grid(), Qt::Key_Down);
+    window.DataAlbum->NextButton()->click();
     QCOMPARE(Grid()->currentIndex().row(), 3);
     QCOMPARE(Stored(QStringLiteral("SELECT Location FROM tblAlbums WHERE Title='Abbey Road'")),
         QStringLiteral("on loan"));
