@@ -230,6 +230,9 @@ SplitGrid::SplitGrid(QWidget* parent) : QWidget(parent)
     mBox->installEventFilter(this);
     mMain->addScrollBarWidget(mBox, Qt::AlignLeft);
 
+    for (QTableView* view : { mLeft, mMain })
+        view->setCornerButtonEnabled(false);
+
     mLeft->hide();
     connect(mSplitter, &QSplitter::splitterMoved, this, &SplitGrid::UpdateSplit);
     UpdateSplit();

@@ -151,8 +151,11 @@ void tst_frmAlbumMaint::refusedCellKeepsItsTextAndTheFocus()
     ClickCell(2, Col::Title);
     QTest::mouseClick(window.optRating, Qt::LeftButton);
     QTest::mouseClick(window.DataAlbum->LastButton(), Qt::LeftButton);
+    QHeaderView* selectors = Grid()->verticalHeader();
+    QTest::mouseClick(
+        selectors->viewport(), Qt::LeftButton, {}, QPoint(4, selectors->sectionViewportPosition(2) + 4));
     QCoreApplication::processEvents();
-    QCOMPARE(mSeams->prompter.messages.size(), 4);
+    QCOMPARE(mSeams->prompter.messages.size(), 5);
     QCOMPARE(window.AlbumGrid->Editor(), editor);
     QCOMPARE(QApplication::focusWidget(), editor);
     QCOMPARE(Grid()->currentIndex(), Cell(0, Col::Slot));
@@ -167,7 +170,7 @@ void tst_frmAlbumMaint::refusedCellKeepsItsTextAndTheFocus()
     QTest::keyClick(editor, Qt::Key_Return);
     QVERIFY(!window.AlbumGrid->Editor());
     QCOMPARE(Shown(0, Col::Slot), QStringLiteral("B-12"));
-    QCOMPARE(mSeams->prompter.messages.size(), 5);
+    QCOMPARE(mSeams->prompter.messages.size(), 6);
 }
 
 void tst_frmAlbumMaint::escapeRestoresTheStoredValue()
