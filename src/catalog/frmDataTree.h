@@ -167,6 +167,8 @@ public slots:
     void Alphabet_Click(int index);
     void mnuEdit_Click();
     void mnuEditArtistAlbum_Click();
+    // The album table maintenance window, modal over this one.
+    void mnuEditAlbum_Click();
     void mnuEditDiscInfo_Click();
     void mnuEditSubmitDisc_Click();
     void mnuEditGenre_Click();

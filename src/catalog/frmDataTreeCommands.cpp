@@ -9,6 +9,7 @@
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogNodes.h"
 #include "catalog/Finds.h"
+#include "catalog/frmAlbumMaint.h"
 #include "catalog/frmChooseSong.h"
 #include "catalog/frmFilter.h"
 #include "catalog/frmMoveAlbum.h"
@@ -430,6 +431,15 @@ void frmDataTree::mnuSearchSpecify_Click()
     // The dialog's load sets the pointer back.
     Hourglass::SetBusy();
     frmFilter::Open(this);
+}
+
+// ---- Album table maintenance -----------------------------------------------------------
+
+void frmDataTree::mnuEditAlbum_Click()
+{
+    // The window's load sets the pointer back.
+    Hourglass::SetBusy();
+    frmAlbumMaint::Open(this);
 }
 
 } // namespace alv

@@ -57,7 +57,8 @@ void frmDataTree::BuildMenus()
     mnuEditCopyToClipboard = item(mnuEdit, "mnuEditCopyToClipboard",
                                   QStringLiteral("&Copy album track list to Clipboard"), QKeySequence(Qt::CTRL | Qt::Key_C));
     separator(mnuEdit, "mnuEditSepMaint1");
-    mnuEditAlbum = item(mnuEdit, "mnuEditAlbum", QStringLiteral("&Album Table Maintenance..."));
+    mnuEditAlbum = item(mnuEdit, "mnuEditAlbum", QStringLiteral("&Album Table Maintenance..."), {},
+                        &frmDataTree::mnuEditAlbum_Click);
     mnuEditGenre = item(mnuEdit, "mnuEditGenre", QStringLiteral("&Genre Table Maintenance..."));
     mnuEditLocation = item(mnuEdit, "mnuEditLocation", QStringLiteral("&Location Table Maintenance..."));
     mnuEditMediaType = item(mnuEdit, "mnuEditMediaType", QStringLiteral("Media &Type Table Maintenance..."));

@@ -59,6 +59,11 @@ private:
 
 } // namespace
 
+void DropClickInProgress(QObject* parent)
+{
+    new ClickDropper(parent);
+}
+
 LeaveChecks::LeaveChecks(QObject* parent)
     : QObject(parent)
 {
@@ -115,7 +120,7 @@ bool LeaveChecks::eventFilter(QObject* watched, QEvent* event)
         // Only a move of the focus inside the window checks the box.
         if (mChecks.contains(box) && box->isVisible() && reason != Qt::ActiveWindowFocusReason
             && reason != Qt::PopupFocusReason && !Run(box) && reason == Qt::MouseFocusReason)
-            new ClickDropper(this);
+            DropClickInProgress(this);
         break;
     }
     case QEvent::MouseButtonPress:

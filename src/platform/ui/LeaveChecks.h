@@ -18,6 +18,10 @@ namespace alv {
 // never checks again. What acts without taking the focus (a button that takes
 // the focus only from the keyboard, a tab strip, closing the window) runs
 // CheckFocused() first, or is guarded with Guard().
+// Drops the rest of the click whose press is being delivered (the press, its
+// release), for a check that refused to let the focus go when that press took it.
+void DropClickInProgress(QObject* parent);
+
 class LeaveChecks : public QObject {
 public:
     explicit LeaveChecks(QObject* parent = nullptr);
