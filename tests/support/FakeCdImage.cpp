@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 namespace alv::test {
 
@@ -18,15 +19,25 @@ QString Msf(qint32 frames)
         .arg(frames % 75, 2, 10, QLatin1Char('0'));
 }
 
+// Each sample of a frame carries the track number (left) and the frame's
+// number within its track (right), so a test tells what was played.
 QString WriteBin(const QString& folder, const QString& name, const QList<FakeCdTrack>& tracks)
 {
-    qint64 frames = 0;
-    for (const FakeCdTrack& track : tracks)
-        frames += track.frames;
     const QString path = QDir(folder).filePath(name + QStringLiteral(".bin"));
     QFile bin(path);
-    if (!bin.open(QIODevice::WriteOnly | QIODevice::Truncate) || !bin.resize(frames * kBytesPerFrame))
+    if (!bin.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("cannot write %s", qPrintable(path));
+    QByteArray frame(kBytesPerFrame, '\0');
+    for (qsizetype t = 0; t < tracks.size(); ++t) {
+        for (qint32 f = 0; f < tracks.at(t).frames; ++f) {
+            for (qint64 at = 0; at < kBytesPerFrame; at += 4) {
+                qToLittleEndian<qint16>(qint16(t + 1), frame.data() + at);
+                qToLittleEndian<qint16>(qint16(f), frame.data() + at + 2);
+            }
+            if (bin.write(frame) != kBytesPerFrame)
+                qFatal("cannot write %s", qPrintable(path));
+        }
+    }
     return path;
 }
 

@@ -24,8 +24,10 @@ struct FakeCdText {
     QByteArray packs;
 };
 
-// Writes `name`.bin (silence, 2352 bytes a frame) and a .cue sheet beside it
-// into `folder`; returns the path of the .cue. The first track starts at 150.
+// Writes `name`.bin (2352 bytes a frame, every sample marked with its track
+// number on the left and its frame number within the track on the right) and
+// a .cue sheet beside it into `folder`; returns the path of the .cue. The
+// first track starts at 150.
 // The .cue is written in Latin-1, as CD-Text readers take it.
 QString WriteCueImage(const QString& folder, const QString& name, const QList<FakeCdTrack>& tracks,
     const FakeCdText& text = {});

@@ -52,6 +52,10 @@ QString CdErrorText(int number)
         return QStringLiteral("The CD device does not know this command.");
     case CdError::NotAvailable:
         return QStringLiteral("The CD device cannot carry out this command.");
+    case CdError::NoSoundDevice:
+        return QStringLiteral("No sound output was found, so the CD cannot be played.");
+    case CdError::ReadFailed:
+        return QStringLiteral("The disc could not be read for playing.");
     }
     return {};
 }

@@ -24,6 +24,8 @@ enum class CdError {
     EjectFailed = 30005,
     UnknownCommand = 30006,
     NotAvailable = 30007, // a command the device does not carry out
+    NoSoundDevice = 30008, // nothing to play the sound through
+    ReadFailed = 30009, // the disc could not be read for playing
 };
 
 Error MakeCdError(CdError error);

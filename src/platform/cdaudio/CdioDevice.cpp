@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/TocFrames.h"
 #include "platform/cdaudio/CdAudio.h"
+#include "platform/cdaudio/CdPlayback.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +12,6 @@
 // cdio.h first: audio.h relies on its types.
 #include <cdio/cdio.h>
 
-#include <cdio/audio.h>
 #include <cdio/logging.h>
 #include <cdio/mmc.h>
 #include <cdio/sector.h>
@@ -139,6 +139,8 @@ CdioDevice::ImageStamp CdioDevice::StampOf(const QString& path, const CdToc& toc
 CdioDevice::CdioDevice(QObject* parent) : ICdDevice(parent)
 {
     RouteCdioLog();
+    // Connected before any window's handler, so each notification reads the drive afresh.
+    connect(this, &ICdDevice::StatusUpdate, this, [this] { mTocFresh = false; });
 }
 
 CdioDevice::~CdioDevice()
@@ -157,11 +159,94 @@ std::optional<Error> CdioDevice::Command(const QString& command)
     }
     if (name == QLatin1String("eject"))
         return Eject();
-    static const QSet<QString> later { QStringLiteral("play"), QStringLiteral("pause"),
+    static const QSet<QString> transport { QStringLiteral("play"), QStringLiteral("pause"),
         QStringLiteral("stop"), QStringLiteral("seek"), QStringLiteral("prev") };
-    if (later.contains(name))
-        return MakeCdError(CdError::NotAvailable);
-    return MakeCdError(CdError::UnknownCommand);
+    if (!transport.contains(name))
+        return MakeCdError(CdError::UnknownCommand);
+    if (mDeviceId == 0)
+        return MakeCdError(CdError::NotOpen);
+    if (name == QLatin1String("play"))
+        return Play();
+    CheckPlaying();
+    const bool wasPlaying = mPlayback != nullptr;
+    StopPlaying();
+    const CdToc toc = Toc();
+    if (toc.IsEmpty())
+        return std::nullopt;
+    if (name == QLatin1String("seek")) {
+        // A track the disc does not have leaves the place as it is.
+        if (To() >= 1 && To() <= toc.starts.size())
+            mPlace = toc.starts.at(To() - 1);
+    } else if (name == QLatin1String("prev")) {
+        const qint32 place = PlaceOn(toc);
+        qsizetype i = 0;
+        while (i + 1 < toc.starts.size() && toc.starts.at(i + 1) <= place)
+            ++i;
+        mPlace = toc.starts.at(i);
+        if (wasPlaying)
+            return PlayFrom(toc, *mPlace);
+    }
+    return std::nullopt;
+}
+
+std::optional<Error> CdioDevice::Play()
+{
+    CheckPlaying();
+    const std::optional<qint32> from = TakeFromLba();
+    if (!from && mPlayback)
+        return std::nullopt;
+    const CdToc toc = Toc();
+    if (toc.IsEmpty())
+        return MakeCdError(CdError::ReadFailed);
+    if (!from)
+        return PlayFrom(toc, PlaceOn(toc));
+    if (*from < toc.starts.first() || *from >= toc.leadOut)
+        return std::nullopt;
+    return PlayFrom(toc, *from);
+}
+
+std::optional<Error> CdioDevice::PlayFrom(const CdToc& toc, qint32 lba)
+{
+    StopPlaying();
+    // At the end of the disc a player starts again from the beginning.
+    if (lba >= toc.leadOut)
+        lba = toc.starts.first();
+    const QList<CdSpan> spans = AudioSpansFrom(toc, lba);
+    if (spans.isEmpty()) {
+        mPlace = toc.leadOut;
+        return std::nullopt;
+    }
+    std::unique_ptr<ISoundOutput> output = MakeSoundOutput();
+    if (!output)
+        return NoSoundDeviceError();
+    Error error;
+    mPlayback = CdPlayback::Start(mPath, mImage, toc, spans, std::move(output), error);
+    if (!mPlayback)
+        return error;
+    mKnownToc = toc;
+    mPlace = spans.first().first;
+    return std::nullopt;
+}
+
+void CdioDevice::StopPlaying()
+{
+    if (!mPlayback)
+        return;
+    mPlace = mPlayback->PlayedLba();
+    mPlayback.reset();
+}
+
+void CdioDevice::CheckPlaying()
+{
+    if (mPlayback && mPlayback->Finished())
+        StopPlaying();
+}
+
+qint32 CdioDevice::PlaceOn(const CdToc& toc) const
+{
+    if (mPlace && *mPlace >= toc.starts.first() && *mPlace <= toc.leadOut)
+        return *mPlace;
+    return toc.starts.first();
 }
 
 std::optional<Error> CdioDevice::Open()
@@ -193,6 +278,10 @@ std::optional<Error> CdioDevice::Open()
 
 void CdioDevice::Close()
 {
+    mPlayback.reset();
+    mPlace.reset();
+    mKnownToc = {};
+    mTocFresh = false;
     if (mHandle)
         cdio_destroy(mHandle);
     mHandle = nullptr;
@@ -206,6 +295,8 @@ std::optional<Error> CdioDevice::Eject()
 {
     if (mDeviceId == 0)
         return MakeCdError(CdError::NotOpen);
+    StopPlaying();
+    mTocFresh = false;
     if (mImage) {
         // Otherwise the same image would be read as a new disc after every eject.
         mEjectedImage = StampOf(mPath, ReadTocAt(mPath, true));
@@ -233,13 +324,21 @@ CdToc CdioDevice::Toc()
 {
     if (mDeviceId == 0)
         return {};
-    const CdToc toc = ReadTocAt(mPath, mImage);
+    CheckPlaying();
+    if (mPlayback || (mTocFresh && UpdateInterval() > 0))
+        return mKnownToc;
+    CdToc toc = ReadTocAt(mPath, mImage);
     if (mEjectedImage) {
         // The TOC counts too: a file rewritten within one clock tick keeps its time.
         if (StampOf(mPath, toc) == *mEjectedImage)
-            return {};
-        mEjectedImage.reset();
+            toc = {};
+        else
+            mEjectedImage.reset();
     }
+    if (toc != mKnownToc)
+        mPlace.reset(); // another disc starts at its beginning
+    mKnownToc = toc;
+    mTocFresh = true;
     return toc;
 }
 
@@ -247,30 +346,18 @@ CdMode CdioDevice::Mode()
 {
     if (mDeviceId == 0)
         return CdMode::NotOpen;
-    if (Toc().IsEmpty())
-        return CdMode::NoDisc;
-    return IsPlaying() ? CdMode::Playing : CdMode::Stopped;
-}
-
-bool CdioDevice::IsPlaying()
-{
-    if (mImage || !mHandle)
-        return false;
-    cdio_subchannel_t sub {};
-    return cdio_audio_read_subchannel(mHandle, &sub) == DRIVER_OP_SUCCESS
-        && sub.audio_status == CDIO_MMC_READ_SUB_ST_PLAY;
+    CheckPlaying();
+    if (mPlayback)
+        return CdMode::Playing;
+    return Toc().IsEmpty() ? CdMode::NoDisc : CdMode::Stopped;
 }
 
 std::optional<qint32> CdioDevice::PositionLba()
 {
-    if (mImage || !mHandle)
-        return std::nullopt;
-    cdio_subchannel_t sub {};
-    if (cdio_audio_read_subchannel(mHandle, &sub) != DRIVER_OP_SUCCESS)
-        return std::nullopt;
-    if (sub.audio_status != CDIO_MMC_READ_SUB_ST_PLAY && sub.audio_status != CDIO_MMC_READ_SUB_ST_PAUSED)
-        return std::nullopt;
-    return cdio_msf_to_lba(&sub.abs_addr);
+    CheckPlaying();
+    if (mPlayback)
+        return mPlayback->PlayedLba();
+    return mPlace;
 }
 
 QStringList CdioDriveList::Paths()

@@ -2,6 +2,8 @@
 
 #include "platform/cdaudio/ICdDevice.h"
 
+#include <memory>
+
 typedef struct _CdIo CdIo_t;
 
 namespace alv {
@@ -13,6 +15,13 @@ namespace alv {
 // while open serves the drive itself (eject, play position). An image has no
 // tray: ejecting it empties the drive until the image file changes (another
 // disc written in its place) or the device is opened again.
+//
+// Playing is digital: the sound is read off the disc and played through the
+// installed sound output (ISoundOutput.h), so it needs no audio cable from
+// the drive. While it plays, the TOC of the disc being played is kept; with
+// status notifications on, the drive is read at most once a notification.
+class CdPlayback;
+
 class CdioDevice : public ICdDevice {
     Q_OBJECT
 
@@ -41,13 +50,24 @@ private:
     std::optional<Error> Open();
     void Close();
     std::optional<Error> Eject();
-    bool IsPlaying();
+    std::optional<Error> Play();
+    std::optional<Error> PlayFrom(const CdToc& toc, qint32 lba);
+    // Ends the playing, keeping the place it reached.
+    void StopPlaying();
+    // Takes note of a playing that has run out.
+    void CheckPlaying();
+    // The place on `toc`: kept, or the start of the disc.
+    qint32 PlaceOn(const CdToc& toc) const;
 
     QString mPath;
     bool mImage = false;
     CdIo_t* mHandle = nullptr;
     int mDeviceId = 0;
     std::optional<ImageStamp> mEjectedImage;
+    std::unique_ptr<CdPlayback> mPlayback;
+    std::optional<qint32> mPlace;
+    CdToc mKnownToc; // the disc last read
+    bool mTocFresh = false; // read since the last notification
 };
 
 // Sends libcdio's warnings to the program's log instead of stderr.

@@ -53,6 +53,8 @@ qint32 ICdDevice::TrackLength()
     if (i < 0 || i >= toc.starts.size())
         return 0;
     const qint32 end = i + 1 < toc.starts.size() ? toc.starts.at(i + 1) : toc.leadOut;
+    if (mTimeFormat == CdTimeFormat::Milliseconds)
+        return static_cast<qint32>(qint64(end - toc.starts.at(i)) * 1000 / kFramesPerSecond);
     return PackMsf(end - toc.starts.at(i));
 }
 
@@ -71,6 +73,15 @@ qint32 ICdDevice::Position()
     if (toc.IsEmpty())
         return 0;
     return FormatLba(toc, PositionLba().value_or(toc.starts.first()));
+}
+
+std::optional<qint32> ICdDevice::TakeFromLba()
+{
+    if (!mFromSet)
+        return std::nullopt;
+    mFromSet = false;
+    // Rounded: a time made from an address comes back to that address.
+    return static_cast<qint32>((qint64(mFrom) * kFramesPerSecond + 500) / 1000);
 }
 
 qint32 ICdDevice::FormatLba(const CdToc& toc, qint32 lba) const

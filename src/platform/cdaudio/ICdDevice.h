@@ -77,8 +77,12 @@ public:
     QString FileName() const { return mFileName; }
     void SetFileName(const QString& value) { mFileName = value; }
 
-    // "Open", "Close", "Eject"; "Play", "Pause", "Stop", "Seek" and "Prev" are
-    // known but not carried out yet. Nothing on success, else the error.
+    // "Open", "Close", "Eject", "Play", "Pause", "Stop", "Seek" and "Prev".
+    // "Play" plays to the end of the disc, from From() when one was set since
+    // the last "Play" (a From outside the disc is passed over, the place
+    // staying), else from the current place. "Seek" goes to the start of track
+    // To(), "Prev" to the start of the current track. "Pause" and "Stop" keep
+    // the place; "Eject" stops first. Nothing on success, else the error.
     [[nodiscard]] virtual std::optional<Error> Command(const QString& command) = 0;
 
     virtual CdMode Mode() = 0;
@@ -91,7 +95,7 @@ public:
     int Tracks();
     // Whole disc, packed MSF (in either time format).
     qint32 Length();
-    // Length of track Track(), packed MSF.
+    // Length of track Track(): packed MSF, or milliseconds.
     qint32 TrackLength();
     // Start of track Track(): TMSF, or milliseconds from the start of the disc.
     qint32 TrackPosition();
@@ -102,8 +106,13 @@ public:
     void SetTrack(int value) { mTrack = value; }
     CdTimeFormat TimeFormat() const { return mTimeFormat; }
     void SetTimeFormat(CdTimeFormat value) { mTimeFormat = value; }
+    // Milliseconds from the start of the disc, for the next "Play" only.
     qint32 From() const { return mFrom; }
-    void SetFrom(qint32 value) { mFrom = value; }
+    void SetFrom(qint32 value)
+    {
+        mFrom = value;
+        mFromSet = true;
+    }
     qint32 To() const { return mTo; }
     void SetTo(qint32 value) { mTo = value; }
 
@@ -117,6 +126,8 @@ signals:
 protected:
     // Absolute address of the play position; by default the start of the disc.
     virtual std::optional<qint32> PositionLba() { return std::nullopt; }
+    // The From() set since the last call, as an address; used once.
+    std::optional<qint32> TakeFromLba();
 
 private:
     qint32 FormatLba(const CdToc& toc, qint32 lba) const;
@@ -129,6 +140,7 @@ private:
     int mTrack = 1;
     CdTimeFormat mTimeFormat = CdTimeFormat::Tmsf;
     qint32 mFrom = 0;
+    bool mFromSet = false;
     qint32 mTo = 0;
     int mUpdateInterval = 0;
     QTimer* mTimer = nullptr;

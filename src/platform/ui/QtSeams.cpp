@@ -1,5 +1,6 @@
 #include "platform/ui/QtSeams.h"
 
+#include "platform/cdaudio/QtSoundOutput.h"
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/Seams.h"
@@ -21,6 +22,7 @@ void InstallQtSeams()
     SetDesktop(&desktop);
     SetClipboard(&clipboard);
     SetClock(&clock);
+    InstallQtSoundOutput();
 }
 
 } // namespace alv

@@ -2,7 +2,8 @@
 
 namespace alv {
 
-// Installs the real message boxes, dialogs, desktop, clipboard and clock.
+// Installs the real message boxes, dialogs, desktop, clipboard, clock and
+// sound output.
 // Call once after the QApplication exists.
 void InstallQtSeams();
 

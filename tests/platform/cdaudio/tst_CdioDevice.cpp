@@ -102,6 +102,7 @@ void tst_CdioDevice::trackLengthsAndPositions()
     QCOMPARE(device.Position(), 1); // track 1, 0:00:00
 
     device.SetTimeFormat(CdTimeFormat::Milliseconds);
+    QCOMPARE(device.TrackLength(), 113 * 1000 / 75);
     QCOMPARE(device.TrackPosition(), (150 + 4500) * 1000 / 75);
     QCOMPARE(device.Position(), 2000);
 
@@ -201,9 +202,9 @@ void tst_CdioDevice::commandsOnAnImage()
     QVERIFY(!device.Command(QStringLiteral("Eject"))); // an empty drive ejects too, as a real one does
     QCOMPARE(device.Mode(), CdMode::NoDisc);
 
-    result = device.Command(QStringLiteral("Play"));
+    result = device.Command(QStringLiteral("Play")); // nothing to play
     QVERIFY(result);
-    QCOMPARE(result->number, int(CdError::NotAvailable));
+    QCOMPARE(result->number, int(CdError::ReadFailed));
     result = device.Command(QStringLiteral("Record"));
     QVERIFY(result);
     QCOMPARE(result->number, int(CdError::UnknownCommand));
