@@ -64,7 +64,10 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        // The text keeps clear of the button.
+        QStyleOptionViewItem text = option;
+        text.rect.setRight(ButtonRect(option.rect).left() - 1);
+        QStyledItemDelegate::paint(painter, text, index);
         QStyleOptionButton button;
         button.rect = ButtonRect(option.rect);
         button.state = QStyle::State_Enabled | QStyle::State_Raised;
@@ -183,6 +186,14 @@ frmCDPlay& frmCDPlay::Open()
     window.raise();
     window.activateWindow();
     return window;
+}
+
+void frmCDPlay::UnloadInstance()
+{
+    if (!IsLoaded())
+        return;
+    Slot()->close();
+    delete Slot().data();
 }
 
 frmCDPlay::frmCDPlay(QWidget* parent)
@@ -499,6 +510,11 @@ void frmCDPlay::Form_Activate()
     RetryOpen();
 }
 
+bool frmCDPlay::WaitingForDrive() const
+{
+    return mOpenRetry->isActive();
+}
+
 void frmCDPlay::RetryOpen()
 {
     if (mUnloaded) {
@@ -576,7 +592,13 @@ void frmCDPlay::BindTrackList(const std::function<void()>& bind)
     if (error)
         ShowError(*error);
     DBGridTracks->resizeColumnsToContents();
+    DBGridTracks->setColumnHidden(0, true); // always 1 for an unknown disc; nothing to read there
     DBGridTracks->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    const QFontMetrics metrics = DBGridTracks->fontMetrics();
+    const int skipText = qMax(
+        metrics.horizontalAdvance(QStringLiteral("Skip")), metrics.horizontalAdvance(QStringLiteral("Yes")));
+    DBGridTracks->setColumnWidth(
+        PlayTracksSource::kSkipColumn, skipText + DBGridTracks->verticalHeader()->defaultSectionSize() + 16);
     ShowTrackList(DataTracks->rowCount() > 0);
 }
 

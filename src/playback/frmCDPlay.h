@@ -42,6 +42,9 @@ public:
 
     // Loads the window (Form_Load) when it is not loaded, and shows it.
     static frmCDPlay& Open();
+    // Closes the player when it is loaded: its unload runs (stop, close the
+    // device, the tree rebuilt when a disc was added).
+    static void UnloadInstance();
 
     ~frmCDPlay() override;
 
@@ -156,8 +159,11 @@ public:
     // The load steps: opens the device; also run again when the time display
     // finds the device not open.
     void Form_Load();
-    // The wait for a busy drive, each time the window becomes active.
+    // The wait for a busy drive, each time the window becomes active: a timer
+    // tries "Open" again (RetryOpen) until the drive opens or the window closes.
     void Form_Activate();
+    void RetryOpen();
+    bool WaitingForDrive() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -169,8 +175,6 @@ private:
     explicit frmCDPlay(QWidget* parent = nullptr);
     void BuildControls();
     void Form_Unload();
-    // One "Open" of the busy-drive wait; stops the retry timer once open.
-    void RetryOpen();
     void SetDeviceProperties();
     // Binds DataTracks (`bind`), reads its rows and shows the list when it has any.
     void BindTrackList(const std::function<void()>& bind);
