@@ -17,7 +17,18 @@ const QString kAlbumTracksSource = QStringLiteral(
 
 } // namespace
 
-PlayTracksSource::PlayTracksSource(QObject* parent) : QSqlQueryModel(parent) { }
+PlayTracksSource::PlayTracksSource(QObject* parent) : QSqlQueryModel(parent)
+{
+    // No query may outlive its connection (the backup and File commands reopen the collection).
+    connect(
+        &CollectionSignals::Instance(), &CollectionSignals::AboutToClose, this, [this](const QString& name) {
+            if (mTable != Table::None && mDb.connectionName() == name) {
+                clear();
+                mTable = Table::None;
+                mDb = QSqlDatabase();
+            }
+        });
+}
 
 void PlayTracksSource::BindAlbum(const QSqlDatabase& db, qint32 albumId)
 {

@@ -673,7 +673,7 @@ bool frmCDPlay::MoveToTrack(int trackId)
     const int row = DataTracks->RowOfTrack(trackId);
     if (row < 0)
         return false;
-    const int column = qMax(GridCol(), 0);
+    const int column = GridCol() < 0 ? 2 : GridCol(); // the title, AlbumID being hidden
     mBinding = true;
     DBGridTracks->setCurrentIndex(DataTracks->index(row, column));
     mBinding = false;

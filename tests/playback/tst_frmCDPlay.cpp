@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTableView>
 #include <QTest>
@@ -102,6 +103,7 @@ private slots:
     void coverThumbnailUpToItsSizeLimit();
     void skipIsKeptForAnAlbumAndLostForPlaceholders();
     void gridClicksWhileStopped();
+    void closingTheCollectionLetsGoOfTheTrackList();
     void busyDriveIsWaitedForByATimer();
     void helpShowsItsFiveParagraphs();
     void closingAfterAnAddRebuildsTheTreeOnce();
@@ -386,6 +388,16 @@ void tst_frmCDPlay::gridClicksWhileStopped()
     QCOMPARE(frmCDPlay::mChosenTrack, qint16(2));
     // Nothing is ever selected.
     QVERIFY(window.DBGridTracks->selectionModel()->selectedIndexes().isEmpty());
+}
+
+void tst_frmCDPlay::closingTheCollectionLetsGoOfTheTrackList()
+{
+    frmCDPlay& window = Read(kUnknownDisc);
+    QCOMPARE(window.DataTracks->rowCount(), 2);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("still in use")));
+    mCollection.reset();
+    QVERIFY(!window.TrackListBound());
+    QCOMPARE(window.DataTracks->rowCount(), 0);
 }
 
 void tst_frmCDPlay::busyDriveIsWaitedForByATimer()
