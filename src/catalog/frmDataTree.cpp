@@ -260,7 +260,8 @@ void frmDataTree::BuildControls()
         QStringLiteral("Add CDs by automatically looking them up on the Internet."), "autoinput",
         QPoint(-1, 1), &frmDataTree::cmdAutoInput_Click);
     cmdCDPlay = button("cmdCDPlay", QStringLiteral("&Play CD"),
-        QStringLiteral("Play the CD that is currently in the CD drive."), "play", QPoint(0, 2));
+        QStringLiteral("Play the CD that is currently in the CD drive."), "play", QPoint(0, 2),
+        &frmDataTree::cmdCDPlay_Click);
     cmdReloadTree = button("cmdReloadTree", QStringLiteral("&Re-sort"),
         QStringLiteral("Reloads ALL albums into the list if previously filtered, and re-sorts the "
                        "list by the artist sort name."),

@@ -153,6 +153,8 @@ public:
 
 public slots:
     void cmdReloadTree_Click();
+    // The CD player, modeless and without an owner; this window's drive lets go first.
+    void cmdCDPlay_Click();
     void cmdViewEdit_Click();
     void cmdAddAlbum_Click();
     void cmdAddArtist_Click();

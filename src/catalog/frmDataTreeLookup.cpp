@@ -13,6 +13,7 @@
 #include "lookup/frmAutoInput.h"
 #include "lookup/frmCDText.h"
 #include "platform/ui/Hourglass.h"
+#include "playback/frmCDPlay.h"
 
 namespace alv {
 
@@ -65,6 +66,14 @@ void frmDataTree::cmdAutoInput_Click()
 {
     Hourglass::SetBusy();
     frmAutoInput::Instance().ShowModal(this);
+}
+
+void frmDataTree::cmdCDPlay_Click()
+{
+    // The player opens the drive unshared; its first status report ends the hourglass.
+    (void)MMControl1->Command(QStringLiteral("Close"));
+    Hourglass::SetBusy();
+    frmCDPlay::Open();
 }
 
 void frmDataTree::mnuLookupInsertCD_Click()

@@ -15,6 +15,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
+#include "playback/frmCDPlay.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -234,7 +235,8 @@ void frmAutoInput::Form_Load()
 {
     gAutoLocation.clear();
     gAutoSlot.clear();
-    // The CD player, once there is one, is closed here so that it lets go of the drive.
+    // The CD player lets go of the drive (its unload stops and closes it).
+    frmCDPlay::UnloadInstance();
 
     // A failed opening leaves the device closed; the insert loop waits for it.
     ICdDevice& device = *frmDataTree::Instance().MMControl1;

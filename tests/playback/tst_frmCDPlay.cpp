@@ -1,0 +1,534 @@
+#include "app/frmHelp.h"
+#include "app/globals.h"
+#include "catalog/frmDataTree.h"
+#include "lookup/TocText.h"
+#include "lookup/frmAutoInput.h"
+#include "platform/cdaudio/CdAudio.h"
+#include "playback/PlayTracks.h"
+#include "playback/frmCDPlay.h"
+#include "support/FakeCdDevice.h"
+#include "support/FakeCddbControl.h"
+#include "support/FakeSeams.h"
+#include "support/TestCollection.h"
+#include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace alv;
+using alv::test::FakeCdDevice;
+using alv::test::FakeSeams;
+using alv::test::TestCollection;
+
+namespace {
+
+// 150 -> 17925 is 3:57, 17925 -> 22425 is 1:00.
+const QList<qint32> kUnknownDisc { 150, 17925, 22425 };
+
+// A disc of 60 tracks: its TOC text runs past the 253 characters an album keeps.
+QList<qint32> LongDisc()
+{
+    QList<qint32> numbers;
+    for (int track = 0; track <= 60; ++track)
+        numbers.append(150 + track * 7000);
+    return numbers;
+}
+
+// Every row the grid shows, cells joined by "|".
+QStringList GridRows(const frmCDPlay& window)
+{
+    QStringList rows;
+    const QAbstractItemModel* model = window.DBGridTracks->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells.append(model->index(row, column).data().toString());
+        rows.append(cells.join(QLatin1Char('|')));
+    }
+    return rows;
+}
+
+QByteArray JpegOfSize(qint64 size)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    bytes.append(QByteArray(size - bytes.size(), '\0')); // after the end marker: still the same picture
+    return bytes;
+}
+
+// The player's drive, leaving its command log behind when the player deletes it.
+class PlayerDrive : public FakeCdDevice {
+public:
+    explicit PlayerDrive(QStringList* left) : mLeft(left) { }
+    ~PlayerDrive() override { *mLeft = commands; }
+
+private:
+    QStringList* mLeft;
+};
+
+} // namespace
+
+class tst_frmCDPlay : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { test::UseTestEnvironment(); }
+    void init();
+    void cleanup();
+    void opensModelessWithoutOwnerAndTheDesignTexts();
+    void playCdButtonHandsTheDriveToThePlayer();
+    void unknownDiscGetsPlaceholderRows();
+    void knownAlbumIsFoundByTheKeptTocLength();
+    void pendingRowWithTheSameTocIsNotMatched();
+    void severalLinkedAlbumsWarnAndShowTheFirst();
+    void coverThumbnailUpToItsSizeLimit_data();
+    void coverThumbnailUpToItsSizeLimit();
+    void skipIsKeptForAnAlbumAndLostForPlaceholders();
+    void gridClicksWhileStopped();
+    void closingTheCollectionLetsGoOfTheTrackList();
+    void busyDriveIsWaitedForByATimer();
+    void helpShowsItsFiveParagraphs();
+    void closingAfterAnAddRebuildsTheTreeOnce();
+    void closingAfterTheMainWindowLeavesItClosed();
+    void batchEntryClosesThePlayer();
+    void captionsShowWhole();
+
+private:
+    frmCDPlay& Loaded();
+    frmCDPlay& Read(const QList<qint32>& numbers);
+    int AlbumWithToc(const QString& toc, const QString& titleUId, const QString& spine = {});
+
+    std::unique_ptr<FakeSeams> mSeams;
+    std::unique_ptr<TestCollection> mCollection;
+    FakeCdDevice* mDevice = nullptr; // owned by the player
+    int mArtist = 0;
+    QStringList mLeftCommands; // the commands of the last player's drive
+};
+
+void tst_frmCDPlay::init()
+{
+    mSeams = std::make_unique<FakeSeams>();
+    mCollection = std::make_unique<TestCollection>();
+    mArtist = mCollection->AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
+    frmCDPlay::mDiscAdded = false;
+    frmCDPlay::mChosenTrack = 0;
+    frmCDPlay::mScanning = false;
+    mDevice = nullptr;
+    frmCDPlay::SetDeviceFactory([this] {
+        mDevice = new PlayerDrive(&mLeftCommands);
+        return mDevice;
+    });
+}
+
+void tst_frmCDPlay::cleanup()
+{
+    frmCDPlay::UnloadInstance();
+    frmAutoInput::UnloadInstance();
+    frmHelp::UnloadInstance();
+    frmDataTree::UnloadInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmCDPlay::SetDeviceFactory({});
+    mCollection.reset();
+    mSeams.reset();
+}
+
+frmCDPlay& tst_frmCDPlay::Loaded()
+{
+    frmCDPlay& window = frmCDPlay::Instance();
+    window.Form_Load();
+    return window;
+}
+
+// The player loaded on a disc, and the disc read.
+frmCDPlay& tst_frmCDPlay::Read(const QList<qint32>& numbers)
+{
+    frmCDPlay& window = frmCDPlay::Instance();
+    mDevice->disc = FakeCdDevice::AudioDisc(numbers);
+    window.Form_Load();
+    window.GetAlbum();
+    return window;
+}
+
+int tst_frmCDPlay::AlbumWithToc(const QString& toc, const QString& titleUId, const QString& spine)
+{
+    const int album = mCollection->AddAlbum(mArtist, QStringLiteral("Album %1").arg(spine),
+        { QStringLiteral("Come Together"), QStringLiteral("Something") }, titleUId);
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET TOC=?, TitleUId=?, SpineText=? WHERE AlbumID=?"),
+        { TocKey(toc), titleUId, spine, album });
+    return album;
+}
+
+void tst_frmCDPlay::opensModelessWithoutOwnerAndTheDesignTexts()
+{
+    frmCDPlay& window = Loaded(); // no disc
+    QCOMPARE(window.windowTitle(), QStringLiteral("Play a CD"));
+    QVERIFY(!window.parentWidget());
+    QVERIFY(!window.isModal());
+    QCOMPARE(
+        window.txtStatus->toPlainText(), QStringLiteral("Disc not inserted or not available for use.\n"));
+    QCOMPARE(window.cmbScanTime->count(), 23);
+    QCOMPARE(window.cmbScanTime->currentText(), QStringLiteral("10"));
+    QCOMPARE(window.cmbScanTime->itemText(22), QStringLiteral("60"));
+    QCOMPARE(window.cmdLookupCD->text(), QStringLiteral("Look up  this CD on the Internet"));
+    QCOMPARE(window.cmdPrev->toolTip(),
+        QStringLiteral(
+            "Moves to start of track.  If pushed twice within 3 seconds, moves to previous track."));
+    QVERIFY(window.cmdEject->isEnabled());
+    for (QWidget* off : std::initializer_list<QWidget*> { window.cmdPlay, window.cmdPause, window.cmdStop,
+             window.cmdScan, window.cmbScanTime, window.lblScanFor })
+        QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
+    for (QWidget* hidden : std::initializer_list<QWidget*> { window.DBGridTracks, window.cmdLookupCD,
+             window.cmdAddCD, window.cbRepeatTrack, window.frameCDImage, window.imgAlbumCover })
+        QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
+    QCOMPARE(mDevice->commands, QStringList { QStringLiteral("Open") });
+
+    // With a disc in the drive the load offers Play and Scan.
+    frmCDPlay::UnloadInstance();
+    mSeams->clock.Advance(0);
+    frmCDPlay& again = frmCDPlay::Instance();
+    mDevice->disc = FakeCdDevice::AudioDisc(kUnknownDisc);
+    again.Form_Load();
+    QVERIFY(again.cmdPlay->isEnabled() && again.cmdScan->isEnabled() && again.cmbScanTime->isEnabled());
+    QVERIFY(!again.cbRepeatAlbum->isHidden() && !again.frameCDImage->isHidden());
+    QVERIFY(frmCDPlay::mDiscTOC.isEmpty()); // read by the first status report, not here
+}
+
+void tst_frmCDPlay::playCdButtonHandsTheDriveToThePlayer()
+{
+    FakeCdDevice mainDrive;
+    frmDataTree& main = frmDataTree::Instance();
+    main.MMControl1 = &mainDrive;
+    QVERIFY(main.cmdCDPlay->isEnabled());
+    main.cmdCDPlay->click();
+    QCOMPARE(mainDrive.commands, QStringList { QStringLiteral("Close") });
+    QVERIFY(frmCDPlay::IsLoaded());
+    frmCDPlay& player = frmCDPlay::Instance();
+    QVERIFY(player.isVisible());
+    QVERIFY(!player.parentWidget());
+    QVERIFY(mDevice->commands.contains(QStringLiteral("Open")));
+    frmCDPlay::UnloadInstance();
+    frmDataTree::UnloadInstance();
+}
+
+void tst_frmCDPlay::unknownDiscGetsPlaceholderRows()
+{
+    mCollection->Run(
+        QStringLiteral("INSERT INTO tblPlayTracks (AlbumID, TrackID, Title, Skip) VALUES (1, 9, 'old', -1)"));
+    frmCDPlay& window = Read(kUnknownDisc);
+    QCOMPARE(frmCDPlay::mDiscTOC, QStringLiteral("150 17925 22425"));
+    QCOMPARE(gTotalPlayingTime, QStringLiteral("4:57"));
+    QCOMPARE(window.lblTotal_Playing_Time->text(), QStringLiteral("Total playing time: 4:57"));
+    QCOMPARE(test::RowTexts(
+                 gDB, QStringLiteral("SELECT AlbumID, TrackID, Title, Duration, Skip FROM tblPlayTracks")),
+        (QStringList { QStringLiteral("1|1|Track 1|3:57|0"), QStringLiteral("1|2|Track 2|1:00|0") }));
+    QCOMPARE(GridRows(window),
+        (QStringList { QStringLiteral("1|1|Track 1|3:57|No"), QStringLiteral("1|2|Track 2|1:00|No") }));
+    QVERIFY(
+        !window.DBGridTracks->isHidden() && !window.Slider1->isHidden() && !window.lblClickTrack->isHidden());
+    QVERIFY(!window.cmdLookupCD->isHidden());
+    QVERIFY(window.cmdAddCD->isHidden());
+    QCOMPARE(window.txtAlbumArtist->text(),
+        QStringLiteral("This disc is not in your database.  Track titles cannot be displayed until"));
+    QCOMPARE(window.txtAlbum->text(),
+        QStringLiteral("you look it up on the Internet or link an existing album to it.  See the help."));
+    QVERIFY(mSeams->prompter.messages.isEmpty());
+
+    // No TOC (no audio track): only the playing time is cleared, to be read again.
+    window.lblTotal_Playing_Time->setText(QStringLiteral("x"));
+    mDevice->disc = FakeCdDevice::DataDisc(kUnknownDisc);
+    window.GetAlbum();
+    QVERIFY(frmCDPlay::mDiscTOC.isEmpty());
+    QVERIFY(gTotalPlayingTime.isEmpty() && window.lblTotal_Playing_Time->text().isEmpty());
+}
+
+void tst_frmCDPlay::knownAlbumIsFoundByTheKeptTocLength()
+{
+    const QString toc = TocTextOf(FakeCdDevice::AudioDisc(LongDisc()));
+    QVERIFY(toc.size() > kTocKeyLength);
+    AlbumWithToc(toc, QStringLiteral("U1"));
+    frmCDPlay& window = Read(LongDisc());
+    QCOMPARE(window.txtAlbumArtist->text(), QStringLiteral("The Beatles"));
+    QCOMPARE(window.txtAlbum->text(), QStringLiteral("Album "));
+    QVERIFY(!window.txtAlbum->isHidden());
+    QCOMPARE(GridRows(window).value(1).section(QLatin1Char('|'), 1), QStringLiteral("2|Something|3:00|No"));
+    QVERIFY(window.cmdLookupCD->isHidden() && window.cmdAddCD->isHidden());
+    QVERIFY(window.imgAlbumCover->isHidden()); // no thumbnail file
+    QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblPlayTracks")).toInt(), 0);
+}
+
+void tst_frmCDPlay::pendingRowWithTheSameTocIsNotMatched()
+{
+    const QString toc = TocTextOf(FakeCdDevice::AudioDisc(kUnknownDisc));
+    AlbumWithToc(toc, QString());
+    frmCDPlay& window = Read(kUnknownDisc);
+    QVERIFY(!window.cmdLookupCD->isHidden());
+    QCOMPARE(GridRows(window).size(), 2);
+    QVERIFY(GridRows(window).first().contains(QStringLiteral("Track 1")));
+}
+
+void tst_frmCDPlay::severalLinkedAlbumsWarnAndShowTheFirst()
+{
+    const QString toc = TocTextOf(FakeCdDevice::AudioDisc(kUnknownDisc));
+    AlbumWithToc(toc, QStringLiteral("U1"), QStringLiteral("  First spine "));
+    AlbumWithToc(toc, QStringLiteral("U2"), QStringLiteral("Second spine"));
+    frmCDPlay& window = Read(kUnknownDisc);
+    QCOMPARE(mSeams->prompter.messages.size(), 1);
+    const Message& warning = mSeams->prompter.messages.first();
+    QCOMPARE(warning.title, QStringLiteral("More than one album linked to the current disc."));
+    QCOMPARE(warning.icon, MsgIcon::Exclamation);
+    QVERIFY(warning.text.startsWith(QStringLiteral("You currently have 2 albums linked to this disc.  ")));
+    QVERIFY(warning.text.endsWith(QStringLiteral("linked to this disc:\r\nFirst spine\r\nSecond spine\r\n")));
+    QCOMPARE(window.txtAlbum->text(), QStringLiteral("Album   First spine "));
+}
+
+void tst_frmCDPlay::coverThumbnailUpToItsSizeLimit_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("199,999 bytes") << qint64(199999) << true;
+    QTest::newRow("200,000 bytes") << qint64(200000) << false;
+}
+
+void tst_frmCDPlay::coverThumbnailUpToItsSizeLimit()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, shown);
+    const QString toc = TocTextOf(FakeCdDevice::AudioDisc(kUnknownDisc));
+    AlbumWithToc(toc, QStringLiteral("PIC7"));
+    QFile file(gPicturesPath + QStringLiteral("/PIC7T.jpg"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(JpegOfSize(size));
+    file.close();
+    frmCDPlay& window = Read(kUnknownDisc);
+    QCOMPARE(!window.imgAlbumCover->isHidden(), shown);
+    QCOMPARE(!window.imgAlbumCover->pixmap().isNull(), shown);
+}
+
+void tst_frmCDPlay::skipIsKeptForAnAlbumAndLostForPlaceholders()
+{
+    const QString toc = TocTextOf(FakeCdDevice::AudioDisc(kUnknownDisc));
+    const int album = AlbumWithToc(toc, QStringLiteral("U1"));
+    frmCDPlay& window = Read(kUnknownDisc);
+    window.MoveToTrack(2);
+    frmCDPlay::mChosenTrack = 2;
+    window.DBGridTracks_ButtonClick(4);
+    QCOMPARE(
+        mCollection
+            ->Value(QStringLiteral("SELECT Skip FROM tblTracks WHERE AlbumID=? AND TrackID=2"), { album })
+            .toInt(),
+        -1);
+    QCOMPARE(mCollection->Value(QStringLiteral("SELECT sum(Skip) FROM tblTracks")).toInt(), -1);
+    QCOMPARE(window.CurrentTrackId(), 2);
+    QCOMPARE(window.CurrentSkipText(), QStringLiteral("Yes"));
+    QCOMPARE(frmCDPlay::mChosenTrack, qint16(0)); // marking a track clears the pick
+    QCOMPARE(window.MarqueeStyle(), 2);
+    QVERIFY(window.lblClickTrack->isHidden());
+    QVERIFY(mDevice->commands.endsWith(QStringLiteral("Stop")));
+    // Played again, the album shows the mark.
+    frmCDPlay::UnloadInstance();
+    frmCDPlay& again = Read(kUnknownDisc);
+    QCOMPARE(GridRows(again).value(1).section(QLatin1Char('|'), -1), QStringLiteral("Yes"));
+
+    // On a disc the collection lacks the mark goes with the placeholder rows.
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET TOC='' WHERE AlbumID=?"), { album });
+    frmCDPlay::UnloadInstance();
+    frmCDPlay& unknown = Read(kUnknownDisc);
+    unknown.MoveToTrack(1);
+    unknown.DBGridTracks_ButtonClick(4);
+    QCOMPARE(test::RowTexts(gDB, QStringLiteral("SELECT TrackID, Skip FROM tblPlayTracks ORDER BY TrackID")),
+        (QStringList { QStringLiteral("1|-1"), QStringLiteral("2|0") }));
+    unknown.DBGridTracks_ButtonClick(4); // turned back
+    unknown.DBGridTracks_ButtonClick(4);
+    QCOMPARE(unknown.CurrentSkipText(), QStringLiteral("Yes"));
+    frmCDPlay::mDiscTOC.clear();
+    unknown.GetAlbum();
+    QCOMPARE(mCollection->Value(QStringLiteral("SELECT sum(Skip) FROM tblPlayTracks")).toInt(), 0);
+}
+
+void tst_frmCDPlay::gridClicksWhileStopped()
+{
+    frmCDPlay& window = Read(kUnknownDisc);
+    window.MoveToTrack(1);
+    mDevice->commands.clear();
+    // The Skip cell of another row: positioned there, not played.
+    window.DBGridTracks->setCurrentIndex(window.DataTracks->index(1, 4));
+    QCOMPARE(mDevice->commands, (QStringList { QStringLiteral("Stop"), QStringLiteral("Seek") }));
+    QCOMPARE(mDevice->To(), 2);
+    QCOMPARE(window.MarqueeStyle(), 2);
+    QVERIFY(!mDevice->playing);
+    // A click there does nothing while only the cell is highlighted.
+    window.DBGridTracks_Click();
+    QVERIFY(!mDevice->playing);
+    // Another cell of the same row: the whole row is highlighted and a click plays it.
+    window.DBGridTracks->setCurrentIndex(window.DataTracks->index(1, 2));
+    QCOMPARE(window.MarqueeStyle(), 3);
+    QVERIFY(!window.lblClickTrack->isHidden());
+    mDevice->commands.clear();
+    window.DBGridTracks_Click();
+    QCOMPARE(mDevice->commands,
+        (QStringList { QStringLiteral("Stop"), QStringLiteral("Seek"), QStringLiteral("Play") }));
+    QCOMPARE(frmCDPlay::mChosenTrack, qint16(2));
+    // Nothing is ever selected.
+    QVERIFY(window.DBGridTracks->selectionModel()->selectedIndexes().isEmpty());
+}
+
+void tst_frmCDPlay::closingTheCollectionLetsGoOfTheTrackList()
+{
+    frmCDPlay& window = Read(kUnknownDisc);
+    QCOMPARE(window.DataTracks->rowCount(), 2);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("still in use")));
+    mCollection.reset();
+    QVERIFY(!window.TrackListBound());
+    QCOMPARE(window.DataTracks->rowCount(), 0);
+}
+
+void tst_frmCDPlay::busyDriveIsWaitedForByATimer()
+{
+    frmCDPlay& window = frmCDPlay::Instance();
+    mDevice->failing.insert(QStringLiteral("open"), MakeCdError(CdError::CannotOpen));
+    window.Form_Load();
+    window.Form_Activate();
+    QVERIFY(window.WaitingForDrive());
+    QVERIFY(window.txtStatus->toPlainText().startsWith(QStringLiteral(
+        "Your CD drive is not available for use.  It is probably in use by another CD Player program.")));
+    QCOMPARE(window.txtAlbumArtist->text(), QStringLiteral("CD device is not available for use."));
+    QCOMPARE(window.txtAlbum->text(), QStringLiteral("Waiting for CD device to become available..."));
+    QVERIFY(!window.txtAlbum->isHidden());
+    window.RetryOpen();
+    QVERIFY(window.WaitingForDrive());
+    const qsizetype opens = mDevice->commands.count(QStringLiteral("Open"));
+    QVERIFY(opens >= 3);
+    mDevice->failing.clear();
+    window.RetryOpen();
+    QVERIFY(!window.WaitingForDrive());
+    QCOMPARE(mDevice->Mode(), CdMode::NoDisc);
+    QVERIFY(window.txtAlbum->isHidden() && window.txtAlbumArtist->isHidden());
+    // An open drive is not waited for.
+    window.Form_Activate();
+    QVERIFY(!window.WaitingForDrive());
+}
+
+void tst_frmCDPlay::helpShowsItsFiveParagraphs()
+{
+    frmCDPlay& window = Loaded();
+    QString heading, body;
+    double size = 0;
+    bool overPlayer = false;
+    test::WhenModal([&](QWidget* shown) {
+        auto* help = qobject_cast<frmHelp*>(shown);
+        QVERIFY(help);
+        heading = help->lblHeading1->text();
+        body = help->lblBody1->text();
+        size = help->lblBody1->font().pointSizeF();
+        overPlayer = help->parentWidget() == &window;
+    });
+    window.cmdHelp->click();
+    QCOMPARE(heading, QStringLiteral("Playing and Identifying a CD"));
+    QCOMPARE(size, 8.0);
+    QVERIFY(overPlayer);
+    const QStringList paragraphs = body.split(QStringLiteral("\r\n\r\n"));
+    QCOMPARE(paragraphs.size(), 5);
+    QVERIFY(paragraphs[0].contains(QStringLiteral("remembered the next time you play this CD.")));
+    QVERIFY(paragraphs[1].contains(QStringLiteral("After doing so, you will then see another button")));
+    QVERIFY(paragraphs[3].endsWith(QStringLiteral("identify the song titles. ")));
+    const QStringList lines = paragraphs[4].split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines[2], QStringLiteral("     1. Double-click the My Computer icon."));
+    QCOMPARE(lines[7], QStringLiteral(" To reenable AutoPlay, repeat steps 1-4."));
+}
+
+void tst_frmCDPlay::closingAfterAnAddRebuildsTheTreeOnce()
+{
+    frmDataTree& main = frmDataTree::Instance();
+    QTreeWidgetItem* root = main.tvwDB->topLevelItem(0);
+    QVERIFY(root);
+    const int artistsBefore = root->childCount();
+    frmCDPlay& window = Read(kUnknownDisc);
+    window.show();
+    mCollection->AddArtist(QStringLiteral("Kinks"), QStringLiteral("The"));
+    frmCDPlay::mDiscAdded = true;
+    window.cmdClose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!frmCDPlay::IsLoaded());
+    QVERIFY(!frmCDPlay::mDiscAdded);
+    QCOMPARE(main.tvwDB->topLevelItem(0)->childCount(), artistsBefore + 1);
+
+    // Without an add the tree is left alone.
+    mCollection->AddArtist(QStringLiteral("Who"), QStringLiteral("The"));
+    Read(kUnknownDisc).close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(main.tvwDB->topLevelItem(0)->childCount(), artistsBefore + 1);
+}
+
+void tst_frmCDPlay::closingAfterTheMainWindowLeavesItClosed()
+{
+    frmDataTree::Instance();
+    frmCDPlay& window = Read(kUnknownDisc);
+    window.show();
+    frmDataTree::UnloadInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmCDPlay::mDiscAdded = true;
+    window.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!frmCDPlay::IsLoaded());
+    QVERIFY(!frmDataTree::IsLoaded());
+    QVERIFY(!frmCDPlay::mDiscAdded);
+    QCOMPARE(mLeftCommands.mid(mLeftCommands.size() - 2),
+        (QStringList { QStringLiteral("Stop"), QStringLiteral("Close") }));
+}
+
+void tst_frmCDPlay::batchEntryClosesThePlayer()
+{
+    FakeCdDevice mainDrive;
+    frmDataTree::Instance().MMControl1 = &mainDrive;
+    test::FakeCddbControl cddb;
+    frmCDPlay& player = Read(kUnknownDisc);
+    player.show();
+    frmAutoInput::Instance();
+    QVERIFY(!frmCDPlay::IsLoaded());
+    QCOMPARE(mLeftCommands.mid(mLeftCommands.size() - 2),
+        (QStringList { QStringLiteral("Stop"), QStringLiteral("Close") }));
+    QVERIFY(mainDrive.commands.contains(QStringLiteral("Open")));
+}
+
+void tst_frmCDPlay::captionsShowWhole()
+{
+    frmCDPlay& window = Read(kUnknownDisc);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        const int needed = button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&')));
+        QVERIFY2(button->width() >= needed, qPrintable(button->objectName()));
+    }
+    for (QLineEdit* line : { window.txtAlbumArtist, window.txtAlbum })
+        QVERIFY2(line->width() >= line->fontMetrics().horizontalAdvance(line->text()),
+            qPrintable(line->objectName()));
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->text().isEmpty())
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                qPrintable(label->objectName()));
+    }
+    if (!qEnvironmentVariableIsEmpty("ALV_GRAB"))
+        window.grab().save(qEnvironmentVariable("ALV_GRAB"));
+}
+
+QTEST_MAIN(tst_frmCDPlay)
+#include "tst_frmCDPlay.moc"
