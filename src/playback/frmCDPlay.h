@@ -187,7 +187,11 @@ private:
     QPoint mLastClick; // where the grid was last pressed, to find its cell button
     QTimer* mOpenRetry = nullptr; // the busy-drive wait
 
-    // Transport's own state.
+    // Transport's own steps and state.
+    void SkipMarkedTrack();
+    void ScanNextTrack();
+    void ScanCheck();
+    void EndScan(const QString& status);
     QTimer* mScanTimer = nullptr; // drives a running scan
     int mScanTrack = 0; // the track the scan plays
     qint64 mScanStarted = 0; // Clock().ElapsedMs() when it began

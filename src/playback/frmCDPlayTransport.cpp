@@ -3,37 +3,447 @@
 
 #include "playback/frmCDPlay.h"
 
+#include "app/globals.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/Seams.h"
+#include "playback/PlayTracks.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableView>
+#include <QTimer>
+#include <QToolTip>
+
+#include <cmath>
+#include <initializer_list>
+
 namespace alv {
 
-void frmCDPlay::StatusUpdate() { }
+namespace {
 
-void frmCDPlay::DisplayTimes() { }
+constexpr float kPrevWindowSeconds = 3.0F; // a second Previous press within this goes back a track
+constexpr qint64 kRepeatWaitMs = 3000; // the pause before a repeated track starts again
+constexpr qint32 kJumpMs = 8000; // Back and Forward
+constexpr qint32 kShortJumpMs = 3000; // Back when the 8-second jump did not take place
+constexpr double kSliderLeftTwips = 120; // the slider's track runs from here ...
+constexpr float kSliderSpanTwips = 3325; // ... to 3445 twips
+constexpr int kScanCheckMs = 100;
 
-void frmCDPlay::cmdPlay_Click() { }
+// A control changes only when its state must, so an unchanged window does not flicker.
+void Enable(std::initializer_list<QWidget*> controls, bool on)
+{
+    for (QWidget* control : controls)
+        if (control->isEnabled() != on)
+            control->setEnabled(on);
+}
 
-void frmCDPlay::cmdPause_Click() { }
+void Show(std::initializer_list<QWidget*> controls, bool on)
+{
+    for (QWidget* control : controls)
+        if (control->isHidden() == on)
+            control->setVisible(on);
+}
 
-void frmCDPlay::cmdStop_Click() { }
+QString TwoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
 
-void frmCDPlay::cmdNext_Click() { }
+// The length of a packed MSF time in milliseconds, frames included.
+qint32 PackedMs(qint32 packed)
+{
+    const qint64 frames
+        = (qint64(PackedMinutes(packed)) * 60 + PackedSeconds(packed)) * 75 + ((packed >> 16) & 0xFF);
+    return static_cast<qint32>(frames * 1000 / 75);
+}
 
-void frmCDPlay::cmdPrev_Click() { }
+// Sends a command to the player's device. An error shows as the time display
+// shows it, and the caller goes no further.
+bool Send(frmCDPlay& player, const QString& command)
+{
+    if (const std::optional<Error> error = player.MMControl1->Command(command)) {
+        player.ShowError(*error);
+        return false;
+    }
+    return true;
+}
 
-void frmCDPlay::cmdForward_Click() { }
+float ClockSeconds()
+{
+    return static_cast<float>(Clock().ElapsedMs()) / 1000.0F;
+}
 
-void frmCDPlay::cmdBack_Click() { }
+} // namespace
 
-void frmCDPlay::cmdEject_Click() { }
+void frmCDPlay::StatusUpdate()
+{
+    if (mUnloaded || !MMControl1)
+        return;
+    ICdDevice& mci = *MMControl1;
+    if (mci.Tracks() != 0) {
+        if (mDiscTOC.isEmpty()) {
+            txtStatus->setPlainText(QStringLiteral("Please wait..."));
+            txtStatus->repaint();
+            GetAlbum();
+            if (mUnloaded)
+                return;
+        }
+        const CdMode mode = mci.Mode();
+        if (mode == CdMode::Stopped) {
+            if (cmdPauseInactive->isHidden())
+                Slider1->setValue(0);
+            Show({ frameCDImage }, true);
+            if (!cmdPlay->isEnabled())
+                Enable({ cmdPlay, cmdScan, cmbScanTime, lblScanFor, lblScanSeconds }, true);
+            Show({ cbRepeatTrack, cbRepeatAlbum }, true);
+            Enable({ cmdForward, cmdBack, cmdPause, cmdNext, cmdPrev }, false);
+            DisplayTimes();
+            if (mci.Track() == mci.Tracks()
+                && txtStatus->toPlainText().contains(QStringLiteral("Remaining time is 0:00"))) {
+                cmdStop_Click();
+                if (cbRepeatAlbum->isChecked())
+                    cmdPlay_Click();
+            }
+        } else if (mode == CdMode::Playing) {
+            if (!mScanning && CurrentSkipText() == QLatin1String("Yes") && CurrentTrackId() != mChosenTrack) {
+                SkipMarkedTrack();
+                mChosenTrack = 0;
+                if (mci.Mode() != CdMode::Playing) {
+                    Hourglass::SetNormal();
+                    return;
+                }
+            }
+            if (MarqueeStyle() != 3) {
+                SetMarqueeStyle(3);
+                Show({ lblClickTrack }, true);
+            }
+            Show({ frameCDImage }, true);
+            CDImage1->setVisible(CDImage1->isHidden());
+            CDImage2->setVisible(CDImage2->isHidden());
+            Show({ cbRepeatTrack, cbRepeatAlbum }, true);
+            Enable({ cmdForward, cmdBack }, true);
+            if (!cmdPause->isEnabled()) {
+                Enable({ cmdPause }, true);
+                Show({ cmdPause }, true);
+                Show({ cmdPauseInactive }, false);
+            }
+            Enable({ cmdPlay }, false);
+            Enable({ cmdNext, cmdPrev, cmdStop }, true);
+            DisplayTimes();
+            if (!mSliderDragging) {
+                mci.SetTimeFormat(CdTimeFormat::Milliseconds);
+                const qint32 into = mci.Position() - mci.TrackPosition();
+                mci.SetTimeFormat(CdTimeFormat::Tmsf);
+                Slider1->setValue(into);
+            }
+            if (cbRepeatTrack->isChecked()
+                && txtStatus->toPlainText().contains(QStringLiteral("Remaining time is 0:04"))) {
+                const qint64 noted = Clock().ElapsedMs();
+                DisplayTimes();
+                txtStatus->repaint();
+                // The window does not answer during this wait, as a held drive would not.
+                Clock().Sleep(qMax<qint64>(0, kRepeatWaitMs - (Clock().ElapsedMs() - noted)));
+                cmdPrev_Click();
+            }
+        }
+    } else {
+        Show({ cmdLookupCD, cmdAddCD }, false);
+        mDiscTOC.clear();
+        Slider1->setValue(0);
+        cbRepeatTrack->setChecked(false);
+        lblTotal_Playing_Time->clear();
+        gTotalPlayingTime.clear();
+        if (!txtStatus->toPlainText().startsWith(QStringLiteral("Disc not"))) {
+            txtStatus->setPlainText(QStringLiteral("Disc not inserted or not available for use."));
+            Show({ imgAlbumCover }, false);
+            mci.SetWait(true);
+            mci.SetTo(1);
+            mci.SetWait(true);
+            (void)mci.Command(QStringLiteral("Seek")); // without a disc there is nothing to seek
+            mci.SetWait(true);
+            mci.SetTrack(1);
+        }
+        Show({ frameCDImage }, false);
+        Enable({ cmdPlay, cmdForward, cmdBack, cmdPause }, false);
+        Show({ cmdPauseInactive }, false);
+        Show({ cmdPause }, true);
+        Enable({ cmdNext, cmdPrev, cmdStop }, false);
+        if (cmdScan->isEnabled())
+            Enable({ cmdScan, cmbScanTime, lblScanFor, lblScanSeconds }, false);
+        if (!DBGridTracks->isHidden())
+            Show({ DBGridTracks, lblClickTrack, Slider1, Line1, Line2, Line3 }, false);
+        Show({ txtAlbum, txtAlbumArtist, cbRepeatTrack, cbRepeatAlbum }, false);
+    }
+    Hourglass::SetNormal();
+}
 
-void frmCDPlay::cmdScan_Click() { }
+void frmCDPlay::DisplayTimes()
+{
+    if (mUnloaded || !MMControl1)
+        return;
+    ICdDevice& mci = *MMControl1;
+    if (mci.Mode() == CdMode::NotOpen)
+        Form_Load();
+    mci.SetTimeFormat(CdTimeFormat::Tmsf);
+    const qint32 position = mci.Position();
+    const int track = position & 0xFF;
+    const int elapsedMinutes = (position >> 8) & 0xFF;
+    const int elapsedSeconds = (position >> 16) & 0xFF;
+    mci.SetTrack(track);
+    const qint32 trackLength = mci.TrackLength();
+    if (trackLength == 0)
+        return;
+    const int remaining = (PackedMinutes(trackLength) * 60 + PackedSeconds(trackLength))
+        - (elapsedMinutes * 60 + elapsedSeconds);
+    if (!DBGridTracks->isHidden() && cmdStop->isEnabled() && track != CurrentTrackId())
+        MoveToTrack(track);
+    const CdMode mode = mci.Mode();
+    if (mode != CdMode::Stopped && mode != CdMode::Playing)
+        return;
+    txtStatus->setPlainText(QStringLiteral("Track %1\r\nElapsed time is %2:%3\r\nRemaining time is %4:%5")
+                                .arg(track)
+                                .arg(elapsedMinutes)
+                                .arg(TwoDigits(elapsedSeconds))
+                                .arg(remaining / 60)
+                                .arg(TwoDigits(remaining % 60)));
+    // The track's length in milliseconds, as the slider counts.
+    const qint32 lengthMs = PackedMs(trackLength);
+    if (lengthMs != Slider1->maximum()) {
+        Slider1->setMaximum(lengthMs);
+        Slider1->setTickInterval(lengthMs / 10);
+        Slider1->setPageStep(1000);
+    }
+}
+
+void frmCDPlay::cmdPlay_Click()
+{
+    SetMarqueeStyle(3);
+    SetGridCol(2);
+    if (!Send(*this, QStringLiteral("Stop")) || !Send(*this, QStringLiteral("Play")))
+        return;
+    DisplayTimes();
+}
+
+void frmCDPlay::cmdPause_Click()
+{
+    if (!Send(*this, QStringLiteral("Pause")))
+        return;
+    Enable({ cmdStop, cmdPlay }, true);
+    cmdPlay->setFocus();
+    Enable({ cmdPause }, false);
+    Show({ cmdPause }, false);
+    Show({ cmdPauseInactive }, true);
+}
+
+void frmCDPlay::cmdStop_Click()
+{
+    mScanning = false;
+    if (!Send(*this, QStringLiteral("Prev")) || !Send(*this, QStringLiteral("Stop")))
+        return;
+    MMControl1->SetTo(1);
+    if (!Send(*this, QStringLiteral("Seek")))
+        return;
+    MMControl1->SetTrack(1);
+    if (TrackListBound())
+        MoveToTrack(1);
+    Enable({ cmdPlay }, true);
+    cmdPlay->setFocus();
+    Enable({ cmdStop }, false);
+    Show({ cmdPause }, true);
+    Show({ cmdPauseInactive }, false);
+}
+
+void frmCDPlay::cmdNext_Click()
+{
+    mScanning = false;
+    if (!Send(*this, QStringLiteral("Stop")))
+        return;
+    const int track = MMControl1->Track();
+    MMControl1->SetTo(track < MMControl1->Tracks() ? track + 1 : 1);
+    if (Send(*this, QStringLiteral("Seek")))
+        (void)Send(*this, QStringLiteral("Play"));
+}
+
+// The skip rule's step on from a marked track. Unlike a Next press it does not
+// go round from the last track to the first unless the album repeats, and it
+// stops when every track is marked, so marks never keep the disc turning.
+void frmCDPlay::SkipMarkedTrack()
+{
+    bool allSkipped = DataTracks->rowCount() > 0;
+    for (int row = 0; allSkipped && row < DataTracks->rowCount(); ++row)
+        allSkipped
+            = DataTracks->index(row, PlayTracksSource::kSkipColumn).data().toString() == QLatin1String("Yes");
+    const bool lastTrack = MMControl1->Track() >= MMControl1->Tracks();
+    if (allSkipped || (lastTrack && !cbRepeatAlbum->isChecked()))
+        cmdStop_Click();
+    else
+        cmdNext_Click();
+}
+
+void frmCDPlay::cmdPrev_Click()
+{
+    mScanning = false;
+    if (!Send(*this, QStringLiteral("Stop")))
+        return;
+    const float now = ClockSeconds();
+    const float since = now - mLastPrevTime;
+    const bool secondPress = mLastPrevTime > 0 && since > 0 && since < kPrevWindowSeconds;
+    const int track = MMControl1->Track();
+    if (track > 1)
+        MMControl1->SetTo(secondPress ? track - 1 : track);
+    else
+        MMControl1->SetTo(secondPress ? MMControl1->Tracks() : 1);
+    if (Send(*this, QStringLiteral("Seek")))
+        (void)Send(*this, QStringLiteral("Play"));
+    mLastPrevTime = now;
+}
+
+void frmCDPlay::cmdForward_Click()
+{
+    ICdDevice& mci = *MMControl1;
+    mci.SetTimeFormat(CdTimeFormat::Milliseconds);
+    mci.SetFrom(mci.Position() + kJumpMs);
+    const bool played = Send(*this, QStringLiteral("Play"));
+    mci.SetTimeFormat(CdTimeFormat::Tmsf);
+    if (played)
+        DisplayTimes();
+}
+
+void frmCDPlay::cmdBack_Click()
+{
+    ICdDevice& mci = *MMControl1;
+    mci.SetTimeFormat(CdTimeFormat::Milliseconds);
+    const qint32 old = mci.Position();
+    mci.SetFrom(old - kJumpMs);
+    bool played = Send(*this, QStringLiteral("Play"));
+    // Near the start of the disc the device refuses the jump: go back a little instead.
+    if (played && mci.Position() > old - (kJumpMs - 1000)) {
+        mci.SetFrom(mci.Position() - kShortJumpMs);
+        played = Send(*this, QStringLiteral("Play"));
+    }
+    mci.SetTimeFormat(CdTimeFormat::Tmsf);
+    if (played)
+        DisplayTimes();
+}
+
+void frmCDPlay::cmdEject_Click()
+{
+    if (Send(*this, QStringLiteral("Stop")) && Send(*this, QStringLiteral("Eject")))
+        Enable({ cmdStop }, false);
+}
+
+void frmCDPlay::cmdScan_Click()
+{
+    if (mScanning || (mScanTimer && mScanTimer->isActive())) {
+        // The running scan ends at its next check.
+        mScanning = false;
+        cmbScanTime->setEnabled(true);
+        return;
+    }
+    SetMarqueeStyle(3);
+    SetGridCol(2);
+    mScanning = true;
+    mChosenTrack = 0;
+    cmbScanTime->setEnabled(false);
+    if (!Send(*this, QStringLiteral("Stop"))) {
+        EndScan(QString());
+        return;
+    }
+    mScanTracks = MMControl1->Tracks();
+    mScanTrack = 0;
+    if (!mScanTimer) {
+        mScanTimer = new QTimer(this);
+        mScanTimer->setObjectName(QStringLiteral("scanTimer"));
+        mScanTimer->setInterval(kScanCheckMs);
+        connect(mScanTimer, &QTimer::timeout, this, &frmCDPlay::ScanCheck);
+    }
+    ScanNextTrack();
+}
+
+// Plays the next track of the scan, or ends it after the last.
+void frmCDPlay::ScanNextTrack()
+{
+    ++mScanTrack;
+    if (mScanTrack > mScanTracks) {
+        EndScan(QStringLiteral("Finished scanning tracks."));
+        return;
+    }
+    MMControl1->SetTo(mScanTrack);
+    if (!Send(*this, QStringLiteral("Seek"))) {
+        EndScan(QString());
+        return;
+    }
+    txtStatus->setPlainText(QStringLiteral("Track %1").arg(MMControl1->Position()));
+    if (!Send(*this, QStringLiteral("Play"))) {
+        EndScan(QString());
+        return;
+    }
+    mScanStarted = Clock().ElapsedMs();
+    mScanTimer->start();
+}
+
+// One check of a running scan, on its timer: on to the next track once the
+// chosen seconds have passed; the end when the disc stopped or the scan was called off.
+void frmCDPlay::ScanCheck()
+{
+    if (mUnloaded) {
+        mScanTimer->stop();
+        return;
+    }
+    const qint64 seconds = cmbScanTime->currentText().toLongLong();
+    if (Clock().ElapsedMs() - mScanStarted >= seconds * 1000) {
+        mScanTimer->stop();
+        if (Send(*this, QStringLiteral("Stop")))
+            ScanNextTrack();
+        else
+            EndScan(QString());
+        return;
+    }
+    if (MMControl1->Mode() == CdMode::Stopped || !mScanning)
+        EndScan(QStringLiteral("Finished scanning tracks."));
+}
+
+void frmCDPlay::EndScan(const QString& status)
+{
+    if (mScanTimer)
+        mScanTimer->stop();
+    if (!status.isEmpty())
+        txtStatus->setPlainText(status);
+    mScanning = false;
+    cmbScanTime->setEnabled(true);
+}
 
 void frmCDPlay::Slider1_MouseDown(double xTwips)
 {
-    Q_UNUSED(xTwips);
+    mSliderDragging = true;
+    const int max = Slider1->maximum();
+    const float rate = static_cast<float>(max) / kSliderSpanTwips;
+    const float value = static_cast<float>(xTwips - kSliderLeftTwips) * rate;
+    Slider1->setValue(value > 0 ? qMin(static_cast<int>(std::lround(value)), max) : 0);
 }
 
-void frmCDPlay::Slider1_Scroll() { }
+void frmCDPlay::Slider1_Scroll()
+{
+    const int value = Slider1->value();
+    const QString tip = QStringLiteral("%1:%2").arg(value / 60000).arg(TwoDigits((value / 1000) % 60));
+    QToolTip::showText(QCursor::pos(), tip, Slider1);
+}
 
-void frmCDPlay::Slider1_MouseUp() { }
+void frmCDPlay::Slider1_MouseUp()
+{
+    ICdDevice& mci = *MMControl1;
+    mci.SetTimeFormat(CdTimeFormat::Milliseconds);
+    mci.SetFrom(mci.TrackPosition() + Slider1->value());
+    (void)Send(*this, QStringLiteral("Play"));
+    mci.SetTimeFormat(CdTimeFormat::Tmsf);
+    mSliderDragging = false;
+}
 
 } // namespace alv
