@@ -1,0 +1,193 @@
+#pragma once
+
+#include "base/Error.h"
+#include "platform/cdaudio/ICdDevice.h"
+#include "platform/cddb/CddbTypes.h"
+#include "platform/ui/SingleInstance.h"
+
+#include <QDialog>
+#include <QPoint>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QTableView;
+class QTimer;
+
+namespace alv {
+
+class PlayTracksSource;
+
+// The CD player: plays the disc in its own CD audio device, recognises it by
+// its table of contents and shows the album's track list with the Skip marks.
+// Modeless and without an owner, so it stays open after the main window has
+// closed. Closing it unloads it (WA_DeleteOnClose); the player's state below
+// lives for the whole run of the program, as the window's users expect.
+class frmCDPlay : public QDialog, public SingleInstance<frmCDPlay> {
+    Q_OBJECT
+
+public:
+    // Makes the player's CD device; the default opens a CdioDevice. Tests
+    // install a fake drive here. The window owns what the factory returns.
+    using DeviceFactory = std::function<ICdDevice*()>;
+    static void SetDeviceFactory(DeviceFactory factory);
+
+    // Loads the window (Form_Load) when it is not loaded, and shows it.
+    static frmCDPlay& Open();
+
+    ~frmCDPlay() override;
+
+    // --- Controls, named as the window's design names them.
+    QPlainTextEdit* txtStatus = nullptr;
+    QLineEdit* txtAlbumArtist = nullptr;
+    QLineEdit* txtAlbum = nullptr;
+    QLabel* imgLogo = nullptr;
+    QLabel* imgAlbumCover = nullptr;
+    QLabel* lblTotal_Playing_Time = nullptr;
+    QTableView* DBGridTracks = nullptr;
+    PlayTracksSource* DataTracks = nullptr;
+    QLabel* lblClickTrack = nullptr;
+    QSlider* Slider1 = nullptr;
+    QFrame* Line1 = nullptr;
+    QFrame* Line2 = nullptr;
+    QFrame* Line3 = nullptr;
+    QPushButton* cmdPlay = nullptr;
+    QPushButton* cmdPause = nullptr;
+    QPushButton* cmdPauseInactive = nullptr;
+    QPushButton* cmdStop = nullptr;
+    QPushButton* cmdPrev = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QPushButton* cmdBack = nullptr;
+    QPushButton* cmdForward = nullptr;
+    QPushButton* cmdEject = nullptr;
+    QPushButton* cmdScan = nullptr;
+    QComboBox* cmbScanTime = nullptr;
+    QLabel* lblScanFor = nullptr;
+    QLabel* lblScanSeconds = nullptr;
+    QCheckBox* cbRepeatTrack = nullptr;
+    QCheckBox* cbRepeatAlbum = nullptr;
+    QFrame* frameCDImage = nullptr;
+    QLabel* CDImage1 = nullptr;
+    QLabel* CDImage2 = nullptr;
+    QPushButton* cmdLookupCD = nullptr;
+    QPushButton* cmdAddCD = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QPushButton* cmdClose = nullptr;
+    ICdDevice* MMControl1 = nullptr; // the player's own CD audio device
+
+    // --- The player's state, kept for the whole run of the program.
+    // TOC text of the disc in the drive; empty = not read yet.
+    static inline QString mDiscTOC;
+    // The disc the lookup found or built; the add saves it.
+    static inline std::optional<ICddbDisc> mDisc;
+    // A disc was added: closing the player rebuilds the main window's tree.
+    static inline bool mDiscAdded = false;
+    static inline bool mScanning = false;
+    // The track the user picked in the list (played even when marked Skip); 0 = none.
+    static inline qint16 mChosenTrack = 0;
+    static inline bool mSliderDragging = false;
+    // Clock reading (seconds) of the last Previous press; 0 = none yet.
+    static inline float mLastPrevTime = 0;
+
+    // --- Disc and track list.
+    // Reads the disc's TOC and fills the window for it: a known album, or
+    // placeholder tracks with the lookup offered.
+    void GetAlbum();
+
+    // --- The track list grid. The highlight style: 2 = the current cell only,
+    // 3 = the whole current row.
+    int MarqueeStyle() const { return mMarqueeStyle; }
+    void SetMarqueeStyle(int style);
+    // The grid's current column (0 AlbumID ... 4 Skip).
+    int GridCol() const;
+    void SetGridCol(int column);
+    // TrackID of the current row; 0 when the list has no current row.
+    int CurrentTrackId() const;
+    // The text column 4 (Skip) shows on the current row: "Yes", "No" or "".
+    QString CurrentSkipText() const;
+    // Moves the current row to the first row of that TrackID; false when none.
+    bool MoveToTrack(int trackId);
+    // Whether DataTracks has a record source bound.
+    bool TrackListBound() const;
+
+    // --- Transport and status.
+    void StatusUpdate();
+    void DisplayTimes();
+    // Shows an error as the time display does: its description, no title.
+    void ShowError(const Error& error);
+
+public slots:
+    // Disc and track list.
+    void DBGridTracks_Click();
+    // `lastRow` is -1 when the grid had no current row before.
+    void DBGridTracks_RowColChange(int lastRow, int lastCol);
+    void DBGridTracks_ButtonClick(int colIndex);
+    void cmdHelp_Click();
+    void cmdClose_Click();
+
+    // Transport.
+    void cmdPlay_Click();
+    void cmdPause_Click();
+    void cmdStop_Click();
+    void cmdNext_Click();
+    void cmdPrev_Click();
+    void cmdForward_Click();
+    void cmdBack_Click();
+    void cmdEject_Click();
+    void cmdScan_Click();
+    // The slider; x is the pointer's distance from the slider's left edge in twips.
+    void Slider1_MouseDown(double xTwips);
+    void Slider1_Scroll();
+    void Slider1_MouseUp();
+
+    // Lookup and add.
+    void cmdLookupCD_Click();
+    void cmdAddCD_Click();
+
+public:
+    // The load steps: opens the device; also run again when the time display
+    // finds the device not open.
+    void Form_Load();
+    // The wait for a busy drive, each time the window becomes active.
+    void Form_Activate();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class SingleInstance<frmCDPlay>;
+    explicit frmCDPlay(QWidget* parent = nullptr);
+    void BuildControls();
+    void Form_Unload();
+    // One "Open" of the busy-drive wait; stops the retry timer once open.
+    void RetryOpen();
+    void SetDeviceProperties();
+    // Binds DataTracks (`bind`), reads its rows and shows the list when it has any.
+    void BindTrackList(const std::function<void()>& bind);
+    void ShowTrackList(bool show);
+    void ShowCover(const QString& pictureKey);
+
+    int mMarqueeStyle = 3;
+    bool mUnloaded = false; // Form_Unload ran: nothing of the window is touched any more
+    bool mBinding = false; // the grid's current row moves by code, not by the user
+    QPoint mLastClick; // where the grid was last pressed, to find its cell button
+    QTimer* mOpenRetry = nullptr; // the busy-drive wait
+
+    // Transport's own state.
+    QTimer* mScanTimer = nullptr; // drives a running scan
+    int mScanTrack = 0; // the track the scan plays
+    qint64 mScanStarted = 0; // Clock().ElapsedMs() when it began
+    int mScanTracks = 0; // Tracks, read once before the first track
+};
+
+} // namespace alv
