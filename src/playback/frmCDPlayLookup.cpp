@@ -3,10 +3,80 @@
 
 #include "playback/frmCDPlay.h"
 
+#include "app/globals.h"
+#include "catalog/frmDataTree.h"
+#include "lookup/DiscLookup.h"
+#include "lookup/DiscSave.h"
+#include "lookup/ICatalogNodes.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/Seams.h"
+#include "playback/PlayTracks.h"
+#include "playback/PlayerDiscLookup.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
 namespace alv {
 
-void frmCDPlay::cmdLookupCD_Click() { }
+namespace {
 
-void frmCDPlay::cmdAddCD_Click() { }
+// With the main window closed there is no tree to grow: it is built whole
+// when the window opens again.
+class NoCatalogNodes : public ICatalogNodes {
+public:
+    void AddArtistNode(qint32, const QString&) override { }
+    void AddAlbumNode(const QString&, qint32, qint32) override { }
+    void AddTrackNode(const QString&, qint32, qint32) override { }
+};
+
+} // namespace
+
+void frmCDPlay::cmdLookupCD_Click()
+{
+    cmdStop_Click();
+    // The main window's own lookups go on using the player's disc, as long as
+    // it is open; a closed one is not loaded again for it.
+    if (!mDiscTOC.isEmpty() && frmDataTree::IsLoaded())
+        frmDataTree::Instance().mTOC = mDiscTOC;
+    mDisc.reset();
+    mDisc = LookUpPlayerDisc(mDiscTOC);
+    if (!mDisc)
+        return;
+
+    txtAlbumArtist->setText(mDisc->Artist);
+    txtAlbum->setText(mDisc->Title);
+    if (auto error = FillPlayTrackTitles(*mDisc)) {
+        Hourglass::SetNormal();
+        ShowMessage(LookupErrorMessage(error->description));
+        return;
+    }
+    BindTrackList([this] { DataTracks->BindPlayTracks(gDB); });
+    cmdLookupCD->hide();
+    cmdAddCD->show();
+    cmdAddCD->setFocus();
+    Hourglass::SetNormal();
+}
+
+void frmCDPlay::cmdAddCD_Click()
+{
+    cmdStop_Click();
+    // The disc goes under the player's TOC whatever the main window read since.
+    bool saved = false;
+    if (frmDataTree::IsLoaded()) {
+        frmDataTree& tree = frmDataTree::Instance();
+        tree.mTOC = mDiscTOC;
+        saved = tree.AddDiscToDB(mDisc);
+    } else {
+        NoCatalogNodes nodes;
+        saved = AddDiscToDB(mDisc, mDiscTOC, nodes);
+    }
+    // A failed save has said so itself; the button stays for another try.
+    if (!saved)
+        return;
+    ShowMessage(DiscAddedMessage());
+    cmdClose->setFocus();
+    cmdAddCD->hide();
+    mDiscAdded = true;
+}
 
 } // namespace alv
