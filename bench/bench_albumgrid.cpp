@@ -6,6 +6,7 @@
 // process of its own so the peak belongs to it.
 //
 // Usage: bench_albumgrid [folder] [albums...]      (default 10000 50000)
+#include "BenchMain.h"
 #include "CollectionGenerator.h"
 
 #include "app/Database.h"
@@ -13,30 +14,19 @@
 #include "catalog/AlbumGrid.h"
 #include "catalog/SplitGrid.h"
 #include "catalog/frmAlbumMaint.h"
-#include "platform/ui/QtSeams.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTextStream>
 
-#include <sys/resource.h>
-
 namespace {
 
 using alv::AlbumGridOrder;
-
-double PeakMiB()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 // The values the grid shows beside the generated ones, so every order has something to sort.
 std::optional<alv::Error> FillGridColumns(QSqlDatabase& db)
@@ -194,7 +184,7 @@ int RunOne(const QString& folder, int albums)
                .arg(open / bare.at(6), 0, 'f', 2)
                .arg(last, 0, 'f', 2)
                .arg(write, 0, 'f', 2)
-               .arg(PeakMiB(), 0, 'f', 0)
+               .arg(alv::bench::PeakMiB(), 0, 'f', 0)
         << Qt::endl;
     for (int i = 0; i < kOrders.size(); ++i)
         out << QStringLiteral("  sort by %1: %2 ms, bare read %3 ms, ratio %4")
@@ -211,27 +201,6 @@ int RunOne(const QString& folder, int albums)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    alv::InstallQtSeams();
-    gAppName = QStringLiteral("Albumvault");
-    QStringList args = app.arguments().mid(1);
-    if (args.size() == 3 && args.first() == QLatin1String("--one"))
-        return RunOne(args.at(1), args.at(2).toInt());
-
-    const QString folder = args.isEmpty() ? QDir::tempPath() : args.takeFirst();
-    QList<int> sizes;
-    for (const QString& arg : args)
-        sizes.append(arg.toInt());
-    if (sizes.isEmpty())
-        sizes = { 10000, 50000 };
-    for (int albums : sizes) {
-        QProcess one;
-        one.setProcessChannelMode(QProcess::ForwardedChannels);
-        one.start(app.applicationFilePath(), { QStringLiteral("--one"), folder, QString::number(albums) });
-        one.waitForFinished(-1);
-        if (one.exitCode() != 0)
-            return one.exitCode();
-    }
-    return 0;
+    return alv::bench::BenchMain(argc, argv,
+        { .picturesFolder = false, .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunOne) } });
 }

@@ -5,6 +5,7 @@
 // track artist pick list filled from every artist against the bare read.
 //
 // Usage: bench_details [folder] [albums...]      (default 10000 50000)
+#include "BenchMain.h"
 #include "CollectionGenerator.h"
 
 #include "app/globals.h"
@@ -12,10 +13,8 @@
 #include "catalog/frmDataTree.h"
 #include "details/TrackWidgets.h"
 #include "details/frmDetails.h"
-#include "platform/ui/QtSeams.h"
 
-#include <QApplication>
-#include <QDir>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
@@ -115,13 +114,8 @@ double BareTracksMs(qint64 albumId)
 
 int Run(const QString& folder, int albums)
 {
-    QString path;
-    if (auto error = alv::bench::GeneratedCollection(folder, albums, path)) {
-        QTextStream(stderr) << error->description << Qt::endl;
+    if (!alv::bench::UseGeneratedCollection(folder, albums))
         return 1;
-    }
-    gDBPath = path;
-    gPicturesPath = QDir(folder).filePath(QStringLiteral("Pictures"));
     alv::frmDataTree& tree = alv::frmDataTree::Instance();
 
     QSqlQuery middle(gDB);
@@ -186,21 +180,5 @@ int Run(const QString& folder, int albums)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    alv::InstallQtSeams();
-    gAppName = QStringLiteral("Albumvault");
-    QStringList args = app.arguments().mid(1);
-    const QString folder = args.isEmpty() ? QDir::tempPath() : args.takeFirst();
-    QList<int> sizes;
-    for (const QString& arg : args)
-        sizes.append(arg.toInt());
-    if (sizes.isEmpty())
-        sizes = { 10000, 50000 };
-    QDir().mkpath(QDir(folder).filePath(QStringLiteral("Pictures")));
-    for (int albums : sizes) {
-        if (const int result = Run(folder, albums))
-            return result;
-    }
-    return 0;
+    return alv::bench::BenchMain(argc, argv, { .passes = { alv::bench::ThisProcess(Run) } });
 }

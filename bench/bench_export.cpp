@@ -6,6 +6,7 @@
 // reports its peak memory. Each size runs in a process of its own.
 //
 // Usage: bench_export [folder] [albums...]      (default 10000 50000)
+#include "BenchMain.h"
 #include "CollectionGenerator.h"
 
 #include "app/Database.h"
@@ -13,28 +14,16 @@
 #include "catalog/Export.h"
 #include "catalog/FilterBuilder.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <sys/resource.h>
-
 namespace {
 
 using alv::ExportLayout;
-
-double PeakMiB()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 // The statement's rows read forward-only, every column of every row touched.
 double BareReadMs(const alv::ExportStatement& statement, qint64& rows)
@@ -74,12 +63,9 @@ double ExportMs(ExportLayout layout, const alv::FilterQuery& filter, const QStri
 
 bool Open(const QString& folder, int albums)
 {
-    QString path;
-    if (auto error = alv::bench::GeneratedCollection(folder, albums, path)) {
-        QTextStream(stderr) << error->description << Qt::endl;
+    if (!alv::bench::UseGeneratedCollection(folder, albums))
         return false;
-    }
-    if (auto error = alv::OpenCollection(path, gDB)) {
+    if (auto error = alv::OpenCollection(gDBPath, gDB)) {
         QTextStream(stderr) << error->description << Qt::endl;
         return false;
     }
@@ -140,7 +126,7 @@ int RunMemory(const QString& folder, int albums)
 {
     if (!Open(folder, albums))
         return 1;
-    const double before = PeakMiB();
+    const double before = alv::bench::PeakMiB();
     QTemporaryDir out;
     qint64 lines = 0;
     const double ms
@@ -152,7 +138,7 @@ int RunMemory(const QString& folder, int albums)
                                .arg(albums)
                                .arg(lines)
                                .arg(ms, 0, 'f', 0)
-                               .arg(PeakMiB(), 0, 'f', 0)
+                               .arg(alv::bench::PeakMiB(), 0, 'f', 0)
                                .arg(before, 0, 'f', 0)
                         << Qt::endl;
     alv::CloseCollection(gDB);
@@ -163,29 +149,9 @@ int RunMemory(const QString& folder, int albums)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    gAppName = QStringLiteral("Albumvault");
-    QStringList args = app.arguments().mid(1);
-    if (args.size() == 3 && args.first() == QLatin1String("--one"))
-        return RunOne(args.at(1), args.at(2).toInt());
-    if (args.size() == 3 && args.first() == QLatin1String("--memory"))
-        return RunMemory(args.at(1), args.at(2).toInt());
-
-    const QString folder = args.isEmpty() ? QDir::tempPath() : args.takeFirst();
-    QList<int> sizes;
-    for (const QString& arg : args)
-        sizes.append(arg.toInt());
-    if (sizes.isEmpty())
-        sizes = { 10000, 50000 };
-    for (const QString& mode : { QStringLiteral("--one"), QStringLiteral("--memory") }) {
-        for (int albums : sizes) {
-            QProcess one;
-            one.setProcessChannelMode(QProcess::ForwardedChannels);
-            one.start(app.applicationFilePath(), { mode, folder, QString::number(albums) });
-            one.waitForFinished(-1);
-            if (one.exitCode() != 0)
-                return one.exitCode();
-        }
-    }
-    return 0;
+    return alv::bench::BenchMain(argc, argv,
+        { .widgets = false,
+            .picturesFolder = false,
+            .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunOne),
+                alv::bench::OwnProcess(QStringLiteral("--memory"), RunMemory) } });
 }

@@ -9,6 +9,7 @@
 // shown apart. Each size runs in a process of its own.
 //
 // Usage: bench_filter [folder] [albums...]      (default 10000 50000)
+#include "BenchMain.h"
 #include "CollectionGenerator.h"
 
 #include "app/Database.h"
@@ -18,12 +19,8 @@
 #include "catalog/Finds.h"
 #include "catalog/QuickFilters.h"
 #include "catalog/frmDataTree.h"
-#include "platform/ui/QtSeams.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
@@ -31,20 +28,12 @@
 
 #include <cstdlib>
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <vector>
 
 namespace {
 
 using alv::FilterQuery;
-
-double PeakMiB()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 struct Sink {
     qint64 chars = 0;
@@ -250,13 +239,8 @@ bool TimedRebuild(alv::frmDataTree& window, const Case& one, double& best)
 
 int RunOne(const QString& folder, int albums)
 {
-    QString path;
-    if (auto error = alv::bench::GeneratedCollection(folder, albums, path)) {
-        QTextStream(stderr) << error->description << Qt::endl;
+    if (!alv::bench::UseGeneratedCollection(folder, albums))
         return 1;
-    }
-    gDBPath = path;
-    gPicturesPath = QDir(folder).filePath(QStringLiteral("Pictures"));
     alv::frmDataTree& window = alv::frmDataTree::Instance(); // its load builds the whole tree
 
     // Dropping the whole tree: what a filter applied to it pays beyond its reads.
@@ -315,8 +299,9 @@ int RunOne(const QString& folder, int albums)
                                    .arg(fromFiltered / bare, 0, 'f', 2)
                             << Qt::endl;
     }
-    QTextStream(stdout) << QStringLiteral("%1 albums: peak %2 MiB").arg(albums).arg(PeakMiB(), 0, 'f', 0)
-                        << Qt::endl;
+    QTextStream(stdout)
+        << QStringLiteral("%1 albums: peak %2 MiB").arg(albums).arg(alv::bench::PeakMiB(), 0, 'f', 0)
+        << Qt::endl;
     alv::frmDataTree::UnloadInstance();
     return 0;
 }
@@ -325,28 +310,6 @@ int RunOne(const QString& folder, int albums)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    alv::InstallQtSeams();
-    gAppName = QStringLiteral("Albumvault");
-    QStringList args = app.arguments().mid(1);
-    if (args.size() == 3 && args.first() == QLatin1String("--one"))
-        return RunOne(args.at(1), args.at(2).toInt());
-
-    const QString folder = args.isEmpty() ? QDir::tempPath() : args.takeFirst();
-    QList<int> sizes;
-    for (const QString& arg : args)
-        sizes.append(arg.toInt());
-    if (sizes.isEmpty())
-        sizes = { 10000, 50000 };
-    QDir().mkpath(QDir(folder).filePath(QStringLiteral("Pictures")));
-    for (int albums : sizes) {
-        QProcess one;
-        one.setProcessChannelMode(QProcess::ForwardedChannels);
-        one.start(app.applicationFilePath(), { QStringLiteral("--one"), folder, QString::number(albums) });
-        one.waitForFinished(-1);
-        if (one.exitCode() != 0)
-            return one.exitCode();
-    }
-    return 0;
+    return alv::bench::BenchMain(
+        argc, argv, { .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunOne) } });
 }

@@ -5,6 +5,7 @@
 // copy of the generated file, which stays as it was.
 //
 // Usage: bench_replace [folder] [albums]      (default 50000)
+#include "BenchMain.h"
 #include "CollectionGenerator.h"
 
 #include "app/Database.h"
@@ -18,23 +19,10 @@
 #include <QSqlQuery>
 #include <QTextStream>
 
-#include <sys/resource.h>
-
 namespace {
 
 using alv::Error;
-
-double PeakMiB()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-double Ms(const QElapsedTimer& timer)
-{
-    return timer.nsecsElapsed() / 1e6;
-}
+using alv::bench::Ms;
 
 struct Times {
     double first = 1e18; // count, or the bare read
@@ -111,9 +99,9 @@ std::optional<Error> Bare(QSqlDatabase& db, const QString& find, const QString& 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    const QString folder = args.isEmpty() ? QDir::tempPath() : args.takeFirst();
-    const int albums = args.isEmpty() ? 50000 : args.first().toInt();
+    const alv::bench::Sizes sizes = alv::bench::ReadSizes(app.arguments().mid(1), { 50000 });
+    const QString folder = sizes.folder;
+    const int albums = sizes.albums.first();
     QTextStream out(stdout);
 
     const QString generated = QDir(folder).filePath(QStringLiteral("bench-%1.mdb").arg(albums));
@@ -167,7 +155,7 @@ int main(int argc, char* argv[])
                .arg(bare.second, 0, 'f', 0)
                .arg(bare.total, 0, 'f', 0)
                .arg(ours.total / bare.total, 0, 'f', 2)
-               .arg(PeakMiB(), 0, 'f', 0)
+               .arg(alv::bench::PeakMiB(), 0, 'f', 0)
         << Qt::endl;
     return 0;
 }

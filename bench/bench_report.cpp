@@ -9,6 +9,7 @@
 // of its own so the peak memory belongs to it; best of three rounds.
 //
 // Usage: bench_report [folder] [albums...]      (default 10000 50000)
+#include "BenchMain.h"
 #include "CollectionGenerator.h"
 
 #include "app/Database.h"
@@ -16,29 +17,19 @@
 #include "reports/ReportEngine.h"
 #include "reports/ReportSources.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPicture>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <sys/resource.h>
-
 namespace {
-
-double PeakMiB()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 struct BenchReport {
     QString name;
@@ -197,14 +188,9 @@ double PdfMs(const BenchReport& report, const QString& folder)
 
 int RunOne(const QString& folder, int albums)
 {
-    QString path;
-    if (auto error = alv::bench::GeneratedCollection(folder, albums, path)) {
-        QTextStream(stderr) << error->description << Qt::endl;
+    if (!alv::bench::UseGeneratedCollection(folder, albums))
         return 1;
-    }
-    gDBPath = path;
-    gPicturesPath = QDir(folder).filePath(QStringLiteral("Pictures"));
-    if (auto error = alv::OpenCollection(path, gDB)) {
+    if (auto error = alv::OpenCollection(gDBPath, gDB)) {
         QTextStream(stderr) << error->description << Qt::endl;
         return 1;
     }
@@ -268,7 +254,7 @@ int RunOne(const QString& folder, int albums)
                                    .arg(wait, 0, 'f', 0)
                                    .arg(pdf, 0, 'f', 0)
                                    .arg(pdf / bare, 0, 'f', 1)
-                                   .arg(PeakMiB(), 0, 'f', 0)
+                                   .arg(alv::bench::PeakMiB(), 0, 'f', 0)
                             << Qt::endl;
     }
     alv::CloseCollection(gDB);
@@ -279,30 +265,11 @@ int RunOne(const QString& folder, int albums)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    gAppName = QStringLiteral("Albumvault");
     // The definition file is copied beside the program, one folder up from here.
-    alv::SetReportDefinitionPath(
-        QDir(app.applicationDirPath()).filePath(QStringLiteral("../AlvReports.xml")));
-    QStringList args = app.arguments().mid(1);
-    if (args.size() == 3 && args.first() == QLatin1String("--one"))
-        return RunOne(args.at(1), args.at(2).toInt());
-
-    const QString folder = args.isEmpty() ? QDir::tempPath() : args.takeFirst();
-    QList<int> sizes;
-    for (const QString& arg : args)
-        sizes.append(arg.toInt());
-    if (sizes.isEmpty())
-        sizes = { 10000, 50000 };
-    QDir().mkpath(QDir(folder).filePath(QStringLiteral("Pictures")));
-    for (int albums : sizes) {
-        QProcess one;
-        one.setProcessChannelMode(QProcess::ForwardedChannels);
-        one.start(app.applicationFilePath(), { QStringLiteral("--one"), folder, QString::number(albums) });
-        one.waitForFinished(-1);
-        if (one.exitCode() != 0)
-            return one.exitCode();
-    }
-    return 0;
+    const auto definitions = [] {
+        alv::SetReportDefinitionPath(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../AlvReports.xml")));
+    };
+    return alv::bench::BenchMain(argc, argv,
+        { .setUp = definitions, .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunOne) } });
 }

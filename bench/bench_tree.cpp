@@ -4,32 +4,20 @@
 // peak belongs to it.
 //
 // Usage: bench_tree [folder] [albums...]      (default 10000 50000)
+#include "BenchMain.h"
 #include "CollectionGenerator.h"
 
 #include "app/Database.h"
 #include "app/globals.h"
 #include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
-#include "platform/ui/QtSeams.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QTreeWidget>
 
-#include <sys/resource.h>
-
 namespace {
-
-double PeakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 double BareReadMs()
 {
@@ -51,13 +39,8 @@ double BareReadMs()
 
 int RunOne(const QString& folder, int albums)
 {
-    QString path;
-    if (auto error = alv::bench::GeneratedCollection(folder, albums, path)) {
-        QTextStream(stderr) << error->description << Qt::endl;
+    if (!alv::bench::UseGeneratedCollection(folder, albums))
         return 1;
-    }
-    gDBPath = path;
-    gPicturesPath = QDir(folder).filePath(QStringLiteral("Pictures"));
     alv::frmDataTree& window = alv::frmDataTree::Instance(); // its load builds the tree once
 
     double bare = 1e18, rebuild = 1e18;
@@ -87,7 +70,7 @@ int RunOne(const QString& folder, int albums)
                                .arg(clickMs, 0, 'f', 2)
                                .arg(album ? album->childCount() : -1)
                                .arg(window.Tree().Count())
-                               .arg(PeakMiB(), 0, 'f', 0)
+                               .arg(alv::bench::PeakMiB(), 0, 'f', 0)
                         << Qt::endl;
     alv::frmDataTree::UnloadInstance();
     return 0;
@@ -97,28 +80,6 @@ int RunOne(const QString& folder, int albums)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    alv::InstallQtSeams();
-    gAppName = QStringLiteral("Albumvault");
-    QStringList args = app.arguments().mid(1);
-    if (args.size() == 3 && args.first() == QLatin1String("--one"))
-        return RunOne(args.at(1), args.at(2).toInt());
-
-    const QString folder = args.isEmpty() ? QDir::tempPath() : args.takeFirst();
-    QList<int> sizes;
-    for (const QString& arg : args)
-        sizes.append(arg.toInt());
-    if (sizes.isEmpty())
-        sizes = {10000, 50000};
-    QDir().mkpath(QDir(folder).filePath(QStringLiteral("Pictures")));
-    for (int albums : sizes) {
-        QProcess one;
-        one.setProcessChannelMode(QProcess::ForwardedChannels);
-        one.start(app.applicationFilePath(), {QStringLiteral("--one"), folder, QString::number(albums)});
-        one.waitForFinished(-1);
-        if (one.exitCode() != 0)
-            return one.exitCode();
-    }
-    return 0;
+    return alv::bench::BenchMain(
+        argc, argv, { .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunOne) } });
 }

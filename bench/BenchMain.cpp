@@ -1,0 +1,116 @@
+#include "BenchMain.h"
+
+#include "CollectionGenerator.h"
+
+#include "app/globals.h"
+#include "platform/ui/QtSeams.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+#include <memory>
+
+namespace alv::bench {
+
+double PeakMiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+double Ms(const QElapsedTimer& timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+Sizes ReadSizes(QStringList args, const QList<int>& defaults)
+{
+    Sizes sizes;
+    sizes.folder = args.isEmpty() ? QDir::tempPath() : args.takeFirst();
+    for (const QString& arg : std::as_const(args))
+        sizes.albums.append(arg.toInt());
+    if (sizes.albums.isEmpty())
+        sizes.albums = defaults;
+    return sizes;
+}
+
+bool UseGeneratedCollection(const QString& folder, int albums)
+{
+    QString path;
+    if (auto error = GeneratedCollection(folder, albums, path)) {
+        QTextStream(stderr) << error->description << Qt::endl;
+        return false;
+    }
+    gDBPath = path;
+    gPicturesPath = QDir(folder).filePath(QStringLiteral("Pictures"));
+    return true;
+}
+
+BenchPass OwnProcess(const QString& mode, RunSize run)
+{
+    return { mode, std::move(run) };
+}
+
+BenchPass ThisProcess(RunSize run)
+{
+    return { QString(), std::move(run) };
+}
+
+namespace {
+
+int RunPasses(const BenchOptions& options, const QStringList& args)
+{
+    // A child started for one size.
+    if (args.size() == 3)
+        for (const BenchPass& pass : options.passes)
+            if (!pass.mode.isEmpty() && args.first() == pass.mode)
+                return pass.run(args.at(1), args.at(2).toInt());
+
+    const Sizes sizes = ReadSizes(args, options.defaultSizes);
+    if (options.picturesFolder)
+        QDir().mkpath(QDir(sizes.folder).filePath(QStringLiteral("Pictures")));
+    for (const BenchPass& pass : options.passes) {
+        for (int albums : sizes.albums) {
+            if (pass.mode.isEmpty()) {
+                if (const int result = pass.run(sizes.folder, albums))
+                    return result;
+                continue;
+            }
+            QProcess one;
+            one.setProcessChannelMode(QProcess::ForwardedChannels);
+            one.start(QCoreApplication::applicationFilePath(),
+                { pass.mode, sizes.folder, QString::number(albums) });
+            one.waitForFinished(-1);
+            if (one.exitCode() != 0)
+                return one.exitCode();
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int BenchMain(int argc, char* argv[], const BenchOptions& options)
+{
+    std::unique_ptr<QCoreApplication> app;
+    if (options.widgets) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+        InstallQtSeams();
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    if (options.appName)
+        gAppName = QStringLiteral("Albumvault");
+    if (options.setUp)
+        options.setUp();
+    return RunPasses(options, QCoreApplication::arguments().mid(1));
+}
+
+} // namespace alv::bench

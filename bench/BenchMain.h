@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QElapsedTimer;
+
+namespace alv::bench {
+
+// Peak resident memory of this process so far, in MiB.
+double PeakMiB();
+
+// Milliseconds since `timer` started.
+double Ms(const QElapsedTimer& timer);
+
+// The command line "[folder] [albums...]" after the program's name: the folder
+// (the temporary folder when none is given) and the sizes (`defaults` when none
+// is given).
+struct Sizes {
+    QString folder;
+    QList<int> albums;
+};
+Sizes ReadSizes(QStringList args, const QList<int>& defaults);
+
+// Points gDBPath at the generated collection of `albums` albums in `folder`
+// (generated first when needed) and gPicturesPath at the folder's "Pictures",
+// as the windows expect; false, with the reason on stderr, when it cannot.
+bool UseGeneratedCollection(const QString& folder, int albums);
+
+// What a bench runs for one size, and its exit code.
+using RunSize = std::function<int(const QString& folder, int albums)>;
+
+struct BenchPass {
+    // Each size runs in a process of its own, started as "<mode> folder albums",
+    // so its peak memory belongs to it; empty: every size in this process.
+    QString mode;
+    RunSize run;
+};
+
+// Each size in a process of its own, started as "<mode> folder albums".
+BenchPass OwnProcess(const QString& mode, RunSize run);
+// Every size in this process.
+BenchPass ThisProcess(RunSize run);
+
+struct BenchOptions {
+    // An offscreen QApplication with the Qt seams installed; otherwise a
+    // QCoreApplication.
+    bool widgets = true;
+    // gAppName set as the program sets it.
+    bool appName = true;
+    QList<int> defaultSizes { 10000, 50000 };
+    // Makes the folder's "Pictures" before the first size.
+    bool picturesFolder = true;
+    // Run once the application exists, before anything else.
+    std::function<void()> setUp {};
+    // In order, each over every size; stops at the first that fails.
+    QList<BenchPass> passes {};
+};
+
+// The main() of a bench: reads "[folder] [albums...]" and runs the passes, or,
+// started as "<mode> folder albums", that pass's one size.
+int BenchMain(int argc, char* argv[], const BenchOptions& options);
+
+} // namespace alv::bench
