@@ -188,8 +188,14 @@ protected:
     // box lost the focus; one in the other view of a split grid has not.
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (mGrid->CheckEditor())
-            QTableView::mousePressEvent(event);
+        if (!mGrid->CheckEditor())
+            return;
+        QTableView::mousePressEvent(event);
+        // A cursor sent back while the press moved it keeps its cell selected,
+        // not the one pressed.
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && !selectionModel()->isSelected(current))
+            selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {

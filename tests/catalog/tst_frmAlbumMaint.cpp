@@ -246,6 +246,7 @@ void tst_frmAlbumMaint::rowThatCannotBeWrittenKeepsTheCursor()
     ClickCell(3, Col::Title);
     QCOMPARE(mSeams->prompter.messages.size(), 1);
     QCOMPARE(Grid()->currentIndex(), Cell(1, Col::Year));
+    QCOMPARE(Grid()->selectionModel()->selectedIndexes(), QModelIndexList { Cell(1, Col::Year) });
     QTest::mouseClick(window.optYear, Qt::LeftButton);
     QCOMPARE(mSeams->prompter.messages.size(), 2);
     QVERIFY(window.optArtist->isChecked());
