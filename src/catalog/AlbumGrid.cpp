@@ -323,7 +323,8 @@ AlbumGrid::~AlbumGrid() = default;
 
 std::optional<Error> AlbumGrid::Requery(AlbumGridOrder order)
 {
-    std::optional<Error> writeError = SubmitPending();
+    if (std::optional<Error> writeError = SubmitPending())
+        return writeError;
     QList<qint64> albumIds, artistIds;
     QSqlQuery query(mDb);
     query.setForwardOnly(true);
@@ -349,7 +350,7 @@ std::optional<Error> AlbumGrid::Requery(AlbumGridOrder order)
     endResetModel();
     if (error)
         return mLastError = error;
-    return writeError;
+    return std::nullopt;
 }
 
 qint64 AlbumGrid::AlbumIdAt(int row) const
@@ -494,8 +495,10 @@ bool AlbumGrid::setData(const QModelIndex& index, const QVariant& value, int rol
     if (!stored)
         return false;
     if (mPendingRow >= 0 && mPendingRow != index.row())
-        if (auto error = SubmitPending())
+        if (auto error = SubmitPending()) {
             emit RowWriteFailed(*error);
+            return false;
+        }
     const Row* row = RowAt(index.row());
     if (!row)
         return false;
@@ -546,9 +549,6 @@ std::optional<Error> AlbumGrid::SubmitPending()
         return std::nullopt;
     const int row = mPendingRow;
     const QHash<int, QVariant> values = mPending;
-    mPending.clear();
-    mPendingRow = -1;
-
     std::optional<Error> error = InTransaction(mDb, [&]() -> std::optional<Error> {
         for (const Table table : { Table::Artists, Table::Albums }) {
             QStringList assignments;
@@ -571,13 +571,14 @@ std::optional<Error> AlbumGrid::SubmitPending()
         }
         return std::nullopt;
     });
-    if (!error)
-        UpdateCachedRow(row, values);
+    if (error)
+        return mLastError = error;
+    mPending.clear();
+    mPendingRow = -1;
+    UpdateCachedRow(row, values);
     emit dataChanged(index(row, 0), index(row, AlbumGridColumn::Count - 1));
     emit headerDataChanged(Qt::Vertical, row, row);
-    if (error)
-        mLastError = error;
-    return error;
+    return std::nullopt;
 }
 
 void AlbumGrid::UpdateCachedRow(int row, const QHash<int, QVariant>& values)
@@ -600,6 +601,8 @@ void AlbumGrid::Release(const QString& connectionName)
     // The connection is still open: what the user typed is kept.
     (void)SubmitPending();
     beginResetModel();
+    mPending.clear();
+    mPendingRow = -1;
     mBlockQuery.reset();
     mBlocks.clear();
     mBlockUse.clear();

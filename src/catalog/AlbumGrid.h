@@ -89,11 +89,12 @@ public:
     ~AlbumGrid() override;
 
     // Writes a pending row, then reads the keys of every album in `order`.
+    // A row that cannot be written stays pending and nothing is read again.
     [[nodiscard]] std::optional<Error> Requery(AlbumGridOrder order);
     AlbumGridOrder Order() const { return mOrder; }
 
-    // Writes the pending row's changes, if any. On failure the changes are
-    // dropped (the row shows its stored values again) and the error returned.
+    // Writes the pending row's changes, if any. On failure nothing is lost:
+    // the row stays pending, showing what was typed, and the error is returned.
     [[nodiscard]] std::optional<Error> SubmitPending();
     // Drops the pending change of one cell, or of the whole pending row.
     void RevertCell(const QModelIndex& index);
@@ -114,7 +115,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Takes an accepted cell text (checked with CheckAlbumGridCell) into the
-    // pending row. A change on another row writes the pending one first.
+    // pending row. A change on another row writes the pending one first, and
+    // is refused when that write fails.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     // The error of the last read or write that failed (for the window to report).

@@ -7,6 +7,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 
+#include <QAbstractItemDelegate>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -198,7 +199,14 @@ void PickListWindow::cmdClose_Click()
 
 void PickListWindow::reject()
 {
-    // Closing leaves the row too: a refused row keeps the window open.
+    // Closing leaves the row too: a refused row keeps the window open. The
+    // close box takes no focus, so an open cell box is stored here first.
+    const QModelIndex current = Grid->currentIndex();
+    if (QWidget* editor = current.isValid() ? Grid->indexWidget(current) : nullptr) {
+        QAbstractItemDelegate* cells = Grid->itemDelegateForIndex(current);
+        emit cells->commitData(editor);
+        emit cells->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
     if (!WritePendingRow())
         return;
     QDialog::reject();

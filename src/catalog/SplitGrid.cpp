@@ -124,12 +124,6 @@ protected:
                     emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 }
                 return true;
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-            case Qt::Key_PageUp:
-            case Qt::Key_PageDown:
-                // The view moves the cursor and stores the box on its way.
-                return !Check();
             default:
                 break;
             }
@@ -176,6 +170,43 @@ namespace {
 
 constexpr int kBoxWidth = 8;
 
+// A view whose cursor leaves an edited cell only when the cell's text passes
+// its check, whatever key or click would move it.
+class CheckedView : public QTableView {
+public:
+    CheckedView(SplitGrid* grid, QWidget* parent) : QTableView(parent), mGrid(grid) { }
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        if (!mGrid->CheckEditor())
+            return currentIndex();
+        return QTableView::moveCursor(action, modifiers);
+    }
+
+    // A press in the view whose box is open has already checked it, when the
+    // box lost the focus; one in the other view of a split grid has not.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (!mGrid->CheckEditor())
+            return;
+        QTableView::mousePressEvent(event);
+        // A cursor sent back while the press moved it keeps its cell selected,
+        // not the one pressed.
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && !selectionModel()->isSelected(current))
+            selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (mGrid->CheckEditor())
+            QTableView::mouseDoubleClickEvent(event);
+    }
+
+private:
+    SplitGrid* mGrid;
+};
+
 } // namespace
 
 SplitGrid::SplitGrid(QWidget* parent) : QWidget(parent)
@@ -188,9 +219,9 @@ SplitGrid::SplitGrid(QWidget* parent) : QWidget(parent)
     mSplitter = new QSplitter(Qt::Horizontal, this);
     mSplitter->setObjectName(QStringLiteral("splitter"));
     mSplitter->setChildrenCollapsible(true);
-    mLeft = new QTableView(mSplitter);
+    mLeft = new CheckedView(this, mSplitter);
     mLeft->setObjectName(QStringLiteral("leftSplit"));
-    mMain = new QTableView(mSplitter);
+    mMain = new CheckedView(this, mSplitter);
     mMain->setObjectName(QStringLiteral("mainSplit"));
     mSplitter->setStretchFactor(0, 0);
     mSplitter->setStretchFactor(1, 1);
@@ -245,7 +276,7 @@ void SplitGrid::SetModel(QAbstractItemModel* model)
     mLeft->setSelectionModel(mMain->selectionModel());
     connect(mMain->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex& current, const QModelIndex& previous) {
-            emit CurrentRowChanged(current.row(), previous.row());
+            emit CurrentRowChanged(current, previous);
         });
 }
 

@@ -8,7 +8,8 @@
 //
 // Cells are edited in a line box whose new text is checked before it is
 // stored: a refused text stays in the box, which keeps the focus (a click
-// elsewhere is dropped); Escape in the box puts the stored value back.
+// elsewhere and a key that would move the cursor are dropped); Escape in the
+// box puts the stored value back.
 
 #include <QWidget>
 
@@ -63,8 +64,8 @@ signals:
     void CellReverted(const QModelIndex& index);
     // Escape on the grid while no cell is edited.
     void EscapePressed();
-    // The current cell moved to another row (-1: none).
-    void CurrentRowChanged(int current, int previous);
+    // The current cell moved to another row.
+    void CurrentRowChanged(const QModelIndex& current, const QModelIndex& previous);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

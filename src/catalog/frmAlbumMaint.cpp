@@ -225,6 +225,13 @@ void frmAlbumMaint::SortBy(AlbumGridOrder order)
     Hourglass::SetBusy();
     const int column = qMax(0, AlbumGrid->Main()->currentIndex().column());
     const std::optional<Error> error = mRows->Requery(order);
+    if (error && mRows->HasPending()) {
+        // The row could not be written: it keeps its place and the order stays.
+        mOptions[static_cast<int>(mRows->Order())]->setChecked(true);
+        Hourglass::SetNormal();
+        ShowMessage(ErrorMessage(*error));
+        return;
+    }
     if (mRows->rowCount() > 0)
         AlbumGrid->Main()->setCurrentIndex(mRows->index(0, column));
     AlbumGrid->Main()->scrollToTop();
@@ -242,16 +249,27 @@ bool frmAlbumMaint::AlbumGrid_BeforeColUpdate(const QModelIndex& index, QString&
     return true;
 }
 
-void frmAlbumMaint::AlbumGrid_RowChanged(int current, int)
+void frmAlbumMaint::AlbumGrid_RowChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    if (mRows && mRows->HasPending() && mRows->PendingRow() != current)
-        WriteRow();
+    if (mMoving || !mRows || !mRows->HasPending() || mRows->PendingRow() == current.row())
+        return;
+    if (WriteRow())
+        return;
+    // A row that could not be written keeps the cursor.
+    const int row = mRows->PendingRow();
+    const int column = previous.row() == row ? previous.column() : qMax(0, current.column());
+    mMoving = true;
+    AlbumGrid->Main()->setCurrentIndex(mRows->index(row, column));
+    mMoving = false;
 }
 
-void frmAlbumMaint::WriteRow()
+bool frmAlbumMaint::WriteRow()
 {
-    if (auto error = mRows->SubmitPending())
+    if (auto error = mRows->SubmitPending()) {
         ShowMessage(ErrorMessage(*error));
+        return false;
+    }
+    return true;
 }
 
 void frmAlbumMaint::optSlot_GotFocus()
@@ -313,6 +331,11 @@ bool frmAlbumMaint::eventFilter(QObject* watched, QEvent* event)
 
 void frmAlbumMaint::cmdHelpAlbumMaint_Click()
 {
+    // Like any button, Help saves the row's changes first.
+    if (!AlbumGrid->CheckEditor())
+        return;
+    if (mRows)
+        WriteRow();
     frmHelp::ShowText(this, AlbumMaintHelpHeading(), AlbumMaintHelpBody());
 }
 
@@ -341,15 +364,20 @@ void frmAlbumMaint::done(int result)
             return;
         }
         mUnloaded = true;
-        Form_Unload();
+        if (!Form_Unload()) {
+            mUnloaded = false;
+            Hourglass::SetNormal();
+            return;
+        }
     }
     QDialog::done(result);
 }
 
-void frmAlbumMaint::Form_Unload()
+bool frmAlbumMaint::Form_Unload()
 {
     if (mRows) {
-        WriteRow();
+        if (!WriteRow())
+            return false;
         if (mRows->NamesChanged()) {
             Hourglass::SetBusy();
             mRows->ClearNamesChanged();
@@ -357,6 +385,7 @@ void frmAlbumMaint::Form_Unload()
         }
     }
     Hourglass::SetNormal();
+    return true;
 }
 
 void frmAlbumMaint::resizeEvent(QResizeEvent* event)

@@ -70,8 +70,9 @@ public slots:
     void optCatalogNumber_GotFocus();
 
 public:
-    // Closing: an open cell's text is checked first (a refusal keeps the
-    // window open), the pending row written, the tree rebuilt if names changed.
+    // Closing: an open cell's text is checked first and the pending row
+    // written (a refusal or a failed write keeps the window open), then the
+    // tree rebuilt if names changed.
     void done(int result) override;
 
 protected:
@@ -85,18 +86,21 @@ private:
     void BuildControls();
     void Form_Load();
     void Form_Resize();
-    void Form_Unload();
+    // False when the pending row could not be written.
+    bool Form_Unload();
     void SortBy(AlbumGridOrder order);
     // The grid's check of a cell's new text (refusals tell the user).
     bool AlbumGrid_BeforeColUpdate(const QModelIndex& index, QString& text);
-    void AlbumGrid_RowChanged(int current, int previous);
-    void WriteRow();
+    void AlbumGrid_RowChanged(const QModelIndex& current, const QModelIndex& previous);
+    // Writes the pending row; false (the error told) when it could not be written.
+    bool WriteRow();
     int Px(double twips) const;
     QSize MinimumSize() const;
 
     std::unique_ptr<::alv::AlbumGrid> mRows;
     std::array<QRadioButton*, 8> mOptions {};
     bool mUnloaded = false;
+    bool mMoving = false;
 };
 
 } // namespace alv

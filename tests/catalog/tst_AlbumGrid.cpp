@@ -294,8 +294,24 @@ void tst_AlbumGrid::failedRowWriteChangesNeitherTable()
     QVERIFY(error);
     QVERIFY2(error->description.contains(QStringLiteral("refused")), qPrintable(error->description));
     QCOMPARE(c.Value(QStringLiteral("SELECT Artist FROM tblArtists")).toString(), QStringLiteral("Abba"));
-    QCOMPARE(Text(grid, 0, Col::ArtistName), QStringLiteral("Abba"));
+    QCOMPARE(c.Value(QStringLiteral("SELECT ifnull(Jukebox_Slot, '-') FROM tblAlbums")).toString(),
+        QStringLiteral("-"));
+    // What was typed stays pending and shown.
+    QCOMPARE(grid.PendingRow(), 0);
+    QCOMPARE(Text(grid, 0, Col::ArtistName), QStringLiteral("ABBA"));
+    QCOMPARE(Text(grid, 0, Col::Slot), QStringLiteral("7"));
+
+    // No re-sort while the row cannot be written.
+    QVERIFY(grid.Requery(AlbumGridOrder::Slot));
+    QCOMPARE(grid.Order(), AlbumGridOrder::Artist);
+    QCOMPARE(grid.PendingRow(), 0);
+    QCOMPARE(Text(grid, 0, Col::Slot), QStringLiteral("7"));
+
+    c.Run(QStringLiteral("DROP TRIGGER refuse"));
+    QVERIFY(!grid.SubmitPending());
     QVERIFY(!grid.HasPending());
+    QCOMPARE(c.Value(QStringLiteral("SELECT Artist FROM tblArtists")).toString(), QStringLiteral("ABBA"));
+    QCOMPARE(c.Value(QStringLiteral("SELECT Jukebox_Slot FROM tblAlbums")).toString(), QStringLiteral("7"));
 }
 
 void tst_AlbumGrid::namesChanged_data()

@@ -330,6 +330,20 @@ void tst_PickLists::closingWritesOrKeepsTheRow()
     w.cmdClose->click();
     QVERIFY(!w.isVisible());
     QCOMPARE(Rows("SELECT GenreParent, GenreChild FROM tblGenre"), QStringList { "Rock|Glam" });
+
+    // The close box takes the text still in an open cell box too.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Type(w, 1, 0, QStringLiteral("Jazz"));
+    const QModelIndex cell = w.Model().index(1, 1);
+    w.Grid->setCurrentIndex(cell);
+    w.Grid->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(w.Grid->indexWidget(cell));
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("Bop"));
+    QVERIFY(w.close());
+    QCOMPARE(Rows("SELECT GenreParent, GenreChild FROM tblGenre ORDER BY rowid"),
+        (QStringList { "Rock|Glam", "Jazz|Bop" }));
 }
 
 void tst_PickLists::deleteAsksAndMovesTheCursor()

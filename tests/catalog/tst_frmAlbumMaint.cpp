@@ -45,6 +45,7 @@ private slots:
     void refusedCellKeepsItsTextAndTheFocus();
     void escapeRestoresTheStoredValue();
     void rowWrittenWhenTheCursorLeavesIt();
+    void rowThatCannotBeWrittenKeepsTheCursor();
     void treeRebuiltAtClose_data();
     void treeRebuiltAtClose();
     void optionSortsWhenItTakesTheFocus();
@@ -154,8 +155,16 @@ void tst_frmAlbumMaint::refusedCellKeepsItsTextAndTheFocus()
     QHeaderView* selectors = Grid()->verticalHeader();
     QTest::mouseClick(
         selectors->viewport(), Qt::LeftButton, {}, QPoint(4, selectors->sectionViewportPosition(2) + 4));
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
     QCoreApplication::processEvents();
-    QCOMPARE(mSeams->prompter.messages.size(), 5);
+    QCOMPARE(mSeams->prompter.messages.size(), 6);
+    // Nor does a click in the other view of a split grid.
+    window.AlbumGrid->SetSplitPosition(150);
+    QTableView* left = window.AlbumGrid->Left();
+    QTest::mouseClick(
+        left->viewport(), Qt::LeftButton, {}, left->visualRect(Cell(2, Col::ArtistName)).center());
+    QCoreApplication::processEvents();
+    QCOMPARE(mSeams->prompter.messages.size(), 7);
     QCOMPARE(window.AlbumGrid->Editor(), editor);
     QCOMPARE(QApplication::focusWidget(), editor);
     QCOMPARE(Grid()->currentIndex(), Cell(0, Col::Slot));
@@ -170,7 +179,7 @@ void tst_frmAlbumMaint::refusedCellKeepsItsTextAndTheFocus()
     QTest::keyClick(editor, Qt::Key_Return);
     QVERIFY(!window.AlbumGrid->Editor());
     QCOMPARE(Shown(0, Col::Slot), QStringLiteral("B-12"));
-    QCOMPARE(mSeams->prompter.messages.size(), 6);
+    QCOMPARE(mSeams->prompter.messages.size(), 8);
 }
 
 void tst_frmAlbumMaint::escapeRestoresTheStoredValue()
@@ -224,6 +233,37 @@ void tst_frmAlbumMaint::rowWrittenWhenTheCursorLeavesIt()
     QCOMPARE(
         Stored(QStringLiteral("SELECT Price FROM tblAlbums WHERE Title='Help'")), QStringLiteral("12.5"));
     QVERIFY(!Hourglass::IsBusy());
+}
+
+void tst_frmAlbumMaint::rowThatCannotBeWrittenKeepsTheCursor()
+{
+    frmAlbumMaint& window = Open();
+    mCollection->Run(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON tblAlbums "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    QTest::keyClick(Type(1, Col::Year, QStringLiteral("1976")), Qt::Key_Return);
+
+    // Leaving the row, sorting again and closing each tell the error and keep the row as typed.
+    ClickCell(3, Col::Title);
+    QCOMPARE(mSeams->prompter.messages.size(), 1);
+    QCOMPARE(Grid()->currentIndex(), Cell(1, Col::Year));
+    QCOMPARE(Grid()->selectionModel()->selectedIndexes(), QModelIndexList { Cell(1, Col::Year) });
+    QTest::mouseClick(window.optYear, Qt::LeftButton);
+    QCOMPARE(mSeams->prompter.messages.size(), 2);
+    QVERIFY(window.optArtist->isChecked());
+    QCOMPARE(window.Rows().Order(), AlbumGridOrder::Artist);
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    QCOMPARE(mSeams->prompter.messages.size(), 3);
+    for (const Message& message : std::as_const(mSeams->prompter.messages))
+        QVERIFY2(message.text.contains(QStringLiteral("refused")), qPrintable(message.text));
+    QCOMPARE(Shown(1, Col::Title), QStringLiteral("Gold"));
+    QCOMPARE(Shown(1, Col::Year), QStringLiteral("1976"));
+    QCOMPARE(window.Rows().PendingRow(), 1);
+
+    mCollection->Run(QStringLiteral("DROP TRIGGER refuse"));
+    window.cmdClose->click();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(Stored(QStringLiteral("SELECT Year FROM tblAlbums WHERE Title='Gold'")), QStringLiteral("1976"));
 }
 
 void tst_frmAlbumMaint::treeRebuiltAtClose_data()
@@ -307,12 +347,16 @@ void tst_frmAlbumMaint::splitBoxOpensASecondView()
 void tst_frmAlbumMaint::help()
 {
     frmAlbumMaint& window = Open();
-    QString heading, body;
+    // A button writes the row's changes before it acts.
+    QTest::keyClick(Type(0, Col::Year, QStringLiteral("1999")), Qt::Key_Return);
+    QString heading, body, year;
     WhenModal([&](QWidget*) {
         heading = frmHelp::Instance().lblHeading1->text();
         body = frmHelp::Instance().lblBody1->text();
+        year = Stored(QStringLiteral("SELECT Year FROM tblAlbums WHERE Title='Arrival'"));
     });
     window.cmdHelpAlbumMaint->click();
+    QCOMPARE(year, QStringLiteral("1999"));
     QCOMPARE(heading, QStringLiteral("Album Maintenance"));
     QCOMPARE(body, AlbumMaintHelpBody());
     QCOMPARE(body.count(QStringLiteral("\r\n\r\n")), 5);
