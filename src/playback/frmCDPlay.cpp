@@ -1,6 +1,7 @@
 #include "playback/frmCDPlay.h"
 
 #include "app/Database.h"
+#include "app/DesignUnits.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
 #include "catalog/frmDataTree.h"
@@ -107,8 +108,7 @@ QLineEdit* MakeAlbumLine(QWidget* parent, const char* name)
     line->setFrame(false);
     line->setAlignment(Qt::AlignCenter);
     line->setFocusPolicy(Qt::NoFocus);
-    QFont font = line->font();
-    font.setBold(true);
+    const QFont font = DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true);
     line->setFont(font);
     QPalette palette = line->palette();
     palette.setColor(QPalette::Text, QColor(0, 0, 0x80));

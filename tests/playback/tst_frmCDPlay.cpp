@@ -473,8 +473,14 @@ void tst_frmCDPlay::closingAfterAnAddRebuildsTheTreeOnce()
 
     // Without an add the tree is left alone.
     mCollection->AddArtist(QStringLiteral("Who"), QStringLiteral("The"));
-    Read(kUnknownDisc).close();
+    // Escape closes it as the close box does.
+    frmCDPlay& second = Read(kUnknownDisc);
+    second.show();
+    QTest::keyClick(&second, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!frmCDPlay::IsLoaded());
+    QCOMPARE(mLeftCommands.mid(mLeftCommands.size() - 2),
+        (QStringList { QStringLiteral("Stop"), QStringLiteral("Close") }));
     QCOMPARE(main.tvwDB->topLevelItem(0)->childCount(), artistsBefore + 1);
 }
 
