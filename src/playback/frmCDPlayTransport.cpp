@@ -278,8 +278,7 @@ void frmCDPlay::SkipMarkedTrack()
 {
     bool allSkipped = DataTracks->rowCount() > 0;
     for (int row = 0; allSkipped && row < DataTracks->rowCount(); ++row)
-        allSkipped
-            = DataTracks->index(row, PlayTracksSource::kSkipColumn).data().toString() == QLatin1String("Yes");
+        allSkipped = DataTracks->IsSkipped(row);
     const bool lastTrack = MMControl1->Track() >= MMControl1->Tracks();
     if (allSkipped || (lastTrack && !cbRepeatAlbum->isChecked()))
         cmdStop_Click();
