@@ -95,7 +95,8 @@ int PlayTracksSource::RowOfTrack(int trackId) const
 
 bool PlayTracksSource::IsSkipped(int row) const
 {
-    return row >= 0 && row < rowCount() && IsTrue(record(row).value(QStringLiteral("Skip")));
+    // The stored value, not the "Yes"/"No" that data() and record() show.
+    return row >= 0 && row < rowCount() && IsTrue(QSqlQueryModel::data(index(row, kSkipColumn)));
 }
 
 std::optional<Error> PlayTracksSource::ToggleSkip(int row, bool& nowSkipped)
@@ -103,7 +104,7 @@ std::optional<Error> PlayTracksSource::ToggleSkip(int row, bool& nowSkipped)
     if (mTable == Table::None || row < 0 || row >= rowCount())
         return Error { DbError::Failed, QStringLiteral("No current record.") };
     const QSqlRecord current = record(row);
-    nowSkipped = !IsTrue(current.value(QStringLiteral("Skip")));
+    nowSkipped = !IsSkipped(row);
     const QString table
         = mTable == Table::Tracks ? QStringLiteral("tblTracks") : QStringLiteral("tblPlayTracks");
     if (auto error

@@ -56,14 +56,6 @@ QString TwoDigits(int value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
-// The length of a packed MSF time in milliseconds, frames included.
-qint32 PackedMs(qint32 packed)
-{
-    const qint64 frames
-        = (qint64(PackedMinutes(packed)) * 60 + PackedSeconds(packed)) * 75 + ((packed >> 16) & 0xFF);
-    return static_cast<qint32>(frames * 1000 / 75);
-}
-
 // Sends a command to the player's device. An error shows as the time display
 // shows it, and the caller goes no further.
 bool Send(frmCDPlay& player, const QString& command)
@@ -213,8 +205,10 @@ void frmCDPlay::DisplayTimes()
                                 .arg(TwoDigits(elapsedSeconds))
                                 .arg(remaining / 60)
                                 .arg(TwoDigits(remaining % 60)));
-    // The track's length in milliseconds, as the slider counts.
-    const qint32 lengthMs = PackedMs(trackLength);
+    // The slider counts milliseconds, as the device gives them in that format.
+    mci.SetTimeFormat(CdTimeFormat::Milliseconds);
+    const qint32 lengthMs = mci.TrackLength();
+    mci.SetTimeFormat(CdTimeFormat::Tmsf);
     if (lengthMs != Slider1->maximum()) {
         Slider1->setMaximum(lengthMs);
         Slider1->setTickInterval(lengthMs / 10);
@@ -278,8 +272,7 @@ void frmCDPlay::SkipMarkedTrack()
 {
     bool allSkipped = DataTracks->rowCount() > 0;
     for (int row = 0; allSkipped && row < DataTracks->rowCount(); ++row)
-        allSkipped
-            = DataTracks->index(row, PlayTracksSource::kSkipColumn).data().toString() == QLatin1String("Yes");
+        allSkipped = DataTracks->IsSkipped(row);
     const bool lastTrack = MMControl1->Track() >= MMControl1->Tracks();
     if (allSkipped || (lastTrack && !cbRepeatAlbum->isChecked()))
         cmdStop_Click();

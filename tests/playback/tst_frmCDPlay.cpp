@@ -101,6 +101,8 @@ private slots:
     void severalLinkedAlbumsWarnAndShowTheFirst();
     void coverThumbnailUpToItsSizeLimit_data();
     void coverThumbnailUpToItsSizeLimit();
+    void skipMarkReadsTheStoredValue_data();
+    void skipMarkReadsTheStoredValue();
     void skipIsKeptForAnAlbumAndLostForPlaceholders();
     void gridClicksWhileStopped();
     void closingTheCollectionLetsGoOfTheTrackList();
@@ -320,6 +322,35 @@ void tst_frmCDPlay::coverThumbnailUpToItsSizeLimit()
     frmCDPlay& window = Read(kUnknownDisc);
     QCOMPARE(!window.imgAlbumCover->isHidden(), shown);
     QCOMPARE(!window.imgAlbumCover->pixmap().isNull(), shown);
+}
+
+void tst_frmCDPlay::skipMarkReadsTheStoredValue_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("skipped");
+    QTest::newRow("-1, the stored true") << QVariant(-1) << true;
+    QTest::newRow("0") << QVariant(0) << false;
+}
+
+void tst_frmCDPlay::skipMarkReadsTheStoredValue()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, skipped);
+    QVERIFY(!FillPlayTracks(gDB, TocTextOf(FakeCdDevice::AudioDisc(kUnknownDisc))));
+    mCollection->Run(QStringLiteral("UPDATE tblPlayTracks SET Skip=? WHERE TrackID=1"), { stored });
+    PlayTracksSource source;
+    source.BindPlayTracks(gDB);
+    QVERIFY(!source.Refresh());
+    QCOMPARE(source.IsSkipped(0), skipped);
+    QVERIFY(!source.IsSkipped(1));
+    // Turned over, and back.
+    bool now = skipped;
+    QVERIFY(!source.ToggleSkip(0, now));
+    QCOMPARE(now, !skipped);
+    QCOMPARE(source.IsSkipped(0), !skipped);
+    QVERIFY(!source.ToggleSkip(0, now));
+    QCOMPARE(now, skipped);
+    QCOMPARE(source.IsSkipped(0), skipped);
 }
 
 void tst_frmCDPlay::skipIsKeptForAnAlbumAndLostForPlaceholders()

@@ -42,6 +42,7 @@ private slots:
     void backAndForward_data();
     void backAndForward();
     void statusLinesOfTheTrackPlaying();
+    void sliderSpansTheTrackInMilliseconds();
     void endOfDisc_data();
     void endOfDisc();
     void repeatTrackWaitsThreeSecondsAndStartsAgain();
@@ -246,6 +247,27 @@ void tst_frmCDPlayTransport::statusLinesOfTheTrackPlaying()
     QCOMPARE(Player().CurrentTrackId(), 3);
     QCOMPARE(Player().Slider1->maximum(), 239000);
     QCOMPARE(Player().Slider1->value(), 65000);
+}
+
+void tst_frmCDPlayTransport::sliderSpansTheTrackInMilliseconds()
+{
+    // 300 minutes: more than the minute byte of a packed length holds, so only
+    // the device's millisecond reading gives the whole track.
+    const qint32 lengthMs = 300 * 60 * 1000;
+    mDevice->RemoveDisc();
+    Player().StatusUpdate();
+    mDevice->disc = FakeCdDevice::AudioDisc({ 150, 150 + lengthMs / 1000 * kFps });
+    Player().StatusUpdate();
+    mDevice->SetTrack(1);
+    mDevice->SetTimeFormat(CdTimeFormat::Milliseconds);
+    QCOMPARE(mDevice->TrackLength(), lengthMs);
+    mDevice->SetTimeFormat(CdTimeFormat::Tmsf);
+
+    QVERIFY(!mDevice->Command(QStringLiteral("Play")));
+    Player().StatusUpdate();
+    QCOMPARE(Player().Slider1->maximum(), lengthMs);
+    QCOMPARE(Player().Slider1->tickInterval(), lengthMs / 10);
+    QCOMPARE(mDevice->TimeFormat(), CdTimeFormat::Tmsf);
 }
 
 void tst_frmCDPlayTransport::endOfDisc_data()
