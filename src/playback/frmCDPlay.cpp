@@ -804,7 +804,6 @@ void frmCDPlay::Form_Unload()
         if (frmDataTree::IsLoaded())
             frmDataTree::Instance().cmdReloadTree_Click();
     }
-    QCoreApplication::processEvents();
 }
 
 } // namespace alv

@@ -523,7 +523,11 @@ void tst_frmCDPlay::closingAfterTheMainWindowLeavesItClosed()
     frmDataTree::UnloadInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     frmCDPlay::mDiscAdded = true;
+    bool pendingRan = false;
+    QMetaObject::invokeMethod(
+        &window, [&pendingRan] { pendingRan = true; }, Qt::QueuedConnection);
     window.close();
+    QVERIFY(!pendingRan); // nothing waiting runs against the window while it unloads
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!frmCDPlay::IsLoaded());
     QVERIFY(!frmDataTree::IsLoaded());

@@ -30,7 +30,7 @@ qint64 TestSoundOutput::PlayedBytes()
 
 void TestSoundOutput::CatchUp()
 {
-    if (!mSource || mEnded)
+    if (!mSource || mEnded || mLog.failing)
         return;
     const qint64 due = (Clock().ElapsedMs() - mStartMs) * kCdSampleRate / 1000 * kCdBytesPerSample;
     QByteArray chunk;

@@ -12,6 +12,7 @@ namespace alv::test {
 // What the test outputs played, kept after the device drops an output.
 struct SoundLog {
     bool available = true; // false: there is no sound device
+    bool failing = false; // true: the playing output's device has given up
     int starts = 0;
     QByteArray played; // everything played, in order
 };
@@ -26,6 +27,7 @@ public:
     std::optional<Error> Start(ISoundSource& source) override;
     void Stop() override;
     qint64 PlayedBytes() override;
+    bool Failed() override { return mSource && mLog.failing; }
 
 private:
     void CatchUp();

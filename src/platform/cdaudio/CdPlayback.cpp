@@ -12,6 +12,7 @@
 #include <cdio/paranoia/cdda.h>
 #include <cdio/paranoia/paranoia.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -24,6 +25,9 @@ namespace {
 // About two seconds of sound: enough to ride out a slow read, small enough
 // that stopping drops little.
 constexpr qint64 kBufferBytes = 150 * kCdBytesPerFrame;
+
+// Each sector is tried this many times before it is given up.
+constexpr int kReadRetries = 1;
 
 // Paranoia counts sectors from the first one after the 2-second lead-in.
 constexpr qint32 kLeadIn = 150;
@@ -61,6 +65,14 @@ public:
         : mPath(path), mImage(image), mSpans(spans)
     {
         mThread = std::thread([this] { Run(); });
+    }
+
+    // Waits until the disc has been opened for reading; false when it could not be.
+    bool WaitOpened()
+    {
+        std::unique_lock lock(mMutex);
+        mCanRead.wait(lock, [this] { return mOpened || mDone; });
+        return mOpened;
     }
 
     ~CdSoundReader() override
@@ -130,7 +142,14 @@ private:
         // CD audio is little-endian as read; an image file of silence would otherwise be guessed.
         drive->bigendianp = 0;
         cdrom_paranoia_t* paranoia = cdio_paranoia_init(drive);
-        cdio_paranoia_modeset(paranoia, PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
+        // Listening, not ripping: a scratch is heard rather than worked on for
+        // minutes, and a stop is never kept waiting by the verifying rereads.
+        cdio_paranoia_modeset(paranoia, PARANOIA_MODE_DISABLE);
+        {
+            std::lock_guard lock(mMutex);
+            mOpened = true;
+        }
+        mCanRead.notify_all();
         ReadSpans(paranoia);
         cdio_paranoia_free(paranoia);
         cdio_cddap_close(drive);
@@ -141,7 +160,10 @@ private:
         for (const CdSpan& span : mSpans) {
             cdio_paranoia_seek(paranoia, span.first - kLeadIn, SEEK_SET);
             for (qint32 lba = span.first; lba < span.end; ++lba) {
-                const int16_t* sector = cdio_paranoia_read_limited(paranoia, nullptr, 3);
+                // Before every drive read, not only when the buffer is full.
+                if (mStopping)
+                    return;
+                const int16_t* sector = cdio_paranoia_read_limited(paranoia, nullptr, kReadRetries);
                 if (!sector) {
                     qCWarning(lcAlv) << "CD sector" << lba << "could not be read";
                     return;
@@ -176,8 +198,9 @@ private:
     std::condition_variable mCanWrite;
     QByteArray mBuffer;
     qint64 mBytesRead = 0;
+    bool mOpened = false;
     bool mDone = false;
-    bool mStopping = false;
+    std::atomic<bool> mStopping = false;
     std::thread mThread;
 };
 
@@ -188,6 +211,11 @@ std::unique_ptr<CdPlayback> CdPlayback::Start(const QString& path, bool image, c
     playback->mSpans = spans;
     playback->mLeadOut = toc.leadOut;
     playback->mReader = std::make_unique<CdSoundReader>(path, image, spans);
+    if (!playback->mReader->WaitOpened()) {
+        qCWarning(lcAlv) << "The disc" << path << "could not be opened for reading its sound";
+        error = MakeCdError(CdError::ReadFailed);
+        return nullptr;
+    }
     playback->mOutput = std::move(output);
     if (auto failed = playback->mOutput->Start(*playback->mReader)) {
         error = *failed;
@@ -212,6 +240,8 @@ qint32 CdPlayback::PlayedLba()
 
 bool CdPlayback::Finished()
 {
+    if (mOutput->Failed())
+        return true;
     const qint64 played = mOutput->PlayedBytes();
     return mReader->Done() && played >= mReader->BytesRead();
 }

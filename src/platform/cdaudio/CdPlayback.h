@@ -37,7 +37,8 @@ class CdSoundReader;
 class CdPlayback {
 public:
     // Starts reading `spans` of the disc at `path` and playing them through
-    // `output`; null, with `error` set, when the output will not start.
+    // `output`, once the disc has been opened for reading; null, with `error`
+    // set, when it cannot be read or the output will not start.
     static std::unique_ptr<CdPlayback> Start(const QString& path, bool image, const CdToc& toc,
         const QList<CdSpan>& spans, std::unique_ptr<ISoundOutput> output, Error& error);
     ~CdPlayback();
@@ -47,7 +48,7 @@ public:
     // The sector now heard; the lead-out once all has been played.
     qint32 PlayedLba();
     // Whether everything there was to play has been played (or reading failed
-    // and what was read has been played).
+    // and what was read has been played, or the sound device gave up).
     bool Finished();
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/cdaudio/QtSoundOutput.h"
 
+#include "base/Log.h"
 #include "platform/cdaudio/CdAudio.h"
 
 #include <QAudioDevice>
@@ -12,7 +13,9 @@ namespace alv {
 
 namespace {
 constexpr int kFeedIntervalMs = 20;
-}
+// Longer than any wait of the window's.
+constexpr qint64 kSinkBufferBytes = qint64(5) * kCdSampleRate * kCdBytesPerSample;
+} // namespace
 
 QtSoundOutput::QtSoundOutput() = default;
 
@@ -35,6 +38,7 @@ std::optional<Error> QtSoundOutput::Start(ISoundSource& source)
         return Error { static_cast<int>(CdError::NoSoundDevice),
             QStringLiteral("The sound output cannot play CD sound (44,100 Hz, 2 channels, 16-bit).") };
     mSink = new QAudioSink(device, format, this);
+    mSink->setBufferSize(kSinkBufferBytes);
     mDevice = mSink->start();
     if (!mDevice || mSink->error() != QAudio::NoError) {
         delete mSink;
@@ -44,7 +48,17 @@ std::optional<Error> QtSoundOutput::Start(ISoundSource& source)
     }
     mSource = &source;
     mEnded = false;
+    mFailed = false;
     mWritten = 0;
+    connect(mSink, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
+        // A device unplugged or taken away: the playing is over, not paused.
+        if (state == QAudio::StoppedState && mSink && mSink->error() != QAudio::NoError && !mFailed) {
+            qCWarning(lcAlv) << "The sound output stopped with error" << mSink->error();
+            mFailed = true;
+            if (mTimer)
+                mTimer->stop();
+        }
+    });
     mTimer = new QTimer(this);
     connect(mTimer, &QTimer::timeout, this, &QtSoundOutput::Feed);
     mTimer->start(kFeedIntervalMs);
@@ -105,6 +119,11 @@ qint64 QtSoundOutput::PlayedBytes()
         return mWritten;
     const qint64 samples = (mSink->processedUSecs() * kCdSampleRate + 500'000) / 1'000'000;
     return qMin(samples * kCdBytesPerSample, mWritten);
+}
+
+qint64 QtSoundOutput::SinkBufferBytes() const
+{
+    return mSink ? mSink->bufferSize() : 0;
 }
 
 void InstallQtSoundOutput()

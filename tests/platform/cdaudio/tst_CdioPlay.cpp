@@ -50,6 +50,8 @@ private slots:
     void fromOutsideTheDiscIsPassedOver();
     void endsAtTheLeadOutPassingOverDataTracks();
     void noSoundDevice();
+    void soundDeviceGivingUpEndsThePlaying();
+    void discThatCannotBeReadIsAnError();
     void tocReadOncePerNotificationAndKeptWhilePlaying();
 
 private:
@@ -192,6 +194,41 @@ void tst_CdioPlay::noSoundDevice()
     result = mDevice->Command(QStringLiteral("Play"));
     QVERIFY(result);
     QCOMPARE(result->number, int(CdError::NoSoundDevice));
+}
+
+void tst_CdioPlay::soundDeviceGivingUpEndsThePlaying()
+{
+    OpenThreeTracks();
+    QVERIFY(!mDevice->Command(QStringLiteral("Play")));
+    mSeams->clock.Advance(1000);
+    QCOMPARE(mDevice->Position(), Ms(225));
+    mOutputs->log.failing = true;
+    mSeams->clock.Advance(1000);
+    QCOMPARE(mDevice->Mode(), CdMode::Stopped);
+    QCOMPARE(mDevice->Position(), Ms(225)); // where the sound stopped
+
+    mOutputs->log.failing = false;
+    QVERIFY(!mDevice->Command(QStringLiteral("Play"))); // goes on from there
+    mSeams->clock.Advance(1000);
+    QCOMPARE(mDevice->Position(), Ms(300));
+    QCOMPARE(test::MarkedFrames(mOutputs->log.played), Run(1, 0, 149));
+}
+
+void tst_CdioPlay::discThatCannotBeReadIsAnError()
+{
+    OpenThreeTracks();
+    mDevice->SetUpdateInterval(60'000); // never fires here: the TOC read stays the one known
+    QCOMPARE(ReadTocText(*mDevice), QStringLiteral("150 450 750 1050"));
+    // Taken away before the next notification.
+    QVERIFY(QFile::remove(mDir.filePath(QStringLiteral("three.bin"))));
+    QVERIFY(QFile::remove(mDevice->FileName()));
+
+    const auto result = mDevice->Command(QStringLiteral("Play"));
+    QVERIFY(result);
+    QCOMPARE(result->number, int(CdError::ReadFailed));
+    QCOMPARE(result->description, QStringLiteral("The disc could not be read for playing."));
+    QCOMPARE(mDevice->Mode(), CdMode::Stopped);
+    QCOMPARE(mOutputs->log.starts, 0);
 }
 
 void tst_CdioPlay::tocReadOncePerNotificationAndKeptWhilePlaying()

@@ -13,6 +13,12 @@ class NoSound : public ISoundSource {
 public:
     qint64 ReadSound(char*, qint64, bool) override { return -1; }
 };
+
+// Has nothing ready yet.
+class Silence : public ISoundSource {
+public:
+    qint64 ReadSound(char*, qint64, bool) override { return 0; }
+};
 } // namespace
 
 class tst_QtSoundOutput : public QObject {
@@ -20,6 +26,7 @@ class tst_QtSoundOutput : public QObject {
 
 private slots:
     void noSoundDeviceIsAPlainError();
+    void sinkHoldsSecondsOfSound();
 };
 
 void tst_QtSoundOutput::noSoundDeviceIsAPlainError()
@@ -33,6 +40,18 @@ void tst_QtSoundOutput::noSoundDeviceIsAPlainError()
     QCOMPARE(result->number, int(CdError::NoSoundDevice));
     QCOMPARE(result->description, QStringLiteral("No sound output was found, so the CD cannot be played."));
     QCOMPARE(output.PlayedBytes(), 0);
+}
+
+void tst_QtSoundOutput::sinkHoldsSecondsOfSound()
+{
+    if (QMediaDevices::defaultAudioOutput().isNull())
+        QSKIP("this machine has no sound output");
+    QtSoundOutput output;
+    Silence source;
+    QVERIFY(!output.Start(source));
+    // More than the window ever keeps the feeding timer waiting (3 seconds).
+    QVERIFY(output.SinkBufferBytes() >= 4 * kCdSampleRate * kCdBytesPerSample);
+    QVERIFY(!output.Failed());
 }
 
 QTEST_MAIN(tst_QtSoundOutput)
