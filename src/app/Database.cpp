@@ -432,6 +432,19 @@ std::optional<Error> ErrorAfterRows(const QSqlQuery& query)
     return std::nullopt;
 }
 
+std::optional<Error> ReadTextColumn(
+    const QSqlDatabase& db, const QString& sql, QStringList& values, const QVariantList& bound)
+{
+    values.clear();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (auto error = Exec(query, sql, bound))
+        return error;
+    while (query.next())
+        values.append(NullToBlankText(query.value(0)));
+    return ErrorAfterRows(query);
+}
+
 std::optional<Error> Exec(QSqlQuery& query, const QString& sql, const QVariantList& values)
 {
     if (!query.prepare(sql))

@@ -63,6 +63,10 @@ Error ErrorOf(const QSqlError& error);
 // row cannot be read (a damaged page), which only lastError() tells apart.
 std::optional<Error> ErrorAfterRows(const QSqlQuery& query);
 
+// The first column of every row of `sql` as text (Null as ""), in the order read.
+std::optional<Error> ReadTextColumn(
+    const QSqlDatabase& db, const QString& sql, QStringList& values, const QVariantList& bound = {});
+
 // Prepares and runs one statement with its values bound in order; an empty
 // text is stored as "" and only a null QVariant as Null. Returns the error
 // when it fails.

@@ -80,20 +80,6 @@ QVariant NullValue(Kind kind)
                                                        : QVariant(QMetaType::fromType<QString>());
 }
 
-std::optional<double> StoredNumber(const QVariant& value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-        return value.toDouble();
-    default:
-        return ReadNumber(value.toString());
-    }
-}
-
 std::optional<QDateTime> StoredDate(const QVariant& value)
 {
     if (value.isNull())

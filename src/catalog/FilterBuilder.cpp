@@ -281,18 +281,6 @@ QString FilterHelpBody()
 
 namespace {
 
-std::optional<Error> ReadList(
-    const QSqlDatabase& db, const QString& sql, const QVariantList& bound, QStringList& values)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (auto error = Exec(query, sql, bound))
-        return error;
-    while (query.next())
-        values.append(NullToBlankText(query.value(0)));
-    return ErrorAfterRows(query);
-}
-
 } // namespace
 
 std::optional<Error> ReadFilterLists(const QSqlDatabase& db, FilterLists& lists)
@@ -304,7 +292,7 @@ std::optional<Error> ReadFilterLists(const QSqlDatabase& db, FilterLists& lists)
         { QStringLiteral("SELECT Location FROM tblLocation ORDER BY ListOrder"), &lists.locations },
     };
     for (const auto& [sql, list] : reads) {
-        if (auto error = ReadList(db, sql, {}, *list))
+        if (auto error = ReadTextColumn(db, sql, *list))
             return error;
         list->append(QStringLiteral(" "));
     }
@@ -313,11 +301,10 @@ std::optional<Error> ReadFilterLists(const QSqlDatabase& db, FilterLists& lists)
 
 std::optional<Error> ReadFilterSubGenres(const QSqlDatabase& db, const QString& genre, QStringList& subGenres)
 {
-    subGenres.clear();
-    return ReadList(db,
+    return ReadTextColumn(db,
         QStringLiteral("SELECT GenreChild FROM tblGenre WHERE casefold(GenreParent) = casefold(?) "
                        "ORDER BY GenreChild"),
-        { genre }, subGenres);
+        subGenres, { genre });
 }
 
 } // namespace alv

@@ -22,21 +22,6 @@ QVariant NullText()
     return QVariant(QMetaType::fromType<QString>());
 }
 
-// A stored value as a number: numbers as they are, texts read by the regional rules.
-std::optional<double> NumberOf(const QVariant& value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-        return value.toDouble();
-    default:
-        return ReadNumber(value.toString());
-    }
-}
-
 // A stored value as text: Null empty, numbers with the regional decimal separator.
 QString AsText(const QVariant& value)
 {
@@ -102,19 +87,6 @@ QString SavedLocation(const AlbumForm& form, bool isNew)
     return form.location.isEmpty() && isNew ? QStringLiteral("Home") : form.location.left(50);
 }
 
-std::optional<Error> ReadColumn(
-    const QSqlDatabase& db, const QString& sql, QStringList& values, const QVariantList& bound = {})
-{
-    values.clear();
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (auto error = Exec(query, sql, bound))
-        return error;
-    while (query.next())
-        values.append(NullToBlankText(query.value(0)));
-    return ErrorAfterRows(query);
-}
-
 } // namespace
 
 std::optional<Error> ReadAlbumRow(const QSqlDatabase& db, qint64 albumId, std::optional<QSqlRecord>& row)
@@ -135,7 +107,7 @@ AlbumRowInfo ShowAlbumRow(const QSqlRecord& row, AlbumForm& form, const QString&
     const auto value = [&row](const char* column) { return row.value(QLatin1String(column)); };
     const auto text = [&](const char* column) { return AsText(value(column)); };
     const auto aboveZero = [&](const char* column, QString& box) {
-        if (const std::optional<double> number = NumberOf(value(column)); number && *number > 0)
+        if (const std::optional<double> number = StoredNumber(value(column)); number && *number > 0)
             box = NumberText(*number);
     };
 
@@ -164,7 +136,7 @@ AlbumRowInfo ShowAlbumRow(const QSqlRecord& row, AlbumForm& form, const QString&
     aboveZero("TotalInSet", form.totalInSet);
     form.playingTime = text("Total_Playing_Time");
     form.slot = text("Jukebox_Slot");
-    const std::optional<double> price = NumberOf(value("Price"));
+    const std::optional<double> price = StoredNumber(value("Price"));
     form.price = price && *price > 0 ? CurrencyText(*price) : QString();
     aboveZero("Quantity", form.quantity);
     form.trade = IsTrue(value("Trade"));
@@ -318,15 +290,15 @@ std::optional<Error> SaveAlbumRow(QSqlDatabase& db, const AlbumForm& form, std::
 
 std::optional<Error> ReadAlbumPickLists(const QSqlDatabase& db, AlbumPickLists& lists)
 {
-    if (auto error = ReadColumn(db, QStringLiteral("SELECT GenreParent FROM qtotGenreParent"), lists.genres))
+    if (auto error = ReadTextColumn(db, QStringLiteral("SELECT GenreParent FROM qtotGenreParent"), lists.genres))
         return error;
-    if (auto error = ReadColumn(
+    if (auto error = ReadTextColumn(
             db, QStringLiteral("SELECT MediaType FROM tblMediaType ORDER BY ListOrder"), lists.mediaTypes))
         return error;
-    if (auto error = ReadColumn(
+    if (auto error = ReadTextColumn(
             db, QStringLiteral("SELECT Location FROM tblLocation ORDER BY ListOrder"), lists.locations))
         return error;
-    if (auto error = ReadColumn(db,
+    if (auto error = ReadTextColumn(db,
             QStringLiteral("SELECT DISTINCT Label FROM tblAlbums WHERE Label IS NOT NULL ORDER BY Label"),
             lists.labels))
         return error;
@@ -336,7 +308,7 @@ std::optional<Error> ReadAlbumPickLists(const QSqlDatabase& db, AlbumPickLists& 
 
 std::optional<Error> ReadSubGenres(const QSqlDatabase& db, const QString& genre, QStringList& subGenres)
 {
-    return ReadColumn(db,
+    return ReadTextColumn(db,
         QStringLiteral("SELECT GenreChild FROM tblGenre WHERE casefold(GenreParent) = casefold(?) "
                        "ORDER BY GenreChild"),
         subGenres, { genre });

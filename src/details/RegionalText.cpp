@@ -376,4 +376,18 @@ QString GeneralDateText(const QDateTime& value)
     return parts.join(QLatin1Char(' '));
 }
 
+std::optional<double> StoredNumber(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return value.toDouble();
+    default:
+        return ReadNumber(value.toString());
+    }
+}
+
 } // namespace alv

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -18,6 +19,10 @@ namespace alv {
 // in the whole part; the decimal separator; an exponent ("1E5", "2,5E-3" in
 // de_DE). None for any other text, the empty one included.
 std::optional<double> ReadNumber(const QString& text);
+
+// A stored value as a number: numbers as they are, texts read by ReadNumber;
+// none for Null.
+std::optional<double> StoredNumber(const QVariant& value);
 
 // A number the plain way: the locale's decimal separator, no grouping, as
 // many digits as the value needs.

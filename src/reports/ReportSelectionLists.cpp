@@ -14,14 +14,7 @@ const QString kBlankEntry = QStringLiteral(" ");
 
 std::optional<Error> ReadList(const QSqlDatabase& db, const QString& sql, QStringList& values)
 {
-    values.clear();
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (auto error = Exec(query, sql))
-        return error;
-    while (query.next())
-        values.append(NullToBlankText(query.value(0)));
-    if (auto error = ErrorAfterRows(query))
+    if (auto error = ReadTextColumn(db, sql, values))
         return error;
     values.append(kBlankEntry);
     return std::nullopt;
