@@ -20,6 +20,8 @@ namespace alv {
 namespace {
 
 constexpr qint64 kTrailerSize = 128;
+// Shorter files are taken to hold no tag worth cataloging.
+constexpr qint64 kShortestTaggedMp3 = 130;
 
 // What Windows-1252 puts at 0x80-0x9F; the five bytes it leaves unassigned
 // keep their C1 code points, as the decoders of web browsers do.
@@ -92,6 +94,53 @@ std::optional<QByteArray> ReadTrailer(const QString& path)
     return trailer;
 }
 
+struct Id3v1Fields {
+    QString title;
+    QString artist;
+    QString album;
+    QString year; // the raw four characters, NULs included
+    QString comment;
+};
+
+// TagLib parses the bytes already read, so the file is opened once.
+std::optional<Id3v1Fields> ParseTrailer(const QByteArray& trailer)
+{
+    UseWindows1252ForId3v1();
+    TagLib::ByteVectorStream stream(
+        TagLib::ByteVector(trailer.constData(), static_cast<unsigned int>(trailer.size())));
+    TagLib::MPEG::File mpeg(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
+    if (!mpeg.isValid() || !mpeg.hasID3v1Tag())
+        return std::nullopt;
+    const TagLib::ID3v1::Tag* tag = mpeg.ID3v1Tag();
+    Id3v1Fields fields { ToQString(tag->title()), ToQString(tag->artist()), ToQString(tag->album()),
+        DecodeWindows1252(QByteArrayView(trailer).sliced(93, 4)), {} };
+    // Only an ID3v1.1 comment goes through the handler; any other comes back
+    // as Latin-1, which gives the bytes back for the Windows-1252 decoding.
+    const TagLib::ByteVector comment = tag->comment().data(TagLib::String::Latin1);
+    if (trailer.at(125) == '\0' && trailer.at(126) != '\0')
+        fields.comment = ToQString(tag->comment());
+    else
+        fields.comment = DecodeWindows1252(QByteArrayView(comment.data(), comment.size()));
+    return fields;
+}
+
+// The first character sorts above the blank (an ordinal comparison with " ").
+bool AboveBlank(const QString& text)
+{
+    return !text.isEmpty() && text.front() > QChar(u' ');
+}
+
+// An ordinal comparison with "0".
+bool AboveZero(const QString& text)
+{
+    return QString::compare(text, QStringLiteral("0"), Qt::CaseSensitive) > 0;
+}
+
+QString AddLine(const QString& notes, const QString& line)
+{
+    return notes.isEmpty() ? line : notes + QStringLiteral("\r\n") + line;
+}
+
 } // namespace
 
 std::optional<Id3v1Names> ReadId3v1Names(const QString& path)
@@ -99,15 +148,45 @@ std::optional<Id3v1Names> ReadId3v1Names(const QString& path)
     const std::optional<QByteArray> trailer = ReadTrailer(path);
     if (!trailer)
         return std::nullopt;
-    UseWindows1252ForId3v1();
-    // TagLib parses the bytes already read, so the file is opened once.
-    TagLib::ByteVectorStream stream(
-        TagLib::ByteVector(trailer->constData(), static_cast<unsigned int>(trailer->size())));
-    TagLib::MPEG::File mpeg(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
-    if (!mpeg.isValid() || !mpeg.hasID3v1Tag())
+    const std::optional<Id3v1Fields> fields = ParseTrailer(*trailer);
+    if (!fields)
         return std::nullopt;
-    const TagLib::ID3v1::Tag* tag = mpeg.ID3v1Tag();
-    return Id3v1Names { ToQString(tag->title()), ToQString(tag->artist()) };
+    return Id3v1Names { fields->title, fields->artist };
+}
+
+QString StripAtNull(const QString& value)
+{
+    const qsizetype end = value.indexOf(QChar(u'\0'));
+    return end < 0 ? value : value.left(end);
+}
+
+void ReadID3v1Tag(const QString& path, QString& artist, QString& title, QString& year, QString& album,
+    QString& credits, QString& notes)
+{
+    const QFileInfo info(path);
+    if (!AboveBlank(TrimBlanks(path)) || info.isHidden() || info.size() <= kShortestTaggedMp3)
+        return;
+    const std::optional<QByteArray> trailer = ReadTrailer(path);
+    if (!trailer)
+        return;
+    const std::optional<Id3v1Fields> fields = ParseTrailer(*trailer);
+    if (!fields)
+        return;
+    title = TrimBlanks(StripAtNull(fields->title)).replace(u'"', u'\'');
+    artist = TrimBlanks(StripAtNull(fields->artist)).replace(u'"', u'\'');
+    album = TrimBlanks(StripAtNull(fields->album));
+    year = TrimBlanks(StripAtNull(fields->year));
+    QString text;
+    if (AboveZero(fields->year))
+        text = QStringLiteral("Year=") + year;
+    if (AboveBlank(album))
+        text = AddLine(text, QStringLiteral("Album=") + album);
+    const QString comment = StripAtNull(fields->comment);
+    if (AboveBlank(TrimBlanks(comment)))
+        text = AddLine(text, comment);
+    notes = TrimBlanks(text);
+    if (AboveBlank(title) && AboveBlank(artist))
+        credits = title + QStringLiteral(" - ") + artist;
 }
 
 QString MusicFileTooltip(const QString& path, const QString& defaultTip)

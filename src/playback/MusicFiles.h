@@ -21,6 +21,17 @@ struct Id3v1Names {
 // least 128 bytes, cannot be read, or has no tag. Never blocks on a special file.
 std::optional<Id3v1Names> ReadId3v1Names(const QString& path);
 
+// The text before the first NUL, or all of it when it holds none.
+QString StripAtNull(const QString& value);
+
+// Catalogs an MP3 file's ID3v1 tag: title and artist (double quotes made
+// single), year and album, blanks trimmed; credits "title - artist" when both
+// are set; notes with a "Year=" line, an "Album=" line and the comment, joined
+// by CR LF. Leaves every out-parameter as it was when the path is blank, the
+// file is missing, hidden, not a regular file, 130 bytes or shorter, or has no tag.
+void ReadID3v1Tag(const QString& path, QString& artist, QString& title, QString& year, QString& album,
+    QString& credits, QString& notes);
+
 // The tooltip of a music file box for `path`: the tag's title, " by " and
 // artist when both are set (trailing blanks removed), else `defaultTip`.
 QString MusicFileTooltip(const QString& path, const QString& defaultTip);

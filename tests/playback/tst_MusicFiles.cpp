@@ -30,6 +30,10 @@ private slots:
     void tooltipNamesTheTag_data();
     void tooltipNamesTheTag();
     void fifoIsNotOpened();
+    void stripAtNull();
+    void catalogReadsTheTag_data();
+    void catalogReadsTheTag();
+    void catalogSkipsFilesItCannotRead();
     void foundOnlyForFilesThatAreThere();
     void musicExtensions();
     void playOpensOnlyRegularMusicFiles_data();
@@ -57,6 +61,30 @@ QByteArray Mp3WithTag(const QByteArray& title, const QByteArray& artist)
     QByteArray tag = "TAG" + Field(title) + Field(artist) + Field("Album") + "1999" + Field("comment");
     tag.append('\x0c');
     return QByteArray(400, '\xff') + tag;
+}
+
+// A 128-byte trailer from raw fields; the comment is all 30 bytes as given.
+QByteArray Trailer(const QByteArray& title, const QByteArray& artist, const QByteArray& album,
+    const QByteArray& year, const QByteArray& comment, const QByteArray& marker = "TAG")
+{
+    return marker + Field(title) + Field(artist) + Field(album) + year.leftJustified(4, '\0', true)
+        + Field(comment) + '\x0c';
+}
+
+// A file of `size` bytes ending in `trailer`.
+QByteArray EndingIn(const QByteArray& trailer, qsizetype size = 400)
+{
+    return QByteArray(size - trailer.size(), '\xff') + trailer;
+}
+
+const QStringList kUntouched = { "a?", "t?", "y?", "al?", "c?", "n?" };
+
+// Artist, title, year, album, credits and notes after reading, each passed in as in kUntouched.
+QStringList ReadCatalogTag(const QString& path)
+{
+    QStringList out = kUntouched;
+    ReadID3v1Tag(path, out[0], out[1], out[2], out[3], out[4], out[5]);
+    return out;
 }
 
 } // namespace
@@ -110,10 +138,69 @@ void tst_MusicFiles::fifoIsNotOpened()
     auto done = std::make_shared<std::promise<bool>>();
     std::future<bool> read = done->get_future();
     std::thread([done, path = File("pipe.mp3")] {
-        done->set_value(!ReadId3v1Names(path) && MusicFileTooltip(path, kDefault) == kDefault);
+        done->set_value(!ReadId3v1Names(path) && MusicFileTooltip(path, kDefault) == kDefault
+            && ReadCatalogTag(path) == kUntouched);
     }).detach();
     QVERIFY2(read.wait_for(std::chrono::seconds(10)) == std::future_status::ready, "reading a FIFO blocked");
     QVERIFY(read.get());
+}
+
+void tst_MusicFiles::stripAtNull()
+{
+    QCOMPARE(StripAtNull(QString()), QString());
+    QCOMPARE(StripAtNull(QStringLiteral("abc")), QStringLiteral("abc"));
+    QCOMPARE(StripAtNull(QString::fromLatin1("ab\0c", 4)), QStringLiteral("ab"));
+    QCOMPARE(StripAtNull(QString::fromLatin1("\0c", 2)), QString());
+}
+
+void tst_MusicFiles::catalogReadsTheTag_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("read"); // artist, title, year, album, credits, notes
+
+    const QByteArray plain = Trailer("Song", "Band", "Album", "1999", "Nice");
+    const QStringList plainRead
+        = { "Band", "Song", "1999", "Album", "Song - Band", "Year=1999\r\nAlbum=Album\r\nNice" };
+    QTest::newRow("130 bytes") << EndingIn(plain, 130) << kUntouched;
+    QTest::newRow("131 bytes") << EndingIn(plain, 131) << plainRead;
+    QTest::newRow("marker in lower case")
+        << EndingIn(Trailer("Song", "Band", "Album", "1999", "Nice", "tag")) << kUntouched;
+    QTest::newRow("quotes, NUL padding and blanks")
+        << EndingIn(
+               Trailer(QByteArray(" Say \"Hi\" ") + '\0' + "old", "The \"B\"", "  Al  ", " 99 ", "  two  "))
+        << QStringList { "The 'B'", "Say 'Hi'", "99", "Al", "Say 'Hi' - The 'B'", "Album=Al\r\n  two" };
+    QTest::newRow("blank year, album only") << EndingIn(Trailer("Song", "", "Album", "    ", ""))
+                                            << QStringList { "", "Song", "", "Album", "c?", "Album=Album" };
+    QTest::newRow("tabs are not blanks")
+        << EndingIn(Trailer("\tSong", "Band", "", QByteArray(4, '\0'), " \t "))
+        << QStringList { "Band", "\tSong", "", "", "c?", "" };
+    QTest::newRow("ID3v1.1 track number after the comment")
+        << EndingIn(Trailer("", "Band", "", "0000", QByteArray("Nice").leftJustified(29, '\0') + '\x05'))
+        << QStringList { "Band", "", "0000", "", "c?", "Year=0000\r\nNice" };
+    QTest::newRow("year 199x") << EndingIn(Trailer("", "", "", "199x", ""))
+                               << QStringList { "", "", "199x", "", "c?", "Year=199x" };
+    QTest::newRow("Windows-1252, in a comment too")
+        << EndingIn(Trailer("\x80uro", "Caf\xe9", "", "", "\x93Hi\x94 \x80"))
+        << QStringList { QStringLiteral(u"Café"), QStringLiteral(u"€uro"), "", "",
+               QStringLiteral(u"€uro - Café"), QStringLiteral(u"“Hi” €") };
+}
+
+void tst_MusicFiles::catalogReadsTheTag()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, read);
+    const QString path = File("catalog.mp3");
+    test::WriteBytes(path, bytes);
+    QCOMPARE(ReadCatalogTag(path), read);
+}
+
+void tst_MusicFiles::catalogSkipsFilesItCannotRead()
+{
+    test::WriteBytes(File(".hidden.mp3"), Mp3WithTag("Song", "Band"));
+    QCOMPARE(ReadCatalogTag(File("tagged.mp3")).at(4), QStringLiteral(u"Café del Mar - €uro Band"));
+    for (const QString& path :
+        { File(".hidden.mp3"), File("gone.mp3"), File("folder.mp3"), QStringLiteral("  "), QString() })
+        QCOMPARE(ReadCatalogTag(path), kUntouched);
 }
 
 void tst_MusicFiles::foundOnlyForFilesThatAreThere()
