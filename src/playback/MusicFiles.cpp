@@ -11,6 +11,7 @@
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2framefactory.h>
 #include <taglib/mpegfile.h>
+#include <taglib/mpegproperties.h>
 #include <taglib/tbytevectorstream.h>
 
 #include <array>
@@ -187,6 +188,52 @@ void ReadID3v1Tag(const QString& path, QString& artist, QString& title, QString&
     notes = TrimBlanks(text);
     if (AboveBlank(title) && AboveBlank(artist))
         credits = title + QStringLiteral(" - ") + artist;
+}
+
+namespace {
+
+// a / b rounded to the nearest whole number, halves to even.
+qint64 DivideHalfEven(qint64 a, qint64 b)
+{
+    qint64 q = a / b;
+    const qint64 twice = 2 * (a % b);
+    if (twice > b || (twice == b && q % 2 != 0))
+        ++q;
+    return q;
+}
+
+constexpr int kAssumedKbps = 128;
+
+} // namespace
+
+Mp3Duration GetMP3Duration(const QString& path)
+{
+    if (!path.endsWith(QStringLiteral(".mp3"), Qt::CaseInsensitive))
+        return {};
+    const QFileInfo info(path);
+    QFile probe(path);
+    // TagLib would wait forever on a FIFO, so only regular files are opened.
+    if (!info.isFile() || !probe.open(QIODevice::ReadOnly)) {
+        ShowMessage(Message { QString(),
+            info.exists() ? QStringLiteral("Cannot read the file ") + path + QStringLiteral(".")
+                          : QStringLiteral("File not found: ") + path,
+            MsgIcon::None });
+        return {};
+    }
+    probe.close();
+    TagLib::MPEG::File mpeg(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Average);
+    const TagLib::MPEG::Properties* properties = mpeg.audioProperties();
+    qint64 seconds = 0;
+    if (properties && properties->xingHeader()) {
+        seconds = DivideHalfEven(properties->lengthInMilliseconds(), 1000);
+    } else {
+        // Without a VBR header the whole file is taken to run at the first
+        // frame's bitrate, tags included.
+        const int kbps = properties && properties->bitrate() > 0 ? properties->bitrate() : kAssumedKbps;
+        seconds = DivideHalfEven(info.size() * 8, qint64(kbps) * 1000);
+    }
+    return { QString::number(seconds / 60) + u':' + QString::number(seconds % 60).rightJustified(2, u'0'),
+        static_cast<int>(seconds) };
 }
 
 QString MusicFileTooltip(const QString& path, const QString& defaultTip)

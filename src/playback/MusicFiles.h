@@ -32,6 +32,17 @@ QString StripAtNull(const QString& value);
 void ReadID3v1Tag(const QString& path, QString& artist, QString& title, QString& year, QString& album,
     QString& credits, QString& notes);
 
+struct Mp3Duration {
+    QString text; // m:ss, empty when unknown
+    int seconds = 0;
+};
+
+// An MP3 file's playing time: from its VBR header when the first frame has
+// one, else the whole file's length at the first frame's bitrate (128 kbit/s
+// when it has none). Only for paths ending in ".mp3"; a file that cannot be
+// read is reported and gives no time.
+Mp3Duration GetMP3Duration(const QString& path);
+
 // The tooltip of a music file box for `path`: the tag's title, " by " and
 // artist when both are set (trailing blanks removed), else `defaultTip`.
 QString MusicFileTooltip(const QString& path, const QString& defaultTip);

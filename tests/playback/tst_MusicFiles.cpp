@@ -34,6 +34,9 @@ private slots:
     void catalogReadsTheTag_data();
     void catalogReadsTheTag();
     void catalogSkipsFilesItCannotRead();
+    void mp3Duration_data();
+    void mp3Duration();
+    void mp3DurationReportsUnreadableFiles();
     void foundOnlyForFilesThatAreThere();
     void musicExtensions();
     void playOpensOnlyRegularMusicFiles_data();
@@ -85,6 +88,29 @@ QStringList ReadCatalogTag(const QString& path)
     QStringList out = kUntouched;
     ReadID3v1Tag(path, out[0], out[1], out[2], out[3], out[4], out[5]);
     return out;
+}
+
+// `count` MPEG-1 Layer III frames at 44.1 kHz with bitrate index `index`,
+// then zeros up to `size` bytes. A Xing header in the first frame, when asked.
+QByteArray Mp3Frames(int index, qsizetype size, int count = 3, int xingFrames = 0)
+{
+    static const int kKbps[] = { 0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320 };
+    const int length = index == 0 ? 417 : 144000 * kKbps[index] / 44100;
+    QByteArray frame(length, '\0');
+    frame[0] = '\xff';
+    frame[1] = '\xfb';
+    frame[2] = static_cast<char>(index << 4);
+    frame[3] = '\x44';
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += frame;
+    if (xingFrames > 0) {
+        bytes.replace(36, 12,
+            QByteArray("Xing\0\0\0\x03", 8)
+                + QByteArray::fromHex(QByteArray::number(xingFrames, 16).rightJustified(8, '0')));
+        bytes.replace(48, 4, QByteArray::fromHex(QByteArray::number(size, 16).rightJustified(8, '0')));
+    }
+    return bytes.leftJustified(size, '\0');
 }
 
 } // namespace
@@ -201,6 +227,53 @@ void tst_MusicFiles::catalogSkipsFilesItCannotRead()
     for (const QString& path :
         { File(".hidden.mp3"), File("gone.mp3"), File("folder.mp3"), QStringLiteral("  "), QString() })
         QCOMPARE(ReadCatalogTag(path), kUntouched);
+}
+
+void tst_MusicFiles::mp3Duration_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("seconds");
+
+    QTest::newRow("128 kbit/s") << "a.mp3" << Mp3Frames(9, 4000000) << "4:10" << 250;
+    QTest::newRow("192 kbit/s, rounded up") << "a.MP3" << Mp3Frames(11, 4000000) << "2:47" << 167;
+    QTest::newRow("2.5 s, half to even") << "a.Mp3" << Mp3Frames(9, 40000) << "0:02" << 2;
+    QTest::newRow("3.5 s, half to even") << "a.mp3" << Mp3Frames(9, 56000) << "0:04" << 4;
+    QTest::newRow("free format: 128 kbit/s") << "a.mp3" << Mp3Frames(0, 40000) << "0:02" << 2;
+    QTest::newRow("no frame: 128 kbit/s") << "a.mp3" << QByteArray(56000, '\0') << "0:04" << 4;
+    QTest::newRow("short file") << "a.mp3" << Mp3Frames(9, 2000) << "0:00" << 0;
+    // 1,148 frames of 1,152 samples at 44.1 kHz are 29.99 s.
+    QTest::newRow("VBR header") << "a.mp3" << Mp3Frames(9, 4000000, 3, 1148) << "0:30" << 30;
+    QTest::newRow("blank after .mp3") << "a.mp3 " << Mp3Frames(9, 40000) << "" << 0;
+    QTest::newRow("other extension") << "a.mp4" << Mp3Frames(9, 40000) << "" << 0;
+}
+
+void tst_MusicFiles::mp3Duration()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(int, seconds);
+    test::FakeSeams seams;
+    const QString path = File(name);
+    test::WriteBytes(path, bytes);
+    const Mp3Duration duration = GetMP3Duration(path);
+    QCOMPARE(duration.text, text);
+    QCOMPARE(duration.seconds, seconds);
+    QVERIFY(seams.prompter.messages.isEmpty());
+    QFile::remove(path);
+}
+
+void tst_MusicFiles::mp3DurationReportsUnreadableFiles()
+{
+    for (const QString& path : { File("gone.mp3"), File("folder.mp3"), File("pipe.mp3") }) {
+        test::FakeSeams seams;
+        const Mp3Duration duration = GetMP3Duration(path);
+        QVERIFY2(duration.text.isEmpty() && duration.seconds == 0, qPrintable(path));
+        QCOMPARE(seams.prompter.messages.size(), 1);
+        QVERIFY(seams.prompter.messages.front().text.contains(path));
+    }
 }
 
 void tst_MusicFiles::foundOnlyForFilesThatAreThere()
