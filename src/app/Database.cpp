@@ -432,6 +432,19 @@ std::optional<Error> ErrorAfterRows(const QSqlQuery& query)
     return std::nullopt;
 }
 
+std::optional<Error> ReadOneValue(
+    const QSqlDatabase& db, const QString& sql, QVariant& value, const QVariantList& bound)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (auto error = Exec(query, sql, bound))
+        return error;
+    if (!query.next())
+        return ErrorAfterRows(query).value_or(Error { DbError::Failed, query.lastError().text() });
+    value = query.value(0);
+    return std::nullopt;
+}
+
 std::optional<Error> ReadTextColumn(
     const QSqlDatabase& db, const QString& sql, QStringList& values, const QVariantList& bound)
 {

@@ -63,6 +63,11 @@ Error ErrorOf(const QSqlError& error);
 // row cannot be read (a damaged page), which only lastError() tells apart.
 std::optional<Error> ErrorAfterRows(const QSqlQuery& query);
 
+// The first column of the first row of `sql` (a count, a maximum, ...); a
+// read that gives no row is an error.
+std::optional<Error> ReadOneValue(
+    const QSqlDatabase& db, const QString& sql, QVariant& value, const QVariantList& bound = {});
+
 // The first column of every row of `sql` as text (Null as ""), in the order read.
 std::optional<Error> ReadTextColumn(
     const QSqlDatabase& db, const QString& sql, QStringList& values, const QVariantList& bound = {});

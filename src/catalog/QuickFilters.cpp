@@ -8,19 +8,6 @@ namespace alv {
 
 namespace {
 
-// The one value of a one-row read.
-std::optional<Error> ReadValue(const QSqlDatabase& db, const QString& sql, QVariant& value)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (auto error = Exec(query, sql))
-        return error;
-    if (!query.next())
-        return ErrorAfterRows(query);
-    value = query.value(0);
-    return std::nullopt;
-}
-
 // Both quick filters read the artists with their tracks joined and each
 // artist's albums from tblAlbums alone.
 FilterQuery AlbumsFilter(const QString& where, const QVariantList& values)
@@ -39,7 +26,7 @@ std::optional<Error> LastSessionFilter(const QSqlDatabase& db, std::optional<Fil
 {
     filter.reset();
     QVariant newest;
-    if (auto error = ReadValue(
+    if (auto error = ReadOneValue(
             db, QStringLiteral("SELECT max(LookupSessionID) as MaxLookupSessionID from tblAlbums"), newest))
         return error;
     bool number = false;
@@ -54,7 +41,7 @@ std::optional<Error> RecentAlbumsFilter(const QSqlDatabase& db, std::optional<Fi
     filter.reset();
     QVariant newest;
     if (auto error
-        = ReadValue(db, QStringLiteral("SELECT max(DateAdded) as MaxDateAdded from tblAlbums"), newest))
+        = ReadOneValue(db, QStringLiteral("SELECT max(DateAdded) as MaxDateAdded from tblAlbums"), newest))
         return error;
     QDate day;
     QTime time;

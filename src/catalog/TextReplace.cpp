@@ -84,15 +84,12 @@ std::optional<Error> CountReplaced(const QSqlDatabase& db, const TextField& fiel
     const QString& replacement, qint64& rows)
 {
     rows = 0;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (auto error = Exec(query,
-            QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(field.table, ChangedCondition(field)),
+    QVariant value;
+    if (auto error = ReadOneValue(db,
+            QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(field.table, ChangedCondition(field)), value,
             { find, replacement }))
         return error;
-    if (!query.next())
-        return ErrorAfterRows(query);
-    rows = query.value(0).toLongLong();
+    rows = value.toLongLong();
     return std::nullopt;
 }
 

@@ -11,15 +11,12 @@ namespace alv {
 
 std::optional<Error> NextLookupSession(qint32& session)
 {
-    QSqlQuery query(gDB);
-    query.setForwardOnly(true);
     // Rows older than the column hold Null; an empty table gives 1.
-    if (auto error
-        = Exec(query, QStringLiteral("SELECT COALESCE(MAX(LookupSessionID), 0) + 1 FROM tblAlbums")))
+    QVariant value;
+    if (auto error = ReadOneValue(
+            gDB, QStringLiteral("SELECT COALESCE(MAX(LookupSessionID), 0) + 1 FROM tblAlbums"), value))
         return error;
-    if (!query.next())
-        return ErrorAfterRows(query).value_or(Error { DbError::Failed, query.lastError().text() });
-    session = query.value(0).toInt();
+    session = value.toInt();
     return std::nullopt;
 }
 

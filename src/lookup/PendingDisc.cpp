@@ -66,16 +66,14 @@ int AddTOC(const QString& toc, qint32 insertionOrder)
 
 std::optional<Error> CountPendingDiscs(qint32& count)
 {
-    QSqlQuery query(gDB);
-    query.setForwardOnly(true);
-    if (auto error = Exec(query,
+    QVariant value;
+    if (auto error = ReadOneValue(gDB,
             QStringLiteral(
                 "SELECT Count(*) AS TotalCDs FROM tblAlbums WHERE TryLookup = 1 AND TOC IS NOT NULL "
-                "AND (MediaID IS NULL OR MediaID = '')")))
+                "AND (MediaID IS NULL OR MediaID = '')"),
+            value))
         return error;
-    if (!query.next())
-        return ErrorAfterRows(query).value_or(Error { DbError::Failed, query.lastError().text() });
-    count = query.value(0).toInt();
+    count = value.toInt();
     return std::nullopt;
 }
 

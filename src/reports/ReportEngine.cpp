@@ -32,13 +32,10 @@ bool IsFullAlbumReport(const QString& name)
 // The one value of a count over a whole table.
 std::optional<Error> CountText(const QSqlDatabase& db, const QString& sql, QString& text)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (auto error = Exec(query, sql))
+    QVariant value;
+    if (auto error = ReadOneValue(db, sql, value))
         return error;
-    if (!query.next())
-        return ErrorAfterRows(query);
-    text = QString::number(query.value(0).toLongLong());
+    text = QString::number(value.toLongLong());
     return std::nullopt;
 }
 
