@@ -206,6 +206,10 @@ constexpr int kAssumedKbps = 128;
 
 } // namespace
 
+void ReadWMATags(const QString&, QString&, QString&, QString&, QString&, QString&, QString&, int&, QString&)
+{
+}
+
 Mp3Duration GetMP3Duration(const QString& path)
 {
     if (!path.endsWith(QStringLiteral(".mp3"), Qt::CaseInsensitive))

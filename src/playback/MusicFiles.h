@@ -32,6 +32,14 @@ QString StripAtNull(const QString& value);
 void ReadID3v1Tag(const QString& path, QString& artist, QString& title, QString& year, QString& album,
     QString& credits, QString& notes);
 
+// Catalogs a WMA file's tags: title and author, "WM/AlbumTitle", "WM/Year" as
+// stored, credits and notes as for an MP3 file, and the playing time of its
+// track from "WM/MCDI" (else the header's length; "" and 0 when unknown).
+// Leaves every out-parameter as it was when the path is blank, the file is
+// missing, hidden, not a regular file or 1000 bytes or shorter.
+void ReadWMATags(const QString& path, QString& artist, QString& title, QString& year, QString& album,
+    QString& credits, QString& durationText, int& durationSeconds, QString& notes);
+
 struct Mp3Duration {
     QString text; // m:ss, empty when unknown
     int seconds = 0;

@@ -257,6 +257,17 @@ void frmDirChoose::RefreshDrives()
     DriveBox->setCurrentIndex(DriveBox->findData(QStorageInfo(DirectoryBox->Path()).rootPath()));
 }
 
+void frmDirChoose::SetCatalogTarget(const MusicCatalogTarget& target)
+{
+    mCatalogTarget = target;
+}
+
+void frmDirChoose::SetCopySource(qint32 listId, int songCount)
+{
+    mCopyListId = listId;
+    mCopySongCount = songCount;
+}
+
 void frmDirChoose::DriveBox_Change()
 {
     const QString root = DriveBox->currentData().toString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/SingleInstance.h"
+#include "playback/MusicCatalog.h"
 
 #include <QDialog>
 #include <QTreeWidget>
@@ -66,6 +67,11 @@ public:
     // the one that holds the folder list's path.
     void RefreshDrives();
 
+    // Catalog mode: the album the listed files are cataloged into.
+    void SetCatalogTarget(const MusicCatalogTarget& target);
+    // Copy mode: the play list whose music files are copied and its number of songs.
+    void SetCopySource(qint32 listId, int songCount);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -80,6 +86,10 @@ private:
     void OKButton_Click();
     void CancelButton_Click();
     void MakeBackup();
+
+    MusicCatalogTarget mCatalogTarget;
+    qint32 mCopyListId = 0;
+    int mCopySongCount = 0;
 };
 
 } // namespace alv
