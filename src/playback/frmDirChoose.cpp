@@ -3,8 +3,10 @@
 #include "app/DatabaseCommands.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "playback/DirChoose.h"
+#include "playback/frmMP3FileCatalog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -167,6 +169,7 @@ frmDirChoose::frmDirChoose(QWidget* parent)
     QPalette darkBlue = lblStatus->palette();
     darkBlue.setColor(QPalette::WindowText, QColor(0, 0, 128));
     lblStatus->setPalette(darkBlue);
+    lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     // Working lists of the sub-folder walk; never shown.
     listDirs = new QListWidget(this);
@@ -231,6 +234,9 @@ void frmDirChoose::Form_Activate()
         cbIncludeSubfolders->show();
         lblFileType->show();
         cmbFileType->show();
+        // Placed now, not at the next pass of the event loop, so they never
+        // show for a moment at the window's corner.
+        layout()->activate();
     }
 }
 
@@ -298,10 +304,75 @@ void frmDirChoose::OKButton_Click()
         MakeBackup();
         break;
     case DirChooseMode::Catalog:
+        CatalogFolder();
+        break;
     case DirChooseMode::Copy:
-        // The catalog listing and the play-list copy come with the windows that open those modes.
+        CopyMusicFiles();
         break;
     }
+}
+
+FolderListing frmDirChoose::CatalogListing()
+{
+    const QString fileType = cmbFileType->currentText();
+    if (!cbIncludeSubfolders->isChecked())
+        return ListFolderFiles(txtFolder->text(), fileType);
+    return ListFolderTree(DirectoryBox->Path(), fileType, [this](const QString& folder) {
+        txtFolder->setText(folder);
+        txtFolder->repaint();
+    });
+}
+
+// The files found go to the catalog window, which is shown even when there are
+// none; this window closes after it.
+void frmDirChoose::CatalogFolder()
+{
+    Hourglass::SetBusy();
+    const FolderListing listing = CatalogListing();
+    Hourglass::SetNormal();
+    if (listing.error) {
+        ShowMessage(DirChooseErrorMessage(*listing.error));
+        return;
+    }
+    if (listing.limitReached)
+        ShowMessage(FolderLimitMessage());
+    frmMP3FileCatalog& catalog = frmMP3FileCatalog::Instance();
+    catalog.SetTarget(mCatalogTarget);
+    catalog.AddFolderFiles(listing.files);
+    catalog.ShowModal(this);
+    accept();
+}
+
+// The window stays open after a copy, whatever its outcome, for another try.
+void frmDirChoose::CopyMusicFiles()
+{
+    const QString folder = txtFolder->text();
+    if (ShowMessage(CopyFilesQuestion(mCopySongCount, folder)) != MsgResult::Yes)
+        return;
+    Hourglass::SetBusy();
+    const PlayListCopy copy = CopyPlayListFiles(gDB, mCopyListId, folder,
+        [this](const QString& target) { ShowStatus(QStringLiteral("Copying file ") + target); });
+    Hourglass::SetNormal();
+    if (copy.noFiles) {
+        ShowMessage(NoSoundFilesMessage());
+        return;
+    }
+    if (copy.error) {
+        ShowMessage(DirChooseErrorMessage(*copy.error));
+        return;
+    }
+    ShowStatus(QStringLiteral("Done."));
+    ShowMessage(CopyFinishedMessage(folder, copy.copied));
+    ShowStatus(QString());
+}
+
+// Shown at once: the copy does not return to the event loop until it ends. A
+// path too long for the window loses its middle; the tool tip holds it whole.
+void frmDirChoose::ShowStatus(const QString& text)
+{
+    lblStatus->setToolTip(text);
+    lblStatus->setText(lblStatus->fontMetrics().elidedText(text, Qt::ElideMiddle, lblStatus->width()));
+    lblStatus->repaint();
 }
 
 // The backup asks, copies and reports by itself; a backup that was made closes

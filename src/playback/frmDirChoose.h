@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/SingleInstance.h"
+#include "playback/FolderFiles.h"
 #include "playback/MusicCatalog.h"
 
 #include <QDialog>
@@ -72,6 +73,11 @@ public:
     // Copy mode: the play list whose music files are copied and its number of songs.
     void SetCopySource(qint32 listId, int songCount);
 
+    // Catalog mode's listing as the controls stand: the typed folder alone, or
+    // the folder list's folder and its sub-folders, each folder with matches
+    // shown in txtFolder as it is read.
+    FolderListing CatalogListing();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -86,6 +92,9 @@ private:
     void OKButton_Click();
     void CancelButton_Click();
     void MakeBackup();
+    void CatalogFolder();
+    void CopyMusicFiles();
+    void ShowStatus(const QString& text);
 
     MusicCatalogTarget mCatalogTarget;
     qint32 mCopyListId = 0;

@@ -2,9 +2,12 @@
 
 #include "app/globals.h"
 #include "playback/DirChoose.h"
+#include "playback/frmMP3FileCatalog.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
+#include "support/WidgetTesting.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +21,14 @@
 using namespace alv;
 
 namespace {
+
+void Touch(const QString& path, const QByteArray& content = {})
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
 
 void ProcessDeletes()
 {
@@ -49,6 +60,11 @@ private slots:
     void unreadableDriveKeepsFolderAndRereadsDrives();
     void backupClosesOnlyWhenMade_data();
     void backupClosesOnlyWhenMade();
+    void catalogListsFromTypedFolderOrFolderList();
+    void catalogShowsTheCatalogWindowThenCloses_data();
+    void catalogShowsTheCatalogWindowThenCloses();
+    void copyAsksCopiesAndStaysOpen_data();
+    void copyAsksCopiesAndStaysOpen();
 
 private:
     QTemporaryDir mDir;
@@ -219,6 +235,149 @@ void tst_frmDirChoose::backupClosesOnlyWhenMade()
     QCOMPARE(frmDirChoose::IsLoaded(), !made);
     QVERIFY(gDB.isOpen());
     QVERIFY(!gCatalogCancelled);
+}
+
+void tst_frmDirChoose::catalogListsFromTypedFolderOrFolderList()
+{
+    const QString start = QDir::currentPath();
+    Touch(start + "/top.mp3");
+    Touch(start + "/beta/b.mp3.bak");
+    Touch(start + "/beta/b.MP3");
+    frmDirChoose& window = frmDirChoose::Instance();
+    window.setWindowTitle(DirChooseCatalogCaption());
+    window.show();
+    window.cmbFileType->setCurrentText(" mp3 ");
+
+    // Without sub-folders the typed folder is read.
+    window.txtFolder->setText(start + "/beta");
+    QCOMPARE(
+        window.CatalogListing().files, (QStringList { start + "/beta/b.MP3", start + "/beta/b.mp3.bak" }));
+
+    // With them the walk starts at the folder list's folder and shows each
+    // folder it takes files from.
+    window.cbIncludeSubfolders->setChecked(true);
+    QCOMPARE(window.CatalogListing().files, (QStringList { start + "/top.mp3", start + "/beta/b.MP3" }));
+    QCOMPARE(window.txtFolder->text(), start + "/beta");
+}
+
+void tst_frmDirChoose::catalogShowsTheCatalogWindowThenCloses_data()
+{
+    QTest::addColumn<bool>("folderExists");
+    QTest::addColumn<bool>("subfolders");
+    QTest::addColumn<int>("files");
+    QTest::addColumn<QList<Message>>("messages");
+    QTest::addColumn<bool>("catalogShown");
+    QTest::newRow("nothing found") << true << false << 0 << QList<Message> {} << true;
+    QTest::newRow("limit reached") << true << true << 30000 << QList<Message> { FolderLimitMessage() }
+                                   << true;
+    QTest::newRow("folder missing") << false << false << 0
+                                    << QList<Message> { DirChooseErrorMessage(
+                                           Error { 76, "Path not found: /no/such/folder" }) }
+                                    << false;
+}
+
+void tst_frmDirChoose::catalogShowsTheCatalogWindowThenCloses()
+{
+    QFETCH(bool, folderExists);
+    QFETCH(bool, subfolders);
+    QFETCH(int, files);
+    QFETCH(QList<Message>, messages);
+    QFETCH(bool, catalogShown);
+    test::FakeSeams seams;
+    test::TestCollection collection;
+    QTemporaryDir dir;
+    for (int i = 0; i < files; ++i)
+        QFile(dir.filePath(QStringLiteral("f%1.mp3").arg(i))).open(QIODevice::WriteOnly);
+    QVERIFY(QDir::setCurrent(dir.path()));
+
+    frmDirChoose& window = frmDirChoose::Instance();
+    window.setWindowTitle(DirChooseCatalogCaption());
+    window.SetCatalogTarget({ 3, "Abbey Road", 2 });
+    window.show();
+    window.cbIncludeSubfolders->setChecked(subfolders);
+    if (!folderExists)
+        window.txtFolder->setText("/no/such/folder");
+
+    QString shown;
+    bool modalOverChooser = false;
+    if (catalogShown) {
+        test::WhenModal([&](QWidget* modal) {
+            shown = modal->objectName();
+            modalOverChooser = modal->isModal() && modal->parentWidget() == &window;
+        });
+    }
+    window.OKButton->click();
+    ProcessDeletes();
+
+    QCOMPARE(test::Described(seams.prompter.messages), test::Described(messages));
+    if (catalogShown) {
+        QCOMPARE(shown, QStringLiteral("frmMP3FileCatalog"));
+        QVERIFY(modalOverChooser);
+    }
+    QCOMPARE(frmDirChoose::IsLoaded(), !catalogShown);
+    QVERIFY(gDB.isOpen());
+    QVERIFY(!gCatalogCancelled);
+    frmMP3FileCatalog::UnloadInstance();
+}
+
+void tst_frmDirChoose::copyAsksCopiesAndStaysOpen_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("finalBox"); // "" none, else the title of the last box
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QStringList>("copied");
+    QTest::newRow("declined") << QStringList { "a.mp3" } << false << ""
+                              << "" << QStringList {};
+    QTest::newRow("copied") << QStringList { "a.mp3", "b.mp3" } << true << "Finished"
+                            << "" << QStringList { "a.mp3", "b.mp3" };
+    QTest::newRow("no music files") << QStringList { " " } << true << "No sound files for these songs"
+                                    << "" << QStringList {};
+    QTest::newRow("missing file stops") << QStringList { "a.mp3", "gone.mp3", "b.mp3" } << true << "Error"
+                                        << "Copying file %T/gone.mp3" << QStringList { "a.mp3" };
+}
+
+void tst_frmDirChoose::copyAsksCopiesAndStaysOpen()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(bool, yes);
+    QFETCH(QString, finalBox);
+    QFETCH(QString, status);
+    QFETCH(QStringList, copied);
+    test::FakeSeams seams;
+    seams.prompter.answers = { yes ? MsgResult::Yes : MsgResult::No };
+    test::TestCollection collection;
+    QTemporaryDir source;
+    QTemporaryDir target;
+    for (const char* name : { "a.mp3", "b.mp3" })
+        Touch(source.filePath(QLatin1String(name)), name);
+    for (int i = 0; i < stored.size(); ++i) {
+        const QString name = stored.at(i).trimmed().isEmpty() ? stored.at(i) : source.filePath(stored.at(i));
+        collection.Run("INSERT INTO tblPlayListDetail (ListID, ListTrackID, FileName) VALUES (4, ?, ?)",
+            { i + 1, name });
+    }
+
+    frmDirChoose& window = frmDirChoose::Instance();
+    window.SetCopySource(4, 5);
+    window.lblFolderName->setText("Folder to copy music files into:");
+    window.show();
+    QVERIFY(window.cbIncludeSubfolders->isHidden());
+    window.txtFolder->setText(target.path());
+    window.OKButton->click();
+    ProcessDeletes();
+
+    const QList<Message>& messages = seams.prompter.messages;
+    QVERIFY(!messages.isEmpty());
+    QCOMPARE(messages.first(), CopyFilesQuestion(5, target.path()));
+    QCOMPARE(messages.size(), finalBox.isEmpty() ? 1 : 2);
+    if (finalBox == "Finished")
+        QCOMPARE(messages.last(), CopyFinishedMessage(target.path(), copied.size()));
+    else if (!finalBox.isEmpty())
+        QCOMPARE(messages.last().title, finalBox);
+    QCOMPARE(window.lblStatus->toolTip(), QString(status).replace("%T", target.path()));
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files, QDir::Name), copied);
+    QVERIFY(frmDirChoose::IsLoaded());
+    QVERIFY(gDB.isOpen());
 }
 
 QTEST_MAIN(tst_frmDirChoose)
