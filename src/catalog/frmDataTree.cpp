@@ -271,7 +271,8 @@ void frmDataTree::BuildControls()
     cmdAddArtist = button("cmdAddArtist", QStringLiteral("Add Ar&tist"),
         QStringLiteral("Add a new artist manually."), "addartist", QPoint(1, 3), &frmDataTree::cmdAddArtist_Click);
     cmdCatalogMP3 = button("cmdCatalogMP3", QStringLiteral("Catalog &MP3's"),
-        QStringLiteral("Catalog MP3 or other music files."), "catalog", QPoint(0, 4));
+        QStringLiteral("Catalog MP3 or other music files."), "catalog", QPoint(0, 4),
+        &frmDataTree::cmdCatalogMP3_Click);
     cmdDelete = button("cmdDelete", QStringLiteral("D&elete"),
         QStringLiteral("Deletes the selected album or artist, after asking for confirmation."), "delete",
         QPoint(1, 4));

@@ -155,6 +155,8 @@ public slots:
     void cmdReloadTree_Click();
     // The CD player, modeless and without an owner; this window's drive lets go first.
     void cmdCDPlay_Click();
+    // The music-file catalog: its artist chooser, modal over this window.
+    void cmdCatalogMP3_Click();
     void cmdViewEdit_Click();
     void cmdAddAlbum_Click();
     void cmdAddArtist_Click();

@@ -1,6 +1,7 @@
 // The main window's disc lookup, saving and the Edit menu's disc commands:
 // thin forwarders to the lookup procedures, with the tree and the wait window
-// handed in through their interfaces.
+// handed in through their interfaces. Also the openers of the CD player and
+// the music-file catalog.
 
 #include "catalog/frmDataTree.h"
 
@@ -14,6 +15,7 @@
 #include "lookup/frmCDText.h"
 #include "platform/ui/Hourglass.h"
 #include "playback/frmCDPlay.h"
+#include "playback/frmMP3ChooseArtist.h"
 
 namespace alv {
 
@@ -74,6 +76,12 @@ void frmDataTree::cmdCDPlay_Click()
     (void)MMControl1->Command(QStringLiteral("Close"));
     Hourglass::SetBusy();
     frmCDPlay::Open();
+}
+
+void frmDataTree::cmdCatalogMP3_Click()
+{
+    Hourglass::SetBusy();
+    frmMP3ChooseArtist::Instance().ShowModal(this);
 }
 
 void frmDataTree::mnuLookupInsertCD_Click()

@@ -59,12 +59,18 @@ DetailsRequest DetailsRequest::FromGlobals()
     return request;
 }
 
-void frmDetails::Open(QWidget* owner, const DetailsRequest& request)
+DetailsOutcome frmDetails::Open(QWidget* owner, const DetailsRequest& request)
 {
     frmDetails& window = Instance();
     window.mRequest = request;
     window.ShowModal(owner);
+    DetailsOutcome outcome;
+    if (IsLoaded() && Instance().mArtistInserted) {
+        if (const std::optional<qint64> id = IdOfKey(Instance().mArtistKey))
+            outcome.addedArtistId = static_cast<qint32>(*id);
+    }
     UnloadInstance();
+    return outcome;
 }
 
 frmDetails::frmDetails(QWidget* parent)

@@ -59,6 +59,11 @@ struct DetailsRequest {
     static DetailsRequest FromGlobals();
 };
 
+// What an opening leaves for an opener that goes on with it.
+struct DetailsOutcome {
+    std::optional<qint32> addedArtistId; // the artist saved in add-artist mode
+};
+
 // The details window: one artist, one of its albums and the album's tracks on
 // eight pages chosen by the tab strip. It is opened modally, loads its pages
 // lazily, and saves the changed pages when it closes; the save procedures keep
@@ -69,7 +74,7 @@ class frmDetails : public QDialog, public SingleInstance<frmDetails> {
 public:
     // Shows a new window modally over `owner` for `request` and drops it when
     // it has closed.
-    static void Open(QWidget* owner, const DetailsRequest& request = DetailsRequest::FromGlobals());
+    static DetailsOutcome Open(QWidget* owner, const DetailsRequest& request = DetailsRequest::FromGlobals());
 
     // Frame.
     QTabBar* TabStrip = nullptr;

@@ -1,0 +1,58 @@
+#include "playback/MusicChoosers.h"
+
+#include "app/Database.h"
+#include "catalog/CatalogNodes.h"
+
+#include <QSqlQuery>
+
+namespace alv {
+
+std::optional<Error> ArtistsForChooser(const QSqlDatabase& db, QList<ChooserArtist>& artists)
+{
+    artists.clear();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (auto error = Exec(query,
+            QStringLiteral("SELECT Artist, The, ArtistID FROM tblArtists ORDER BY SortName, ArtistID")))
+        return error;
+    while (query.next())
+        artists.append(ChooserArtist {
+            query.value(2).toInt(), ArtistNodeText(QString(), query.value(1), query.value(0)) });
+    return std::nullopt;
+}
+
+std::optional<Error> AlbumsForChooser(const QSqlDatabase& db, qint32 artistId, QList<ChooserAlbum>& albums)
+{
+    albums.clear();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (auto error = Exec(query,
+            QStringLiteral("SELECT Title, AlbumID FROM tblAlbums WHERE ArtistID=? ORDER BY Title, AlbumID"),
+            { artistId }))
+        return error;
+    while (query.next())
+        albums.append(ChooserAlbum { query.value(1).toInt(), query.value(0).toString() });
+    return std::nullopt;
+}
+
+Message ZeroArtistsWarning()
+{
+    return { QStringLiteral("Zero Artists in database"),
+        QStringLiteral(
+            "No artists exist in your database.  You must add at least one artist before you can use "
+            "this feature."),
+        MsgIcon::Exclamation };
+}
+
+Message NoArtistSelected()
+{
+    return { QStringLiteral("No artist selected"),
+        QStringLiteral("You must select an artist from the list.") };
+}
+
+Message NoAlbumSelected()
+{
+    return { QStringLiteral("No album selected"), QStringLiteral("You must select an album from the list.") };
+}
+
+} // namespace alv

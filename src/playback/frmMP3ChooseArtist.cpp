@@ -1,0 +1,222 @@
+#include "playback/frmMP3ChooseArtist.h"
+
+#include "app/globals.h"
+#include "details/frmDetails.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/Seams.h"
+#include "playback/MusicChoosers.h"
+#include "playback/frmMP3ChooseAlbum.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace alv {
+
+namespace {
+
+QString CatalogInstructions()
+{
+    return QStringLiteral(
+        "This feature lets you catalog files contained on your hard disk or on a data CD.  "
+        "This information will be stored in an \"album\".  Albums must be associated with an "
+        "Artist.  It doesn't have to be a real artist.  It can be something like \"My Rock "
+        "MP3s\".");
+}
+
+QString CatalogSelect()
+{
+    return QStringLiteral(
+        "Select the artist you want these files to be associated with, or create a new artist "
+        "specifically for these files.");
+}
+
+} // namespace
+
+frmMP3ChooseArtist::frmMP3ChooseArtist(QWidget* parent)
+    : QDialog(parent,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmMP3ChooseArtist"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Select or Create Artist"));
+
+    QFont bold = font();
+    bold.setBold(true);
+    lblInstructions = new QLabel(CatalogInstructions(), this);
+    lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
+    lblSelect = new QLabel(CatalogSelect(), this);
+    lblSelect->setObjectName(QStringLiteral("lblSelect"));
+    for (QLabel* label : { lblInstructions, lblSelect }) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setFont(bold);
+        label->setStyleSheet(QStringLiteral("color: #000080;"));
+    }
+
+    lbArtists = new QListWidget(this);
+    lbArtists->setObjectName(QStringLiteral("lbArtists"));
+    lbArtists->setSortingEnabled(false);
+    lbArtists->installEventFilter(this);
+
+    OKButton = new QPushButton(QStringLiteral("Co&ntinue"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setAutoDefault(false);
+    cmdCreateArtist = new QPushButton(QStringLiteral("C&reate new artist"), this);
+    cmdCreateArtist->setObjectName(QStringLiteral("cmdCreateArtist"));
+    cmdCreateArtist->setAutoDefault(false);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(OKButton);
+    buttons->addWidget(cmdCreateArtist);
+    buttons->addStretch(1);
+    buttons->addWidget(CancelButton);
+    auto* body = new QHBoxLayout;
+    body->addWidget(lbArtists, 1);
+    body->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblInstructions);
+    layout->addWidget(lblSelect);
+    layout->addLayout(body, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    lblInstructions->setMinimumWidth(480);
+    lbArtists->setMinimumSize(320, 240);
+
+    connect(OKButton, &QPushButton::clicked, this, &frmMP3ChooseArtist::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &frmMP3ChooseArtist::CancelButton_Click);
+    connect(cmdCreateArtist, &QPushButton::clicked, this, &frmMP3ChooseArtist::cmdCreateArtist_Click);
+    connect(lbArtists, &QListWidget::itemDoubleClicked, this, &frmMP3ChooseArtist::lbArtists_DblClick);
+    Form_Load();
+}
+
+void frmMP3ChooseArtist::Form_Load()
+{
+    mFromPlayList = gAlbumFromPlayList;
+    if (mFromPlayList) {
+        lblInstructions->setText(QStringLiteral(
+            "This feature lets you create an album from the songs in the current Play List.  The "
+            "Album title will be \"%1\".  You can change this album title later.  Albums must be "
+            "associated with an Artist.")
+                                     .arg(gPlayListName));
+        lblSelect->setText(QStringLiteral(" Select the artist you want this album to be associated with, or "
+                                          "create a new artist specifically for this album."));
+    } else {
+        setWindowTitle(QStringLiteral("Catalog MP3 or other sound files - Choose an Artist"));
+        lblInstructions->setText(CatalogInstructions());
+        lblSelect->setText(CatalogSelect());
+    }
+
+    lbArtists->clear();
+    gArtistIDs.clear();
+    QList<ChooserArtist> artists;
+    if (auto error = ArtistsForChooser(gDB, artists)) {
+        Hourglass::SetNormal();
+        ShowMessage(ErrorMessage(*error));
+        return;
+    }
+    if (artists.isEmpty()) {
+        Hourglass::SetNormal();
+        ShowMessage(ZeroArtistsWarning());
+        return;
+    }
+    for (const ChooserArtist& artist : std::as_const(artists)) {
+        lbArtists->addItem(artist.text);
+        gArtistIDs.append(artist.artistId);
+    }
+    Hourglass::SetNormal();
+}
+
+std::optional<qint32> frmMP3ChooseArtist::ChosenArtistId() const
+{
+    const int index = lbArtists->currentRow();
+    if (index < 0 || !lbArtists->currentItem()->isSelected() || index >= gArtistIDs.size())
+        return std::nullopt;
+    return gArtistIDs.at(index);
+}
+
+QString frmMP3ChooseArtist::ChosenArtistText() const
+{
+    const QListWidgetItem* item = lbArtists->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+void frmMP3ChooseArtist::OKButton_Click()
+{
+    gCatalogCancelled = false;
+    if (!ChosenArtistId()) {
+        ShowMessage(NoArtistSelected());
+        return;
+    }
+    Hourglass::SetBusy();
+    if (mFromPlayList)
+        AlbumFromPlayList();
+    else
+        frmMP3ChooseAlbum::Instance().ShowModal(this);
+    Hourglass::SetNormal();
+    if (!gCatalogCancelled)
+        done(QDialog::Accepted);
+}
+
+// Building an album from the current play list comes with the play lists window.
+void frmMP3ChooseArtist::AlbumFromPlayList() { }
+
+void frmMP3ChooseArtist::cmdCreateArtist_Click()
+{
+    gAddingArtist = true;
+    Hourglass::SetBusy();
+    DetailsRequest request;
+    request.mode = DetailsMode::AddArtist;
+    const DetailsOutcome outcome = frmDetails::Open(this, request);
+    gAddingArtist = false;
+    Hourglass::SetNormal();
+    // Closed without saving: the list and its selection stay as they were.
+    if (!outcome.addedArtistId)
+        return;
+
+    Form_Load();
+    const int index = gArtistIDs.indexOf(*outcome.addedArtistId);
+    if (index >= 0 && index < lbArtists->count())
+        lbArtists->setCurrentRow(index);
+    OKButton_Click();
+}
+
+void frmMP3ChooseArtist::CancelButton_Click()
+{
+    done(QDialog::Rejected);
+}
+
+void frmMP3ChooseArtist::reject()
+{
+    CancelButton_Click();
+}
+
+void frmMP3ChooseArtist::lbArtists_DblClick()
+{
+    OKButton_Click();
+}
+
+void frmMP3ChooseArtist::lbArtists_KeyPress(int keyAscii)
+{
+    if (keyAscii == 13 && ChosenArtistId())
+        OKButton_Click();
+}
+
+bool frmMP3ChooseArtist::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lbArtists && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            lbArtists_KeyPress(13);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace alv

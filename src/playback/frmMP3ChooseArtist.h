@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/ui/SingleInstance.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace alv {
+
+// The first window of the music-file catalog: every artist of the collection
+// (gArtistIDs holds their ids in the same order), to pick one or create one.
+// Continue opens the album chooser over it; the window stays open when a later
+// step was cancelled and closes when the catalog was finished. Opened with
+// gAlbumFromPlayList set, it chooses the artist of an album made from the
+// current play list instead. A new window for every use.
+class frmMP3ChooseArtist : public QDialog, public SingleInstance<frmMP3ChooseArtist> {
+    Q_OBJECT
+
+public:
+    QLabel* lblInstructions = nullptr;
+    QLabel* lblSelect = nullptr;
+    QListWidget* lbArtists = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* cmdCreateArtist = nullptr;
+
+    // The chosen artist's id and list text; none while no entry is selected.
+    std::optional<qint32> ChosenArtistId() const;
+    QString ChosenArtistText() const;
+
+public slots:
+    void OKButton_Click();
+    void CancelButton_Click();
+    void cmdCreateArtist_Click();
+    void lbArtists_DblClick();
+    void lbArtists_KeyPress(int keyAscii);
+
+public:
+    // Escape and the close box cancel.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class SingleInstance<frmMP3ChooseArtist>;
+    explicit frmMP3ChooseArtist(QWidget* parent = nullptr);
+    void Form_Load();
+    void AlbumFromPlayList();
+
+    bool mFromPlayList = false;
+};
+
+} // namespace alv
