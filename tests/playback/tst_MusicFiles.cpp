@@ -1,6 +1,7 @@
 #include "playback/MusicFiles.h"
 
 #include "support/FakeSeams.h"
+#include "support/MusicFixtures.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
@@ -52,33 +53,21 @@ namespace {
 
 const QString kDefault = QStringLiteral("default tip");
 
-// A 30-byte tag field: the bytes as given, padded with NULs.
-QByteArray Field(const QByteArray& bytes)
-{
-    return bytes.leftJustified(30, '\0', true);
-}
-
 // Some audio-like bytes followed by a 128-byte ID3v1 trailer.
 QByteArray Mp3WithTag(const QByteArray& title, const QByteArray& artist)
 {
-    QByteArray tag = "TAG" + Field(title) + Field(artist) + Field("Album") + "1999" + Field("comment");
-    tag.append('\x0c');
-    return QByteArray(400, '\xff') + tag;
-}
-
-// A 128-byte trailer from raw fields; the comment is all 30 bytes as given.
-QByteArray Trailer(const QByteArray& title, const QByteArray& artist, const QByteArray& album,
-    const QByteArray& year, const QByteArray& comment, const QByteArray& marker = "TAG")
-{
-    return marker + Field(title) + Field(artist) + Field(album) + year.leftJustified(4, '\0', true)
-        + Field(comment) + '\x0c';
+    return test::Mp3Bytes({ .frames = 0,
+        .size = 528,
+        .trailer = test::Id3v1Trailer(title, artist, "Album", "1999", "comment") });
 }
 
 // A file of `size` bytes ending in `trailer`.
 QByteArray EndingIn(const QByteArray& trailer, qsizetype size = 400)
 {
-    return QByteArray(size - trailer.size(), '\xff') + trailer;
+    return test::Mp3Bytes({ .frames = 0, .size = size, .trailer = trailer });
 }
+
+using test::Id3v1Trailer;
 
 const QStringList kUntouched = { "a?", "t?", "y?", "al?", "c?", "n?" };
 
@@ -90,27 +79,9 @@ QStringList ReadCatalogTag(const QString& path)
     return out;
 }
 
-// `count` MPEG-1 Layer III frames at 44.1 kHz with bitrate index `index`,
-// then zeros up to `size` bytes. A Xing header in the first frame, when asked.
 QByteArray Mp3Frames(int index, qsizetype size, int count = 3, int xingFrames = 0)
 {
-    static const int kKbps[] = { 0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320 };
-    const int length = index == 0 ? 417 : 144000 * kKbps[index] / 44100;
-    QByteArray frame(length, '\0');
-    frame[0] = '\xff';
-    frame[1] = '\xfb';
-    frame[2] = static_cast<char>(index << 4);
-    frame[3] = '\x44';
-    QByteArray bytes;
-    for (int i = 0; i < count; ++i)
-        bytes += frame;
-    if (xingFrames > 0) {
-        bytes.replace(36, 12,
-            QByteArray("Xing\0\0\0\x03", 8)
-                + QByteArray::fromHex(QByteArray::number(xingFrames, 16).rightJustified(8, '0')));
-        bytes.replace(48, 4, QByteArray::fromHex(QByteArray::number(size, 16).rightJustified(8, '0')));
-    }
-    return bytes.leftJustified(size, '\0');
+    return test::Mp3Bytes({ .bitrateIndex = index, .frames = count, .size = size, .xingFrames = xingFrames });
 }
 
 } // namespace
@@ -184,29 +155,29 @@ void tst_MusicFiles::catalogReadsTheTag_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("read"); // artist, title, year, album, credits, notes
 
-    const QByteArray plain = Trailer("Song", "Band", "Album", "1999", "Nice");
+    const QByteArray plain = Id3v1Trailer("Song", "Band", "Album", "1999", "Nice");
     const QStringList plainRead
         = { "Band", "Song", "1999", "Album", "Song - Band", "Year=1999\r\nAlbum=Album\r\nNice" };
     QTest::newRow("130 bytes") << EndingIn(plain, 130) << kUntouched;
     QTest::newRow("131 bytes") << EndingIn(plain, 131) << plainRead;
     QTest::newRow("marker in lower case")
-        << EndingIn(Trailer("Song", "Band", "Album", "1999", "Nice", "tag")) << kUntouched;
+        << EndingIn(Id3v1Trailer("Song", "Band", "Album", "1999", "Nice", "tag")) << kUntouched;
     QTest::newRow("quotes, NUL padding and blanks")
-        << EndingIn(
-               Trailer(QByteArray(" Say \"Hi\" ") + '\0' + "old", "The \"B\"", "  Al  ", " 99 ", "  two  "))
+        << EndingIn(Id3v1Trailer(
+               QByteArray(" Say \"Hi\" ") + '\0' + "old", "The \"B\"", "  Al  ", " 99 ", "  two  "))
         << QStringList { "The 'B'", "Say 'Hi'", "99", "Al", "Say 'Hi' - The 'B'", "Album=Al\r\n  two" };
-    QTest::newRow("blank year, album only") << EndingIn(Trailer("Song", "", "Album", "    ", ""))
+    QTest::newRow("blank year, album only") << EndingIn(Id3v1Trailer("Song", "", "Album", "    ", ""))
                                             << QStringList { "", "Song", "", "Album", "c?", "Album=Album" };
     QTest::newRow("tabs are not blanks")
-        << EndingIn(Trailer("\tSong", "Band", "", QByteArray(4, '\0'), " \t "))
+        << EndingIn(Id3v1Trailer("\tSong", "Band", "", QByteArray(4, '\0'), " \t "))
         << QStringList { "Band", "\tSong", "", "", "c?", "" };
     QTest::newRow("ID3v1.1 track number after the comment")
-        << EndingIn(Trailer("", "Band", "", "0000", QByteArray("Nice").leftJustified(29, '\0') + '\x05'))
+        << EndingIn(Id3v1Trailer("", "Band", "", "0000", QByteArray("Nice").leftJustified(29, '\0') + '\x05'))
         << QStringList { "Band", "", "0000", "", "c?", "Year=0000\r\nNice" };
-    QTest::newRow("year 199x") << EndingIn(Trailer("", "", "", "199x", ""))
+    QTest::newRow("year 199x") << EndingIn(Id3v1Trailer("", "", "", "199x", ""))
                                << QStringList { "", "", "199x", "", "c?", "Year=199x" };
     QTest::newRow("Windows-1252, in a comment too")
-        << EndingIn(Trailer("\x80uro", "Caf\xe9", "", "", "\x93Hi\x94 \x80"))
+        << EndingIn(Id3v1Trailer("\x80uro", "Caf\xe9", "", "", "\x93Hi\x94 \x80"))
         << QStringList { QStringLiteral(u"Café"), QStringLiteral(u"€uro"), "", "",
                QStringLiteral(u"€uro - Café"), QStringLiteral(u"“Hi” €") };
 }
