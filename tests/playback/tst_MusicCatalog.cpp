@@ -2,11 +2,11 @@
 
 #include "playback/MusicFiles.h"
 #include "support/FakeSeams.h"
+#include "support/MusicFixtures.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,7 +33,7 @@ private slots:
 private:
     QString File(const QString& name) const { return QDir(mDir.path()).filePath(name); }
     // An MP3 of frames at a bitrate index, padded with zeros to `size`, ending in `trailer`.
-    QString WriteMp3(const QString& name, int bitrateIndex, qint64 size, const QByteArray& trailer = {});
+    QString Mp3(const QString& name, int bitrateIndex, qsizetype size, const QByteArray& trailer = {}) const;
     static QStringList Tracks(test::TestCollection& c, int album);
 
     QTemporaryDir mDir;
@@ -41,16 +41,10 @@ private:
 
 namespace {
 
-// A 30-byte tag field padded with NULs.
-QByteArray Field(const QByteArray& bytes)
-{
-    return bytes.leftJustified(30, '\0', true);
-}
-
 QByteArray Id3v1(
     const QByteArray& title, const QByteArray& artist, const QByteArray& album, const QByteArray& year)
 {
-    return "TAG" + Field(title) + Field(artist) + Field(album) + year + Field("a comment") + '\x0c';
+    return test::Id3v1Trailer(title, artist, album, year, "a comment");
 }
 
 } // namespace
@@ -62,23 +56,15 @@ void tst_MusicCatalog::initTestCase()
     QVERIFY(QDir(mDir.path()).mkpath(QStringLiteral("x.wma rips")));
 }
 
-QString tst_MusicCatalog::WriteMp3(
-    const QString& name, int bitrateIndex, qint64 size, const QByteArray& trailer)
+QString tst_MusicCatalog::Mp3(
+    const QString& name, int bitrateIndex, qsizetype size, const QByteArray& trailer) const
 {
-    static const int kbps[] = { 0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320 };
-    const int frameSize = 144000 * kbps[bitrateIndex] / 44100;
-    QByteArray frame(frameSize, '\0');
-    frame[0] = char(0xFF);
-    frame[1] = char(0xFB);
-    frame[2] = char(bitrateIndex << 4);
-    QByteArray bytes = frame.repeated(4);
     const QString path = File(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-        || !file.resize(size - trailer.size()))
-        return {};
-    file.seek(size - trailer.size());
-    file.write(trailer);
+    test::Mp3Fixture mp3;
+    mp3.bitrateIndex = bitrateIndex;
+    mp3.size = size;
+    mp3.trailer = trailer;
+    test::WriteMp3(path, mp3);
     return path;
 }
 
@@ -124,8 +110,7 @@ void tst_MusicCatalog::tracksTakeTheFileTagsAndTime()
     const int artist = c.AddArtist(QStringLiteral("Band"));
     const int album = c.AddAlbum(artist, QStringLiteral("Album"));
     const QString tagged
-        = WriteMp3(QStringLiteral("tagged.mp3"), 9, 40000, Id3v1("Song", "Singer", "Record", "1999"));
-    QVERIFY(!tagged.isEmpty());
+        = Mp3(QStringLiteral("tagged.mp3"), 9, 40000, Id3v1("Song", "Singer", "Record", "1999"));
     QString artistTag, title, year, label, credits, notes;
     ReadID3v1Tag(tagged, artistTag, title, year, label, credits, notes);
     QCOMPARE(title, QStringLiteral("Song"));
@@ -184,8 +169,7 @@ void tst_MusicCatalog::kindComesFromTheSuffix()
     test::TestCollection c;
     const int artist = c.AddArtist(QStringLiteral("Band"));
     const int album = c.AddAlbum(artist, QStringLiteral("Album"));
-    const QString path = WriteMp3(name, 9, 40000, Id3v1("Tagged", "", "", "    "));
-    QVERIFY(!path.isEmpty());
+    const QString path = Mp3(name, 9, 40000, Id3v1("Tagged", "", "", "    "));
     QVERIFY(!CatalogMusicFiles(c.Db(), { album, {}, artist }, { path }, false).error);
     QCOMPARE(test::RowTexts(c.Db(),
                  QStringLiteral("SELECT Title, Duration FROM tblTracks WHERE AlbumID = %1").arg(album)),
@@ -219,8 +203,7 @@ void tst_MusicCatalog::totalAddsToTheStoredOne()
     c.Run(QStringLiteral("UPDATE tblAlbums SET Total_Playing_Time = ? WHERE AlbumID = ?"), { stored, album });
     // 2,400,000 bytes at 32 kbit/s last 600 s.
     const QString path
-        = timed ? WriteMp3(QStringLiteral("long.mp3"), 1, 2400000) : File(QStringLiteral("untimed.wav"));
-    QVERIFY(!path.isEmpty());
+        = timed ? Mp3(QStringLiteral("long.mp3"), 1, 2400000) : File(QStringLiteral("untimed.wav"));
 
     const MusicCatalogOutcome outcome = CatalogMusicFiles(c.Db(), { album, {}, artist }, { path }, false);
     QVERIFY(!outcome.error);
