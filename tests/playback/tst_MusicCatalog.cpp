@@ -23,6 +23,7 @@ private slots:
     void tracksTakeTheFileTagsAndTime();
     void kindComesFromTheSuffix_data();
     void kindComesFromTheSuffix();
+    void wmaTimeComesWithItsTags();
     void totalAddsToTheStoredOne_data();
     void totalAddsToTheStoredOne();
     void noFilesLeaveTheAlbumAlone();
@@ -175,6 +176,33 @@ void tst_MusicCatalog::kindComesFromTheSuffix()
                  QStringLiteral("SELECT Title, Duration FROM tblTracks WHERE AlbumID = %1").arg(album)),
         QStringList { expected });
     QVERIFY(seams.prompter.messages.isEmpty());
+}
+
+void tst_MusicCatalog::wmaTimeComesWithItsTags()
+{
+    test::TestCollection c;
+    const int artist = c.AddArtist(QStringLiteral("Band"));
+    const int album = c.AddAlbum(artist, QStringLiteral("Album"));
+    test::WmaFixture wma;
+    wma.title = QStringLiteral("Windows Song");
+    wma.author = QStringLiteral("Singer");
+    wma.attributes = { { QStringLiteral("WM/AlbumTitle"), QStringLiteral("Record") } };
+    wma.lengthMs = 183000;
+    wma.size = 4000;
+    const QString path = File(QStringLiteral("Track.WMA"));
+    test::WriteWma(path, wma);
+
+    QVERIFY(!CatalogMusicFiles(c.Db(), { album, {}, artist }, { path }, false).error);
+    QVERIFY(!CatalogMusicFiles(c.Db(), { album, {}, artist }, { path }, true).error);
+    QCOMPARE(
+        test::RowTexts(c.Db(),
+            QStringLiteral("SELECT Title, ArtistFullName, Label, Duration FROM tblTracks WHERE AlbumID = %1 "
+                           "ORDER BY TrackID")
+                .arg(album)),
+        (QStringList { QStringLiteral("Windows Song|Singer|Record|3:03"), QStringLiteral("Track|||") }));
+    QCOMPARE(c.Value(QStringLiteral("SELECT Total_Playing_Time FROM tblAlbums WHERE AlbumID = ?"), { album })
+                 .toString(),
+        QStringLiteral("3:03"));
 }
 
 void tst_MusicCatalog::totalAddsToTheStoredOne_data()
