@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace alv {
 
@@ -258,9 +259,13 @@ std::optional<int> TrackSecondsFromMcdi(const QString& mcdi, qint64 track)
     bool endRead = false;
     const qint64 start = pieces.at(track).toLongLong(&startRead, 16);
     const qint64 end = pieces.at(track + 1).toLongLong(&endRead, 16);
-    if (!startRead || !endRead || end < start)
+    if (!startRead || !endRead || start < 0 || end < start)
         return std::nullopt;
-    return static_cast<int>(std::nearbyint(static_cast<float>(end - start) / kCdFramesPerSecond));
+    const float seconds = std::nearbyint(static_cast<float>(end - start) / kCdFramesPerSecond);
+    // No track runs anywhere near that long: the table is not one.
+    if (seconds >= static_cast<float>(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return static_cast<int>(seconds);
 }
 
 } // namespace

@@ -268,6 +268,9 @@ void tst_MusicFiles::wmaTags_data()
     QTest::newRow("MCDI without the track: header length")
         << WmaFixture { "", "", mcdi + QList<WmaAttribute> { { "WM/TrackNumber", 3u } }, 3500 }
         << QStringList { "", "", "", "", "c?", "0:04", "4", "" };
+    QTest::newRow("MCDI track longer than any time: header length") << WmaFixture {
+        "", "", { { "WM/MCDI", QStringLiteral("1+0+7FFFFFFFFFFFFFFF") }, { "WM/TrackNumber", 1u } }, 3500
+    } << QStringList { "", "", "", "", "c?", "0:04", "4", "" };
     QTest::newRow("malformed MCDI: header length")
         << WmaFixture { "", "", { { "WM/MCDI", QStringLiteral("2+x+y+z") }, { "WM/TrackNumber", 1u } }, 3500 }
         << QStringList { "", "", "", "", "c?", "0:04", "4", "" };
