@@ -1,6 +1,6 @@
-// The readers of music files: the ID3v1 trailer and the MP3 playing time, on
-// whatever bytes a file holds (TagLib reads the file itself, so each input is
-// written to one scratch file first).
+// The readers of music files: the ID3v1 trailer, the MP3 playing time and the
+// WMA header's tags and time, on whatever bytes a file holds (TagLib reads the
+// file itself, so each input is written to scratch ".mp3" and ".wma" files).
 
 #include "playback/MusicFiles.h"
 
@@ -11,20 +11,38 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace {
+
+QString ScratchFile(const QString& suffix, const std::uint8_t* data, std::size_t size)
 {
-    static const QString path
-        = QDir::temp().filePath(QStringLiteral("fuzz_music_file-%1.mp3").arg(QCoreApplication::applicationPid()));
+    const QString path = QDir::temp().filePath(
+        QStringLiteral("fuzz_music_file-%1%2").arg(QCoreApplication::applicationPid()).arg(suffix));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return 0;
+        return {};
     file.write(reinterpret_cast<const char*>(data), qint64(size));
-    file.close();
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QString mp3 = ScratchFile(QStringLiteral(".mp3"), data, size);
+    const QString wma = ScratchFile(QStringLiteral(".wma"), data, size);
+    if (mp3.isEmpty() || wma.isEmpty())
+        return 0;
 
     QString artist, title, year, album, notes, credits;
-    alv::ReadID3v1Tag(path, artist, title, year, album, notes, credits);
-    const alv::Mp3Duration duration = alv::GetMP3Duration(path);
+    alv::ReadID3v1Tag(mp3, artist, title, year, album, notes, credits);
+    const alv::Mp3Duration duration = alv::GetMP3Duration(mp3);
     if (duration.seconds < 0)
+        __builtin_trap();
+
+    QString durationText;
+    int seconds = 0;
+    alv::ReadWMATags(wma, artist, title, year, album, credits, durationText, seconds, notes);
+    if (seconds < 0 || (durationText.isEmpty() && seconds != 0))
         __builtin_trap();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <taglib/asffile.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2framefactory.h>
 #include <taglib/mpegfile.h>
@@ -15,6 +16,8 @@
 #include <taglib/tbytevectorstream.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 
 namespace alv {
 
@@ -206,8 +209,104 @@ constexpr int kAssumedKbps = 128;
 
 } // namespace
 
-void ReadWMATags(const QString&, QString&, QString&, QString&, QString&, QString&, QString&, int&, QString&)
+namespace {
+
+// Shorter files are taken to hold no header worth cataloging.
+constexpr qint64 kShortestWma = 1000;
+constexpr int kCdFramesPerSecond = 75;
+
+QString DurationText(qint64 seconds)
 {
+    return QString::number(seconds / 60) + u':' + QString::number(seconds % 60).rightJustified(2, u'0');
+}
+
+// An attribute's value as text: strings as stored, numbers in decimal, and
+// byte arrays as the UTF-16LE text that Windows Media stores in them.
+QString AttributeText(const TagLib::ASF::Tag& tag, const char* name)
+{
+    const TagLib::ASF::AttributeList values = tag.attribute(name);
+    if (values.isEmpty())
+        return {};
+    const TagLib::ASF::Attribute& value = values.front();
+    switch (value.type()) {
+    case TagLib::ASF::Attribute::UnicodeType:
+        return ToQString(value.toString());
+    case TagLib::ASF::Attribute::BytesType: {
+        const TagLib::ByteVector bytes = value.toByteVector();
+        return StripAtNull(
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data()), qsizetype(bytes.size() / 2)));
+    }
+    case TagLib::ASF::Attribute::DWordType:
+        return QString::number(value.toUInt());
+    case TagLib::ASF::Attribute::QWordType:
+        return QString::number(value.toULongLong());
+    case TagLib::ASF::Attribute::WordType:
+        return QString::number(value.toUShort());
+    default:
+        return {};
+    }
+}
+
+// Track n's length in whole seconds from the disc's table of contents
+// ("count+start1+...+startN+leadout" in hexadecimal frames), or none when the
+// table lacks the track or does not read as one.
+std::optional<int> TrackSecondsFromMcdi(const QString& mcdi, qint64 track)
+{
+    const QStringList pieces = mcdi.split(u'+');
+    if (track < 1 || track + 1 >= pieces.size())
+        return std::nullopt;
+    bool startRead = false;
+    bool endRead = false;
+    const qint64 start = pieces.at(track).toLongLong(&startRead, 16);
+    const qint64 end = pieces.at(track + 1).toLongLong(&endRead, 16);
+    if (!startRead || !endRead || start < 0 || end < start)
+        return std::nullopt;
+    const float seconds = std::nearbyint(static_cast<float>(end - start) / kCdFramesPerSecond);
+    // No track runs anywhere near that long: the table is not one.
+    if (seconds >= static_cast<float>(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return static_cast<int>(seconds);
+}
+
+} // namespace
+
+void ReadWMATags(const QString& path, QString& artist, QString& title, QString& year, QString& album,
+    QString& credits, QString& durationText, int& durationSeconds, QString& notes)
+{
+    const QFileInfo info(path);
+    // TagLib would wait forever on a FIFO, so only regular files are opened.
+    if (!AboveBlank(TrimBlanks(path)) || info.isHidden() || !info.isFile() || info.size() <= kShortestWma)
+        return;
+    TagLib::ASF::File wma(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Fast);
+    const TagLib::ASF::Tag* tag = wma.tag();
+    if (!wma.isValid() || !tag)
+        return;
+
+    title = ToQString(tag->title()).replace(u'"', u'\'');
+    artist = ToQString(tag->artist()).replace(u'"', u'\'');
+    album = AttributeText(*tag, "WM/AlbumTitle").replace(u'"', u'\'');
+    year = AttributeText(*tag, "WM/Year");
+
+    const qint64 track = AttributeText(*tag, "WM/TrackNumber").toLongLong();
+    std::optional<int> seconds = TrackSecondsFromMcdi(AttributeText(*tag, "WM/MCDI"), track);
+    if (!seconds && wma.audioProperties() && wma.audioProperties()->lengthInMilliseconds() > 0)
+        seconds = static_cast<int>(DivideHalfEven(wma.audioProperties()->lengthInMilliseconds(), 1000));
+    if (seconds) {
+        durationText = DurationText(*seconds);
+        durationSeconds = *seconds;
+    } else {
+        durationText.clear();
+        durationSeconds = 0;
+    }
+
+    QString text;
+    if (AboveZero(year))
+        text = QStringLiteral("Year=") + year;
+    if (AboveBlank(album))
+        text = AddLine(text, QStringLiteral("Album=") + album);
+    notes = TrimBlanks(text);
+    if (AboveBlank(title) && AboveBlank(artist))
+        credits = title + QStringLiteral(" - ") + artist;
 }
 
 Mp3Duration GetMP3Duration(const QString& path)
@@ -236,8 +335,7 @@ Mp3Duration GetMP3Duration(const QString& path)
         const int kbps = properties && properties->bitrate() > 0 ? properties->bitrate() : kAssumedKbps;
         seconds = DivideHalfEven(info.size() * 8, qint64(kbps) * 1000);
     }
-    return { QString::number(seconds / 60) + u':' + QString::number(seconds % 60).rightJustified(2, u'0'),
-        static_cast<int>(seconds) };
+    return { DurationText(seconds), static_cast<int>(seconds) };
 }
 
 QString MusicFileTooltip(const QString& path, const QString& defaultTip)

@@ -33,10 +33,11 @@ void ReadID3v1Tag(const QString& path, QString& artist, QString& title, QString&
     QString& credits, QString& notes);
 
 // Catalogs a WMA file's tags: title and author, "WM/AlbumTitle", "WM/Year" as
-// stored, credits and notes as for an MP3 file, and the playing time of its
-// track from "WM/MCDI" (else the header's length; "" and 0 when unknown).
-// Leaves every out-parameter as it was when the path is blank, the file is
-// missing, hidden, not a regular file or 1000 bytes or shorter.
+// stored, credits and notes as for an MP3 file (no comment line), and the
+// playing time of track "WM/TrackNumber" from the disc's table of contents in
+// "WM/MCDI" (else the header's length; "" and 0 when unknown). Leaves every
+// out-parameter as it was when the path is blank, the file is missing, hidden,
+// not a regular file, 1000 bytes or shorter, or not an ASF file.
 void ReadWMATags(const QString& path, QString& artist, QString& title, QString& year, QString& album,
     QString& credits, QString& durationText, int& durationSeconds, QString& notes);
 

@@ -27,7 +27,10 @@ public:
     QPushButton* cmdAddFiles = nullptr;
     QPushButton* cmdRemoveFile = nullptr;
     QLabel* Label1 = nullptr;
+    // The check box's long caption is a word-wrapped label beside it that
+    // toggles it when clicked.
     QCheckBox* cbFileNamesAsTitle = nullptr;
+    QLabel* lblFileNamesAsTitle = nullptr;
 
     // The album the files go into; sets the caption.
     void SetTarget(const MusicCatalogTarget& target);
@@ -40,9 +43,26 @@ public:
     // item last; the label stays empty and both buttons enabled.
     void AddFolderFiles(const QStringList& paths);
 
+    // Esc answers like Cancel.
+    void reject() override;
+
+protected:
+    // Refuses to close while files are listed that were neither cataloged nor given up.
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     friend class SingleInstance<frmMP3FileCatalog>;
     explicit frmMP3FileCatalog(QWidget* parent = nullptr);
+
+    void cmdCatalog_Click();
+    void CancelButton_Click();
+    void cmdRemoveFile_Click();
+    void lbFiles_Click();
+    // Adds files at their sorted places, keeping the blank item last.
+    void AddFiles(const QStringList& paths);
+    void ShowListState(bool hasFiles, const QString& label);
+    bool HasNoFile() const;
 
     MusicCatalogTarget mTarget;
 };

@@ -19,6 +19,7 @@
 using namespace alv;
 
 Q_DECLARE_METATYPE(alv::MsgIcon)
+Q_DECLARE_METATYPE(alv::test::WmaFixture)
 
 // A music file's tag names (read safely from any kind of file) and playing it
 // through the desktop only when it is a regular music file.
@@ -35,6 +36,8 @@ private slots:
     void catalogReadsTheTag_data();
     void catalogReadsTheTag();
     void catalogSkipsFilesItCannotRead();
+    void wmaTags_data();
+    void wmaTags();
     void mp3Duration_data();
     void mp3Duration();
     void mp3DurationReportsUnreadableFiles();
@@ -76,6 +79,18 @@ QStringList ReadCatalogTag(const QString& path)
 {
     QStringList out = kUntouched;
     ReadID3v1Tag(path, out[0], out[1], out[2], out[3], out[4], out[5]);
+    return out;
+}
+
+const QStringList kWmaUntouched = { "a?", "t?", "y?", "al?", "c?", "d?", "-1", "n?" };
+
+// Artist, title, year, album, credits, time as text, seconds and notes after reading.
+QStringList ReadWma(const QString& path)
+{
+    QStringList out = kWmaUntouched;
+    int seconds = -1;
+    ReadWMATags(path, out[0], out[1], out[2], out[3], out[4], out[5], seconds, out[7]);
+    out[6] = QString::number(seconds);
     return out;
 }
 
@@ -136,7 +151,7 @@ void tst_MusicFiles::fifoIsNotOpened()
     std::future<bool> read = done->get_future();
     std::thread([done, path = File("pipe.mp3")] {
         done->set_value(!ReadId3v1Names(path) && MusicFileTooltip(path, kDefault) == kDefault
-            && ReadCatalogTag(path) == kUntouched);
+            && ReadCatalogTag(path) == kUntouched && ReadWma(path) == kWmaUntouched);
     }).detach();
     QVERIFY2(read.wait_for(std::chrono::seconds(10)) == std::future_status::ready, "reading a FIFO blocked");
     QVERIFY(read.get());
@@ -194,10 +209,81 @@ void tst_MusicFiles::catalogReadsTheTag()
 void tst_MusicFiles::catalogSkipsFilesItCannotRead()
 {
     test::WriteBytes(File(".hidden.mp3"), Mp3WithTag("Song", "Band"));
+    const test::WmaFixture wma { .title = "Song", .author = "Band" };
+    test::WriteWma(File("song.wma"), wma);
+    test::WriteWma(File(".hidden.wma"), wma);
+    test::WriteBytes(File("not-asf.wma"), QByteArray(1500, '\0'));
     QCOMPARE(ReadCatalogTag(File("tagged.mp3")).at(4), QStringLiteral(u"Café del Mar - €uro Band"));
-    for (const QString& path :
-        { File(".hidden.mp3"), File("gone.mp3"), File("folder.mp3"), QStringLiteral("  "), QString() })
+    QCOMPARE(ReadWma(File("song.wma")).at(4), QStringLiteral("Song - Band"));
+    for (const QString& path : { File(".hidden.mp3"), File(".hidden.wma"), File("not-asf.wma"),
+             File("gone.mp3"), File("folder.mp3"), QStringLiteral("  "), QString() }) {
         QCOMPARE(ReadCatalogTag(path), kUntouched);
+        QCOMPARE(ReadWma(path), kWmaUntouched);
+    }
+}
+
+void tst_MusicFiles::wmaTags_data()
+{
+    using test::WmaAttribute;
+    using test::WmaFixture;
+    using test::WmaMcdi;
+    QTest::addColumn<WmaFixture>("wma");
+    QTest::addColumn<QStringList>("read"); // artist, title, year, album, credits, time, seconds, notes
+
+    // Track 1 runs 4,613 frames: 61.5 s.
+    const QList<WmaAttribute> tagged = { { "WM/AlbumTitle", QStringLiteral(u"Café \"Live\"") },
+        { "WM/MCDI", WmaMcdi({ 150, 4763, 9000 }, 12000) }, { "WM/TrackNumber", 1u },
+        { "WM/Year", QStringLiteral("1999") } };
+    const QStringList taggedRead = { QStringLiteral(u"Björk"), "Say 'Hi'", "1999",
+        QStringLiteral(u"Café 'Live'"), QStringLiteral(u"Say 'Hi' - Björk"), "1:02", "62",
+        QStringLiteral(u"Year=1999\r\nAlbum=Café 'Live'") };
+    const QString sayHi = QStringLiteral("Say \"Hi\"");
+    const QString bjork = QStringLiteral(u"Björk");
+    QTest::newRow("1000 bytes") << WmaFixture { sayHi, bjork, tagged, 0, 1000 } << kWmaUntouched;
+    QTest::newRow("1001 bytes, MCDI track 1") << WmaFixture { sayHi, bjork, tagged, 0, 1001 } << taggedRead;
+
+    QList<quint32> starts;
+    for (quint32 track = 0; track < 16; ++track)
+        starts.append(150 + 1000 * track);
+    QTest::newRow("16-track disc, track 16") << WmaFixture { "Last", "",
+        { { "WM/MCDI", WmaMcdi(starts, 15150 + 75 * 300) }, { "WM/TrackNumber", 16u } } }
+                                             << QStringList { "", "Last", "", "", "c?", "5:00", "300", "" };
+    QTest::newRow("track number and MCDI as text") << WmaFixture { "", "",
+        { { "WM/MCDI", QStringLiteral("3+0+4B0+960+E10") }, { "WM/TrackNumber", QStringLiteral("2") } } }
+                                                   << QStringList { "", "", "", "", "c?", "0:16", "16", "" };
+    QTest::newRow("year stored before the album, kept as stored") << WmaFixture {
+        "", "", { { "WM/Year", QStringLiteral("1999 ") }, { "WM/AlbumTitle", QStringLiteral("Al") } }
+    } << QStringList { "", "", "1999 ", "Al", "c?", "", "0", "Year=1999 \r\nAlbum=Al" };
+
+    const QList<WmaAttribute> mcdi = { { "WM/MCDI", WmaMcdi({ 150, 4763 }, 9000) } };
+    QTest::newRow("no MCDI: header length, half to even")
+        << WmaFixture { "", "", {}, 2500 } << QStringList { "", "", "", "", "c?", "0:02", "2", "" };
+    QTest::newRow("no MCDI, no header length")
+        << WmaFixture { "", "", {}, 0 } << QStringList { "", "", "", "", "c?", "", "0", "" };
+    QTest::newRow("no track number: header length")
+        << WmaFixture { "", "", mcdi, 3500 } << QStringList { "", "", "", "", "c?", "0:04", "4", "" };
+    QTest::newRow("track 0: header length")
+        << WmaFixture { "", "", mcdi + QList<WmaAttribute> { { "WM/TrackNumber", 0u } }, 3500 }
+        << QStringList { "", "", "", "", "c?", "0:04", "4", "" };
+    QTest::newRow("MCDI without the track: header length")
+        << WmaFixture { "", "", mcdi + QList<WmaAttribute> { { "WM/TrackNumber", 3u } }, 3500 }
+        << QStringList { "", "", "", "", "c?", "0:04", "4", "" };
+    QTest::newRow("MCDI track longer than any time: header length") << WmaFixture {
+        "", "", { { "WM/MCDI", QStringLiteral("1+0+7FFFFFFFFFFFFFFF") }, { "WM/TrackNumber", 1u } }, 3500
+    } << QStringList { "", "", "", "", "c?", "0:04", "4", "" };
+    QTest::newRow("malformed MCDI: header length")
+        << WmaFixture { "", "", { { "WM/MCDI", QStringLiteral("2+x+y+z") }, { "WM/TrackNumber", 1u } }, 3500 }
+        << QStringList { "", "", "", "", "c?", "0:04", "4", "" };
+}
+
+void tst_MusicFiles::wmaTags()
+{
+    QFETCH(test::WmaFixture, wma);
+    QFETCH(QStringList, read);
+    const QString path = File("catalog.wma");
+    test::WriteWma(path, wma);
+    QCOMPARE(QFileInfo(path).size(), wma.size);
+    QCOMPARE(ReadWma(path), read);
 }
 
 void tst_MusicFiles::mp3Duration_data()
@@ -213,6 +299,14 @@ void tst_MusicFiles::mp3Duration_data()
     QTest::newRow("3.5 s, half to even") << "a.mp3" << Mp3Frames(9, 56000) << "0:04" << 4;
     QTest::newRow("free format: 128 kbit/s") << "a.mp3" << Mp3Frames(0, 40000) << "0:02" << 2;
     QTest::newRow("no frame: 128 kbit/s") << "a.mp3" << QByteArray(56000, '\0') << "0:04" << 4;
+    QTest::newRow("false sync in an ID3v2 tag")
+        << "a.mp3"
+        << test::Mp3Bytes({ .bitrateIndex = 9, .size = 48000, .prefix = test::Id3v2WithFalseSync(1000, 5) })
+        << "0:03" << 3;
+    QTest::newRow("MPEG-2.5 at 64 kbit/s")
+        << "a.mp3"
+        << test::Mp3Bytes({ .bitrateIndex = 8, .version = test::MpegVersion::Mpeg25, .size = 40000 })
+        << "0:05" << 5;
     QTest::newRow("short file") << "a.mp3" << Mp3Frames(9, 2000) << "0:00" << 0;
     // 1,148 frames of 1,152 samples at 44.1 kHz are 29.99 s.
     QTest::newRow("VBR header") << "a.mp3" << Mp3Frames(9, 4000000, 3, 1148) << "0:30" << 30;

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "playback/DirChoose.h"
+#include "playback/DragListBox.h"
 #include "playback/frmMP3FileCatalog.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
@@ -300,10 +301,15 @@ void tst_frmDirChoose::catalogShowsTheCatalogWindowThenCloses()
 
     QString shown;
     bool modalOverChooser = false;
+    int listed = -1;
     if (catalogShown) {
         test::WhenModal([&](QWidget* modal) {
             shown = modal->objectName();
             modalOverChooser = modal->isModal() && modal->parentWidget() == &window;
+            if (auto* catalog = qobject_cast<frmMP3FileCatalog*>(modal)) {
+                listed = catalog->lbFiles->count();
+                catalog->CancelButton->click();
+            }
         });
     }
     window.OKButton->click();
@@ -313,10 +319,12 @@ void tst_frmDirChoose::catalogShowsTheCatalogWindowThenCloses()
     if (catalogShown) {
         QCOMPARE(shown, QStringLiteral("frmMP3FileCatalog"));
         QVERIFY(modalOverChooser);
+        QCOMPARE(listed, files + 1); // the files and the blank item
     }
     QCOMPARE(frmDirChoose::IsLoaded(), !catalogShown);
     QVERIFY(gDB.isOpen());
-    QVERIFY(!gCatalogCancelled);
+    // The catalog window was cancelled; without it the flag is untouched.
+    QCOMPARE(gCatalogCancelled, catalogShown);
     frmMP3FileCatalog::UnloadInstance();
 }
 

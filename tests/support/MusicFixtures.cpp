@@ -1,6 +1,9 @@
 #include "support/MusicFixtures.h"
 
 #include <QFile>
+#include <QUuid>
+
+#include <algorithm>
 
 namespace alv::test {
 
@@ -32,6 +35,96 @@ QByteArray Frame(MpegVersion version, int index)
     frame[2] = static_cast<char>(index << 4);
     frame[3] = '\x44';
     return frame;
+}
+
+template <typename T> QByteArray LittleEndian(T value)
+{
+    QByteArray bytes;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        bytes.append(static_cast<char>((quint64(value) >> (8 * i)) & 0xff));
+    return bytes;
+}
+
+QByteArray Guid(const char* text)
+{
+    return QUuid::fromString(QLatin1String(text)).toRfc4122();
+}
+
+// ASF GUIDs store their first three fields little-endian.
+QByteArray AsfGuid(const char* text)
+{
+    QByteArray bytes = Guid(text);
+    std::reverse(bytes.begin(), bytes.begin() + 4);
+    std::reverse(bytes.begin() + 4, bytes.begin() + 6);
+    std::reverse(bytes.begin() + 6, bytes.begin() + 8);
+    return bytes;
+}
+
+QByteArray AsfObject(const char* guid, const QByteArray& body)
+{
+    return AsfGuid(guid) + LittleEndian(quint64(24 + body.size())) + body;
+}
+
+QByteArray Utf16(const QString& text)
+{
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2) + QByteArray(2, '\0');
+}
+
+QByteArray FileProperties(qint64 lengthMs)
+{
+    QByteArray body = QByteArray(16, '\x11') + LittleEndian(quint64(0)) + LittleEndian(quint64(0))
+        + LittleEndian(quint64(1)) + LittleEndian(quint64(lengthMs * 10000))
+        + LittleEndian(quint64(lengthMs * 10000)) + LittleEndian(quint64(0)) + LittleEndian(quint32(2))
+        + LittleEndian(quint32(3200)) + LittleEndian(quint32(3200)) + LittleEndian(quint32(128000));
+    return AsfObject("{8CABDCA1-A947-11CF-8EE4-00C00C205365}", body);
+}
+
+QByteArray AudioStreamProperties()
+{
+    // WAVEFORMATEX: WMA 2, stereo, 44.1 kHz, 16 kB/s, 16 bits.
+    const QByteArray format = LittleEndian(quint16(0x161)) + LittleEndian(quint16(2))
+        + LittleEndian(quint32(44100)) + LittleEndian(quint32(16000)) + LittleEndian(quint16(3200))
+        + LittleEndian(quint16(16)) + LittleEndian(quint16(0));
+    const QByteArray body = AsfGuid("{F8699E40-5B4D-11CF-A8FD-00805F5C442B}")
+        + AsfGuid("{20FB5700-5B55-11CF-A8FD-00805F5C442B}") + LittleEndian(quint64(0))
+        + LittleEndian(quint32(format.size())) + LittleEndian(quint32(0)) + LittleEndian(quint16(1))
+        + LittleEndian(quint32(0)) + format;
+    return AsfObject("{B7DC0791-A9B7-11CF-8EE6-00C00C205365}", body);
+}
+
+QByteArray ContentDescription(const QString& title, const QString& author)
+{
+    const QByteArray titleBytes = Utf16(title);
+    const QByteArray authorBytes = Utf16(author);
+    QByteArray body = LittleEndian(quint16(titleBytes.size())) + LittleEndian(quint16(authorBytes.size()));
+    body += QByteArray(6, '\0') + titleBytes + authorBytes;
+    return AsfObject("{75B22633-668E-11CF-A6D9-00AA0062CE6C}", body);
+}
+
+QByteArray Descriptor(const WmaAttribute& attribute)
+{
+    quint16 type = 0;
+    QByteArray value;
+    if (const auto* text = std::get_if<QString>(&attribute.value)) {
+        value = Utf16(*text);
+    } else if (const auto* bytes = std::get_if<QByteArray>(&attribute.value)) {
+        type = 1;
+        value = *bytes;
+    } else {
+        type = 3;
+        value = LittleEndian(std::get<quint32>(attribute.value));
+    }
+    const QByteArray name = Utf16(attribute.name);
+    return LittleEndian(quint16(name.size())) + name + LittleEndian(type)
+        + LittleEndian(quint16(value.size())) + value;
+}
+
+QByteArray ExtendedContentDescription(const QList<WmaAttribute>& attributes)
+{
+    QByteArray body = LittleEndian(quint16(attributes.size()));
+    for (const WmaAttribute& attribute : attributes)
+        body += Descriptor(attribute);
+    return AsfObject("{D2D0A440-E307-11D2-97F0-00A0C95EA850}", body);
 }
 
 } // namespace
@@ -78,6 +171,37 @@ QByteArray Id3v2WithFalseSync(int size, int falseIndex)
         = "owner" + QByteArray(1, '\0') + falseFrame.left(4) + QByteArray(4, '\0') + falseFrame.left(4);
     QByteArray frame = "PRIV" + BigEndian32(quint32(data.size())) + QByteArray(2, '\0') + data;
     return header + frame.leftJustified(body, '\0');
+}
+
+QByteArray WmaBytes(const WmaFixture& wma)
+{
+    const QByteArray objects = FileProperties(wma.lengthMs) + AudioStreamProperties()
+        + ContentDescription(wma.title, wma.author) + ExtendedContentDescription(wma.attributes);
+    const QByteArray header = AsfObject("{75B22630-668E-11CF-A6D9-00AA0062CE6C}",
+        LittleEndian(quint32(4)) + QByteArray("\x01\x02", 2) + objects);
+    const qsizetype dataSize = std::max<qsizetype>(50, wma.size - header.size());
+    const QByteArray data = AsfObject("{75B22636-668E-11CF-A6D9-00AA0062CE6C}",
+        QByteArray(16, '\x11') + LittleEndian(quint64(0)) + QByteArray("\x01\x01", 2))
+                                .leftJustified(dataSize, '\0');
+    QByteArray bytes = header + data;
+    bytes.replace(header.size() + 16, 8, LittleEndian(quint64(dataSize)));
+    return bytes;
+}
+
+void WriteWma(const QString& path, const WmaFixture& wma)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(WmaBytes(wma)) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray WmaMcdi(const QList<quint32>& trackStarts, quint32 leadOut)
+{
+    QStringList pieces { QString::number(trackStarts.size(), 16).toUpper() };
+    for (const quint32 start : trackStarts)
+        pieces.append(QString::number(start, 16).toUpper());
+    pieces.append(QString::number(leadOut, 16).toUpper());
+    return Utf16(pieces.join(u'+'));
 }
 
 } // namespace alv::test

@@ -4,7 +4,10 @@
 // that odd tags and headers can be shown exactly.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <variant>
 
 namespace alv::test {
 
@@ -26,9 +29,9 @@ struct Mp3Fixture {
     // MPEG-1 only: a Xing header with this frame count in the first frame.
     int xingFrames = 0;
     // Written before the first frame, e.g. an ID3v2 tag.
-    QByteArray prefix;
+    QByteArray prefix {};
     // The file's last bytes when not empty, e.g. an Id3v1Trailer().
-    QByteArray trailer;
+    QByteArray trailer {};
 };
 
 QByteArray Mp3Bytes(const Mp3Fixture& mp3);
@@ -37,5 +40,31 @@ void WriteMp3(const QString& path, const Mp3Fixture& mp3);
 // An ID3v2.3 tag of `size` bytes whose body holds what looks like the header
 // of an MPEG-1 Layer III frame at bitrate index `falseIndex`.
 QByteArray Id3v2WithFalseSync(int size, int falseIndex);
+
+// An extended content descriptor of an ASF header: text, bytes or a DWORD.
+struct WmaAttribute {
+    QString name;
+    std::variant<QString, QByteArray, quint32> value;
+};
+
+struct WmaFixture {
+    QString title {};
+    QString author {};
+    // Stored in this order.
+    QList<WmaAttribute> attributes {};
+    // The play duration of the file properties (no preroll).
+    qint64 lengthMs = 0;
+    // The whole file's length: the data object is padded with zeros.
+    qsizetype size = 1500;
+};
+
+// A minimal ASF file: a header holding file properties, one audio stream's
+// properties, the content description and the descriptors, then a data object.
+QByteArray WmaBytes(const WmaFixture& wma);
+void WriteWma(const QString& path, const WmaFixture& wma);
+
+// A "WM/MCDI" value as it is stored: UTF-16LE text of the track count, each
+// track's start and the lead-out in frames, in hexadecimal and joined by "+".
+QByteArray WmaMcdi(const QList<quint32>& trackStarts, quint32 leadOut);
 
 } // namespace alv::test
