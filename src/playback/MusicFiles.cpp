@@ -1,6 +1,7 @@
 #include "playback/MusicFiles.h"
 
 #include "app/Procedures.h"
+#include "lookup/TocText.h"
 #include "platform/ui/Seams.h"
 
 #include <QByteArrayView>
@@ -214,11 +215,6 @@ namespace {
 // Shorter files are taken to hold no header worth cataloging.
 constexpr qint64 kShortestWma = 1000;
 constexpr int kCdFramesPerSecond = 75;
-
-QString DurationText(qint64 seconds)
-{
-    return QString::number(seconds / 60) + u':' + QString::number(seconds % 60).rightJustified(2, u'0');
-}
 
 // An attribute's value as text: strings as stored, numbers in decimal, and
 // byte arrays as the UTF-16LE text that Windows Media stores in them.
