@@ -169,9 +169,9 @@ void frmMP3FileCatalog::AddFolderFiles(const QStringList& paths)
 
 void frmMP3FileCatalog::AddFiles(const QStringList& paths)
 {
+    // The blank item may have been dragged anywhere; it comes back last.
     QList<DragListItem> items = lbFiles->Items();
-    if (!items.isEmpty() && items.last().text.isEmpty())
-        items.removeLast();
+    items.removeIf([](const DragListItem& item) { return item.text.isEmpty(); });
     items = WithFilesInserted(items, paths);
     items.append({ QString(), 0 });
     lbFiles->SetItems(items);
@@ -186,7 +186,10 @@ void frmMP3FileCatalog::ShowListState(bool hasFiles, const QString& label)
 
 bool frmMP3FileCatalog::HasNoFile() const
 {
-    return lbFiles->count() == 0 || lbFiles->item(0)->text().isEmpty();
+    for (int row = 0; row < lbFiles->count(); ++row)
+        if (!lbFiles->item(row)->text().isEmpty())
+            return false;
+    return true;
 }
 
 void frmMP3FileCatalog::cmdRemoveFile_Click()

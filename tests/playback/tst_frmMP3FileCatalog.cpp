@@ -54,6 +54,7 @@ private slots:
     void cancelledDialogShowsTheEmptyState();
     void blankItemSelectsTheLastFile();
     void removeSelectedFile();
+    void blankItemDraggedAwayFromTheEnd();
     void closingWithFilesWarnsUntilCancelled();
     void catalogAddsTracksAndCloses();
     void catalogErrorKeepsTheWindow();
@@ -182,6 +183,29 @@ void tst_frmMP3FileCatalog::removeSelectedFile()
     QVERIFY(!Window().cmdCatalog->isEnabled());
     QVERIFY(!Window().cmdRemoveFile->isEnabled());
     QCOMPARE(seams.prompter.messages.size(), 1);
+}
+
+// Files listed after the blank item still count, and added files bring the
+// blank item back to the end without a second one.
+void tst_frmMP3FileCatalog::blankItemDraggedAwayFromTheEnd()
+{
+    test::FakeSeams seams;
+    Window().AddFolderFiles({ QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3") });
+    Window().lbFiles->setCurrentRow(2, QItemSelectionModel::NoUpdate);
+    QVERIFY(Window().lbFiles->MoveCurrentTo(0));
+    QCOMPARE(Texts(Window().lbFiles), (QStringList { "", "/m/a.mp3", "/m/b.mp3" }));
+
+    Window().lbFiles->setCurrentRow(2);
+    Window().cmdRemoveFile->click();
+    QCOMPARE(Texts(Window().lbFiles), (QStringList { "", "/m/a.mp3" }));
+    QCOMPARE(Window().lblArtist->text(), QString());
+    QVERIFY(Window().cmdCatalog->isEnabled());
+    QVERIFY(Window().cmdRemoveFile->isEnabled());
+
+    seams.dialogs.Choose({ QStringLiteral("/m/c.mp3") });
+    Window().cmdAddFiles->click();
+    QCOMPARE(Texts(Window().lbFiles), (QStringList { "/m/a.mp3", "/m/c.mp3", "" }));
+    QVERIFY(seams.prompter.messages.isEmpty());
 }
 
 void tst_frmMP3FileCatalog::closingWithFilesWarnsUntilCancelled()
