@@ -386,7 +386,12 @@ void frmDirChoose::MakeBackup()
 void frmDirChoose::CancelButton_Click()
 {
     gCatalogCancelled = true;
-    reject();
+    QDialog::reject();
+}
+
+void frmDirChoose::reject()
+{
+    CancelButton_Click();
 }
 
 } // namespace alv

@@ -78,6 +78,9 @@ public:
     // shown in txtFolder as it is read.
     FolderListing CatalogListing();
 
+    // Esc and the close box answer like Cancel.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

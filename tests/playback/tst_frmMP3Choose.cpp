@@ -11,10 +11,13 @@
 #include "playback/frmDirChoose.h"
 #include "playback/frmMP3FileCatalog.h"
 #include "support/FakeSeams.h"
+#include "support/MusicFixtures.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -107,6 +110,8 @@ private slots:
     void albumWindowByNumberOfAlbums();
     void catalogChain_data();
     void catalogChain();
+    void catalogRunsFromChoosersToTracks_data();
+    void catalogRunsFromChoosersToTracks();
     void cancelledFileDialogKeepsAlbumWindow();
     void artistCancelKeepsTheFlag();
     void enterAndDoubleClick_data();
@@ -338,6 +343,9 @@ void tst_frmMP3Choose::catalogChain_data()
     QTest::newRow("folder cataloged") << "folder done" << QStringList { album, folder } << false << false;
     QTest::newRow("folder chooser cancelled")
         << "folder cancel" << QStringList { album, folder } << true << true;
+    QTest::newRow("folder chooser: Esc") << "folder esc" << QStringList { album, folder } << true << true;
+    QTest::newRow("folder chooser: close box")
+        << "folder close" << QStringList { album, folder } << true << true;
     QTest::newRow("album window cancelled") << "album cancel" << QStringList { album } << true << false;
 }
 
@@ -371,6 +379,10 @@ void tst_frmMP3Choose::catalogChain()
         folderLabel = window->lblFolderName->text();
         if (step == QLatin1String("folder done"))
             Finish(window);
+        else if (step == QLatin1String("folder esc"))
+            QTest::keyClick(window, Qt::Key_Escape);
+        else if (step == QLatin1String("folder close"))
+            window->close();
         else
             window->CancelButton->click();
     });
@@ -408,6 +420,71 @@ void tst_frmMP3Choose::catalogChain()
         : QStringList {};
     QCOMPARE(gSelectedFiles, finished ? QStringList { QString() } : chosen);
     QCOMPARE(gArtistIDs, finished ? QList<qint32> { 0 } : (QList<qint32> { mAbba, mBeatles, mLonely, mZed }));
+}
+
+void tst_frmMP3Choose::catalogRunsFromChoosersToTracks_data()
+{
+    QTest::addColumn<bool>("wholeFolder");
+    QTest::newRow("chosen files") << false;
+    QTest::newRow("whole folder") << true;
+}
+
+// The real windows all the way: the files become tracks of the chosen album
+// and artist, the tree is rebuilt and every window of the chain goes.
+void tst_frmMP3Choose::catalogRunsFromChoosersToTracks()
+{
+    QFETCH(bool, wholeFolder);
+    QTemporaryDir music;
+    QVERIFY(music.isValid());
+    const QString first = music.filePath(QStringLiteral("b.mp3"));
+    const QString second = music.filePath(QStringLiteral("A.mp3"));
+    WriteMp3(first, { .trailer = Id3v1Trailer("Money", "Abba", "Arrival", "1976", "") });
+    WriteMp3(second, { .trailer = Id3v1Trailer("Dancing Queen", "Abba", "Arrival", "1976", "") });
+    QFile(music.filePath(QStringLiteral("notes.txt"))).open(QIODevice::WriteOnly);
+    mSeams->dialogs.Choose({ first, second });
+    // The tree shows another artist, and only a rebuilt tree shows one added behind its back.
+    Main().SelectAndReveal(Main().Tree().FindByKey(QStringLiteral("ArtistID=%1").arg(mLonely)));
+    mCollection->AddArtist(QStringLiteral("Newcomer"));
+    frmMP3ChooseArtist& artistWindow = ArtistWindow(mAbba);
+
+    ModalScript script;
+    script.On(QStringLiteral("frmMP3ChooseAlbum"), [&](QDialog* dialog) {
+        auto* window = static_cast<frmMP3ChooseAlbum*>(dialog);
+        (wholeFolder ? window->cmdChooseFolder : window->cmdChooseFiles)->click();
+    });
+    script.On(QStringLiteral("frmDirChoose"), [&](QDialog* dialog) {
+        auto* window = static_cast<frmDirChoose*>(dialog);
+        window->txtFolder->setText(music.path());
+        window->cmbFileType->setCurrentText(QStringLiteral("MP3"));
+        window->OKButton->click();
+    });
+    script.On(QStringLiteral("frmMP3FileCatalog"),
+        [&](QDialog* dialog) { static_cast<frmMP3FileCatalog*>(dialog)->cmdCatalog->click(); });
+    artistWindow.OKButton_Click();
+    ProcessDeletes();
+
+    const QString album = QStringLiteral("frmMP3ChooseAlbum");
+    const QString files = QStringLiteral("frmMP3FileCatalog");
+    const QStringList shown = wholeFolder ? QStringList { album, QStringLiteral("frmDirChoose"), files }
+                                          : QStringList { album, files };
+    QCOMPARE(script.shown, shown);
+    QCOMPARE(RowTexts(mCollection->Db(),
+                 QStringLiteral("SELECT TrackID, Title, ArtistID, FileName FROM tblTracks WHERE AlbumID = %1 "
+                                "ORDER BY TrackID")
+                     .arg(mArrival)),
+        (QStringList { QStringLiteral("1|Dancing Queen|%1|%2").arg(mAbba).arg(second),
+            QStringLiteral("2|Money|%1|%2").arg(mAbba).arg(first) }));
+    QCOMPARE(mSeams->prompter.messages,
+        (QList<Message> {
+            { QStringLiteral("Finished"), QStringLiteral("Number of tracks added to album: 2.") } }));
+    QCOMPARE(
+        Main().tvwDB->findItems(QStringLiteral("Newcomer"), Qt::MatchContains | Qt::MatchRecursive).size(),
+        1);
+    QVERIFY(!frmMP3FileCatalog::IsLoaded());
+    QVERIFY(!frmDirChoose::IsLoaded());
+    QVERIFY(!frmMP3ChooseAlbum::IsLoaded());
+    QVERIFY(!frmMP3ChooseArtist::IsLoaded());
+    QVERIFY(!gCatalogCancelled);
 }
 
 void tst_frmMP3Choose::cancelledFileDialogKeepsAlbumWindow()
@@ -617,6 +694,9 @@ void tst_frmMP3Choose::windowsShowTheirTextsWhole_data()
     QTest::newRow("artist") << "artist" << false;
     QTest::newRow("artist, play list") << "artist" << true;
     QTest::newRow("album") << "album" << false;
+    QTest::newRow("file catalog") << "files" << false;
+    QTest::newRow("file catalog, no files") << "no files" << false;
+    QTest::newRow("folder chooser, catalog") << "folder" << false;
 }
 
 void tst_frmMP3Choose::windowsShowTheirTextsWhole()
@@ -628,8 +708,21 @@ void tst_frmMP3Choose::windowsShowTheirTextsWhole()
     mCollection->Run(QStringLiteral("DELETE FROM tblAlbums WHERE ArtistID=?"), { mBeatles });
     frmMP3ChooseArtist& artistWindow = ArtistWindow(mBeatles);
     QDialog* shown = &artistWindow;
-    if (window == QLatin1String("album"))
+    if (window == QLatin1String("album")) {
         shown = &frmMP3ChooseAlbum::Instance(); // the longest label: no album yet
+    } else if (window.endsWith(QLatin1String("files"))) {
+        frmMP3FileCatalog& catalog = frmMP3FileCatalog::Instance();
+        catalog.SetTarget({ mHelp, QStringLiteral("A rather long album title for a long drive"), mBeatles });
+        if (window == QLatin1String("files"))
+            mSeams->dialogs.Choose({ mFiles.filePath(QStringLiteral("song.mp3")) });
+        catalog.LoadFileList();
+        shown = &catalog;
+    } else if (window == QLatin1String("folder")) {
+        frmDirChoose& chooser = frmDirChoose::Instance();
+        chooser.setWindowTitle(DirChooseCatalogCaption());
+        chooser.lblFolderName->setText(QStringLiteral("Folder containing music files:"));
+        shown = &chooser;
+    }
     shown->show();
     QVERIFY(QTest::qWaitForWindowExposed(shown));
 
@@ -647,7 +740,7 @@ void tst_frmMP3Choose::windowsShowTheirTextsWhole()
             qPrintable(name + " is cut"));
         if (auto* label = qobject_cast<QLabel*>(w))
             QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(name + " is cut"));
-        if (auto* button = qobject_cast<QPushButton*>(w))
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
             QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(name + " is cut"));
     }
 }
