@@ -84,16 +84,6 @@ std::optional<Error> UpdatePlayList(const QSqlDatabase& db, qint32 listId, const
     return std::nullopt;
 }
 
-std::optional<Error> DeletePlayListRows(QSqlDatabase& db, qint32 listId)
-{
-    return InTransaction(db, [&]() -> std::optional<Error> {
-        if (auto error
-            = Exec(db, QStringLiteral("DELETE FROM tblPlayListDetail WHERE ListID = ?"), { listId }))
-            return error;
-        return Exec(db, QStringLiteral("DELETE FROM tblPlayListHeader WHERE ListID = ?"), { listId });
-    });
-}
-
 Message PlayListNameNotSpecified()
 {
     return { QStringLiteral("Name not specified"),
@@ -111,13 +101,6 @@ Message PlayListAdded(const QString& storedName)
 {
     return { QStringLiteral("Added"),
         QStringLiteral("New play list added.\r\n(") + storedName + QLatin1Char(')') };
-}
-
-Message ConfirmPlayListDeletion()
-{
-    return { QStringLiteral("Confirm Play List Deletion"),
-        QStringLiteral("Are you sure you want to delete this play list?"), MsgIcon::None, MsgButtons::YesNo,
-        2 };
 }
 
 // ---- songs typed in ----------------------------------------------------------

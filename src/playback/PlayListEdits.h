@@ -47,13 +47,9 @@ std::optional<Error> AddPlayList(const QSqlDatabase& db, const QString& typedNam
 std::optional<Error> UpdatePlayList(const QSqlDatabase& db, qint32 listId, const QString& typedName,
     const QString& notes, const QDateTime& now, bool& found);
 
-// Removes a list's songs and the list together, or nothing.
-std::optional<Error> DeletePlayListRows(QSqlDatabase& db, qint32 listId);
-
 Message PlayListNameNotSpecified();
 Message PlayListNameTaken();
 Message PlayListAdded(const QString& storedName);
-Message ConfirmPlayListDeletion();
 
 // ---- songs typed in ----------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "playback/PlayListEdits.h"
 
 #include "app/Database.h"
+#include "playback/PlayLists.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 
@@ -143,12 +144,12 @@ void tst_PlayListEdits::deleteRemovesBothOrNothing()
     // A failure on the second statement leaves the songs too.
     c.Run("CREATE TEMP TRIGGER refuse BEFORE DELETE ON tblPlayListHeader BEGIN SELECT RAISE(ABORT, "
           "'refused'); END");
-    QVERIFY(DeletePlayListRows(gDB, gone).has_value());
+    QVERIFY(DeletePlayList(gDB, gone).has_value());
     QCOMPARE(c.Value("SELECT COUNT(*) FROM tblPlayListDetail").toInt(), 3);
     QCOMPARE(c.Value("SELECT COUNT(*) FROM tblPlayListHeader").toInt(), 2);
 
     c.Run("DROP TRIGGER refuse");
-    QCOMPARE(DeletePlayListRows(gDB, gone), std::nullopt);
+    QCOMPARE(DeletePlayList(gDB, gone), std::nullopt);
     QCOMPARE(
         test::RowTexts(gDB, "SELECT ListID FROM tblPlayListDetail"), QStringList { QString::number(keep) });
     QCOMPARE(test::RowTexts(gDB, "SELECT ListName FROM tblPlayListHeader"), QStringList { "Keep" });
