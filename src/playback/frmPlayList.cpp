@@ -10,6 +10,8 @@
 #include "platform/ui/Seams.h"
 #include "playback/DragListBox.h"
 #include "playback/PlayLists.h"
+#include "playback/frmPlayListDetail.h"
+#include "playback/frmPlayListHeader.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -523,9 +525,17 @@ void frmPlayList::mnuEditEditSong_Click()
     gEditPlayListSong = false;
 }
 
-void frmPlayList::OpenHeaderDialog() { }
+void frmPlayList::OpenHeaderDialog()
+{
+    frmPlayListHeader::Instance().ShowModal(this);
+    frmPlayListHeader::UnloadInstance();
+}
 
-void frmPlayList::OpenDetailDialog() { }
+void frmPlayList::OpenDetailDialog()
+{
+    frmPlayListDetail::Instance().ShowModal(this);
+    frmPlayListDetail::UnloadInstance();
+}
 
 void frmPlayList::cmdHelpPlayList_Click()
 {

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 using namespace alv;
@@ -48,6 +49,7 @@ private slots:
     void blankItemSelectsTheLastSong();
     void missingSelections();
     void songListPopupOffersSongItems();
+    void dialogsOpenInTheirModes();
     void help();
     void mainWindowOpensIt();
 
@@ -400,6 +402,40 @@ void tst_frmPlayList::songListPopupOffersSongItems()
     QCOMPARE(offered, QStringList({ "mnuEditAddSong", "mnuEditDeleteSong", "mnuEditEditSong" }));
     for (QAction* action : { w.mnuEditDelete, w.mnuEditPlayList, w.mnuEditSeparator1 })
         QVERIFY(action->isVisible());
+}
+
+void tst_frmPlayList::dialogsOpenInTheirModes()
+{
+    AddList(QStringLiteral("Mix"), { "a" });
+    gPlayListName = QStringLiteral("Mix");
+    frmPlayList& w = Window();
+    w.lbDetail->setCurrentRow(0);
+    struct Opening {
+        std::function<void()> open;
+        const char* dialog;
+        bool* mode; // null: no mode global
+    };
+    const QList<Opening> openings = {
+        { [&] { w.cmdAddHeader->click(); }, "frmPlayListHeader", nullptr },
+        { [&] { w.mnuEditPlayList->trigger(); }, "frmPlayListHeader", &gEditPlayList },
+        { [&] { w.mnuEditAddSong->trigger(); }, "frmPlayListDetail", &gAddSongNotInDB },
+        { [&] { w.mnuEditEditSong->trigger(); }, "frmPlayListDetail", &gEditPlayListSong },
+    };
+    for (const Opening& opening : openings) {
+        QString shown;
+        QList<bool> modes;
+        WhenModal([&](QWidget* modal) {
+            shown = modal->objectName();
+            QCOMPARE(modal->parentWidget(), &w);
+            modes = { gEditPlayList, gAddSongNotInDB, gEditPlayListSong };
+        });
+        opening.open();
+        QCOMPARE(shown, QString::fromLatin1(opening.dialog));
+        QCOMPARE(modes,
+            QList<bool>({ opening.mode == &gEditPlayList, opening.mode == &gAddSongNotInDB,
+                opening.mode == &gEditPlayListSong }));
+        QVERIFY(!gEditPlayList && !gAddSongNotInDB && !gEditPlayListSong);
+    }
 }
 
 void tst_frmPlayList::help()
