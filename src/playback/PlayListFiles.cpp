@@ -181,7 +181,7 @@ std::optional<QString> TotalPlayingTime(const QStringList& durations)
 }
 
 std::optional<Error> CreateAlbumFromPlayList(QSqlDatabase& db, qint32 listId, const QString& listName,
-    qint32 artistId, const QString& artistText, AlbumFromPlayList& album)
+    qint32 artistId, const QString& artistText, PlayListAlbum& album)
 {
     album = {};
     QList<Song> songs;

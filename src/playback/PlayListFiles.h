@@ -57,7 +57,7 @@ Message AlbumFromPlayListCreated();
 // minute). None when nothing was added.
 std::optional<QString> TotalPlayingTime(const QStringList& durations);
 
-struct AlbumFromPlayList {
+struct PlayListAlbum {
     bool built = false; // false: the list has no songs, nothing was written
     qint32 albumId = 0;
     QString title; // as stored
@@ -69,6 +69,6 @@ struct AlbumFromPlayList {
 // with its title, music file and duration, and the total playing time. One
 // transaction: a failure stores nothing.
 std::optional<Error> CreateAlbumFromPlayList(QSqlDatabase& db, qint32 listId, const QString& listName,
-    qint32 artistId, const QString& artistText, AlbumFromPlayList& album);
+    qint32 artistId, const QString& artistText, PlayListAlbum& album);
 
 } // namespace alv

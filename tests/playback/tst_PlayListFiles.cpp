@@ -191,7 +191,7 @@ void tst_PlayListFiles::albumFromTheListsSongs()
     TestCollection& c = *mCollection;
     const int artist = c.AddArtist("Lanterns", "The");
     const QString name = QString(260, 'n');
-    AlbumFromPlayList album;
+    PlayListAlbum album;
     QVERIFY(!CreateAlbumFromPlayList(gDB, 1, name, artist, "The Lanterns", album));
     QVERIFY(album.built);
     QCOMPARE(album.title, QString(255, 'n'));
@@ -222,7 +222,7 @@ void tst_PlayListFiles::albumFromTheListsSongs()
 void tst_PlayListFiles::albumFromAListWithoutSongsIsNotMade()
 {
     const int albums = mCollection->Value("SELECT count(*) FROM tblAlbums").toInt();
-    AlbumFromPlayList album;
+    PlayListAlbum album;
     album.built = true;
     QVERIFY(!CreateAlbumFromPlayList(gDB, 9, "Nothing", 1, "Anyone", album));
     QVERIFY(!album.built);
@@ -236,7 +236,7 @@ void tst_PlayListFiles::failedAlbumStoresNothing()
     const int tracks = c.Value("SELECT count(*) FROM tblTracks").toInt();
     c.Run("CREATE TEMP TRIGGER fail_third BEFORE INSERT ON tblTracks WHEN NEW.TrackID = 3 "
           "BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
-    AlbumFromPlayList album;
+    PlayListAlbum album;
     const std::optional<Error> error = CreateAlbumFromPlayList(gDB, 1, "Road Trip", 1, "Anyone", album);
     QVERIFY(error);
     QVERIFY2(error->description.contains("disk is full"), qPrintable(error->description));
