@@ -157,6 +157,9 @@ public slots:
     void cmdCDPlay_Click();
     // The music-file catalog: its artist chooser, modal over this window.
     void cmdCatalogMP3_Click();
+    // The play lists window, modal over this one; the popup's item opens the same.
+    void mnuPlayLists_Click();
+    void mnuPopupAddToPlaylist_Click();
     void cmdViewEdit_Click();
     void cmdAddAlbum_Click();
     void cmdAddArtist_Click();

@@ -16,6 +16,7 @@
 #include "platform/ui/Hourglass.h"
 #include "playback/frmCDPlay.h"
 #include "playback/frmMP3ChooseArtist.h"
+#include "playback/frmPlayList.h"
 
 namespace alv {
 
@@ -82,6 +83,17 @@ void frmDataTree::cmdCatalogMP3_Click()
 {
     Hourglass::SetBusy();
     frmMP3ChooseArtist::Instance().ShowModal(this);
+}
+
+void frmDataTree::mnuPlayLists_Click()
+{
+    frmPlayList::Instance().ShowModal(this);
+    frmPlayList::UnloadInstance();
+}
+
+void frmDataTree::mnuPopupAddToPlaylist_Click()
+{
+    mnuPlayLists_Click();
 }
 
 void frmDataTree::mnuLookupInsertCD_Click()

@@ -119,7 +119,7 @@ void frmDataTree::BuildMenus()
 
     mnuPlayLists = bar->addAction(QStringLiteral("&PlayLists"));
     mnuPlayLists->setObjectName(QStringLiteral("mnuPlayLists"));
-    mnuPlayLists->setEnabled(false);
+    connect(mnuPlayLists, &QAction::triggered, this, &frmDataTree::mnuPlayLists_Click);
 
     mnuHelp = menu("mnuHelp", QStringLiteral("&Help"));
     mnuHelpUsing = item(mnuHelp, "mnuHelpUsing", QStringLiteral("&Using Albumvault..."), {},
@@ -151,7 +151,9 @@ void frmDataTree::BuildMenus()
     mnuPopupMoveAlbum = popup("mnuPopupMoveAlbum", QStringLiteral("&Move album to different artist..."));
     mnuPopupCopyToClipboard = popup("mnuPopupCopyToClipboard", QStringLiteral("&Copy album track list to Clipboard"));
     separator(mnuDataTreePopup, "mnuPopupSepSong");
-    mnuPopupAddToPlaylist = popup("mnuPopupAddToPlaylist", QStringLiteral("&Add Song to Play List..."));
+    mnuPopupAddToPlaylist = popup("mnuPopupAddToPlaylist", QStringLiteral("&Add Song to Play List..."),
+                                  &frmDataTree::mnuPopupAddToPlaylist_Click);
+    mnuPopupAddToPlaylist->setProperty("wired", true);
     mnuPopupPlaySong = popup("mnuPopupPlaySong", QStringLiteral("&Play song"));
 }
 

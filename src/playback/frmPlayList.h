@@ -93,10 +93,6 @@ public:
     void mnuEditEditSong_Click();
     void cmdHelpPlayList_Click();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     friend class SingleInstance<frmPlayList>;
     explicit frmPlayList(QWidget* parent = nullptr);
@@ -107,6 +103,10 @@ private:
     void lbDetail_ItemMoved();
     void lbDetail_MouseUp(const QPoint& globalPos);
     void RenumberListTracks();
+    // Whether lbDetail holds a song before its blank item.
+    bool HasSongs() const;
+    void OpenHeaderDialog();
+    void OpenDetailDialog();
     // The four commands that need songs.
     void EnableSongCommands(bool enabled);
     bool TrackIsSelectedInTree() const;

@@ -1,0 +1,239 @@
+#include "playback/frmPlayListDetail.h"
+
+#include "app/Procedures.h"
+#include "app/globals.h"
+#include "platform/ui/LeaveChecks.h"
+#include "platform/ui/Seams.h"
+#include "playback/DragListBox.h"
+#include "playback/PlayListEdits.h"
+#include "playback/frmPlayList.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace alv {
+
+namespace {
+
+const QString kAddCaption = QStringLiteral("Add a new song title that is not in database to this Play List");
+const QString kEditCaption = QStringLiteral("Edit an existing song");
+
+} // namespace
+
+frmPlayListDetail::frmPlayListDetail(QWidget* parent)
+    : QDialog(parent,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      mLeaveChecks(new LeaveChecks(this))
+{
+    setObjectName(QStringLiteral("frmPlayListDetail"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Play List Song"));
+
+    auto label = [this](const char* name, const QString& caption) {
+        auto* created = new QLabel(caption, this);
+        created->setObjectName(QLatin1String(name));
+        return created;
+    };
+    auto lineBox = [this](const char* name) {
+        auto* created = new QLineEdit(this);
+        created->setObjectName(QLatin1String(name));
+        created->setMaxLength(255);
+        return created;
+    };
+    lblSongName = label("lblSongName", QStringLiteral("Song Name"));
+    txtSongName = lineBox("txtSongName");
+    lblArtist = label("lblArtist", QStringLiteral("Artist Name"));
+    txtArtistName = lineBox("txtArtistName");
+    lblFileName = label("lblFileName", QStringLiteral("File Name"));
+    txtFileName = lineBox("txtFileName");
+    cmdBrowse = new QPushButton(QStringLiteral("&Browse..."), this);
+    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    lblNotes = label("lblNotes", QStringLiteral("Notes"));
+    txtNotes = new QPlainTextEdit(this);
+    txtNotes->setObjectName(QStringLiteral("txtNotes"));
+    txtNotes->setTabChangesFocus(true);
+    lblSongName->setBuddy(txtSongName);
+    lblArtist->setBuddy(txtArtistName);
+    lblFileName->setBuddy(txtFileName);
+    lblNotes->setBuddy(txtNotes);
+
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(txtFileName, 1);
+    fileRow->addWidget(cmdBrowse);
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* button : { cmdOK, cmdCancel }) {
+        button->setMinimumWidth(110);
+        buttons->addWidget(button, 0, Qt::AlignHCenter);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblSongName);
+    layout->addWidget(txtSongName);
+    layout->addWidget(lblArtist);
+    layout->addWidget(txtArtistName);
+    layout->addWidget(lblFileName);
+    layout->addLayout(fileRow);
+    layout->addWidget(lblNotes);
+    layout->addWidget(txtNotes, 1);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+    resize(560, 400);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmPlayListDetail::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmPlayListDetail::cmdCancel_Click);
+    connect(cmdBrowse, &QPushButton::clicked, this, &frmPlayListDetail::cmdBrowse_Click);
+    mLeaveChecks->Add(txtFileName, [this] {
+        txtFileName_Validate();
+        return true;
+    });
+
+    Form_Load();
+}
+
+void frmPlayListDetail::Form_Load()
+{
+    if (gAddSongNotInDB) {
+        setWindowTitle(kAddCaption);
+    } else if (gEditPlayListSong) {
+        setWindowTitle(kEditCaption);
+        LoadDetail();
+    }
+    // Wide enough for the long caption of the add mode.
+    setMinimumWidth(std::max(minimumWidth(), fontMetrics().horizontalAdvance(windowTitle()) + 120));
+}
+
+qint32 frmPlayListDetail::CurrentListID()
+{
+    return frmPlayList::Instance().ListID();
+}
+
+qint32 frmPlayListDetail::SelectedListTrackID()
+{
+    const QListWidgetItem* item = frmPlayList::Instance().lbDetail->currentItem();
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+void frmPlayListDetail::LoadDetail()
+{
+    std::optional<PlayListSongText> song;
+    if (auto error = ReadPlayListSong(gDB, CurrentListID(), SelectedListTrackID(), song)) {
+        ShowMessage(ErrorMessage(*error));
+        return;
+    }
+    if (!song)
+        return;
+    txtSongName->setText(song->title);
+    txtArtistName->setText(song->artist);
+    txtFileName->setText(song->fileName);
+    txtNotes->setPlainText(song->notes);
+}
+
+void frmPlayListDetail::cmdBrowse_Click()
+{
+    CommonDialog& dialog = CmDialog1();
+    dialog.Filter = QStringLiteral("Music files (*.mp3;*.wav;*.wma)|*.mp3;*.wav;*.wma|All Files (*.*)|*.*");
+    dialog.FilterIndex = 1;
+    dialog.Flags = CdlFlags::Explorer | CdlFlags::FileMustExist | CdlFlags::HideReadOnly;
+    dialog.DialogTitle = QStringLiteral("Select music file name containing the song.");
+    dialog.FileName.clear();
+    if (!dialog.ShowOpen())
+        return;
+    txtFileName->setText(dialog.FileName);
+}
+
+void frmPlayListDetail::txtFileName_Validate()
+{
+    const QString name = txtFileName->text();
+    if (IsBlank(name) || MusicFileNameExists(name))
+        return;
+    ShowMessage(SongFileNotFound(name));
+}
+
+void frmPlayListDetail::cmdOK_Click()
+{
+    // Enter reaches OK without moving the focus out of the file name box.
+    mLeaveChecks->CheckFocused();
+    if (windowTitle() == kAddCaption)
+        AddSong();
+    else if (windowTitle() == kEditCaption)
+        SaveSong();
+}
+
+void frmPlayListDetail::AddSong()
+{
+    if (IsBlank(txtSongName->text())) {
+        ShowMessage(SongNameNotSpecified(true));
+        txtSongName->setFocus();
+        return;
+    }
+    if (txtSongName->text().contains(QLatin1Char('"')))
+        txtSongName->setText(WithSingleQuotes(txtSongName->text()));
+    const PlayListSongText song { txtSongName->text(), txtArtistName->text(), txtFileName->text(),
+        txtNotes->toPlainText() };
+    // The song list holds the songs and the empty item: the count is the next position.
+    const qint32 position = frmPlayList::Instance().lbDetail->count();
+    if (auto error = AddPlayListSong(gDB, CurrentListID(), position, song, Clock().Now())) {
+        ShowMessage(ErrorMessage(*error));
+        return;
+    }
+    ShowInPlayListWindow(StoredName(song.title));
+    close();
+}
+
+void frmPlayListDetail::SaveSong()
+{
+    if (IsBlank(txtSongName->text())) {
+        ShowMessage(SongNameNotSpecified(false));
+        txtSongName->setFocus();
+        return;
+    }
+    if (txtSongName->text().contains(QLatin1Char('"')))
+        txtSongName->setText(WithSingleQuotes(txtSongName->text()));
+    const PlayListSongText song { txtSongName->text(), txtArtistName->text(), txtFileName->text(),
+        txtNotes->toPlainText() };
+    bool found = false;
+    if (auto error
+        = UpdatePlayListSong(gDB, CurrentListID(), SelectedListTrackID(), song, Clock().Now(), found)) {
+        ShowMessage(ErrorMessage(*error));
+        return;
+    }
+    if (!found)
+        return;
+    ShowInPlayListWindow(StoredName(song.title));
+    close();
+}
+
+void frmPlayListDetail::ShowInPlayListWindow(const QString& title)
+{
+    frmPlayList& window = frmPlayList::Instance();
+    window.LoadDetailListbox();
+    DragListBox* list = window.lbDetail;
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->text().compare(title, Qt::CaseInsensitive) == 0) {
+            list->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+void frmPlayListDetail::cmdCancel_Click()
+{
+    close();
+}
+
+} // namespace alv

@@ -1,0 +1,205 @@
+#include "playback/frmPlayListHeader.h"
+
+#include "app/Procedures.h"
+#include "app/globals.h"
+#include "platform/ui/Seams.h"
+#include "playback/PlayListEdits.h"
+#include "playback/PlayLists.h"
+#include "playback/frmPlayList.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace alv {
+
+namespace {
+
+const QString kAddCaption = QStringLiteral("Add a new Play List");
+const QString kEditCaption = QStringLiteral("Edit an existing Play List");
+
+} // namespace
+
+frmPlayListHeader::frmPlayListHeader(QWidget* parent)
+    : QDialog(parent,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmPlayListHeader"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Play List Header"));
+
+    lblListName = new QLabel(QStringLiteral("Play List Name"), this);
+    lblListName->setObjectName(QStringLiteral("lblListName"));
+    txtPlayListName = new QLineEdit(this);
+    txtPlayListName->setObjectName(QStringLiteral("txtPlayListName"));
+    txtPlayListName->setMaxLength(255);
+    lblListName->setBuddy(txtPlayListName);
+
+    lblNotes = new QLabel(QStringLiteral("Notes"), this);
+    lblNotes->setObjectName(QStringLiteral("lblNotes"));
+    txtNotes = new QPlainTextEdit(this);
+    txtNotes->setObjectName(QStringLiteral("txtNotes"));
+    txtNotes->setTabChangesFocus(true);
+    lblNotes->setBuddy(txtNotes);
+
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdClose = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdDelete = new QPushButton(QStringLiteral("&Delete Play List"), this);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* button : { cmdOK, cmdClose, cmdDelete }) {
+        button->setMinimumWidth(140);
+        buttons->addWidget(button, 0, Qt::AlignHCenter);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblListName);
+    layout->addWidget(txtPlayListName);
+    layout->addWidget(lblNotes);
+    layout->addWidget(txtNotes, 1);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+    resize(400, 300);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmPlayListHeader::cmdOK_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmPlayListHeader::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmPlayListHeader::cmdClose_Click);
+
+    Form_Load();
+    // Wide enough for the caption the mode gave it.
+    setMinimumWidth(std::max(minimumWidth(), fontMetrics().horizontalAdvance(windowTitle()) + 120));
+}
+
+void frmPlayListHeader::Form_Load()
+{
+    if (gEditPlayList) {
+        txtPlayListName->setText(frmPlayList::Instance().cmbHeader->currentText());
+        setWindowTitle(kEditCaption);
+        cmdOK->setText(QStringLiteral("Save Changes"));
+        cmdDelete->show();
+        std::optional<PlayListHeaderRow> row;
+        if (auto error = FindPlayList(gDB, txtPlayListName->text(), row)) {
+            ShowMessage(ErrorMessage(*error));
+            return;
+        }
+        if (row) {
+            txtPlayListName->setText(row->name);
+            txtNotes->setPlainText(row->notes);
+            mListID = row->listId;
+        }
+        return;
+    }
+    // The play lists window opens the dialog without the edit mark only from
+    // its "Create New Play List" button.
+    setWindowTitle(kAddCaption);
+    cmdOK->setText(QStringLiteral("Add New Play List"));
+    cmdDelete->hide();
+}
+
+void frmPlayListHeader::cmdOK_Click()
+{
+    if (windowTitle() == kAddCaption)
+        AddList();
+    else if (windowTitle() == kEditCaption)
+        SaveList();
+}
+
+void frmPlayListHeader::AddList()
+{
+    if (IsBlank(txtPlayListName->text())) {
+        ShowMessage(PlayListNameNotSpecified());
+        txtPlayListName->setFocus();
+        return;
+    }
+    if (txtPlayListName->text().contains(QLatin1Char('"')))
+        txtPlayListName->setText(WithSingleQuotes(txtPlayListName->text()));
+    const QString typed = txtPlayListName->text();
+
+    bool taken = false;
+    if (auto error = IsPlayListNameTaken(gDB, typed, 0, taken)) {
+        ShowMessage(ErrorMessage(*error));
+        return;
+    }
+    if (taken) {
+        ShowMessage(PlayListNameTaken());
+        return;
+    }
+    qint32 listId = 0;
+    if (auto error = AddPlayList(gDB, typed, txtNotes->toPlainText(), Clock().Now(), listId)) {
+        ShowMessage(ErrorMessage(*error));
+        return;
+    }
+    const QString stored = StoredName(typed);
+    frmPlayList::Instance().LoadHeaderCombo();
+    frmPlayList::Instance().SelectList(stored);
+    gPlayListName = stored;
+    ShowMessage(PlayListAdded(stored));
+    close();
+}
+
+void frmPlayListHeader::SaveList()
+{
+    if (IsBlank(txtPlayListName->text()) || mListID < 1)
+        return;
+    if (txtPlayListName->text().contains(QLatin1Char('"')))
+        txtPlayListName->setText(WithSingleQuotes(txtPlayListName->text()));
+    const QString typed = txtPlayListName->text();
+
+    // The list itself is left out, so a rename in letter case only is no clash.
+    bool taken = false;
+    if (auto error = IsPlayListNameTaken(gDB, typed, mListID, taken)) {
+        ShowMessage(ErrorMessage(*error));
+        return;
+    }
+    if (taken) {
+        ShowMessage(PlayListNameTaken());
+        return;
+    }
+    bool found = false;
+    if (auto error = UpdatePlayList(gDB, mListID, typed, txtNotes->toPlainText(), Clock().Now(), found)) {
+        ShowMessage(ErrorMessage(*error));
+        return;
+    }
+    if (!found)
+        return;
+    frmPlayList::Instance().LoadHeaderCombo();
+    frmPlayList::Instance().SelectList(StoredName(typed));
+    close();
+}
+
+void frmPlayListHeader::cmdDelete_Click()
+{
+    if (ShowMessage(ConfirmPlayListDeletion()) != MsgResult::Yes)
+        return;
+    if (auto error = DeletePlayList(gDB, mListID)) {
+        ShowMessage(ErrorMessage(*error));
+        return;
+    }
+    gPlayListName.clear();
+    frmPlayList& window = frmPlayList::Instance();
+    window.LoadHeaderCombo();
+    for (QWidget* control : { static_cast<QWidget*>(window.cmdOK), static_cast<QWidget*>(window.cmdPlay) })
+        control->setEnabled(false);
+    for (QAction* command : { window.mnuEditAddSong, window.mnuEditDeleteSong, window.mnuEditEditSong,
+             window.mnuFileMakePlayListFile, window.mnuFileCopyMusic, window.mnuFileCreateAlbum,
+             window.mnuEditDelete, window.mnuEditPlayList })
+        command->setEnabled(false);
+    close();
+}
+
+void frmPlayListHeader::cmdClose_Click()
+{
+    close();
+}
+
+} // namespace alv
