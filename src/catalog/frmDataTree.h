@@ -221,6 +221,8 @@ public slots:
     void mnuPopupDuplicateAlbum_Click();
     void mnuEditMoveAlbum_Click();
     void mnuPopupMoveAlbum_Click();
+    // Opens the selected track's music file with the desktop.
+    void mnuPopupPlaySong_Click();
     // The filter dialog, modal over this window.
     void mnuEditFilter_Click();
     void mnuSearchSpecify_Click();

@@ -1,8 +1,10 @@
 // The main window's finds and its commands on the selected node: copying an
-// album's track list, deleting, duplicating and moving an album; opening the filter dialog.
+// album's track list, deleting, duplicating and moving an album, playing a
+// track's music file; opening the filter dialog.
 
 #include "catalog/frmDataTree.h"
 
+#include "app/Database.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/CatalogCommands.h"
@@ -16,10 +18,12 @@
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "playback/MusicFiles.h"
 #include "reports/ReportCarrier.h"
 #include "reports/ReportSources.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -48,6 +52,7 @@ void frmDataTree::WireCatalogCommands()
     wire(mnuPopupDuplicateAlbum, &frmDataTree::mnuPopupDuplicateAlbum_Click);
     wire(mnuPopupMoveAlbum, &frmDataTree::mnuPopupMoveAlbum_Click);
     wire(mnuPopupCopyToClipboard, &frmDataTree::mnuPopupCopyToClipboard_Click);
+    wire(mnuPopupPlaySong, &frmDataTree::mnuPopupPlaySong_Click);
     wire(mnuEditFilter, &frmDataTree::mnuEditFilter_Click);
     wire(mnuSearchSpecify, &frmDataTree::mnuSearchSpecify_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmDataTree::cmdDelete_Click);
@@ -440,6 +445,35 @@ void frmDataTree::mnuEditAlbum_Click()
     // The window's load sets the pointer back.
     Hourglass::SetBusy();
     frmAlbumMaint::Open(this);
+}
+
+void frmDataTree::mnuPopupPlaySong_Click()
+{
+    const QString key = CatalogTree::Key(tvwDB->currentItem());
+    const std::optional<qint64> trackId = IdOfKey(key);
+    const std::optional<qint64> albumId = AlbumIdOfTrackKey(key);
+    if (KindOfKey(key) != NodeKind::Track || !trackId || !albumId)
+        return;
+    QSqlQuery query(gDB);
+    if (auto error
+        = Exec(query, QStringLiteral("Select FileName from tblTracks Where TrackID=? and AlbumID=?"),
+            { *trackId, *albumId })) {
+        ShowMessage(ErrorMessage(*error));
+        return;
+    }
+    if (!query.next()) {
+        if (auto error = ErrorAfterRows(query))
+            ShowMessage(ErrorMessage(*error));
+        return;
+    }
+    const QString file = NullToBlankText(query.value(0));
+    if (IsBlank(file))
+        return;
+    // The file may have gone since the popup offered it.
+    if (!QFileInfo::exists(file))
+        ShowMessage(MusicFileNotFound(file));
+    else if (PlayMusicFile(file))
+        ShowMessage(MusicFileCannotBePlayed(file));
 }
 
 } // namespace alv

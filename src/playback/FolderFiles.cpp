@@ -3,11 +3,10 @@
 #include "app/Paths.h"
 #include "platform/ui/Seams.h"
 #include "playback/DirChoose.h"
+#include "playback/PlayListFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace alv {
 
@@ -120,17 +119,9 @@ PlayListCopy CopyPlayListFiles(
     const QSqlDatabase& db, qint32 listId, const QString& folder, const CopyStarting& starting)
 {
     PlayListCopy result;
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral(
-        "SELECT FileName FROM tblPlayListDetail WHERE ListID = ? AND FileName > ' ' ORDER BY ListTrackID"));
-    query.addBindValue(listId);
-    if (!query.exec()) {
-        result.error = Error { query.lastError().nativeErrorCode().toInt(), query.lastError().text() };
-        return result;
-    }
     QStringList names;
-    while (query.next())
-        names.append(query.value(0).toString());
+    if ((result.error = PlayListFileNames(db, listId, names)))
+        return result;
     if (names.isEmpty()) {
         result.noFiles = true;
         return result;

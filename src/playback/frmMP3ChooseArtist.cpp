@@ -1,11 +1,15 @@
 #include "playback/frmMP3ChooseArtist.h"
 
 #include "app/globals.h"
+#include "catalog/CatalogNodes.h"
+#include "catalog/frmDataTree.h"
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "playback/MusicChoosers.h"
+#include "playback/PlayListFiles.h"
 #include "playback/frmMP3ChooseAlbum.h"
+#include "playback/frmPlayList.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -163,8 +167,33 @@ void frmMP3ChooseArtist::OKButton_Click()
         done(QDialog::Accepted);
 }
 
-// Building an album from the current play list comes with the play lists window.
-void frmMP3ChooseArtist::AlbumFromPlayList() { }
+// The album is made from the list selected in the play lists window beneath.
+void frmMP3ChooseArtist::AlbumFromPlayList()
+{
+    const std::optional<qint32> artistId = ChosenArtistId();
+    const qint32 listId = frmPlayList::IsLoaded() ? frmPlayList::Instance().ListID() : 0;
+    if (!artistId || listId == 0)
+        return;
+    PlayListAlbum album;
+    if (auto error
+        = CreateAlbumFromPlayList(gDB, listId, gPlayListName, *artistId, ChosenArtistText(), album)) {
+        Hourglass::SetNormal();
+        ShowMessage(ErrorMessage(*error));
+        return;
+    }
+    if (!album.built)
+        return;
+    // A filtered tree may not show the artist: the album is made all the same,
+    // and the tree shows it once the filter is lifted.
+    if (frmDataTree::IsLoaded()) {
+        frmDataTree& tree = frmDataTree::Instance();
+        if (tree.Tree().FindByKey(ArtistKey(*artistId))) {
+            tree.AddAlbumNode(album.title, album.albumId, *artistId);
+            tree.SelectAndReveal(tree.Tree().FindByKey(AlbumKey(album.albumId)));
+        }
+    }
+    ShowMessage(AlbumFromPlayListCreated());
+}
 
 void frmMP3ChooseArtist::cmdCreateArtist_Click()
 {

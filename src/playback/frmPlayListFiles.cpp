@@ -3,18 +3,86 @@
 
 #include "playback/frmPlayList.h"
 
+#include "app/Procedures.h"
+#include "app/globals.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/Seams.h"
+#include "playback/PlayListFiles.h"
+#include "playback/frmDirChoose.h"
+#include "playback/frmMP3ChooseArtist.h"
+#include "reports/ReportCarrier.h"
+#include "reports/ReportSources.h"
+
+#include <QComboBox>
+#include <QLabel>
+
 namespace alv {
 
-void frmPlayList::cmdPlay_Click() { }
+void frmPlayList::cmdPlay_Click()
+{
+    const qint32 listId = ListID();
+    if (listId == 0)
+        return;
+    Hourglass::SetBusy();
+    const std::optional<Message> refused = PlayPlayList(gDB, listId);
+    Hourglass::SetNormal();
+    if (refused)
+        ShowMessage(*refused);
+}
 
-void frmPlayList::mnuFileMakePlayListFile_Click() { }
+void frmPlayList::mnuFileMakePlayListFile_Click()
+{
+    if (IsBlank(cmbHeader->currentText()))
+        return;
+    CommonDialog& dialog = CmDialog1();
+    dialog.Filter = QStringLiteral("Playlist (*.m3u)|*.m3u|All Files (*.*)|*.*");
+    dialog.FilterIndex = 1;
+    dialog.Flags = CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly | CdlFlags::NoReadOnlyReturn
+        | CdlFlags::Explorer;
+    dialog.DialogTitle = QStringLiteral("Save Play List as");
+    dialog.FileName = cmbHeader->currentText();
+    if (!dialog.ShowSave())
+        return;
+    Hourglass::SetBusy();
+    const Message outcome = SavePlayListFile(gDB, ListID(), dialog.FileName);
+    Hourglass::SetNormal();
+    ShowMessage(outcome);
+}
 
-void frmPlayList::mnuFileCopyMusic_Click() { }
+void frmPlayList::mnuFileCopyMusic_Click()
+{
+    const int songs = SongCount();
+    if (songs <= 0) {
+        ShowMessage(NoFilesToCopy());
+        return;
+    }
+    // The design caption the chooser keeps puts it in its copy mode.
+    frmDirChoose& chooser = frmDirChoose::Instance();
+    chooser.lblFolderName->setText(QStringLiteral("Folder to copy music files into:"));
+    chooser.SetCopySource(ListID(), songs);
+    chooser.ShowModal(this);
+    frmDirChoose::UnloadInstance();
+}
 
-void frmPlayList::mnuFileCreateAlbum_Click() { }
+void frmPlayList::mnuFileCreateAlbum_Click()
+{
+    if (ListID() == 0)
+        return;
+    Hourglass::SetBusy();
+    gAlbumFromPlayList = true;
+    frmMP3ChooseArtist::Instance().ShowModal(this);
+    frmMP3ChooseArtist::UnloadInstance();
+    gAlbumFromPlayList = false;
+}
 
-void frmPlayList::mnuReportsDetail_Click() { }
+void frmPlayList::mnuReportsDetail_Click()
+{
+    RunReport(this, QStringLiteral("Play List Details"), PlayListDetailSource(gPlayListName));
+}
 
-void frmPlayList::mnuReportsDetailWithFilenames_Click() { }
+void frmPlayList::mnuReportsDetailWithFilenames_Click()
+{
+    RunReport(this, QStringLiteral("Play List Detail w/filenames"), PlayListDetailSource(gPlayListName));
+}
 
 } // namespace alv

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -30,6 +31,8 @@ private slots:
     void collapseMovesSelectionToShownNode_data();
     void collapseMovesSelectionToShownNode();
     void popupNotShownWhenTrackReadFails();
+    void playSongOpensOnlyAMusicFileThatIsThere_data();
+    void playSongOpensOnlyAMusicFileThatIsThere();
 
 private:
     frmDataTree& Window() { return frmDataTree::Instance(); }
@@ -202,6 +205,51 @@ void tst_frmDataTreeSelection::popupNotShownWhenTrackReadFails()
     Window().mnuDataTreePopup->hide();
     QCOMPARE(mSeams->prompter.messages.size(), 1);
     QVERIFY(!Window().mnuPopupPlaySong->isEnabled());
+}
+
+void tst_frmDataTreeSelection::playSongOpensOnlyAMusicFileThatIsThere_data()
+{
+    QTest::addColumn<QString>("name"); // in a temporary folder; empty: no file name
+    QTest::addColumn<bool>("removed"); // after the popup offered it
+    QTest::addColumn<QString>("title"); // of the message; empty: none
+    QTest::addColumn<QString>("text"); // "%1" is the file
+    QTest::newRow("music file") << "Help!.mp3" << false << ""
+                                << "";
+    QTest::newRow("removed after the popup") << "Help!.ogg" << true << "File not found"
+                                             << "File %1 cannot be found to play.";
+    QTest::newRow("a script is not opened") << "help.sh" << false << "File cannot be played"
+                                            << "File %1 cannot be played.";
+    QTest::newRow("no file name") << "" << false << ""
+                                  << "";
+}
+
+void tst_frmDataTreeSelection::playSongOpensOnlyAMusicFileThatIsThere()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QTemporaryDir folder;
+    const QString file = name.isEmpty() ? QString() : folder.filePath(name);
+    if (!file.isEmpty())
+        test::WriteBytes(file, "ID3");
+    mCollection->Run(QStringLiteral("UPDATE tblTracks SET FileName = ? WHERE AlbumID = ?"), { file, mHelp });
+    QTreeWidgetItem* help = Node(AlbumKey(mHelp));
+    Click(help);
+    Click(help->child(0));
+
+    Window().tvwDB_MouseUp(2);
+    Window().mnuDataTreePopup->hide();
+    QCOMPARE(Window().mnuPopupPlaySong->isEnabled(), !file.isEmpty());
+    if (removed)
+        QVERIFY(QFile::remove(file));
+    Window().mnuPopupPlaySong->trigger();
+
+    const bool opened = title.isEmpty() && !file.isEmpty();
+    QCOMPARE(mSeams->desktop.opened, opened ? QList<QUrl> { QUrl::fromLocalFile(file) } : QList<QUrl> {});
+    QCOMPARE(test::Described(mSeams->prompter.messages),
+        title.isEmpty() ? QStringList()
+                        : test::Described({ Message { title, text.arg(file), MsgIcon::Critical } }));
 }
 
 QTEST_MAIN(tst_frmDataTreeSelection)

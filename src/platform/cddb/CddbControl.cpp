@@ -1,3 +1,4 @@
+#include "base/PrivateFolder.h"
 #include "platform/cddb/HttpCddbControl.h"
 #include "platform/cddb/ICddbControl.h"
 #include "platform/cddb/ICddbDialogs.h"
@@ -6,9 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
-
-#include <unistd.h>
 
 namespace alv {
 
@@ -30,13 +28,6 @@ public:
     int ShowDiscInfo(ICddbDisc&, int, const ICddbGenreList&, QObject*) override { return 0; }
     bool EditUserInfo(CddbUserInfo&, QObject*) override { return false; }
 };
-
-// A folder that is ours: a real folder (not a link) owned by this user.
-bool IsOwnFolder(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() && info.isDir() && !info.isSymLink() && info.ownerId() == ::getuid();
-}
 
 } // namespace
 
@@ -83,8 +74,7 @@ QString CddbClientTag()
 
 QString CddbCacheFolder()
 {
-    const QString temp = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    return QDir(temp).filePath(QStringLiteral("Albumvault-%1/Cddb/%2").arg(::getuid()).arg(CddbClientId()));
+    return QDir(PrivateTempFolderPath()).filePath(QStringLiteral("Cddb/%1").arg(CddbClientId()));
 }
 
 void EmptyCddbCache()
