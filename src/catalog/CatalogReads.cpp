@@ -198,6 +198,24 @@ std::optional<Error> ReadAlbumTracks(const QSqlDatabase& db, qint64 albumId, QLi
     return ErrorAfterRows(query);
 }
 
+std::optional<Error> ReadTrackFileName(
+    const QSqlDatabase& db, const QString& trackKey, std::optional<QString>& fileName)
+{
+    fileName.reset();
+    const std::optional<qint64> trackId = IdOfKey(trackKey);
+    const std::optional<qint64> albumId = AlbumIdOfTrackKey(trackKey);
+    if (KindOfKey(trackKey) != NodeKind::Track || !trackId || !albumId)
+        return std::nullopt;
+    QSqlQuery query(db);
+    if (auto error
+        = Exec(query, QStringLiteral("Select FileName from tblTracks Where TrackID=? and AlbumID=?"),
+            { *trackId, *albumId }))
+        return error;
+    if (query.next())
+        fileName = NullToBlankText(query.value(0));
+    return ErrorAfterRows(query);
+}
+
 Message CollectionReadError(const Error& error, const QString& routine)
 {
     Message message = NodeRoutineError(error.description, routine);

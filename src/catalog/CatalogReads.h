@@ -45,6 +45,12 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
 std::optional<Error> ReadArtistAlbums(const QSqlDatabase& db, qint64 artistId, QList<NodeText>& albums);
 std::optional<Error> ReadAlbumTracks(const QSqlDatabase& db, qint64 albumId, QList<NodeText>& tracks);
 
+// The music file name of the track a node key names, read by the key's ids
+// (Null read as ""); none when the key is not a track's or no such track is
+// stored.
+std::optional<Error> ReadTrackFileName(
+    const QSqlDatabase& db, const QString& trackKey, std::optional<QString>& fileName);
+
 // The box of a tree procedure ("LoadTree", "LoadArtistAlbums", "LoadTracks")
 // whose read failed: the database's error in the tree routines' form, and
 // what to do about a damaged collection.

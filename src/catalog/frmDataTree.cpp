@@ -17,6 +17,7 @@
 #include "catalog/CaptionButton.h"
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogNodes.h"
+#include "catalog/CatalogReads.h"
 #include "covers/PictureFiles.h"
 #include "lookup/CddbService.h"
 #include "lookup/GetToc.h"
@@ -730,29 +731,14 @@ void frmDataTree::tvwDB_MouseUp(int button)
     mnuPopupPlaySong->setEnabled(false);
     mnuPopupAddToPlaylist->setEnabled(false);
     if (gSelectedTable.left(9) == QLatin1String("tblTracks")) {
-        const QString key = CatalogTree::Key(tvwDB->currentItem());
-        const std::optional<qint64> trackId = IdOfKey(key);
-        const std::optional<qint64> albumId = AlbumIdOfTrackKey(key);
-        QSqlQuery query(gDB);
-        if (trackId && albumId) {
-            if (auto error
-                = Exec(query, QStringLiteral("Select FileName from tblTracks Where TrackID=? and AlbumID=?"),
-                    { *trackId, *albumId })) {
-                ShowMessage(ErrorMessage(*error));
-                return;
-            }
-            if (!query.next()) {
-                if (auto error = ErrorAfterRows(query)) {
-                    ShowMessage(ErrorMessage(*error));
-                    return;
-                }
-            } else {
-                // A name that names no file only leaves the song unplayable.
-                const QString file = NullToBlankText(query.value(0));
-                const bool playable = file > QStringLiteral(" ") && QFileInfo(file).isFile();
-                mnuPopupPlaySong->setEnabled(playable && mnuPopupPlaySong->property("wired").toBool());
-            }
+        std::optional<QString> file;
+        if (auto error = ReadTrackFileName(gDB, CatalogTree::Key(tvwDB->currentItem()), file)) {
+            ShowMessage(ErrorMessage(*error));
+            return;
         }
+        // A name that names no file only leaves the song unplayable.
+        const bool playable = file && *file > QStringLiteral(" ") && QFileInfo(*file).isFile();
+        mnuPopupPlaySong->setEnabled(playable && mnuPopupPlaySong->property("wired").toBool());
         mnuPopupAddToPlaylist->setEnabled(mnuPopupAddToPlaylist->property("wired").toBool());
     }
     mnuDataTreePopup->popup(QCursor::pos());

@@ -10,6 +10,7 @@
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogNodes.h"
+#include "catalog/CatalogReads.h"
 #include "catalog/Finds.h"
 #include "catalog/frmAlbumMaint.h"
 #include "catalog/frmChooseSong.h"
@@ -449,26 +450,14 @@ void frmDataTree::mnuEditAlbum_Click()
 
 void frmDataTree::mnuPopupPlaySong_Click()
 {
-    const QString key = CatalogTree::Key(tvwDB->currentItem());
-    const std::optional<qint64> trackId = IdOfKey(key);
-    const std::optional<qint64> albumId = AlbumIdOfTrackKey(key);
-    if (KindOfKey(key) != NodeKind::Track || !trackId || !albumId)
-        return;
-    QSqlQuery query(gDB);
-    if (auto error
-        = Exec(query, QStringLiteral("Select FileName from tblTracks Where TrackID=? and AlbumID=?"),
-            { *trackId, *albumId })) {
+    std::optional<QString> stored;
+    if (auto error = ReadTrackFileName(gDB, CatalogTree::Key(tvwDB->currentItem()), stored)) {
         ShowMessage(ErrorMessage(*error));
         return;
     }
-    if (!query.next()) {
-        if (auto error = ErrorAfterRows(query))
-            ShowMessage(ErrorMessage(*error));
+    if (!stored || IsBlank(*stored))
         return;
-    }
-    const QString file = NullToBlankText(query.value(0));
-    if (IsBlank(file))
-        return;
+    const QString& file = *stored;
     // The file may have gone since the popup offered it.
     if (!QFileInfo::exists(file))
         ShowMessage(MusicFileNotFound(file));
