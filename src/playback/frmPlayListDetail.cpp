@@ -174,47 +174,48 @@ void frmPlayListDetail::cmdOK_Click()
         SaveSong();
 }
 
-void frmPlayListDetail::AddSong()
+std::optional<PlayListSongText> frmPlayListDetail::SongOfBoxes(bool adding)
 {
     if (IsBlank(txtSongName->text())) {
-        ShowMessage(SongNameNotSpecified(true));
+        ShowMessage(SongNameNotSpecified(adding));
         txtSongName->setFocus();
-        return;
+        return std::nullopt;
     }
     if (txtSongName->text().contains(QLatin1Char('"')))
         txtSongName->setText(WithSingleQuotes(txtSongName->text()));
-    const PlayListSongText song { txtSongName->text(), txtArtistName->text(), txtFileName->text(),
+    return PlayListSongText { txtSongName->text(), txtArtistName->text(), txtFileName->text(),
         txtNotes->toPlainText() };
+}
+
+void frmPlayListDetail::AddSong()
+{
+    const std::optional<PlayListSongText> song = SongOfBoxes(true);
+    if (!song)
+        return;
     // The song list holds the songs and the empty item: the count is the next position.
     const qint32 position = frmPlayList::Instance().lbDetail->count();
-    if (auto error = AddPlayListSong(gDB, CurrentListID(), position, song, Clock().Now())) {
+    if (auto error = AddPlayListSong(gDB, CurrentListID(), position, *song, Clock().Now())) {
         ShowMessage(ErrorMessage(*error));
         return;
     }
-    ShowInPlayListWindow(StoredName(song.title));
+    ShowInPlayListWindow(StoredName(song->title));
     close();
 }
 
 void frmPlayListDetail::SaveSong()
 {
-    if (IsBlank(txtSongName->text())) {
-        ShowMessage(SongNameNotSpecified(false));
-        txtSongName->setFocus();
+    const std::optional<PlayListSongText> song = SongOfBoxes(false);
+    if (!song)
         return;
-    }
-    if (txtSongName->text().contains(QLatin1Char('"')))
-        txtSongName->setText(WithSingleQuotes(txtSongName->text()));
-    const PlayListSongText song { txtSongName->text(), txtArtistName->text(), txtFileName->text(),
-        txtNotes->toPlainText() };
     bool found = false;
     if (auto error
-        = UpdatePlayListSong(gDB, CurrentListID(), SelectedListTrackID(), song, Clock().Now(), found)) {
+        = UpdatePlayListSong(gDB, CurrentListID(), SelectedListTrackID(), *song, Clock().Now(), found)) {
         ShowMessage(ErrorMessage(*error));
         return;
     }
     if (!found)
         return;
-    ShowInPlayListWindow(StoredName(song.title));
+    ShowInPlayListWindow(StoredName(song->title));
     close();
 }
 

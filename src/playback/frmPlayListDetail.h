@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/ui/SingleInstance.h"
+#include "playback/PlayListEdits.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -47,6 +50,9 @@ private:
     void cmdBrowse_Click();
     // Warns about a file name that names no file; never keeps the focus.
     void txtFileName_Validate();
+    // The boxes as the song to store, the name's double quotes made single;
+    // none (after its box) when no name is given.
+    std::optional<PlayListSongText> SongOfBoxes(bool adding);
     void AddSong();
     void SaveSong();
     // The current list and the selected song's position in the play lists window.
