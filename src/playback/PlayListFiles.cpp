@@ -7,6 +7,7 @@
 #include "playback/MusicFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -44,6 +45,23 @@ int DurationPart(const QString& text)
     if (!IsNumericText(text))
         return 0;
     return TextToWhole(text).value_or(0);
+}
+
+// Makes way for the temporary play list at its fixed name. A link left there
+// is removed, never written through (the save would follow it); anything else
+// that is not a plain file is refused.
+std::optional<Error> ClearTempFileName(const QString& path)
+{
+    const QFileInfo there(path);
+    if (there.isSymLink()) {
+        if (QFile::remove(path))
+            return std::nullopt;
+        return Error { 0,
+            QStringLiteral("The link %1 cannot be removed.").arg(QDir::toNativeSeparators(path)) };
+    }
+    if (there.exists() && !there.isFile())
+        return Error { 0, QStringLiteral("%1 is not a file.").arg(QDir::toNativeSeparators(path)) };
+    return std::nullopt;
 }
 
 } // namespace
@@ -96,6 +114,8 @@ std::optional<Message> PlayPlayList(const QSqlDatabase& db, qint32 listId)
         return ErrorMessage({ 0,
             QStringLiteral("The folder %1 cannot hold the play list: it is not a folder of this user's own.")
                 .arg(QDir::toNativeSeparators(PrivateTempFolderPath())) });
+    if (auto error = ClearTempFileName(*path))
+        return ErrorMessage(*error);
     if (auto error = WritePlayListFile(*path, names))
         return ErrorMessage(*error);
     if (!QFileInfo(*path).isFile())

@@ -33,7 +33,8 @@ std::optional<Error> WritePlayListFile(const QString& path, const QStringList& n
 // folder; none when that folder cannot be had safely.
 std::optional<QString> PlayListTempFile();
 
-// Plays a list: writes its file names to the temporary play-list file and
+// Plays a list: writes its file names to the temporary play-list file (a
+// link at its name is removed first, anything else not a file refuses) and
 // opens that with the desktop. Returns the message that says why it did not,
 // or none when the desktop took it.
 std::optional<Message> PlayPlayList(const QSqlDatabase& db, qint32 listId);

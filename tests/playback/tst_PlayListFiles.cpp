@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +58,8 @@ private slots:
     void listWithoutFilesWritesNothing();
     void playOpensTheTemporaryListWithTheDesktop();
     void playInAFolderThatIsNotOursWritesNothing();
+    void playNeverWritesThroughALink_data();
+    void playNeverWritesThroughALink();
     void totalOfTheDurations_data();
     void totalOfTheDurations();
     void albumFromTheListsSongs();
@@ -164,6 +167,45 @@ void tst_PlayListFiles::playInAFolderThatIsNotOursWritesNothing()
     QVERIFY2(message->text.contains(PrivateTempFolderPath()), qPrintable(message->text));
     QVERIFY(QDir(victim.path()).isEmpty());
     QVERIFY(mSeams->desktop.opened.isEmpty());
+}
+
+void tst_PlayListFiles::playNeverWritesThroughALink_data()
+{
+    QTest::addColumn<QString>("there"); // what is left at the temporary name
+    QTest::newRow("link to a file") << "link";
+    QTest::newRow("link to nothing") << "dangling";
+    QTest::newRow("folder") << "folder";
+}
+
+void tst_PlayListFiles::playNeverWritesThroughALink()
+{
+    QFETCH(QString, there);
+    const std::optional<QString> path = PlayListTempFile();
+    QVERIFY(path);
+    const QString target = mTemp->filePath("elsewhere");
+    if (there == "link")
+        WriteBytes(target, "kept");
+    if (there == "folder")
+        QVERIFY(QDir().mkdir(*path));
+    else
+        QVERIFY(QFile::link(target, *path));
+
+    const std::optional<Message> message = PlayPlayList(gDB, 1);
+    // Whatever the link pointed at is left as it was.
+    if (there == "link")
+        QCOMPARE(Bytes(target), QByteArray("kept"));
+    else
+        QVERIFY(!QFileInfo::exists(target));
+    if (there == "folder") {
+        QVERIFY(message);
+        QVERIFY2(message->text.contains(*path), qPrintable(message->text));
+        QVERIFY(mSeams->desktop.opened.isEmpty());
+        QVERIFY(QDir(*path).isEmpty());
+    } else {
+        QCOMPARE(message, std::nullopt);
+        QVERIFY(!QFileInfo(*path).isSymLink());
+        QCOMPARE(Bytes(*path), kListOneBytes);
+    }
 }
 
 void tst_PlayListFiles::totalOfTheDurations_data()
