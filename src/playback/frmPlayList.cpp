@@ -229,9 +229,15 @@ void frmPlayList::EnableSongCommands(bool enabled)
     cmdPlay->setEnabled(enabled);
 }
 
+bool frmPlayList::IsBlankItem(int row) const
+{
+    // Known by its place: a song's title may be empty too.
+    return row == lbDetail->count() - 1;
+}
+
 bool frmPlayList::HasSongs() const
 {
-    return lbDetail->count() > 0 && !lbDetail->item(0)->text().isEmpty();
+    return lbDetail->count() > 1;
 }
 
 void frmPlayList::Form_Load()
@@ -277,6 +283,25 @@ void frmPlayList::Form_Load()
     }
 }
 
+void frmPlayList::ShowTreeSelection()
+{
+    const QTreeWidgetItem* node = TreeSelection();
+    const std::optional<QString> title
+        = TrackIsSelectedInTree() && node ? SongTitleOfNodeText(node->text(0)) : std::nullopt;
+    if (title) {
+        setWindowTitle(QStringLiteral("Add song title: \"") + *title + QStringLiteral("\" to play list."));
+        lblSongTitle->setText(*title);
+        lblSongTitle->show();
+        lblMsg->setText(kPressAddSong);
+    } else {
+        setWindowTitle(QStringLiteral("Play Lists"));
+        lblSongTitle->clear();
+        lblSongTitle->hide();
+        lblMsg->setText(kAddFromTree);
+    }
+    cmdOK->setEnabled(title.has_value());
+}
+
 void frmPlayList::LoadHeaderCombo()
 {
     cmbHeader->clear();
@@ -319,19 +344,11 @@ void frmPlayList::LoadDetailListbox()
 void frmPlayList::cmbHeader_Click()
 {
     lblInstructions->hide();
-    cmdOK->setEnabled(true);
     LoadDetailListbox();
     gPlayListName = cmbHeader->currentText();
     mnuEditDelete->setEnabled(true);
     mnuEditPlayList->setEnabled(true);
-    if (TrackIsSelectedInTree()) {
-        lblMsg->setText(kPressAddSong);
-        lblSongTitle->show();
-    } else {
-        lblMsg->setText(kAddFromTree);
-        cmdOK->setEnabled(false);
-        lblSongTitle->hide();
-    }
+    ShowTreeSelection();
     mnuEditAddSong->setEnabled(true);
     const bool songs = HasSongs();
     mnuEditDeleteSong->setEnabled(songs);
@@ -415,7 +432,7 @@ void frmPlayList::mnuEditDelete_Click()
 void frmPlayList::mnuEditDeleteSong_Click()
 {
     const int row = lbDetail->currentRow();
-    if (row < 0 || !lbDetail->item(row)->isSelected() || lbDetail->item(row)->text().isEmpty()) {
+    if (row < 0 || !lbDetail->item(row)->isSelected() || IsBlankItem(row)) {
         ShowMessage(NoSongToRemove());
         return;
     }
@@ -465,7 +482,7 @@ void frmPlayList::lbDetail_Click()
     const int row = lbDetail->currentRow();
     if (row < 0)
         return;
-    if (!lbDetail->item(row)->text().isEmpty()) {
+    if (!IsBlankItem(row)) {
         mnuEditEditSong->setEnabled(true);
     } else if (HasSongs()) {
         lbDetail->setCurrentRow(lbDetail->count() - 2);
@@ -516,7 +533,7 @@ void frmPlayList::mnuEditAddSong_Click()
 void frmPlayList::mnuEditEditSong_Click()
 {
     const int row = lbDetail->currentRow();
-    if (row < 0 || !lbDetail->item(row)->isSelected()) {
+    if (row < 0 || !lbDetail->item(row)->isSelected() || IsBlankItem(row)) {
         ShowMessage(NoSongToEdit());
         return;
     }

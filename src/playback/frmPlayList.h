@@ -105,11 +105,16 @@ private:
     void RenumberListTracks();
     // Whether lbDetail holds a song before its blank item.
     bool HasSongs() const;
+    // Whether the row is lbDetail's blank last item.
+    bool IsBlankItem(int row) const;
     void OpenHeaderDialog();
     void OpenDetailDialog();
     // The four commands that need songs.
     void EnableSongCommands(bool enabled);
     bool TrackIsSelectedInTree() const;
+    // Offers "&Add Song" for the tree's selected track, with a list chosen;
+    // for anything else selected there, says how to pick a song.
+    void ShowTreeSelection();
 };
 
 } // namespace alv

@@ -73,6 +73,8 @@ void frmPlayList::mnuFileCreateAlbum_Click()
     frmMP3ChooseArtist::Instance().ShowModal(this);
     frmMP3ChooseArtist::UnloadInstance();
     gAlbumFromPlayList = false;
+    // The new album's node may now be the tree's selection in place of the track.
+    ShowTreeSelection();
 }
 
 void frmPlayList::mnuReportsDetail_Click()

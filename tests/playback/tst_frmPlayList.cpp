@@ -47,6 +47,7 @@ private slots:
     void dragIsKeptWhenClosing();
     void failedOrderWriteClosesTheWindow();
     void blankItemSelectsTheLastSong();
+    void untitledSongIsASong();
     void missingSelections();
     void songListPopupOffersSongItems();
     void dialogsOpenInTheirModes();
@@ -369,6 +370,34 @@ void tst_frmPlayList::blankItemSelectsTheLastSong()
     QVERIFY(!w.mnuEditEditSong->isEnabled());
 }
 
+void tst_frmPlayList::untitledSongIsASong()
+{
+    // Its item shows no text, as the blank item does; only the last row is blank.
+    const int list = AddList(QStringLiteral("Mix"));
+    mCollection->Run(
+        QStringLiteral("Update tblTracks Set Title=Null Where AlbumID=? and TrackID=2"), { mArthur });
+    gPlayListName = QStringLiteral("Mix");
+    SelectTrack(2, mArthur);
+    Window().cmdOK->click();
+    QCOMPARE(Stored(list), QStringList({ "1|" }));
+    frmPlayList::UnloadInstance();
+
+    frmPlayList& w = Window();
+    QCOMPARE(Shown(w.lbDetail), QStringList({ "|1", "|0" }));
+    for (QAction* action :
+        { w.mnuEditDeleteSong, w.mnuFileCopyMusic, w.mnuFileCreateAlbum, w.mnuFileMakePlayListFile })
+        QVERIFY(action->isEnabled());
+    QVERIFY(w.cmdPlay->isEnabled());
+    w.lbDetail->setCurrentRow(0);
+    QCOMPARE(w.lbDetail->currentRow(), 0);
+    QVERIFY(w.mnuEditEditSong->isEnabled());
+    w.mnuEditDeleteSong->trigger();
+    QVERIFY(mSeams->prompter.messages.isEmpty());
+    QCOMPARE(Stored(list), QStringList());
+    QCOMPARE(Shown(w.lbDetail), QStringList({ "|0" }));
+    QVERIFY(!w.mnuEditDeleteSong->isEnabled());
+}
+
 void tst_frmPlayList::missingSelections()
 {
     AddList(QStringLiteral("Mix"), { "a" });
@@ -453,16 +482,38 @@ void tst_frmPlayList::help()
     });
     w.mnuHelp->trigger();
     QCOMPARE(heading, QStringLiteral("Using Play Lists"));
-    const QStringList paragraphs = body.split(QStringLiteral("\r\n\r\n"));
-    QCOMPARE(paragraphs.size(), 9);
-    QCOMPARE(paragraphs.first(),
-        QStringLiteral(
-            "This feature has many uses.  It is not just for playing songs.  Read below for details, and "
-            "view the menu options."));
-    QVERIFY(paragraphs.at(2).contains(QStringLiteral(
-        "Choose \"Add Song to Play List\" from that menu, which will bring you back to this screen")));
-    QCOMPARE(paragraphs.last(),
-        QStringLiteral("To change song order, drag and drop song names in the list to a new position."));
+    const QStringList paragraphs = {
+        "This feature has many uses.  It is not just for playing songs.  Read below for details, and view "
+        "the menu options.",
+        "A Play List is a collection of songs arranged in a specific order. To play these songs, you must "
+        "have "
+        "a music file (an MP3, WAV, or WMA file) associated with each song and accessible on your computer.  "
+        "However, this is not required to simply build a list of songs for other purposes, or to print.",
+        "Create Play Lists on this screen by pressing the \"Create New Play List\" button.  Add a song to "
+        "any "
+        "Play List by selecting that song from the tracks listed below each album on the previous screen "
+        "(the "
+        "main Albumvault screen).  On that screen, right-click on a song name and a menu will pop-up.  "
+        "Choose "
+        "\"Add Song to Play List\" from that menu, which will bring you back to this screen, then press the "
+        "\"Add Song\" button.  You must select a Play List to add the song to, and this is remembered "
+        "throughout the session or until you change it.",
+        "You can create an album containing all songs in a Play List.  Simply choose \"Create new album from "
+        "Play List\" from the File menu.  This is useful if you are cataloging a custom CD made from songs "
+        "already cataloged, and do not want to type the song titles again.",
+        "To copy all sound files in this Play List to another folder, choose \"Copy music files to another "
+        "folder\" from the File menu.  This is useful if you want to burn these songs to a CD using Windows "
+        "XP or separate CD burning software.",
+        "You can create Play List files to play outside of this program.  Choose \"Save Play List File as\" "
+        "from the File menu.  That menu option is active once you choose a Play List.",
+        "Playing sound files on your computer requires a separate player (like Windows Media Player).  The "
+        "file types you play (MP3, WAV, and WMA) must be associated with Windows Media Player or with some "
+        "other player you may have installed.",
+        "To print one Play List, select the Report menu on this screen.  To print ALL Play Lists, choose the "
+        "Play List reports from the main Reports screen.",
+        "To change song order, drag and drop song names in the list to a new position.",
+    };
+    QCOMPARE(body, paragraphs.join(QStringLiteral("\r\n\r\n")));
     QCOMPARE(size, 8.0);
 }
 

@@ -63,6 +63,7 @@ private:
     std::unique_ptr<TestCollection> mCollection;
     int mLanterns = 0;
     int mOther = 0;
+    int mWater = 0;
 };
 
 // Two artists with an album each; "Road Trip" holds three songs with files
@@ -78,7 +79,7 @@ void tst_frmPlayListFiles::init()
     mLanterns = c.AddArtist("Lanterns", "The");
     mOther = c.AddArtist("Mara");
     c.AddAlbum(mLanterns, "Glow", { "Spark" });
-    c.AddAlbum(mOther, "Water", { "Rain" });
+    mWater = c.AddAlbum(mOther, "Water", { "Rain" });
     c.Run("INSERT INTO tblPlayListHeader (ListID, ListName) VALUES (1, 'Road Trip'), (2, 'Quiet')");
     c.Run("INSERT INTO tblPlayListDetail (ListID, ListTrackID, FileName, TrackTitle, Duration) VALUES "
           "(1, 1, '/music/one.mp3', 'One', '3:59'), (1, 2, NULL, 'Two', NULL), "
@@ -187,7 +188,11 @@ void tst_frmPlayListFiles::albumFromTheList()
         QVERIFY(matched);
         QVERIFY(!tree.Tree().FindByKey(ArtistKey(mLanterns)));
     }
+    // The tree's selected track is offered for adding until the album takes its place.
+    tree.tvwDB->setCurrentItem(tree.Tree().FindByKey(AlbumKey(mWater)));
+    tree.tvwDB->setCurrentItem(tree.Tree().FindByKey(TrackKey(1, mWater)));
     Choose("Road Trip");
+    QVERIFY(Window().cmdOK->isEnabled());
     bool modeSet = false;
     QString instructions;
     WhenModal([&](QWidget* modal) {
@@ -221,6 +226,15 @@ void tst_frmPlayListFiles::albumFromTheList()
         QCOMPARE(tree.tvwDB->currentItem(), node);
         QCOMPARE(node->text(0), QStringLiteral("Road Trip"));
     }
+    const frmPlayList& w = Window();
+    QCOMPARE(w.cmdOK->isEnabled(), filtered);
+    QCOMPARE(w.windowTitle(),
+        filtered ? QStringLiteral("Add song title: \"Rain\" to play list.") : QStringLiteral("Play Lists"));
+    QCOMPARE(w.lblSongTitle->isVisibleTo(&w), filtered);
+    QCOMPARE(w.lblMsg->text(),
+        filtered ? QStringLiteral("Press the Add Song button to add this song, or choose another play list.")
+                 : QStringLiteral(
+                     "Add Songs by selecting them from previous screen using the Right mouse button."));
 }
 
 void tst_frmPlayListFiles::reportsOfTheCurrentList_data()
