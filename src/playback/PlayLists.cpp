@@ -12,13 +12,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString WithoutTrailingBlanks(QString text)
-{
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
-}
-
 // The album artist as a song shows it: "The " in front when the artist has it.
 std::optional<Error> AlbumArtistName(const QSqlDatabase& db, const QVariant& artistId, QString& name)
 {
@@ -130,7 +123,7 @@ std::optional<Error> AddTrackToPlayList(QSqlDatabase& db, qint32 listId, const Q
         }
 
         QString artistName = NullToBlankText(track.value(0));
-        if (IsBlank(WithoutTrailingBlanks(artistName))) {
+        if (IsBlank(RTrimBlanks(artistName))) {
             if (auto error = AlbumArtistName(db, track.value(1), artistName))
                 return error;
         }
