@@ -146,6 +146,28 @@ QString AddLine(const QString& notes, const QString& line)
     return notes.isEmpty() ? line : notes + QStringLiteral("\r\n") + line;
 }
 
+// The notes both tag readers write: "Year=" and the year when `withYear`,
+// "Album=" and the album when it is set, then `comment` when it is set, one a
+// line, blanks trimmed.
+QString TagNotes(bool withYear, const QString& year, const QString& album, const QString& comment = {})
+{
+    QString text;
+    if (withYear)
+        text = QStringLiteral("Year=") + year;
+    if (AboveBlank(album))
+        text = AddLine(text, QStringLiteral("Album=") + album);
+    if (AboveBlank(TrimBlanks(comment)))
+        text = AddLine(text, comment);
+    return TrimBlanks(text);
+}
+
+// Credits "title - artist" when both are set; otherwise they stay as they were.
+void SetTagCredits(const QString& title, const QString& artist, QString& credits)
+{
+    if (AboveBlank(title) && AboveBlank(artist))
+        credits = title + QStringLiteral(" - ") + artist;
+}
+
 } // namespace
 
 std::optional<Id3v1Names> ReadId3v1Names(const QString& path)
@@ -181,17 +203,8 @@ void ReadID3v1Tag(const QString& path, QString& artist, QString& title, QString&
     artist = TrimBlanks(StripAtNull(fields->artist)).replace(u'"', u'\'');
     album = TrimBlanks(StripAtNull(fields->album));
     year = TrimBlanks(StripAtNull(fields->year));
-    QString text;
-    if (AboveZero(fields->year))
-        text = QStringLiteral("Year=") + year;
-    if (AboveBlank(album))
-        text = AddLine(text, QStringLiteral("Album=") + album);
-    const QString comment = StripAtNull(fields->comment);
-    if (AboveBlank(TrimBlanks(comment)))
-        text = AddLine(text, comment);
-    notes = TrimBlanks(text);
-    if (AboveBlank(title) && AboveBlank(artist))
-        credits = title + QStringLiteral(" - ") + artist;
+    notes = TagNotes(AboveZero(fields->year), year, album, StripAtNull(fields->comment));
+    SetTagCredits(title, artist, credits);
 }
 
 namespace {
@@ -207,10 +220,6 @@ qint64 DivideHalfEven(qint64 a, qint64 b)
 }
 
 constexpr int kAssumedKbps = 128;
-
-} // namespace
-
-namespace {
 
 // Shorter files are taken to hold no header worth cataloging.
 constexpr qint64 kShortestWma = 1000;
@@ -295,14 +304,8 @@ void ReadWMATags(const QString& path, QString& artist, QString& title, QString& 
         durationSeconds = 0;
     }
 
-    QString text;
-    if (AboveZero(year))
-        text = QStringLiteral("Year=") + year;
-    if (AboveBlank(album))
-        text = AddLine(text, QStringLiteral("Album=") + album);
-    notes = TrimBlanks(text);
-    if (AboveBlank(title) && AboveBlank(artist))
-        credits = title + QStringLiteral(" - ") + artist;
+    notes = TagNotes(AboveZero(year), year, album);
+    SetTagCredits(title, artist, credits);
 }
 
 Mp3Duration GetMP3Duration(const QString& path)
