@@ -39,14 +39,6 @@ std::optional<Error> ReadSongs(const QSqlDatabase& db, qint32 listId, QList<Song
     return ErrorAfterRows(query);
 }
 
-// A part of a duration counts when it is a number; anything else adds nothing.
-int DurationPart(const QString& text)
-{
-    if (!IsNumericText(text))
-        return 0;
-    return TextToWhole(text).value_or(0);
-}
-
 // Makes way for the temporary play list at its fixed name. A link left there
 // is removed, never written through (the save would follow it); anything else
 // that is not a plain file is refused.
@@ -191,8 +183,9 @@ std::optional<QString> TotalPlayingTime(const QStringList& durations)
         const qsizetype colon = duration.indexOf(QLatin1Char(':'));
         if (colon < 0)
             continue;
-        minutes += DurationPart(duration.left(colon));
-        seconds += DurationPart(duration.mid(colon + 1));
+        // A part that is not a number adds nothing.
+        minutes += TextToWhole(duration.left(colon)).value_or(0);
+        seconds += TextToWhole(duration.mid(colon + 1)).value_or(0);
     }
     if (minutes <= 0 && seconds <= 0)
         return std::nullopt;
