@@ -18,7 +18,7 @@ std::optional<Error> ArtistsForChooser(const QSqlDatabase& db, QList<ChooserArti
     while (query.next())
         artists.append(ChooserArtist {
             query.value(2).toInt(), ArtistNodeText(QString(), query.value(1), query.value(0)) });
-    return std::nullopt;
+    return ErrorAfterRows(query);
 }
 
 std::optional<Error> AlbumsForChooser(const QSqlDatabase& db, qint32 artistId, QList<ChooserAlbum>& albums)
@@ -32,7 +32,7 @@ std::optional<Error> AlbumsForChooser(const QSqlDatabase& db, qint32 artistId, Q
         return error;
     while (query.next())
         albums.append(ChooserAlbum { query.value(1).toInt(), query.value(0).toString() });
-    return std::nullopt;
+    return ErrorAfterRows(query);
 }
 
 Message ZeroArtistsWarning()
