@@ -739,7 +739,7 @@ void frmDataTree::tvwDB_MouseUp(int button)
         // A name that names no file only leaves the song unplayable.
         const bool playable = file && *file > QStringLiteral(" ") && QFileInfo(*file).isFile();
         mnuPopupPlaySong->setEnabled(playable && mnuPopupPlaySong->property("wired").toBool());
-        mnuPopupAddToPlaylist->setEnabled(mnuPopupAddToPlaylist->property("wired").toBool());
+        mnuPopupAddToPlaylist->setEnabled(true);
     }
     mnuDataTreePopup->popup(QCursor::pos());
 }

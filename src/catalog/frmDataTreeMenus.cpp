@@ -59,16 +59,12 @@ void frmDataTree::BuildMenus()
     separator(mnuEdit, "mnuEditSepMaint1");
     mnuEditAlbum = item(mnuEdit, "mnuEditAlbum", QStringLiteral("&Album Table Maintenance..."), {},
                         &frmDataTree::mnuEditAlbum_Click);
-    mnuEditGenre = item(mnuEdit, "mnuEditGenre", QStringLiteral("&Genre Table Maintenance..."));
-    mnuEditLocation = item(mnuEdit, "mnuEditLocation", QStringLiteral("&Location Table Maintenance..."));
-    mnuEditMediaType = item(mnuEdit, "mnuEditMediaType", QStringLiteral("Media &Type Table Maintenance..."));
-    connect(mnuEditGenre, &QAction::triggered, this, &frmDataTree::mnuEditGenre_Click);
-    connect(mnuEditLocation, &QAction::triggered, this, &frmDataTree::mnuEditLocation_Click);
-    connect(mnuEditMediaType, &QAction::triggered, this, &frmDataTree::mnuEditMediaType_Click);
-    for (QAction* action : { mnuEditGenre, mnuEditLocation, mnuEditMediaType }) {
-        action->setProperty("wired", true);
-        action->setEnabled(true);
-    }
+    mnuEditGenre = item(mnuEdit, "mnuEditGenre", QStringLiteral("&Genre Table Maintenance..."), {},
+        &frmDataTree::mnuEditGenre_Click);
+    mnuEditLocation = item(mnuEdit, "mnuEditLocation", QStringLiteral("&Location Table Maintenance..."), {},
+        &frmDataTree::mnuEditLocation_Click);
+    mnuEditMediaType = item(mnuEdit, "mnuEditMediaType", QStringLiteral("Media &Type Table Maintenance..."), {},
+        &frmDataTree::mnuEditMediaType_Click);
     separator(mnuEdit, "mnuEditSepMaint2");
     mnuEditReplace = item(mnuEdit, "mnuEditReplace", QStringLiteral("Search and Replace text..."), {},
         &frmDataTree::mnuEditReplace_Click);
@@ -153,7 +149,6 @@ void frmDataTree::BuildMenus()
     separator(mnuDataTreePopup, "mnuPopupSepSong");
     mnuPopupAddToPlaylist = popup("mnuPopupAddToPlaylist", QStringLiteral("&Add Song to Play List..."),
                                   &frmDataTree::mnuPopupAddToPlaylist_Click);
-    mnuPopupAddToPlaylist->setProperty("wired", true);
     mnuPopupPlaySong = popup("mnuPopupPlaySong", QStringLiteral("&Play song"));
 }
 
