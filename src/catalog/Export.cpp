@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlQuery>
 
@@ -248,17 +247,13 @@ void AppendNumber(QByteArray& line, const QVariant& value, bool currency)
     }
 }
 
-// A stored date in the short date form; other text as it is. Only the day is
-// read, so a midnight that daylight saving skips still gives its date.
+// A stored date in the short date form; other text as it is. It is read with
+// no time zone, so a midnight that daylight saving skips still gives its date.
 QString ShortDate(const QVariant& value)
 {
-    static const QRegularExpression stored(
-        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})([ T]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
-    const QString text = value.toString();
-    const QRegularExpressionMatch match = stored.match(text.trimmed());
-    const QDate date
-        = match.hasMatch() ? QDate::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd")) : QDate();
-    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : text;
+    QDate day;
+    QTime time;
+    return ReadDbDate(value, day, time) ? QLocale().toString(day, QLocale::ShortFormat) : value.toString();
 }
 
 void AppendItem(QByteArray& line, Item item, const QVariant& value)

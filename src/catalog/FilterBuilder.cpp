@@ -5,8 +5,6 @@
 #include "catalog/Finds.h"
 #include "details/RegionalText.h"
 
-#include <QSqlQuery>
-
 #include <cmath>
 
 namespace alv {
@@ -278,10 +276,6 @@ QString FilterHelpBody()
     };
     return paragraphs.join(kCrLf + kCrLf);
 }
-
-namespace {
-
-} // namespace
 
 std::optional<Error> ReadFilterLists(const QSqlDatabase& db, FilterLists& lists)
 {

@@ -2,8 +2,6 @@
 
 #include "app/Database.h"
 
-#include <QSqlQuery>
-
 namespace alv {
 
 namespace {

@@ -22,20 +22,19 @@ std::optional<Error> CheckWidth(
     const std::optional<int> width = FieldWidth(db, field);
     if (!width)
         return std::nullopt;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (auto error = Exec(query,
-            QStringLiteral("SELECT 1 FROM %1 WHERE length(textreplaced(%2, ?, ?)) > ? LIMIT 1")
+    QVariant tooLong;
+    if (auto error = ReadOneValue(db,
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE length(textreplaced(%2, ?, ?)) > ?)")
                 .arg(field.table, field.column),
-            { find, replacement, *width }))
+            tooLong, { find, replacement, *width }))
         return error;
-    if (query.next())
-        return Error { kFieldTooSmall,
-            QStringLiteral("The new text would make a value of %1 in %2 longer than the %3 characters the "
-                           "field takes.  Nothing was changed.")
-                .arg(field.column, field.table)
-                .arg(*width) };
-    return ErrorAfterRows(query);
+    if (!IsTrue(tooLong))
+        return std::nullopt;
+    return Error { kFieldTooSmall,
+        QStringLiteral("The new text would make a value of %1 in %2 longer than the %3 characters the "
+                       "field takes.  Nothing was changed.")
+            .arg(field.column, field.table)
+            .arg(*width) };
 }
 
 } // namespace

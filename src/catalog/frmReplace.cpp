@@ -37,6 +37,15 @@ QLineEdit* MakeBox(QWidget* parent, const char* name)
     return box;
 }
 
+// The option members in the order of ReplaceChoices().
+using OptionMember = QRadioButton* frmReplace::*;
+constexpr std::array<OptionMember, 16> kOptions { &frmReplace::optAlbumTitle, &frmReplace::optArtistName,
+    &frmReplace::optSongTitle, &frmReplace::optNotesArtist, &frmReplace::optComposerAlbum,
+    &frmReplace::optTrackArtist, &frmReplace::optMediaType, &frmReplace::optNotesAlbum,
+    &frmReplace::optComposerTrack, &frmReplace::optSortbyName, &frmReplace::optLabel,
+    &frmReplace::optNotesTrack, &frmReplace::optLocation, &frmReplace::optSlot, &frmReplace::optUserField1,
+    &frmReplace::optUserField2 };
+
 } // namespace
 
 frmReplace::frmReplace(QWidget* parent)
@@ -65,9 +74,6 @@ frmReplace::frmReplace(QWidget* parent)
     FrameSearchField = new QGroupBox(QStringLiteral("Indicate the field to search and replace:"), this);
     FrameSearchField->setObjectName(QStringLiteral("FrameSearchField"));
     auto* options = new QGridLayout(FrameSearchField);
-    QRadioButton** const members[] = { &optAlbumTitle, &optArtistName, &optSongTitle, &optNotesArtist,
-        &optComposerAlbum, &optTrackArtist, &optMediaType, &optNotesAlbum, &optComposerTrack, &optSortbyName,
-        &optLabel, &optNotesTrack, &optLocation, &optSlot, &optUserField1, &optUserField2 };
     const auto& choices = ReplaceChoices();
     for (std::size_t i = 0; i < choices.size(); ++i) {
         auto* option = new QRadioButton(QString::fromUtf8(choices[i].caption), FrameSearchField);
@@ -75,7 +81,7 @@ frmReplace::frmReplace(QWidget* parent)
         option->setToolTip(QString::fromUtf8(choices[i].toolTip));
         // Four columns of four, read down each column.
         options->addWidget(option, static_cast<int>(i % 4), static_cast<int>(i / 4));
-        *members[i] = option;
+        this->*kOptions[i] = option;
     }
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
@@ -112,9 +118,10 @@ frmReplace::frmReplace(QWidget* parent)
 
 std::array<QRadioButton*, 16> frmReplace::Options() const
 {
-    return { optAlbumTitle, optArtistName, optSongTitle, optNotesArtist, optComposerAlbum, optTrackArtist,
-        optMediaType, optNotesAlbum, optComposerTrack, optSortbyName, optLabel, optNotesTrack, optLocation,
-        optSlot, optUserField1, optUserField2 };
+    std::array<QRadioButton*, 16> options {};
+    for (std::size_t i = 0; i < kOptions.size(); ++i)
+        options[i] = this->*kOptions[i];
+    return options;
 }
 
 int frmReplace::ChosenOption() const
