@@ -291,6 +291,8 @@ void frmCDPlay::BuildControls()
     Slider1->setToolTip(QStringLiteral("Click or drag the slider to any position within the song."));
     Slider1->setTickPosition(QSlider::TicksBelow);
     Slider1->setFixedWidth(Pixels(this, 3565));
+    // The press, drag and release are the player's own: the slider seeks on release.
+    Slider1->installEventFilter(this);
     Slider1->hide();
     Line1 = MakeLine(this, "Line1", QFrame::HLine);
     Line2 = MakeLine(this, "Line2", QFrame::VLine);
@@ -786,6 +788,30 @@ bool frmCDPlay::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == DBGridTracks->viewport() && event->type() == QEvent::MouseButtonPress)
         mLastClick = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (watched == Slider1 && !mUnloaded) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto twips = [this, mouse] { return mouse->position().x() * 1440.0 / logicalDpiX(); };
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (mouse->button() == Qt::LeftButton)
+                Slider1_MouseDown(twips());
+            return true;
+        case QEvent::MouseMove:
+            if (mSliderDragging) {
+                PlaceSlider(twips());
+                Slider1_Scroll();
+            }
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (mSliderDragging && mouse->button() == Qt::LeftButton)
+                Slider1_MouseUp();
+            return true;
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            break;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 

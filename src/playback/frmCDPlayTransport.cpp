@@ -416,6 +416,11 @@ void frmCDPlay::EndScan(const QString& status)
 void frmCDPlay::Slider1_MouseDown(double xTwips)
 {
     mSliderDragging = true;
+    PlaceSlider(xTwips);
+}
+
+void frmCDPlay::PlaceSlider(double xTwips)
+{
     const int max = Slider1->maximum();
     const float rate = static_cast<float>(max) / kSliderSpanTwips;
     const float value = static_cast<float>(xTwips - kSliderLeftTwips) * rate;
