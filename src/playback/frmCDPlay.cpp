@@ -499,10 +499,6 @@ void frmCDPlay::Form_Activate()
     Hourglass::SetNormal();
     txtAlbumArtist->show();
     txtAlbum->show();
-    MMControl1->SetNotify(false);
-    MMControl1->SetWait(true);
-    MMControl1->SetShareable(false);
-    MMControl1->SetDeviceType(QStringLiteral("CDAudio"));
     // Never a busy loop: the timer tries again while the window goes on answering.
     mOpenRetry->start();
     RetryOpen();
