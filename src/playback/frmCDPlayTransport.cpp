@@ -170,7 +170,7 @@ void frmCDPlay::StatusUpdate()
         if (cmdScan->isEnabled())
             Enable({ cmdScan, cmbScanTime, lblScanFor, lblScanSeconds }, false);
         if (!DBGridTracks->isHidden())
-            Show({ DBGridTracks, lblClickTrack, Slider1, Line1, Line2, Line3 }, false);
+            ShowTrackList(false);
         Show({ txtAlbum, txtAlbumArtist, cbRepeatTrack, cbRepeatAlbum }, false);
     }
     Hourglass::SetNormal();
