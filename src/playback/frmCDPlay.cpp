@@ -164,11 +164,6 @@ QPixmap LogoPicture(int side)
     return picture;
 }
 
-int Pixels(const QWidget* widget, double twips)
-{
-    return qRound(twips * widget->logicalDpiX() / 1440.0);
-}
-
 } // namespace
 
 void frmCDPlay::SetDeviceFactory(DeviceFactory factory)
@@ -236,12 +231,12 @@ void frmCDPlay::BuildControls()
     txtAlbumArtist = MakeAlbumLine(this, "txtAlbumArtist");
     txtAlbum = MakeAlbumLine(this, "txtAlbum");
 
-    const int logoSide = Pixels(this, 1485);
+    const int logoSide = TwipsToPixels(1485, logicalDpiX());
     imgLogo = MakeLabel(this, "imgLogo", QString());
     imgLogo->setFixedSize(logoSide, logoSide);
     imgLogo->setPixmap(LogoPicture(logoSide));
     imgAlbumCover = MakeLabel(imgLogo, "imgAlbumCover", QString());
-    imgAlbumCover->setGeometry(0, 0, Pixels(this, 1455), Pixels(this, 1455));
+    imgAlbumCover->setGeometry(0, 0, TwipsToPixels(1455, logicalDpiX()), TwipsToPixels(1455, logicalDpiX()));
     imgAlbumCover->setScaledContents(true);
     imgAlbumCover->setFrameShape(QFrame::Box);
     imgAlbumCover->setAutoFillBackground(true);
@@ -290,7 +285,9 @@ void frmCDPlay::BuildControls()
     Slider1->setObjectName(QStringLiteral("Slider1"));
     Slider1->setToolTip(QStringLiteral("Click or drag the slider to any position within the song."));
     Slider1->setTickPosition(QSlider::TicksBelow);
-    Slider1->setFixedWidth(Pixels(this, 3565));
+    Slider1->setFixedWidth(TwipsToPixels(3565, logicalDpiX()));
+    // The press, drag and release are the player's own: the slider seeks on release.
+    Slider1->installEventFilter(this);
     Slider1->hide();
     Line1 = MakeLine(this, "Line1", QFrame::HLine);
     Line2 = MakeLine(this, "Line2", QFrame::VLine);
@@ -346,7 +343,7 @@ void frmCDPlay::BuildControls()
         QStringLiteral("Replays the album from the beginning once the end is reached."));
     cbRepeatAlbum->hide();
 
-    const int discSide = Pixels(this, 480);
+    const int discSide = TwipsToPixels(480, logicalDpiX());
     frameCDImage = new QFrame(this);
     frameCDImage->setObjectName(QStringLiteral("frameCDImage"));
     frameCDImage->setFrameShape(QFrame::NoFrame);
@@ -458,7 +455,8 @@ void frmCDPlay::BuildControls()
     connect(cmdClose, &QPushButton::clicked, this, &frmCDPlay::cmdClose_Click);
 
     layout->activate();
-    resize(minimumSizeHint().expandedTo(QSize(Pixels(this, 7200), Pixels(this, 7600))));
+    resize(minimumSizeHint().expandedTo(
+        QSize(TwipsToPixels(7200, logicalDpiX()), TwipsToPixels(7600, logicalDpiX()))));
 }
 
 void frmCDPlay::SetDeviceProperties()
@@ -501,10 +499,6 @@ void frmCDPlay::Form_Activate()
     Hourglass::SetNormal();
     txtAlbumArtist->show();
     txtAlbum->show();
-    MMControl1->SetNotify(false);
-    MMControl1->SetWait(true);
-    MMControl1->SetShareable(false);
-    MMControl1->SetDeviceType(QStringLiteral("CDAudio"));
     // Never a busy loop: the timer tries again while the window goes on answering.
     mOpenRetry->start();
     RetryOpen();
@@ -786,6 +780,30 @@ bool frmCDPlay::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == DBGridTracks->viewport() && event->type() == QEvent::MouseButtonPress)
         mLastClick = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (watched == Slider1 && !mUnloaded) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto twips = [this, mouse] { return mouse->position().x() * 1440.0 / logicalDpiX(); };
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (mouse->button() == Qt::LeftButton)
+                Slider1_MouseDown(twips());
+            return true;
+        case QEvent::MouseMove:
+            if (mSliderDragging) {
+                PlaceSlider(twips());
+                Slider1_Scroll();
+            }
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (mSliderDragging && mouse->button() == Qt::LeftButton)
+                Slider1_MouseUp();
+            return true;
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            break;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 

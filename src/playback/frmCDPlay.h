@@ -180,6 +180,8 @@ private:
     void BindTrackList(const std::function<void()>& bind);
     void ShowTrackList(bool show);
     void ShowCover(const QString& pictureKey);
+    // Puts the slider where the pointer is, `xTwips` from its left edge.
+    void PlaceSlider(double xTwips);
 
     int mMarqueeStyle = 3;
     bool mUnloaded = false; // Form_Unload ran: nothing of the window is touched any more

@@ -170,7 +170,7 @@ void frmCDPlay::StatusUpdate()
         if (cmdScan->isEnabled())
             Enable({ cmdScan, cmbScanTime, lblScanFor, lblScanSeconds }, false);
         if (!DBGridTracks->isHidden())
-            Show({ DBGridTracks, lblClickTrack, Slider1, Line1, Line2, Line3 }, false);
+            ShowTrackList(false);
         Show({ txtAlbum, txtAlbumArtist, cbRepeatTrack, cbRepeatAlbum }, false);
     }
     Hourglass::SetNormal();
@@ -416,6 +416,11 @@ void frmCDPlay::EndScan(const QString& status)
 void frmCDPlay::Slider1_MouseDown(double xTwips)
 {
     mSliderDragging = true;
+    PlaceSlider(xTwips);
+}
+
+void frmCDPlay::PlaceSlider(double xTwips)
+{
     const int max = Slider1->maximum();
     const float rate = static_cast<float>(max) / kSliderSpanTwips;
     const float value = static_cast<float>(xTwips - kSliderLeftTwips) * rate;

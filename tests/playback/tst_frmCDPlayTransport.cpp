@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -53,6 +54,7 @@ private slots:
     void scanEndsWhenCalledOff();
     void sliderPressPlacesWithinTheTrack_data();
     void sliderPressPlacesWithinTheTrack();
+    void draggingTheSliderPlaysFromWhereItIsLetGo();
     void deviceErrorsShowTheirDescription();
 
 private:
@@ -431,6 +433,26 @@ void tst_frmCDPlayTransport::sliderPressPlacesWithinTheTrack()
     w.Slider1_MouseUp();
     QVERIFY(mDevice->playing);
     QCOMPARE(mDevice->playedFrom.last(), qMin(kDisc.at(1) + value * kFps / 1000, kDisc.at(2)));
+}
+
+void tst_frmCDPlayTransport::draggingTheSliderPlaysFromWhereItIsLetGo()
+{
+    frmCDPlay& w = Player();
+    PlayAt(2, 30);
+    const auto at
+        = [&w](double twips) { return QPoint(qRound(twips * w.Slider1->logicalDpiX() / 1440.0), 5); };
+    QTest::mousePress(w.Slider1, Qt::LeftButton, {}, at(950));
+    QVERIFY(frmCDPlay::mSliderDragging);
+    QVERIFY(qAbs(w.Slider1->value() - 50000) < 2000);
+    QMouseEvent move(
+        QEvent::MouseMove, at(1782.5), w.Slider1->mapToGlobal(at(1782.5)), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(w.Slider1, &move);
+    QVERIFY(qAbs(w.Slider1->value() - 100000) < 2000);
+    QVERIFY(mDevice->playedFrom.last() < kDisc.at(1) + 31 * kFps); // nothing played while held
+    QTest::mouseRelease(w.Slider1, Qt::LeftButton, {}, at(1782.5));
+    QVERIFY(!frmCDPlay::mSliderDragging);
+    QVERIFY(mDevice->playing);
+    QVERIFY(qAbs(mDevice->playedFrom.last() - (kDisc.at(1) + 100 * kFps)) < 2 * kFps);
 }
 
 void tst_frmCDPlayTransport::deviceErrorsShowTheirDescription()
