@@ -183,15 +183,13 @@ bool SameValue(const QVariant& a, const QVariant& b)
 std::optional<Error> InList(
     const QSqlDatabase& db, const QString& table, const QString& field, const QString& text, bool& found)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (auto error = Exec(query,
-            QStringLiteral("SELECT 1 FROM %1 WHERE casefold(%2) = casefold(?) LIMIT 1").arg(table, field),
-            { text }))
+    QVariant exists;
+    if (auto error = ReadOneValue(db,
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE casefold(%2) = casefold(?))")
+                .arg(table, field),
+            exists, { text }))
         return error;
-    found = query.next();
-    if (auto error = ErrorAfterRows(query))
-        return error;
+    found = exists.toBool();
     return std::nullopt;
 }
 
