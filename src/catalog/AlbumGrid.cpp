@@ -229,7 +229,7 @@ QString AlbumGridCaption(int column)
 QString ArtistAlbumText(const QString& the, const QString& artist, const QString& title)
 {
     const QString joined = artist + QLatin1Char('/') + title;
-    return the > QLatin1String(" ") ? QStringLiteral("The ") + joined : joined;
+    return IsBlank(the) ? joined : QStringLiteral("The ") + joined;
 }
 
 std::optional<Message> CheckAlbumGridCell(const QSqlDatabase& db, int column, QString& text)
