@@ -292,6 +292,14 @@ std::optional<Message> CheckAlbumGridCell(const QSqlDatabase& db, int column, QS
 struct AlbumGrid::Row {
     std::array<QVariant, AlbumGridColumn::Count> values;
     QString the;
+
+    // The computed column, from the artist and the title.
+    void SetArtistAlbum()
+    {
+        values[AlbumGridColumn::ArtistAlbum]
+            = ArtistAlbumText(the, NullToBlankText(values[AlbumGridColumn::ArtistName]),
+                NullToBlankText(values[AlbumGridColumn::Title]));
+    }
 };
 
 struct AlbumGrid::Block {
@@ -393,9 +401,7 @@ std::optional<Error> AlbumGrid::ReadBlock(int block) const
         for (int column = 0; column < AlbumGridColumn::Count; ++column)
             if (kColumns[column].kind != Kind::Computed)
                 row.values[column] = query.value(field++);
-        row.values[AlbumGridColumn::ArtistAlbum]
-            = ArtistAlbumText(row.the, NullToBlankText(row.values[AlbumGridColumn::ArtistName]),
-                NullToBlankText(row.values[AlbumGridColumn::Title]));
+        row.SetArtistAlbum();
     }
     std::optional<Error> error = ErrorAfterRows(query);
     query.finish();
@@ -573,9 +579,7 @@ void AlbumGrid::UpdateCachedRow(int row, const QHash<int, QVariant>& values)
     Row& cached = (*found)->rows[row % kBlockRows];
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         cached.values[it.key()] = it.value();
-    cached.values[AlbumGridColumn::ArtistAlbum]
-        = ArtistAlbumText(cached.the, NullToBlankText(cached.values[AlbumGridColumn::ArtistName]),
-            NullToBlankText(cached.values[AlbumGridColumn::Title]));
+    cached.SetArtistAlbum();
 }
 
 void AlbumGrid::Release(const QString& connectionName)
