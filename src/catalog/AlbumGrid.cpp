@@ -183,15 +183,13 @@ bool SameValue(const QVariant& a, const QVariant& b)
 std::optional<Error> InList(
     const QSqlDatabase& db, const QString& table, const QString& field, const QString& text, bool& found)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (auto error = Exec(query,
-            QStringLiteral("SELECT 1 FROM %1 WHERE casefold(%2) = casefold(?) LIMIT 1").arg(table, field),
-            { text }))
+    QVariant exists;
+    if (auto error = ReadOneValue(db,
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE casefold(%2) = casefold(?))")
+                .arg(table, field),
+            exists, { text }))
         return error;
-    found = query.next();
-    if (auto error = ErrorAfterRows(query))
-        return error;
+    found = exists.toBool();
     return std::nullopt;
 }
 
@@ -231,7 +229,7 @@ QString AlbumGridCaption(int column)
 QString ArtistAlbumText(const QString& the, const QString& artist, const QString& title)
 {
     const QString joined = artist + QLatin1Char('/') + title;
-    return the > QLatin1String(" ") ? QStringLiteral("The ") + joined : joined;
+    return IsBlank(the) ? joined : QStringLiteral("The ") + joined;
 }
 
 std::optional<Message> CheckAlbumGridCell(const QSqlDatabase& db, int column, QString& text)
@@ -294,6 +292,14 @@ std::optional<Message> CheckAlbumGridCell(const QSqlDatabase& db, int column, QS
 struct AlbumGrid::Row {
     std::array<QVariant, AlbumGridColumn::Count> values;
     QString the;
+
+    // The computed column, from the artist and the title.
+    void SetArtistAlbum()
+    {
+        values[AlbumGridColumn::ArtistAlbum]
+            = ArtistAlbumText(the, NullToBlankText(values[AlbumGridColumn::ArtistName]),
+                NullToBlankText(values[AlbumGridColumn::Title]));
+    }
 };
 
 struct AlbumGrid::Block {
@@ -395,9 +401,7 @@ std::optional<Error> AlbumGrid::ReadBlock(int block) const
         for (int column = 0; column < AlbumGridColumn::Count; ++column)
             if (kColumns[column].kind != Kind::Computed)
                 row.values[column] = query.value(field++);
-        row.values[AlbumGridColumn::ArtistAlbum]
-            = ArtistAlbumText(row.the, NullToBlankText(row.values[AlbumGridColumn::ArtistName]),
-                NullToBlankText(row.values[AlbumGridColumn::Title]));
+        row.SetArtistAlbum();
     }
     std::optional<Error> error = ErrorAfterRows(query);
     query.finish();
@@ -575,9 +579,7 @@ void AlbumGrid::UpdateCachedRow(int row, const QHash<int, QVariant>& values)
     Row& cached = (*found)->rows[row % kBlockRows];
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         cached.values[it.key()] = it.value();
-    cached.values[AlbumGridColumn::ArtistAlbum]
-        = ArtistAlbumText(cached.the, NullToBlankText(cached.values[AlbumGridColumn::ArtistName]),
-            NullToBlankText(cached.values[AlbumGridColumn::Title]));
+    cached.SetArtistAlbum();
 }
 
 void AlbumGrid::Release(const QString& connectionName)

@@ -41,50 +41,30 @@ Message TooLongMessage(const QString& name)
             .arg(name));
 }
 
-PickList MakeMediaTypes()
+// Media types and locations: a sort order and a name of at most 20
+// characters. Their window, grid, table and name field are named after
+// `field`; their texts after `caption`.
+PickList MakeOrderedList(PickListKind kind, const QString& field, const QString& caption)
 {
+    const QString order = QStringLiteral("Sort Order");
     PickList list;
-    list.kind = PickListKind::MediaType;
-    list.windowName = QStringLiteral("frmMediaType");
-    list.caption = QStringLiteral("Media Type Table Maintenance");
-    list.dataName = QStringLiteral("DataMediaType");
-    list.gridName = QStringLiteral("MediaTypeGrid");
-    list.table = QStringLiteral("tblMediaType");
-    list.fields = { QStringLiteral("ListOrder"), QStringLiteral("MediaType") };
-    list.captions = { QStringLiteral("Sort Order"), QStringLiteral("Media Type") };
+    list.kind = kind;
+    list.windowName = QStringLiteral("frm") + field;
+    list.caption = caption + QStringLiteral(" Table Maintenance");
+    list.dataName = QStringLiteral("Data") + field;
+    list.gridName = field + QStringLiteral("Grid");
+    list.table = QStringLiteral("tbl") + field;
+    list.fields = { QStringLiteral("ListOrder"), field };
+    list.captions = { order, caption };
     list.orderBy = QStringLiteral("ListOrder");
-    list.warning
-        = QStringLiteral("Warning!  Deleting or changing existing Media Types that are already assigned to "
-                         "an album is not recommended.");
-    list.instructions = InstructionsText(QStringLiteral("Sort Order"), QStringLiteral("Media Type"));
-    list.missingData = Critical(QStringLiteral("Missing data in a column"),
-        MissingDataText(QStringLiteral("Sort Order"), QStringLiteral("MediaType")));
+    list.warning = QStringLiteral("Warning!  Deleting or changing existing %1s that are already assigned to "
+                                  "an album is not recommended.")
+                       .arg(caption);
+    list.instructions = InstructionsText(order, caption);
+    // This text names the field, not the column's caption.
+    list.missingData = Critical(QStringLiteral("Missing data in a column"), MissingDataText(order, field));
     list.cutColumn1At = 20;
-    list.tooLong = TooLongMessage(QStringLiteral("Media Type"));
-    list.wholeNumberColumn0 = true;
-    return list;
-}
-
-PickList MakeLocations()
-{
-    PickList list;
-    list.kind = PickListKind::Location;
-    list.windowName = QStringLiteral("frmLocation");
-    list.caption = QStringLiteral("Location Table Maintenance");
-    list.dataName = QStringLiteral("DataLocation");
-    list.gridName = QStringLiteral("LocationGrid");
-    list.table = QStringLiteral("tblLocation");
-    list.fields = { QStringLiteral("ListOrder"), QStringLiteral("Location") };
-    list.captions = { QStringLiteral("Sort Order"), QStringLiteral("Location") };
-    list.orderBy = QStringLiteral("ListOrder");
-    list.warning
-        = QStringLiteral("Warning!  Deleting or changing existing Locations that are already assigned to an "
-                         "album is not recommended.");
-    list.instructions = InstructionsText(QStringLiteral("Sort Order"), QStringLiteral("Location"));
-    list.missingData = Critical(QStringLiteral("Missing data in a column"),
-        MissingDataText(QStringLiteral("Sort Order"), QStringLiteral("Location")));
-    list.cutColumn1At = 20;
-    list.tooLong = TooLongMessage(QStringLiteral("Location"));
+    list.tooLong = TooLongMessage(caption);
     list.wholeNumberColumn0 = true;
     return list;
 }
@@ -116,8 +96,10 @@ PickList MakeGenres()
 
 const PickList& PickListOf(PickListKind kind)
 {
-    static const PickList mediaTypes = MakeMediaTypes();
-    static const PickList locations = MakeLocations();
+    static const PickList mediaTypes
+        = MakeOrderedList(PickListKind::MediaType, QStringLiteral("MediaType"), QStringLiteral("Media Type"));
+    static const PickList locations
+        = MakeOrderedList(PickListKind::Location, QStringLiteral("Location"), QStringLiteral("Location"));
     static const PickList genres = MakeGenres();
     switch (kind) {
     case PickListKind::MediaType:

@@ -61,6 +61,8 @@ public:
     void CommitAndClose()
     {
         QLineEdit* editor = mEditor;
+        if (!editor)
+            return; // closed while its check ran
         emit commitData(editor);
         emit closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
@@ -119,10 +121,8 @@ protected:
             case Qt::Key_Return:
             case Qt::Key_Enter:
                 // Stored at once (Qt would wait for the event loop), the cursor staying.
-                if (Check()) {
-                    emit commitData(editor);
-                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                }
+                if (Check())
+                    CommitAndClose();
                 return true;
             default:
                 break;

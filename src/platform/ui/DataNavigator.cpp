@@ -97,8 +97,7 @@ void DataNavigator::MoveFirst()
 
 void DataNavigator::MovePrevious()
 {
-    const int row = CurrentRow();
-    MoveTo(row < 0 ? 0 : std::max(0, row - 1));
+    MoveTo(std::max(0, CurrentRow() - 1));
 }
 
 void DataNavigator::MoveNext()
