@@ -203,9 +203,23 @@ bool IsNull(const QVariant& value)
     return !value.isValid() || value.isNull();
 }
 
-void AppendText(QByteArray& line, const QString& text)
+// How text cells are written: as stored, or for a spreadsheet program, which
+// runs a cell that starts with =, +, -, @, a tab or a CR as a formula. The
+// texts come from outside (lookup replies, CD-Text, music-file tags), so in a
+// .csv file such a cell gets a leading apostrophe, which keeps it text.
+enum class Cells { Exact, Spreadsheet };
+
+bool StartsAsFormula(const QString& text)
+{
+    constexpr QStringView kFormulaStarts = u"=+-@\t\r";
+    return !text.isEmpty() && kFormulaStarts.contains(text.front());
+}
+
+void AppendText(QByteArray& line, const QString& text, Cells cells)
 {
     line.append('"');
+    if (cells == Cells::Spreadsheet && StartsAsFormula(text))
+        line.append('\'');
     QByteArray bytes = text.toUtf8();
     if (bytes.contains('"'))
         bytes.replace("\"", "\"\"");
@@ -235,7 +249,7 @@ bool IsNumber(const QVariant& value)
 }
 
 // A number as itself; anything else a number column holds is written as text.
-void AppendNumber(QByteArray& line, const QVariant& value, bool currency)
+void AppendNumber(QByteArray& line, const QVariant& value, bool currency, Cells cells)
 {
     if (value.typeId() == QMetaType::Double) {
         const double number = value.toDouble();
@@ -243,7 +257,7 @@ void AppendNumber(QByteArray& line, const QVariant& value, bool currency)
     } else if (IsNumber(value)) {
         line.append(QByteArray::number(value.toLongLong()));
     } else {
-        AppendText(line, value.toString());
+        AppendText(line, value.toString(), cells);
     }
 }
 
@@ -256,21 +270,21 @@ QString ShortDate(const QVariant& value)
     return ReadDbDate(value, day, time) ? QLocale().toString(day, QLocale::ShortFormat) : value.toString();
 }
 
-void AppendItem(QByteArray& line, Item item, const QVariant& value)
+void AppendItem(QByteArray& line, Item item, const QVariant& value, Cells cells)
 {
     switch (item) {
     case Item::Text:
         if (IsNull(value))
             line.append("#NULL#");
         else
-            AppendText(line, value.toString());
+            AppendText(line, value.toString(), cells);
         return;
     case Item::Number:
     case Item::Currency:
         if (IsNull(value))
             line.append("#NULL#");
         else
-            AppendNumber(line, value, item == Item::Currency);
+            AppendNumber(line, value, item == Item::Currency, cells);
         return;
     case Item::YesNo:
         if (IsNull(value))
@@ -282,13 +296,13 @@ void AppendItem(QByteArray& line, Item item, const QVariant& value)
         if (IsNull(value))
             line.append("\"\"");
         else
-            AppendNumber(line, value, false);
+            AppendNumber(line, value, false, cells);
         return;
     case Item::Time:
-        AppendText(line, QLatin1Char(' ') + (IsNull(value) ? QString() : value.toString()));
+        AppendText(line, QLatin1Char(' ') + (IsNull(value) ? QString() : value.toString()), cells);
         return;
     case Item::Date:
-        AppendText(line, IsNull(value) ? QString() : ShortDate(value));
+        AppendText(line, IsNull(value) ? QString() : ShortDate(value), cells);
         return;
     }
 }
@@ -376,7 +390,7 @@ QByteArray ExportHeader(ExportLayout layout)
     for (const Column& column : ColumnsOf(layout)) {
         if (!line.isEmpty())
             line.append(',');
-        AppendText(line, QString::fromLatin1(column.header));
+        AppendText(line, QString::fromLatin1(column.header), Cells::Exact);
     }
     return line + "\r\n";
 }
@@ -392,6 +406,7 @@ std::optional<Error> WriteLines(QSaveFile& file, QSqlQuery& query, ExportLayout 
 
     const std::span<const Column> columns = ColumnsOf(layout);
     const bool songs = layout == ExportLayout::Songs;
+    const Cells cells = ExportExtension(layout) == QLatin1String("csv") ? Cells::Spreadsheet : Cells::Exact;
     QByteArray line;
     line.reserve(1024);
     do {
@@ -401,7 +416,7 @@ std::optional<Error> WriteLines(QSaveFile& file, QSqlQuery& query, ExportLayout 
         for (std::size_t i = 0; i < columns.size(); ++i) {
             if (i > 0)
                 line.append(',');
-            AppendItem(line, columns[i].item, query.value(static_cast<int>(i)));
+            AppendItem(line, columns[i].item, query.value(static_cast<int>(i)), cells);
         }
         line.append("\r\n");
         if (file.write(line) != line.size())

@@ -5,7 +5,9 @@
 // The file is UTF-8 without a byte-order mark, each line ended by CR LF; items
 // are separated by commas: text in double quotes (inner quotes doubled, so the
 // .csv files are valid CSV), numbers plain with a point, Yes/No as #TRUE# or
-// #FALSE#, Null as #NULL#.
+// #FALSE#, Null as #NULL#. In the .csv files a text that a spreadsheet would
+// run as a formula (one starting with =, +, -, @, a tab or a CR) gets a
+// leading apostrophe inside its quotes.
 
 #include "base/Error.h"
 #include "platform/ui/Message.h"
@@ -21,9 +23,9 @@ namespace alv {
 // The layouts, numbered as the file types of the save dialog.
 enum class ExportLayout {
     AlbumsText = 1, // one line per album, with a header
-    AlbumsCsv = 2, // the same bytes as AlbumsText
+    AlbumsCsv = 2, // as AlbumsText, formulas kept text
     TracksText = 3, // one line per track and one per album without tracks, with a header
-    TracksCsv = 4, // the same bytes as TracksText
+    TracksCsv = 4, // as TracksText, formulas kept text
     Songs = 5, // artist, song, genre and album of each track that has a title; no header
 };
 

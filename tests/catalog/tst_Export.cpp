@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 using namespace alv;
 using namespace alv::test;
@@ -44,6 +45,39 @@ QString Quoted(const QString& text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// The rows of a CSV file as a spreadsheet reads them: quoted items may hold
+// commas, line breaks and doubled quotes; rows end with CR LF.
+QList<QStringList> CsvRows(const QByteArray& bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    QList<QStringList> rows;
+    QStringList row;
+    QString item;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c != QLatin1Char('"'))
+                item += c;
+            else if (text.mid(i + 1, 1) == QLatin1String("\""))
+                item += text.at(++i);
+            else
+                quoted = false;
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            row.append(std::exchange(item, {}));
+        } else if (text.mid(i, 2) == QLatin1String("\r\n")) {
+            row.append(std::exchange(item, {}));
+            rows.append(std::exchange(row, {}));
+            ++i;
+        } else {
+            item += c;
+        }
+    }
+    return rows;
+}
+
 } // namespace
 
 class tst_Export : public QObject {
@@ -61,6 +95,8 @@ private slots:
     void noRowWritesNoFile();
     void failedStatementWritesNoFile();
     void failurePartWayKeepsTheOldFile();
+    void csvKeepsFormulasText_data();
+    void csvKeepsFormulasText();
     void fileNameTakesTheLayoutsExtension_data();
     void fileNameTakesTheLayoutsExtension();
 
@@ -321,6 +357,57 @@ void tst_Export::failurePartWayKeepsTheOldFile()
     QVERIFY(!result.written);
     QCOMPARE(Bytes(path), QByteArray("kept"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "kept.txt" });
+}
+
+void tst_Export::csvKeepsFormulasText_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("formula");
+    QTest::newRow("equals") << "=HYPERLINK(\"http://x.invalid\",\"Hi\")" << true;
+    QTest::newRow("plus") << "+SUM(A1)" << true;
+    QTest::newRow("minus") << "-2+3" << true;
+    QTest::newRow("at") << "@SUM(A1:A2)" << true;
+    QTest::newRow("tab") << "\t=1+1" << true;
+    QTest::newRow("carriage return") << "\r=1+1" << true;
+    QTest::newRow("plain") << "Abbey Road" << false;
+    QTest::newRow("sign inside") << "a=b+c-d@e" << false;
+    QTest::newRow("blank first") << " =1+1" << false;
+    QTest::newRow("apostrophe first") << "'74" << false;
+}
+
+// The text lands in text items of each kind (album and track titles, blanked
+// texts, a track item of an album's line); negative numbers beside it, in a
+// number item and in a blanked one, stay numbers.
+void tst_Export::csvKeepsFormulasText()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, formula);
+    TestCollection& c = *mCollection;
+    c.Run(QStringLiteral("DELETE FROM tblAlbums WHERE AlbumID <> ?"), { mAbbey });
+    c.Run(QStringLiteral(
+              "UPDATE tblAlbums SET Title = ?, CatalogNumber = ?, Quantity = -5, LookupSessionID = -5"),
+        { stored, stored });
+    c.Run(QStringLiteral("UPDATE tblTracks SET Title = ?, ArtistFullName = ? WHERE TrackID = 1"),
+        { stored, stored });
+
+    QStringList read; // the items of each layout in turn
+    for (const ExportLayout layout : { ExportLayout::AlbumsText, ExportLayout::AlbumsCsv,
+             ExportLayout::TracksText, ExportLayout::TracksCsv }) {
+        const QList<QStringList> rows = CsvRows(Export(layout));
+        const QStringList first = rows.value(1);
+        if (layout == ExportLayout::AlbumsText || layout == ExportLayout::AlbumsCsv)
+            read << first.value(1) << first.value(11) << first.value(17);
+        else
+            read << first.value(3) << first.value(16) << first.value(25) << first.value(28) << first.value(42)
+                 << rows.value(2).value(3);
+    }
+
+    const QString text = stored;
+    const QString csv = formula ? QLatin1Char('\'') + stored : stored;
+    const QString number = QStringLiteral("-5");
+    QCOMPARE(read,
+        QStringList({ text, text, number, csv, csv, number, text, number, text, text, number, text, csv,
+            number, csv, csv, number, csv }));
 }
 
 void tst_Export::fileNameTakesTheLayoutsExtension_data()
