@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace alv {
 
 namespace {
@@ -56,6 +58,22 @@ std::optional<Error> ClearTempFileName(const QString& path)
     return std::nullopt;
 }
 
+bool HoldsLineBreak(const QString& name)
+{
+    return name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n'));
+}
+
+// The sentence that follows a closing message when songs were left out.
+QString LeftOutForLineBreak(int leftOut)
+{
+    if (leftOut <= 0)
+        return {};
+    return QStringLiteral("\r\n\r\n")
+        + (leftOut == 1 ? QStringLiteral("1 song could not be written: its file name holds a line break.")
+                        : QStringLiteral("%1 songs could not be written: their file names hold a line break.")
+                              .arg(leftOut));
+}
+
 } // namespace
 
 std::optional<Error> PlayListFileNames(const QSqlDatabase& db, qint32 listId, QStringList& names)
@@ -70,12 +88,19 @@ QByteArray M3uBytes(const QStringList& names)
 {
     QByteArray bytes;
     for (const QString& name : names) {
-        if (IsBlank(name))
+        if (IsBlank(name) || HoldsLineBreak(name))
             continue;
+        if (name.startsWith(QLatin1Char('#')))
+            bytes += "./";
         bytes += name.toUtf8();
         bytes += "\r\n";
     }
     return bytes;
+}
+
+int NamesWithLineBreak(const QStringList& names)
+{
+    return static_cast<int>(std::count_if(names.cbegin(), names.cend(), HoldsLineBreak));
 }
 
 std::optional<Error> WritePlayListFile(const QString& path, const QStringList& names)
@@ -101,6 +126,9 @@ std::optional<Message> PlayPlayList(const QSqlDatabase& db, qint32 listId)
         return ErrorMessage(*error);
     if (names.isEmpty())
         return NoMusicFilesToPlay();
+    const int leftOut = NamesWithLineBreak(names);
+    if (leftOut == names.size())
+        return PlayListCannotBePlayed(leftOut);
     const std::optional<QString> path = PlayListTempFile();
     if (!path)
         return ErrorMessage({ 0,
@@ -126,7 +154,8 @@ Message SavePlayListFile(const QSqlDatabase& db, qint32 listId, const QString& p
         return NoMusicFilesToSave();
     if (auto error = WritePlayListFile(path, names))
         return ErrorMessage(*error);
-    return PlayListFileSaved(path, static_cast<int>(names.size()));
+    const int leftOut = NamesWithLineBreak(names);
+    return PlayListFileSaved(path, static_cast<int>(names.size()) - leftOut, leftOut);
 }
 
 Message NoMusicFilesToPlay()
@@ -150,18 +179,19 @@ Message PlayListFileNotFound(const QString& path)
     return MusicFileNotFound(path);
 }
 
-Message PlayListCannotBePlayed()
+Message PlayListCannotBePlayed(int leftOut)
 {
-    return { QStringLiteral("Play List cannot be played"), QStringLiteral("Play List cannot be played."),
-        MsgIcon::Critical };
+    return { QStringLiteral("Play List cannot be played"),
+        QStringLiteral("Play List cannot be played.") + LeftOutForLineBreak(leftOut), MsgIcon::Critical };
 }
 
-Message PlayListFileSaved(const QString& path, int count)
+Message PlayListFileSaved(const QString& path, int count, int leftOut)
 {
     return { QStringLiteral("Finished"),
         QStringLiteral("Number of song file names written to play list file \"%1\" was %2.")
-            .arg(path)
-            .arg(count),
+                .arg(path)
+                .arg(count)
+            + LeftOutForLineBreak(leftOut),
         MsgIcon::Information };
 }
 

@@ -21,10 +21,15 @@ namespace alv {
 // asked.
 std::optional<Error> PlayListFileNames(const QSqlDatabase& db, qint32 listId, QStringList& names);
 
-// The .m3u text of the names: each name exactly as given, in UTF-8 without a
-// byte order mark, followed by CR LF (the last one too), and nothing else.
-// Blank names are left out.
+// The .m3u text of the names: each name as given, in UTF-8 without a byte
+// order mark, followed by CR LF (the last one too), and nothing else. Blank
+// names are left out, and so are names that hold a line break, which would
+// write lines of their own; a name that starts with "#", which players read as
+// a comment, is written as "./#...".
 QByteArray M3uBytes(const QStringList& names);
+
+// How many of the names M3uBytes leaves out for a line break.
+int NamesWithLineBreak(const QStringList& names);
 
 // Writes the .m3u file at `path` anew; the file appears only when complete.
 std::optional<Error> WritePlayListFile(const QString& path, const QStringList& names);
@@ -36,19 +41,21 @@ std::optional<QString> PlayListTempFile();
 // Plays a list: writes its file names to the temporary play-list file (a
 // link at its name is removed first, anything else not a file refuses) and
 // opens that with the desktop. Returns the message that says why it did not,
-// or none when the desktop took it.
+// or none when the desktop took it. Names with a line break are left out; when
+// no other name is left, nothing is played.
 std::optional<Message> PlayPlayList(const QSqlDatabase& db, qint32 listId);
 
 // Saves a list's music file names as an .m3u file at `path`; the message to
-// show afterwards (the count written, or that there was nothing to write and
-// no file was made).
+// show afterwards (the count written and the count left out for a line break,
+// or that there was nothing to write and no file was made).
 Message SavePlayListFile(const QSqlDatabase& db, qint32 listId, const QString& path);
 
 Message NoMusicFilesToPlay();
 Message NoMusicFilesToSave();
 Message PlayListFileNotFound(const QString& path);
-Message PlayListCannotBePlayed();
-Message PlayListFileSaved(const QString& path, int count);
+Message PlayListCannotBePlayed(int leftOut = 0);
+// `leftOut`: the songs whose file names hold a line break.
+Message PlayListFileSaved(const QString& path, int count, int leftOut = 0);
 Message NoFilesToCopy();
 Message AlbumFromPlayListCreated();
 

@@ -56,6 +56,8 @@ private slots:
     void m3uHoldsTheFileNamesInListOrder();
     void saveReplacesTheFileAndCountsTheNames();
     void listWithoutFilesWritesNothing();
+    void namesThatWouldBreakTheLines_data();
+    void namesThatWouldBreakTheLines();
     void playOpensTheTemporaryListWithTheDesktop();
     void playInAFolderThatIsNotOursWritesNothing();
     void playNeverWritesThroughALink_data();
@@ -135,6 +137,58 @@ void tst_PlayListFiles::listWithoutFilesWritesNothing()
             MsgIcon::Exclamation })));
     QVERIFY(mSeams->desktop.opened.isEmpty());
     QVERIFY(!QFile::exists(QDir(PrivateTempFolderPath()).filePath("ALVPlayList.m3u")));
+}
+
+void tst_PlayListFiles::namesThatWouldBreakTheLines_data()
+{
+    QTest::addColumn<QStringList>("names"); // of list 3's songs, in order
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("leftOutText"); // follows the closing message
+    const QString one
+        = QStringLiteral("\r\n\r\n1 song could not be written: its file name holds a line break.");
+    const QString two
+        = QStringLiteral("\r\n\r\n2 songs could not be written: their file names hold a line break.");
+    QTest::newRow("a line feed") << QStringList { "/m/a.mp3", "/m/b\n.mp3" } << QByteArray("/m/a.mp3\r\n")
+                                 << one;
+    QTest::newRow("a carriage return, both, and a comment after one")
+        << QStringList { "/m/a\r.mp3", "/m/c.mp3", "/m/b.mp3\r\n#EXTINF:1,x" } << QByteArray("/m/c.mp3\r\n")
+        << two;
+    QTest::newRow("names starting with #")
+        << QStringList { "#1 hit.mp3", "/m/#2.mp3", "##" }
+        << QByteArray("./#1 hit.mp3\r\n/m/#2.mp3\r\n./##\r\n") << QString();
+    QTest::newRow("every name") << QStringList { "x\n", "a\rb" } << QByteArray() << two;
+}
+
+// Every name takes one line of its own and none reads as a comment. Play does
+// not open a list it could write no name of.
+void tst_PlayListFiles::namesThatWouldBreakTheLines()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, leftOutText);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        mCollection->Run("INSERT INTO tblPlayListDetail (ListID, ListTrackID, FileName) VALUES (3, ?, ?)",
+            { static_cast<int>(i + 1), names.at(i) });
+    const int written = static_cast<int>(bytes.count("\r\n"));
+    const QString path = mTemp->filePath("list.m3u");
+
+    QCOMPARE(SavePlayListFile(gDB, 3, path),
+        Message({ "Finished",
+            "Number of song file names written to play list file \"" + path + "\" was "
+                + QString::number(written) + "." + leftOutText,
+            MsgIcon::Information }));
+    QCOMPARE(Bytes(path), bytes);
+
+    const std::optional<Message> played = PlayPlayList(gDB, 3);
+    if (written > 0) {
+        QCOMPARE(played, std::nullopt);
+        QCOMPARE(Bytes(*PlayListTempFile()), bytes);
+    } else {
+        QCOMPARE(played,
+            std::optional(Message({ "Play List cannot be played", "Play List cannot be played." + leftOutText,
+                MsgIcon::Critical })));
+        QVERIFY(mSeams->desktop.opened.isEmpty());
+    }
 }
 
 void tst_PlayListFiles::playOpensTheTemporaryListWithTheDesktop()
