@@ -148,7 +148,9 @@ void LookupRun::Run()
 
     int notFound = 0;
     int result = 0;
-    const QStringList slotTexts = BatchSlots(w.txtSlot->text(), w.cbStaticSlot->isChecked(), pending.size());
+    // One slot more than discs: the one after the last disc's, for the slot box.
+    const QStringList slotTexts
+        = BatchSlots(w.txtSlot->text(), w.cbStaticSlot->isChecked(), static_cast<int>(pending.size()) + 1);
     frmDataTree& tree = frmDataTree::Instance();
     for (qsizetype i = 0; i < pending.size(); ++i) {
         const PendingLookup& disc = pending.at(i);
@@ -173,6 +175,9 @@ void LookupRun::Run()
             ++notFound;
         } else if (result == 0 && !IsBlank(gAddedAlbumText)) {
             Log(gAddedAlbumText + kCrLf);
+            // A later run goes on after the slot just stored instead of giving it again.
+            if (!IsBlank(gAutoSlot))
+                w.txtSlot->setText(slotTexts.at(i + 1));
         } else if (result == 0) {
             if (!Step([&disc] { return ClearPendingMark(disc.albumId); }))
                 return;

@@ -95,6 +95,8 @@ private slots:
     void discsLookedUpInOneSession();
     void failureStopsTheRun_data();
     void failureStopsTheRun();
+    void laterRunGoesOnFromTheSlotBox_data();
+    void laterRunGoesOnFromTheSlotBox();
     void closingIsRefusedWhileTheRunWorks();
     void registration_data();
     void registration();
@@ -264,6 +266,47 @@ void tst_BatchLookupRun::failureStopsTheRun()
             QStringLiteral("cmdReport"), QStringLiteral("cmdHelpAutoInput"), QStringLiteral("cmdClose"),
             QStringLiteral("cmdDeletePendingLookups"), QStringLiteral("txtSlot"),
             QStringLiteral("cmbLocation") }));
+}
+
+void tst_BatchLookupRun::laterRunGoesOnFromTheSlotBox_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("isStatic");
+    QTest::addColumn<QStringList>("boxAfterEachRun");
+    QTest::addColumn<QStringList>("stored"); // the three discs' slots
+    QTest::newRow("counted") << "A0005" << false << QStringList { "A0005", "A0006", "A0008" }
+                             << QStringList { "A0005", "A0006", "A0007" };
+    QTest::newRow("static") << "A0005" << true << QStringList { "A0005", "A0005", "A0005" }
+                            << QStringList { "A0005", "A0005", "A0005" };
+    QTest::newRow("none") << "" << false << QStringList { "", "", "" } << QStringList { "", "", "" };
+}
+
+// The service fails at the second disc, which stays pending with the third; a
+// second run looks them up and numbers them after the first disc's slot.
+void tst_BatchLookupRun::laterRunGoesOnFromTheSlotBox()
+{
+    QFETCH(QString, first);
+    QFETCH(bool, isStatic);
+    QFETCH(QStringList, boxAfterEachRun);
+    QFETCH(QStringList, stored);
+    frmAutoInput& w = Open(3);
+    w.txtSlot->setText(first);
+    w.cbStaticSlot->setChecked(isStatic);
+    QStringList box { w.txtSlot->text() };
+
+    Answer({}, { 1 });
+    w.cmdInternetLookup->click();
+    box.append(w.txtSlot->text());
+    Answer({});
+    w.cmdInternetLookup->click();
+    box.append(w.txtSlot->text());
+
+    QCOMPARE(box, boxAfterEachRun);
+    QCOMPARE(
+        test::RowTexts(gDB, QStringLiteral("SELECT Title, Jukebox_Slot FROM tblAlbums ORDER BY AlbumID")),
+        (QStringList { kTitles.at(0) + QLatin1Char('|') + stored.at(0),
+            kTitles.at(1) + QLatin1Char('|') + stored.at(1),
+            kTitles.at(2) + QLatin1Char('|') + stored.at(2) }));
 }
 
 // The close box and Esc do nothing while the run waits for the service: the
