@@ -189,8 +189,7 @@ Message PlayListFileSaved(const QString& path, int count, int leftOut)
 {
     return { QStringLiteral("Finished"),
         QStringLiteral("Number of song file names written to play list file \"%1\" was %2.")
-                .arg(path)
-                .arg(count)
+                .arg(path, QString::number(count))
             + LeftOutForLineBreak(leftOut),
         MsgIcon::Information };
 }

@@ -105,7 +105,8 @@ void tst_PlayListFiles::m3uHoldsTheFileNamesInListOrder()
 
 void tst_PlayListFiles::saveReplacesTheFileAndCountsTheNames()
 {
-    const QString path = mTemp->filePath("My list");
+    // A "%1" in the chosen name stays as typed: the count goes after "was".
+    const QString path = mTemp->filePath("My %1 list");
     QFile old(path);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(500, 'x'));
