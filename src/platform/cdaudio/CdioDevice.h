@@ -10,11 +10,11 @@ namespace alv {
 
 // The CD audio device on libcdio. FileName names a device path or a disc
 // image (.cue or cdrdao .toc, with the files it names in its folder); empty
-// opens the first CD drive. libcdio reads a disc's table of contents once per handle, so every
-// look at the disc goes through a freshly opened handle; the handle kept
-// while open serves the drive itself (eject, play position). An image has no
-// tray: ejecting it empties the drive until the image file changes (another
-// disc written in its place) or the device is opened again.
+// opens the first CD drive. libcdio reads a disc's table of contents once per
+// handle, so every look at the disc goes through a freshly opened handle; the
+// handle kept while open serves the drive itself (eject, play position). An
+// image has no tray: ejecting it empties the drive until the image file
+// changes (another disc written in its place) or the device is opened again.
 //
 // Playing is digital: the sound is read off the disc and played through the
 // installed sound output (ISoundOutput.h), so it needs no audio cable from

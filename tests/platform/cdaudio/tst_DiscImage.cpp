@@ -218,6 +218,12 @@ void tst_DiscImage::namedFifoIsRefusedWithoutWaiting_data()
     QTest::newRow("toc DATAFILE") << "disc.toc"
                                   << "CD_DA\nTRACK AUDIO\nDATAFILE \"%1/disc.bin\"\n"
                                   << "disc.bin";
+    // libcdio reads a .toc in pieces of 511 characters: the second piece of
+    // a long comment line is a line of its own to it.
+    QTest::newRow("toc FILE after a long comment") << "disc.toc"
+                                                   << "CD_DA\nTRACK AUDIO\n//"
+            + QString(509, QLatin1Char('x')) + "FILE \"%1/disc.bin\" 00:00:00 00:12:00\n"
+                                                   << "disc.bin";
 }
 
 void tst_DiscImage::namedFifoIsRefusedWithoutWaiting()
