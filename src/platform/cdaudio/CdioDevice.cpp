@@ -83,6 +83,18 @@ Error NoPermissionError(const QFileInfo& info)
     return Error { static_cast<int>(CdError::NoPermission), text };
 }
 
+// Logs why an image was refused (empty: it was not), once while the answer
+// stays the same: the device looks at an image at every notification.
+void NoteImageRefusal(const QString& refusal)
+{
+    static std::mutex mutex;
+    static QString last;
+    std::lock_guard lock(mutex);
+    if (!refusal.isEmpty() && refusal != last)
+        qCWarning(lcAlv).noquote() << refusal;
+    last = refusal;
+}
+
 } // namespace
 
 void RouteCdioLog()
@@ -99,11 +111,11 @@ CdIo_t* OpenCdioHandle(const QString& path, bool image)
     }
     QString reason;
     const std::optional<CdioImageSheet> sheet = PrepareDiscImage(path, reason);
-    if (!sheet) {
-        qCWarning(lcAlv).noquote() << "The disc image" << QDir::toNativeSeparators(path)
-                                   << "is not opened:" << reason;
+    NoteImageRefusal(sheet ? QString()
+                           : QStringLiteral("The disc image %1 is not opened: %2")
+                                 .arg(QDir::toNativeSeparators(path), reason));
+    if (!sheet)
         return nullptr;
-    }
     const QByteArray source = QFile::encodeName(sheet->path);
     return cdio_open(source.constData(), sheet->toc ? DRIVER_CDRDAO : DRIVER_BINCUE);
 }
