@@ -80,12 +80,16 @@ QString ReadTocText(ICdDevice& device)
     return TocTextOf(device.Toc());
 }
 
+bool HasDiscImageSuffix(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("cue") || suffix == QLatin1String("toc");
+}
+
 bool IsDiscImagePath(const QString& path)
 {
     const QFileInfo image(path);
-    const QString suffix = image.suffix().toLower();
-    return image.isAbsolute() && image.isFile()
-        && (suffix == QLatin1String("cue") || suffix == QLatin1String("toc"));
+    return image.isAbsolute() && image.isFile() && HasDiscImageSuffix(path);
 }
 
 QString CdDrivePath(const QString& setting)

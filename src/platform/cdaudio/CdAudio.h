@@ -42,6 +42,9 @@ QString TocTextOf(const CdToc& toc);
 // The TOC text of the disc in the device, read afresh; "" when none.
 QString ReadTocText(ICdDevice& device);
 
+// Whether `path` ends in .cue or .toc (in any case), as disc images do.
+bool HasDiscImageSuffix(const QString& path);
+
 // Whether `path` names a disc image that can be opened: an absolute path of an
 // existing file ending in .cue or .toc (in any case).
 bool IsDiscImagePath(const QString& path);

@@ -4,6 +4,7 @@
 #include "base/TocFrames.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/CdPlayback.h"
+#include "platform/cdaudio/DiscImage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -82,6 +83,18 @@ Error NoPermissionError(const QFileInfo& info)
     return Error { static_cast<int>(CdError::NoPermission), text };
 }
 
+// Logs why an image was refused (empty: it was not), once while the answer
+// stays the same: the device looks at an image at every notification.
+void NoteImageRefusal(const QString& refusal)
+{
+    static std::mutex mutex;
+    static QString last;
+    std::lock_guard lock(mutex);
+    if (!refusal.isEmpty() && refusal != last)
+        qCWarning(lcAlv).noquote() << refusal;
+    last = refusal;
+}
+
 } // namespace
 
 void RouteCdioLog()
@@ -92,18 +105,19 @@ void RouteCdioLog()
 
 CdIo_t* OpenCdioHandle(const QString& path, bool image)
 {
-    driver_id_t driver = DRIVER_DEVICE;
-    if (image) {
-        const QString suffix = QFileInfo(path).suffix().toLower();
-        if (suffix == QLatin1String("toc"))
-            driver = DRIVER_CDRDAO;
-        else if (suffix == QLatin1String("cue") || suffix == QLatin1String("bin"))
-            driver = DRIVER_BINCUE;
-        else
-            driver = DRIVER_UNKNOWN;
+    if (!image) {
+        const QByteArray device = QFile::encodeName(path);
+        return cdio_open(device.constData(), DRIVER_DEVICE);
     }
-    const QByteArray source = QFile::encodeName(path);
-    return cdio_open(source.constData(), driver);
+    QString reason;
+    const std::optional<CdioImageSheet> sheet = PrepareDiscImage(path, reason);
+    NoteImageRefusal(sheet ? QString()
+                           : QStringLiteral("The disc image %1 is not opened: %2")
+                                 .arg(QDir::toNativeSeparators(path), reason));
+    if (!sheet)
+        return nullptr;
+    const QByteArray source = QFile::encodeName(sheet->path);
+    return cdio_open(source.constData(), sheet->toc ? DRIVER_CDRDAO : DRIVER_BINCUE);
 }
 
 bool IsMountedDevice(const QString& device, const QString& mountTable)
@@ -264,11 +278,16 @@ std::optional<Error> CdioDevice::Open()
         return MakeCdError(CdError::NoDrive);
     if (!info.isReadable())
         return NoPermissionError(info);
-    const bool image = info.isFile();
+    // Named like an image, it is checked as one even when it is a FIFO or a
+    // device, so the log says why it is refused.
+    const bool image = info.isFile() || HasDiscImageSuffix(path);
     errno = 0;
     CdIo_t* handle = OpenCdioHandle(path, image);
-    if (!handle)
-        return errno == EACCES || errno == EPERM ? NoPermissionError(info) : MakeCdError(CdError::CannotOpen);
+    if (!handle) {
+        // An image naming a file that cannot be read is broken, not a matter of the user's rights.
+        const bool denied = !image && (errno == EACCES || errno == EPERM);
+        return denied ? NoPermissionError(info) : MakeCdError(CdError::CannotOpen);
+    }
     mHandle = handle;
     mPath = path;
     mImage = image;

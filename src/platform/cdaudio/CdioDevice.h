@@ -9,12 +9,12 @@ typedef struct _CdIo CdIo_t;
 namespace alv {
 
 // The CD audio device on libcdio. FileName names a device path or a disc
-// image (.cue with its .bin, or a cdrdao .toc); empty opens the first CD
-// drive. libcdio reads a disc's table of contents once per handle, so every
-// look at the disc goes through a freshly opened handle; the handle kept
-// while open serves the drive itself (eject, play position). An image has no
-// tray: ejecting it empties the drive until the image file changes (another
-// disc written in its place) or the device is opened again.
+// image (.cue or cdrdao .toc, with the files it names in its folder); empty
+// opens the first CD drive. libcdio reads a disc's table of contents once per
+// handle, so every look at the disc goes through a freshly opened handle; the
+// handle kept while open serves the drive itself (eject, play position). An
+// image has no tray: ejecting it empties the drive until the image file
+// changes (another disc written in its place) or the device is opened again.
 //
 // Playing is digital: the sound is read off the disc and played through the
 // installed sound output (ISoundOutput.h), so it needs no audio cable from
@@ -74,7 +74,8 @@ private:
 void RouteCdioLog();
 
 // A libcdio handle on a drive (`image` false) or a .cue/.toc disc image; null
-// when it cannot be opened. The caller destroys it.
+// when it cannot be opened. An image is first checked and made ready as
+// DiscImage.h says; why one is refused goes to the log. The caller destroys it.
 CdIo_t* OpenCdioHandle(const QString& path, bool image);
 
 // Whether the mount table (the format of /proc/self/mounts) has a file system

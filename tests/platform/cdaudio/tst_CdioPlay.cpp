@@ -52,6 +52,7 @@ private slots:
     void noSoundDevice();
     void soundDeviceGivingUpEndsThePlaying();
     void discThatCannotBeReadIsAnError();
+    void soundComesFromTheBinTheCueNames();
     void tocReadOncePerNotificationAndKeptWhilePlaying();
 
 private:
@@ -229,6 +230,21 @@ void tst_CdioPlay::discThatCannotBeReadIsAnError()
     QCOMPARE(result->description, QStringLiteral("The disc could not be read for playing."));
     QCOMPARE(mDevice->Mode(), CdMode::Stopped);
     QCOMPARE(mOutputs->log.starts, 0);
+}
+
+void tst_CdioPlay::soundComesFromTheBinTheCueNames()
+{
+    const QString cue = test::WriteCueImage(mDir.path(), QStringLiteral("named"), { { 300 }, { 300 } });
+    const QString renamed = mDir.filePath(QStringLiteral("renamed.cue"));
+    QVERIFY(QFile::rename(cue, renamed));
+    mDevice->SetFileName(renamed);
+    QVERIFY(!mDevice->Command(QStringLiteral("Open")));
+    mDevice->SetTimeFormat(CdTimeFormat::Milliseconds);
+    mDevice->SetFrom(Ms(450));
+    QVERIFY(!mDevice->Command(QStringLiteral("Play")));
+    mSeams->clock.Advance(1000);
+    QCOMPARE(mDevice->Position(), Ms(450 + 75));
+    QCOMPARE(test::MarkedFrames(mOutputs->log.played), Run(2, 0, 74));
 }
 
 void tst_CdioPlay::tocReadOncePerNotificationAndKeptWhilePlaying()

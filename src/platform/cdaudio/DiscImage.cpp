@@ -1,0 +1,291 @@
+#include "platform/cdaudio/DiscImage.h"
+
+#include "platform/cdaudio/CdAudio.h"
+
+#include <QByteArrayList>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace alv {
+
+namespace {
+
+// Far beyond any real sheet; a larger file is no sheet and is not read whole.
+constexpr qint64 kMaxSheetBytes = 1 << 20;
+
+// libcdio reads a sheet with fgets into buffers of these sizes, so its
+// parser takes a longer line as several.
+constexpr qsizetype kCueLineBuffer = 4096;
+constexpr qsizetype kTocLineBuffer = 512;
+
+constexpr const char* kBlanks = " \t\n\r";
+constexpr const char* kNameEnds = "\"\t\n\r";
+
+QString Quoted(const QString& path)
+{
+    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
+}
+
+// Why `path` is no file for libcdio to open; none when it is one. Only
+// looked at, never opened: opening a FIFO waits for a writer.
+std::optional<QString> FileProblem(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info { };
+    if (::stat(name.constData(), &info) != 0)
+        return QStringLiteral("%1: %2").arg(Quoted(path), QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("%1 is not a regular file").arg(Quoted(path));
+    if (::access(name.constData(), R_OK) != 0)
+        return QStringLiteral("%1 cannot be read").arg(Quoted(path));
+    return std::nullopt;
+}
+
+// The sheet as libcdio's parser gets it: lines, each cut into pieces that fit
+// its buffer.
+QByteArrayList PiecesOf(const QByteArray& text, qsizetype buffer)
+{
+    QByteArrayList pieces;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype newline = text.indexOf('\n', at);
+        const qsizetype end = qMin(newline < 0 ? text.size() : newline + 1, at + buffer - 1);
+        pieces.append(text.mid(at, end - at));
+        at = end;
+    }
+    return pieces;
+}
+
+bool IsOneOf(char c, const char* set)
+{
+    return c != '\0' && std::strchr(set, c) != nullptr;
+}
+
+// A piece split as libcdio's strtok calls split it: the keyword up to a
+// blank, then, after the one character that ended it, the name up to a
+// quote, tab or line end.
+struct Tokens {
+    QByteArray keyword;
+    QByteArray name;
+    bool quoted = false;
+    QByteArray rest; // after the character that ended the name
+};
+
+Tokens TokensOf(QByteArray piece, bool toc)
+{
+    const qsizetype nul = piece.indexOf('\0');
+    if (nul >= 0)
+        piece.truncate(nul);
+    const qsizetype comment = toc ? piece.indexOf("//") : -1;
+    if (comment >= 0)
+        piece.truncate(comment);
+    qsizetype at = 0;
+    const auto skip = [&](const char* set) {
+        while (at < piece.size() && IsOneOf(piece.at(at), set))
+            ++at;
+    };
+    const auto take = [&](const char* set) {
+        const qsizetype from = at;
+        while (at < piece.size() && !IsOneOf(piece.at(at), set))
+            ++at;
+        return piece.mid(from, at - from);
+    };
+    Tokens tokens;
+    skip(kBlanks);
+    tokens.keyword = take(kBlanks);
+    at = qMin(at + 1, piece.size());
+    skip(kNameEnds);
+    tokens.quoted = at > 0 && piece.at(at - 1) == '"';
+    tokens.name = take(kNameEnds);
+    tokens.rest = piece.mid(qMin(at + 1, piece.size()));
+    return tokens;
+}
+
+// A line of the sheet that names a file.
+struct NamedFile {
+    qsizetype piece = 0;
+    QByteArray keyword;
+    QString path; // absolute and clean
+    QByteArray rest; // what follows the name on its line
+    bool asIs = false; // libcdio, given the sheet itself, reads exactly `path`
+};
+
+// The line that names `file` by its full path; empty when libcdio could not take it so.
+QByteArray LineNaming(const NamedFile& file, qsizetype buffer)
+{
+    const QByteArray path = QFile::encodeName(file.path);
+    for (const char c : path)
+        if (IsOneOf(c, kNameEnds))
+            return {};
+    QByteArray rest = file.rest.trimmed();
+    QByteArray line = file.keyword + " \"" + path + '"' + (rest.isEmpty() ? QByteArray() : ' ' + rest) + '\n';
+    return line.size() < buffer ? line : QByteArray();
+}
+
+class SheetReader {
+public:
+    SheetReader(const QString& sheet, bool toc)
+        : mSheet(sheet), mFolder(QFileInfo(sheet).path()), mToc(toc),
+          mBuffer(toc ? kTocLineBuffer : kCueLineBuffer)
+    {
+    }
+
+    std::optional<CdioImageSheet> Prepare(QString& reason);
+
+private:
+    bool ReadNamedFiles(QString& reason);
+    std::optional<CdioImageSheet> Copy(QString& reason) const;
+
+    // The .bin libcdio reads a .cue's sound from: named like the .cue.
+    QString LibcdioBin() const
+    {
+        return mSheet.chopped(3) + QLatin1String(mSheet.endsWith(QLatin1String("CUE")) ? "BIN" : "bin");
+    }
+
+    const QString mSheet;
+    const QString mFolder;
+    const bool mToc;
+    const qsizetype mBuffer;
+    QByteArrayList mPieces;
+    QList<NamedFile> mFiles;
+    QString mSound; // a .cue's sound, where its first FILE line says
+};
+
+std::optional<CdioImageSheet> SheetReader::Prepare(QString& reason)
+{
+    if (const auto problem = FileProblem(mSheet)) {
+        reason = *problem;
+        return std::nullopt;
+    }
+    QFile file(mSheet);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = QStringLiteral("%1: %2").arg(Quoted(mSheet), file.errorString());
+        return std::nullopt;
+    }
+    const QByteArray text = file.read(kMaxSheetBytes + 1);
+    if (text.size() > kMaxSheetBytes) {
+        reason = QStringLiteral("%1 is too large for a cue sheet or .toc").arg(Quoted(mSheet));
+        return std::nullopt;
+    }
+    mPieces = PiecesOf(text, mBuffer);
+    if (!ReadNamedFiles(reason))
+        return std::nullopt;
+
+    // libcdio takes only "cue", "CUE", "toc" or "TOC" at the end of the name.
+    const QString suffix = QFileInfo(mSheet).suffix();
+    bool asIs = suffix == suffix.toLower() || suffix == suffix.toUpper();
+    for (const NamedFile& named : std::as_const(mFiles))
+        asIs = asIs && named.asIs;
+    if (asIs)
+        return CdioImageSheet { mSheet, mToc, nullptr };
+    return Copy(reason);
+}
+
+bool SheetReader::ReadNamedFiles(QString& reason)
+{
+    static const QByteArrayList kNaming { "FILE", "AUDIOFILE", "DATAFILE", "CDTEXTFILE" };
+    for (qsizetype i = 0; i < mPieces.size(); ++i) {
+        Tokens tokens = TokensOf(mPieces.at(i), mToc);
+        if (!kNaming.contains(tokens.keyword) || tokens.name.isEmpty())
+            continue;
+        // libcdio only notes a .cue's FILE name, so it is read as a .cue means
+        // it: an unquoted name ends at a blank.
+        const bool sound = !mToc && tokens.keyword == "FILE";
+        if (sound && !tokens.quoted && tokens.name.contains(' ')) {
+            const qsizetype blank = tokens.name.indexOf(' ');
+            tokens.rest = tokens.name.mid(blank + 1) + ' ' + tokens.rest;
+            tokens.name.truncate(blank);
+        }
+        const QString name = QFile::decodeName(tokens.name);
+        NamedFile named { i, tokens.keyword,
+            QDir::cleanPath(QDir::isAbsolutePath(name) ? name : mFolder + QLatin1Char('/') + name),
+            tokens.rest };
+        if (!named.path.startsWith(
+                mFolder.endsWith(QLatin1Char('/')) ? mFolder : mFolder + QLatin1Char('/'))) {
+            reason = QStringLiteral("%1 lies outside the image's folder").arg(Quoted(named.path));
+            return false;
+        }
+        // A .bin renamed along with its .cue leaves the FILE line behind; the
+        // one named like the .cue is what libcdio always read then.
+        if (sound && !QFileInfo::exists(named.path) && !FileProblem(LibcdioBin()))
+            named.path = LibcdioBin();
+        if (const auto problem = FileProblem(named.path)) {
+            reason = *problem;
+            return false;
+        }
+        // A .toc's names are opened as written, from the working folder; a
+        // .cue's from its folder, as written. A name that is no proper text in
+        // the file system's coding is never handed on as written.
+        if (sound)
+            named.asIs = named.path == LibcdioBin();
+        else if (QFile::encodeName(name) != tokens.name)
+            named.asIs = false;
+        else if (mToc || QDir::isAbsolutePath(name))
+            named.asIs = named.path == name;
+        else
+            named.asIs = named.path == mFolder + QLatin1Char('/') + name;
+        if (sound && mSound.isEmpty())
+            mSound = named.path;
+        mFiles.append(named);
+    }
+    if (!mToc && mSound.isEmpty()) {
+        // Without a FILE line libcdio still reads the .bin named like the .cue.
+        mSound = LibcdioBin();
+        if (const auto problem = FileProblem(mSound)) {
+            reason = *problem;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<CdioImageSheet> SheetReader::Copy(QString& reason) const
+{
+    auto copy = std::make_shared<QTemporaryDir>();
+    if (!copy->isValid()) {
+        reason = QStringLiteral("no private folder for a copy of its sheet: %1").arg(copy->errorString());
+        return std::nullopt;
+    }
+    QByteArrayList pieces = mPieces;
+    for (const NamedFile& named : mFiles) {
+        const QByteArray line = LineNaming(named, mBuffer);
+        if (line.isEmpty()) {
+            reason = QStringLiteral("%1 cannot be named in a copy of its sheet").arg(Quoted(named.path));
+            return std::nullopt;
+        }
+        pieces[named.piece] = line;
+    }
+    const QString sheet = copy->filePath(mToc ? QStringLiteral("image.toc") : QStringLiteral("image.cue"));
+    QFile file(sheet);
+    const QByteArray text = pieces.join();
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush();
+    // The .bin libcdio reads beside the copy is the one the .cue names.
+    if (!written || (!mToc && !QFile::link(mSound, copy->filePath(QStringLiteral("image.bin"))))) {
+        reason = QStringLiteral("its sheet could not be copied to %1").arg(Quoted(copy->path()));
+        return std::nullopt;
+    }
+    return CdioImageSheet { sheet, mToc, std::move(copy) };
+}
+
+} // namespace
+
+std::optional<CdioImageSheet> PrepareDiscImage(const QString& path, QString& reason)
+{
+    const QString sheet = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!HasDiscImageSuffix(sheet)) {
+        reason = QStringLiteral("%1 is not a .cue or .toc disc image").arg(Quoted(sheet));
+        return std::nullopt;
+    }
+    const bool toc = QFileInfo(sheet).suffix().compare(QLatin1String("toc"), Qt::CaseInsensitive) == 0;
+    return SheetReader(sheet, toc).Prepare(reason);
+}
+
+} // namespace alv

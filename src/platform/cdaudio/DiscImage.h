@@ -1,0 +1,37 @@
+#pragma once
+
+// A .cue or cdrdao .toc disc image as libcdio is to be given it.
+//
+// libcdio opens the files a sheet names with a blocking open(), so a FIFO or
+// a device named there would stop the caller for good. It also takes a .cue's
+// sound from the .bin named like the .cue, whatever its FILE line says, and a
+// .toc's files from the working folder. So the sheet and every file it names
+// are looked at first (without opening them), and where libcdio would look
+// elsewhere than the sheet says, it gets a copy of the sheet in a private
+// folder that names each file by its full path.
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QTemporaryDir;
+
+namespace alv {
+
+struct CdioImageSheet {
+    QString path; // the sheet to hand libcdio
+    bool toc = false; // a cdrdao .toc, else a .cue
+    // Holds the copy while it is in use; libcdio reads the sheet and opens the
+    // files it names while it opens the image, so the copy may go after that.
+    std::shared_ptr<QTemporaryDir> copy;
+};
+
+// The sheet for the image at `path`; none when the image is refused, and then
+// `reason` says why. Refused: anything but a readable regular .cue or .toc
+// file, and a sheet naming a file that is not a readable regular file inside
+// the image's folder (names are taken relative to that folder). A .cue whose
+// FILE names nothing there still has the .bin named like it read, as before.
+[[nodiscard]] std::optional<CdioImageSheet> PrepareDiscImage(const QString& path, QString& reason);
+
+} // namespace alv
