@@ -185,7 +185,9 @@ void frmReportSelection::BuildControls()
     optAll->setChecked(true);
     lbArtistAlbum = new QListWidget(this);
     lbArtistAlbum->setObjectName(QStringLiteral("lbArtistAlbum"));
-    lbArtistAlbum->setUniformItemSizes(true);
+    // Each entry measured on its own, so the list scrolls sideways to the end
+    // of the longest; rows of the first entry's size would cut the others.
+    lbArtistAlbum->setUniformItemSizes(false);
     lbArtistAlbum->setSelectionMode(QAbstractItemView::SingleSelection);
     button(cmdRemoveChecks, "cmdRemoveChecks", QStringLiteral("&Remove all checkmarks"));
     button(cmdCheckAll, "cmdCheckAll", QStringLiteral("C&heckmark all albums"));
@@ -414,6 +416,7 @@ void frmReportSelection::LoadAlbumList()
     const std::optional<Error> error = ReadAlbumPicker(gDB, mAlbumFilter, rows);
     for (const QString& entry : std::as_const(rows.entries)) {
         auto* item = new QListWidgetItem(entry);
+        item->setToolTip(entry);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
         lbArtistAlbum->addItem(item);

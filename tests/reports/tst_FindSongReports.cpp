@@ -374,23 +374,28 @@ void tst_FindSongReports::layoutsPrintTheFoundSongs_data()
     QTest::addColumn<Item>("item");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("lines");
-    // Artists in order of their names without "The"; a matching artist
-    // without songs prints no heading.
+    QTest::addColumn<QString>("absent");
+    // Artists in order of their names without "The"; a matching album
+    // without tracks prints its heading and one row without track columns.
     QTest::newRow("Find All Songs by Artist")
         << Item::Artist << "Find All Songs by Artist"
         << QStringList { "Songs by artist names containing \"river\"",
                "Artist/Track Title - Album Track Time Slot", "Other Guy",
-               "Bend - Flow - The River Band 2 3:00", "The River Band", "Delta - Flow 1 3:00",
-               "Silver Rivers", "Cry Me a River - Water Songs - Mara 2 3:00" };
-    QTest::newRow("Songs by Composer") << Item::Composer << "Songs by Composer"
-                                       << QStringList { "Songs by composer names containing \"river\"",
-                                              "Rivera", "Bend - Flow - Other Guy 2 3:00", "Riverdale",
-                                              "Cry Me a River - Water Songs - Silver Rivers 2 3:00" };
+               "Bend - Flow - The River Band 2 3:00", "The River Band", "Delta - Flow 1 3:00", "Riverside",
+               "Empty Banks", "Silver Rivers", "Cry Me a River - Water Songs - Mara 2 3:00" }
+        << "";
+    QTest::newRow("Songs by Composer")
+        << Item::Composer << "Songs by Composer"
+        << QStringList { "Songs by composer names containing \"river\"", "Jo Rivers",
+               "Empty Banks - Riverside", "Rivera", "Bend - Flow - Other Guy 2 3:00", "Riverdale",
+               "Cry Me a River - Water Songs - Silver Rivers 2 3:00" }
+        << "";
     QTest::newRow("Tracks by Track Title")
         << Item::Song << "Tracks by Track Title"
         << QStringList { "Songs Titles Containing \"river\"", "Cry Me a River - Mara - Water Songs 2 3:00",
                "Down by the river bank - Mara - Water Songs 3 3:00",
-               "River Deep - Mara - Water Songs 1 3:00" };
+               "River Deep - Mara - Water Songs 1 3:00" }
+        << "Riverside";
 }
 
 void tst_FindSongReports::layoutsPrintTheFoundSongs()
@@ -398,6 +403,7 @@ void tst_FindSongReports::layoutsPrintTheFoundSongs()
     QFETCH(Item, item);
     QFETCH(QString, name);
     QFETCH(QStringList, lines);
+    QFETCH(QString, absent);
     SetReportDefinitionPath(DataPath(QStringLiteral("AlvReports.xml")));
     PreparedReport prepared;
     const std::optional<Error> prepareError = PrepareReport(
@@ -419,7 +425,8 @@ void tst_FindSongReports::layoutsPrintTheFoundSongs()
                            .arg(line, printed.join(QLatin1Char('\n')))));
         from = at + 1;
     }
-    QVERIFY(!printed.contains(QLatin1String("Riverside")));
+    if (!absent.isEmpty())
+        QVERIFY(!printed.join(QLatin1Char('\n')).contains(absent));
 }
 
 QTEST_MAIN(tst_FindSongReports)

@@ -215,6 +215,7 @@ void tst_ReportLayouts::printsTheRightRowsInOrder_data()
             "Two of Us - The Beatles - Let It Be 1 3:59" },
         { "Things We Lost in the Fire" });
     // A track's own artist is a group of its own; a blank one is the album's.
+    // An album without tracks is a row of its own, before the songs.
     row("Songs by Artist",
         { "Artist/Track Title - Album Track Time Slot",
             "Alpha Band\nSunny Day - Various Artists - Summer Hits 1 3:30",
@@ -222,7 +223,8 @@ void tst_ReportLayouts::printsTheRightRowsInOrder_data()
             "Octopus's Garden - Abbey Road 3 2:51 0012\nSomething - Abbey Road 2 3:03 0012\nTwo of Us - Let "
             "It Be",
             "The Beta Singers\nRainy Night - Various Artists - Summer Hits", "Édith Piaf\nLa Vie en rose",
-            "Low\nStarfire - Secret Name", "Various Artists\nHometown - Summer Hits 3 2:45" });
+            "Low\nThings We Lost in the Fire\nStarfire - Secret Name",
+            "Various Artists\nHometown - Summer Hits 3 2:45" });
     row("Songs by Artist (3 columns)",
         { "Alpha Band\nSunny Day\nThe Beatles\nCome Together Dig It Octopus's Garden\nSomething Two of Us\n"
           "The Beta Singers\nRainy Night" });

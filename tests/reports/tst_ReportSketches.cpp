@@ -47,6 +47,28 @@ bool IsDark(QRgb pixel)
     return qGray(pixel) < 160;
 }
 
+// A canvas of the window's kind that also notes where each text shows: from
+// its x over its advance, and from the top to the bottom of its ink.
+class TextBoxes : public PainterCanvas {
+public:
+    TextBoxes(QPainter& painter, QSizeF box) : PainterCanvas(painter, box), mPainter(painter) { }
+    QList<std::pair<QString, QRectF>> texts;
+
+protected:
+    void DrawText(QPointF topLeft, const QString& text) override
+    {
+        const QFontMetricsF metrics(mPainter.font());
+        const QRectF ink = metrics.tightBoundingRect(text);
+        texts.append({ text,
+            QRectF(
+                topLeft.x(), topLeft.y() + metrics.ascent() + ink.top(), MeasureWidth(text), ink.height()) });
+        PainterCanvas::DrawText(topLeft, text);
+    }
+
+private:
+    QPainter& mPainter;
+};
+
 } // namespace
 
 class tst_ReportSketches : public QObject {
@@ -63,6 +85,8 @@ private slots:
     void closingMarkBelowTheLastEntry();
     void boxesOfTheTwoColumnAndFullAlbumSketches();
     void paintingCutsOffAtTheBoxEdges();
+    void textsStayApart_data();
+    void textsStayApart();
 };
 
 void tst_ReportSketches::canvasMovesLikeAPrintHead()
@@ -371,6 +395,36 @@ void tst_ReportSketches::paintingCutsOffAtTheBoxEdges()
     white.fill(Qt::white);
     QCOMPARE(blank, white);
     QCOMPARE(RenderReportSketch(22, 96), RenderReportSketch(22, 96));
+}
+
+void tst_ReportSketches::textsStayApart_data()
+{
+    QTest::addColumn<int>("number");
+    for (int number = 1; number <= kReportSketchCount; ++number)
+        QTest::addRow("sketch %d", number) << number;
+}
+
+void tst_ReportSketches::textsStayApart()
+{
+    QFETCH(int, number);
+    QImage image(100, 100, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const QRectF box(0, 0, kReportSketchWidth, kReportSketchHeight);
+    TextBoxes canvas(painter, box.size());
+    canvas.Clear();
+    canvas.SetFont(QStringLiteral("Small Fonts"), kSmall);
+    DrawReportSketch(canvas, number);
+    QVERIFY(!canvas.texts.isEmpty());
+
+    // Only what shows counts: the box cuts off what runs past its edges.
+    for (qsizetype i = 0; i < canvas.texts.size(); ++i)
+        for (qsizetype j = i + 1; j < canvas.texts.size(); ++j) {
+            const auto& [first, firstBox] = canvas.texts[i];
+            const auto& [second, secondBox] = canvas.texts[j];
+            const QRectF both = firstBox.intersected(secondBox).intersected(box);
+            QVERIFY2(both.width() < 0.5 || both.height() < 0.5,
+                qPrintable(QStringLiteral("\"%1\" runs into \"%2\"").arg(first, second)));
+        }
 }
 
 QTEST_MAIN(tst_ReportSketches)

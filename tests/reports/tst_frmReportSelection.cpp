@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -143,6 +144,7 @@ private slots:
     void reportsMenu();
     void failingQueries();
     void captionsShowWhole();
+    void longAlbumEntriesReadWhole();
 
 private:
     frmReportSelection& Window() { return frmReportSelection::Instance(); }
@@ -997,6 +999,42 @@ void tst_frmReportSelection::captionsShowWhole()
         for (int row = 0; row < w.lbReports->count(); ++row)
             QVERIFY2(w.lbReports->viewport()->width() >= w.lbReports->sizeHintForColumn(0),
                 qPrintable(w.lbReports->item(row)->text()));
+    }
+}
+
+void tst_frmReportSelection::longAlbumEntriesReadWhole()
+{
+    // Two discs of one set, told apart only at the end of their entries,
+    // which sort after a short one.
+    const int bach = mCollection->AddArtist(QStringLiteral("Bach, Johann Sebastian"));
+    QStringList entries;
+    const QString set
+        = QStringLiteral("Brandenburg Concertos Nos. 1-6, Academy of St Martin in the Fields, Disc ");
+    for (const char* disc : { "1 of 2", "2 of 2" }) {
+        const QString title = set + QLatin1String(disc);
+        mCollection->AddAlbum(bach, title);
+        entries.append(QStringLiteral("Bach, Johann Sebastian - ") + title);
+    }
+    frmReportSelection& w = Window();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QListWidget* list = w.lbArtistAlbum;
+    QCOMPARE(Items(list), (QStringList { kArrival, entries[0], entries[1], kAbbey, kHelp, kBlue, kGiant }));
+    const QString grabs = qEnvironmentVariable("ALV_GRAB_DIR");
+    if (!grabs.isEmpty())
+        w.grab().save(QDir(grabs).filePath(QStringLiteral("frmReportSelection-albums.png")));
+
+    // Each entry's tooltip reads it whole, and the list scrolls sideways to its end.
+    for (int row = 0; row < list->count(); ++row)
+        QCOMPARE(list->item(row)->toolTip(), list->item(row)->text());
+    QVERIFY(list->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
+    QScrollBar* sideways = list->horizontalScrollBar();
+    QVERIFY(sideways->maximum() > 0);
+    sideways->setValue(sideways->maximum());
+    for (int row : { 1, 2 }) {
+        const QRect shown = list->visualItemRect(list->item(row));
+        QVERIFY(shown.width() >= list->sizeHintForIndex(list->model()->index(row, 0)).width());
+        QVERIFY2(shown.right() <= list->viewport()->width(), qPrintable(entries[row - 1]));
     }
 }
 
