@@ -51,11 +51,33 @@ constexpr int kStatusIntervalMs = 400;
 // How often the busy-drive wait tries "Open" again.
 constexpr int kOpenRetryMs = 500;
 
+// Paints the grid's marquee: the current row, or only the current cell, in the
+// highlight colours whether or not the grid has the focus. It is no selection:
+// the user never selects anything in the grid.
+class MarqueeDelegate : public QStyledItemDelegate {
+public:
+    using Marked = std::function<bool(const QModelIndex&)>;
+    MarqueeDelegate(Marked marked, QObject* parent) : QStyledItemDelegate(parent), mMarked(std::move(marked))
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (mMarked(index))
+            option->state |= QStyle::State_Selected;
+    }
+
+private:
+    Marked mMarked;
+};
+
 // The Skip cell: its text with a small drop-down button at the right, as the
 // user clicks to turn the mark over.
-class SkipCellDelegate : public QStyledItemDelegate {
+class SkipCellDelegate : public MarqueeDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using MarqueeDelegate::MarqueeDelegate;
 
     static QRect ButtonRect(const QRect& cell)
     {
@@ -253,7 +275,19 @@ void frmCDPlay::BuildControls()
     DBGridTracks = new QTableView(this);
     DBGridTracks->setObjectName(QStringLiteral("DBGridTracks"));
     DBGridTracks->setModel(DataTracks);
-    DBGridTracks->setItemDelegateForColumn(PlayTracksSource::kSkipColumn, new SkipCellDelegate(DBGridTracks));
+    const auto marked = [this](const QModelIndex& index) {
+        const QModelIndex current = DBGridTracks->currentIndex();
+        return current.isValid() && index.row() == current.row()
+            && (mMarqueeStyle == 3 || index.column() == current.column());
+    };
+    DBGridTracks->setItemDelegate(new MarqueeDelegate(marked, DBGridTracks));
+    DBGridTracks->setItemDelegateForColumn(
+        PlayTracksSource::kSkipColumn, new SkipCellDelegate(marked, DBGridTracks));
+    // The marquee keeps its colours while another window is active.
+    QPalette gridPalette = DBGridTracks->palette();
+    for (const QPalette::ColorRole role : { QPalette::Highlight, QPalette::HighlightedText })
+        gridPalette.setBrush(QPalette::Inactive, role, gridPalette.brush(QPalette::Active, role));
+    DBGridTracks->setPalette(gridPalette);
     DBGridTracks->setSelectionMode(QAbstractItemView::NoSelection);
     DBGridTracks->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridTracks->verticalHeader()->hide();
@@ -264,6 +298,7 @@ void frmCDPlay::BuildControls()
     connect(DBGridTracks->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex& current, const QModelIndex& previous) {
             Q_UNUSED(current);
+            DBGridTracks->viewport()->update(); // the marquee moves with the current row
             if (!mUnloaded && !mBinding)
                 DBGridTracks_RowColChange(previous.isValid() ? previous.row() : -1, previous.column());
         });

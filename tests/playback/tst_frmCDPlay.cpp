@@ -74,6 +74,12 @@ QByteArray JpegOfSize(qint64 size)
     return bytes;
 }
 
+// Colours that look alike: the focused cell is drawn in a shade of the highlight.
+bool Near(const QColor& a, const QColor& b)
+{
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 30;
+}
+
 // The player's drive, leaving its command log behind when the player deletes it.
 class PlayerDrive : public FakeCdDevice {
 public:
@@ -105,6 +111,8 @@ private slots:
     void skipMarkReadsTheStoredValue();
     void skipIsKeptForAnAlbumAndLostForPlaceholders();
     void gridClicksWhileStopped();
+    void marqueeShowsWithOrWithoutFocus_data();
+    void marqueeShowsWithOrWithoutFocus();
     void closingTheCollectionLetsGoOfTheTrackList();
     void busyDriveIsWaitedForByATimer();
     void helpShowsItsFiveParagraphs();
@@ -419,6 +427,51 @@ void tst_frmCDPlay::gridClicksWhileStopped()
     QCOMPARE(frmCDPlay::mChosenTrack, qint16(2));
     // Nothing is ever selected.
     QVERIFY(window.DBGridTracks->selectionModel()->selectedIndexes().isEmpty());
+}
+
+void tst_frmCDPlay::marqueeShowsWithOrWithoutFocus_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("gridFocused");
+    QTest::addColumn<QList<int>>("highlighted"); // the columns of the current row
+    const QList<int> wholeRow { 1, 2, 3, 4 }; // AlbumID is hidden
+    QTest::newRow("whole row, grid focused") << 3 << true << wholeRow;
+    QTest::newRow("whole row, focus elsewhere") << 3 << false << wholeRow;
+    QTest::newRow("current cell, grid focused") << 2 << true << QList<int> { 2 };
+    QTest::newRow("current cell, focus elsewhere") << 2 << false << QList<int> { 2 };
+}
+
+void tst_frmCDPlay::marqueeShowsWithOrWithoutFocus()
+{
+    QFETCH(int, style);
+    QFETCH(bool, gridFocused);
+    QFETCH(QList<int>, highlighted);
+    frmCDPlay& window = Read(kUnknownDisc);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.MoveToTrack(2);
+    window.SetMarqueeStyle(style);
+    (gridFocused ? static_cast<QWidget*>(window.DBGridTracks) : window.cmdClose)->setFocus();
+    QTRY_COMPARE(window.DBGridTracks->hasFocus(), gridFocused);
+
+    const QImage grid = window.DBGridTracks->viewport()->grab().toImage();
+    const QColor highlight = window.DBGridTracks->palette().color(QPalette::Highlight);
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 1; column <= 4; ++column) {
+            // Most of the cell's left half (the Skip cell's button is at its right).
+            QRect cell = window.DBGridTracks->visualRect(window.DataTracks->index(row, column));
+            cell.setWidth(cell.width() / 2);
+            int filled = 0;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    filled += Near(grid.pixelColor(x, y), highlight) ? 1 : 0;
+            const bool expected = row == 1 && highlighted.contains(column);
+            QVERIFY2((filled * 2 > cell.width() * cell.height()) == expected,
+                qPrintable(QStringLiteral("row %1 column %2").arg(row).arg(column)));
+        }
+    }
+    // Inactive, the window keeps the same colours.
+    QCOMPARE(window.DBGridTracks->palette().color(QPalette::Inactive, QPalette::Highlight), highlight);
 }
 
 void tst_frmCDPlay::closingTheCollectionLetsGoOfTheTrackList()

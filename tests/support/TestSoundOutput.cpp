@@ -28,6 +28,12 @@ qint64 TestSoundOutput::PlayedBytes()
     return mPlayed;
 }
 
+bool TestSoundOutput::Drained()
+{
+    CatchUp();
+    return mEnded;
+}
+
 void TestSoundOutput::CatchUp()
 {
     if (!mSource || mEnded || mLog.failing)
@@ -63,6 +69,14 @@ QList<std::pair<int, int>> MarkedFrames(const QByteArray& pcm)
         const char* sample = pcm.constData() + at;
         frames.append({ qFromLittleEndian<qint16>(sample), qFromLittleEndian<qint16>(sample + 2) });
     }
+    return frames;
+}
+
+QList<std::pair<int, int>> MarkedRun(int track, int first, int last)
+{
+    QList<std::pair<int, int>> frames;
+    for (int f = first; f <= last; ++f)
+        frames.append({ track, f });
     return frames;
 }
 

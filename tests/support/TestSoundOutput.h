@@ -27,6 +27,7 @@ public:
     std::optional<Error> Start(ISoundSource& source) override;
     void Stop() override;
     qint64 PlayedBytes() override;
+    bool Drained() override;
     bool Failed() override { return mSource && mLog.failing; }
 
 private:
@@ -54,5 +55,13 @@ public:
 // Track and frame number (within the track) of each whole frame of sound in
 // `pcm`, as WriteCueImage marks them in its samples.
 QList<std::pair<int, int>> MarkedFrames(const QByteArray& pcm);
+// What MarkedFrames gives for frames `first` to `last` of `track`.
+QList<std::pair<int, int>> MarkedRun(int track, int first, int last);
+
+// Milliseconds from the start of the disc to the address `lba`.
+constexpr qint32 LbaMs(qint32 lba)
+{
+    return lba * 1000 / 75;
+}
 
 } // namespace alv::test

@@ -100,19 +100,6 @@ public:
         return n;
     }
 
-    // Whether all there is has been read into the buffer.
-    bool Done()
-    {
-        std::lock_guard lock(mMutex);
-        return mDone;
-    }
-
-    qint64 BytesRead()
-    {
-        std::lock_guard lock(mMutex);
-        return mBytesRead;
-    }
-
 private:
     void Run()
     {
@@ -183,7 +170,6 @@ private:
         if (mStopping)
             return false;
         mBuffer.append(sector, kCdBytesPerFrame);
-        mBytesRead += kCdBytesPerFrame;
         lock.unlock();
         mCanRead.notify_all();
         return true;
@@ -197,7 +183,6 @@ private:
     std::condition_variable mCanRead;
     std::condition_variable mCanWrite;
     QByteArray mBuffer;
-    qint64 mBytesRead = 0;
     bool mOpened = false;
     bool mDone = false;
     std::atomic<bool> mStopping = false;
@@ -240,10 +225,7 @@ qint32 CdPlayback::PlayedLba()
 
 bool CdPlayback::Finished()
 {
-    if (mOutput->Failed())
-        return true;
-    const qint64 played = mOutput->PlayedBytes();
-    return mReader->Done() && played >= mReader->BytesRead();
+    return mOutput->Failed() || mOutput->Drained();
 }
 
 } // namespace alv

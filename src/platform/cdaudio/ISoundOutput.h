@@ -41,6 +41,8 @@ public:
     virtual void Stop() = 0;
     // Bytes of sound really played since Start.
     virtual qint64 PlayedBytes() = 0;
+    // Whether the source has ended and all of its sound has been played.
+    virtual bool Drained() = 0;
     // Whether the sound device gave up while playing; nothing more will be played.
     virtual bool Failed() = 0;
 };

@@ -13,26 +13,8 @@
 
 using namespace alv;
 using alv::test::FakeCdTrack;
-
-namespace {
-
-using Frames = QList<std::pair<int, int>>;
-
-// Frames `first` to `last` of `track`, as the image marks them.
-Frames Run(int track, int first, int last)
-{
-    Frames frames;
-    for (int f = first; f <= last; ++f)
-        frames.append({ track, f });
-    return frames;
-}
-
-constexpr qint32 Ms(qint32 lba)
-{
-    return lba * 1000 / 75;
-}
-
-} // namespace
+using alv::test::LbaMs;
+using alv::test::MarkedRun;
 
 // Digital playing on a disc image: the test output takes the sound at the fake
 // clock's pace whenever the device is asked where it stands, and every frame
@@ -96,19 +78,19 @@ void tst_CdioPlay::playFromAPlaceThenPauseAndResume()
     QVERIFY(!mDevice->Command(QStringLiteral("Play")));
     QCOMPARE(mDevice->Mode(), CdMode::Playing);
     mSeams->clock.Advance(1000);
-    QCOMPARE(mDevice->Position(), Ms(450 + 75 + 75));
-    QCOMPARE(test::MarkedFrames(mOutputs->log.played), Run(2, 75, 149));
+    QCOMPARE(mDevice->Position(), LbaMs(450 + 75 + 75));
+    QCOMPARE(test::MarkedFrames(mOutputs->log.played), MarkedRun(2, 75, 149));
 
     QVERIFY(!mDevice->Command(QStringLiteral("Pause")));
     QCOMPARE(mDevice->Mode(), CdMode::Stopped);
     mSeams->clock.Advance(1000);
-    QCOMPARE(mDevice->Position(), Ms(450 + 150));
+    QCOMPARE(mDevice->Position(), LbaMs(450 + 150));
 
     // From was for one playing only: this one goes on from the place.
     QVERIFY(!mDevice->Command(QStringLiteral("Play")));
     mSeams->clock.Advance(1000);
-    QCOMPARE(mDevice->Position(), Ms(450 + 225));
-    QCOMPARE(test::MarkedFrames(mOutputs->log.played), Run(2, 75, 224));
+    QCOMPARE(mDevice->Position(), LbaMs(450 + 225));
+    QCOMPARE(test::MarkedFrames(mOutputs->log.played), MarkedRun(2, 75, 224));
     QCOMPARE(mOutputs->log.starts, 2);
 }
 
@@ -117,7 +99,7 @@ void tst_CdioPlay::seekAndPrev()
     OpenThreeTracks();
     mDevice->SetTo(3);
     QVERIFY(!mDevice->Command(QStringLiteral("Seek")));
-    QCOMPARE(mDevice->Position(), Ms(750));
+    QCOMPARE(mDevice->Position(), LbaMs(750));
     QCOMPARE(mDevice->Mode(), CdMode::Stopped);
 
     mDevice->SetTo(2);
@@ -125,26 +107,27 @@ void tst_CdioPlay::seekAndPrev()
     mSeams->clock.Advance(2000);
     QVERIFY(!mDevice->Command(QStringLiteral("Seek"))); // stops, at the start of track 2
     QCOMPARE(mDevice->Mode(), CdMode::Stopped);
-    QCOMPARE(mDevice->Position(), Ms(450));
+    QCOMPARE(mDevice->Position(), LbaMs(450));
 
     QVERIFY(!mDevice->Command(QStringLiteral("Play")));
     mSeams->clock.Advance(2000);
     QVERIFY(!mDevice->Command(QStringLiteral("Prev"))); // back to the start of the track, still playing
     QCOMPARE(mDevice->Mode(), CdMode::Playing);
-    QCOMPARE(mDevice->Position(), Ms(450));
+    QCOMPARE(mDevice->Position(), LbaMs(450));
     mSeams->clock.Advance(1000);
-    QCOMPARE(mDevice->Position(), Ms(525));
-    QCOMPARE(test::MarkedFrames(mOutputs->log.played), Run(3, 0, 149) + Run(2, 0, 149) + Run(2, 0, 74));
+    QCOMPARE(mDevice->Position(), LbaMs(525));
+    QCOMPARE(test::MarkedFrames(mOutputs->log.played),
+        MarkedRun(3, 0, 149) + MarkedRun(2, 0, 149) + MarkedRun(2, 0, 74));
 }
 
 void tst_CdioPlay::fromOutsideTheDiscIsPassedOver_data()
 {
     QTest::addColumn<bool>("playing");
     QTest::addColumn<qint32>("from");
-    QTest::newRow("before track 1, stopped") << false << Ms(149);
+    QTest::newRow("before track 1, stopped") << false << LbaMs(149);
     QTest::newRow("before track 1, playing") << true << 0;
-    QTest::newRow("at the lead-out, stopped") << false << Ms(1050);
-    QTest::newRow("past the lead-out, playing") << true << Ms(5000);
+    QTest::newRow("at the lead-out, stopped") << false << LbaMs(1050);
+    QTest::newRow("past the lead-out, playing") << true << LbaMs(5000);
 }
 
 void tst_CdioPlay::fromOutsideTheDiscIsPassedOver()
@@ -161,7 +144,7 @@ void tst_CdioPlay::fromOutsideTheDiscIsPassedOver()
     mDevice->SetFrom(from);
     QVERIFY(!mDevice->Command(QStringLiteral("Play")));
     QCOMPARE(mDevice->Mode(), playing ? CdMode::Playing : CdMode::Stopped);
-    QCOMPARE(mDevice->Position(), Ms(playing ? 450 + 75 : 450));
+    QCOMPARE(mDevice->Position(), LbaMs(playing ? 450 + 75 : 450));
 }
 
 void tst_CdioPlay::endsAtTheLeadOutPassingOverDataTracks()
@@ -175,10 +158,10 @@ void tst_CdioPlay::endsAtTheLeadOutPassingOverDataTracks()
     mSeams->clock.Advance(10000);
 
     QCOMPARE(mDevice->Mode(), CdMode::Stopped);
-    QCOMPARE(test::MarkedFrames(mOutputs->log.played), Run(1, 0, 74) + Run(3, 0, 74));
+    QCOMPARE(test::MarkedFrames(mOutputs->log.played), MarkedRun(1, 0, 74) + MarkedRun(3, 0, 74));
     QCOMPARE(mDevice->Position(), PackTmsf(4, 75)); // the lead-out: the last track, nothing left of it
     mDevice->SetTimeFormat(CdTimeFormat::Milliseconds);
-    QCOMPARE(mDevice->Position(), Ms(450));
+    QCOMPARE(mDevice->Position(), LbaMs(450));
 }
 
 void tst_CdioPlay::noSoundDevice()
@@ -202,17 +185,17 @@ void tst_CdioPlay::soundDeviceGivingUpEndsThePlaying()
     OpenThreeTracks();
     QVERIFY(!mDevice->Command(QStringLiteral("Play")));
     mSeams->clock.Advance(1000);
-    QCOMPARE(mDevice->Position(), Ms(225));
+    QCOMPARE(mDevice->Position(), LbaMs(225));
     mOutputs->log.failing = true;
     mSeams->clock.Advance(1000);
     QCOMPARE(mDevice->Mode(), CdMode::Stopped);
-    QCOMPARE(mDevice->Position(), Ms(225)); // where the sound stopped
+    QCOMPARE(mDevice->Position(), LbaMs(225)); // where the sound stopped
 
     mOutputs->log.failing = false;
     QVERIFY(!mDevice->Command(QStringLiteral("Play"))); // goes on from there
     mSeams->clock.Advance(1000);
-    QCOMPARE(mDevice->Position(), Ms(300));
-    QCOMPARE(test::MarkedFrames(mOutputs->log.played), Run(1, 0, 149));
+    QCOMPARE(mDevice->Position(), LbaMs(300));
+    QCOMPARE(test::MarkedFrames(mOutputs->log.played), MarkedRun(1, 0, 149));
 }
 
 void tst_CdioPlay::discThatCannotBeReadIsAnError()
@@ -271,7 +254,7 @@ void tst_CdioPlay::tocReadOncePerNotificationAndKeptWhilePlaying()
     QCOMPARE(mDevice->Mode(), CdMode::Playing);
     QVERIFY(!mDevice->Command(QStringLiteral("Stop")));
     QCOMPARE(ReadTocText(*mDevice), QStringLiteral("150 450 750 1050")); // stopped: read afresh
-    QCOMPARE(mDevice->Position(), Ms(150)); // another disc starts at its beginning
+    QCOMPARE(mDevice->Position(), LbaMs(150)); // another disc starts at its beginning
 }
 
 QTEST_GUILESS_MAIN(tst_CdioPlay)
