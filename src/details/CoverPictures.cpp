@@ -6,6 +6,26 @@
 
 namespace alv {
 
+namespace {
+
+// What the panel holds, as its messages name it.
+QString PanelPicture(CoverPanel panel)
+{
+    switch (panel) {
+    case CoverPanel::Front:
+        return QStringLiteral("front cover");
+    case CoverPanel::Inside:
+        return QStringLiteral("inside cover");
+    case CoverPanel::Back:
+        return QStringLiteral("back cover");
+    case CoverPanel::Label:
+        break;
+    }
+    return QStringLiteral("CD label");
+}
+
+} // namespace
+
 QChar CoverLetter(CoverPanel panel)
 {
     switch (panel) {
@@ -63,23 +83,23 @@ Message NoImageToDisplay(CoverPanel panel)
 
 Message PictureSaveFailed(CoverPanel panel, const QString& path)
 {
-    QString what;
-    switch (panel) {
-    case CoverPanel::Front:
-        what = QStringLiteral("front cover");
-        break;
-    case CoverPanel::Inside:
-        what = QStringLiteral("inside cover");
-        break;
-    case CoverPanel::Back:
-        what = QStringLiteral("back cover");
-        break;
-    case CoverPanel::Label:
-        what = QStringLiteral("CD label");
-        break;
-    }
-    return { QString(), QStringLiteral("Failed to save the %1 picture to the file: '%2'").arg(what, path),
+    return { QString(),
+        QStringLiteral("Failed to save the %1 picture to the file: '%2'").arg(PanelPicture(panel), path),
         MsgIcon::Exclamation };
+}
+
+Message SharedPictureQuestion(CoverPanel panel, const QString& albumTitle, qsizetype otherAlbums)
+{
+    QString text = QStringLiteral("The picture is also used by the album \"%1\"").arg(albumTitle);
+    if (otherAlbums <= 1)
+        text += QStringLiteral(". Delete it for both albums?");
+    else if (otherAlbums == 2)
+        text += QStringLiteral(" and 1 more album. Delete it for all of them?");
+    else
+        text += QStringLiteral(" and %1 more albums. Delete it for all of them?").arg(otherAlbums - 1);
+    QString what = PanelPicture(panel);
+    what[0] = what[0].toUpper();
+    return { what + QStringLiteral(" picture shared"), text, MsgIcon::Question, MsgButtons::YesNo, 2 };
 }
 
 std::optional<Error> ReadPictureFile(const QString& path, QImage& picture)

@@ -31,6 +31,10 @@ Message NothingToPaste();
 Message NoImageToDisplay(CoverPanel panel);
 // "Failed to save the ... picture to the file: '<path>'", no title.
 Message PictureSaveFailed(CoverPanel panel, const QString& path);
+// Before deleting a picture file that other albums name too: "The picture is
+// also used by the album "<title>". Delete it for both albums?", naming the
+// first of them, with how many more there are.
+Message SharedPictureQuestion(CoverPanel panel, const QString& albumTitle, qsizetype otherAlbums);
 
 // Reads a picture file (JPEG, BMP, GIF and whatever else the reader knows).
 // The reader's own error text when it cannot; `picture` is then unchanged.

@@ -72,6 +72,8 @@ private slots:
     void pageSwitchesKeepUnsavedPictures();
     void saves_data();
     void saves();
+    void sharedPicturesAskBeforeTheyGo_data();
+    void sharedPicturesAskBeforeTheyGo();
     void pictureFilesAreStoredAsColourJpeg_data();
     void pictureFilesAreStoredAsColourJpeg();
     void closing_data();
@@ -643,6 +645,86 @@ void tst_frmDetailsCovers::saves()
             QVERIFY(!p.clear->isEnabled());
     }
     QCOMPARE(Tree().imgAlbumCover->isVisible(), thumbnail == QLatin1String("shown"));
+}
+
+void tst_frmDetailsCovers::sharedPicturesAskBeforeTheyGo_data()
+{
+    QTest::addColumn<QString>("stored"); // picture files before
+    QTest::addColumn<Steps>("clear"); // empties one panel
+    QTest::addColumn<QStringList>("others"); // TitleUIds of other albums, "" for the album's own key
+    QTest::addColumn<MsgResult>("answer");
+    QTest::addColumn<QString>("title"); // of the question; "" none asked
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("files"); // picture files after
+
+    const auto step
+        = [](void (frmDetails::*command)()) { return Steps([command](frmDetails& w) { (w.*command)(); }); };
+    const QString both = QStringLiteral(
+        "The picture is also used by the album \"Help! (mono)\". Delete it for both albums?");
+    QTest::newRow("front, No keeps the files")
+        << "FIT" << step(&frmDetails::cmdClearFrontCover_Click) << QStringList { "" } << MsgResult::No
+        << "Front cover picture shared" << both << "FIT";
+    QTest::newRow("front, Yes deletes them")
+        << "FIT" << step(&frmDetails::cmdClearFrontCover_Click) << QStringList { "" } << MsgResult::Yes
+        << "Front cover picture shared" << both << "I";
+    QTest::newRow("inside, No") << "FI" << step(&frmDetails::cmdClearInsideCover_Click) << QStringList { "" }
+                                << MsgResult::No << "Inside cover picture shared" << both << "FI";
+    QTest::newRow("back, No") << "B" << step(&frmDetails::cmdClearBackCover_Click) << QStringList { "" }
+                              << MsgResult::No << "Back cover picture shared" << both << "B";
+    QTest::newRow("label, No") << "C" << step(&frmDetails::cmdClearCDLabel_Click) << QStringList { "" }
+                               << MsgResult::No << "CD label picture shared" << both << "C";
+    QTest::newRow("three albums") << "B" << step(&frmDetails::cmdClearBackCover_Click)
+                                  << QStringList { "", "" } << MsgResult::Yes << "Back cover picture shared"
+                                  << "The picture is also used by the album \"Help! (mono)\" and 1 more "
+                                     "album. Delete it for all of them?"
+                                  << "";
+    // Other file names: nothing of theirs goes, so nothing is asked.
+    QTest::newRow("key differs in case") << "FT" << step(&frmDetails::cmdClearFrontCover_Click)
+                                         << QStringList { "D00D1E" } << MsgResult::No << ""
+                                         << ""
+                                         << "";
+    QTest::newRow("no other album") << "B" << step(&frmDetails::cmdClearBackCover_Click) << QStringList {}
+                                    << MsgResult::No << ""
+                                    << ""
+                                    << "";
+}
+
+void tst_frmDetailsCovers::sharedPicturesAskBeforeTheyGo()
+{
+    QFETCH(QString, stored);
+    QFETCH(Steps, clear);
+    QFETCH(QStringList, others);
+    QFETCH(MsgResult, answer);
+    QFETCH(QString, title);
+    QFETCH(QString, question);
+    QFETCH(QString, files);
+
+    for (const QString& key : others)
+        mCollection->AddAlbum(mArtist, QStringLiteral("Help! (mono)"), {}, key.isEmpty() ? mKey : key);
+    for (QChar letter : stored)
+        StorePicture(letter);
+    const QMap<QChar, QByteArray> before = Files();
+    frmDetails& w = OpenAllPages();
+    Tree().imgAlbumCover->show();
+    clear(w);
+    mSeams->prompter.answers = { answer };
+    QVERIFY(w.cmdSaveFrontCover_Click() && w.cmdSaveBackCover_Click() && w.cmdSaveCDLabel_Click());
+
+    const QList<Message> asked { { title, question, MsgIcon::Question, MsgButtons::YesNo, 2 } };
+    QCOMPARE(Described(mSeams->prompter.messages), Described(title.isEmpty() ? QList<Message> {} : asked));
+    const QMap<QChar, QByteArray> after = Files();
+    QCOMPARE(Letters(after), files);
+    for (QChar letter : after.keys())
+        QCOMPARE(after.value(letter), before.value(letter));
+    // The kept file is the album's picture still: the panel shows it, with nothing left to save.
+    QVERIFY(!w.mFrontCoverChanged && !w.mBackCoverChanged && !w.mCdLabelChanged);
+    for (const Panel& p : Panels(w)) {
+        QVERIFY(!p.save->isEnabled() && !p.image->Changed());
+        QCOMPARE(p.image->HasPicture(), files.contains(p.letter));
+        QCOMPARE(p.file->text(), files.contains(p.letter) ? PicturePath(p.letter) : QString());
+    }
+    // The main window's thumbnail goes only with its file.
+    QCOMPARE(Tree().imgAlbumCover->isVisible(), files.contains(QLatin1Char('T')) || !stored.contains('T'));
 }
 
 void tst_frmDetailsCovers::pictureFilesAreStoredAsColourJpeg_data()
