@@ -473,8 +473,9 @@ private:
     void BuildFrontCoverPage();
     void BuildBackCoverPage();
     void BuildCdLabelPage();
-    // Shows the panel's stored picture, or without one (but on the label) its
-    // text preview, and clears the page's unsaved flag.
+    // Loads the panel's stored picture and clears the page's unsaved flag.
+    // Without a file a cover panel shows its text preview; the label panel
+    // leaves its preview to its page.
     void GetCover(CoverPanel panel);
     // Shows the panel's stored picture as unchanged; a file that cannot be
     // read is reported.

@@ -11,10 +11,12 @@
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -65,6 +67,8 @@ private slots:
     void pagesLoadStoredPictures();
     void pasteTakesOnlyPictures();
     void getPictureFromFile();
+    void picturesReadInPartAreRefused_data();
+    void picturesReadInPartAreRefused();
     void showPictureOrText();
     void popupEnabling_data();
     void popupEnabling();
@@ -312,6 +316,89 @@ void tst_frmDetailsCovers::getPictureFromFile()
     QVERIFY(w.mBackCoverChanged && w.cmdSaveBackCover->isEnabled() && w.cmdPrintBackCover->isEnabled());
     QVERIFY(!w.cbBackCoverTextOnPicture->isHidden());
     QCOMPARE(CmDialog1().FileName, good);
+}
+
+namespace {
+
+// A picture with detail in every row, so that each part of its file matters.
+QByteArray Encoded(const char* format, QSize size = QSize(300, 200), bool progressive = false)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 13) % 256, (x * y) % 256));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(picture);
+    return bytes;
+}
+
+} // namespace
+
+void tst_frmDetailsCovers::picturesReadInPartAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("stored"); // the album's own front picture, else got from a file
+    QTest::addColumn<int>("limit"); // the readers' memory limit in MB, 0 as it is
+    QTest::addColumn<QString>("refusal"); // the text with %1 for the file; "" taken
+
+    const QString cut = QStringLiteral(
+        "The picture file '%1' is damaged or incomplete: only part of the picture could be read.");
+    const QByteArray jpeg = Encoded("jpeg");
+    const QByteArray gif = Bytes(FixturePath(QStringLiteral("Grey4x4.gif")));
+    QTest::newRow("JPEG cut to a third") << jpeg.left(jpeg.size() / 3) << "jpg" << false << 0 << cut;
+    const QByteArray progressive = Encoded("jpeg", QSize(300, 200), true);
+    QTest::newRow("progressive JPEG cut short")
+        << progressive.left(progressive.size() * 2 / 3) << "jpg" << false << 0 << cut;
+    QTest::newRow("stored JPEG cut short") << jpeg.left(jpeg.size() / 2) << "jpg" << true << 0 << cut;
+    QTest::newRow("GIF cut short") << gif.left(gif.size() * 4 / 5) << "gif" << false << 0 << cut;
+    const QByteArray bmp = Encoded("bmp");
+    QTest::newRow("BMP cut short") << bmp.left(bmp.size() / 2) << "bmp" << false << 0 << cut;
+    const QByteArray png = Encoded("png");
+    QTest::newRow("PNG cut short") << png.left(png.size() / 2) << "png" << false << 0 << cut;
+    QTest::newRow("too large") << Encoded("jpeg", QSize(1000, 600)) << "jpg" << false << 1
+                               << "The picture in the file '%1' is too large to use: 1000 x 600 pixels.";
+    // Whole pictures with something after their end, or without the GIF's closing byte.
+    QTest::newRow("JPEG followed by other bytes") << jpeg + QByteArray(100, 'x') << "jpg" << false << 0 << "";
+    QTest::newRow("GIF without its last byte") << gif.chopped(1) << "gif" << false << 0 << "";
+    QTest::newRow("whole BMP") << bmp << "bmp" << false << 0 << "";
+}
+
+void tst_frmDetailsCovers::picturesReadInPartAreRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, suffix);
+    QFETCH(bool, stored);
+    QFETCH(int, limit);
+    QFETCH(QString, refusal);
+    const int defaultLimit = QImageReader::allocationLimit();
+    if (limit)
+        QImageReader::setAllocationLimit(limit);
+    const auto restore = qScopeGuard([defaultLimit] { QImageReader::setAllocationLimit(defaultLimit); });
+
+    const QString path = stored ? PicturePath('F') : QDir(mCollection->Folder()).filePath("chosen." + suffix);
+    WriteBytes(path, bytes);
+    frmDetails& w = Open(QStringLiteral("Front Cover"));
+    if (!stored) {
+        mSeams->dialogs.Choose({ path });
+        w.cmdGetFrontCoverFromFile_Click();
+    }
+
+    if (refusal.isEmpty()) {
+        QVERIFY(mSeams->prompter.messages.isEmpty());
+        QVERIFY(w.imgFrontCover->HasPicture());
+        return;
+    }
+    QCOMPARE(Described(mSeams->prompter.messages),
+        Described({ WithTitle(ErrorMessage({ 0, refusal.arg(path) })) }));
+    QVERIFY(!w.imgFrontCover->HasPicture() && !w.imgFrontCover->Changed());
+    QVERIFY(!w.mFrontCoverChanged && !w.cmdSaveFrontCover->isEnabled());
+    QCOMPARE(Bytes(path), bytes);
 }
 
 void tst_frmDetailsCovers::showPictureOrText()
