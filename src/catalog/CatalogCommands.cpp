@@ -35,26 +35,16 @@ std::optional<Error> ColumnsOf(const QSqlDatabase& db, const QString& table, con
 
 // The keys of `keys` that no album left in the collection names its pictures
 // by, each once: an older collection may give two albums one TitleUId, and
-// their covers are then shared. Keys are compared without regard to case, so a
-// file that may belong to another album is kept.
+// their covers are then shared.
 std::optional<Error> UnusedPictureKeys(const QSqlDatabase& db, const QStringList& keys, QStringList& unused)
 {
-    QSqlQuery query(db);
     for (const QString& key : keys) {
-        if (unused.contains(key, Qt::CaseInsensitive))
+        if (unused.contains(key))
             continue;
-        const qint64 manualId = IsManualPictureKey(key) ? key.mid(1).toLongLong() : -1;
-        if (auto error = Exec(query,
-                QStringLiteral("SELECT AlbumID, TitleUId FROM tblAlbums WHERE TitleUId=? OR AlbumID=?"),
-                { key, manualId }))
+        QList<PictureKeyUser> users;
+        if (auto error = AlbumsUsingPictureKey(db, key, std::nullopt, users))
             return error;
-        bool used = false;
-        while (!used && query.next()) {
-            const QString albumKey = AlbumPictureKey(query.value(1), query.value(0).toLongLong());
-            used = albumKey.compare(key, Qt::CaseInsensitive) == 0;
-        }
-        query.finish();
-        if (!used)
+        if (users.isEmpty())
             unused.append(key);
     }
     return std::nullopt;
@@ -109,6 +99,26 @@ QString AlbumPictureKey(const QVariant& titleUId, qint64 albumId)
 {
     const QString key = NullToBlankText(titleUId);
     return IsSafePictureKey(key) ? key : ManualPictureKey(albumId);
+}
+
+std::optional<Error> AlbumsUsingPictureKey(const QSqlDatabase& db, const QString& key,
+                                           std::optional<qint64> exceptAlbumId, QList<PictureKeyUser>& users)
+{
+    QSqlQuery query(db);
+    const qint64 manualId = IsManualPictureKey(key) ? key.mid(1).toLongLong() : -1;
+    // TitleUId's index is blind to case, so the rows are a wider choice; the
+    // key each album really makes is compared below.
+    if (auto error = Exec(query,
+                          QStringLiteral("SELECT AlbumID, TitleUId, Title FROM tblAlbums "
+                                         "WHERE TitleUId=? OR AlbumID=? ORDER BY AlbumID"),
+                          {key, manualId}))
+        return error;
+    while (query.next()) {
+        const qint64 albumId = query.value(0).toLongLong();
+        if (albumId != exceptAlbumId && AlbumPictureKey(query.value(1), albumId) == key)
+            users.append({albumId, NullToBlankText(query.value(2))});
+    }
+    return std::nullopt;
 }
 
 std::optional<Error> DeleteTrack(QSqlDatabase& db, qint64 trackId, qint64 albumId)

@@ -6,6 +6,86 @@
 
 namespace alv {
 
+namespace {
+
+// What the panel holds, as its messages name it.
+QString PanelPicture(CoverPanel panel)
+{
+    switch (panel) {
+    case CoverPanel::Front:
+        return QStringLiteral("front cover");
+    case CoverPanel::Inside:
+        return QStringLiteral("inside cover");
+    case CoverPanel::Back:
+        return QStringLiteral("back cover");
+    case CoverPanel::Label:
+        break;
+    }
+    return QStringLiteral("CD label");
+}
+
+// A picture file as its reader sees it, noting when the reader wanted more
+// than the file holds: Qt's readers fill what is missing of a picture cut
+// short with blank rows and call the read a success.
+class WatchedPictureFile : public QIODevice {
+public:
+    explicit WatchedPictureFile(const QString& path) : mFile(path) { }
+
+    bool open(OpenMode mode) override
+    {
+        if (!mFile.open(mode)) {
+            setErrorString(mFile.errorString());
+            return false;
+        }
+        return QIODevice::open(mode | QIODevice::Unbuffered);
+    }
+    void close() override
+    {
+        mFile.close();
+        QIODevice::close();
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return mFile.size(); }
+
+    // Starts the watch afresh: finding a picture's size may scan the whole file.
+    void ForgetReads() { mRanOut = mReadShort = false; }
+    // A read at the end that got nothing: the reader needed more.
+    bool RanOut() const { return mRanOut; }
+    // A read that got less than it asked for; the normal end of readers that read ahead.
+    bool ReadShort() const { return mReadShort; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (mFile.pos() != pos() && !mFile.seek(pos()))
+            return -1;
+        const qint64 read = mFile.read(data, maxSize);
+        if (maxSize > 0 && read == 0)
+            mRanOut = true;
+        else if (read >= 0 && read < maxSize)
+            mReadShort = true;
+        return read;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QFile mFile;
+    bool mRanOut = false;
+    bool mReadShort = false;
+};
+
+// Whether a picture of this size is over the readers' memory limit (Qt's test,
+// counting four bytes a pixel).
+bool OverAllocationLimit(QSize size)
+{
+    const qint64 limit = QImageReader::allocationLimit();
+    if (limit <= 0 || !size.isValid())
+        return false;
+    return qint64(size.width()) * size.height() * 4 / (1024 * 1024) >= limit;
+}
+
+} // namespace
+
 QChar CoverLetter(CoverPanel panel)
 {
     switch (panel) {
@@ -63,30 +143,59 @@ Message NoImageToDisplay(CoverPanel panel)
 
 Message PictureSaveFailed(CoverPanel panel, const QString& path)
 {
-    QString what;
-    switch (panel) {
-    case CoverPanel::Front:
-        what = QStringLiteral("front cover");
-        break;
-    case CoverPanel::Inside:
-        what = QStringLiteral("inside cover");
-        break;
-    case CoverPanel::Back:
-        what = QStringLiteral("back cover");
-        break;
-    case CoverPanel::Label:
-        what = QStringLiteral("CD label");
-        break;
-    }
-    return { QString(), QStringLiteral("Failed to save the %1 picture to the file: '%2'").arg(what, path),
+    return { QString(),
+        QStringLiteral("Failed to save the %1 picture to the file: '%2'").arg(PanelPicture(panel), path),
         MsgIcon::Exclamation };
+}
+
+Message SharedPictureQuestion(CoverPanel panel, const QString& albumTitle, qsizetype otherAlbums)
+{
+    QString text = QStringLiteral("The picture is also used by the album \"%1\"").arg(albumTitle);
+    if (otherAlbums <= 1)
+        text += QStringLiteral(". Delete it for both albums?");
+    else if (otherAlbums == 2)
+        text += QStringLiteral(" and 1 more album. Delete it for all of them?");
+    else
+        text += QStringLiteral(" and %1 more albums. Delete it for all of them?").arg(otherAlbums - 1);
+    QString what = PanelPicture(panel);
+    what[0] = what[0].toUpper();
+    return { what + QStringLiteral(" picture shared"), text, MsgIcon::Question, MsgButtons::YesNo, 2 };
+}
+
+QString PictureCutShort(const QString& path)
+{
+    return QStringLiteral(
+        "The picture file '%1' is damaged or incomplete: only part of the picture could be read.")
+        .arg(path);
+}
+
+QString PictureTooLarge(const QString& path, QSize size)
+{
+    QString text = QStringLiteral("The picture in the file '%1' is too large to use").arg(path);
+    if (size.isValid())
+        text += QStringLiteral(": %1 x %2 pixels").arg(size.width()).arg(size.height());
+    return text + QLatin1Char('.');
 }
 
 std::optional<Error> ReadPictureFile(const QString& path, QImage& picture)
 {
-    QImageReader reader(path);
+    WatchedPictureFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Error { 0, file.errorString() };
+    // The file's extension is tried first, as when the reader opens the file itself.
+    QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
+    const QSize size = reader.size();
+    file.ForgetReads();
     QImage read;
-    if (!reader.read(&read))
+    const bool done = reader.read(&read);
+    // The BMP reader asks for each row's bytes exactly, so a short read there is a missing row.
+    const bool cutShort
+        = file.RanOut() || (file.ReadShort() && reader.format().compare("bmp", Qt::CaseInsensitive) == 0);
+    if (!done && OverAllocationLimit(size))
+        return Error { 0, PictureTooLarge(path, size) };
+    if (cutShort)
+        return Error { 0, PictureCutShort(path) };
+    if (!done)
         return Error { 0, reader.errorString() };
     picture = read;
     return std::nullopt;

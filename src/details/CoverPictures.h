@@ -31,10 +31,20 @@ Message NothingToPaste();
 Message NoImageToDisplay(CoverPanel panel);
 // "Failed to save the ... picture to the file: '<path>'", no title.
 Message PictureSaveFailed(CoverPanel panel, const QString& path);
+// Before deleting a picture file that other albums name too: "The picture is
+// also used by the album "<title>". Delete it for both albums?", naming the
+// first of them, with how many more there are.
+Message SharedPictureQuestion(CoverPanel panel, const QString& albumTitle, qsizetype otherAlbums);
 
 // Reads a picture file (JPEG, BMP, GIF and whatever else the reader knows).
-// The reader's own error text when it cannot; `picture` is then unchanged.
+// A file cut short or damaged so that only part of the picture can be read,
+// and a picture too large for the reader, are refused with a text naming the
+// file; any other failure gives the reader's own error text. `picture` is
+// unchanged on failure.
 [[nodiscard]] std::optional<Error> ReadPictureFile(const QString& path, QImage& picture);
+// The texts of those two refusals.
+QString PictureCutShort(const QString& path);
+QString PictureTooLarge(const QString& path, QSize size);
 
 // Deletes a picture file when there is one; an error when it stays.
 [[nodiscard]] std::optional<Error> DeletePictureFile(const QString& path);

@@ -473,6 +473,9 @@ private:
     void BuildFrontCoverPage();
     void BuildBackCoverPage();
     void BuildCdLabelPage();
+    // Loads the panel's stored picture and clears the page's unsaved flag.
+    // Without a file a cover panel shows its text preview; the label panel
+    // leaves its preview to its page.
     void GetCover(CoverPanel panel);
     // Shows the panel's stored picture as unchanged; a file that cannot be
     // read is reported.
@@ -488,6 +491,9 @@ private:
     void CoverMouseUp(CoverPanel panel, bool overImage, Qt::MouseButton button);
     // One panel's marked picture to its file, or its file deleted; false on a reported failure.
     bool SaveCover(CoverPanel panel);
+    // An emptied panel's files may be named by another album's key too: then the user decides.
+    enum class PictureDeletion { Delete, Keep, Failed };
+    PictureDeletion AskBeforeDeletingShared(CoverPanel panel);
     void SaveThumbnail(const QImage& front);
     void BuildCoverAdjustButtons();
     void BuildFrontPrintChecks();

@@ -5,6 +5,8 @@
 
 #include "app/DesignUnits.h"
 #include "app/globals.h"
+#include "catalog/CatalogCommands.h"
+#include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
 #include "covers/DibSection.h"
 #include "covers/PictureFiles.h"
@@ -25,6 +27,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace alv {
 
@@ -69,6 +73,11 @@ PanelControls Controls(frmDetails& w, CoverPanel panel)
 QString PicturePath(CoverPanel panel)
 {
     return PictureFilePath(gPicturesPath, gPictureKey, CoverLetter(panel));
+}
+
+QString ThumbnailPath()
+{
+    return PictureFilePath(gPicturesPath, gPictureKey, QLatin1Char('T'));
 }
 
 QPushButton* MakeButton(
@@ -423,9 +432,16 @@ void frmDetails::GetCover(CoverPanel panel)
         if (panel == CoverPanel::Back) {
             cbBackCoverTextOnPicture->show();
             ResetBackTextButton();
+        } else if (panel == CoverPanel::Label) {
+            lblShowCDPictureOrText->setEnabled(true);
+            cbCDTextOnPicture->show();
         }
         break;
     case StoredPicture::Missing:
+        if (panel == CoverPanel::Label) {
+            cbCDTextOnPicture->hide();
+            break;
+        }
         if (panel == CoverPanel::Back)
             cmdDefaultBackCover_Click();
         else if (panel == CoverPanel::Front)
@@ -449,20 +465,7 @@ void frmDetails::LoadCdLabelPicture()
     // A picture on the page, saved or not, is what the user last saw: it stays.
     if (imgCDLabel->HasPicture() || cmdSaveCDLabel->isEnabled())
         return;
-    Hourglass::SetBusy();
-    switch (ShowStoredPicture(CoverPanel::Label)) {
-    case StoredPicture::Unreadable:
-        return;
-    case StoredPicture::Shown:
-        lblShowCDPictureOrText->setEnabled(true);
-        cbCDTextOnPicture->show();
-        break;
-    case StoredPicture::Missing:
-        cbCDTextOnPicture->hide();
-        break;
-    }
-    mCdLabelChanged = false;
-    Hourglass::SetNormal();
+    GetCover(CoverPanel::Label);
 }
 
 frmDetails::StoredPicture frmDetails::ShowStoredPicture(CoverPanel panel)
@@ -772,21 +775,30 @@ bool frmDetails::SaveCover(CoverPanel panel)
             SaveThumbnail(c.image->Picture());
         Hourglass::SetNormal();
     } else {
-        if (auto error = DeletePictureFile(path)) {
-            ShowMessage(ErrorMessage(*error));
+        switch (AskBeforeDeletingShared(panel)) {
+        case PictureDeletion::Failed:
             return false;
-        }
-        c.fileLabel->clear();
-        if (panel == CoverPanel::Front) {
-            if (auto error
-                = DeletePictureFile(PictureFilePath(gPicturesPath, gPictureKey, QLatin1Char('T')))) {
+        case PictureDeletion::Keep:
+            // The files stay, and with them the album's picture: the panel shows it again.
+            GetCover(panel);
+            break;
+        case PictureDeletion::Delete:
+            if (auto error = DeletePictureFile(path)) {
                 ShowMessage(ErrorMessage(*error));
                 return false;
             }
-            if (frmDataTree::IsLoaded())
-                frmDataTree::Instance().HideThumbnail();
+            c.fileLabel->clear();
+            if (panel == CoverPanel::Front) {
+                if (auto error = DeletePictureFile(ThumbnailPath())) {
+                    ShowMessage(ErrorMessage(*error));
+                    return false;
+                }
+                if (frmDataTree::IsLoaded())
+                    frmDataTree::Instance().HideThumbnail();
+            }
+            c.clear->setEnabled(false);
+            break;
         }
-        c.clear->setEnabled(false);
     }
     c.image->SetChanged(false);
     *c.changed = false;
@@ -795,11 +807,34 @@ bool frmDetails::SaveCover(CoverPanel panel)
     return true;
 }
 
+frmDetails::PictureDeletion frmDetails::AskBeforeDeletingShared(CoverPanel panel)
+{
+    QStringList files { PicturePath(panel) };
+    if (panel == CoverPanel::Front)
+        files.append(ThumbnailPath());
+    if (std::none_of(
+            files.cbegin(), files.cend(), [](const QString& file) { return QFileInfo::exists(file); }))
+        return PictureDeletion::Delete;
+    std::optional<qint64> albumId;
+    if (KindOfKey(mAlbumKey) == NodeKind::Album)
+        albumId = IdOfKey(mAlbumKey);
+    QList<PictureKeyUser> others;
+    if (auto error = AlbumsUsingPictureKey(gDB, gPictureKey, albumId, others)) {
+        ShowMessage(ErrorMessage(*error));
+        return PictureDeletion::Failed;
+    }
+    if (others.isEmpty())
+        return PictureDeletion::Delete;
+    return ShowMessage(SharedPictureQuestion(panel, others.first().title, others.size())) == MsgResult::Yes
+        ? PictureDeletion::Delete
+        : PictureDeletion::Keep;
+}
+
 void frmDetails::SaveThumbnail(const QImage& front)
 {
     picThumbnail->SetPicture(Thumbnail(front, picThumbnail->width()));
     // A thumbnail that cannot be written is reported by the writer alone; the front is saved.
-    WritePicture(picThumbnail->Picture(), PictureFilePath(gPicturesPath, gPictureKey, QLatin1Char('T')));
+    WritePicture(picThumbnail->Picture(), ThumbnailPath());
     if (frmDataTree::IsLoaded()) {
         QLabel* thumbnail = frmDataTree::Instance().imgAlbumCover;
         thumbnail->setPixmap(QPixmap::fromImage(picThumbnail->Picture()));

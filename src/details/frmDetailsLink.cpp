@@ -242,22 +242,24 @@ void frmDetails::cmdMusicBrowser_Click()
             return;
         }
     }
+    std::optional<Error> error;
     if (IsBlank(gMediaId)) {
-        if (ShowMessage(NoDiscInformationQuestion()) == MsgResult::Yes)
-            control.ShowMusicBrowser(std::nullopt, std::nullopt, 2);
-        return;
+        if (ShowMessage(NoDiscInformationQuestion()) != MsgResult::Yes)
+            return;
+        error = control.ShowMusicBrowser(std::nullopt, std::nullopt, 2);
+    } else {
+        Hourglass::SetBusy();
+        CddbOutcome<ICddbDisc> found = control.GetDiscByIds(gMediaId, gMuiId, QString(), QString(), 0);
+        if (found.Failed()) {
+            error = found.error;
+        } else {
+            mBrowserDisc = std::move(found.value);
+            error = control.ShowMusicBrowser(mBrowserDisc, std::nullopt, 2);
+        }
     }
-    Hourglass::SetBusy();
-    CddbOutcome<ICddbDisc> found = control.GetDiscByIds(gMediaId, gMuiId, QString(), QString(), 0);
-    if (found.Failed()) {
-        Hourglass::SetNormal();
-        ShowMessage(ErrorMessage(*found.error));
-        return;
-    }
-    mBrowserDisc = std::move(found.value);
-    // A desktop that opens no browser has nothing more to tell.
-    control.ShowMusicBrowser(mBrowserDisc, std::nullopt, 2);
     Hourglass::SetNormal();
+    if (error)
+        ShowMessage(ErrorMessage(*error));
 }
 
 } // namespace alv

@@ -264,9 +264,10 @@ void tst_CatalogCommands::sharedPicturesKept_data()
     QTest::newRow("album: another album has its key") << "album"
                                                       << "K1"
                                                       << "K1" << true;
+    // Another file name: nothing of the other album's goes with them.
     QTest::newRow("album: key differs only in case") << "album"
                                                      << "K1"
-                                                     << "k1" << true;
+                                                     << "k1" << false;
     QTest::newRow("album: another album's manual key") << "album"
                                                        << "manual"
                                                        << "" << true;

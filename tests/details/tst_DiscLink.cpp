@@ -86,6 +86,8 @@ private slots:
     void browserWithoutMediaId_data();
     void browserWithoutMediaId();
     void browserLookupFails();
+    void browserNotOpened_data();
+    void browserNotOpened();
     void musicBrowserPageShowsWhole();
 
 private:
@@ -770,6 +772,38 @@ void tst_DiscLink::browserLookupFails()
             WithTitle(ErrorMessage(Error { kCddbErrServer, QStringLiteral("No such CDDB entry.") })) });
     QVERIFY(mCddb->browsed.isEmpty());
     QVERIFY(!W().mBrowserDisc);
+    QVERIFY(!Hourglass::IsBusy());
+}
+
+void tst_DiscLink::browserNotOpened_data()
+{
+    QTest::addColumn<bool>("lookedUp");
+    QTest::newRow("looked-up album") << true;
+    QTest::newRow("album added by hand") << false;
+}
+
+void tst_DiscLink::browserNotOpened()
+{
+    QFETCH(bool, lookedUp);
+    ICddbDisc disc = SampleDisc();
+    disc.MediaId = QStringLiteral("rock 0a0b0c0d");
+    mCddb->fullDiscs.insert(disc.MediaId, disc);
+    const Error error { kCddbErrNoBrowser, QStringLiteral("No browser") };
+    mCddb->browserError = error;
+    const int album = MakeAlbum({ 1 });
+    if (lookedUp)
+        SetStored(album, QStringLiteral("MediaId = ?"), { disc.MediaId });
+    Open(album);
+    ShowTab(QStringLiteral("Music Browser"));
+    mSeams->prompter.answers = { MsgResult::Yes };
+    W().cmdMusicBrowser_Click();
+
+    QList<Message> shown;
+    if (!lookedUp)
+        shown.append(NoDiscInformationQuestion());
+    shown.append(WithTitle(ErrorMessage(error)));
+    QCOMPARE(mSeams->prompter.messages, shown);
+    QCOMPARE(mCddb->browsed.size(), 1);
     QVERIFY(!Hourglass::IsBusy());
 }
 

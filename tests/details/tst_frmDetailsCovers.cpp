@@ -11,10 +11,12 @@
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -65,6 +67,8 @@ private slots:
     void pagesLoadStoredPictures();
     void pasteTakesOnlyPictures();
     void getPictureFromFile();
+    void picturesReadInPartAreRefused_data();
+    void picturesReadInPartAreRefused();
     void showPictureOrText();
     void popupEnabling_data();
     void popupEnabling();
@@ -72,6 +76,8 @@ private slots:
     void pageSwitchesKeepUnsavedPictures();
     void saves_data();
     void saves();
+    void sharedPicturesAskBeforeTheyGo_data();
+    void sharedPicturesAskBeforeTheyGo();
     void pictureFilesAreStoredAsColourJpeg_data();
     void pictureFilesAreStoredAsColourJpeg();
     void closing_data();
@@ -310,6 +316,89 @@ void tst_frmDetailsCovers::getPictureFromFile()
     QVERIFY(w.mBackCoverChanged && w.cmdSaveBackCover->isEnabled() && w.cmdPrintBackCover->isEnabled());
     QVERIFY(!w.cbBackCoverTextOnPicture->isHidden());
     QCOMPARE(CmDialog1().FileName, good);
+}
+
+namespace {
+
+// A picture with detail in every row, so that each part of its file matters.
+QByteArray Encoded(const char* format, QSize size = QSize(300, 200), bool progressive = false)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 13) % 256, (x * y) % 256));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(picture);
+    return bytes;
+}
+
+} // namespace
+
+void tst_frmDetailsCovers::picturesReadInPartAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("stored"); // the album's own front picture, else got from a file
+    QTest::addColumn<int>("limit"); // the readers' memory limit in MB, 0 as it is
+    QTest::addColumn<QString>("refusal"); // the text with %1 for the file; "" taken
+
+    const QString cut = QStringLiteral(
+        "The picture file '%1' is damaged or incomplete: only part of the picture could be read.");
+    const QByteArray jpeg = Encoded("jpeg");
+    const QByteArray gif = Bytes(FixturePath(QStringLiteral("Grey4x4.gif")));
+    QTest::newRow("JPEG cut to a third") << jpeg.left(jpeg.size() / 3) << "jpg" << false << 0 << cut;
+    const QByteArray progressive = Encoded("jpeg", QSize(300, 200), true);
+    QTest::newRow("progressive JPEG cut short")
+        << progressive.left(progressive.size() * 2 / 3) << "jpg" << false << 0 << cut;
+    QTest::newRow("stored JPEG cut short") << jpeg.left(jpeg.size() / 2) << "jpg" << true << 0 << cut;
+    QTest::newRow("GIF cut short") << gif.left(gif.size() * 4 / 5) << "gif" << false << 0 << cut;
+    const QByteArray bmp = Encoded("bmp");
+    QTest::newRow("BMP cut short") << bmp.left(bmp.size() / 2) << "bmp" << false << 0 << cut;
+    const QByteArray png = Encoded("png");
+    QTest::newRow("PNG cut short") << png.left(png.size() / 2) << "png" << false << 0 << cut;
+    QTest::newRow("too large") << Encoded("jpeg", QSize(1000, 600)) << "jpg" << false << 1
+                               << "The picture in the file '%1' is too large to use: 1000 x 600 pixels.";
+    // Whole pictures with something after their end, or without the GIF's closing byte.
+    QTest::newRow("JPEG followed by other bytes") << jpeg + QByteArray(100, 'x') << "jpg" << false << 0 << "";
+    QTest::newRow("GIF without its last byte") << gif.chopped(1) << "gif" << false << 0 << "";
+    QTest::newRow("whole BMP") << bmp << "bmp" << false << 0 << "";
+}
+
+void tst_frmDetailsCovers::picturesReadInPartAreRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, suffix);
+    QFETCH(bool, stored);
+    QFETCH(int, limit);
+    QFETCH(QString, refusal);
+    const int defaultLimit = QImageReader::allocationLimit();
+    if (limit)
+        QImageReader::setAllocationLimit(limit);
+    const auto restore = qScopeGuard([defaultLimit] { QImageReader::setAllocationLimit(defaultLimit); });
+
+    const QString path = stored ? PicturePath('F') : QDir(mCollection->Folder()).filePath("chosen." + suffix);
+    WriteBytes(path, bytes);
+    frmDetails& w = Open(QStringLiteral("Front Cover"));
+    if (!stored) {
+        mSeams->dialogs.Choose({ path });
+        w.cmdGetFrontCoverFromFile_Click();
+    }
+
+    if (refusal.isEmpty()) {
+        QVERIFY(mSeams->prompter.messages.isEmpty());
+        QVERIFY(w.imgFrontCover->HasPicture());
+        return;
+    }
+    QCOMPARE(Described(mSeams->prompter.messages),
+        Described({ WithTitle(ErrorMessage({ 0, refusal.arg(path) })) }));
+    QVERIFY(!w.imgFrontCover->HasPicture() && !w.imgFrontCover->Changed());
+    QVERIFY(!w.mFrontCoverChanged && !w.cmdSaveFrontCover->isEnabled());
+    QCOMPARE(Bytes(path), bytes);
 }
 
 void tst_frmDetailsCovers::showPictureOrText()
@@ -643,6 +732,86 @@ void tst_frmDetailsCovers::saves()
             QVERIFY(!p.clear->isEnabled());
     }
     QCOMPARE(Tree().imgAlbumCover->isVisible(), thumbnail == QLatin1String("shown"));
+}
+
+void tst_frmDetailsCovers::sharedPicturesAskBeforeTheyGo_data()
+{
+    QTest::addColumn<QString>("stored"); // picture files before
+    QTest::addColumn<Steps>("clear"); // empties one panel
+    QTest::addColumn<QStringList>("others"); // TitleUIds of other albums, "" for the album's own key
+    QTest::addColumn<MsgResult>("answer");
+    QTest::addColumn<QString>("title"); // of the question; "" none asked
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("files"); // picture files after
+
+    const auto step
+        = [](void (frmDetails::*command)()) { return Steps([command](frmDetails& w) { (w.*command)(); }); };
+    const QString both = QStringLiteral(
+        "The picture is also used by the album \"Help! (mono)\". Delete it for both albums?");
+    QTest::newRow("front, No keeps the files")
+        << "FIT" << step(&frmDetails::cmdClearFrontCover_Click) << QStringList { "" } << MsgResult::No
+        << "Front cover picture shared" << both << "FIT";
+    QTest::newRow("front, Yes deletes them")
+        << "FIT" << step(&frmDetails::cmdClearFrontCover_Click) << QStringList { "" } << MsgResult::Yes
+        << "Front cover picture shared" << both << "I";
+    QTest::newRow("inside, No") << "FI" << step(&frmDetails::cmdClearInsideCover_Click) << QStringList { "" }
+                                << MsgResult::No << "Inside cover picture shared" << both << "FI";
+    QTest::newRow("back, No") << "B" << step(&frmDetails::cmdClearBackCover_Click) << QStringList { "" }
+                              << MsgResult::No << "Back cover picture shared" << both << "B";
+    QTest::newRow("label, No") << "C" << step(&frmDetails::cmdClearCDLabel_Click) << QStringList { "" }
+                               << MsgResult::No << "CD label picture shared" << both << "C";
+    QTest::newRow("three albums") << "B" << step(&frmDetails::cmdClearBackCover_Click)
+                                  << QStringList { "", "" } << MsgResult::Yes << "Back cover picture shared"
+                                  << "The picture is also used by the album \"Help! (mono)\" and 1 more "
+                                     "album. Delete it for all of them?"
+                                  << "";
+    // Other file names: nothing of theirs goes, so nothing is asked.
+    QTest::newRow("key differs in case") << "FT" << step(&frmDetails::cmdClearFrontCover_Click)
+                                         << QStringList { "D00D1E" } << MsgResult::No << ""
+                                         << ""
+                                         << "";
+    QTest::newRow("no other album") << "B" << step(&frmDetails::cmdClearBackCover_Click) << QStringList {}
+                                    << MsgResult::No << ""
+                                    << ""
+                                    << "";
+}
+
+void tst_frmDetailsCovers::sharedPicturesAskBeforeTheyGo()
+{
+    QFETCH(QString, stored);
+    QFETCH(Steps, clear);
+    QFETCH(QStringList, others);
+    QFETCH(MsgResult, answer);
+    QFETCH(QString, title);
+    QFETCH(QString, question);
+    QFETCH(QString, files);
+
+    for (const QString& key : others)
+        mCollection->AddAlbum(mArtist, QStringLiteral("Help! (mono)"), {}, key.isEmpty() ? mKey : key);
+    for (QChar letter : stored)
+        StorePicture(letter);
+    const QMap<QChar, QByteArray> before = Files();
+    frmDetails& w = OpenAllPages();
+    Tree().imgAlbumCover->show();
+    clear(w);
+    mSeams->prompter.answers = { answer };
+    QVERIFY(w.cmdSaveFrontCover_Click() && w.cmdSaveBackCover_Click() && w.cmdSaveCDLabel_Click());
+
+    const QList<Message> asked { { title, question, MsgIcon::Question, MsgButtons::YesNo, 2 } };
+    QCOMPARE(Described(mSeams->prompter.messages), Described(title.isEmpty() ? QList<Message> {} : asked));
+    const QMap<QChar, QByteArray> after = Files();
+    QCOMPARE(Letters(after), files);
+    for (QChar letter : after.keys())
+        QCOMPARE(after.value(letter), before.value(letter));
+    // The kept file is the album's picture still: the panel shows it, with nothing left to save.
+    QVERIFY(!w.mFrontCoverChanged && !w.mBackCoverChanged && !w.mCdLabelChanged);
+    for (const Panel& p : Panels(w)) {
+        QVERIFY(!p.save->isEnabled() && !p.image->Changed());
+        QCOMPARE(p.image->HasPicture(), files.contains(p.letter));
+        QCOMPARE(p.file->text(), files.contains(p.letter) ? PicturePath(p.letter) : QString());
+    }
+    // The main window's thumbnail goes only with its file.
+    QCOMPARE(Tree().imgAlbumCover->isVisible(), files.contains(QLatin1Char('T')) || !stored.contains('T'));
 }
 
 void tst_frmDetailsCovers::pictureFilesAreStoredAsColourJpeg_data()

@@ -140,12 +140,12 @@ ICddbGenreList FakeCddbControl::GetGenreList(int)
     return list;
 }
 
-bool FakeCddbControl::ShowMusicBrowser(
+std::optional<Error> FakeCddbControl::ShowMusicBrowser(
     const std::optional<ICddbDisc>& disc, const std::optional<ICddbDisc>&, int flags)
 {
     calls.append(QStringLiteral("ShowMusicBrowser(%1)").arg(flags));
     browsed.append(disc);
-    return true;
+    return browserError;
 }
 
 FakeCddbDialogs::FakeCddbDialogs()

@@ -45,6 +45,7 @@ public:
     QList<ICddbDisc> submitted;
 
     QList<std::optional<ICddbDisc>> browsed;    // the disc each ShowMusicBrowser got
+    std::optional<Error> browserError;          // what ShowMusicBrowser gives back
 
     ICddbOptions options;
     ICddbGenreList genres;                      // empty: the eleven categories
@@ -67,7 +68,8 @@ public:
     int ShowDiscInfoDialog(ICddbDisc& disc, int mode) override;
     CddbOutcome<QString> SubmitDisc(const ICddbDisc& disc, int flags) override;
     ICddbGenreList GetGenreList(int flags) override;
-    bool ShowMusicBrowser(const std::optional<ICddbDisc>& disc, const std::optional<ICddbDisc>&, int flags) override;
+    std::optional<Error> ShowMusicBrowser(const std::optional<ICddbDisc>& disc, const std::optional<ICddbDisc>&,
+                                          int flags) override;
 };
 
 // Scripted answers for the control's own dialogs; installs itself for its lifetime.

@@ -21,6 +21,7 @@ inline constexpr int kCddbErrNetwork = static_cast<int>(0x82FB0002u);    // no a
 inline constexpr int kCddbErrBadReply = static_cast<int>(0x82FB0003u);   // truncated or malformed answer
 inline constexpr int kCddbErrNotRegistered = static_cast<int>(0x82FB0004u);
 inline constexpr int kCddbErrBadDisc = static_cast<int>(0x82FB0005u);    // a disc that cannot be read or sent
+inline constexpr int kCddbErrNoBrowser = static_cast<int>(0x82FB0006u);  // the desktop opened no web page
 
 // What kept a lookup from giving a disc: the service could not be reached or
 // would not serve (the disc may be looked up later), or anything else, the

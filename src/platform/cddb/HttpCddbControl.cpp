@@ -256,9 +256,15 @@ QUrl HttpCddbControl::MusicBrowserUrl(const std::optional<ICddbDisc>& disc)
     return QUrl(kCddbMusicSiteAddress);
 }
 
-bool HttpCddbControl::ShowMusicBrowser(const std::optional<ICddbDisc>& disc, const std::optional<ICddbDisc>&, int)
+std::optional<Error> HttpCddbControl::ShowMusicBrowser(const std::optional<ICddbDisc>& disc,
+                                                      const std::optional<ICddbDisc>&, int)
 {
-    return OpenAddressWithDesktop(MusicBrowserUrl(disc).toString(QUrl::FullyEncoded));
+    const QString address = MusicBrowserUrl(disc).toString(QUrl::FullyEncoded);
+    if (OpenAddressWithDesktop(address))
+        return std::nullopt;
+    return Error{kCddbErrNoBrowser,
+                 QStringLiteral("The desktop could not open the address ") + address
+                     + QStringLiteral(" in a web browser.")};
 }
 
 CddbOutcome<QByteArray> HttpCddbControl::RunCommand(const QString& command)

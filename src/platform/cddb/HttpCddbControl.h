@@ -47,8 +47,8 @@ public:
     CddbOutcome<QString> SubmitDisc(const ICddbDisc& disc, int flags) override;
 
     ICddbGenreList GetGenreList(int flags) override;
-    bool ShowMusicBrowser(const std::optional<ICddbDisc>& disc, const std::optional<ICddbDisc>& unused,
-                          int flags) override;
+    std::optional<Error> ShowMusicBrowser(const std::optional<ICddbDisc>& disc,
+                                          const std::optional<ICddbDisc>& unused, int flags) override;
 
     // The address the music browser opens for a disc.
     static QUrl MusicBrowserUrl(const std::optional<ICddbDisc>& disc);

@@ -57,9 +57,11 @@ public:
     // The categories as main genres and the genre texts of the records read so far.
     virtual ICddbGenreList GetGenreList(int flags) = 0;
 
-    // Opens the service's web page for the disc (a web search without ids).
-    virtual bool ShowMusicBrowser(const std::optional<ICddbDisc>& disc, const std::optional<ICddbDisc>& unused,
-                                  int flags) = 0;
+    // Opens the service's web page for the disc (a web search without ids);
+    // an error when the desktop cannot open it.
+    [[nodiscard]] virtual std::optional<Error> ShowMusicBrowser(const std::optional<ICddbDisc>& disc,
+                                                                const std::optional<ICddbDisc>& unused,
+                                                                int flags) = 0;
 };
 
 // The program-wide control (the main window's Control). Until one is

@@ -361,8 +361,14 @@ void tst_HttpCddbControl::musicBrowserAddresses()
     QCOMPARE(HttpCddbControl::MusicBrowserUrl(std::nullopt), QUrl(QStringLiteral("https://gnudb.org/")));
 
     test::FakeSeams seams;
-    QVERIFY(mControl->ShowMusicBrowser(known, std::nullopt, 2));
+    QCOMPARE(mControl->ShowMusicBrowser(known, std::nullopt, 2), std::nullopt);
     QCOMPARE(seams.desktop.opened, QList<QUrl>{QUrl(QStringLiteral("https://gnudb.org/cd/rofd0ce112"))});
+    // A desktop that opens no web page says so, naming the address.
+    seams.desktop.result = false;
+    QCOMPARE(mControl->ShowMusicBrowser(known, std::nullopt, 2),
+             std::optional<Error>(Error{kCddbErrNoBrowser, QStringLiteral("The desktop could not open the address "
+                                                                          "https://gnudb.org/cd/rofd0ce112 in a web "
+                                                                          "browser.")}));
 }
 
 void tst_HttpCddbControl::keyringMissingKeepsSecretInMemory()
