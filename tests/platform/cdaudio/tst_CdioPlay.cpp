@@ -223,11 +223,11 @@ void tst_CdioPlay::soundComesFromTheBinTheCueNames()
     mDevice->SetFileName(renamed);
     QVERIFY(!mDevice->Command(QStringLiteral("Open")));
     mDevice->SetTimeFormat(CdTimeFormat::Milliseconds);
-    mDevice->SetFrom(Ms(450));
+    mDevice->SetFrom(LbaMs(450));
     QVERIFY(!mDevice->Command(QStringLiteral("Play")));
     mSeams->clock.Advance(1000);
-    QCOMPARE(mDevice->Position(), Ms(450 + 75));
-    QCOMPARE(test::MarkedFrames(mOutputs->log.played), Run(2, 0, 74));
+    QCOMPARE(mDevice->Position(), LbaMs(450 + 75));
+    QCOMPARE(test::MarkedFrames(mOutputs->log.played), MarkedRun(2, 0, 74));
 }
 
 void tst_CdioPlay::tocReadOncePerNotificationAndKeptWhilePlaying()
