@@ -1,6 +1,6 @@
 // The readers of music files: the ID3v1 trailer, the MP3 playing time and the
-// WMA header's tags and time, on whatever bytes a file holds (TagLib reads the
-// file itself, so each input is written to scratch ".mp3" and ".wma" files).
+// WMA header's tags and time, on whatever bytes a file holds (the readers take
+// a path, so each input is written to scratch ".mp3" and ".wma" files).
 
 #include "playback/MusicFiles.h"
 
