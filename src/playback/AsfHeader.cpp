@@ -2,7 +2,6 @@
 
 #include <QByteArrayView>
 #include <QIODevice>
-#include <QtEndian>
 
 #include <cmath>
 #include <limits>
