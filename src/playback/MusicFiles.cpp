@@ -1,19 +1,20 @@
 #include "playback/MusicFiles.h"
 
 #include "app/Procedures.h"
+#include "base/Log.h"
 #include "lookup/TocText.h"
 #include "platform/ui/Seams.h"
+#include "playback/AsfHeader.h"
+#include "playback/MpegAudio.h"
 
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include <taglib/asffile.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2framefactory.h>
 #include <taglib/mpegfile.h>
-#include <taglib/mpegproperties.h>
 #include <taglib/tbytevectorstream.h>
 
 #include <array>
@@ -225,32 +226,10 @@ constexpr int kAssumedKbps = 128;
 constexpr qint64 kShortestWma = 1000;
 constexpr int kCdFramesPerSecond = 75;
 
-// An attribute's value as text: strings as stored, numbers in decimal, and
-// byte arrays as the UTF-16LE text that Windows Media stores in them.
-QString AttributeText(const TagLib::ASF::Tag& tag, const char* name)
-{
-    const TagLib::ASF::AttributeList values = tag.attribute(name);
-    if (values.isEmpty())
-        return {};
-    const TagLib::ASF::Attribute& value = values.front();
-    switch (value.type()) {
-    case TagLib::ASF::Attribute::UnicodeType:
-        return ToQString(value.toString());
-    case TagLib::ASF::Attribute::BytesType: {
-        const TagLib::ByteVector bytes = value.toByteVector();
-        return StripAtNull(
-            QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data()), qsizetype(bytes.size() / 2)));
-    }
-    case TagLib::ASF::Attribute::DWordType:
-        return QString::number(value.toUInt());
-    case TagLib::ASF::Attribute::QWordType:
-        return QString::number(value.toULongLong());
-    case TagLib::ASF::Attribute::WordType:
-        return QString::number(value.toUShort());
-    default:
-        return {};
-    }
-}
+const QString kAlbumTitle = QStringLiteral("WM/AlbumTitle");
+const QString kYear = QStringLiteral("WM/Year");
+const QString kTrackNumber = QStringLiteral("WM/TrackNumber");
+const QString kMcdi = QStringLiteral("WM/MCDI");
 
 // Track n's length in whole seconds from the disc's table of contents
 // ("count+start1+...+startN+leadout" in hexadecimal frames), or none when the
@@ -279,23 +258,29 @@ void ReadWMATags(const QString& path, QString& artist, QString& title, QString& 
     QString& credits, QString& durationText, int& durationSeconds, QString& notes)
 {
     const QFileInfo info(path);
-    // TagLib would wait forever on a FIFO, so only regular files are opened.
+    // Opening a FIFO would wait forever, so only regular files are opened.
     if (!AboveBlank(TrimBlanks(path)) || info.isHidden() || !info.isFile() || info.size() <= kShortestWma)
         return;
-    TagLib::ASF::File wma(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Fast);
-    const TagLib::ASF::Tag* tag = wma.tag();
-    if (!wma.isValid() || !tag)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return;
+    const AsfHeaderRead read = ReadAsfHeader(file, { kAlbumTitle, kYear, kTrackNumber, kMcdi });
+    file.close();
+    if (!read.damage.isEmpty())
+        qCWarning(lcAlv).noquote() << QStringLiteral("No tags read from %1: %2").arg(path, read.damage);
+    if (!read.header)
+        return;
+    const AsfHeader& header = *read.header;
 
-    title = ToQString(tag->title()).replace(u'"', u'\'');
-    artist = ToQString(tag->artist()).replace(u'"', u'\'');
-    album = AttributeText(*tag, "WM/AlbumTitle").replace(u'"', u'\'');
-    year = AttributeText(*tag, "WM/Year");
+    title = QString(header.title).replace(u'"', u'\'');
+    artist = QString(header.author).replace(u'"', u'\'');
+    album = header.descriptors.value(kAlbumTitle).replace(u'"', u'\'');
+    year = header.descriptors.value(kYear);
 
-    const qint64 track = AttributeText(*tag, "WM/TrackNumber").toLongLong();
-    std::optional<int> seconds = TrackSecondsFromMcdi(AttributeText(*tag, "WM/MCDI"), track);
-    if (!seconds && wma.audioProperties() && wma.audioProperties()->lengthInMilliseconds() > 0)
-        seconds = static_cast<int>(DivideHalfEven(wma.audioProperties()->lengthInMilliseconds(), 1000));
+    const qint64 track = header.descriptors.value(kTrackNumber).toLongLong();
+    std::optional<int> seconds = TrackSecondsFromMcdi(header.descriptors.value(kMcdi), track);
+    if (!seconds && header.lengthMs)
+        seconds = static_cast<int>(DivideHalfEven(*header.lengthMs, 1000));
     if (seconds) {
         durationText = DurationText(*seconds);
         durationSeconds = *seconds;
@@ -313,25 +298,28 @@ Mp3Duration GetMP3Duration(const QString& path)
     if (!path.endsWith(QStringLiteral(".mp3"), Qt::CaseInsensitive))
         return {};
     const QFileInfo info(path);
-    QFile probe(path);
-    // TagLib would wait forever on a FIFO, so only regular files are opened.
-    if (!info.isFile() || !probe.open(QIODevice::ReadOnly)) {
+    QFile file(path);
+    // Opening a FIFO would wait forever, so only regular files are opened.
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         ShowMessage(Message { QString(),
             info.exists() ? QStringLiteral("Cannot read the file ") + path + QStringLiteral(".")
                           : QStringLiteral("File not found: ") + path,
             MsgIcon::None });
         return {};
     }
-    probe.close();
-    TagLib::MPEG::File mpeg(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Average);
-    const TagLib::MPEG::Properties* properties = mpeg.audioProperties();
+    const MpegTiming timing = ReadMpegTiming(file);
+    file.close();
+    if (timing.searchCut) {
+        const QString note = QStringLiteral("No MPEG audio frame near the start of %1; timed at %2 kbit/s");
+        qCWarning(lcAlv).noquote() << note.arg(path).arg(kAssumedKbps);
+    }
     qint64 seconds = 0;
-    if (properties && properties->xingHeader()) {
-        seconds = DivideHalfEven(properties->lengthInMilliseconds(), 1000);
+    if (timing.vbrLengthMs) {
+        seconds = DivideHalfEven(*timing.vbrLengthMs, 1000);
     } else {
         // Without a VBR header the whole file is taken to run at the first
         // frame's bitrate, tags included.
-        const int kbps = properties && properties->bitrate() > 0 ? properties->bitrate() : kAssumedKbps;
+        const int kbps = timing.kbps > 0 ? timing.kbps : kAssumedKbps;
         seconds = DivideHalfEven(info.size() * 8, qint64(kbps) * 1000);
     }
     return { DurationText(seconds), static_cast<int>(seconds) };

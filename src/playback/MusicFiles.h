@@ -37,7 +37,9 @@ void ReadID3v1Tag(const QString& path, QString& artist, QString& title, QString&
 // playing time of track "WM/TrackNumber" from the disc's table of contents in
 // "WM/MCDI" (else the header's length; "" and 0 when unknown). Leaves every
 // out-parameter as it was when the path is blank, the file is missing, hidden,
-// not a regular file, 1000 bytes or shorter, or not an ASF file.
+// not a regular file, 1000 bytes or shorter, or not an ASF file, and when its
+// header is damaged (which the log notes): the file then reads like one
+// without tags, however much its header claims.
 void ReadWMATags(const QString& path, QString& artist, QString& title, QString& year, QString& album,
     QString& credits, QString& durationText, int& durationSeconds, QString& notes);
 
@@ -48,8 +50,9 @@ struct Mp3Duration {
 
 // An MP3 file's playing time: from its VBR header when the first frame has
 // one, else the whole file's length at the first frame's bitrate (128 kbit/s
-// when it has none). Only for paths ending in ".mp3"; a file that cannot be
-// read is reported and gives no time.
+// when it has none). The frame is looked for near the start, past an ID3v2
+// tag of any size; the log notes a file that has none there. Only for paths
+// ending in ".mp3"; a file that cannot be read is reported and gives no time.
 Mp3Duration GetMP3Duration(const QString& path);
 
 // The tooltip of a music file box for `path`: the tag's title, " by " and

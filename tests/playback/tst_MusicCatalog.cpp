@@ -7,6 +7,7 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -192,14 +193,23 @@ void tst_MusicCatalog::wmaTimeComesWithItsTags()
     const QString path = File(QStringLiteral("Track.WMA"));
     test::WriteWma(path, wma);
 
+    // A header that claims more than it holds gives nothing, however much it claims.
+    wma.claimedDescriptors = 60000;
+    const QString damaged = File(QStringLiteral("Damaged.wma"));
+    test::WriteWma(damaged, wma);
+
     QVERIFY(!CatalogMusicFiles(c.Db(), { album, {}, artist }, { path }, false).error);
     QVERIFY(!CatalogMusicFiles(c.Db(), { album, {}, artist }, { path }, true).error);
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^No tags read from .*/Damaged\\.wma: ")));
+    QVERIFY(!CatalogMusicFiles(c.Db(), { album, {}, artist }, { damaged }, false).error);
     QCOMPARE(
         test::RowTexts(c.Db(),
             QStringLiteral("SELECT Title, ArtistFullName, Label, Duration FROM tblTracks WHERE AlbumID = %1 "
                            "ORDER BY TrackID")
                 .arg(album)),
-        (QStringList { QStringLiteral("Windows Song|Singer|Record|3:03"), QStringLiteral("Track|||") }));
+        (QStringList { QStringLiteral("Windows Song|Singer|Record|3:03"), QStringLiteral("Track|||"),
+            QStringLiteral("Damaged|||") }));
     QCOMPARE(c.Value(QStringLiteral("SELECT Total_Playing_Time FROM tblAlbums WHERE AlbumID = ?"), { album })
                  .toString(),
         QStringLiteral("3:03"));

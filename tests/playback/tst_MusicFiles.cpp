@@ -9,9 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -38,8 +40,12 @@ private slots:
     void catalogSkipsFilesItCannotRead();
     void wmaTags_data();
     void wmaTags();
+    void damagedWmaHeadersGiveNoTags_data();
+    void damagedWmaHeadersGiveNoTags();
     void mp3Duration_data();
     void mp3Duration();
+    void hugeMp3FilesReadSmall_data();
+    void hugeMp3FilesReadSmall();
     void mp3DurationReportsUnreadableFiles();
     void foundOnlyForFilesThatAreThere();
     void musicExtensions();
@@ -99,6 +105,27 @@ QByteArray Mp3Frames(int index, qsizetype size, int count = 3, int xingFrames = 
     return test::Mp3Bytes({ .bitrateIndex = index, .frames = count, .size = size, .xingFrames = xingFrames });
 }
 
+// Runs `read` on a thread of its own and waits a generous minute for it, so
+// that a reader that blocks or crawls fails the test instead of stalling it;
+// none when it did not finish.
+std::optional<QStringList> ReadAside(std::function<QStringList()> read)
+{
+    auto done = std::make_shared<std::promise<QStringList>>();
+    std::future<QStringList> result = done->get_future();
+    std::thread([done, read = std::move(read)] { done->set_value(read()); }).detach();
+    if (result.wait_for(std::chrono::minutes(1)) != std::future_status::ready)
+        return std::nullopt;
+    return result.get();
+}
+
+// The most memory this process has held so far.
+qint64 PeakKiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 } // namespace
 
 void tst_MusicFiles::initTestCase()
@@ -145,16 +172,13 @@ void tst_MusicFiles::tooltipNamesTheTag()
 
 void tst_MusicFiles::fifoIsNotOpened()
 {
-    // Opening a FIFO for reading waits for a writer that never comes; run it
-    // aside so that a fault fails the test instead of hanging it.
-    auto done = std::make_shared<std::promise<bool>>();
-    std::future<bool> read = done->get_future();
-    std::thread([done, path = File("pipe.mp3")] {
-        done->set_value(!ReadId3v1Names(path) && MusicFileTooltip(path, kDefault) == kDefault
-            && ReadCatalogTag(path) == kUntouched && ReadWma(path) == kWmaUntouched);
-    }).detach();
-    QVERIFY2(read.wait_for(std::chrono::seconds(10)) == std::future_status::ready, "reading a FIFO blocked");
-    QVERIFY(read.get());
+    // Opening a FIFO for reading waits for a writer that never comes.
+    const std::optional<QStringList> read = ReadAside([path = File("pipe.mp3")] {
+        return ReadCatalogTag(path) + ReadWma(path)
+            << MusicFileTooltip(path, kDefault) << (ReadId3v1Names(path) ? "names" : "none");
+    });
+    QVERIFY2(read, "reading a FIFO blocked");
+    QCOMPARE(*read, kUntouched + kWmaUntouched << kDefault << "none");
 }
 
 void tst_MusicFiles::stripAtNull()
@@ -271,6 +295,8 @@ void tst_MusicFiles::wmaTags_data()
     QTest::newRow("MCDI track longer than any time: header length") << WmaFixture {
         "", "", { { "WM/MCDI", QStringLiteral("1+0+7FFFFFFFFFFFFFFF") }, { "WM/TrackNumber", 1u } }, 3500
     } << QStringList { "", "", "", "", "c?", "0:04", "4", "" };
+    QTest::newRow("3 MB picture in a header extension")
+        << WmaFixture { sayHi, bjork, tagged, 0, 3'100'000, 3'000'000 } << taggedRead;
     QTest::newRow("malformed MCDI: header length")
         << WmaFixture { "", "", { { "WM/MCDI", QStringLiteral("2+x+y+z") }, { "WM/TrackNumber", 1u } }, 3500 }
         << QStringList { "", "", "", "", "c?", "0:04", "4", "" };
@@ -284,6 +310,63 @@ void tst_MusicFiles::wmaTags()
     test::WriteWma(path, wma);
     QCOMPARE(QFileInfo(path).size(), wma.size);
     QCOMPARE(ReadWma(path), read);
+}
+
+void tst_MusicFiles::damagedWmaHeadersGiveNoTags_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("damage"); // as the log notes it
+
+    // Found by fuzzing: each claimed tens of thousands of descriptors.
+    const QString claims = QStringLiteral(
+        "its extended content description claims %1 descriptors, more than its %2 bytes hold");
+    const QStringList found = { claims.arg(27396).arg(182), claims.arg(47620).arg(182),
+        "object 4 of 4 does not fit in the header's 498 bytes", claims.arg(47620).arg(182),
+        claims.arg(40512).arg(72), claims.arg(27396).arg(182), claims.arg(64004).arg(182) };
+    for (int i = 1; i <= found.size(); ++i) {
+        const QString name = QStringLiteral("slow-%1.wma").arg(i);
+        QTest::newRow(qPrintable(name))
+            << test::Bytes(test::FixturePath("slow-music-files/" + name)) << found.at(i - 1);
+    }
+
+    const test::WmaFixture tagged { "Song", "Band", { { "WM/AlbumTitle", QStringLiteral("Album") } } };
+    const auto damaged = [&tagged](const std::function<void(test::WmaFixture&)>& damage) {
+        test::WmaFixture wma = tagged;
+        damage(wma);
+        return test::WmaBytes(wma);
+    };
+    QTest::newRow("header longer than the file")
+        << damaged([](test::WmaFixture& wma) { wma.claimedHeaderSize = 1'000'000; })
+        << "its header claims 1000000 bytes of a file of 1500";
+    QTest::newRow("more objects than the header holds")
+        << damaged([](test::WmaFixture& wma) { wma.claimedObjects = 5; })
+        << "object 5 of 5 does not fit in the header's 356 bytes";
+    QTest::newRow("more objects than any real header")
+        << damaged([](test::WmaFixture& wma) { wma.claimedObjects = 100'000; })
+        << "its header claims 100000 objects";
+    QTest::newRow("title longer than its object")
+        << damaged([](test::WmaFixture& wma) { wma.claimedTitleBytes = 60'000; })
+        << "its content description runs past its 30 bytes";
+    QTest::newRow("more descriptors than their object holds")
+        << damaged([](test::WmaFixture& wma) { wma.claimedDescriptors = 60'000; })
+        << "its extended content description claims 60000 descriptors, more than its 48 bytes hold";
+    QTest::newRow("descriptors of more than 1 MiB") << damaged([](test::WmaFixture& wma) {
+        for (int i = 0; i < 20; ++i)
+            wma.attributes.append({ QStringLiteral("Big %1").arg(i), QByteArray(60'000, 'x') });
+    }) << "object 4 claims 1200452 bytes, more than any real description";
+}
+
+void tst_MusicFiles::damagedWmaHeadersGiveNoTags()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, damage);
+    const QString path = File("damaged.wma");
+    test::WriteBytes(path, bytes);
+    QTest::ignoreMessage(
+        QtWarningMsg, qPrintable(QStringLiteral("No tags read from %1: %2").arg(path, damage)));
+    const std::optional<QStringList> read = ReadAside([path] { return ReadWma(path); });
+    QVERIFY2(read, "reading the header did not finish");
+    QCOMPARE(*read, kWmaUntouched);
 }
 
 void tst_MusicFiles::mp3Duration_data()
@@ -328,6 +411,53 @@ void tst_MusicFiles::mp3Duration()
     QCOMPARE(duration.seconds, seconds);
     QVERIFY(seams.prompter.messages.isEmpty());
     QFile::remove(path);
+}
+
+void tst_MusicFiles::hugeMp3FilesReadSmall_data()
+{
+    QTest::addColumn<qint64>("tagBytes");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<bool>("noted"); // the log notes that no frame was found
+
+    // 200,000,000 bytes in all.
+    const QByteArray trailer = Id3v1Trailer("Song", "Band", "Album", "1999", "Nice");
+    QTest::newRow("200 MB picture in the ID3v2 tag, then 192 kbit/s")
+        << qint64(199'952'000) << test::Mp3Bytes({ .bitrateIndex = 11, .size = 48'000, .trailer = trailer })
+        << "138:53" << 8333 << false;
+    QTest::newRow("200 MB without a frame: 128 kbit/s") << qint64(0) << trailer << "208:20" << 12500 << true;
+}
+
+void tst_MusicFiles::hugeMp3FilesReadSmall()
+{
+    QFETCH(qint64, tagBytes);
+    QFETCH(QByteArray, tail);
+    QFETCH(QString, text);
+    QFETCH(int, seconds);
+    QFETCH(bool, noted);
+    test::FakeSeams seams;
+    const QString path = File("huge.mp3");
+    test::WriteSparseMp3(path, 200'000'000, tagBytes, tail);
+    if (noted)
+        QTest::ignoreMessage(QtWarningMsg,
+            qPrintable(
+                QStringLiteral("No MPEG audio frame near the start of %1; timed at 128 kbit/s").arg(path)));
+
+    const qint64 peakBefore = PeakKiB();
+    const std::optional<QStringList> read = ReadAside([path] {
+        const Mp3Duration duration = GetMP3Duration(path);
+        return ReadCatalogTag(path) << duration.text << QString::number(duration.seconds);
+    });
+    const qint64 growth = PeakKiB() - peakBefore;
+    QFile::remove(path);
+    QVERIFY2(read, "reading the file did not finish");
+    QCOMPARE(*read,
+        (QStringList { "Band", "Song", "1999", "Album", "Song - Band", "Year=1999\r\nAlbum=Album\r\nNice",
+            text, QString::number(seconds) }));
+    // Reading it in whole would take at least 200 MB.
+    QVERIFY2(growth < 64 * 1024, qPrintable(QStringLiteral("the peak memory grew by %1 KiB").arg(growth)));
+    QVERIFY(seams.prompter.messages.isEmpty());
 }
 
 void tst_MusicFiles::mp3DurationReportsUnreadableFiles()

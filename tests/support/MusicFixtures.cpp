@@ -19,6 +19,15 @@ QByteArray BigEndian32(quint32 value)
     return QByteArray::fromHex(QByteArray::number(value, 16).rightJustified(8, '0'));
 }
 
+// An ID3v2 tag's size: four 7-bit bytes.
+QByteArray SynchSafe(quint32 value)
+{
+    QByteArray bytes;
+    for (int shift = 21; shift >= 0; shift -= 7)
+        bytes.append(static_cast<char>((value >> shift) & 0x7f));
+    return bytes;
+}
+
 // Layer III bit rates in kbit/s by index.
 constexpr int kMpeg1Kbps[] = { 0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320 };
 constexpr int kMpeg2Kbps[] = { 0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160 };
@@ -92,11 +101,13 @@ QByteArray AudioStreamProperties()
     return AsfObject("{B7DC0791-A9B7-11CF-8EE6-00C00C205365}", body);
 }
 
-QByteArray ContentDescription(const QString& title, const QString& author)
+QByteArray ContentDescription(
+    const QString& title, const QString& author, std::optional<quint16> titleBytesClaimed)
 {
     const QByteArray titleBytes = Utf16(title);
     const QByteArray authorBytes = Utf16(author);
-    QByteArray body = LittleEndian(quint16(titleBytes.size())) + LittleEndian(quint16(authorBytes.size()));
+    QByteArray body = LittleEndian(titleBytesClaimed.value_or(quint16(titleBytes.size())))
+        + LittleEndian(quint16(authorBytes.size()));
     body += QByteArray(6, '\0') + titleBytes + authorBytes;
     return AsfObject("{75B22633-668E-11CF-A6D9-00AA0062CE6C}", body);
 }
@@ -119,12 +130,28 @@ QByteArray Descriptor(const WmaAttribute& attribute)
         + LittleEndian(quint16(value.size())) + value;
 }
 
-QByteArray ExtendedContentDescription(const QList<WmaAttribute>& attributes)
+QByteArray ExtendedContentDescription(
+    const QList<WmaAttribute>& attributes, std::optional<quint16> countClaimed)
 {
-    QByteArray body = LittleEndian(quint16(attributes.size()));
+    QByteArray body = LittleEndian(countClaimed.value_or(quint16(attributes.size())));
     for (const WmaAttribute& attribute : attributes)
         body += Descriptor(attribute);
     return AsfObject("{D2D0A440-E307-11D2-97F0-00A0C95EA850}", body);
+}
+
+// A header extension holding a metadata library with one "WM/Picture" of
+// `size` bytes (a byte array, whose length there is 32-bit).
+QByteArray HeaderExtensionWithPicture(qsizetype size)
+{
+    const QByteArray name = Utf16(QStringLiteral("WM/Picture"));
+    const QByteArray record = LittleEndian(quint16(0)) + LittleEndian(quint16(0))
+        + LittleEndian(quint16(name.size())) + LittleEndian(quint16(1)) + LittleEndian(quint32(size)) + name
+        + QByteArray(size, '\x5a');
+    const QByteArray library
+        = AsfObject("{44231C94-9498-49D1-A141-1D134E457054}", LittleEndian(quint16(1)) + record);
+    return AsfObject("{5FBF03B5-A92E-11CF-8EE3-00C00C205365}",
+        AsfGuid("{ABD3D211-A9BA-11CF-8EE6-00C00C205365}") + LittleEndian(quint16(6))
+            + LittleEndian(quint32(library.size())) + library);
 }
 
 } // namespace
@@ -158,13 +185,25 @@ void WriteMp3(const QString& path, const Mp3Fixture& mp3)
         qFatal("cannot write %s", qPrintable(path));
 }
 
+void WriteSparseMp3(const QString& path, qint64 size, qint64 tagBytes, const QByteArray& tail)
+{
+    QByteArray tag;
+    if (tagBytes > 0) {
+        // An APIC frame: text encoding, MIME type, picture type, empty description, then the picture.
+        const QByteArray picture = QByteArray(1, '\0') + "image/jpeg" + QByteArray(1, '\0') + '\x03' + '\0';
+        tag = QByteArray("ID3\x03\x00\x00", 6) + SynchSafe(quint32(tagBytes - 10)) + "APIC"
+            + BigEndian32(quint32(tagBytes - 20)) + QByteArray(2, '\0') + picture;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(tag) < 0 || !file.seek(size - tail.size())
+        || file.write(tail) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+}
+
 QByteArray Id3v2WithFalseSync(int size, int falseIndex)
 {
     const int body = size - 10;
-    // The tag's size is four 7-bit bytes.
-    QByteArray header("ID3\x03\x00\x00", 6);
-    for (int shift = 21; shift >= 0; shift -= 7)
-        header.append(static_cast<char>((body >> shift) & 0x7f));
+    const QByteArray header = QByteArray("ID3\x03\x00\x00", 6) + SynchSafe(quint32(body));
     QByteArray falseFrame = Frame(MpegVersion::Mpeg1, falseIndex);
     // A private frame whose data starts like two audio frames.
     QByteArray data
@@ -175,10 +214,18 @@ QByteArray Id3v2WithFalseSync(int size, int falseIndex)
 
 QByteArray WmaBytes(const WmaFixture& wma)
 {
-    const QByteArray objects = FileProperties(wma.lengthMs) + AudioStreamProperties()
-        + ContentDescription(wma.title, wma.author) + ExtendedContentDescription(wma.attributes);
-    const QByteArray header = AsfObject("{75B22630-668E-11CF-A6D9-00AA0062CE6C}",
-        LittleEndian(quint32(4)) + QByteArray("\x01\x02", 2) + objects);
+    QByteArray objects = FileProperties(wma.lengthMs) + AudioStreamProperties()
+        + ContentDescription(wma.title, wma.author, wma.claimedTitleBytes)
+        + ExtendedContentDescription(wma.attributes, wma.claimedDescriptors);
+    quint32 count = 4;
+    if (wma.pictureBytes > 0) {
+        objects += HeaderExtensionWithPicture(wma.pictureBytes);
+        ++count;
+    }
+    QByteArray header = AsfObject("{75B22630-668E-11CF-A6D9-00AA0062CE6C}",
+        LittleEndian(wma.claimedObjects.value_or(count)) + QByteArray("\x01\x02", 2) + objects);
+    if (wma.claimedHeaderSize)
+        header.replace(16, 8, LittleEndian(*wma.claimedHeaderSize));
     const qsizetype dataSize = std::max<qsizetype>(50, wma.size - header.size());
     const QByteArray data = AsfObject("{75B22636-668E-11CF-A6D9-00AA0062CE6C}",
         QByteArray(16, '\x11') + LittleEndian(quint64(0)) + QByteArray("\x01\x01", 2))

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 namespace alv::test {
@@ -37,6 +38,11 @@ struct Mp3Fixture {
 QByteArray Mp3Bytes(const Mp3Fixture& mp3);
 void WriteMp3(const QString& path, const Mp3Fixture& mp3);
 
+// A file of `size` bytes that takes next to no room on disk: an ID3v2.3 tag
+// of `tagBytes` bytes holding one picture (none when 0), then a hole of
+// zeros, then `tail` at the end.
+void WriteSparseMp3(const QString& path, qint64 size, qint64 tagBytes, const QByteArray& tail);
+
 // An ID3v2.3 tag of `size` bytes whose body holds what looks like the header
 // of an MPEG-1 Layer III frame at bitrate index `falseIndex`.
 QByteArray Id3v2WithFalseSync(int size, int falseIndex);
@@ -56,6 +62,14 @@ struct WmaFixture {
     qint64 lengthMs = 0;
     // The whole file's length: the data object is padded with zeros.
     qsizetype size = 1500;
+    // A picture of this many bytes in a header extension, as taggers keep
+    // one too large for the descriptors (none when 0).
+    qsizetype pictureBytes = 0;
+    // A damaged header claims these in place of the true figures.
+    std::optional<quint64> claimedHeaderSize {};
+    std::optional<quint32> claimedObjects {};
+    std::optional<quint16> claimedTitleBytes {};
+    std::optional<quint16> claimedDescriptors {};
 };
 
 // A minimal ASF file: a header holding file properties, one audio stream's
