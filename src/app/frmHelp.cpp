@@ -60,6 +60,8 @@ frmHelp::frmHelp(QWidget* parent)
 
 void frmHelp::ShowText(QWidget* owner, const QString& heading, const QString& body)
 {
+    if (RaiseIfShown())
+        return;
     frmHelp& help = Instance();
     help.lblHeading1->setText(heading);
     help.lblBody1->setText(body);

@@ -57,6 +57,8 @@ constexpr const char* kOptionCaptions[]
 
 void frmAlbumMaint::Open(QWidget* owner)
 {
+    if (RaiseIfShown())
+        return;
     Load(owner).exec();
     UnloadInstance();
 }

@@ -64,6 +64,8 @@ void Fill(QComboBox* box, const QStringList& entries)
 
 void frmFilter::Open(QWidget* owner)
 {
+    if (RaiseIfShown())
+        return;
     Load(owner).exec();
     UnloadInstance();
 }

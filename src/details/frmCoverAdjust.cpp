@@ -21,6 +21,8 @@ namespace alv {
 
 void frmCoverAdjust::Open(QWidget* owner, bool backCover)
 {
+    if (RaiseIfShown())
+        return;
     frmCoverAdjust& window = Instance();
     window.Form_Load(backCover);
     window.ShowModal(owner);

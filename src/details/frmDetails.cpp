@@ -61,6 +61,8 @@ DetailsRequest DetailsRequest::FromGlobals()
 
 DetailsOutcome frmDetails::Open(QWidget* owner, const DetailsRequest& request)
 {
+    if (RaiseIfShown())
+        return {};
     frmDetails& window = Instance();
     window.mRequest = request;
     window.ShowModal(owner);

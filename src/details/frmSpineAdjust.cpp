@@ -22,6 +22,8 @@ namespace alv {
 
 void frmSpineAdjust::Open(QWidget* owner)
 {
+    if (RaiseIfShown())
+        return;
     frmSpineAdjust& window = Instance();
     window.Form_Load();
     window.ShowModal(owner);

@@ -27,6 +27,8 @@ constexpr int kSpineTextLength = 80;
 
 void frmSpineEdit::Open(frmDetails& owner)
 {
+    if (RaiseIfShown())
+        return;
     frmSpineEdit& window = Instance();
     window.mOwner = &owner;
     window.Form_Load();

@@ -15,6 +15,8 @@ namespace alv {
 
 void frmTrackRearrange::Open(QWidget* owner, ITrackSource& source)
 {
+    if (RaiseIfShown())
+        return;
     frmTrackRearrange& window = Instance();
     window.Form_Load(source);
     window.ShowModal(owner);

@@ -115,6 +115,8 @@ std::optional<Error> AddRows(QComboBox* combo, const QString& sql, bool skipNull
 
 void frmAlbumAdd::OpenFromCdText(const CdTextAlbum& album)
 {
+    if (RaiseIfShown())
+        return;
     frmAlbumAdd& window = Instance();
     window.Form_Load(album);
     // Owned by the main window: the CD-Text window that hands the album over hides itself.
@@ -846,6 +848,8 @@ void frmAlbumAdd::cmdClose_Click()
 
 void frmAlbumAdd::cmdHelp_Click()
 {
+    if (frmHelp::RaiseIfShown())
+        return;
     HideArtistList();
     frmHelp& help = frmHelp::Instance();
     help.lblHeading1->setText(AlbumAddHelpHeading());

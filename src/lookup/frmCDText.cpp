@@ -52,6 +52,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text)
 
 void frmCDText::Open(QWidget* owner)
 {
+    if (RaiseIfShown())
+        return;
     Hourglass::SetBusy();
     frmWait::Instance().ShowAndRepaint();
     frmCDText& window = Load(owner);

@@ -327,6 +327,8 @@ FolderListing frmDirChoose::CatalogListing()
 // none; this window closes after it.
 void frmDirChoose::CatalogFolder()
 {
+    if (frmMP3FileCatalog::RaiseIfShown())
+        return;
     Hourglass::SetBusy();
     const FolderListing listing = CatalogListing();
     Hourglass::SetNormal();

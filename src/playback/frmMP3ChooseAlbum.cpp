@@ -136,6 +136,8 @@ bool frmMP3ChooseAlbum::ChosenTarget(MusicCatalogTarget& target) const
 
 void frmMP3ChooseAlbum::cmdChooseFiles_Click()
 {
+    if (frmMP3FileCatalog::RaiseIfShown())
+        return;
     gCatalogCancelled = false;
     MusicCatalogTarget target;
     if (!ChosenTarget(target)) {
@@ -156,6 +158,8 @@ void frmMP3ChooseAlbum::cmdChooseFiles_Click()
 
 void frmMP3ChooseAlbum::cmdChooseFolder_Click()
 {
+    if (frmDirChoose::RaiseIfShown())
+        return;
     MusicCatalogTarget target;
     if (!ChosenTarget(target)) {
         ShowMessage(NoAlbumSelected());

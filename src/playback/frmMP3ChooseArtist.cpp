@@ -152,6 +152,8 @@ QString frmMP3ChooseArtist::ChosenArtistText() const
 
 void frmMP3ChooseArtist::OKButton_Click()
 {
+    if (frmMP3ChooseAlbum::RaiseIfShown())
+        return;
     gCatalogCancelled = false;
     if (!ChosenArtistId()) {
         ShowMessage(NoArtistSelected());

@@ -544,18 +544,24 @@ void frmPlayList::mnuEditEditSong_Click()
 
 void frmPlayList::OpenHeaderDialog()
 {
+    if (frmPlayListHeader::RaiseIfShown())
+        return;
     frmPlayListHeader::Instance().ShowModal(this);
     frmPlayListHeader::UnloadInstance();
 }
 
 void frmPlayList::OpenDetailDialog()
 {
+    if (frmPlayListDetail::RaiseIfShown())
+        return;
     frmPlayListDetail::Instance().ShowModal(this);
     frmPlayListDetail::UnloadInstance();
 }
 
 void frmPlayList::cmdHelpPlayList_Click()
 {
+    if (frmHelp::RaiseIfShown())
+        return;
     frmHelp& help = frmHelp::Instance();
     help.lblHeading1->setText(PlayListHelpHeading());
     help.lblBody1->setText(PlayListHelpBody());

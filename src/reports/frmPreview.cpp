@@ -172,6 +172,8 @@ void Cross(QPainter& p)
 
 void frmPreview::ShowPreview(QWidget* owner)
 {
+    if (RaiseIfShown())
+        return;
     Instance().ShowModal(owner);
     UnloadInstance();
 }
@@ -332,6 +334,8 @@ void frmPreview::ConnectHandlers()
 
 int frmPreview::ShowModal(QWidget* owner)
 {
+    if (RaiseIfShown())
+        return QDialog::Rejected;
     if (owner)
         setParent(owner, windowFlags());
     if (!Form_Load())

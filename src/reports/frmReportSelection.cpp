@@ -78,6 +78,8 @@ bool SameRating(const QString& a, const QString& b)
 
 void frmReportSelection::ShowSelection(QWidget* owner)
 {
+    if (RaiseIfShown())
+        return;
     Instance().ShowModal(owner);
     UnloadInstance();
     Hourglass::SetNormal();

@@ -1,0 +1,185 @@
+#include "app/frmAbout.h"
+#include "app/frmHelp.h"
+#include "app/globals.h"
+#include "catalog/CatalogNodes.h"
+#include "catalog/frmAlbumMaint.h"
+#include "catalog/frmChangeFilePath.h"
+#include "catalog/frmChooseSong.h"
+#include "catalog/frmDataTree.h"
+#include "catalog/frmFilter.h"
+#include "catalog/frmGenre.h"
+#include "catalog/frmLocation.h"
+#include "catalog/frmMediaType.h"
+#include "catalog/frmMoveAlbum.h"
+#include "catalog/frmReplace.h"
+#include "details/frmCoverAdjust.h"
+#include "details/frmDetails.h"
+#include "details/frmSpineAdjust.h"
+#include "details/frmSpineEdit.h"
+#include "details/frmTrackRearrange.h"
+#include "lookup/ProxyInfo.h"
+#include "lookup/frmAboutCDDB.h"
+#include "lookup/frmAlbumAdd.h"
+#include "lookup/frmAutoInput.h"
+#include "lookup/frmCDText.h"
+#include "lookup/frmDriveLetter.h"
+#include "playback/frmDirChoose.h"
+#include "playback/frmMP3ChooseAlbum.h"
+#include "playback/frmMP3ChooseArtist.h"
+#include "playback/frmMP3FileCatalog.h"
+#include "playback/frmPlayList.h"
+#include "playback/frmPlayListDetail.h"
+#include "playback/frmPlayListHeader.h"
+#include "reports/ReportCarrier.h"
+#include "reports/ReportSources.h"
+#include "reports/frmPreview.h"
+#include "reports/frmReportSelection.h"
+#include "support/FakeReportEngine.h"
+#include "support/FakeSeams.h"
+#include "support/TestCollection.h"
+#include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace alv;
+using namespace alv::test;
+
+using Action = std::function<void()>;
+Q_DECLARE_METATYPE(Action)
+
+// What every window of the program shares: a window is opened once, however
+// often its command runs, and its title bar carries only the boxes it is given.
+class tst_Windows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void secondOpeningRaisesTheOpenWindow_data();
+    void secondOpeningRaisesTheOpenWindow();
+
+private:
+    static frmDataTree& Tree() { return frmDataTree::Instance(); }
+
+    std::unique_ptr<FakeSeams> mSeams;
+    std::unique_ptr<TestCollection> mCollection;
+    std::unique_ptr<FakeReportEngine> mEngine;
+};
+
+void tst_Windows::initTestCase()
+{
+    test::UseTestEnvironment();
+}
+
+void tst_Windows::init()
+{
+    mSeams = std::make_unique<FakeSeams>();
+    mCollection = std::make_unique<TestCollection>();
+    mEngine = std::make_unique<FakeReportEngine>();
+    const int artist = mCollection->AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
+    const int album = mCollection->AddAlbum(artist, QStringLiteral("Help!"), { QStringLiteral("Help!") });
+    Tree().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Tree()));
+    QTreeWidgetItem* node = Tree().Tree().FindByKey(AlbumKey(album));
+    Tree().SelectAndReveal(node);
+    Tree().tvwDB_NodeClick(node);
+    gAddingAlbum = gAddingArtist = false;
+}
+
+void tst_Windows::cleanup()
+{
+    frmHelp::UnloadInstance();
+    frmAbout::UnloadInstance();
+    frmAboutCDDB::UnloadInstance();
+    frmChooseSong::UnloadInstance();
+    frmMoveAlbum::UnloadInstance();
+    frmGenre::UnloadInstance();
+    frmLocation::UnloadInstance();
+    frmMediaType::UnloadInstance();
+    frmAlbumMaint::UnloadInstance();
+    frmFilter::UnloadInstance();
+    frmReplace::UnloadInstance();
+    frmChangeFilePath::UnloadInstance();
+    frmCDText::UnloadInstance();
+    ProxyInfo::UnloadInstance();
+    frmDriveLetter::UnloadInstance();
+    frmCoverAdjust::UnloadInstance();
+    frmSpineAdjust::UnloadInstance();
+    frmSpineEdit::UnloadInstance();
+    frmTrackRearrange::UnloadInstance();
+    frmDetails::UnloadInstance();
+    frmAlbumAdd::UnloadInstance();
+    frmAutoInput::UnloadInstance();
+    frmPlayListHeader::UnloadInstance();
+    frmPlayListDetail::UnloadInstance();
+    frmPlayList::UnloadInstance();
+    frmMP3FileCatalog::UnloadInstance();
+    frmDirChoose::UnloadInstance();
+    frmMP3ChooseAlbum::UnloadInstance();
+    frmMP3ChooseArtist::UnloadInstance();
+    frmPreview::UnloadInstance();
+    frmReportSelection::UnloadInstance();
+    frmDataTree::UnloadInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    mEngine.reset();
+    mCollection.reset();
+    mSeams.reset();
+}
+
+void tst_Windows::secondOpeningRaisesTheOpenWindow_data()
+{
+    QTest::addColumn<Action>("open");
+    QTest::newRow("details") << Action([] { Tree().cmdViewEdit_Click(); });
+    QTest::newRow("help") << Action([] { frmHelp::ShowText(&Tree(), QStringLiteral("Heading"), QStringLiteral("Body")); });
+    QTest::newRow("about") << Action([] { Tree().mnuHelpAboutAlbumvault_Click(); });
+    QTest::newRow("filter") << Action([] { Tree().mnuSearchSpecify_Click(); });
+    QTest::newRow("album table") << Action([] { Tree().mnuEditAlbum_Click(); });
+    QTest::newRow("genres") << Action([] { Tree().mnuEditGenre_Click(); });
+    QTest::newRow("move album") << Action([] { Tree().mnuEditMoveAlbum_Click(); });
+    QTest::newRow("report selection") << Action([] { Tree().mnuReports_Click(); });
+    QTest::newRow("report") << Action([] {
+        RunReport(&Tree(), QStringLiteral("Automatically Added Albums"), AutoAddedAlbumsSource());
+    });
+    QTest::newRow("play lists") << Action([] { Tree().mnuPlayLists_Click(); });
+    QTest::newRow("music-file artists") << Action([] { Tree().cmdCatalogMP3_Click(); });
+}
+
+// A screen reader can run a command of a window that a modal one blocks: the
+// second run only brings the open window to the front.
+void tst_Windows::secondOpeningRaisesTheOpenWindow()
+{
+    QFETCH(Action, open);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Recursive call")));
+    bool returned = false;
+    bool stillOpen = false;
+    WhenModal([&](QWidget* modal) {
+        const QPointer<QWidget> window(modal);
+        // A second window put up by the opening would wait for a user: close it after a while.
+        QTimer hang;
+        hang.setSingleShot(true);
+        connect(&hang, &QTimer::timeout, [window] {
+            if (QWidget* other = QApplication::activeModalWidget(); other && other != window)
+                other->close();
+        });
+        hang.start(10000);
+        open();
+        returned = true;
+        stillOpen = window && window->isVisible() && QApplication::activeModalWidget() == window;
+    });
+    open();
+    QVERIFY(returned);
+    QVERIFY(stillOpen);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+QTEST_MAIN(tst_Windows)
+#include "tst_Windows.moc"
