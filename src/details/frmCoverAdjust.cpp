@@ -30,9 +30,7 @@ void frmCoverAdjust::Open(QWidget* owner, bool backCover)
 }
 
 frmCoverAdjust::frmCoverAdjust(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmCoverAdjust"));
     setWindowTitle(QStringLiteral("Adjust Cover Print Positions"));

@@ -76,7 +76,7 @@ DetailsOutcome frmDetails::Open(QWidget* owner, const DetailsRequest& request)
 }
 
 frmDetails::frmDetails(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags())
     , mLeaveChecks(new LeaveChecks(this))
 {
     setObjectName(QStringLiteral("frmDetails"));

@@ -31,9 +31,7 @@ void frmSpineAdjust::Open(QWidget* owner)
 }
 
 frmSpineAdjust::frmSpineAdjust(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmSpineAdjust"));
     setWindowTitle(QStringLiteral("Adjust Spine Print Positions"));

@@ -37,9 +37,7 @@ void frmSpineEdit::Open(frmDetails& owner)
 }
 
 frmSpineEdit::frmSpineEdit(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmSpineEdit"));
     setWindowTitle(QStringLiteral("Edit Spine Text"));

@@ -24,9 +24,7 @@ void frmTrackRearrange::Open(QWidget* owner, ITrackSource& source)
 }
 
 frmTrackRearrange::frmTrackRearrange(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmTrackRearrange"));
     setWindowTitle(QStringLiteral("Re-arrange Tracks"));

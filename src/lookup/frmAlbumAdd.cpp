@@ -125,7 +125,7 @@ void frmAlbumAdd::OpenFromCdText(const CdTextAlbum& album)
 }
 
 frmAlbumAdd::frmAlbumAdd(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags())
 {
     setObjectName(QStringLiteral("frmAlbumAdd"));
     setWindowTitle(QStringLiteral("Add this album to your database"));

@@ -72,7 +72,7 @@ frmCDText& frmCDText::Load(QWidget* owner)
 }
 
 frmCDText::frmCDText(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags())
 {
     setObjectName(QStringLiteral("frmCDText"));
     setWindowTitle(QStringLiteral("CD-Text"));

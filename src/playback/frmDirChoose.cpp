@@ -112,8 +112,7 @@ void DirListBox::Item_DoubleClick(QTreeWidgetItem* item)
 // ---- frmDirChoose ---------------------------------------------------------
 
 frmDirChoose::frmDirChoose(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmDirChoose"));
     setAttribute(Qt::WA_DeleteOnClose);

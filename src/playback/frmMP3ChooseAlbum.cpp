@@ -30,8 +30,7 @@ std::optional<qint32> ChosenArtistId()
 } // namespace
 
 frmMP3ChooseAlbum::frmMP3ChooseAlbum(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmMP3ChooseAlbum"));
     setAttribute(Qt::WA_DeleteOnClose);

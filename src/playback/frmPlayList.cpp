@@ -72,8 +72,7 @@ QTreeWidgetItem* TreeSelection()
 } // namespace
 
 frmPlayList::frmPlayList(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmPlayList"));
     setAttribute(Qt::WA_DeleteOnClose);

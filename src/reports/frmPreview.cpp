@@ -179,9 +179,7 @@ void frmPreview::ShowPreview(QWidget* owner)
 }
 
 frmPreview::frmPreview(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-            | Qt::WindowCloseButtonHint),
+    : QDialog(parent, DialogFlags(Qt::WindowMinMaxButtonsHint)),
       mPreviewPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("frmPreview"));

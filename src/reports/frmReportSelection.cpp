@@ -86,8 +86,7 @@ void frmReportSelection::ShowSelection(QWidget* owner)
 }
 
 frmReportSelection::frmReportSelection(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmReportSelection"));
     setWindowTitle(QStringLiteral("Report Selection"));

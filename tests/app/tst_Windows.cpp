@@ -53,7 +53,18 @@ using namespace alv;
 using namespace alv::test;
 
 using Action = std::function<void()>;
+using WindowOf = std::function<QWidget&()>;
 Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(WindowOf)
+
+namespace {
+
+template <typename Window> WindowOf Of()
+{
+    return []() -> QWidget& { return Window::Instance(); };
+}
+
+} // namespace
 
 // What every window of the program shares: a window is opened once, however
 // often its command runs, and its title bar carries only the boxes it is given.
@@ -66,6 +77,8 @@ private slots:
     void cleanup();
     void secondOpeningRaisesTheOpenWindow_data();
     void secondOpeningRaisesTheOpenWindow();
+    void titleBarBoxes_data();
+    void titleBarBoxes();
 
 private:
     static frmDataTree& Tree() { return frmDataTree::Instance(); }
@@ -179,6 +192,57 @@ void tst_Windows::secondOpeningRaisesTheOpenWindow()
     QVERIFY(returned);
     QVERIFY(stillOpen);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void tst_Windows::titleBarBoxes_data()
+{
+    QTest::addColumn<WindowOf>("window");
+    QTest::addColumn<Qt::WindowFlags>("boxes");
+    const auto row = [](const char* name, WindowOf window, Qt::WindowFlags boxes = {}) {
+        QTest::newRow(name) << window << boxes;
+    };
+    row("help", Of<frmHelp>());
+    row("about", Of<frmAbout>());
+    row("song chooser", Of<frmChooseSong>());
+    row("move album", Of<frmMoveAlbum>());
+    row("genres", Of<frmGenre>());
+    row("locations", Of<frmLocation>());
+    row("media types", Of<frmMediaType>());
+    row("album table", Of<frmAlbumMaint>(), Qt::WindowMaximizeButtonHint);
+    row("filter", Of<frmFilter>());
+    row("search and replace", Of<frmReplace>());
+    row("music file path", Of<frmChangeFilePath>());
+    row("batch entry", Of<frmAutoInput>());
+    row("album entry", Of<frmAlbumAdd>());
+    row("service information", Of<frmAboutCDDB>());
+    row("CD-Text", Of<frmCDText>());
+    row("proxy", Of<ProxyInfo>());
+    row("drive letter", Of<frmDriveLetter>());
+    row("details", Of<frmDetails>());
+    row("track order", Of<frmTrackRearrange>());
+    row("spine positions", Of<frmSpineAdjust>());
+    row("spine text", Of<frmSpineEdit>());
+    row("cover positions", Of<frmCoverAdjust>());
+    row("report selection", Of<frmReportSelection>());
+    row("preview", Of<frmPreview>(), Qt::WindowMinMaxButtonsHint);
+    row("music-file catalog", Of<frmMP3FileCatalog>());
+    row("music-file artists", Of<frmMP3ChooseArtist>());
+    row("music-file albums", Of<frmMP3ChooseAlbum>());
+    row("folder chooser", Of<frmDirChoose>());
+    row("play lists", Of<frmPlayList>());
+    row("play list header", Of<frmPlayListHeader>());
+    row("play list song", Of<frmPlayListDetail>());
+}
+
+// Without CustomizeWindowHint a window manager adds minimize and maximize boxes.
+void tst_Windows::titleBarBoxes()
+{
+    QFETCH(WindowOf, window);
+    QFETCH(Qt::WindowFlags, boxes);
+    const Qt::WindowFlags flags = window().windowFlags();
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint) && flags.testFlag(Qt::WindowCloseButtonHint));
+    QCOMPARE(flags & Qt::WindowMinMaxButtonsHint, boxes);
 }
 
 QTEST_MAIN(tst_Windows)
