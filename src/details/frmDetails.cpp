@@ -416,7 +416,14 @@ void frmDetails::ShowFrame(const QString& caption)
         if (caption != QLatin1String(page.caption))
             FrameOf(QLatin1String(page.caption))->hide();
     }
+    const QSize before = size();
     FrameOf(caption)->show();
+    // A page that needs more room grows the window about its centre, so that
+    // it stays over the window that opened it.
+    layout()->activate();
+    const QSize grown = size() - before;
+    if (isVisible() && (grown.width() > 0 || grown.height() > 0))
+        move(pos() - QPoint(grown.width() / 2, grown.height() / 2));
 }
 
 void frmDetails::FillHeaderPair(QLineEdit* artist, QLineEdit* title)
