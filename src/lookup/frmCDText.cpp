@@ -52,7 +52,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text)
 
 void frmCDText::Open(QWidget* owner)
 {
-    if (RaiseIfShown())
+    // While its album entry is up the window is hidden, not gone.
+    if (RaiseIfShown() || frmAlbumAdd::RaiseIfShown())
         return;
     Hourglass::SetBusy();
     frmWait::Instance().ShowAndRepaint();

@@ -34,6 +34,7 @@
 #include "reports/ReportSources.h"
 #include "reports/frmPreview.h"
 #include "reports/frmReportSelection.h"
+#include "support/FakeCdTextReader.h"
 #include "support/FakeReportEngine.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<FakeSeams> mSeams;
     std::unique_ptr<TestCollection> mCollection;
     std::unique_ptr<FakeReportEngine> mEngine;
+    std::unique_ptr<FakeCdTextReader> mReader;
 };
 
 void tst_Windows::initTestCase()
@@ -98,6 +100,12 @@ void tst_Windows::init()
     mSeams = std::make_unique<FakeSeams>();
     mCollection = std::make_unique<TestCollection>();
     mEngine = std::make_unique<FakeReportEngine>();
+    // A CD-Text disc in the drive goes straight on to the album entry.
+    mReader = std::make_unique<FakeCdTextReader>();
+    mReader->Install();
+    mReader->AddDrive(QStringLiteral("A"), true,
+        CdTextDisc { DiscCdText { QStringLiteral("Help!"), QStringLiteral("The Beatles"), QString() },
+            { FakeCdTextReader::TextTrack(QStringLiteral("Help!"), 2, 18) } });
     const int artist = mCollection->AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
     const int album = mCollection->AddAlbum(artist, QStringLiteral("Help!"), { QStringLiteral("Help!") });
     Tree().show();
@@ -144,6 +152,7 @@ void tst_Windows::cleanup()
     frmDataTree::UnloadInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     mEngine.reset();
+    mReader.reset();
     mCollection.reset();
     mSeams.reset();
 }
@@ -164,6 +173,7 @@ void tst_Windows::secondOpeningRaisesTheOpenWindow_data()
     });
     QTest::newRow("play lists") << Action([] { Tree().mnuPlayLists_Click(); });
     QTest::newRow("music-file artists") << Action([] { Tree().cmdCatalogMP3_Click(); });
+    QTest::newRow("CD-Text album entry") << Action([] { Tree().mnuLookupCDText_Click(); });
 }
 
 // A screen reader can run a command of a window that a modal one blocks: the
