@@ -11,8 +11,7 @@
 namespace alv {
 
 frmHelp::frmHelp(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmHelp"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -60,6 +59,8 @@ frmHelp::frmHelp(QWidget* parent)
 
 void frmHelp::ShowText(QWidget* owner, const QString& heading, const QString& body)
 {
+    if (RaiseIfShown())
+        return;
     frmHelp& help = Instance();
     help.lblHeading1->setText(heading);
     help.lblBody1->setText(body);

@@ -6,6 +6,7 @@
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/SingleInstance.h"
 
 #include <QAbstractItemDelegate>
 #include <QHBoxLayout>
@@ -36,8 +37,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
 } // namespace
 
 PickListWindow::PickListWindow(PickListKind kind, QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     const PickList& list = PickListOf(kind);
     setObjectName(list.windowName);

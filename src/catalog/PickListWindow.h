@@ -60,6 +60,8 @@ private:
 // Shows a fresh pick-list window modally over `owner` and unloads it when it closes.
 template <typename Window> void OpenPickList(QWidget* owner)
 {
+    if (Window::RaiseIfShown())
+        return;
     Window::UnloadInstance();
     Window::Instance().ShowModal(owner);
     Window::UnloadInstance();

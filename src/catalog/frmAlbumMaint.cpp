@@ -57,6 +57,8 @@ constexpr const char* kOptionCaptions[]
 
 void frmAlbumMaint::Open(QWidget* owner)
 {
+    if (RaiseIfShown())
+        return;
     Load(owner).exec();
     UnloadInstance();
 }
@@ -70,9 +72,7 @@ frmAlbumMaint& frmAlbumMaint::Load(QWidget* owner)
 }
 
 frmAlbumMaint::frmAlbumMaint(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::WindowMaximizeButtonHint))
 {
     setObjectName(QStringLiteral("frmAlbumMaint"));
     setWindowTitle(AlbumMaintCaption());

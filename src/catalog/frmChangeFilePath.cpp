@@ -17,8 +17,7 @@
 namespace alv {
 
 frmChangeFilePath::frmChangeFilePath(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmChangeFilePath"));
     setWindowTitle(QStringLiteral("Change Music File Path"));

@@ -17,7 +17,7 @@ constexpr int kArtistIdRole = Qt::UserRole;
 } // namespace
 
 frmChooseSong::frmChooseSong(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmChooseSong"));
     setWindowTitle(QStringLiteral("Select a Song"));

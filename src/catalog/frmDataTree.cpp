@@ -767,6 +767,8 @@ void frmDataTree::imgLogo_Click()
 
 void frmDataTree::cmdViewEdit_Click()
 {
+    if (frmDetails::RaiseIfShown())
+        return;
     if (!gSelectedTable.isEmpty() && gSelectedTable != QLatin1String("Database")) {
         gDetailsTable = gSelectedTable;
         Hourglass::SetBusy();
@@ -899,6 +901,8 @@ void frmDataTree::mnuFileOpen_Click()
 
 void frmDataTree::mnuFileBackup_Click()
 {
+    if (frmDirChoose::RaiseIfShown())
+        return;
     // The chooser opens on the current folder.
     QDir::setCurrent(ProgramFolder());
     frmDirChoose& chooser = frmDirChoose::Instance();
@@ -1009,6 +1013,8 @@ void frmDataTree::mnuReports_Click()
 
 void frmDataTree::mnuHelpUsing_Click()
 {
+    if (frmHelp::RaiseIfShown())
+        return;
     frmHelp& help = frmHelp::Instance();
     help.lblHeading1->setText(UsingHelpHeading(gAppName));
     help.lblBody1->setText(UsingHelpBody(gAppName));

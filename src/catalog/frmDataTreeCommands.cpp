@@ -147,6 +147,8 @@ void frmDataTree::Form_KeyDown(int keyCode)
 
 void frmDataTree::mnuFindSongGoTo_Click()
 {
+    if (frmChooseSong::RaiseIfShown())
+        return;
     mFindKind.clear();
     const QString text = SongSearchText(InputBox(kFindSongPrompt, kFindSongTitle, mFindSongText));
     if (!IsFindText(text))
@@ -366,6 +368,8 @@ void frmDataTree::mnuPopupDuplicateAlbum_Click()
 
 void frmDataTree::OpenMoveAlbum()
 {
+    if (frmMoveAlbum::RaiseIfShown())
+        return;
     if (CatalogTree::Tag(tvwDB->currentItem()).startsWith(QLatin1String("tblAlbums"))) {
         frmMoveAlbum& window = frmMoveAlbum::Instance();
         window.ShowModal(this);
@@ -392,6 +396,8 @@ void frmDataTree::mnuPopupMoveAlbum_Click()
 
 void frmDataTree::cmdAddArtist_Click()
 {
+    if (frmDetails::RaiseIfShown())
+        return;
     gAddingArtist = true;
     Hourglass::SetBusy();
     frmDetails::Open(this);
@@ -400,6 +406,8 @@ void frmDataTree::cmdAddArtist_Click()
 
 void frmDataTree::cmdAddAlbum_Click()
 {
+    if (frmDetails::RaiseIfShown())
+        return;
     QTreeWidgetItem* node = tvwDB->currentItem();
     const NodeKind kind = KindOfKey(CatalogTree::Key(node));
     if (kind == NodeKind::Album || kind == NodeKind::Track) {

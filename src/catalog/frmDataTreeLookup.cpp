@@ -87,6 +87,8 @@ void frmDataTree::cmdCatalogMP3_Click()
 
 void frmDataTree::mnuPlayLists_Click()
 {
+    if (frmPlayList::RaiseIfShown())
+        return;
     frmPlayList::Instance().ShowModal(this);
     frmPlayList::UnloadInstance();
 }

@@ -9,12 +9,16 @@ namespace alv {
 
 void frmDataTree::mnuEditReplace_Click()
 {
+    if (frmReplace::RaiseIfShown())
+        return;
     frmReplace::Instance().ShowModal(this);
     frmReplace::UnloadInstance();
 }
 
 void frmDataTree::mnuEditChangeMusicPath_Click()
 {
+    if (frmChangeFilePath::RaiseIfShown())
+        return;
     frmChangeFilePath::Instance().ShowModal(this);
     frmChangeFilePath::UnloadInstance();
 }

@@ -64,6 +64,8 @@ void Fill(QComboBox* box, const QStringList& entries)
 
 void frmFilter::Open(QWidget* owner)
 {
+    if (RaiseIfShown())
+        return;
     Load(owner).exec();
     UnloadInstance();
 }
@@ -77,8 +79,7 @@ frmFilter& frmFilter::Load(QWidget* owner)
 }
 
 frmFilter::frmFilter(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmFilter"));
     setWindowTitle(QStringLiteral("Filter the records displayed, based on your criteria."));

@@ -20,7 +20,7 @@
 namespace alv {
 
 frmMoveAlbum::frmMoveAlbum(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmMoveAlbum"));
     setWindowTitle(QStringLiteral("Move an album to another artist"));

@@ -49,8 +49,7 @@ constexpr std::array<OptionMember, 16> kOptions { &frmReplace::optAlbumTitle, &f
 } // namespace
 
 frmReplace::frmReplace(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmReplace"));
     setWindowTitle(QStringLiteral("Search and Replace"));

@@ -21,6 +21,8 @@ namespace alv {
 
 void frmCoverAdjust::Open(QWidget* owner, bool backCover)
 {
+    if (RaiseIfShown())
+        return;
     frmCoverAdjust& window = Instance();
     window.Form_Load(backCover);
     window.ShowModal(owner);
@@ -28,9 +30,7 @@ void frmCoverAdjust::Open(QWidget* owner, bool backCover)
 }
 
 frmCoverAdjust::frmCoverAdjust(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmCoverAdjust"));
     setWindowTitle(QStringLiteral("Adjust Cover Print Positions"));

@@ -61,6 +61,8 @@ DetailsRequest DetailsRequest::FromGlobals()
 
 DetailsOutcome frmDetails::Open(QWidget* owner, const DetailsRequest& request)
 {
+    if (RaiseIfShown())
+        return {};
     frmDetails& window = Instance();
     window.mRequest = request;
     window.ShowModal(owner);
@@ -74,7 +76,7 @@ DetailsOutcome frmDetails::Open(QWidget* owner, const DetailsRequest& request)
 }
 
 frmDetails::frmDetails(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags())
     , mLeaveChecks(new LeaveChecks(this))
 {
     setObjectName(QStringLiteral("frmDetails"));
@@ -414,7 +416,14 @@ void frmDetails::ShowFrame(const QString& caption)
         if (caption != QLatin1String(page.caption))
             FrameOf(QLatin1String(page.caption))->hide();
     }
+    const QSize before = size();
     FrameOf(caption)->show();
+    // A page that needs more room grows the window about its centre, so that
+    // it stays over the window that opened it.
+    layout()->activate();
+    const QSize grown = size() - before;
+    if (isVisible() && (grown.width() > 0 || grown.height() > 0))
+        move(pos() - QPoint(grown.width() / 2, grown.height() / 2));
 }
 
 void frmDetails::FillHeaderPair(QLineEdit* artist, QLineEdit* title)

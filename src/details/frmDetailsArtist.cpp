@@ -178,6 +178,8 @@ bool frmDetails::SaveArtist()
 
 void frmDetails::cmdHelp_Click()
 {
+    if (frmHelp::RaiseIfShown())
+        return;
     const QString caption = cmdHelp->text();
     frmHelp& help = frmHelp::Instance();
     help.lblHeading1->setText(DetailsHelpHeading(caption));

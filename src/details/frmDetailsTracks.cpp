@@ -343,8 +343,13 @@ void frmDetails::LayOutTracksPage()
         }
         return row;
     };
+    QHBoxLayout* number = line({ txtTrack, lblDuration, txtDuration }, 1);
+    QHBoxLayout* rating = line({ cmbTrackRating, lblRatingText, lblBPM, txtBPM }, 2);
+    // Set, not inherited: the grid's two spacings differ, which would leave these rows none.
+    for (QHBoxLayout* row : { number, rating })
+        row->setSpacing(fields->horizontalSpacing());
     fields->addWidget(lblTrack, 0, 0);
-    fields->addLayout(line({ txtTrack, lblDuration, txtDuration }, 1), 0, 1);
+    fields->addLayout(number, 0, 1);
     fields->addWidget(lblTrackTitle, 1, 0);
     fields->addWidget(txtTrackTitle, 1, 1);
     fields->addWidget(lblTrackArtist, 2, 0);
@@ -356,7 +361,7 @@ void frmDetails::LayOutTracksPage()
     fields->addWidget(lblTrackComposer, 3, 0);
     fields->addWidget(txtTrackComposer, 3, 1);
     fields->addWidget(lblTrackRating, 4, 0);
-    fields->addLayout(line({ cmbTrackRating, lblRatingText, lblBPM, txtBPM }, 2), 4, 1);
+    fields->addLayout(rating, 4, 1);
     fields->addWidget(lblTrackNotes, 5, 0, Qt::AlignTop);
     fields->addWidget(txtTrackNotes, 5, 1);
     fields->addWidget(lblLyrics, 6, 0, Qt::AlignTop);

@@ -22,6 +22,8 @@ namespace alv {
 
 void frmSpineAdjust::Open(QWidget* owner)
 {
+    if (RaiseIfShown())
+        return;
     frmSpineAdjust& window = Instance();
     window.Form_Load();
     window.ShowModal(owner);
@@ -29,9 +31,7 @@ void frmSpineAdjust::Open(QWidget* owner)
 }
 
 frmSpineAdjust::frmSpineAdjust(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmSpineAdjust"));
     setWindowTitle(QStringLiteral("Adjust Spine Print Positions"));

@@ -27,6 +27,8 @@ constexpr int kSpineTextLength = 80;
 
 void frmSpineEdit::Open(frmDetails& owner)
 {
+    if (RaiseIfShown())
+        return;
     frmSpineEdit& window = Instance();
     window.mOwner = &owner;
     window.Form_Load();
@@ -35,9 +37,7 @@ void frmSpineEdit::Open(frmDetails& owner)
 }
 
 frmSpineEdit::frmSpineEdit(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmSpineEdit"));
     setWindowTitle(QStringLiteral("Edit Spine Text"));

@@ -15,6 +15,8 @@ namespace alv {
 
 void frmTrackRearrange::Open(QWidget* owner, ITrackSource& source)
 {
+    if (RaiseIfShown())
+        return;
     frmTrackRearrange& window = Instance();
     window.Form_Load(source);
     window.ShowModal(owner);
@@ -22,9 +24,7 @@ void frmTrackRearrange::Open(QWidget* owner, ITrackSource& source)
 }
 
 frmTrackRearrange::frmTrackRearrange(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmTrackRearrange"));
     setWindowTitle(QStringLiteral("Re-arrange Tracks"));

@@ -16,7 +16,7 @@
 namespace alv {
 
 ProxyInfo::ProxyInfo(QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent, DialogFlags())
     , lblProxyFound(new QLabel(this))
     , lblHostPort(new QLabel(this))
     , Label1(new QLabel(QStringLiteral("Proxy Host"), this))

@@ -12,7 +12,7 @@
 namespace alv {
 
 frmAboutCDDB::frmAboutCDDB(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
     , Label1(new QLabel(AboutCddbHeading(), this))
     , Label2(new QLabel(this))
     , Label3(new QLabel(AboutCddbLinkIntro(), this))

@@ -115,6 +115,8 @@ std::optional<Error> AddRows(QComboBox* combo, const QString& sql, bool skipNull
 
 void frmAlbumAdd::OpenFromCdText(const CdTextAlbum& album)
 {
+    if (RaiseIfShown())
+        return;
     frmAlbumAdd& window = Instance();
     window.Form_Load(album);
     // Owned by the main window: the CD-Text window that hands the album over hides itself.
@@ -123,7 +125,7 @@ void frmAlbumAdd::OpenFromCdText(const CdTextAlbum& album)
 }
 
 frmAlbumAdd::frmAlbumAdd(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags())
 {
     setObjectName(QStringLiteral("frmAlbumAdd"));
     setWindowTitle(QStringLiteral("Add this album to your database"));
@@ -846,6 +848,8 @@ void frmAlbumAdd::cmdClose_Click()
 
 void frmAlbumAdd::cmdHelp_Click()
 {
+    if (frmHelp::RaiseIfShown())
+        return;
     HideArtistList();
     frmHelp& help = frmHelp::Instance();
     help.lblHeading1->setText(AlbumAddHelpHeading());

@@ -66,7 +66,7 @@ frmAutoInput::frmAutoInput(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAutoInput"));
     setWindowTitle(QStringLiteral("Add CDs automatically by looking them up on the Internet"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(DialogFlags());
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose);
     BuildControls();

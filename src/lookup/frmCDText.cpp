@@ -52,6 +52,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text)
 
 void frmCDText::Open(QWidget* owner)
 {
+    // While its album entry is up the window is hidden, not gone.
+    if (RaiseIfShown() || frmAlbumAdd::RaiseIfShown())
+        return;
     Hourglass::SetBusy();
     frmWait::Instance().ShowAndRepaint();
     frmCDText& window = Load(owner);
@@ -70,7 +73,7 @@ frmCDText& frmCDText::Load(QWidget* owner)
 }
 
 frmCDText::frmCDText(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags())
 {
     setObjectName(QStringLiteral("frmCDText"));
     setWindowTitle(QStringLiteral("CD-Text"));

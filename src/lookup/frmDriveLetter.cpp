@@ -19,7 +19,7 @@ namespace {
 const QString kFirstDrive = QStringLiteral("(first CD drive)");
 } // namespace
 
-frmDriveLetter::frmDriveLetter(QWidget* parent) : QDialog(parent)
+frmDriveLetter::frmDriveLetter(QWidget* parent) : QDialog(parent, DialogFlags())
 {
     setObjectName(QStringLiteral("frmDriveLetter"));
     setWindowTitle(QStringLiteral("Specify CD drive letter"));

@@ -195,6 +195,8 @@ void frmCDPlay::SetDeviceFactory(DeviceFactory factory)
 
 frmCDPlay& frmCDPlay::Open()
 {
+    if (RaiseIfShown())
+        return *Slot();
     const bool loaded = IsLoaded();
     frmCDPlay& window = Instance();
     if (!loaded)
@@ -783,6 +785,8 @@ void frmCDPlay::DBGridTracks_ButtonClick(int colIndex)
 
 void frmCDPlay::cmdHelp_Click()
 {
+    if (frmHelp::RaiseIfShown())
+        return;
     frmHelp& help = frmHelp::Instance();
     help.lblHeading1->setText(CdPlayHelpHeading());
     help.lblBody1->setText(CdPlayHelpBody());

@@ -112,8 +112,7 @@ void DirListBox::Item_DoubleClick(QTreeWidgetItem* item)
 // ---- frmDirChoose ---------------------------------------------------------
 
 frmDirChoose::frmDirChoose(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmDirChoose"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -327,6 +326,8 @@ FolderListing frmDirChoose::CatalogListing()
 // none; this window closes after it.
 void frmDirChoose::CatalogFolder()
 {
+    if (frmMP3FileCatalog::RaiseIfShown())
+        return;
     Hourglass::SetBusy();
     const FolderListing listing = CatalogListing();
     Hourglass::SetNormal();

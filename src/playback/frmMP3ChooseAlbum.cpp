@@ -30,8 +30,7 @@ std::optional<qint32> ChosenArtistId()
 } // namespace
 
 frmMP3ChooseAlbum::frmMP3ChooseAlbum(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmMP3ChooseAlbum"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -136,6 +135,8 @@ bool frmMP3ChooseAlbum::ChosenTarget(MusicCatalogTarget& target) const
 
 void frmMP3ChooseAlbum::cmdChooseFiles_Click()
 {
+    if (frmMP3FileCatalog::RaiseIfShown())
+        return;
     gCatalogCancelled = false;
     MusicCatalogTarget target;
     if (!ChosenTarget(target)) {
@@ -156,6 +157,8 @@ void frmMP3ChooseAlbum::cmdChooseFiles_Click()
 
 void frmMP3ChooseAlbum::cmdChooseFolder_Click()
 {
+    if (frmDirChoose::RaiseIfShown())
+        return;
     MusicCatalogTarget target;
     if (!ChosenTarget(target)) {
         ShowMessage(NoAlbumSelected());

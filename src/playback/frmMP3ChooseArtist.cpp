@@ -41,8 +41,7 @@ QString CatalogSelect()
 } // namespace
 
 frmMP3ChooseArtist::frmMP3ChooseArtist(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmMP3ChooseArtist"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -152,6 +151,8 @@ QString frmMP3ChooseArtist::ChosenArtistText() const
 
 void frmMP3ChooseArtist::OKButton_Click()
 {
+    if (frmMP3ChooseAlbum::RaiseIfShown())
+        return;
     gCatalogCancelled = false;
     if (!ChosenArtistId()) {
         ShowMessage(NoArtistSelected());

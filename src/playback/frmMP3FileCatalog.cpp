@@ -50,8 +50,7 @@ QList<DragListItem> WithFilesInserted(const QList<DragListItem>& listed, QString
 } // namespace
 
 frmMP3FileCatalog::frmMP3FileCatalog(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmMP3FileCatalog"));
     setAttribute(Qt::WA_DeleteOnClose);

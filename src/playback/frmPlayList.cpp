@@ -72,8 +72,7 @@ QTreeWidgetItem* TreeSelection()
 } // namespace
 
 frmPlayList::frmPlayList(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmPlayList"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -544,18 +543,24 @@ void frmPlayList::mnuEditEditSong_Click()
 
 void frmPlayList::OpenHeaderDialog()
 {
+    if (frmPlayListHeader::RaiseIfShown())
+        return;
     frmPlayListHeader::Instance().ShowModal(this);
     frmPlayListHeader::UnloadInstance();
 }
 
 void frmPlayList::OpenDetailDialog()
 {
+    if (frmPlayListDetail::RaiseIfShown())
+        return;
     frmPlayListDetail::Instance().ShowModal(this);
     frmPlayListDetail::UnloadInstance();
 }
 
 void frmPlayList::cmdHelpPlayList_Click()
 {
+    if (frmHelp::RaiseIfShown())
+        return;
     frmHelp& help = frmHelp::Instance();
     help.lblHeading1->setText(PlayListHelpHeading());
     help.lblBody1->setText(PlayListHelpBody());

@@ -29,8 +29,7 @@ const QString kEditCaption = QStringLiteral("Edit an existing song");
 } // namespace
 
 frmPlayListDetail::frmPlayListDetail(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint)),
       mLeaveChecks(new LeaveChecks(this))
 {
     setObjectName(QStringLiteral("frmPlayListDetail"));

@@ -51,6 +51,8 @@ void frmPlayList::mnuFileMakePlayListFile_Click()
 
 void frmPlayList::mnuFileCopyMusic_Click()
 {
+    if (frmDirChoose::RaiseIfShown())
+        return;
     const int songs = SongCount();
     if (songs <= 0) {
         ShowMessage(NoFilesToCopy());
@@ -66,6 +68,8 @@ void frmPlayList::mnuFileCopyMusic_Click()
 
 void frmPlayList::mnuFileCreateAlbum_Click()
 {
+    if (frmMP3ChooseArtist::RaiseIfShown())
+        return;
     if (ListID() == 0)
         return;
     Hourglass::SetBusy();

@@ -27,8 +27,7 @@ const QString kEditCaption = QStringLiteral("Edit an existing Play List");
 } // namespace
 
 frmPlayListHeader::frmPlayListHeader(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmPlayListHeader"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -11,6 +11,9 @@ namespace alv {
 void RunReport(
     QWidget* owner, const QString& name, const ReportSource& source, const std::optional<QString>& title)
 {
+    // The carrier is the selection window itself: an open one is not filled again.
+    if (frmReportSelection::RaiseIfShown() || frmPreview::RaiseIfShown())
+        return;
     Hourglass::SetBusy();
     frmReportSelection& carrier = frmReportSelection::Instance();
     carrier.SetSource(source);

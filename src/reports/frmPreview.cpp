@@ -172,14 +172,14 @@ void Cross(QPainter& p)
 
 void frmPreview::ShowPreview(QWidget* owner)
 {
+    if (RaiseIfShown())
+        return;
     Instance().ShowModal(owner);
     UnloadInstance();
 }
 
 frmPreview::frmPreview(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-            | Qt::WindowCloseButtonHint),
+    : QDialog(parent, DialogFlags(Qt::WindowMinMaxButtonsHint)),
       mPreviewPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("frmPreview"));
@@ -332,6 +332,8 @@ void frmPreview::ConnectHandlers()
 
 int frmPreview::ShowModal(QWidget* owner)
 {
+    if (RaiseIfShown())
+        return QDialog::Rejected;
     if (owner)
         setParent(owner, windowFlags());
     if (!Form_Load())

@@ -78,14 +78,15 @@ bool SameRating(const QString& a, const QString& b)
 
 void frmReportSelection::ShowSelection(QWidget* owner)
 {
+    if (RaiseIfShown())
+        return;
     Instance().ShowModal(owner);
     UnloadInstance();
     Hourglass::SetNormal();
 }
 
 frmReportSelection::frmReportSelection(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmReportSelection"));
     setWindowTitle(QStringLiteral("Report Selection"));

@@ -83,6 +83,7 @@ private slots:
     void pickListPutAway();
     void artistListAndMusicFileWriteTheRow();
     void pageShowsWhole();
+    void ratingCaptionStandsApartFromBpm();
     void unloadsWithACellBeingEdited();
 
 private:
@@ -1042,6 +1043,14 @@ void tst_TracksPage::pageShowsWhole()
             QVERIFY2(whole, qPrintable(control->objectName()));
         }
     }
+}
+
+void tst_TracksPage::ratingCaptionStandsApartFromBpm()
+{
+    frmDetails& w = OpenAlbum(mHelp);
+    QCOMPARE(w.lblRatingText->text(), QStringLiteral("(1 to 5 stars)"));
+    const int gap = w.lblBPM->x() - w.lblRatingText->geometry().right() - 1;
+    QVERIFY2(gap >= 6, qPrintable(QString::number(gap)));
 }
 
 void tst_TracksPage::unloadsWithACellBeingEdited()

@@ -13,6 +13,7 @@
 #include "support/WidgetTesting.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +50,7 @@ private slots:
     void artistRefusedAfterAlbumInsertThenYesGivesOneAlbum();
     void sortNameEditSortsTheArtistsAtClosing();
     void addArtistWorksWithAnySelection();
+    void everyPageStaysCentredOverTheOwner();
     void rootSortedAgainAfterRelabel();
 
 private:
@@ -519,6 +521,31 @@ void tst_frmDetails::addArtistWorksWithAnySelection()
     QCOMPARE(caption, QStringLiteral("Add a new Artist"));
     QVERIFY(!gAddingArtist);
     QVERIFY(mSeams->prompter.messages.isEmpty());
+}
+
+// A page that needs more room grows the window about its centre, not to the right.
+void tst_frmDetails::everyPageStaysCentredOverTheOwner()
+{
+    Select(AlbumKey(mHelp));
+    Tree().tvwDB_NodeClick(Node(AlbumKey(mHelp)));
+    QStringList offCentre;
+    WhenModal([&](QWidget* modal) {
+        auto* window = qobject_cast<frmDetails*>(modal);
+        QVERIFY(window);
+        const QString folder = qEnvironmentVariable("ALV_GRAB_DIR");
+        for (int i = 0; i < window->TabStrip->count(); ++i) {
+            window->TabStrip->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            // ALV_GRAB_DIR=<folder> keeps a picture of each page to look at.
+            if (!folder.isEmpty())
+                window->grab().save(QDir(folder).filePath(QStringLiteral("frmDetails-%1.png").arg(i)));
+            const QPoint off = window->geometry().center() - Tree().geometry().center();
+            if (qAbs(off.x()) > 2 || qAbs(off.y()) > 2)
+                offCentre.append(window->TabStrip->tabText(i));
+        }
+    });
+    Tree().cmdViewEdit_Click();
+    QCOMPARE(offCentre, QStringList());
 }
 
 void tst_frmDetails::rootSortedAgainAfterRelabel()

@@ -1,9 +1,22 @@
 #pragma once
 
+#include "platform/ui/Hourglass.h"
+
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
 namespace alv {
+
+// The flags of a dialog window: a title bar with a close box, and only the
+// boxes named in `extra` (Qt::WindowMaximizeButtonHint, ...) beside it, or a
+// fixed frame (Qt::MSWindowsFixedSizeDialogHint). Without
+// Qt::CustomizeWindowHint a window manager adds minimize and maximize boxes
+// of its own.
+constexpr Qt::WindowFlags DialogFlags(Qt::WindowFlags extra = {})
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | extra;
+}
 
 // The one program-wide instance of a window, created on first use (touching a
 // window loads it) and destroyed by UnloadInstance or when it closes itself
@@ -20,10 +33,29 @@ public:
     static bool IsLoaded() { return !Slot().isNull(); }
     static void UnloadInstance() { delete Slot().data(); }
 
+    // When the window is showing, brings it to the front, ends the hourglass
+    // its opener set, and returns true. Every way of opening the window asks
+    // this before it touches the window: a screen reader can run a command of
+    // a window that a modal one blocks, and running exec() of the open window
+    // again, or unloading it under its own exec(), ends the program.
+    static bool RaiseIfShown()
+    {
+        Window* window = Slot().data();
+        if (!window || !window->isVisible())
+            return false;
+        window->raise();
+        window->activateWindow();
+        Hourglass::SetNormal();
+        return true;
+    }
+
     // Shows a dialog window owned by `owner`: modal over it, centred on it,
-    // without a task-bar entry of its own. Returns the dialog's result.
+    // without a task-bar entry of its own. Returns the dialog's result, or
+    // Rejected at once when the window is showing already.
     int ShowModal(QWidget* owner)
     {
+        if (RaiseIfShown())
+            return QDialog::Rejected;
         Window& window = static_cast<Window&>(*this);
         if (owner)
             window.setParent(owner, window.windowFlags());

@@ -1,0 +1,259 @@
+#include "app/frmAbout.h"
+#include "app/frmHelp.h"
+#include "app/globals.h"
+#include "catalog/CatalogNodes.h"
+#include "catalog/frmAlbumMaint.h"
+#include "catalog/frmChangeFilePath.h"
+#include "catalog/frmChooseSong.h"
+#include "catalog/frmDataTree.h"
+#include "catalog/frmFilter.h"
+#include "catalog/frmGenre.h"
+#include "catalog/frmLocation.h"
+#include "catalog/frmMediaType.h"
+#include "catalog/frmMoveAlbum.h"
+#include "catalog/frmReplace.h"
+#include "details/frmCoverAdjust.h"
+#include "details/frmDetails.h"
+#include "details/frmSpineAdjust.h"
+#include "details/frmSpineEdit.h"
+#include "details/frmTrackRearrange.h"
+#include "lookup/ProxyInfo.h"
+#include "lookup/frmAboutCDDB.h"
+#include "lookup/frmAlbumAdd.h"
+#include "lookup/frmAutoInput.h"
+#include "lookup/frmCDText.h"
+#include "lookup/frmDriveLetter.h"
+#include "playback/frmDirChoose.h"
+#include "playback/frmMP3ChooseAlbum.h"
+#include "playback/frmMP3ChooseArtist.h"
+#include "playback/frmMP3FileCatalog.h"
+#include "playback/frmPlayList.h"
+#include "playback/frmPlayListDetail.h"
+#include "playback/frmPlayListHeader.h"
+#include "reports/ReportCarrier.h"
+#include "reports/ReportSources.h"
+#include "reports/frmPreview.h"
+#include "reports/frmReportSelection.h"
+#include "support/FakeCdTextReader.h"
+#include "support/FakeReportEngine.h"
+#include "support/FakeSeams.h"
+#include "support/TestCollection.h"
+#include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace alv;
+using namespace alv::test;
+
+using Action = std::function<void()>;
+using WindowOf = std::function<QWidget&()>;
+Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(WindowOf)
+
+namespace {
+
+template <typename Window> WindowOf Of()
+{
+    return []() -> QWidget& { return Window::Instance(); };
+}
+
+} // namespace
+
+// What every window of the program shares: a window is opened once, however
+// often its command runs, and its title bar carries only the boxes it is given.
+class tst_Windows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void secondOpeningRaisesTheOpenWindow_data();
+    void secondOpeningRaisesTheOpenWindow();
+    void titleBarBoxes_data();
+    void titleBarBoxes();
+
+private:
+    static frmDataTree& Tree() { return frmDataTree::Instance(); }
+
+    std::unique_ptr<FakeSeams> mSeams;
+    std::unique_ptr<TestCollection> mCollection;
+    std::unique_ptr<FakeReportEngine> mEngine;
+    std::unique_ptr<FakeCdTextReader> mReader;
+};
+
+void tst_Windows::initTestCase()
+{
+    test::UseTestEnvironment();
+}
+
+void tst_Windows::init()
+{
+    mSeams = std::make_unique<FakeSeams>();
+    mCollection = std::make_unique<TestCollection>();
+    mEngine = std::make_unique<FakeReportEngine>();
+    // A CD-Text disc in the drive goes straight on to the album entry.
+    mReader = std::make_unique<FakeCdTextReader>();
+    mReader->Install();
+    mReader->AddDrive(QStringLiteral("A"), true,
+        CdTextDisc { DiscCdText { QStringLiteral("Help!"), QStringLiteral("The Beatles"), QString() },
+            { FakeCdTextReader::TextTrack(QStringLiteral("Help!"), 2, 18) } });
+    const int artist = mCollection->AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
+    const int album = mCollection->AddAlbum(artist, QStringLiteral("Help!"), { QStringLiteral("Help!") });
+    Tree().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Tree()));
+    QTreeWidgetItem* node = Tree().Tree().FindByKey(AlbumKey(album));
+    Tree().SelectAndReveal(node);
+    Tree().tvwDB_NodeClick(node);
+    gAddingAlbum = gAddingArtist = false;
+}
+
+void tst_Windows::cleanup()
+{
+    frmHelp::UnloadInstance();
+    frmAbout::UnloadInstance();
+    frmAboutCDDB::UnloadInstance();
+    frmChooseSong::UnloadInstance();
+    frmMoveAlbum::UnloadInstance();
+    frmGenre::UnloadInstance();
+    frmLocation::UnloadInstance();
+    frmMediaType::UnloadInstance();
+    frmAlbumMaint::UnloadInstance();
+    frmFilter::UnloadInstance();
+    frmReplace::UnloadInstance();
+    frmChangeFilePath::UnloadInstance();
+    frmCDText::UnloadInstance();
+    ProxyInfo::UnloadInstance();
+    frmDriveLetter::UnloadInstance();
+    frmCoverAdjust::UnloadInstance();
+    frmSpineAdjust::UnloadInstance();
+    frmSpineEdit::UnloadInstance();
+    frmTrackRearrange::UnloadInstance();
+    frmDetails::UnloadInstance();
+    frmAlbumAdd::UnloadInstance();
+    frmAutoInput::UnloadInstance();
+    frmPlayListHeader::UnloadInstance();
+    frmPlayListDetail::UnloadInstance();
+    frmPlayList::UnloadInstance();
+    frmMP3FileCatalog::UnloadInstance();
+    frmDirChoose::UnloadInstance();
+    frmMP3ChooseAlbum::UnloadInstance();
+    frmMP3ChooseArtist::UnloadInstance();
+    frmPreview::UnloadInstance();
+    frmReportSelection::UnloadInstance();
+    frmDataTree::UnloadInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    mEngine.reset();
+    mReader.reset();
+    mCollection.reset();
+    mSeams.reset();
+}
+
+void tst_Windows::secondOpeningRaisesTheOpenWindow_data()
+{
+    QTest::addColumn<Action>("open");
+    QTest::newRow("details") << Action([] { Tree().cmdViewEdit_Click(); });
+    QTest::newRow("help") << Action([] { frmHelp::ShowText(&Tree(), QStringLiteral("Heading"), QStringLiteral("Body")); });
+    QTest::newRow("about") << Action([] { Tree().mnuHelpAboutAlbumvault_Click(); });
+    QTest::newRow("filter") << Action([] { Tree().mnuSearchSpecify_Click(); });
+    QTest::newRow("album table") << Action([] { Tree().mnuEditAlbum_Click(); });
+    QTest::newRow("genres") << Action([] { Tree().mnuEditGenre_Click(); });
+    QTest::newRow("move album") << Action([] { Tree().mnuEditMoveAlbum_Click(); });
+    QTest::newRow("report selection") << Action([] { Tree().mnuReports_Click(); });
+    QTest::newRow("report") << Action([] {
+        RunReport(&Tree(), QStringLiteral("Automatically Added Albums"), AutoAddedAlbumsSource());
+    });
+    QTest::newRow("play lists") << Action([] { Tree().mnuPlayLists_Click(); });
+    QTest::newRow("music-file artists") << Action([] { Tree().cmdCatalogMP3_Click(); });
+    QTest::newRow("CD-Text album entry") << Action([] { Tree().mnuLookupCDText_Click(); });
+}
+
+// A screen reader can run a command of a window that a modal one blocks: the
+// second run only brings the open window to the front.
+void tst_Windows::secondOpeningRaisesTheOpenWindow()
+{
+    QFETCH(Action, open);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Recursive call")));
+    bool returned = false;
+    bool stillOpen = false;
+    WhenModal([&](QWidget* modal) {
+        const QPointer<QWidget> window(modal);
+        // A second window put up by the opening would wait for a user: close it after a while.
+        QTimer hang;
+        hang.setSingleShot(true);
+        connect(&hang, &QTimer::timeout, [window] {
+            if (QWidget* other = QApplication::activeModalWidget(); other && other != window)
+                other->close();
+        });
+        hang.start(10000);
+        open();
+        returned = true;
+        stillOpen = window && window->isVisible() && QApplication::activeModalWidget() == window;
+    });
+    open();
+    QVERIFY(returned);
+    QVERIFY(stillOpen);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void tst_Windows::titleBarBoxes_data()
+{
+    QTest::addColumn<WindowOf>("window");
+    QTest::addColumn<Qt::WindowFlags>("boxes");
+    const auto row = [](const char* name, WindowOf window, Qt::WindowFlags boxes = {}) {
+        QTest::newRow(name) << window << boxes;
+    };
+    row("help", Of<frmHelp>());
+    row("about", Of<frmAbout>());
+    row("song chooser", Of<frmChooseSong>());
+    row("move album", Of<frmMoveAlbum>());
+    row("genres", Of<frmGenre>());
+    row("locations", Of<frmLocation>());
+    row("media types", Of<frmMediaType>());
+    row("album table", Of<frmAlbumMaint>(), Qt::WindowMaximizeButtonHint);
+    row("filter", Of<frmFilter>());
+    row("search and replace", Of<frmReplace>());
+    row("music file path", Of<frmChangeFilePath>());
+    row("batch entry", Of<frmAutoInput>());
+    row("album entry", Of<frmAlbumAdd>());
+    row("service information", Of<frmAboutCDDB>());
+    row("CD-Text", Of<frmCDText>());
+    row("proxy", Of<ProxyInfo>());
+    row("drive letter", Of<frmDriveLetter>());
+    row("details", Of<frmDetails>());
+    row("track order", Of<frmTrackRearrange>());
+    row("spine positions", Of<frmSpineAdjust>());
+    row("spine text", Of<frmSpineEdit>());
+    row("cover positions", Of<frmCoverAdjust>());
+    row("report selection", Of<frmReportSelection>());
+    row("preview", Of<frmPreview>(), Qt::WindowMinMaxButtonsHint);
+    row("music-file catalog", Of<frmMP3FileCatalog>());
+    row("music-file artists", Of<frmMP3ChooseArtist>());
+    row("music-file albums", Of<frmMP3ChooseAlbum>());
+    row("folder chooser", Of<frmDirChoose>());
+    row("play lists", Of<frmPlayList>());
+    row("play list header", Of<frmPlayListHeader>());
+    row("play list song", Of<frmPlayListDetail>());
+}
+
+// Without CustomizeWindowHint a window manager adds minimize and maximize boxes.
+void tst_Windows::titleBarBoxes()
+{
+    QFETCH(WindowOf, window);
+    QFETCH(Qt::WindowFlags, boxes);
+    const Qt::WindowFlags flags = window().windowFlags();
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint) && flags.testFlag(Qt::WindowCloseButtonHint));
+    QCOMPARE(flags & Qt::WindowMinMaxButtonsHint, boxes);
+}
+
+QTEST_MAIN(tst_Windows)
+#include "tst_Windows.moc"
