@@ -8,6 +8,7 @@
 #include "details/CoverWidgets.h"
 #include "details/DetailsMessages.h"
 #include "details/DetailsWidgets.h"
+#include "platform/ui/FixedSize.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
@@ -145,6 +146,7 @@ frmDetails::frmDetails(QWidget* parent)
     const double dpi = logicalDpiX();
     const QSize design(TwipsToPixels(9600, dpi), TwipsToPixels(6915, dpi));
     resize(design.expandedTo(minimumSizeHint()));
+    KeepFixedSize(*this);
 }
 
 QLineEdit* frmDetails::MakeHeaderLine(QWidget* parent, const QString& name)
@@ -416,12 +418,10 @@ void frmDetails::ShowFrame(const QString& caption)
         if (caption != QLatin1String(page.caption))
             FrameOf(QLatin1String(page.caption))->hide();
     }
-    const QSize before = size();
     FrameOf(caption)->show();
     // A page that needs more room grows the window about its centre, so that
     // it stays over the window that opened it.
-    layout()->activate();
-    const QSize grown = size() - before;
+    const QSize grown = FitFixedSize(*this);
     if (isVisible() && (grown.width() > 0 || grown.height() > 0))
         move(pos() - QPoint(grown.width() / 2, grown.height() / 2));
 }

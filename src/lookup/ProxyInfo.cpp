@@ -3,6 +3,7 @@
 #include "app/Procedures.h"
 #include "lookup/CddbService.h"
 #include "platform/cddb/ICddbControl.h"
+#include "platform/ui/FixedSize.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
@@ -90,6 +91,7 @@ ProxyInfo::ProxyInfo(QWidget* parent)
     const int width = std::max(440, minimumSizeHint().width());
     setMinimumSize(width, heightForWidth(width));
     resize(minimumSize());
+    KeepFixedSize(*this);
 }
 
 void ProxyInfo::Form_Load()

@@ -12,6 +12,7 @@
 #include "details/TrackRules.h"
 #include "details/TrackWidgets.h"
 #include "details/frmTrackRearrange.h"
+#include "platform/ui/FixedSize.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
@@ -137,6 +138,7 @@ frmAlbumAdd::frmAlbumAdd(QWidget* parent)
     for (QLabel* caption : findChildren<QLabel*>())
         caption->installEventFilter(this);
     resize(qMax(645, minimumSizeHint().width()), qMax(461, minimumSizeHint().height()));
+    KeepFixedSize(*this);
 }
 
 frmAlbumAdd::~frmAlbumAdd()

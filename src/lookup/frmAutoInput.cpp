@@ -12,6 +12,7 @@
 #include "lookup/GetToc.h"
 #include "lookup/PendingDisc.h"
 #include "platform/cdaudio/CdAudio.h"
+#include "platform/ui/FixedSize.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
@@ -76,6 +77,7 @@ frmAutoInput::frmAutoInput(QWidget* parent) : QDialog(parent)
     const int width = qMax(minimumSizeHint().width(), txtAutoStatus->fontMetrics().averageCharWidth() * 60);
     setMinimumSize(width, heightForWidth(width));
     resize(width, heightForWidth(width) + txtAutoStatus->fontMetrics().lineSpacing() * 4);
+    KeepFixedSize(*this);
 }
 
 void frmAutoInput::BuildControls()

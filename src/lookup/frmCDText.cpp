@@ -6,6 +6,7 @@
 #include "lookup/CdTextTexts.h"
 #include "lookup/frmAlbumAdd.h"
 #include "platform/cdtext/ICdTextReader.h"
+#include "platform/ui/FixedSize.h"
 #include "platform/ui/Hourglass.h"
 
 #include <QApplication>
@@ -159,6 +160,7 @@ frmCDText::frmCDText(QWidget* parent)
     const int width = qMax(minimumSizeHint().width(), 460);
     setMinimumSize(width, qMax(heightForWidth(width), sizeHint().height()));
     resize(minimumSize());
+    KeepFixedSize(*this);
 }
 
 frmCDText::~frmCDText()

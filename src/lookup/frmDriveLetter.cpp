@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "lookup/CdDriveOption.h"
 #include "platform/cdaudio/CdAudio.h"
+#include "platform/ui/FixedSize.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 
@@ -75,6 +76,7 @@ frmDriveLetter::frmDriveLetter(QWidget* parent) : QDialog(parent, DialogFlags())
     const int width = minimumSizeHint().width();
     setMinimumSize(width, heightForWidth(width));
     resize(minimumSize());
+    KeepFixedSize(*this);
 }
 
 void frmDriveLetter::Form_Load()

@@ -8,6 +8,7 @@
 #include "lookup/TocText.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/CdioDevice.h"
+#include "platform/ui/FixedSize.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "playback/PlayTracks.h"
@@ -216,8 +217,9 @@ void frmCDPlay::UnloadInstance()
 }
 
 frmCDPlay::frmCDPlay(QWidget* parent)
-    : QDialog(
-        parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
+    : QDialog(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("frmCDPlay"));
     setWindowTitle(QStringLiteral("Play a CD"));
@@ -494,6 +496,7 @@ void frmCDPlay::BuildControls()
     layout->activate();
     resize(minimumSizeHint().expandedTo(
         QSize(TwipsToPixels(7200, logicalDpiX()), TwipsToPixels(7600, logicalDpiX()))));
+    KeepFixedSize(*this);
 }
 
 void frmCDPlay::SetDeviceProperties()

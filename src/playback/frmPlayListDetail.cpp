@@ -2,6 +2,7 @@
 
 #include "app/Procedures.h"
 #include "app/globals.h"
+#include "platform/ui/FixedSize.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
 #include "playback/DragListBox.h"
@@ -102,6 +103,7 @@ frmPlayListDetail::frmPlayListDetail(QWidget* parent)
     });
 
     Form_Load();
+    KeepFixedSize(*this);
 }
 
 void frmPlayListDetail::Form_Load()
@@ -113,7 +115,7 @@ void frmPlayListDetail::Form_Load()
         LoadDetail();
     }
     // Wide enough for the long caption of the add mode.
-    setMinimumWidth(std::max(minimumWidth(), fontMetrics().horizontalAdvance(windowTitle()) + 120));
+    setFixedWidth(std::max(width(), fontMetrics().horizontalAdvance(windowTitle()) + 120));
 }
 
 qint32 frmPlayListDetail::CurrentListID()

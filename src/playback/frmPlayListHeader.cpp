@@ -2,6 +2,7 @@
 
 #include "app/Procedures.h"
 #include "app/globals.h"
+#include "platform/ui/FixedSize.h"
 #include "platform/ui/Seams.h"
 #include "playback/PlayListEdits.h"
 #include "playback/PlayLists.h"
@@ -76,7 +77,8 @@ frmPlayListHeader::frmPlayListHeader(QWidget* parent)
 
     Form_Load();
     // Wide enough for the caption the mode gave it.
-    setMinimumWidth(std::max(minimumWidth(), fontMetrics().horizontalAdvance(windowTitle()) + 120));
+    resize(std::max(width(), fontMetrics().horizontalAdvance(windowTitle()) + 120), height());
+    KeepFixedSize(*this);
 }
 
 void frmPlayListHeader::Form_Load()

@@ -23,6 +23,7 @@
 #include "lookup/frmAutoInput.h"
 #include "lookup/frmCDText.h"
 #include "lookup/frmDriveLetter.h"
+#include "playback/frmCDPlay.h"
 #include "playback/frmDirChoose.h"
 #include "playback/frmMP3ChooseAlbum.h"
 #include "playback/frmMP3ChooseArtist.h"
@@ -42,6 +43,7 @@
 #include "support/WidgetTesting.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
@@ -80,6 +82,9 @@ private slots:
     void secondOpeningRaisesTheOpenWindow();
     void titleBarBoxes_data();
     void titleBarBoxes();
+    void fixedFrames_data() { titleBarBoxes_data(); }
+    void fixedFrames();
+    void playerHasAFixedFrame();
 
 private:
     static frmDataTree& Tree() { return frmDataTree::Instance(); }
@@ -149,6 +154,7 @@ void tst_Windows::cleanup()
     frmMP3ChooseArtist::UnloadInstance();
     frmPreview::UnloadInstance();
     frmReportSelection::UnloadInstance();
+    frmCDPlay::UnloadInstance();
     frmDataTree::UnloadInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     mEngine.reset();
@@ -208,8 +214,9 @@ void tst_Windows::titleBarBoxes_data()
 {
     QTest::addColumn<WindowOf>("window");
     QTest::addColumn<Qt::WindowFlags>("boxes");
-    const auto row = [](const char* name, WindowOf window, Qt::WindowFlags boxes = {}) {
-        QTest::newRow(name) << window << boxes;
+    QTest::addColumn<bool>("sizable");
+    const auto row = [](const char* name, WindowOf window, Qt::WindowFlags boxes = {}, bool sizable = false) {
+        QTest::newRow(name) << window << boxes << sizable;
     };
     row("help", Of<frmHelp>());
     row("about", Of<frmAbout>());
@@ -218,7 +225,7 @@ void tst_Windows::titleBarBoxes_data()
     row("genres", Of<frmGenre>());
     row("locations", Of<frmLocation>());
     row("media types", Of<frmMediaType>());
-    row("album table", Of<frmAlbumMaint>(), Qt::WindowMaximizeButtonHint);
+    row("album table", Of<frmAlbumMaint>(), Qt::WindowMaximizeButtonHint, true);
     row("filter", Of<frmFilter>());
     row("search and replace", Of<frmReplace>());
     row("music file path", Of<frmChangeFilePath>());
@@ -234,7 +241,7 @@ void tst_Windows::titleBarBoxes_data()
     row("spine text", Of<frmSpineEdit>());
     row("cover positions", Of<frmCoverAdjust>());
     row("report selection", Of<frmReportSelection>());
-    row("preview", Of<frmPreview>(), Qt::WindowMinMaxButtonsHint);
+    row("preview", Of<frmPreview>(), Qt::WindowMinMaxButtonsHint, true);
     row("music-file catalog", Of<frmMP3FileCatalog>());
     row("music-file artists", Of<frmMP3ChooseArtist>());
     row("music-file albums", Of<frmMP3ChooseAlbum>());
@@ -253,6 +260,29 @@ void tst_Windows::titleBarBoxes()
     QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
     QVERIFY(flags.testFlag(Qt::WindowTitleHint) && flags.testFlag(Qt::WindowCloseButtonHint));
     QCOMPARE(flags & Qt::WindowMinMaxButtonsHint, boxes);
+}
+
+// Only a window that lays itself out anew when resized offers resizing; the
+// others have a fixed frame, so no window manager draws a resize handle below them.
+void tst_Windows::fixedFrames()
+{
+    QFETCH(WindowOf, window);
+    QFETCH(bool, sizable);
+    QWidget& shown = window();
+    if (shown.layout())
+        shown.layout()->activate();
+    QCOMPARE(shown.minimumSize() != shown.maximumSize(), sizable);
+}
+
+// The player stays open beside the other windows: it can be minimized, not resized.
+void tst_Windows::playerHasAFixedFrame()
+{
+    frmCDPlay& player = frmCDPlay::Instance();
+    QVERIFY(player.windowFlags().testFlag(Qt::CustomizeWindowHint));
+    QCOMPARE(player.windowFlags() & Qt::WindowMinMaxButtonsHint, Qt::WindowMinimizeButtonHint);
+    QCOMPARE(player.minimumSize(), player.maximumSize());
+    QVERIFY(player.width() >= player.layout()->totalMinimumSize().width());
+    QVERIFY(player.height() >= player.layout()->totalMinimumSize().height());
 }
 
 QTEST_MAIN(tst_Windows)
