@@ -33,7 +33,7 @@ qint64 FakeAudioSink::BufferBytes()
 
 void FakeAudioSink::CatchUp()
 {
-    if (mLog.stalled)
+    if (mLog.stalled || mLog.failed)
         return;
     const qint64 due = qMax<qint64>(0, BytesIn(Clock().ElapsedMs() - mMadeMs - mLog.latencyMs));
     const qint64 n = qMin<qint64>(due - mHeard, mTaken.size());

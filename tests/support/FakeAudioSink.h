@@ -15,6 +15,7 @@ struct SinkLog {
     qint64 latencyMs = 0; // how far behind what it takes the sink plays
     qint64 reportEveryMs = 0; // the played count moves only this often (0: always)
     bool stalled = false; // plays nothing more, without an error
+    bool failed = false; // the sound server went away: plays nothing more, and says so
     QByteArray heard; // everything played, in order, until each sink was dropped
 };
 
@@ -31,7 +32,7 @@ public:
     qint64 Write(const char* data, qint64 size) override;
     qint64 ProcessedUSecs() override;
     qint64 BufferBytes() override;
-    bool Failed() override { return false; }
+    bool Failed() override { return mLog.failed; }
 
     // Makes a sink recording into `log`, as QtSoundOutput's sink maker does.
     static std::unique_ptr<IAudioSink> Make(SinkLog& log, Error& error);

@@ -198,7 +198,11 @@ void QtSoundOutput::Stop()
 
 qint64 QtSoundOutput::PlayedBytes()
 {
-    if (mSink && !Drained())
+    // A failed sink plays nothing more: the place is what it counted, not
+    // where the steady pace would have taken it.
+    if (mSink && mSink->Failed())
+        mPlayed = qMin(BytesOfUSecs(mSink->ProcessedUSecs()), mWritten);
+    else if (mSink && !Drained())
         FollowSink();
     return mPlayed;
 }

@@ -73,6 +73,7 @@ private slots:
     void theEndIsHeardBeforeThePlayingStops_data();
     void theEndIsHeardBeforeThePlayingStops();
     void pauseKeepsThePlaceHeard();
+    void failedSinkKeepsThePlaceHeard();
     void elapsedTimeMovesOnWhileTheCountStandsStill();
 
 private:
@@ -203,6 +204,18 @@ void tst_QtSoundOutput::pauseKeepsThePlaceHeard()
     QVERIFY(!mDevice->Command(QStringLiteral("Pause")));
     QCOMPARE(mDevice->Mode(), CdMode::Stopped);
     QCOMPARE(mDevice->Position(), LbaMs(150 + 112)); // 1.5 seconds heard; the sink had been given 5
+}
+
+void tst_QtSoundOutput::failedSinkKeepsThePlaceHeard()
+{
+    OpenDisc();
+    mLog.latencyMs = 1000;
+    QVERIFY(!mDevice->Command(QStringLiteral("Play")));
+    Pass(2000);
+    mLog.failed = true;
+    Pass(1500); // the steady pace alone would have gone on for two seconds
+    QCOMPARE(mDevice->Mode(), CdMode::Stopped);
+    QCOMPARE(mDevice->Position(), LbaMs(150 + 75)); // the second heard before the sink failed
 }
 
 void tst_QtSoundOutput::elapsedTimeMovesOnWhileTheCountStandsStill()
