@@ -188,6 +188,7 @@ AsfHeaderRead ReadAsfHeader(QIODevice& device, const QStringList& wantedDescript
     bool streamProperties = false;
     const auto end = static_cast<qint64>(headerSize);
     qint64 at = kHeaderHead;
+    qint64 described = 0; // bytes of descriptions read so far
     for (quint32 i = 0; i < objects; ++i) {
         QByteArray objectHead;
         if (end - at >= kObjectHead && device.seek(at))
@@ -209,6 +210,12 @@ AsfHeaderRead ReadAsfHeader(QIODevice& device, const QStringList& wantedDescript
                 return Damaged(QStringLiteral("object %1 claims %2 bytes, more than any real description")
                                    .arg(i + 1)
                                    .arg(size));
+            // Copies of a description each within bounds must not add up to a large read.
+            described += bodySize;
+            if (described > kLargestDescription)
+                return Damaged(QStringLiteral("object %1 would take the descriptions past %2 bytes")
+                                   .arg(i + 1)
+                                   .arg(kLargestDescription));
             const QByteArray body = device.read(bodySize);
             if (body.size() != bodySize)
                 return Damaged(QStringLiteral("object %1 could not be read").arg(i + 1));

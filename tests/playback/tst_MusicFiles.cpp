@@ -354,6 +354,11 @@ void tst_MusicFiles::damagedWmaHeadersGiveNoTags_data()
         for (int i = 0; i < 20; ++i)
             wma.attributes.append({ QStringLiteral("Big %1").arg(i), QByteArray(60'000, 'x') });
     }) << "object 4 claims 1200452 bytes, more than any real description";
+    QTest::newRow("descriptions of more than 1 MiB together") << damaged([](test::WmaFixture& wma) {
+        for (int i = 0; i < 10; ++i)
+            wma.attributes.append({ QStringLiteral("Big %1").arg(i), QByteArray(60'000, 'x') });
+        wma.descriptionCopies = 3;
+    }) << "object 5 would take the descriptions past 1048576 bytes";
 }
 
 void tst_MusicFiles::damagedWmaHeadersGiveNoTags()

@@ -216,8 +216,8 @@ QByteArray WmaBytes(const WmaFixture& wma)
 {
     QByteArray objects = FileProperties(wma.lengthMs) + AudioStreamProperties()
         + ContentDescription(wma.title, wma.author, wma.claimedTitleBytes)
-        + ExtendedContentDescription(wma.attributes, wma.claimedDescriptors);
-    quint32 count = 4;
+        + ExtendedContentDescription(wma.attributes, wma.claimedDescriptors).repeated(wma.descriptionCopies);
+    auto count = static_cast<quint32>(3 + wma.descriptionCopies);
     if (wma.pictureBytes > 0) {
         objects += HeaderExtensionWithPicture(wma.pictureBytes);
         ++count;

@@ -70,6 +70,8 @@ struct WmaFixture {
     std::optional<quint32> claimedObjects {};
     std::optional<quint16> claimedTitleBytes {};
     std::optional<quint16> claimedDescriptors {};
+    // The descriptors' object this many times over, as a hostile file may.
+    int descriptionCopies = 1;
 };
 
 // A minimal ASF file: a header holding file properties, one audio stream's
