@@ -41,7 +41,7 @@ std::optional<QString> FileProblem(const QString& path)
     const QByteArray name = QFile::encodeName(path);
     struct stat info { };
     if (::stat(name.constData(), &info) != 0)
-        return QStringLiteral("%1: %2").arg(Quoted(path), QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("%1: %2").arg(Quoted(path), qt_error_string(errno));
     if (!S_ISREG(info.st_mode))
         return QStringLiteral("%1 is not a regular file").arg(Quoted(path));
     if (::access(name.constData(), R_OK) != 0)
