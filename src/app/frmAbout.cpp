@@ -3,6 +3,7 @@
 #include "app/DesignUnits.h"
 #include "app/ProgramInfo.h"
 #include "app/URLLink.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QApplication>
 #include <QFrame>

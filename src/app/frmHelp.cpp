@@ -2,6 +2,7 @@
 
 #include "app/DesignUnits.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -7,6 +7,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/SingleInstance.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QAbstractItemDelegate>
 #include <QHBoxLayout>

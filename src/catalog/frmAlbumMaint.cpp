@@ -12,6 +12,7 @@
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>

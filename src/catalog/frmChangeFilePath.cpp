@@ -6,6 +6,7 @@
 #include "catalog/TextReplace.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "catalog/Finds.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QGridLayout>
 #include <QLabel>

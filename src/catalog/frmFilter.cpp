@@ -7,6 +7,7 @@
 #include "catalog/frmDataTree.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QComboBox>
 #include <QGridLayout>

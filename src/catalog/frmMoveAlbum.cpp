@@ -8,6 +8,7 @@
 #include "catalog/frmDataTree.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

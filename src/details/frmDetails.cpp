@@ -8,7 +8,7 @@
 #include "details/CoverWidgets.h"
 #include "details/DetailsMessages.h"
 #include "details/DetailsWidgets.h"
-#include "platform/ui/FixedSize.h"
+#include "platform/ui/WindowFrame.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"

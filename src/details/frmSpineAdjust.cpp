@@ -7,6 +7,7 @@
 #include "details/OffsetWidgets.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

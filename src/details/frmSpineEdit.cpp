@@ -9,6 +9,7 @@
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

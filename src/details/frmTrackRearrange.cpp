@@ -4,6 +4,7 @@
 #include "details/TrackOrder.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 #include "playback/DragListBox.h"
 
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "app/Procedures.h"
 #include "lookup/CddbService.h"
 #include "platform/cddb/ICddbControl.h"
-#include "platform/ui/FixedSize.h"
+#include "platform/ui/WindowFrame.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"

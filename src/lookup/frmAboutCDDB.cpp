@@ -3,6 +3,7 @@
 #include "app/URLLink.h"
 #include "lookup/CddbService.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include "details/TrackRules.h"
 #include "details/TrackWidgets.h"
 #include "details/frmTrackRearrange.h"
-#include "platform/ui/FixedSize.h"
+#include "platform/ui/WindowFrame.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"

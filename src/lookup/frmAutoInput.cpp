@@ -12,7 +12,7 @@
 #include "lookup/GetToc.h"
 #include "lookup/PendingDisc.h"
 #include "platform/cdaudio/CdAudio.h"
-#include "platform/ui/FixedSize.h"
+#include "platform/ui/WindowFrame.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"

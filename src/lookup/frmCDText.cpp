@@ -6,7 +6,7 @@
 #include "lookup/CdTextTexts.h"
 #include "lookup/frmAlbumAdd.h"
 #include "platform/cdtext/ICdTextReader.h"
-#include "platform/ui/FixedSize.h"
+#include "platform/ui/WindowFrame.h"
 #include "platform/ui/Hourglass.h"
 
 #include <QApplication>

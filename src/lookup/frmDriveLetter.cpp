@@ -3,7 +3,7 @@
 #include "app/globals.h"
 #include "lookup/CdDriveOption.h"
 #include "platform/cdaudio/CdAudio.h"
-#include "platform/ui/FixedSize.h"
+#include "platform/ui/WindowFrame.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 

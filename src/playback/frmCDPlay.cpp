@@ -8,7 +8,7 @@
 #include "lookup/TocText.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/CdioDevice.h"
-#include "platform/ui/FixedSize.h"
+#include "platform/ui/WindowFrame.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "playback/PlayTracks.h"

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 #include "playback/DirChoose.h"
 #include "playback/frmMP3FileCatalog.h"
 

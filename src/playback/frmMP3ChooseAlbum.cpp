@@ -4,6 +4,7 @@
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 #include "playback/DirChoose.h"
 #include "playback/MusicCatalog.h"
 #include "playback/MusicChoosers.h"

@@ -6,6 +6,7 @@
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 #include "playback/MusicChoosers.h"
 #include "playback/PlayListFiles.h"
 #include "playback/frmMP3ChooseAlbum.h"

@@ -4,6 +4,7 @@
 #include "catalog/frmDataTree.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 #include "playback/DragListBox.h"
 
 #include <QCheckBox>

@@ -8,6 +8,7 @@
 #include "catalog/CatalogTree.h"
 #include "catalog/frmDataTree.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 #include "playback/DragListBox.h"
 #include "playback/PlayLists.h"
 #include "playback/frmPlayListDetail.h"

@@ -2,7 +2,7 @@
 
 #include "app/Procedures.h"
 #include "app/globals.h"
-#include "platform/ui/FixedSize.h"
+#include "platform/ui/WindowFrame.h"
 #include "platform/ui/Seams.h"
 #include "playback/PlayListEdits.h"
 #include "playback/PlayLists.h"

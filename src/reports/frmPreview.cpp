@@ -6,6 +6,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 #include "reports/frmReportSelection.h"
 
 #include <QApplication>

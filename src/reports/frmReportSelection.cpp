@@ -8,6 +8,7 @@
 #include "details/AlbumRecord.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 #include "reports/ReportDescriptions.h"
 #include "reports/ReportNames.h"
 #include "reports/ReportSelectionLists.h"

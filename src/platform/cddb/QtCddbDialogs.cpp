@@ -3,6 +3,7 @@
 #include "platform/cddb/CddbProtocol.h"
 #include "platform/cddb/CddbSettings.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -35,7 +36,7 @@ QLabel* PlainLabel(const QString& text, QWidget* parent)
 } // namespace
 
 CddbFuzzyMatchDialog::CddbFuzzyMatchDialog(const QList<ICddbDisc>& candidates, QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent, DialogFlags())
     , lstMatches(new QListWidget(this))
     , OKButton(new QPushButton(QStringLiteral("OK"), this))
     , CancelButton(new QPushButton(QStringLiteral("Cancel"), this))
@@ -75,7 +76,7 @@ std::optional<int> CddbFuzzyMatchDialog::Choice() const
 }
 
 CddbDiscInfoDialog::CddbDiscInfoDialog(const ICddbDisc& disc, int mode, const ICddbGenreList& genres, QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent, DialogFlags())
     , txtArtist(new QLineEdit(disc.Artist, this))
     , txtTitle(new QLineEdit(disc.Title, this))
     , txtYear(new QLineEdit(disc.Year, this))
@@ -183,7 +184,7 @@ void CddbDiscInfoDialog::cmdSubmit_Click()
 }
 
 CddbUserInfoDialog::CddbUserInfoDialog(const CddbUserInfo& info, QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent, DialogFlags())
     , txtEmail(new QLineEdit(info.Email, this))
     , txtName(new QLineEdit(info.Name, this))
     , txtServer(new QLineEdit(info.Server, this))

@@ -8,16 +8,6 @@
 
 namespace alv {
 
-// The flags of a dialog window: a title bar with a close box, and only the
-// boxes named in `extra` (Qt::WindowMaximizeButtonHint, ...) beside it, or a
-// fixed frame (Qt::MSWindowsFixedSizeDialogHint). Without
-// Qt::CustomizeWindowHint a window manager adds minimize and maximize boxes
-// of its own.
-constexpr Qt::WindowFlags DialogFlags(Qt::WindowFlags extra = {})
-{
-    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | extra;
-}
-
 // The one program-wide instance of a window, created on first use (touching a
 // window loads it) and destroyed by UnloadInstance or when it closes itself
 // with WA_DeleteOnClose. A window derives from it and befriends it.

@@ -1,4 +1,4 @@
-#include "platform/ui/FixedSize.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QEvent>
 #include <QLayout>

@@ -1,10 +1,20 @@
 #pragma once
 
 #include <QSize>
+#include <Qt>
 
 class QWidget;
 
 namespace alv {
+
+// The flags of a dialog window: a title bar with a close box, and only the
+// boxes named in `extra` (Qt::WindowMaximizeButtonHint, ...) beside it.
+// Without Qt::CustomizeWindowHint a window manager adds minimize and maximize
+// boxes of its own.
+constexpr Qt::WindowFlags DialogFlags(Qt::WindowFlags extra = {})
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | extra;
+}
 
 // A window that does not lay itself out anew when the user drags its frame
 // gets a fixed size: what it is now, grown to what its layout needs. A window

@@ -317,6 +317,13 @@ void tst_CddbWindows::fuzzyAndUserDialogs()
     QCOMPARE(user.result(), int(QDialog::Accepted));
     QCOMPARE(user.Info().Email, QStringLiteral("me@example.org"));
     QVERIFY(!user.Info().Server.isEmpty());
+
+    // No window manager adds minimize or maximize boxes to them.
+    CddbDiscInfoDialog info(first, kCddbDialogView, ICddbGenreList {}, nullptr);
+    for (const QDialog* dialog : std::initializer_list<const QDialog*> { &chooser, &user, &info }) {
+        QVERIFY(dialog->windowFlags().testFlag(Qt::CustomizeWindowHint));
+        QCOMPARE(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint, Qt::WindowFlags());
+    }
 }
 
 QTEST_MAIN(tst_CddbWindows)
