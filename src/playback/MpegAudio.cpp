@@ -16,7 +16,7 @@ namespace {
 constexpr qint64 kFirstLook = 64 * 1024;
 constexpr qint64 kFrameSearch = 1024 * 1024;
 // Read beyond the stretch so that the frame after a frame found near its end
-// is in the buffer too: longer than the longest frame (2,884 bytes) and a header.
+// is in the buffer too: longer than the longest frame (2,881 bytes) and a header.
 constexpr qint64 kFrameMargin = 4096;
 // Tags written one after another are skipped as one; real files have one or two.
 constexpr int kMostTags = 16;
