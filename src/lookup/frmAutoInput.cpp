@@ -1,11 +1,11 @@
 #include "lookup/frmAutoInput.h"
 
+#include "app/ButtonPictures.h"
+#include "app/CaptionButton.h"
 #include "app/Database.h"
 #include "app/Procedures.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
-#include "catalog/ButtonPictures.h"
-#include "catalog/CaptionButton.h"
 #include "catalog/CatalogWindow.h"
 #include "lookup/AutoInputTexts.h"
 #include "lookup/BatchLookup.h"
