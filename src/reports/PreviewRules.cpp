@@ -55,7 +55,8 @@ QString PreviewHelpBody()
 QString PageCounterText(int page, int count, bool complete)
 {
     if (!complete)
-        return QStringLiteral("Laying out pages\u2026 %1").arg(count);
+        return count > 0 ? QStringLiteral("Laying out pages\u2026 %1").arg(count)
+                         : QStringLiteral("Laying out pages\u2026");
     return count > 0 ? QStringLiteral("%1/%2").arg(page).arg(count) : QString();
 }
 

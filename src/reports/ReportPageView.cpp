@@ -397,7 +397,8 @@ void ReportPageView::paintEvent(QPaintEvent* event)
     const int columns = Columns();
     const int rowHeight = RowHeight();
     const int top = verticalScrollBar()->value();
-    const int firstRow = std::max(0, (top - Gap()) / rowHeight);
+    // From the row above, whose shadow may show, to the last row in view.
+    const int firstRow = std::max(0, top / rowHeight - 1);
     const int lastRow = (top + viewport()->height()) / rowHeight;
     const int first = std::min(count, firstRow * columns);
     const int last = std::min(count, (lastRow + 1) * columns); // one past

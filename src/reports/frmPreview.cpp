@@ -263,6 +263,9 @@ void frmPreview::BuildControls()
     lblPageCount->setObjectName(QStringLiteral("lblPageCount"));
     lblPageCount->setFont(small);
     lblPageCount->setTextFormat(Qt::PlainText);
+    // Room for the count of a long report, so that the row does not move while it grows.
+    lblPageCount->setMinimumWidth(
+        lblPageCount->fontMetrics().horizontalAdvance(PageCounterText(0, 999999, false)));
 
     // Layouts in place of the design's places: the preview takes the room the
     // buttons leave, the bottom row sits under it with the page counter on
