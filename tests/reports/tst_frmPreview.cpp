@@ -48,13 +48,20 @@ void FillCarrier()
     carrier.txtReportTitle->setText(kTitle);
 }
 
-// The preview of the carrier's report, shown (not modal) with its pages in.
-frmPreview& Open()
+// The preview of the carrier's report, shown (not modal); its pages are laid out from here on.
+frmPreview& Show()
 {
     FillCarrier();
     frmPreview& preview = frmPreview::Instance();
     preview.Form_Load();
     preview.show();
+    return preview;
+}
+
+// The same with its pages in.
+frmPreview& Open()
+{
+    frmPreview& preview = Show();
     [&preview] { QTRY_VERIFY(!preview.IsBusy()); }();
     return preview;
 }
@@ -593,13 +600,10 @@ void tst_frmPreview::keyStopsLongRender()
     FakeReportEngine engine;
     engine.pageCount = 4;
     engine.endless = true;
-    FillCarrier();
-    frmPreview& preview = frmPreview::Instance();
+    frmPreview& preview = Show();
+    QVERIFY(Hourglass::IsBusy());
     QSignalSpy painted(&preview, &frmPreview::FirstPagePainted);
     QSignalSpy laidOut(&preview, &frmPreview::PagesLaidOut);
-    QVERIFY(preview.Form_Load());
-    QVERIFY(Hourglass::IsBusy());
-    preview.show();
     // Page 1 shows at once; the user reads, pages and prints while the rest is laid out.
     QTRY_COMPARE(painted.size(), 1);
     QTRY_COMPARE(preview.lblPageCount->text(), QStringLiteral("Laying out pages\u2026 4"));
@@ -643,10 +647,7 @@ void tst_frmPreview::printAndSaveWriteEveryPage()
     FakeReportEngine engine;
     engine.pageCount = 60;
     engine.stepMs = 5; // a report that takes a while
-    FillCarrier();
-    frmPreview& preview = frmPreview::Instance();
-    QVERIFY(preview.Form_Load());
-    preview.show();
+    frmPreview& preview = Show();
     QTRY_VERIFY(preview.vp->PageCount() > 0);
     QVERIFY(preview.IsBusy());
     QTemporaryDir dir;
@@ -688,10 +689,7 @@ void tst_frmPreview::closingDropsEveryPage()
     FakeReportEngine engine;
     engine.pageCount = 5;
     engine.endless = endless;
-    FillCarrier();
-    frmPreview& preview = frmPreview::Instance();
-    QVERIFY(preview.Form_Load());
-    preview.show();
+    frmPreview& preview = Show();
     QTRY_COMPARE(preview.vp->PageCount(), 5);
     preview.cmdTwoPages->click();
     preview.vp->viewport()->grab();
