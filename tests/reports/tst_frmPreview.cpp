@@ -768,6 +768,19 @@ void tst_frmPreview::realEngineShowsPrintsAndSaves()
     QTRY_VERIFY(!preview.IsBusy());
     QCOMPARE(preview.vp->PageCount(), 2); // a page for each genre
 
+    // On screen the page in view shows its text, painted from the laid-out page.
+    const QImage shown = preview.vp->viewport()->grab().toImage();
+    QRect paper;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) == qRgb(255, 255, 255))
+                paper |= QRect(x, y, 1, 1);
+    int ink = 0;
+    for (int y = paper.top(); y <= paper.bottom(); ++y)
+        for (int x = paper.left(); x <= paper.right(); ++x)
+            ink += qGray(shown.pixel(x, y)) < 192 ? 1 : 0;
+    QVERIFY2(ink > 50, qPrintable(QString::number(ink)));
+
     // Printed on paper (a PDF printer here): the pages chosen, as laid out.
     QTemporaryDir dir;
     const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
