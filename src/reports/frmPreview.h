@@ -11,7 +11,6 @@
 #include <memory>
 
 class QLabel;
-class QPrinter;
 class QPushButton;
 class QToolButton;
 
