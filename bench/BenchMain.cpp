@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTextStream>
 
@@ -22,6 +23,39 @@ double PeakMiB()
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
+}
+
+bool ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+namespace {
+
+// A "Vm...:" figure of /proc/self/status in MiB; -1 when it cannot be read.
+double StatusMiB(const QByteArray& key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLongLong() / 1024.0;
+    return -1;
+}
+
+} // namespace
+
+double PeakSinceResetMiB()
+{
+    const double peak = StatusMiB("VmHWM:");
+    return peak < 0 ? PeakMiB() : peak;
+}
+
+double ResidentMiB()
+{
+    return StatusMiB("VmRSS:");
 }
 
 double Ms(const QElapsedTimer& timer)
@@ -77,6 +111,8 @@ int RunPasses(const BenchOptions& options, const QStringList& args)
         QDir().mkpath(QDir(sizes.folder).filePath(QStringLiteral("Pictures")));
     for (const BenchPass& pass : options.passes) {
         for (int albums : sizes.albums) {
+            if (pass.runsAt && !pass.runsAt(albums))
+                continue;
             if (pass.mode.isEmpty()) {
                 if (const int result = pass.run(sizes.folder, albums))
                     return result;
@@ -84,8 +120,15 @@ int RunPasses(const BenchOptions& options, const QStringList& args)
             }
             QProcess one;
             one.setProcessChannelMode(QProcess::ForwardedChannels);
-            one.start(QCoreApplication::applicationFilePath(),
-                { pass.mode, sizes.folder, QString::number(albums) });
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            for (const QString& setting : pass.environment)
+                environment.insert(
+                    setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+            one.setProcessEnvironment(environment);
+            QStringList command = pass.launcher;
+            command << QCoreApplication::applicationFilePath() << pass.mode << sizes.folder
+                    << QString::number(albums);
+            one.start(command.takeFirst(), command);
             one.waitForFinished(-1);
             if (one.exitCode() != 0)
                 return one.exitCode();
@@ -94,13 +137,24 @@ int RunPasses(const BenchOptions& options, const QStringList& args)
     return 0;
 }
 
+// The platform of the pass this process was started for; offscreen for
+// every other.
+QByteArray PlatformOf(int argc, char* argv[], const BenchOptions& options)
+{
+    if (argc == 4)
+        for (const BenchPass& pass : options.passes)
+            if (!pass.mode.isEmpty() && pass.mode == QLatin1String(argv[1]) && !pass.platform.isEmpty())
+                return pass.platform.toLatin1();
+    return QByteArrayLiteral("offscreen");
+}
+
 } // namespace
 
 int BenchMain(int argc, char* argv[], const BenchOptions& options)
 {
     std::unique_ptr<QCoreApplication> app;
     if (options.widgets) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", PlatformOf(argc, argv, options));
         app = std::make_unique<QApplication>(argc, argv);
         InstallQtSeams();
     } else {

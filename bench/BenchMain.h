@@ -13,6 +13,15 @@ namespace alv::bench {
 // Peak resident memory of this process so far, in MiB.
 double PeakMiB();
 
+// Puts the peak of resident memory back to what is resident now (nothing is
+// handed back first), so that PeakSinceResetMiB tells the peak of what
+// follows; false where the system cannot.
+bool ResetPeak();
+// Peak resident memory since the last ResetPeak (or since the start), and
+// resident memory now, in MiB.
+double PeakSinceResetMiB();
+double ResidentMiB();
+
 // Milliseconds since `timer` started.
 double Ms(const QElapsedTimer& timer);
 
@@ -38,6 +47,15 @@ struct BenchPass {
     // so its peak memory belongs to it; empty: every size in this process.
     QString mode;
     RunSize run;
+    // Only for a process of its own: the platform plugin it runs on (empty:
+    // offscreen), the program and arguments it is started through (its own
+    // command line after them; empty: started directly), and what it adds to
+    // the environment ("NAME=value").
+    QString platform {};
+    QStringList launcher {};
+    QStringList environment {};
+    // The sizes it runs at, of those given; every size when unset.
+    std::function<bool(int albums)> runsAt {};
 };
 
 // Each size in a process of its own, started as "<mode> folder albums".

@@ -1,35 +1,60 @@
-// Times the report engine on generated collections: the bare forward-only
-// read of a report's rows through its record source into memory (every
-// column touched), preparing and laying it out and painting every page as the
-// preview records them, the preview widget's final paint of every page once
-// they are laid out (what the preview window does before it shows them), and
-// preparing and laying it out and writing the PDF. It also times the Reports
-// window's album list (its query read into the entries and ids the window
-// keeps) against the bare read of the same rows. Each size runs in a process
-// of its own so the peak memory belongs to it; best of three rounds.
+// Times what a user pays for a report on generated collections, each figure
+// against the bare forward-only read of the same rows into memory (every
+// column touched) in the same round: the whole layout (prepared and laid
+// out), the PDF and each of the three HTML forms (prepared, laid out,
+// written), and the preview window until its page 1 is painted. It also
+// times the Reports window's album list (its query read into the entries and
+// ids the window keeps) against the bare read of its rows, and the Reports
+// window from opening until its album list shows. Best and worst of three
+// rounds; nothing warms or trims the heap inside a timed step.
 //
-// Usage: bench_report [folder] [albums...]      (default 10000 50000)
+// Processes of their own: the timings of each size; the peak memory of
+// previewing "Artist/Album/Track List" (the preview's whole life) with the
+// memory before it opened and after it closed; and, at 10,000 albums and
+// below, the Reports window and the previews' page 1 with accessibility off,
+// with AT-SPI's bridge on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1), and with a
+// stand-in screen reader behind that bridge: an update handler in the
+// process that takes every event Qt sends, builds its object's interface and
+// reads each row a list announces. All three run under Xvfb and a D-Bus
+// session (xvfb-run, dbus-run-session and dbus-send from PATH; without them
+// only "off" runs, offscreen). With no screen reader listening, AT-SPI's
+// bridge passes a list's rows on to nobody, so the stand-in is what shows a
+// list announced row by row.
+//
+// Usage: bench_report [folder] [albums...]      (default 10000 50000 200000)
+// A preview that has not painted its page 1 (or, for the memory, finished
+// laying out) within ALV_BENCH_PREVIEW_LIMIT seconds (default 120) is closed
+// and reported as such.
 #include "BenchMain.h"
-#include "CollectionGenerator.h"
 
 #include "app/Database.h"
 #include "app/globals.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportSources.h"
+#include "reports/frmPreview.h"
+#include "reports/frmReportSelection.h"
 
-#include <QCoreApplication>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPainter>
-#include <QPicture>
 #include <QPrintPreviewWidget>
-#include <QPrinter>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
+
+using alv::bench::Ms;
+
+constexpr int kRounds = 3;
 
 struct BenchReport {
     QString name;
@@ -39,6 +64,43 @@ struct BenchReport {
 // The album list and the track list of the report list, each read through
 // its own record source (no filter, every album).
 const QString kReports[] = { QStringLiteral("Artist/Album List"), QStringLiteral("Artist/Album/Track List") };
+const QString kTrackList = QStringLiteral("Artist/Album/Track List");
+
+// The best and the worst of the rounds.
+struct Span {
+    double best = 1e300;
+    double worst = -1e300;
+    void Add(double value)
+    {
+        best = qMin(best, value);
+        worst = qMax(worst, value);
+    }
+    QString Text(int decimals) const
+    {
+        const QString low = QString::number(best, 'f', decimals);
+        const QString high = QString::number(worst, 'f', decimals);
+        return low == high ? low : low + QStringLiteral("–") + high;
+    }
+};
+
+QTextStream& Out()
+{
+    static QTextStream out(stdout);
+    return out;
+}
+
+QTextStream& Err()
+{
+    static QTextStream err(stderr);
+    return err;
+}
+
+double PreviewLimitMs()
+{
+    bool ok = false;
+    const double seconds = qEnvironmentVariable("ALV_BENCH_PREVIEW_LIMIT").toDouble(&ok);
+    return (ok && seconds > 0 ? seconds : 120) * 1000;
+}
 
 double BareReadMs(const alv::ReportSource& source)
 {
@@ -62,10 +124,10 @@ double BareReadMs(const alv::ReportSource& source)
         for (const QVariant& value : row)
             sink += value.toString().size();
     Q_UNUSED(sink);
-    return timer.nsecsElapsed() / 1e6;
+    return Ms(timer);
 }
 
-// The album list as the Reports window fills it: every entry and its id.
+// The album list as the Reports window reads it: every entry and its id.
 double AlbumListMs(int& entries)
 {
     QElapsedTimer timer;
@@ -82,7 +144,7 @@ double AlbumListMs(int& entries)
         names.append(query.value(1).toString());
     }
     entries = int(names.size());
-    return timer.nsecsElapsed() / 1e6;
+    return Ms(timer);
 }
 
 const alv::ReportSource kAlbumListBare {
@@ -91,18 +153,134 @@ const alv::ReportSource kAlbumListBare {
     {}
 };
 
+// Calls `painted` after each paint of a widget for which `wanted` holds, once
+// the paint is through, until it gives true.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(std::function<bool(QWidget*)> wanted, std::function<void()> painted)
+        : mWanted(std::move(wanted)), mPainted(std::move(painted))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !mSeen && watched->isWidgetType()
+            && mWanted(static_cast<QWidget*>(watched))) {
+            mSeen = true;
+            // Posted, so that it runs once this paint and its flush are done.
+            QTimer::singleShot(0, this, [this] { mPainted(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(QWidget*)> mWanted;
+    std::function<void()> mPainted;
+    bool mSeen = false;
+};
+
+// Opens the preview of `report` as the Reports window does and returns the
+// milliseconds until its page 1 is painted; `whole` waits for the layout to
+// end as well. -1 when it fails, the limit when it is not there by then (the
+// preview is closed). The carrier is loaded before the clock starts.
+//
+// Today's preview draws nothing before every page is laid out and recorded;
+// this is the one place that knows how the preview tells its page 1 is painted.
+double PreviewFirstPageMs(const BenchReport& report, bool whole, int& pages)
+{
+    alv::frmReportSelection& carrier = alv::frmReportSelection::Instance();
+    if (!carrier.SelectReport(report.name))
+        return -1;
+    carrier.SetSource(report.source);
+    QCoreApplication::processEvents();
+
+    double ms = -1;
+    const double limit = PreviewLimitMs();
+    QElapsedTimer timer;
+    bool firstPage = false;
+    const auto closeWhenDone = [&] {
+        if (!alv::frmPreview::IsLoaded())
+            return;
+        alv::frmPreview& preview = alv::frmPreview::Instance();
+        if (!firstPage || (whole && preview.IsBusy()))
+            return;
+        pages = preview.vp->pageCount();
+        ms = Ms(timer);
+        preview.close();
+    };
+    const PaintWatch watch(
+        [](QWidget* painted) {
+            if (!alv::frmPreview::IsLoaded())
+                return false;
+            const alv::frmPreview& preview = alv::frmPreview::Instance();
+            return preview.vp->isAncestorOf(painted) && preview.vp->pageCount() > 0;
+        },
+        [&] {
+            firstPage = true;
+            closeWhenDone();
+        });
+    QTimer poll;
+    poll.setInterval(250);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (Ms(timer) < limit) {
+            closeWhenDone();
+        } else if (alv::frmPreview::IsLoaded()) {
+            ms = limit;
+            alv::frmPreview::Instance().close();
+        }
+    });
+    poll.start();
+    timer.start();
+    alv::frmPreview::ShowPreview(nullptr);
+    return ms;
+}
+
+const QAbstractItemView* AlbumList(const alv::frmReportSelection& window)
+{
+    return window.findChild<const QAbstractItemView*>(QStringLiteral("lbArtistAlbum"));
+}
+
+// From the Reports menu until the window's album list is painted filled;
+// the window is closed then.
+double ReportsWindowMs(int& entries)
+{
+    double ms = -1;
+    QElapsedTimer timer;
+    const PaintWatch watch(
+        [](QWidget* painted) {
+            if (!alv::frmReportSelection::IsLoaded())
+                return false;
+            const auto* list = AlbumList(alv::frmReportSelection::Instance());
+            return list && painted == list->viewport() && list->model()->rowCount() > 0;
+        },
+        [&] {
+            ms = Ms(timer);
+            alv::frmReportSelection& window = alv::frmReportSelection::Instance();
+            entries = AlbumList(window)->model()->rowCount();
+            window.close();
+        });
+    timer.start();
+    alv::frmReportSelection::ShowSelection(nullptr);
+    return ms;
+}
+
 bool Prepared(const BenchReport& report, alv::PreparedReport& prepared)
 {
     if (auto error
         = alv::PrepareReport(gDB, report.name, report.source, report.name, gPicturesPath, prepared)) {
-        QTextStream(stderr) << report.name << ": " << error->description << Qt::endl;
+        Err() << report.name << ": " << error->description << Qt::endl;
         return false;
     }
     return true;
 }
 
-// Prepare, lay out and paint every page as the preview records it.
-double PreviewMs(const BenchReport& report, int& pages)
+// The report prepared and laid out, then `write` given its pages (none for
+// the layout alone).
+double LaidOutMs(const BenchReport& report, int& pages,
+    const std::function<std::optional<alv::Error>(const alv::ReportPages&)>& write = {})
 {
     QElapsedTimer timer;
     timer.start();
@@ -111,165 +289,341 @@ double PreviewMs(const BenchReport& report, int& pages)
         return -1;
     alv::ReportPages laidOut;
     if (auto error = alv::LayoutReport(prepared, alv::PaperSetup(), laidOut)) {
-        QTextStream(stderr) << error->description << Qt::endl;
+        Err() << report.name << ": " << error->description << Qt::endl;
         return -1;
-    }
-    for (int i = 0; i < laidOut.size(); ++i) {
-        QPicture picture;
-        QPainter painter(&picture);
-        alv::PaintReportPage(painter, *laidOut.at(i), i, int(laidOut.size()));
     }
     pages = int(laidOut.size());
-    return timer.nsecsElapsed() / 1e6;
-}
-
-// The preview window's widget fed by the engine as the window feeds it: a
-// high-resolution preview printer, every page painted in twips scaled to the
-// sheet, then the widget drawn once at the window's size. `laidOutMs` gets
-// the preparing and laying out before it.
-double WidgetPaintMs(const BenchReport& report, double& laidOutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    alv::PreparedReport prepared;
-    if (!Prepared(report, prepared))
-        return -1;
-    alv::ReportPages laidOut;
-    if (alv::LayoutReport(prepared, alv::PaperSetup(), laidOut))
-        return -1;
-    laidOutMs = timer.nsecsElapsed() / 1e6;
-    const alv::PaperSetup paper;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(paper.size);
-    printer.setPageOrientation(paper.orientation);
-    printer.setPageMargins(QMarginsF());
-    printer.setFullPage(true);
-    QPrintPreviewWidget widget(&printer);
-    widget.resize(642, 463);
-    QObject::connect(&widget, &QPrintPreviewWidget::paintRequested, [&](QPrinter* device) {
-        QPainter painter(device);
-        const QSizeF twips = alv::PaperTwips(paper);
-        const QRectF sheet = device->paperRect(QPrinter::DevicePixel);
-        const double scale = qMin(sheet.width() / twips.width(), sheet.height() / twips.height());
-        for (int i = 0; i < laidOut.size(); ++i) {
-            if (i > 0)
-                device->newPage();
-            painter.save();
-            painter.scale(scale, scale);
-            alv::PaintReportPage(painter, *laidOut.at(i), i, int(laidOut.size()));
-            painter.restore();
+    if (write) {
+        if (auto error = write(laidOut)) {
+            Err() << report.name << ": " << error->description << Qt::endl;
+            return -1;
         }
-    });
-    timer.restart();
-    widget.updatePreview();
-    widget.grab();
-    const double ms = timer.nsecsElapsed() / 1e6;
-    return widget.pageCount() == laidOut.size() ? ms : -1;
-}
-
-double PdfMs(const BenchReport& report, const QString& folder)
-{
-    QElapsedTimer timer;
-    timer.start();
-    alv::PreparedReport prepared;
-    if (!Prepared(report, prepared))
-        return -1;
-    alv::ReportPages laidOut;
-    if (alv::LayoutReport(prepared, alv::PaperSetup(), laidOut))
-        return -1;
-    if (auto error = alv::WriteReportPdf(
-            laidOut, alv::PaperSetup(), report.name, QDir(folder).filePath(QStringLiteral("bench.pdf")))) {
-        QTextStream(stderr) << error->description << Qt::endl;
-        return -1;
     }
-    return timer.nsecsElapsed() / 1e6;
+    return Ms(timer);
 }
 
-int RunOne(const QString& folder, int albums)
+struct Step {
+    QString caption;
+    std::function<double(const BenchReport&, int& pages)> run;
+    Span ms {};
+    Span ratio {};
+};
+
+QList<Step> ReportSteps(const QString& folder)
+{
+    const auto html = [folder](alv::HtmlForm form, const QString& file) {
+        return [folder, form, file](const BenchReport& report, int& pages) {
+            return LaidOutMs(report, pages, [&](const alv::ReportPages& laidOut) {
+                return alv::WriteReportHtml(laidOut, report.name, form, QDir(folder).filePath(file));
+            });
+        };
+    };
+    return {
+        { QStringLiteral("layout"), [](const BenchReport& report, int& pages) { return LaidOutMs(report, pages); } },
+        { QStringLiteral("PDF"),
+            [folder](const BenchReport& report, int& pages) {
+                return LaidOutMs(report, pages, [&](const alv::ReportPages& laidOut) {
+                    return alv::WriteReportPdf(
+                        laidOut, alv::PaperSetup(), report.name, QDir(folder).filePath(QStringLiteral("bench.pdf")));
+                });
+            } },
+        { QStringLiteral("HTML one file"), html(alv::HtmlForm::OneFile, QStringLiteral("one.html")) },
+        { QStringLiteral("file per page"), html(alv::HtmlForm::FilePerPage, QStringLiteral("page.html")) },
+        { QStringLiteral("drill-down"), html(alv::HtmlForm::DrillDown, QStringLiteral("drill.html")) },
+        { QStringLiteral("preview page 1"),
+            [](const BenchReport& report, int& pages) { return PreviewFirstPageMs(report, false, pages); } },
+    };
+}
+
+std::optional<BenchReport> Report(const QString& name)
+{
+    const std::optional<alv::ReportSource> source = alv::ReportRecordSource(name, {});
+    if (!source) {
+        Err() << name << ": no record source" << Qt::endl;
+        return std::nullopt;
+    }
+    return BenchReport { name, *source };
+}
+
+bool Open(const QString& folder, int albums)
 {
     if (!alv::bench::UseGeneratedCollection(folder, albums))
-        return 1;
+        return false;
     if (auto error = alv::OpenCollection(gDBPath, gDB)) {
-        QTextStream(stderr) << error->description << Qt::endl;
-        return 1;
+        Err() << error->description << Qt::endl;
+        return false;
     }
-    double bareList = 1e18, albumList = 1e18;
-    int entries = 0;
-    for (int round = 0; round < 3; ++round) {
+    return true;
+}
+
+int RunTimes(const QString& folder, int albums)
+{
+    if (!Open(folder, albums))
+        return 1;
+    Span bareList, albumList, window;
+    int entries = 0, shown = 0;
+    for (int round = 0; round < kRounds; ++round) {
         const double bare = BareReadMs(kAlbumListBare);
         const double list = AlbumListMs(entries);
-        if (bare < 0 || list < 0)
+        const double opened = ReportsWindowMs(shown);
+        if (bare < 0 || list < 0 || opened < 0)
             return 1;
-        bareList = qMin(bareList, bare);
-        albumList = qMin(albumList, list);
+        bareList.Add(bare);
+        albumList.Add(list);
+        window.Add(opened);
     }
-    QTextStream(stdout) << QStringLiteral(
-        "%1 albums, album list: %2 entries; bare read %3 ms; album list %4 ms (%5x)")
-                               .arg(albums)
-                               .arg(entries)
-                               .arg(bareList, 0, 'f', 1)
-                               .arg(albumList, 0, 'f', 1)
-                               .arg(albumList / bareList, 0, 'f', 1)
-                        << Qt::endl;
+    Out() << QStringLiteral("%1 albums, album list: %2 entries; bare read %3 ms; album list %4 ms (%5x); "
+                            "Reports window until its %6 entries show %7 ms")
+                 .arg(albums)
+                 .arg(entries)
+                 .arg(bareList.Text(1), albumList.Text(1))
+                 .arg(albumList.best / bareList.best, 0, 'f', 1)
+                 .arg(shown)
+                 .arg(window.Text(0))
+          << Qt::endl;
 
     QTemporaryDir out;
     for (const QString& name : kReports) {
-        const std::optional<alv::ReportSource> source = alv::ReportRecordSource(name, {});
-        if (!source) {
-            QTextStream(stderr) << name << ": no record source" << Qt::endl;
+        const std::optional<BenchReport> report = Report(name);
+        if (!report)
             return 1;
-        }
-        const BenchReport report { name, *source };
-        double bare = 1e18, preview = 1e18, laidOut = 1e18, widget = 1e18, wait = 1e18, pdf = 1e18;
+        QList<Step> steps = ReportSteps(out.path());
+        Span bare;
         int pages = 0;
-        for (int round = 0; round < 3; ++round) {
-            const double b = BareReadMs(report.source);
-            if (b < 0)
+        const double limit = PreviewLimitMs();
+        for (int round = 0; round < kRounds; ++round) {
+            const double read = BareReadMs(report->source);
+            if (read < 0)
                 return 1;
-            bare = qMin(bare, b);
-            const double p = PreviewMs(report, pages);
-            double l = 0;
-            const double w = WidgetPaintMs(report, l);
-            const double f = PdfMs(report, out.path());
-            if (p < 0 || w < 0 || f < 0)
-                return 1;
-            preview = qMin(preview, p);
-            laidOut = qMin(laidOut, l);
-            widget = qMin(widget, w);
-            wait = qMin(wait, l + w);
-            pdf = qMin(pdf, f);
+            bare.Add(read);
+            for (Step& step : steps) {
+                // A preview that ran out of time is not waited for again.
+                if (step.ms.worst >= limit)
+                    continue;
+                const double ms = step.run(*report, pages);
+                if (ms < 0)
+                    return 1;
+                step.ms.Add(ms);
+                step.ratio.Add(ms / read);
+            }
         }
-        QTextStream(stdout) << QStringLiteral(
-            "%1 albums, %2: %3 pages; bare read %4 ms; preview %5 ms (%6x); "
-            "laid out %7 ms + widget paint %8 ms = shown %9 ms; PDF %10 ms (%11x); peak %12 MiB")
-                                   .arg(albums)
-                                   .arg(report.name)
-                                   .arg(pages)
-                                   .arg(bare, 0, 'f', 1)
-                                   .arg(preview, 0, 'f', 0)
-                                   .arg(preview / bare, 0, 'f', 1)
-                                   .arg(laidOut, 0, 'f', 0)
-                                   .arg(widget, 0, 'f', 0)
-                                   .arg(wait, 0, 'f', 0)
-                                   .arg(pdf, 0, 'f', 0)
-                                   .arg(pdf / bare, 0, 'f', 1)
-                                   .arg(alv::bench::PeakMiB(), 0, 'f', 0)
-                            << Qt::endl;
+        QString line = QStringLiteral("%1 albums, %2: %3 pages; bare read %4 ms")
+                           .arg(albums)
+                           .arg(report->name)
+                           .arg(pages)
+                           .arg(bare.Text(1));
+        for (const Step& step : std::as_const(steps)) {
+            line += QStringLiteral("; %1 %2%3 ms (%4x)")
+                        .arg(step.caption, step.ms.worst >= limit ? QStringLiteral("over ") : QString(),
+                            step.ms.Text(0), step.ratio.Text(1));
+        }
+        Out() << line << Qt::endl;
     }
     alv::CloseCollection(gDB);
     return 0;
+}
+
+// The track list's preview, its whole life: peak memory while it opens, lays
+// every page out and closes, and the process's memory before and after.
+int RunPreviewMemory(const QString& folder, int albums)
+{
+    if (!Open(folder, albums))
+        return 1;
+    const std::optional<BenchReport> report = Report(kTrackList);
+    if (!report)
+        return 1;
+    // The carrier is loaded first, as the Reports window is before its preview.
+    alv::frmReportSelection::Instance();
+    QCoreApplication::processEvents();
+    const double before = alv::bench::ResidentMiB();
+    if (!alv::bench::ResetPeak())
+        Err() << "the peak of resident memory cannot be reset here" << Qt::endl;
+    int pages = 0;
+    const double ms = PreviewFirstPageMs(*report, true, pages);
+    if (ms < 0)
+        return 1;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const double peak = alv::bench::PeakSinceResetMiB();
+    const double after = alv::bench::ResidentMiB();
+    Out() << QStringLiteral("%1 albums, %2 previewed: %3 pages %4 %5 s; peak %6 MiB; "
+                            "before it opened %7 MiB, after it closed %8 MiB (%9%10 MiB)")
+                 .arg(albums)
+                 .arg(report->name)
+                 .arg(pages)
+                 .arg(ms >= PreviewLimitMs() ? QStringLiteral("not all laid out within")
+                                             : QStringLiteral("laid out in"))
+                 .arg(ms / 1000, 0, 'f', 1)
+                 .arg(peak, 0, 'f', 0)
+                 .arg(before, 0, 'f', 0)
+                 .arg(after, 0, 'f', 0)
+                 .arg(after >= before ? QStringLiteral("+") : QString())
+                 .arg(after - before, 0, 'f', 0)
+          << Qt::endl;
+    alv::CloseCollection(gDB);
+    return 0;
+}
+
+enum class Bridge { Off, AtSpi, Reader };
+
+// What a screen reader does with each event: it names the object; for rows
+// added to a list it reads each new row, as it announces them.
+void StandInReader(QAccessibleEvent* event)
+{
+    QAccessibleInterface* object = event->accessibleInterface();
+    if (!object)
+        return;
+    (void)object->text(QAccessible::Name);
+    (void)object->role();
+    (void)object->state();
+    if (event->type() != QAccessible::TableModelChanged)
+        return;
+    const auto* change = static_cast<const QAccessibleTableModelChangeEvent*>(event);
+    if (change->modelChangeType() == QAccessibleTableModelChangeEvent::RowsInserted) {
+        for (int row = change->firstRow(); row <= change->lastRow(); ++row)
+            if (QAccessibleInterface* added = object->child(row))
+                (void)added->text(QAccessible::Name);
+    } else {
+        (void)object->childCount();
+    }
+}
+
+// Switches the bridge on and says which, or gives an empty text when it
+// does not come up. The stand-in reader takes the events of AT-SPI's bridge:
+// Qt sends none while no platform bridge is active.
+QString SwitchBridgeOn(Bridge bridge)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    // A desktop session starts the accessibility bus; Qt's bridge only waits
+    // for it to appear.
+    QProcess bus;
+    bus.setStandardOutputFile(QProcess::nullDevice());
+    bus.start(QStringLiteral("dbus-send"),
+        { QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.a11y.Bus"),
+            QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus.GetAddress") });
+    bus.waitForFinished(10000);
+    QElapsedTimer wait;
+    wait.start();
+    while (!QAccessible::isActive() && wait.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!QAccessible::isActive())
+        return {};
+    if (bridge == Bridge::AtSpi)
+        return QStringLiteral("on, AT-SPI bridge");
+    QAccessible::installUpdateHandler(StandInReader);
+    return QStringLiteral("on, stand-in screen reader");
+}
+
+int RunAccessible(const QString& folder, int albums, Bridge bridge)
+{
+    if (!Open(folder, albums))
+        return 1;
+    QString how = QStringLiteral("off");
+    if (bridge != Bridge::Off) {
+        how = SwitchBridgeOn(bridge);
+        if (how.isEmpty()) {
+            Out() << albums << " albums: no accessibility bridge comes up here (AT-SPI's wants xvfb-run, "
+                  << "dbus-run-session and dbus-send)" << Qt::endl;
+            return 0;
+        }
+    } else if (QAccessible::isActive()) {
+        Err() << "the accessibility bridge is on already" << Qt::endl;
+        return 1;
+    }
+    Span window;
+    int entries = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const double ms = ReportsWindowMs(entries);
+        if (ms < 0)
+            return 1;
+        window.Add(ms);
+    }
+    QString line = QStringLiteral("%1 albums, accessibility %2 (%3 platform): Reports window until its %4 "
+                                  "entries show %5 ms")
+                       .arg(albums)
+                       .arg(how, QGuiApplication::platformName())
+                       .arg(entries)
+                       .arg(window.Text(0));
+    const double limit = PreviewLimitMs();
+    for (const QString& name : kReports) {
+        const std::optional<BenchReport> report = Report(name);
+        if (!report)
+            return 1;
+        Span page;
+        int pages = 0;
+        for (int round = 0; round < kRounds && page.worst < limit; ++round) {
+            const double ms = PreviewFirstPageMs(*report, false, pages);
+            if (ms < 0)
+                return 1;
+            page.Add(ms);
+        }
+        line += QStringLiteral("; %1 preview page 1 %2%3 ms")
+                    .arg(name, page.worst >= limit ? QStringLiteral("over ") : QString(), page.Text(0));
+    }
+    alv::frmReportSelection::UnloadInstance();
+    Out() << line << Qt::endl;
+    alv::CloseCollection(gDB);
+    return 0;
+}
+
+// One process for each bridge, all on the same display and session where
+// they exist, so that only the bridge differs.
+alv::bench::BenchPass Accessible(Bridge bridge)
+{
+    const QString modes[] = { QStringLiteral("--a11y-off"), QStringLiteral("--a11y-atspi"),
+        QStringLiteral("--a11y-reader") };
+    alv::bench::BenchPass pass = alv::bench::OwnProcess(modes[int(bridge)],
+        [bridge](const QString& folder, int albums) { return RunAccessible(folder, albums, bridge); });
+    pass.runsAt = [](int albums) { return albums <= 10000; };
+    const bool session = !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("dbus-send")).isEmpty();
+    if (session) {
+        pass.platform = QStringLiteral("xcb");
+        pass.launcher = { QStringLiteral("xvfb-run"), QStringLiteral("-a"), QStringLiteral("-s"),
+            QStringLiteral("-screen 0 1920x1080x24"), QStringLiteral("dbus-run-session"), QStringLiteral("--") };
+        if (bridge != Bridge::Off)
+            pass.environment = { QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1") };
+    }
+    return pass;
+}
+
+QtMessageHandler sQtMessages = nullptr;
+
+// The offscreen platform's note, once for every window, that it passes no
+// size hints on.
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.contains(QLatin1String("propagateSizeHints")))
+        return;
+    if (sQtMessages)
+        sQtMessages(type, context, text);
+    else
+        Err() << text << Qt::endl;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // The preview keeps its size and zoom in the settings: the bench's own, not
+    // the user's. The accessibility bus wants a runtime folder.
+    QTemporaryDir scratch;
+    if (argc != 4) {
+        qputenv("XDG_CONFIG_HOME", QDir(scratch.path()).filePath(QStringLiteral("config")).toLocal8Bit());
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+            qputenv("XDG_RUNTIME_DIR", scratch.path().toLocal8Bit());
+    }
     // The definition file is copied beside the program, one folder up from here.
     const auto definitions = [] {
+        sQtMessages = qInstallMessageHandler(QuietMessages);
         alv::SetReportDefinitionPath(
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../AlvReports.xml")));
     };
     return alv::bench::BenchMain(argc, argv,
-        { .setUp = definitions, .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunOne) } });
+        { .defaultSizes = { 10000, 50000, 200000 },
+            .setUp = definitions,
+            .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunTimes),
+                alv::bench::OwnProcess(QStringLiteral("--memory"), RunPreviewMemory), Accessible(Bridge::Off),
+                Accessible(Bridge::AtSpi), Accessible(Bridge::Reader) } });
 }
