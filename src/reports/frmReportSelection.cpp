@@ -9,6 +9,8 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
+#include "reports/AlbumCheckList.h"
+#include "reports/AlbumCheckModel.h"
 #include "reports/ReportDescriptions.h"
 #include "reports/ReportNames.h"
 #include "reports/ReportSelectionLists.h"
@@ -185,11 +187,8 @@ void frmReportSelection::BuildControls()
     option(optInclude, "optInclude", QStringLiteral("Include only the albums I place a checkmark next to."));
     option(optExclude, "optExclude", QStringLiteral("Exclude the albums I place a checkmark next to."));
     optAll->setChecked(true);
-    lbArtistAlbum = new QListWidget(this);
+    lbArtistAlbum = new AlbumCheckList(this);
     lbArtistAlbum->setObjectName(QStringLiteral("lbArtistAlbum"));
-    // Each entry measured on its own, so the list scrolls sideways to the end
-    // of the longest; rows of the first entry's size would cut the others.
-    lbArtistAlbum->setUniformItemSizes(false);
     lbArtistAlbum->setSelectionMode(QAbstractItemView::SingleSelection);
     button(cmdRemoveChecks, "cmdRemoveChecks", QStringLiteral("&Remove all checkmarks"));
     button(cmdCheckAll, "cmdCheckAll", QStringLiteral("C&heckmark all albums"));
@@ -313,7 +312,8 @@ void frmReportSelection::ConnectHandlers()
     connect(cmbAlbumRating, &QComboBox::activated, this, &frmReportSelection::cmbAlbumRating_Click);
     connect(cmbAlbumRating->lineEdit(), &QLineEdit::editingFinished, this,
         &frmReportSelection::cmbAlbumRating_EditingFinished);
-    connect(lbArtistAlbum, &QListWidget::itemChanged, this, &frmReportSelection::lbArtistAlbum_ItemCheck);
+    connect(&lbArtistAlbum->Albums(), &AlbumCheckModel::dataChanged, this,
+        &frmReportSelection::lbArtistAlbum_ItemCheck);
     // An option's Click is its being chosen, by the user or by code.
     connect(optAll, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
@@ -400,6 +400,11 @@ void frmReportSelection::AddReport(const QString& name)
 
 // ---- The album list --------------------------------------------------------------
 
+const QList<qint64>& frmReportSelection::AlbumIDs() const
+{
+    return lbArtistAlbum->Albums().AlbumIds();
+}
+
 void frmReportSelection::LoadAlbumList()
 {
     mAppliedRating = cmbAlbumRating->currentText();
@@ -407,24 +412,11 @@ void frmReportSelection::LoadAlbumList()
         ChosenText(cmbLocation), mAppliedRating };
     mAlbumFilter = AlbumFilterConditions(filters, ReportName());
 
-    // Hidden while it is emptied and refilled, so that it is drawn once.
-    lbArtistAlbum->hide();
-    {
-        const QSignalBlocker quiet(lbArtistAlbum);
-        lbArtistAlbum->clear();
-    }
-    mAlbumIDs.clear();
+    // Read whole, then set as one change, so that the list is drawn once and
+    // an assistive technology is told once, not once per album.
     AlbumPickerRows rows;
     const std::optional<Error> error = ReadAlbumPicker(gDB, mAlbumFilter, rows);
-    for (const QString& entry : std::as_const(rows.entries)) {
-        auto* item = new QListWidgetItem(entry);
-        item->setToolTip(entry);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-        lbArtistAlbum->addItem(item);
-    }
-    mAlbumIDs = rows.albumIds;
-    lbArtistAlbum->show();
+    lbArtistAlbum->SetAlbums(rows.entries, rows.albumIds);
     if (error)
         ShowMessage(ErrorMessage(*error));
 }
@@ -548,21 +540,14 @@ void frmReportSelection::optExclude_Click()
     cmdRemoveChecks->setEnabled(true);
 }
 
-void frmReportSelection::SetCheckmarks(bool checked)
-{
-    const Qt::CheckState state = checked ? Qt::Checked : Qt::Unchecked;
-    for (int row = 0; row < lbArtistAlbum->count(); ++row)
-        lbArtistAlbum->item(row)->setCheckState(state);
-}
-
 void frmReportSelection::cmdCheckAll_Click()
 {
-    SetCheckmarks(true);
+    lbArtistAlbum->Albums().SetAllChecked(true);
 }
 
 void frmReportSelection::cmdRemoveChecks_Click()
 {
-    SetCheckmarks(false);
+    lbArtistAlbum->Albums().SetAllChecked(false);
 }
 
 // ---- Commands --------------------------------------------------------------------
@@ -578,17 +563,14 @@ void frmReportSelection::cmdRunReport_Click()
     // so a typed rating may not have been applied yet.
     cmbAlbumRating_EditingFinished();
     const bool songsByRating = name == kSongsByRating;
-    if (IsBlank(cmbAlbumRating->currentText()) && !songsByRating && lbArtistAlbum->count() == 0) {
+    const AlbumCheckModel& albums = lbArtistAlbum->Albums();
+    if (IsBlank(cmbAlbumRating->currentText()) && !songsByRating && albums.rowCount() == 0) {
         ShowMessage(NoAlbumsToPrintMessage());
         return;
     }
     QList<SqlCondition> conditions = mAlbumFilter;
     if (!optAll->isChecked()) {
-        QList<qint64> checked;
-        for (int row = 0; row < lbArtistAlbum->count() && row < mAlbumIDs.size(); ++row) {
-            if (lbArtistAlbum->item(row)->checkState() == Qt::Checked)
-                checked.append(mAlbumIDs.at(row));
-        }
+        const QList<qint64> checked = albums.CheckedAlbumIds();
         if (checked.isEmpty()) {
             ShowMessage(NoAlbumsCheckedMessage());
             return;

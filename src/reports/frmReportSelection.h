@@ -18,6 +18,7 @@ class QToolButton;
 
 namespace alv {
 
+class AlbumCheckList;
 class ReportSketchBox;
 
 // The report selection window: the user picks one of the 31 reports, narrows
@@ -62,7 +63,7 @@ public:
     QRadioButton* optAll = nullptr;
     QRadioButton* optInclude = nullptr;
     QRadioButton* optExclude = nullptr;
-    QListWidget* lbArtistAlbum = nullptr; // the checkmark of an entry is its choice
+    AlbumCheckList* lbArtistAlbum = nullptr; // the checkmark of an entry is its choice
     QPushButton* cmdRemoveChecks = nullptr;
     QPushButton* cmdCheckAll = nullptr;
 
@@ -82,7 +83,7 @@ public:
     // The album filter of the last rebuild of the album list, and the
     // AlbumID of each of the list's entries, in list order.
     const QList<SqlCondition>& AlbumFilter() const { return mAlbumFilter; }
-    const QList<qint64>& AlbumIDs() const { return mAlbumIDs; }
+    const QList<qint64>& AlbumIDs() const;
 
     // Rebuilds the album list and its filter from the filters and the report.
     void LoadAlbumList();
@@ -117,11 +118,9 @@ private:
     void ConnectHandlers();
     void Form_Load();
     bool FilterList_KeyDown(QComboBox* list, int key);
-    void SetCheckmarks(bool checked);
 
     QVariantList mSourceValues;
     QList<SqlCondition> mAlbumFilter;
-    QList<qint64> mAlbumIDs;
     QString mAppliedRating; // the rating text of the last rebuild
     bool mRemovingForAll = false; // optAll_Click is clearing the checkmarks
     QListWidgetItem* mPressedReport = nullptr; // the selected report, pressed again

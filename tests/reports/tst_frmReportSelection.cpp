@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "catalog/frmDataTree.h"
 #include "platform/ui/Hourglass.h"
+#include "reports/AlbumCheckList.h"
 #include "reports/ReportDescriptions.h"
 #include "reports/ReportNames.h"
 #include "reports/ReportSelectionTexts.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -49,22 +51,28 @@ QStringList Items(const QComboBox* list)
     return items;
 }
 
-QStringList Items(const QListWidget* list)
+QStringList Items(const QAbstractItemView* list)
 {
     QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->item(i)->text());
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        items.append(list->model()->index(i, 0).data().toString());
     return items;
 }
 
-QList<int> CheckedRows(const QListWidget* list)
+QList<int> CheckedRows(const QAbstractItemView* list)
 {
     QList<int> rows;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->checkState() == Qt::Checked)
+    for (int i = 0; i < list->model()->rowCount(); ++i) {
+        if (list->model()->index(i, 0).data(Qt::CheckStateRole) == Qt::Checked)
             rows.append(i);
     }
     return rows;
+}
+
+// Sets the checkmark of an entry as a click on its box does.
+void Check(QAbstractItemView* list, int row)
+{
+    QVERIFY(list->model()->setData(list->model()->index(row, 0), Qt::Checked, Qt::CheckStateRole));
 }
 
 // Picks an entry of a filter list as the user does.
@@ -131,6 +139,7 @@ private slots:
     void deleteClearsFilter_data();
     void deleteClearsFilter();
     void checkmarks();
+    void albumListFilledAtOnce();
     void typedRating();
     void help();
     void descriptions_data();
@@ -260,7 +269,7 @@ void tst_frmReportSelection::loadState()
     for (const QString& entry : kEveryAlbum)
         ids.append(mIds.value(entry));
     QCOMPARE(w.AlbumIDs(), ids);
-    QVERIFY(w.lbArtistAlbum->item(0)->flags() & Qt::ItemIsUserCheckable);
+    QVERIFY(w.lbArtistAlbum->model()->flags(w.lbArtistAlbum->model()->index(0, 0)) & Qt::ItemIsUserCheckable);
 
     // The texts the user reads.
     const QList<std::pair<QString, QString>> texts {
@@ -402,10 +411,10 @@ void tst_frmReportSelection::deleteClearsFilter()
 void tst_frmReportSelection::checkmarks()
 {
     frmReportSelection& w = Window();
-    QCOMPARE(w.lbArtistAlbum->count(), kEveryAlbum.size());
+    QCOMPARE(w.lbArtistAlbum->model()->rowCount(), kEveryAlbum.size());
 
     // The first checkmark under "all albums" switches to including the checked ones.
-    w.lbArtistAlbum->item(1)->setCheckState(Qt::Checked);
+    Check(w.lbArtistAlbum, 1);
     QVERIFY(w.optInclude->isChecked());
     QVERIFY(w.cmdCheckAll->isEnabled() && w.cmdRemoveChecks->isEnabled());
     w.cmdCheckAll->click();
@@ -414,8 +423,8 @@ void tst_frmReportSelection::checkmarks()
     QCOMPARE(CheckedRows(w.lbArtistAlbum), QList<int>());
 
     // "All albums" clears every checkmark without switching away, and disables the buttons.
-    w.lbArtistAlbum->item(0)->setCheckState(Qt::Checked);
-    w.lbArtistAlbum->item(3)->setCheckState(Qt::Checked);
+    Check(w.lbArtistAlbum, 0);
+    Check(w.lbArtistAlbum, 3);
     w.optAll->click();
     QVERIFY(w.optAll->isChecked());
     QCOMPARE(CheckedRows(w.lbArtistAlbum), QList<int>());
@@ -424,16 +433,56 @@ void tst_frmReportSelection::checkmarks()
     // A rebuild (a filter, a report) clears the checkmarks and keeps the option and the buttons.
     w.optExclude->click();
     QVERIFY(w.cmdCheckAll->isEnabled());
-    w.lbArtistAlbum->item(2)->setCheckState(Qt::Checked);
+    Check(w.lbArtistAlbum, 2);
     Pick(w.cmbMediaType, QStringLiteral("CD"));
     QCOMPARE(Items(w.lbArtistAlbum), (QStringList { kAbbey, kHelp }));
     QCOMPARE(CheckedRows(w.lbArtistAlbum), QList<int>());
     QVERIFY(w.optExclude->isChecked());
     QVERIFY(w.cmdCheckAll->isEnabled() && w.cmdRemoveChecks->isEnabled());
-    w.lbArtistAlbum->item(0)->setCheckState(Qt::Checked);
+    Check(w.lbArtistAlbum, 0);
     QVERIFY(w.SelectReport(QStringLiteral("Song List")));
     QCOMPARE(CheckedRows(w.lbArtistAlbum), QList<int>());
     QVERIFY(w.optExclude->isChecked());
+}
+
+void tst_frmReportSelection::albumListFilledAtOnce()
+{
+    frmReportSelection& w = Window();
+    QAbstractItemModel* albums = w.lbArtistAlbum->model();
+    Check(w.lbArtistAlbum, 1);
+    Check(w.lbArtistAlbum, 3);
+
+    // A refill is one reset, never a row at a time, so a screen reader is told once.
+    QSignalSpy reset(albums, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(albums, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(albums, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(albums, &QAbstractItemModel::dataChanged);
+    Pick(w.cmbMediaType, QStringLiteral("CD"));
+    QCOMPARE(Items(w.lbArtistAlbum), (QStringList { kAbbey, kHelp }));
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(inserted.count() + removed.count() + changed.count(), 0);
+    QCOMPARE(w.AlbumIDs(), (QList<qint64> { mIds.value(kAbbey), mIds.value(kHelp) }));
+
+    // Each entry reads whole in its tooltip and takes a checkmark from the keyboard too.
+    for (int row = 0; row < albums->rowCount(); ++row) {
+        const QModelIndex entry = albums->index(row, 0);
+        QCOMPARE(entry.data(Qt::ToolTipRole), entry.data());
+        QCOMPARE(entry.data(Qt::CheckStateRole), QVariant(Qt::Unchecked));
+    }
+    w.lbArtistAlbum->setCurrentIndex(albums->index(1, 0));
+    QTest::keyClick(w.lbArtistAlbum, Qt::Key_Space);
+    QCOMPARE(CheckedRows(w.lbArtistAlbum), QList<int> { 1 });
+    QVERIFY(w.optInclude->isChecked());
+    w.cmdCheckAll->click();
+    QCOMPARE(CheckedRows(w.lbArtistAlbum), (QList<int> { 0, 1 }));
+
+    // The same when nothing matches: one reset, an empty list.
+    reset.clear();
+    w.cmbAlbumRating->setEditText(QStringLiteral("nothing rated so"));
+    w.cmbAlbumRating_EditingFinished();
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(inserted.count() + removed.count(), 0);
+    QCOMPARE(albums->rowCount(), 0);
 }
 
 void tst_frmReportSelection::typedRating()
@@ -455,7 +504,7 @@ void tst_frmReportSelection::typedRating()
     QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(box, &leave);
     QCOMPARE(Items(w.lbArtistAlbum), (QStringList { kAbbey }));
-    w.lbArtistAlbum->item(0)->setCheckState(Qt::Checked);
+    Check(w.lbArtistAlbum, 0);
     QApplication::sendEvent(box, &leave);
     QTest::keyClick(box, Qt::Key_Enter);
     QCOMPARE(CheckedRows(w.lbArtistAlbum), QList<int> { 0 });
@@ -648,7 +697,7 @@ void tst_frmReportSelection::unlistedNames()
         QVERIFY(w.SelectReport(QStringLiteral("Song List")));
         QCOMPARE(w.picReport->Sketch(), 21);
         QVERIFY(HasInk(*w.picReport));
-        w.lbArtistAlbum->item(0)->setCheckState(Qt::Checked);
+        Check(w.lbArtistAlbum, 0);
         QVERIFY(w.SelectReport(name));
         QCOMPARE(w.lblReportDesc->text(), QStringLiteral("New Report"));
         QCOMPARE(w.txtReportTitle->text(), title);
@@ -762,7 +811,7 @@ void tst_frmReportSelection::runWarnings()
                                                  : w.optAll)
         ->click();
     for (int row : checked)
-        w.lbArtistAlbum->item(row)->setCheckState(Qt::Checked);
+        Check(w.lbArtistAlbum, row);
     w.SetSource(ReportSource { QStringLiteral("before"), {} });
 
     ModalWatch watch;
@@ -809,7 +858,7 @@ void tst_frmReportSelection::includeExclude()
     const QList<int> rows = genre.isEmpty() ? QList<int> { 0, 2, 4 } : QList<int> { 1 };
     QList<qint64> checked;
     for (int row : rows) {
-        w.lbArtistAlbum->item(row)->setCheckState(Qt::Checked);
+        Check(w.lbArtistAlbum, row);
         checked.append(w.AlbumIDs().at(row));
     }
     QList<qint64> rest;
@@ -852,7 +901,7 @@ void tst_frmReportSelection::staysOpenAfterPreview()
     w.txtReportTitle->setText(QStringLiteral("My Rock"));
     Pick(w.cmbGenre, QStringLiteral("Rock"));
     w.optExclude->click();
-    w.lbArtistAlbum->item(0)->setCheckState(Qt::Checked);
+    Check(w.lbArtistAlbum, 0);
 
     QWidget* owner = nullptr;
     ModalWatch watch([&](QWidget* modal) { owner = modal->parentWidget(); });
@@ -946,7 +995,7 @@ void tst_frmReportSelection::failingQueries()
     Pick(w->cmbMediaType, QStringLiteral("CD"));
     failure("album list");
     QVERIFY(w->lbArtistAlbum->isVisibleTo(w));
-    QCOMPARE(w->lbArtistAlbum->count(), 0);
+    QCOMPARE(w->lbArtistAlbum->model()->rowCount(), 0);
 }
 
 void tst_frmReportSelection::captionsShowWhole()
@@ -1018,22 +1067,25 @@ void tst_frmReportSelection::longAlbumEntriesReadWhole()
     frmReportSelection& w = Window();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QListWidget* list = w.lbArtistAlbum;
+    QListView* list = w.lbArtistAlbum;
     QCOMPARE(Items(list), (QStringList { kArrival, entries[0], entries[1], kAbbey, kHelp, kBlue, kGiant }));
     const QString grabs = qEnvironmentVariable("ALV_GRAB_DIR");
     if (!grabs.isEmpty())
         w.grab().save(QDir(grabs).filePath(QStringLiteral("frmReportSelection-albums.png")));
 
     // Each entry's tooltip reads it whole, and the list scrolls sideways to its end.
-    for (int row = 0; row < list->count(); ++row)
-        QCOMPARE(list->item(row)->toolTip(), list->item(row)->text());
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex entry = list->model()->index(row, 0);
+        QCOMPARE(entry.data(Qt::ToolTipRole), entry.data());
+    }
     QVERIFY(list->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
     QScrollBar* sideways = list->horizontalScrollBar();
     QVERIFY(sideways->maximum() > 0);
     sideways->setValue(sideways->maximum());
     for (int row : { 1, 2 }) {
-        const QRect shown = list->visualItemRect(list->item(row));
-        QVERIFY(shown.width() >= list->sizeHintForIndex(list->model()->index(row, 0)).width());
+        const QModelIndex entry = list->model()->index(row, 0);
+        const QRect shown = list->visualRect(entry);
+        QVERIFY(shown.width() >= list->sizeHintForIndex(entry).width());
         QVERIFY2(shown.right() <= list->viewport()->width(), qPrintable(entries[row - 1]));
     }
 }
