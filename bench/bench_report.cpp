@@ -192,7 +192,7 @@ private:
 double PreviewFirstPageMs(const BenchReport& report, bool whole, int& pages)
 {
     alv::frmReportSelection& carrier = alv::frmReportSelection::Instance();
-    if (!carrier.SelectReport(report.name))
+    if (carrier.ReportName() != report.name && !carrier.SelectReport(report.name))
         return -1;
     carrier.SetSource(report.source);
     QCoreApplication::processEvents();
@@ -432,8 +432,10 @@ int RunPreviewMemory(const QString& folder, int albums)
     const std::optional<BenchReport> report = Report(kTrackList);
     if (!report)
         return 1;
-    // The carrier is loaded first, as the Reports window is before its preview.
-    alv::frmReportSelection::Instance();
+    // The carrier is loaded and holds the report first, as the Reports window
+    // does before its preview.
+    if (!alv::frmReportSelection::Instance().SelectReport(report->name))
+        return 1;
     QCoreApplication::processEvents();
     const double before = alv::bench::ResidentMiB();
     if (!alv::bench::ResetPeak())

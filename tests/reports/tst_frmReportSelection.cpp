@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -1054,39 +1055,53 @@ void tst_frmReportSelection::captionsShowWhole()
 void tst_frmReportSelection::longAlbumEntriesReadWhole()
 {
     // Two discs of one set, told apart only at the end of their entries,
-    // which sort after a short one.
+    // which sort after a short one; and an entry of fewer but wider letters
+    // that reads wider still.
     const int bach = mCollection->AddArtist(QStringLiteral("Bach, Johann Sebastian"));
     QStringList entries;
     const QString set
         = QStringLiteral("Brandenburg Concertos Nos. 1-6, Academy of St Martin in the Fields, Disc ");
-    for (const char* disc : { "1 of 2", "2 of 2" }) {
-        const QString title = set + QLatin1String(disc);
+    const QString wide(60, QLatin1Char('W'));
+    for (const QString& title : { set + QStringLiteral("1 of 2"), set + QStringLiteral("2 of 2"), wide }) {
         mCollection->AddAlbum(bach, title);
         entries.append(QStringLiteral("Bach, Johann Sebastian - ") + title);
     }
+    QVERIFY(entries[2].size() < entries[0].size());
     frmReportSelection& w = Window();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QListView* list = w.lbArtistAlbum;
-    QCOMPARE(Items(list), (QStringList { kArrival, entries[0], entries[1], kAbbey, kHelp, kBlue, kGiant }));
+    QCOMPARE(Items(list), (QStringList { kArrival, entries[0], entries[1], entries[2], kAbbey, kHelp, kBlue, kGiant }));
     const QString grabs = qEnvironmentVariable("ALV_GRAB_DIR");
     if (!grabs.isEmpty())
         w.grab().save(QDir(grabs).filePath(QStringLiteral("frmReportSelection-albums.png")));
 
-    // Each entry's tooltip reads it whole, and the list scrolls sideways to its end.
+    // What each entry needs, measured on its own.
+    QList<int> needed;
+    QAbstractItemDelegate* sizing = list->itemDelegate();
+    QStyledItemDelegate own;
+    list->setItemDelegate(&own);
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        needed.append(list->sizeHintForIndex(list->model()->index(row, 0)).width());
+    list->setItemDelegate(sizing);
+    QVERIFY(needed[3] > needed[1]);
+
+    // Each entry's tooltip reads it whole, and the list scrolls sideways to the end of each.
     for (int row = 0; row < list->model()->rowCount(); ++row) {
         const QModelIndex entry = list->model()->index(row, 0);
         QCOMPARE(entry.data(Qt::ToolTipRole), entry.data());
     }
     QVERIFY(list->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
     QScrollBar* sideways = list->horizontalScrollBar();
+    QCoreApplication::processEvents();
     QVERIFY(sideways->maximum() > 0);
     sideways->setValue(sideways->maximum());
-    for (int row : { 1, 2 }) {
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
         const QModelIndex entry = list->model()->index(row, 0);
         const QRect shown = list->visualRect(entry);
-        QVERIFY(shown.width() >= list->sizeHintForIndex(entry).width());
-        QVERIFY2(shown.right() <= list->viewport()->width(), qPrintable(entries[row - 1]));
+        const QString text = entry.data().toString();
+        QVERIFY2(shown.width() >= needed[row], qPrintable(text));
+        QVERIFY2(shown.right() <= list->viewport()->width(), qPrintable(text));
     }
 }
 
