@@ -31,6 +31,7 @@
 #include "app/globals.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportSources.h"
+#include "reports/ReportPageView.h"
 #include "reports/frmPreview.h"
 #include "reports/frmReportSelection.h"
 
@@ -39,7 +40,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -184,11 +184,9 @@ private:
 
 // Opens the preview of `report` as the Reports window does and returns the
 // milliseconds until its page 1 is painted; `whole` waits for the layout to
-// end as well. -1 when it fails, the limit when it is not there by then (the
-// preview is closed). The carrier is loaded before the clock starts.
-//
-// Today's preview draws nothing before every page is laid out and recorded;
-// this is the one place that knows how the preview tells its page 1 is painted.
+// end as well, and then gives the page count. -1 when it fails, the limit
+// when it is not there by then (the preview is closed). The carrier holds
+// the report before the clock starts.
 double PreviewFirstPageMs(const BenchReport& report, bool whole, int& pages)
 {
     alv::frmReportSelection& carrier = alv::frmReportSelection::Instance();
@@ -200,40 +198,33 @@ double PreviewFirstPageMs(const BenchReport& report, bool whole, int& pages)
     double ms = -1;
     const double limit = PreviewLimitMs();
     QElapsedTimer timer;
+    timer.start();
+    alv::frmPreview& preview = alv::frmPreview::Instance();
     bool firstPage = false;
     const auto closeWhenDone = [&] {
-        if (!alv::frmPreview::IsLoaded())
+        if (!alv::frmPreview::IsLoaded() || !firstPage || (whole && preview.IsBusy()))
             return;
-        alv::frmPreview& preview = alv::frmPreview::Instance();
-        if (!firstPage || (whole && preview.IsBusy()))
-            return;
-        pages = preview.vp->pageCount();
+        if (whole)
+            pages = preview.vp->PageCount();
         ms = Ms(timer);
         preview.close();
     };
-    const PaintWatch watch(
-        [](QWidget* painted) {
-            if (!alv::frmPreview::IsLoaded())
-                return false;
-            const alv::frmPreview& preview = alv::frmPreview::Instance();
-            return preview.vp->isAncestorOf(painted) && preview.vp->pageCount() > 0;
-        },
-        [&] {
-            firstPage = true;
-            closeWhenDone();
-        });
-    QTimer poll;
-    poll.setInterval(250);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (Ms(timer) < limit) {
-            closeWhenDone();
-        } else if (alv::frmPreview::IsLoaded()) {
+    // Posted, so that the clock stops once the paint and its flush are done.
+    QObject::connect(&preview, &alv::frmPreview::FirstPagePainted, &preview, [&] {
+        firstPage = true;
+        QTimer::singleShot(0, &preview, closeWhenDone);
+    });
+    QObject::connect(&preview, &alv::frmPreview::PagesLaidOut, &preview,
+        [&] { QTimer::singleShot(0, &preview, closeWhenDone); });
+    QTimer overdue;
+    overdue.setSingleShot(true);
+    QObject::connect(&overdue, &QTimer::timeout, [&] {
+        if (alv::frmPreview::IsLoaded()) {
             ms = limit;
             alv::frmPreview::Instance().close();
         }
     });
-    poll.start();
-    timer.start();
+    overdue.start(int(limit));
     alv::frmPreview::ShowPreview(nullptr);
     return ms;
 }
@@ -331,7 +322,10 @@ QList<Step> ReportSteps(const QString& folder)
         { QStringLiteral("file per page"), html(alv::HtmlForm::FilePerPage, QStringLiteral("page.html")) },
         { QStringLiteral("drill-down"), html(alv::HtmlForm::DrillDown, QStringLiteral("drill.html")) },
         { QStringLiteral("preview page 1"),
-            [](const BenchReport& report, int& pages) { return PreviewFirstPageMs(report, false, pages); } },
+            [](const BenchReport& report, int&) {
+                int laidOutSoFar = 0;
+                return PreviewFirstPageMs(report, false, laidOutSoFar);
+            } },
     };
 }
 
