@@ -30,8 +30,8 @@
 #include "app/Database.h"
 #include "app/globals.h"
 #include "reports/ReportEngine.h"
-#include "reports/ReportSources.h"
 #include "reports/ReportPageView.h"
+#include "reports/ReportSources.h"
 #include "reports/frmPreview.h"
 #include "reports/frmReportSelection.h"
 

@@ -20,7 +20,6 @@ public:
     // Replaces every entry, each with the AlbumID at the same index; every
     // checkmark is cleared.
     void SetAlbums(const QStringList& entries, const QList<qint64>& albumIds);
-    const QStringList& Entries() const { return mEntries; }
     const QList<qint64>& AlbumIds() const { return mAlbumIds; }
 
     bool IsChecked(int row) const;
