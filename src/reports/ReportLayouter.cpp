@@ -1,5 +1,8 @@
-// Lays a prepared report out on pages: sorts the rows, walks them group by
-// group and places each band where it fits, breaking pages and columns.
+// Lays a prepared report out on pages: walks the rows group by group and
+// places each band where it fits, breaking pages and columns. The rows come
+// from the record source as the walk needs them, in the order of the
+// layout's sort keys; a source that turns out not to be in that order is
+// read whole and sorted, and the layout starts again.
 
 #include "reports/ReportEngine.h"
 
@@ -12,6 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace alv {
@@ -38,6 +42,33 @@ const ReportLayout& LayoutOf(const PreparedReport& report)
     return report.layout ? *report.layout : none;
 }
 
+bool SectionHasAggregate(const ReportSection& section)
+{
+    for (const ReportBand& band : section.bands) {
+        if (band.hideIfBlank && band.hideIfBlank->HasAggregate())
+            return true;
+        for (const ReportItem& item : band.items) {
+            if (item.hideIfBlank && item.hideIfBlank->HasAggregate())
+                return true;
+            for (const ReportTemplatePart& part : item.value.parts)
+                if (part.kind == ReportTemplatePart::Kind::Value && part.expr.HasAggregate())
+                    return true;
+        }
+    }
+    return false;
+}
+
+// Whether the rows can be laid out as they come: nothing on every page, nor
+// the report's own header and footer, totals the whole report.
+bool CanStream(const PreparedReport& report)
+{
+    if (!report.stream || !report.layout)
+        return false;
+    const ReportLayout& layout = *report.layout;
+    return !SectionHasAggregate(layout.reportHeader) && !SectionHasAggregate(layout.pageHeader)
+        && !SectionHasAggregate(layout.pageFooter) && !SectionHasAggregate(layout.reportFooter);
+}
+
 double Total(const std::vector<LaidBand>& bands)
 {
     double sum = 0;
@@ -49,7 +80,7 @@ double Total(const std::vector<LaidBand>& bands)
 } // namespace
 
 struct ReportLayouter::Impl {
-    Impl(const PreparedReport& prepared, const PaperSetup& paper);
+    Impl(const PreparedReport& prepared, const PaperSetup& paper, ReportPages& pages, bool stream);
 
     // --- evaluating bands
     ReportEvalContext Context(int position, int scopeBegin, int scopeEnd) const;
@@ -64,9 +95,16 @@ struct ReportLayouter::Impl {
         const std::vector<LaidBand>& cells, int count, int rows, bool across) const;
     double CompositeHeight(const std::vector<LaidBand>& cells, int count, int rows) const;
 
+    // --- the rows
+    // Whether the row at `position` exists, reading up to it when the rows stream.
+    bool Available(int position);
+    void ReadRow();
+    bool ReadAllRows();
+    void DropPassedRows();
+
     // --- the walk over the rows
     void Start();
-    int GroupEnd(int level, int position, int limit) const;
+    int GroupEnd(int level, int position, int limit);
     void OpenLevel(int level);
     void CloseLevel(int level);
     void Detail();
@@ -80,6 +118,7 @@ struct ReportLayouter::Impl {
     // The rows are no longer needed once the pages are done.
     void Release()
     {
+        mReader.Close();
         mReport.rows = Snapshot();
         mOrder = {};
         mBreakLevel = {};
@@ -123,10 +162,16 @@ struct ReportLayouter::Impl {
     ReportTextMeasure mMeasure;
     std::vector<QString> mFieldValues;
     QString mPicturesFolder; // only ever the one the program gives
-    int mRowCount = 0;
+    int mRowCount = 0; // read so far, when the rows stream
     int mGroupCount = 0;
 
-    std::vector<int> mOrder; // position -> row
+    bool mStreaming = false; // rows read as the walk goes, already in order
+    SnapshotReader mReader;
+    bool mRowsEnded = true;
+    bool mDisordered = false; // the source's order disagrees: start again, sorting
+    std::optional<ReportRowOrder> mRowOrder;
+
+    std::vector<int> mOrder; // position -> row (empty when the rows stream)
     mutable ReportAggregates mAggregates; // over positions of mOrder
     std::vector<quint8> mBreakLevel; // the outermost group that changes at a position
 
@@ -160,11 +205,17 @@ struct ReportLayouter::Impl {
     bool mBusy = true;
     bool mCancelled = false;
     std::optional<Error> mFailure;
-    ReportPages mPages;
+    ReportPages& mPages;
 };
 
-ReportLayouter::Impl::Impl(const PreparedReport& prepared, const PaperSetup& paper)
-    : mReport(prepared), mLayout(LayoutOf(prepared)), mFonts(MakeReportFonts(mLayout.fonts)), mMeasure(mFonts)
+ReportLayouter::Impl::Impl(
+    const PreparedReport& prepared, const PaperSetup& paper, ReportPages& pages, bool stream)
+    : mReport(prepared)
+    , mLayout(LayoutOf(prepared))
+    , mFonts(MakeReportFonts(mLayout.fonts))
+    , mMeasure(mFonts)
+    , mStreaming(stream && CanStream(prepared))
+    , mPages(pages)
 {
     for (qsizetype i = 0; i < mLayout.fields.size(); ++i)
         mFieldValues.push_back(mReport.fields.value(mLayout.fields.at(i), mLayout.fieldValues.at(i)));
@@ -186,8 +237,10 @@ ReportEvalContext ReportLayouter::Impl::Context(int position, int scopeBegin, in
     ReportEvalContext context;
     context.rows = &mReport.rows;
     context.fields = &mFieldValues;
-    context.order = mOrder.data();
-    context.row = position >= 0 && position < mRowCount ? mOrder[std::size_t(position)] : -1;
+    context.order = mStreaming ? nullptr : mOrder.data();
+    context.row = position < 0 || position >= mRowCount ? -1
+        : mStreaming                                    ? position
+                                                        : mOrder[std::size_t(position)];
     context.scopeBegin = scopeBegin;
     context.scopeEnd = scopeEnd;
     context.aggregates = &mAggregates;
@@ -426,7 +479,20 @@ void ReportLayouter::Impl::Start()
         mBusy = false;
         return;
     }
-    SortReportRows(mLayout, mReport.rows, mFieldValues, mOrder, mBreakLevel);
+    if (mStreaming) {
+        mRowOrder.emplace(mLayout, mFieldValues);
+        if (auto error = mReport.stream->Open(mReader, mReport.rows)) {
+            mFailure = error;
+            mBusy = false;
+            return;
+        }
+        mRowsEnded = false;
+        Available(0);
+    } else {
+        if (mReport.stream && !ReadAllRows())
+            return;
+        SortReportRows(mLayout, mReport.rows, mFieldValues, mOrder, mBreakLevel);
+    }
 
     // The page footer's height is fixed: the body ends above it.
     const ReportEvalContext none = Context(-1, 0, mRowCount);
@@ -450,10 +516,68 @@ void ReportLayouter::Impl::Start()
     PlaceBands(header, false);
 }
 
-int ReportLayouter::Impl::GroupEnd(int level, int position, int limit) const
+bool ReportLayouter::Impl::Available(int position)
+{
+    while (position >= mRowCount && !mRowsEnded)
+        ReadRow();
+    return position < mRowCount;
+}
+
+void ReportLayouter::Impl::ReadRow()
+{
+    bool read = false;
+    if (auto error = mReader.ReadRow(mReport.rows, read)) {
+        mFailure = error;
+        read = false;
+    }
+    if (!read) {
+        mRowsEnded = true;
+        return;
+    }
+    const int row = mRowCount;
+    if (row > 0 && mRowOrder->Compare(mReport.rows, row - 1, row) > 0) {
+        // Out of the layout's order: what comes after this cannot be trusted.
+        mDisordered = true;
+        mRowsEnded = true;
+        mReader.Close();
+        return;
+    }
+    mBreakLevel.push_back(quint8(row == 0 ? 0 : mRowOrder->BreakLevel(mReport.rows, row - 1, row)));
+    ++mRowCount;
+}
+
+bool ReportLayouter::Impl::ReadAllRows()
+{
+    if (auto error = mReport.stream->Open(mReader, mReport.rows)) {
+        mFailure = error;
+        mBusy = false;
+        return false;
+    }
+    for (bool read = true; read;) {
+        if (auto error = mReader.ReadRow(mReport.rows, read)) {
+            mFailure = error;
+            mBusy = false;
+            return false;
+        }
+    }
+    mRowCount = mReport.rows.RowCount();
+    return true;
+}
+
+void ReportLayouter::Impl::DropPassedRows()
+{
+    // Rows behind the walk are done with, but for the groups still open:
+    // their headers repeat on new pages and their footers total them.
+    int keep = std::max(0, mPosition - 1);
+    for (int level = 0; level < mOpenLevels; ++level)
+        keep = std::min(keep, mGroupBegin[std::size_t(level)]);
+    mReport.rows.DropBefore(keep);
+}
+
+int ReportLayouter::Impl::GroupEnd(int level, int position, int limit)
 {
     int end = position + 1;
-    while (end < limit && mBreakLevel[std::size_t(end)] > level)
+    while (end < limit && Available(end) && mBreakLevel[std::size_t(end)] > level)
         ++end;
     return end;
 }
@@ -463,7 +587,7 @@ void ReportLayouter::Impl::OpenLevel(int level)
     const ReportGroup& group = mLayout.groups[std::size_t(level)];
     mGroupBegin[std::size_t(level)] = mPosition;
     mGroupEnd[std::size_t(level)]
-        = GroupEnd(level, mPosition, level > 0 ? mGroupEnd[std::size_t(level - 1)] : mRowCount);
+        = GroupEnd(level, mPosition, level > 0 ? mGroupEnd[std::size_t(level - 1)] : INT_MAX);
     if (level == 0)
         ++mTopGroup;
     if (group.pageBreak && mPageHasBody)
@@ -654,7 +778,7 @@ int ReportLayouter::Impl::NextRows()
 int ReportLayouter::Impl::PlaceWholeGroup(int level)
 {
     const std::size_t at = std::size_t(level);
-    mGroupEnd[at] = GroupEnd(level, mPosition, level > 0 ? mGroupEnd[at - 1] : mRowCount);
+    mGroupEnd[at] = GroupEnd(level, mPosition, level > 0 ? mGroupEnd[at - 1] : INT_MAX);
     mGroupBegin[at] = mPosition;
     PlaceGroupBlock(level);
     const int rows = mGroupEnd[at] - mPosition;
@@ -846,7 +970,7 @@ void ReportLayouter::Impl::EndColumns()
 // --- the public face ----------------------------------------------------------
 
 ReportLayouter::ReportLayouter(const PreparedReport& report, const PaperSetup& paper)
-    : d(std::make_unique<Impl>(report, paper))
+    : mReport(report), mPaper(paper), d(std::make_unique<Impl>(report, paper, mPages, true))
 {
 }
 
@@ -863,11 +987,21 @@ bool ReportLayouter::Step(int rows)
     }
     int done = 0;
     while (d->mBusy && done < std::max(1, rows)) {
-        if (d->mPosition >= d->mRowCount) {
+        if (!d->Available(d->mPosition)) {
+            if (d->mDisordered)
+                break;
             d->Finish();
             break;
         }
         done += d->NextRows();
+        if (d->mStreaming)
+            d->DropPassedRows();
+    }
+    if (d->mDisordered) {
+        // The pages so far may be wrong: all of it again, from sorted rows.
+        mPages.clear();
+        d = std::make_unique<Impl>(mReport, mPaper, mPages, false);
+        return true;
     }
     return d->mBusy;
 }

@@ -29,6 +29,8 @@ private slots:
     void sortsTextNumbersAndNull();
     void slicesAndRepeatsLayOutAlike();
     void cancelKeepsThePagesSoFar();
+    void pageOneBeforeTheSourceIsReadThrough();
+    void disorderedSourceStillPrintsSorted();
     void unpreparedReportFails();
     void bandsTallerThanThePage_data();
     void bandsTallerThanThePage();
@@ -409,6 +411,59 @@ void tst_ReportLayout::cancelKeepsThePagesSoFar()
     ReportPages whole;
     QVERIFY(!LayoutReport(prepared, small, whole));
     QVERIFY(whole.size() > 2);
+}
+
+void tst_ReportLayout::pageOneBeforeTheSourceIsReadThrough()
+{
+    // Row 500 fails as it is read: the first pages are laid out before it,
+    // and the failure still ends the layout.
+    PreparedReport prepared;
+    QVERIFY(PrepareOwn(QStringLiteral("<report name=\"Own\"><field name=\"TitleLbl\"/>"
+                                      "<detail><band><text value=\"{Name}\"/></band></detail></report>"),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                       "SELECT CASE WHEN i = 500 THEN json('not json') ELSE printf('R%03d', i) END AS Name "
+                       "FROM n"),
+        prepared));
+    const PaperSetup small { QPageSize(QSizeF(6, 4), QPageSize::Inch), QPageLayout::Portrait };
+    ReportLayouter layouter(prepared, small);
+    for (int i = 0; i < 60; ++i)
+        QVERIFY(layouter.Step(1));
+    QVERIFY(!layouter.Pages().isEmpty());
+    QVERIFY(Dump(layouter.Pages()).contains(QLatin1String("R001")));
+    while (layouter.Step()) { }
+    QVERIFY(layouter.Failure());
+    QVERIFY2(layouter.Failure()->description.contains(QLatin1String("JSON"), Qt::CaseInsensitive),
+        qPrintable(layouter.Failure()->description));
+}
+
+void tst_ReportLayout::disorderedSourceStillPrintsSorted()
+{
+    // The database orders texts by their bytes and puts "Éa" after "F"; the
+    // layout meets it only after several pages, and lays the report out
+    // again from sorted rows.
+    PreparedReport prepared;
+    QVERIFY(PrepareOwn(QStringLiteral("<report name=\"Own\"><field name=\"TitleLbl\"/><sort by=\"Name\"/>"
+                                      "<detail><band><text value=\"{Name}\"/></band></detail></report>"),
+        QStringLiteral("SELECT 'F' AS Name UNION ALL SELECT 'Éa' UNION ALL SELECT * FROM ("
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
+                       "SELECT printf('E %03d', i) FROM n)"),
+        prepared));
+    const PaperSetup small { QPageSize(QSizeF(6, 4), QPageSize::Inch), QPageLayout::Portrait };
+    ReportLayouter layouter(prepared, small);
+    qsizetype most = 0;
+    while (layouter.Step(1))
+        most = std::max(most, layouter.Pages().size());
+    QVERIFY(!layouter.Failure());
+    QVERIFY(most > 2);
+    QStringList texts;
+    for (const auto& page : layouter.Pages())
+        for (const ReportOp& op : page->ops)
+            texts.append(op.text);
+    QStringList expected = Numbered(QStringLiteral("E "), 120);
+    for (QString& text : expected)
+        text = QStringLiteral("E %1").arg(text.mid(2).toInt(), 3, 10, QLatin1Char('0'));
+    expected << QStringLiteral("Éa") << QStringLiteral("F");
+    QCOMPARE(texts, expected);
 }
 
 void tst_ReportLayout::unpreparedReportFails()
