@@ -40,21 +40,21 @@ std::optional<Error> CountText(const QSqlDatabase& db, const QString& sql, QStri
     return std::nullopt;
 }
 
-// The ORDER BY that gives the rows in the layout's order where the database
-// can: its sort keys when each is a column of the source (an empty text
-// otherwise). Texts compare by the columns' own collation, so the layouter
-// still checks every row as it comes.
+// The ORDER BY that gives the rows in the order of the layout's first sort
+// key, when it is a column of the source (an empty text otherwise). That is
+// the order an index can give as the rows are read; the layouter sorts each
+// run of rows alike in it by the other keys, and checks every row, since
+// texts compare by the column's own collation here.
 QString OrderByOf(const ReportLayout& layout)
 {
-    QStringList keys;
-    for (const ReportSort& sort : layout.sorts) {
-        if (sort.by.kind != ReportExpr::Kind::Name || layout.FieldIndex(sort.by.text) >= 0)
-            return QString();
-        QString name = sort.by.text;
-        name.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        keys.append(QLatin1Char('"') + name + QLatin1Char('"') + (sort.descending ? QLatin1String(" DESC") : QLatin1String("")));
-    }
-    return keys.join(QLatin1String(", "));
+    if (layout.sorts.empty())
+        return QString();
+    const ReportSort& sort = layout.sorts.front();
+    if (sort.by.kind != ReportExpr::Kind::Name || layout.FieldIndex(sort.by.text) >= 0)
+        return QString();
+    QString name = sort.by.text;
+    name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + name + QLatin1Char('"') + (sort.descending ? QLatin1String(" DESC") : QLatin1String(""));
 }
 
 // Runs a report's statement for reading. An index on its first sort keys

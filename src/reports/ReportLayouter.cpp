@@ -98,7 +98,8 @@ struct ReportLayouter::Impl {
     // --- the rows
     // Whether the row at `position` exists, reading up to it when the rows stream.
     bool Available(int position);
-    void ReadRow();
+    void ReadBlock();
+    void OrderBlock(int begin, int end);
     bool ReadAllRows();
     void DropPassedRows();
 
@@ -121,6 +122,7 @@ struct ReportLayouter::Impl {
         mReader.Close();
         mReport.rows = Snapshot();
         mOrder = {};
+        mBlocks = {};
         mBreakLevel = {};
         mRun = {};
         mPending = {};
@@ -162,16 +164,20 @@ struct ReportLayouter::Impl {
     ReportTextMeasure mMeasure;
     std::vector<QString> mFieldValues;
     QString mPicturesFolder; // only ever the one the program gives
-    int mRowCount = 0; // read so far, when the rows stream
+    int mRowCount = 0; // in order so far, when the rows stream
     int mGroupCount = 0;
 
-    bool mStreaming = false; // rows read as the walk goes, already in order
+    // Rows read as the walk goes: the source gives them in the order of the
+    // first sort key, and each block of rows alike in it is sorted here.
+    bool mStreaming = false;
     SnapshotReader mReader;
+    int mBlockBegin = 0; // the first row read but not yet in order
+    std::vector<std::pair<int, int>> mBlocks; // each block's first position and first row
     bool mRowsEnded = true;
     bool mDisordered = false; // the source's order disagrees: start again, sorting
     std::optional<ReportRowOrder> mRowOrder;
 
-    std::vector<int> mOrder; // position -> row (empty when the rows stream)
+    std::vector<int> mOrder; // position -> row
     mutable ReportAggregates mAggregates; // over positions of mOrder
     std::vector<quint8> mBreakLevel; // the outermost group that changes at a position
 
@@ -237,10 +243,8 @@ ReportEvalContext ReportLayouter::Impl::Context(int position, int scopeBegin, in
     ReportEvalContext context;
     context.rows = &mReport.rows;
     context.fields = &mFieldValues;
-    context.order = mStreaming ? nullptr : mOrder.data();
-    context.row = position < 0 || position >= mRowCount ? -1
-        : mStreaming                                    ? position
-                                                        : mOrder[std::size_t(position)];
+    context.order = mOrder.data();
+    context.row = position >= 0 && position < mRowCount ? mOrder[std::size_t(position)] : -1;
     context.scopeBegin = scopeBegin;
     context.scopeEnd = scopeEnd;
     context.aggregates = &mAggregates;
@@ -519,31 +523,55 @@ void ReportLayouter::Impl::Start()
 bool ReportLayouter::Impl::Available(int position)
 {
     while (position >= mRowCount && !mRowsEnded)
-        ReadRow();
+        ReadBlock();
     return position < mRowCount;
 }
 
-void ReportLayouter::Impl::ReadRow()
+void ReportLayouter::Impl::ReadBlock()
 {
-    bool read = false;
-    if (auto error = mReader.ReadRow(mReport.rows, read)) {
-        mFailure = error;
-        read = false;
+    for (;;) {
+        bool read = false;
+        if (auto error = mReader.ReadRow(mReport.rows, read)) {
+            mFailure = error;
+            read = false;
+        }
+        const int rows = mReport.rows.RowCount();
+        if (!read) {
+            mRowsEnded = true;
+            OrderBlock(mBlockBegin, rows);
+            return;
+        }
+        if (rows - 1 > mBlockBegin && !mRowOrder->SameFirstKey(mReport.rows, mBlockBegin, rows - 1)) {
+            const int begin = mBlockBegin;
+            mBlockBegin = rows - 1;
+            OrderBlock(begin, rows - 1);
+            return;
+        }
     }
-    if (!read) {
-        mRowsEnded = true;
+}
+
+void ReportLayouter::Impl::OrderBlock(int begin, int end)
+{
+    if (begin >= end || mDisordered)
         return;
-    }
-    const int row = mRowCount;
-    if (row > 0 && mRowOrder->Compare(mReport.rows, row - 1, row) > 0) {
-        // Out of the layout's order: what comes after this cannot be trusted.
+    const std::size_t first = mOrder.size();
+    mBlocks.emplace_back(int(first), begin);
+    for (int row = begin; row < end; ++row)
+        mOrder.push_back(row);
+    std::stable_sort(mOrder.begin() + std::ptrdiff_t(first), mOrder.end(),
+        [&](int a, int b) { return mRowOrder->Compare(mReport.rows, a, b) < 0; });
+    if (first > 0 && mRowOrder->Compare(mReport.rows, mOrder[first - 1], mOrder[first]) > 0) {
+        // Out of the layout's order: this block belongs before pages already laid out.
         mDisordered = true;
         mRowsEnded = true;
         mReader.Close();
+        mOrder.resize(first);
         return;
     }
-    mBreakLevel.push_back(quint8(row == 0 ? 0 : mRowOrder->BreakLevel(mReport.rows, row - 1, row)));
-    ++mRowCount;
+    for (std::size_t p = first; p < mOrder.size(); ++p)
+        mBreakLevel.push_back(
+            quint8(p == 0 ? 0 : mRowOrder->BreakLevel(mReport.rows, mOrder[p - 1], mOrder[p])));
+    mRowCount = int(mOrder.size());
 }
 
 bool ReportLayouter::Impl::ReadAllRows()
@@ -571,7 +599,10 @@ void ReportLayouter::Impl::DropPassedRows()
     int keep = std::max(0, mPosition - 1);
     for (int level = 0; level < mOpenLevels; ++level)
         keep = std::min(keep, mGroupBegin[std::size_t(level)]);
-    mReport.rows.DropBefore(keep);
+    // A block's rows are in any order among themselves: its first row stays.
+    auto block = std::upper_bound(mBlocks.begin(), mBlocks.end(), std::make_pair(keep, INT_MAX));
+    if (block != mBlocks.begin())
+        mReport.rows.DropBefore(std::prev(block)->second);
 }
 
 int ReportLayouter::Impl::GroupEnd(int level, int position, int limit)

@@ -227,6 +227,14 @@ int ReportRowOrder::Compare(const Snapshot& rows, int a, int b) const
     return 0;
 }
 
+bool ReportRowOrder::SameFirstKey(const Snapshot& rows, int a, int b) const
+{
+    if (mLayout.sorts.empty())
+        return false; // each row a block of its own: no reading ahead
+    const ReportExpr& key = mLayout.sorts.front().by;
+    return CompareValues(KeyValue(key, rows, a), KeyValue(key, rows, b)) == 0;
+}
+
 int ReportRowOrder::BreakLevel(const Snapshot& rows, int a, int b) const
 {
     const int groups = int(mLayout.groups.size());

@@ -28,13 +28,15 @@ void SortReportRows(const ReportLayout& layout, const Snapshot& rows, const std:
     std::vector<int>& order, std::vector<quint8>& breakLevel);
 
 // The same order and group changes, told row by row for rows that come
-// already sorted: how two rows compare under the sort keys, and the
+// nearly sorted: how two rows compare under the sort keys, and the
 // outermost group whose key differs between them.
 class ReportRowOrder {
 public:
     ReportRowOrder(const ReportLayout& layout, const std::vector<QString>& fields);
     // Negative, 0 or positive as row `a` sorts before, with or after row `b`.
     int Compare(const Snapshot& rows, int a, int b) const;
+    // Whether the two rows are alike in the first sort key (true when there is none).
+    bool SameFirstKey(const Snapshot& rows, int a, int b) const;
     // The number of groups when no group's key differs.
     int BreakLevel(const Snapshot& rows, int a, int b) const;
 
