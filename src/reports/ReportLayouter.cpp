@@ -161,6 +161,7 @@ struct ReportLayouter::Impl {
     PreparedReport mReport;
     const ReportLayout& mLayout;
     std::shared_ptr<const ReportFonts> mFonts;
+    std::shared_ptr<ReportTexts> mTexts = std::make_shared<ReportTexts>();
     ReportTextMeasure mMeasure;
     std::vector<QString> mFieldValues;
     QString mPicturesFolder; // only ever the one the program gives
@@ -275,7 +276,7 @@ void ReportLayouter::Impl::LayText(const ReportItem& item, const ReportEvalConte
                                                                           : 0);
         }
         op.kind = ReportOp::Kind::PageText;
-        op.pageText = int(out.pageTexts.size());
+        op.text = quint32(out.pageTexts.size());
         out.pageTexts.append(text);
         out.ops.append(op);
         return;
@@ -289,8 +290,8 @@ void ReportLayouter::Impl::LayText(const ReportItem& item, const ReportEvalConte
             if (lines.at(i).isEmpty())
                 continue;
             op.y = float(item.y + i * font.lineHeight);
-            op.text = lines.at(i);
-            op.width = float(mMeasure.Width(item.font, op.text));
+            op.text = mTexts->Add(lines.at(i));
+            op.width = float(mMeasure.Width(item.font, lines.at(i)));
             out.ops.append(op);
         }
         const double height = std::max(lineHeight, double(lines.size()) * font.lineHeight);
@@ -316,9 +317,9 @@ void ReportLayouter::Impl::LayText(const ReportItem& item, const ReportEvalConte
     }
     if (text.isEmpty())
         return;
-    op.text = std::move(text);
+    op.text = mTexts->Add(text);
     op.width = float(width);
-    out.ops.append(std::move(op));
+    out.ops.append(op);
 }
 
 bool ReportLayouter::Impl::LayBand(
@@ -371,7 +372,7 @@ bool ReportLayouter::Impl::LayBand(
                 const QFileInfo info(path);
                 if (!info.isFile() || !info.isReadable())
                     continue;
-                op.text = path;
+                op.text = mTexts->Add(path);
             }
             break;
         }
@@ -419,8 +420,8 @@ LaidBand ReportLayouter::Impl::LayDetailRow(int position, int scopeBegin, int sc
             op.y += float(cell.height);
             if (op.kind == ReportOp::Kind::Line)
                 op.h += float(cell.height);
-            if (op.pageText >= 0)
-                op.pageText += int(cell.pageTexts.size());
+            if (op.kind == ReportOp::Kind::PageText)
+                op.text += quint32(int(cell.pageTexts.size()));
             cell.ops.append(op);
         }
         cell.pageTexts += laid.pageTexts;
@@ -452,8 +453,8 @@ std::vector<LaidBand> ReportLayouter::Impl::Composite(
             op.x += float(column * pitch);
             if (op.kind == ReportOp::Kind::Line)
                 op.w += float(column * pitch);
-            if (op.pageText >= 0)
-                op.pageText += int(line.pageTexts.size());
+            if (op.kind == ReportOp::Kind::PageText)
+                op.text += quint32(int(line.pageTexts.size()));
             line.ops.append(op);
         }
         line.pageTexts += cell.pageTexts;
@@ -890,8 +891,8 @@ void ReportLayouter::Impl::PlaceAt(const LaidBand& band, double x, double y)
             op.w += float(x);
             op.h += float(y);
         }
-        if (op.pageText >= 0)
-            op.pageText += pageTextBase;
+        if (op.kind == ReportOp::Kind::PageText)
+            op.text += quint32(pageTextBase);
         page.ops.append(std::move(op));
     }
 }
@@ -916,6 +917,7 @@ void ReportLayouter::Impl::StartPage()
 {
     mPage = std::make_shared<ReportPage>();
     mPage->fonts = mFonts;
+    mPage->texts = mTexts;
     mPage->width = mPageWidth;
     mPage->height = mPageHeight;
     mY = mLayout.marginTop;
@@ -975,6 +977,7 @@ void ReportLayouter::Impl::FinishPage()
         y += band.height;
     }
     mPage->ops.squeeze();
+    mPage->bands.squeeze();
     mPages.append(std::shared_ptr<const ReportPage>(std::move(mPage)));
     mPage.reset();
 }

@@ -123,11 +123,11 @@ QString Head(const QString& title, const ReportFonts* fonts, const QString& extr
 
 const QString kTail = QStringLiteral("</body>\n</html>\n");
 
-QString PictureHtml(const ReportOp& op, double ox, double oy)
+QString PictureHtml(const ReportPage& page, const ReportOp& op, double ox, double oy)
 {
     const QRectF box(op.x - ox, op.y - oy, op.w, op.h);
     const QSize pixels(int(op.w / 15 * kHtmlPictureScale), int(op.h / 15 * kHtmlPictureScale));
-    const QImage image = LoadReportPicture(op.text, pixels);
+    const QImage image = LoadReportPicture(page.Text(op), pixels);
     if (image.isNull())
         return {};
     QByteArray jpeg;
@@ -158,7 +158,7 @@ QString OpsHtml(const ReportPage& page, int first, int count, double ox, double 
                 measure.emplace(page.fonts);
             double width = 0;
             const QString text = op.kind == ReportOp::Kind::Text
-                ? op.text
+                ? page.Text(op)
                 : ReportPageTextShown(*measure, page, op, pageNumber - 1, pages, width);
             if (op.align == 0) {
                 html += QStringLiteral("<span class=\"f%1\" style=\"left:%2;top:%3\">%4</span>\n")
@@ -195,7 +195,7 @@ QString OpsHtml(const ReportPage& page, int first, int count, double ox, double 
                             Px(std::max<double>(op.width, 15)));
             break;
         case ReportOp::Kind::Picture:
-            html += PictureHtml(op, ox, oy);
+            html += PictureHtml(page, op, ox, oy);
             break;
         }
     }
@@ -215,7 +215,7 @@ QString BandPlainText(const ReportPage& page, const ReportBandMark& band)
     QStringList texts;
     for (int i = band.firstOp; i < band.firstOp + band.opCount; ++i)
         if (page.ops.at(i).kind == ReportOp::Kind::Text)
-            texts.append(page.ops.at(i).text);
+            texts.append(page.Text(page.ops.at(i)));
     return texts.join(QStringLiteral("  "));
 }
 

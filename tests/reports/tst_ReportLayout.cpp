@@ -91,7 +91,7 @@ QString Dump(const ReportPages& pages)
                         .arg(op.y)
                         .arg(op.w)
                         .arg(op.h)
-                        .arg(op.text);
+                        .arg(page->Text(op));
         dump += QStringLiteral("\n");
     }
     return dump;
@@ -458,7 +458,7 @@ void tst_ReportLayout::disorderedSourceStillPrintsSorted()
     QStringList texts;
     for (const auto& page : layouter.Pages())
         for (const ReportOp& op : page->ops)
-            texts.append(op.text);
+            texts.append(page->Text(op));
     QStringList expected = Numbered(QStringLiteral("E "), 120);
     for (QString& text : expected)
         text = QStringLiteral("E %1").arg(text.mid(2).toInt(), 3, 10, QLatin1Char('0'));
@@ -523,7 +523,7 @@ void tst_ReportLayout::bandsTallerThanThePage()
     QVERIFY2(layouter.Pages().size() <= 40, qPrintable(QString::number(layouter.Pages().size())));
     for (const auto& page : layouter.Pages())
         for (const ReportOp& op : page->ops)
-            QVERIFY2(op.y >= 0 && op.y < 2 * page->height, qPrintable(op.text));
+            QVERIFY2(op.y >= 0 && op.y < 2 * page->height, qPrintable(page->Text(op)));
 }
 
 void tst_ReportLayout::pageNumbersClippedToTheirBox()

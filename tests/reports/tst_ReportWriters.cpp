@@ -71,10 +71,12 @@ ReportPages HandMadePages()
     fonts->fonts.append(font);
     font.bold = true;
     fonts->fonts.append(font);
+    auto texts = std::make_shared<ReportTexts>();
     ReportPages pages;
     for (int p = 0; p < 30; ++p) {
         auto page = std::make_shared<ReportPage>();
         page->fonts = fonts;
+        page->texts = texts;
         page->width = 12240;
         page->height = 15840;
         auto band = [&](ReportBandMark::Kind kind, int topGroup, float y, float h) {
@@ -97,7 +99,7 @@ ReportPages HandMadePages()
             op.w = 2000;
             op.h = 207;
             op.width = 900.5f;
-            op.text = value;
+            op.text = texts->Add(value);
             page->ops.append(op);
             ++page->bands.last().opCount;
         };
@@ -134,7 +136,7 @@ ReportPages HandMadePages()
         footer.y = 14900;
         footer.w = 10800;
         footer.h = 207;
-        footer.pageText = 0;
+        footer.text = 0;
         page->ops.append(footer);
         ++page->bands.last().opCount;
         pages.append(page);
