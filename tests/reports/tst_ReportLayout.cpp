@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +33,7 @@ private slots:
     void cancelKeepsThePagesSoFar();
     void pageOneBeforeTheSourceIsReadThrough();
     void disorderedSourceStillPrintsSorted();
+    void pagesShareTheirTexts();
     void unpreparedReportFails();
     void bandsTallerThanThePage_data();
     void bandsTallerThanThePage();
@@ -464,6 +467,45 @@ void tst_ReportLayout::disorderedSourceStillPrintsSorted()
         text = QStringLiteral("E %1").arg(text.mid(2).toInt(), 3, 10, QLatin1Char('0'));
     expected << QStringLiteral("Éa") << QStringLiteral("F");
     QCOMPARE(texts, expected);
+}
+
+void tst_ReportLayout::pagesShareTheirTexts()
+{
+    // An op is a few numbers; its text lives once in the report's texts, so
+    // the group heading repeated on every page is held once for all of them.
+    static_assert(sizeof(ReportOp) <= 32);
+    const PaperSetup small { QPageSize(QSizeF(6, 4), QPageSize::Inch), QPageLayout::Portrait };
+    PreparedReport prepared;
+    QVERIFY(!PrepareReport(
+        gDB, QStringLiteral("Repeated Header"), { kTracks, {} }, QStringLiteral("T"), QString(), prepared));
+    ReportPages pages;
+    QVERIFY(!LayoutReport(prepared, small, pages));
+    QHash<QString, QSet<quint32>> places; // each heading's places in the texts
+    int shown = 0;
+    for (const auto& page : pages) {
+        QCOMPARE(page->texts, pages.first()->texts);
+        for (const ReportOp& op : page->ops)
+            if (page->Text(op).startsWith(QLatin1String("Genre:"))) {
+                places[page->Text(op)].insert(op.text);
+                ++shown;
+            }
+    }
+    QVERIFY(shown > places.size() + 2);
+    for (const QSet<quint32>& at : std::as_const(places))
+        QCOMPARE(at.size(), 1);
+
+    // Texts far apart, long ones and ones that run past a block all read back whole.
+    ReportTexts texts;
+    std::vector<std::pair<quint32, QString>> added;
+    for (int i = 0; i < 3000; ++i) {
+        const QString text = QString(i % 500 + 1, QChar(u'a' + i % 26)) + QString::number(i);
+        added.emplace_back(texts.Add(text), text);
+    }
+    const QString tooLong(70000, QLatin1Char('x'));
+    const quint32 cut = texts.Add(tooLong);
+    for (const auto& [at, text] : added)
+        QCOMPARE(texts.View(at).toString(), text);
+    QCOMPARE(texts.View(cut).size(), 65535);
 }
 
 void tst_ReportLayout::unpreparedReportFails()
