@@ -421,7 +421,7 @@ LaidBand ReportLayouter::Impl::LayDetailRow(int position, int scopeBegin, int sc
             if (op.kind == ReportOp::Kind::Line)
                 op.h += float(cell.height);
             if (op.kind == ReportOp::Kind::PageText)
-                op.text += quint32(int(cell.pageTexts.size()));
+                op.text += quint32(cell.pageTexts.size());
             cell.ops.append(op);
         }
         cell.pageTexts += laid.pageTexts;
@@ -454,7 +454,7 @@ std::vector<LaidBand> ReportLayouter::Impl::Composite(
             if (op.kind == ReportOp::Kind::Line)
                 op.w += float(column * pitch);
             if (op.kind == ReportOp::Kind::PageText)
-                op.text += quint32(int(line.pageTexts.size()));
+                op.text += quint32(line.pageTexts.size());
             line.ops.append(op);
         }
         line.pageTexts += cell.pageTexts;
@@ -1020,7 +1020,7 @@ bool ReportLayouter::Step(int rows)
         return d->mBusy;
     }
     int done = 0;
-    while (d->mBusy && done < std::max(1, rows)) {
+    while (d->mBusy && !d->mDisordered && done < std::max(1, rows)) {
         if (!d->Available(d->mPosition)) {
             if (d->mDisordered)
                 break;
