@@ -46,8 +46,8 @@ void SetReportDefinitionPath(const QString& path);
 struct ReportLayout;
 
 // A report's record source read as its layout goes rather than all at once,
-// asked for in the order of the layout's sort keys so the layout can take
-// the rows as they come.
+// asked for in the order of the layout's first sort key so the layout can
+// take the rows nearly as they come.
 class ReportRowStream {
 public:
     // Runs the source, ordered by `orderBy` when it is not empty (as it is,

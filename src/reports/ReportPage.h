@@ -91,8 +91,8 @@ struct ReportBandMark {
     };
     Kind kind = Kind::Detail;
     quint8 level = 0; // a group's level, 0 the outermost
-    int topGroup = -1; // which instance of the outermost group the band belongs to
     bool repeated = false; // a group header printed again at the top of a page
+    int topGroup = -1; // which instance of the outermost group the band belongs to
     float x = 0, y = 0, w = 0, h = 0;
     int firstOp = 0;
     int opCount = 0;

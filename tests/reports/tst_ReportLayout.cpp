@@ -473,7 +473,7 @@ void tst_ReportLayout::pagesShareTheirTexts()
 {
     // An op is a few numbers; its text lives once in the report's texts, so
     // the group heading repeated on every page is held once for all of them.
-    static_assert(sizeof(ReportOp) <= 32);
+    static_assert(sizeof(ReportOp) <= 32 && sizeof(ReportBandMark) <= 32);
     const PaperSetup small { QPageSize(QSizeF(6, 4), QPageSize::Inch), QPageLayout::Portrait };
     PreparedReport prepared;
     QVERIFY(!PrepareReport(
