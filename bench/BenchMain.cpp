@@ -3,6 +3,7 @@
 #include "CollectionGenerator.h"
 
 #include "app/globals.h"
+#include "base/Allocator.h"
 #include "platform/ui/QtSeams.h"
 
 #include <QApplication>
@@ -152,6 +153,7 @@ QByteArray PlatformOf(int argc, char* argv[], const BenchOptions& options)
 
 int BenchMain(int argc, char* argv[], const BenchOptions& options)
 {
+    TuneAllocator(); // as the program does
     std::unique_ptr<QCoreApplication> app;
     if (options.widgets) {
         qputenv("QT_QPA_PLATFORM", PlatformOf(argc, argv, options));

@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace alv {
 
 std::optional<Error> Snapshot::Read(
@@ -17,54 +19,100 @@ std::optional<Error> Snapshot::Read(const QSqlDatabase& db, const QString& sql, 
     const QStringList& keep, Snapshot& snapshot)
 {
     snapshot = Snapshot();
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (auto error = Exec(query, sql, values))
-        return error;
-    const QSqlRecord record = query.record();
     Snapshot read;
-    QVector<int> sources; // the statement's column of each kept one
+    SnapshotReader reader;
+    if (auto error = reader.Open(db, sql, values, keep, read))
+        return error;
+    bool more = true;
+    while (more)
+        if (auto error = reader.ReadRow(read, more))
+            return error;
+    snapshot = std::move(read);
+    return std::nullopt;
+}
+
+SnapshotReader::SnapshotReader() = default;
+SnapshotReader::~SnapshotReader() = default;
+SnapshotReader::SnapshotReader(SnapshotReader&&) noexcept = default;
+SnapshotReader& SnapshotReader::operator=(SnapshotReader&&) noexcept = default;
+
+std::optional<Error> SnapshotReader::Open(const QSqlDatabase& db, const QString& sql,
+    const QVariantList& values, const QStringList& keep, Snapshot& snapshot)
+{
+    Close();
+    snapshot = Snapshot();
+    auto query = std::make_unique<QSqlQuery>(db);
+    query->setForwardOnly(true);
+    if (auto error = Exec(*query, sql, values))
+        return error;
+    const QSqlRecord record = query->record();
     for (int i = 0; i < record.count(); ++i) {
         const QString name = record.fieldName(i);
         if (!keep.isEmpty() && !keep.contains(name, Qt::CaseInsensitive))
             continue;
-        read.mColumns.append(name);
-        sources.append(i);
+        snapshot.mColumns.append(name);
+        mSources.append(i);
     }
-    const int columns = int(read.mColumns.size());
-    QVector<QVariant> above; // the row before, sharing its texts
-    above.resize(columns);
-    while (query.next()) {
-        if ((read.mRowCount & (kChunkRows - 1)) == 0) {
-            // A chunk grows as rows come; once one is full, the next gets
-            // its whole size at once.
-            if (!read.mChunks.isEmpty())
-                read.mChunks.last().squeeze();
-            read.mChunks.append(QVector<QVariant>());
-            if (read.mChunks.size() > 1)
-                read.mChunks.last().reserve(qsizetype(kChunkRows) * columns);
-        }
-        QVector<QVariant>& cells = read.mChunks.last();
-        for (int c = 0; c < columns; ++c) {
-            QVariant value = query.value(sources.at(c));
-            QVariant& last = above[c];
-            if (value.isNull()) {
-                last = QVariant();
-            } else if (value.typeId() != QMetaType::QString || last.typeId() != QMetaType::QString
-                || *static_cast<const QString*>(last.constData())
-                    != *static_cast<const QString*>(value.constData())) {
-                last = std::move(value);
-            }
-            cells.append(last);
-        }
-        ++read.mRowCount;
-    }
-    if (auto error = ErrorAfterRows(query))
-        return error;
-    if (!read.mChunks.isEmpty())
-        read.mChunks.last().squeeze();
-    snapshot = std::move(read);
+    mAbove.resize(mSources.size());
+    mQuery = std::move(query);
     return std::nullopt;
+}
+
+void SnapshotReader::Close()
+{
+    mQuery.reset();
+    mSources.clear();
+    mAbove.clear();
+}
+
+std::optional<Error> SnapshotReader::ReadRow(Snapshot& snapshot, bool& read)
+{
+    read = false;
+    if (!mQuery)
+        return std::nullopt;
+    if (!mQuery->next()) {
+        std::optional<Error> error = ErrorAfterRows(*mQuery);
+        if (!snapshot.mChunks.isEmpty())
+            snapshot.mChunks.last().squeeze();
+        Close();
+        return error;
+    }
+    const int columns = int(mSources.size());
+    if ((snapshot.mRowCount & (Snapshot::kChunkRows - 1)) == 0) {
+        // A chunk grows as rows come; once one is full, the next gets its
+        // whole size at once.
+        if (!snapshot.mChunks.isEmpty())
+            snapshot.mChunks.last().squeeze();
+        const bool first = snapshot.mChunks.isEmpty();
+        snapshot.mChunks.append(QVector<QVariant>());
+        if (!first)
+            snapshot.mChunks.last().reserve(qsizetype(Snapshot::kChunkRows) * columns);
+    }
+    QVector<QVariant>& cells = snapshot.mChunks.last();
+    for (int c = 0; c < columns; ++c) {
+        QVariant value = mQuery->value(mSources.at(c));
+        QVariant& last = mAbove[c];
+        // A text equal to the one above it shares that one's storage, so
+        // the album columns repeated on every track row are held once.
+        if (value.isNull()) {
+            last = QVariant();
+        } else if (value.typeId() != QMetaType::QString || last.typeId() != QMetaType::QString
+            || *static_cast<const QString*>(last.constData())
+                != *static_cast<const QString*>(value.constData())) {
+            last = std::move(value);
+        }
+        cells.append(last);
+    }
+    ++snapshot.mRowCount;
+    read = true;
+    return std::nullopt;
+}
+
+void Snapshot::DropBefore(int row)
+{
+    const int chunks = std::min(int(mChunks.size()) - 1, row >> kChunkShift);
+    for (int i = chunks - 1; i >= 0 && !mChunks.at(i).isEmpty(); --i)
+        mChunks[i] = QVector<QVariant>();
 }
 
 int Snapshot::ColumnIndex(const QString& name) const

@@ -10,9 +10,38 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
 #include <optional>
 
+class QSqlQuery;
+
 namespace alv {
+
+class Snapshot;
+
+// Reads a statement's rows into a snapshot one at a time, forward only, so a
+// large source can be consumed while it is read.
+class SnapshotReader {
+public:
+    SnapshotReader();
+    ~SnapshotReader();
+    SnapshotReader(SnapshotReader&&) noexcept;
+    SnapshotReader& operator=(SnapshotReader&&) noexcept;
+
+    // Runs `sql` on `db` and gives `snapshot` the columns named in `keep`
+    // (all when empty) and no rows.
+    [[nodiscard]] std::optional<Error> Open(const QSqlDatabase& db, const QString& sql,
+        const QVariantList& values, const QStringList& keep, Snapshot& snapshot);
+    // Appends the next row; `read` false at the end of the rows.
+    [[nodiscard]] std::optional<Error> ReadRow(Snapshot& snapshot, bool& read);
+    bool IsOpen() const { return mQuery != nullptr; }
+    void Close();
+
+private:
+    std::unique_ptr<QSqlQuery> mQuery;
+    QVector<int> mSources; // the statement's column of each kept one
+    QVector<QVariant> mAbove; // the row before, sharing its texts
+};
 
 class Snapshot {
 public:
@@ -35,8 +64,13 @@ public:
         return mChunks.at(row >> kChunkShift).at(qsizetype(row & (kChunkRows - 1)) * mColumns.size() + column);
     }
     QVariant Value(int row, const QString& column) const;
+    // Gives back the rows before `row` (whole chunks of them): a reader of
+    // the rows in order no longer needs those behind it.
+    void DropBefore(int row);
 
 private:
+    friend class SnapshotReader;
+
     static constexpr int kChunkShift = 12;
     static constexpr int kChunkRows = 1 << kChunkShift;
 

@@ -1,9 +1,11 @@
 #include "app/AppMain.h"
+#include "base/Allocator.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    alv::TuneAllocator();
     QApplication app(argc, argv);
     return alv::Main(app);
 }

@@ -1,6 +1,7 @@
 #include "reports/ReportEngine.h"
 
 #include "app/Database.h"
+#include "base/Allocator.h"
 #include "reports/ReportDefinition.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,72 @@ std::optional<Error> CountText(const QSqlDatabase& db, const QString& sql, QStri
     return std::nullopt;
 }
 
+// The ORDER BY that gives the rows in the order of the layout's first sort
+// key, when it is a column of the source (an empty text otherwise). That is
+// the order an index can give as the rows are read; the layouter sorts each
+// run of rows alike in it by the other keys, and checks every row, since
+// texts compare by the column's own collation here.
+QString OrderByOf(const ReportLayout& layout)
+{
+    if (layout.sorts.empty())
+        return QString();
+    const ReportSort& sort = layout.sorts.front();
+    if (sort.by.kind != ReportExpr::Kind::Name || layout.FieldIndex(sort.by.text) >= 0)
+        return QString();
+    QString name = sort.by.text;
+    name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + name + QLatin1Char('"') + (sort.descending ? QLatin1String(" DESC") : QLatin1String(""));
+}
+
+// Runs a report's statement for reading. An index on its first sort keys
+// lets SQLite hand out the rows as it sorts them a block at a time; an
+// automatic index would first read every track to build itself.
+std::optional<Error> OpenRows(SnapshotReader& reader, const QSqlDatabase& db, const ReportSource& source,
+    const QStringList& keep, Snapshot& rows)
+{
+    QVariant automaticIndex;
+    const bool switchOff = !ReadOneValue(db, QStringLiteral("PRAGMA automatic_index"), automaticIndex)
+        && automaticIndex.toInt() != 0;
+    if (switchOff)
+        (void)Exec(db, QStringLiteral("PRAGMA automatic_index = 0"));
+    std::optional<Error> error = reader.Open(db, source.sql, source.values, keep, rows);
+    if (switchOff)
+        (void)Exec(db, QStringLiteral("PRAGMA automatic_index = 1"));
+    return error;
+}
+
 } // namespace
+
+std::optional<Error> ReportRowStream::Start(const QSqlDatabase& db, const ReportSource& source,
+    const QString& orderBy, const QStringList& keep, Snapshot& rows)
+{
+    mDb = db;
+    mKeep = keep;
+    mSource = source;
+    if (!orderBy.isEmpty()) {
+        const ReportSource ordered { QStringLiteral("SELECT * FROM (") + source.sql
+                + QStringLiteral(") ORDER BY ") + orderBy,
+            source.values };
+        if (!OpenRows(mStarted, db, ordered, keep, rows))
+            mSource = ordered;
+    }
+    if (!mStarted.IsOpen())
+        if (auto error = OpenRows(mStarted, db, mSource, keep, rows))
+            return error;
+    mColumns = rows;
+    return std::nullopt;
+}
+
+std::optional<Error> ReportRowStream::Open(SnapshotReader& reader, Snapshot& rows)
+{
+    if (mStarted.IsOpen()) {
+        reader = std::move(mStarted);
+        mStarted = SnapshotReader();
+        rows = mColumns;
+        return std::nullopt;
+    }
+    return OpenRows(reader, mDb, mSource, mKeep, rows);
+}
 
 QString ReportDefinitionPath()
 {
@@ -68,7 +134,8 @@ std::optional<Error> PrepareReport(const QSqlDatabase& db, const QString& name, 
         return error;
 
     Snapshot rows;
-    if (auto error = Snapshot::Read(db, source.sql, source.values, ReportColumnNames(*layout), rows))
+    auto stream = std::make_shared<ReportRowStream>();
+    if (auto error = stream->Start(db, source, OrderByOf(*layout), ReportColumnNames(*layout), rows))
         return error;
     if (auto error = BindReportLayout(*layout, rows))
         return error;
@@ -105,6 +172,7 @@ std::optional<Error> PrepareReport(const QSqlDatabase& db, const QString& name, 
     prepared.name = name;
     prepared.layout = std::move(layout);
     prepared.rows = std::move(rows);
+    prepared.stream = std::move(stream);
     prepared.fields = std::move(fields);
     return std::nullopt;
 }
@@ -115,6 +183,11 @@ std::optional<Error> LayoutReport(const PreparedReport& report, const PaperSetup
     while (layouter.Step(5000)) { }
     pages = layouter.Pages();
     return layouter.Failure();
+}
+
+void ReleaseReportMemory()
+{
+    TrimAllocator();
 }
 
 QSizeF PaperTwips(const PaperSetup& paper)

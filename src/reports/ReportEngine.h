@@ -45,20 +45,45 @@ void SetReportDefinitionPath(const QString& path);
 // One report's layout, read from the definition file.
 struct ReportLayout;
 
-// A report ready to be laid out: its layout, its rows and its named fields.
+// A report's record source read as its layout goes rather than all at once,
+// asked for in the order of the layout's first sort key so the layout can
+// take the rows nearly as they come.
+class ReportRowStream {
+public:
+    // Runs the source, ordered by `orderBy` when it is not empty (as it is,
+    // when the ordered statement fails), and gives `rows` its columns.
+    [[nodiscard]] std::optional<Error> Start(const QSqlDatabase& db, const ReportSource& source,
+        const QString& orderBy, const QStringList& keep, Snapshot& rows);
+    // A reader from the first row on: the statement Start ran, the first
+    // time; a fresh run of it after that (a report laid out again).
+    [[nodiscard]] std::optional<Error> Open(SnapshotReader& reader, Snapshot& rows);
+    // The statement as it runs.
+    const ReportSource& Source() const { return mSource; }
+
+private:
+    QSqlDatabase mDb;
+    ReportSource mSource;
+    QStringList mKeep;
+    SnapshotReader mStarted;
+    Snapshot mColumns;
+};
+
+// A report ready to be laid out: its layout, its rows (or the stream they
+// come from) and its named fields.
 struct PreparedReport {
     QString name;
     std::shared_ptr<const ReportLayout> layout;
-    Snapshot rows;
+    Snapshot rows; // when `stream` is set, only the columns
+    std::shared_ptr<ReportRowStream> stream;
     QHash<QString, QString> fields; // "TitleLbl", "LabelArtistCount", "PicturePath", ...
 };
 
-// Loads the layout `name` from the definition file, reads `source` on `db`
-// into a snapshot and fills the named fields: "TitleLbl" with `title` (empty
-// too), the two whole-collection counts for the statistics reports,
-// "PicturePath" for the full-album ones. A missing file or layout, a
-// rejected statement, a named field or a bound column the layout or rows lack
-// fails with a description that says which.
+// Loads the layout `name` from the definition file, runs `source` on `db`
+// (its rows are read as the layout goes) and fills the named fields:
+// "TitleLbl" with `title` (empty too), the two whole-collection counts for
+// the statistics reports, "PicturePath" for the full-album ones. A missing
+// file or layout, a rejected statement, a named field or a bound column the
+// layout or rows lack fails with a description that says which.
 [[nodiscard]] std::optional<Error> PrepareReport(const QSqlDatabase& db, const QString& name,
     const ReportSource& source, const QString& title, const QString& picturesPath, PreparedReport& prepared);
 
@@ -92,12 +117,19 @@ public:
 
 private:
     struct Impl;
+    const PreparedReport& mReport;
+    PaperSetup mPaper;
+    ReportPages mPages;
     std::unique_ptr<Impl> d;
 };
 
 // The whole report at once.
 [[nodiscard]] std::optional<Error> LayoutReport(
     const PreparedReport& report, const PaperSetup& paper, ReportPages& pages);
+
+// Gives the memory of dropped pages back to the system: for the preview to
+// call once it has let go of the last page of its report.
+void ReleaseReportMemory();
 
 // The paper's size in twips, for sizing the device pages are painted on.
 QSizeF PaperTwips(const PaperSetup& paper);

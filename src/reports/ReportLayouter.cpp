@@ -1,5 +1,8 @@
-// Lays a prepared report out on pages: sorts the rows, walks them group by
-// group and places each band where it fits, breaking pages and columns.
+// Lays a prepared report out on pages: walks the rows group by group and
+// places each band where it fits, breaking pages and columns. The rows come
+// from the record source as the walk needs them, in the order of the
+// layout's sort keys; a source that turns out not to be in that order is
+// read whole and sorted, and the layout starts again.
 
 #include "reports/ReportEngine.h"
 
@@ -12,6 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace alv {
@@ -38,6 +42,33 @@ const ReportLayout& LayoutOf(const PreparedReport& report)
     return report.layout ? *report.layout : none;
 }
 
+bool SectionHasAggregate(const ReportSection& section)
+{
+    for (const ReportBand& band : section.bands) {
+        if (band.hideIfBlank && band.hideIfBlank->HasAggregate())
+            return true;
+        for (const ReportItem& item : band.items) {
+            if (item.hideIfBlank && item.hideIfBlank->HasAggregate())
+                return true;
+            for (const ReportTemplatePart& part : item.value.parts)
+                if (part.kind == ReportTemplatePart::Kind::Value && part.expr.HasAggregate())
+                    return true;
+        }
+    }
+    return false;
+}
+
+// Whether the rows can be laid out as they come: nothing on every page, nor
+// the report's own header and footer, totals the whole report.
+bool CanStream(const PreparedReport& report)
+{
+    if (!report.stream || !report.layout)
+        return false;
+    const ReportLayout& layout = *report.layout;
+    return !SectionHasAggregate(layout.reportHeader) && !SectionHasAggregate(layout.pageHeader)
+        && !SectionHasAggregate(layout.pageFooter) && !SectionHasAggregate(layout.reportFooter);
+}
+
 double Total(const std::vector<LaidBand>& bands)
 {
     double sum = 0;
@@ -49,7 +80,7 @@ double Total(const std::vector<LaidBand>& bands)
 } // namespace
 
 struct ReportLayouter::Impl {
-    Impl(const PreparedReport& prepared, const PaperSetup& paper);
+    Impl(const PreparedReport& prepared, const PaperSetup& paper, ReportPages& pages, bool stream);
 
     // --- evaluating bands
     ReportEvalContext Context(int position, int scopeBegin, int scopeEnd) const;
@@ -64,9 +95,17 @@ struct ReportLayouter::Impl {
         const std::vector<LaidBand>& cells, int count, int rows, bool across) const;
     double CompositeHeight(const std::vector<LaidBand>& cells, int count, int rows) const;
 
+    // --- the rows
+    // Whether the row at `position` exists, reading up to it when the rows stream.
+    bool Available(int position);
+    void ReadBlock();
+    void OrderBlock(int begin, int end);
+    bool ReadAllRows();
+    void DropPassedRows();
+
     // --- the walk over the rows
     void Start();
-    int GroupEnd(int level, int position, int limit) const;
+    int GroupEnd(int level, int position, int limit);
     void OpenLevel(int level);
     void CloseLevel(int level);
     void Detail();
@@ -80,8 +119,10 @@ struct ReportLayouter::Impl {
     // The rows are no longer needed once the pages are done.
     void Release()
     {
+        mReader.Close();
         mReport.rows = Snapshot();
         mOrder = {};
+        mBlocks = {};
         mBreakLevel = {};
         mRun = {};
         mPending = {};
@@ -120,11 +161,22 @@ struct ReportLayouter::Impl {
     PreparedReport mReport;
     const ReportLayout& mLayout;
     std::shared_ptr<const ReportFonts> mFonts;
+    std::shared_ptr<ReportTexts> mTexts = std::make_shared<ReportTexts>();
     ReportTextMeasure mMeasure;
     std::vector<QString> mFieldValues;
     QString mPicturesFolder; // only ever the one the program gives
-    int mRowCount = 0;
+    int mRowCount = 0; // in order so far, when the rows stream
     int mGroupCount = 0;
+
+    // Rows read as the walk goes: the source gives them in the order of the
+    // first sort key, and each block of rows alike in it is sorted here.
+    bool mStreaming = false;
+    SnapshotReader mReader;
+    int mBlockBegin = 0; // the first row read but not yet in order
+    std::vector<std::pair<int, int>> mBlocks; // each block's first position and first row
+    bool mRowsEnded = true;
+    bool mDisordered = false; // the source's order disagrees: start again, sorting
+    std::optional<ReportRowOrder> mRowOrder;
 
     std::vector<int> mOrder; // position -> row
     mutable ReportAggregates mAggregates; // over positions of mOrder
@@ -160,11 +212,17 @@ struct ReportLayouter::Impl {
     bool mBusy = true;
     bool mCancelled = false;
     std::optional<Error> mFailure;
-    ReportPages mPages;
+    ReportPages& mPages;
 };
 
-ReportLayouter::Impl::Impl(const PreparedReport& prepared, const PaperSetup& paper)
-    : mReport(prepared), mLayout(LayoutOf(prepared)), mFonts(MakeReportFonts(mLayout.fonts)), mMeasure(mFonts)
+ReportLayouter::Impl::Impl(
+    const PreparedReport& prepared, const PaperSetup& paper, ReportPages& pages, bool stream)
+    : mReport(prepared)
+    , mLayout(LayoutOf(prepared))
+    , mFonts(MakeReportFonts(mLayout.fonts))
+    , mMeasure(mFonts)
+    , mStreaming(stream && CanStream(prepared))
+    , mPages(pages)
 {
     for (qsizetype i = 0; i < mLayout.fields.size(); ++i)
         mFieldValues.push_back(mReport.fields.value(mLayout.fields.at(i), mLayout.fieldValues.at(i)));
@@ -218,7 +276,7 @@ void ReportLayouter::Impl::LayText(const ReportItem& item, const ReportEvalConte
                                                                           : 0);
         }
         op.kind = ReportOp::Kind::PageText;
-        op.pageText = int(out.pageTexts.size());
+        op.text = quint32(out.pageTexts.size());
         out.pageTexts.append(text);
         out.ops.append(op);
         return;
@@ -232,8 +290,8 @@ void ReportLayouter::Impl::LayText(const ReportItem& item, const ReportEvalConte
             if (lines.at(i).isEmpty())
                 continue;
             op.y = float(item.y + i * font.lineHeight);
-            op.text = lines.at(i);
-            op.width = float(mMeasure.Width(item.font, op.text));
+            op.text = mTexts->Add(lines.at(i));
+            op.width = float(mMeasure.Width(item.font, lines.at(i)));
             out.ops.append(op);
         }
         const double height = std::max(lineHeight, double(lines.size()) * font.lineHeight);
@@ -259,9 +317,9 @@ void ReportLayouter::Impl::LayText(const ReportItem& item, const ReportEvalConte
     }
     if (text.isEmpty())
         return;
-    op.text = std::move(text);
+    op.text = mTexts->Add(text);
     op.width = float(width);
-    out.ops.append(std::move(op));
+    out.ops.append(op);
 }
 
 bool ReportLayouter::Impl::LayBand(
@@ -314,7 +372,7 @@ bool ReportLayouter::Impl::LayBand(
                 const QFileInfo info(path);
                 if (!info.isFile() || !info.isReadable())
                     continue;
-                op.text = path;
+                op.text = mTexts->Add(path);
             }
             break;
         }
@@ -362,8 +420,8 @@ LaidBand ReportLayouter::Impl::LayDetailRow(int position, int scopeBegin, int sc
             op.y += float(cell.height);
             if (op.kind == ReportOp::Kind::Line)
                 op.h += float(cell.height);
-            if (op.pageText >= 0)
-                op.pageText += int(cell.pageTexts.size());
+            if (op.kind == ReportOp::Kind::PageText)
+                op.text += quint32(cell.pageTexts.size());
             cell.ops.append(op);
         }
         cell.pageTexts += laid.pageTexts;
@@ -395,8 +453,8 @@ std::vector<LaidBand> ReportLayouter::Impl::Composite(
             op.x += float(column * pitch);
             if (op.kind == ReportOp::Kind::Line)
                 op.w += float(column * pitch);
-            if (op.pageText >= 0)
-                op.pageText += int(line.pageTexts.size());
+            if (op.kind == ReportOp::Kind::PageText)
+                op.text += quint32(line.pageTexts.size());
             line.ops.append(op);
         }
         line.pageTexts += cell.pageTexts;
@@ -426,7 +484,20 @@ void ReportLayouter::Impl::Start()
         mBusy = false;
         return;
     }
-    SortReportRows(mLayout, mReport.rows, mFieldValues, mOrder, mBreakLevel);
+    if (mStreaming) {
+        mRowOrder.emplace(mLayout, mFieldValues);
+        if (auto error = mReport.stream->Open(mReader, mReport.rows)) {
+            mFailure = error;
+            mBusy = false;
+            return;
+        }
+        mRowsEnded = false;
+        Available(0);
+    } else {
+        if (mReport.stream && !ReadAllRows())
+            return;
+        SortReportRows(mLayout, mReport.rows, mFieldValues, mOrder, mBreakLevel);
+    }
 
     // The page footer's height is fixed: the body ends above it.
     const ReportEvalContext none = Context(-1, 0, mRowCount);
@@ -450,10 +521,95 @@ void ReportLayouter::Impl::Start()
     PlaceBands(header, false);
 }
 
-int ReportLayouter::Impl::GroupEnd(int level, int position, int limit) const
+bool ReportLayouter::Impl::Available(int position)
+{
+    while (position >= mRowCount && !mRowsEnded)
+        ReadBlock();
+    return position < mRowCount;
+}
+
+void ReportLayouter::Impl::ReadBlock()
+{
+    for (;;) {
+        bool read = false;
+        if (auto error = mReader.ReadRow(mReport.rows, read)) {
+            mFailure = error;
+            read = false;
+        }
+        const int rows = mReport.rows.RowCount();
+        if (!read) {
+            mRowsEnded = true;
+            OrderBlock(mBlockBegin, rows);
+            return;
+        }
+        if (rows - 1 > mBlockBegin && !mRowOrder->SameFirstKey(mReport.rows, mBlockBegin, rows - 1)) {
+            const int begin = mBlockBegin;
+            mBlockBegin = rows - 1;
+            OrderBlock(begin, rows - 1);
+            return;
+        }
+    }
+}
+
+void ReportLayouter::Impl::OrderBlock(int begin, int end)
+{
+    if (begin >= end || mDisordered)
+        return;
+    const std::size_t first = mOrder.size();
+    mBlocks.emplace_back(int(first), begin);
+    for (int row = begin; row < end; ++row)
+        mOrder.push_back(row);
+    std::stable_sort(mOrder.begin() + std::ptrdiff_t(first), mOrder.end(),
+        [&](int a, int b) { return mRowOrder->Compare(mReport.rows, a, b) < 0; });
+    if (first > 0 && mRowOrder->Compare(mReport.rows, mOrder[first - 1], mOrder[first]) > 0) {
+        // Out of the layout's order: this block belongs before pages already laid out.
+        mDisordered = true;
+        mRowsEnded = true;
+        mReader.Close();
+        mOrder.resize(first);
+        return;
+    }
+    for (std::size_t p = first; p < mOrder.size(); ++p)
+        mBreakLevel.push_back(
+            quint8(p == 0 ? 0 : mRowOrder->BreakLevel(mReport.rows, mOrder[p - 1], mOrder[p])));
+    mRowCount = int(mOrder.size());
+}
+
+bool ReportLayouter::Impl::ReadAllRows()
+{
+    if (auto error = mReport.stream->Open(mReader, mReport.rows)) {
+        mFailure = error;
+        mBusy = false;
+        return false;
+    }
+    for (bool read = true; read;) {
+        if (auto error = mReader.ReadRow(mReport.rows, read)) {
+            mFailure = error;
+            mBusy = false;
+            return false;
+        }
+    }
+    mRowCount = mReport.rows.RowCount();
+    return true;
+}
+
+void ReportLayouter::Impl::DropPassedRows()
+{
+    // Rows behind the walk are done with, but for the groups still open:
+    // their headers repeat on new pages and their footers total them.
+    int keep = std::max(0, mPosition - 1);
+    for (int level = 0; level < mOpenLevels; ++level)
+        keep = std::min(keep, mGroupBegin[std::size_t(level)]);
+    // A block's rows are in any order among themselves: its first row stays.
+    auto block = std::upper_bound(mBlocks.begin(), mBlocks.end(), std::make_pair(keep, INT_MAX));
+    if (block != mBlocks.begin())
+        mReport.rows.DropBefore(std::prev(block)->second);
+}
+
+int ReportLayouter::Impl::GroupEnd(int level, int position, int limit)
 {
     int end = position + 1;
-    while (end < limit && mBreakLevel[std::size_t(end)] > level)
+    while (end < limit && Available(end) && mBreakLevel[std::size_t(end)] > level)
         ++end;
     return end;
 }
@@ -463,7 +619,7 @@ void ReportLayouter::Impl::OpenLevel(int level)
     const ReportGroup& group = mLayout.groups[std::size_t(level)];
     mGroupBegin[std::size_t(level)] = mPosition;
     mGroupEnd[std::size_t(level)]
-        = GroupEnd(level, mPosition, level > 0 ? mGroupEnd[std::size_t(level - 1)] : mRowCount);
+        = GroupEnd(level, mPosition, level > 0 ? mGroupEnd[std::size_t(level - 1)] : INT_MAX);
     if (level == 0)
         ++mTopGroup;
     if (group.pageBreak && mPageHasBody)
@@ -654,7 +810,7 @@ int ReportLayouter::Impl::NextRows()
 int ReportLayouter::Impl::PlaceWholeGroup(int level)
 {
     const std::size_t at = std::size_t(level);
-    mGroupEnd[at] = GroupEnd(level, mPosition, level > 0 ? mGroupEnd[at - 1] : mRowCount);
+    mGroupEnd[at] = GroupEnd(level, mPosition, level > 0 ? mGroupEnd[at - 1] : INT_MAX);
     mGroupBegin[at] = mPosition;
     PlaceGroupBlock(level);
     const int rows = mGroupEnd[at] - mPosition;
@@ -735,8 +891,8 @@ void ReportLayouter::Impl::PlaceAt(const LaidBand& band, double x, double y)
             op.w += float(x);
             op.h += float(y);
         }
-        if (op.pageText >= 0)
-            op.pageText += pageTextBase;
+        if (op.kind == ReportOp::Kind::PageText)
+            op.text += quint32(pageTextBase);
         page.ops.append(std::move(op));
     }
 }
@@ -761,6 +917,7 @@ void ReportLayouter::Impl::StartPage()
 {
     mPage = std::make_shared<ReportPage>();
     mPage->fonts = mFonts;
+    mPage->texts = mTexts;
     mPage->width = mPageWidth;
     mPage->height = mPageHeight;
     mY = mLayout.marginTop;
@@ -820,6 +977,7 @@ void ReportLayouter::Impl::FinishPage()
         y += band.height;
     }
     mPage->ops.squeeze();
+    mPage->bands.squeeze();
     mPages.append(std::shared_ptr<const ReportPage>(std::move(mPage)));
     mPage.reset();
 }
@@ -846,7 +1004,7 @@ void ReportLayouter::Impl::EndColumns()
 // --- the public face ----------------------------------------------------------
 
 ReportLayouter::ReportLayouter(const PreparedReport& report, const PaperSetup& paper)
-    : d(std::make_unique<Impl>(report, paper))
+    : mReport(report), mPaper(paper), d(std::make_unique<Impl>(report, paper, mPages, true))
 {
 }
 
@@ -862,12 +1020,22 @@ bool ReportLayouter::Step(int rows)
         return d->mBusy;
     }
     int done = 0;
-    while (d->mBusy && done < std::max(1, rows)) {
-        if (d->mPosition >= d->mRowCount) {
+    while (d->mBusy && !d->mDisordered && done < std::max(1, rows)) {
+        if (!d->Available(d->mPosition)) {
+            if (d->mDisordered)
+                break;
             d->Finish();
             break;
         }
         done += d->NextRows();
+        if (d->mStreaming)
+            d->DropPassedRows();
+    }
+    if (d->mDisordered) {
+        // The pages so far may be wrong: all of it again, from sorted rows.
+        mPages.clear();
+        d = std::make_unique<Impl>(mReport, mPaper, mPages, false);
+        return true;
     }
     return d->mBusy;
 }

@@ -5,11 +5,14 @@
 // the report's flow and its groups from them).
 
 #include <QFont>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 namespace alv {
 
@@ -27,6 +30,27 @@ struct ReportFonts {
     QVector<Font> fonts;
 };
 
+// The texts of one report's pages, each kept once in large blocks rather
+// than as a string of its own for every op; a text seen a short while ago is
+// shared. Texts are only added, and never move.
+class ReportTexts {
+public:
+    // The text's place; a text longer than 65,535 characters is cut there.
+    quint32 Add(QStringView text);
+    QStringView View(quint32 at) const
+    {
+        const char16_t* entry = mBlocks[at >> kBlockShift].get() + (at & (kBlockSize - 1));
+        return QStringView(entry + 1, qsizetype(entry[0]));
+    }
+
+private:
+    static constexpr int kBlockShift = 20;
+    static constexpr quint32 kBlockSize = 1u << kBlockShift; // characters
+    std::vector<std::unique_ptr<char16_t[]>> mBlocks;
+    quint32 mUsed = kBlockSize; // where the next text goes: a new block first
+    QHash<QStringView, quint32> mRecent;
+};
+
 struct ReportOp {
     enum class Kind : quint8 { Text, PageText, Line, Box, Picture };
     Kind kind = Kind::Text;
@@ -37,9 +61,9 @@ struct ReportOp {
     float x = 0, y = 0, w = 0, h = 0;
     // Text: its measured width; line and box: the pen's width.
     float width = 0;
-    // Text: the text; picture: the file.
-    QString text;
-    int pageText = -1; // PageText: its parts in ReportPage::pageTexts
+    // Text: the text, picture: the file, both in the report's texts;
+    // PageText: its parts in ReportPage::pageTexts.
+    quint32 text = 0;
 };
 
 // A text that holds the page number or count, finished when painted.
@@ -67,8 +91,8 @@ struct ReportBandMark {
     };
     Kind kind = Kind::Detail;
     quint8 level = 0; // a group's level, 0 the outermost
-    int topGroup = -1; // which instance of the outermost group the band belongs to
     bool repeated = false; // a group header printed again at the top of a page
+    int topGroup = -1; // which instance of the outermost group the band belongs to
     float x = 0, y = 0, w = 0, h = 0;
     int firstOp = 0;
     int opCount = 0;
@@ -76,6 +100,13 @@ struct ReportBandMark {
 
 struct ReportPage {
     std::shared_ptr<const ReportFonts> fonts;
+    std::shared_ptr<const ReportTexts> texts; // the report's, shared by its pages
+    // A text's text or a picture's file; empty for the other ops.
+    QString Text(const ReportOp& op) const
+    {
+        const bool hasText = op.kind == ReportOp::Kind::Text || op.kind == ReportOp::Kind::Picture;
+        return hasText && texts ? texts->View(op.text).toString() : QString();
+    }
     QVector<ReportOp> ops;
     QVector<ReportBandMark> bands;
     QVector<ReportPageText> pageTexts;

@@ -18,14 +18,14 @@ namespace {
 // Pictures are drawn at no more than this many dots an inch.
 constexpr double kPictureDpi = 300;
 
-void PaintPicture(QPainter& painter, const ReportOp& op)
+void PaintPicture(QPainter& painter, const ReportPage& page, const ReportOp& op)
 {
     const QRectF box(op.x, op.y, op.w, op.h);
     // As many pixels as the device shows, up to kPictureDpi.
     const QRectF onDevice = painter.deviceTransform().mapRect(box);
     const QSize pixels(int(std::ceil(std::min(onDevice.width(), box.width() / 1440 * kPictureDpi))),
         int(std::ceil(std::min(onDevice.height(), box.height() / 1440 * kPictureDpi))));
-    const QImage image = LoadReportPicture(op.text, pixels);
+    const QImage image = LoadReportPicture(page.Text(op), pixels);
     if (image.isNull())
         return; // unreadable: the box stays empty
     painter.drawImage(FitPicture(box, image.size()), image);
@@ -71,7 +71,7 @@ double ReportTextLeft(const ReportOp& op, double width)
 QString ReportPageTextShown(ReportTextMeasure& measure, const ReportPage& page, const ReportOp& op, int index,
     int pageCount, double& width)
 {
-    QString text = page.pageTexts.at(op.pageText).Text(index + 1, pageCount);
+    QString text = page.pageTexts.at(op.text).Text(index + 1, pageCount);
     text.truncate(measure.FitLength(op.font, text, op.w, width));
     return text;
 }
@@ -97,7 +97,7 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, int index, int p
             }
             if (op.kind == ReportOp::Kind::Text) {
                 painter.drawText(
-                    QPointF(ReportTextLeft(op, op.width), op.y + fonts.at(font).ascent), op.text);
+                    QPointF(ReportTextLeft(op, op.width), op.y + fonts.at(font).ascent), page.Text(op));
                 break;
             }
             if (!measure)
@@ -118,7 +118,7 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, int index, int p
             painter.drawRect(QRectF(op.x, op.y, op.w, op.h));
             break;
         case ReportOp::Kind::Picture:
-            PaintPicture(painter, op);
+            PaintPicture(painter, page, op);
             break;
         }
     }

@@ -29,6 +29,15 @@ bool IsNumeric(const QVariant& value)
     }
 }
 
+// Texts in the order of a collation without regard to case; a fixed locale,
+// so a report sorts alike on every machine.
+QCollator ReportCollator()
+{
+    QCollator collator { QLocale(QLocale::English, QLocale::UnitedStates) };
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
 } // namespace
 
 std::vector<int> ReportKeyRanks(
@@ -76,10 +85,7 @@ std::vector<int> ReportKeyRanks(
     std::sort(distinctNumbers.begin(), distinctNumbers.end());
     distinctNumbers.erase(std::unique(distinctNumbers.begin(), distinctNumbers.end()), distinctNumbers.end());
 
-    // Texts in the order of a collation without regard to case; a fixed
-    // locale, so a report sorts alike on every machine.
-    QCollator collator { QLocale(QLocale::English, QLocale::UnitedStates) };
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = ReportCollator();
     std::vector<QCollatorSortKey> sortKeys;
     sortKeys.reserve(texts.size());
     for (const QString& text : texts)
@@ -170,6 +176,74 @@ void SortReportRows(const ReportLayout& layout, const Snapshot& rows, const std:
             }
         }
     }
+}
+
+ReportRowOrder::ReportRowOrder(const ReportLayout& layout, const std::vector<QString>& fields)
+    : mLayout(layout), mFields(fields), mCollator(ReportCollator())
+{
+}
+
+QVariant ReportRowOrder::KeyValue(const ReportExpr& key, const Snapshot& rows, int row) const
+{
+    if (key.kind == ReportExpr::Kind::Column)
+        return rows.Value(row, key.index);
+    ReportEvalContext context;
+    context.rows = &rows;
+    context.fields = &mFields;
+    context.row = row;
+    return EvalReportExpr(key, context);
+}
+
+int ReportRowOrder::CompareValues(const QVariant& a, const QVariant& b) const
+{
+    // As the ranks go: Null, then numbers, then texts.
+    auto kind = [](const QVariant& value) { return value.isNull() ? 0 : IsNumeric(value) ? 1 : 2; };
+    const int ka = kind(a);
+    const int kb = kind(b);
+    if (ka != kb)
+        return ka < kb ? -1 : 1;
+    if (ka == 0)
+        return 0;
+    if (ka == 1) {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : y < x ? 1 : 0;
+    }
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
+        const QString& x = *static_cast<const QString*>(a.constData());
+        const QString& y = *static_cast<const QString*>(b.constData());
+        return x == y ? 0 : mCollator.compare(x, y);
+    }
+    return mCollator.compare(a.toString(), b.toString());
+}
+
+int ReportRowOrder::Compare(const Snapshot& rows, int a, int b) const
+{
+    for (const ReportSort& sort : mLayout.sorts) {
+        const int order = CompareValues(KeyValue(sort.by, rows, a), KeyValue(sort.by, rows, b));
+        if (order != 0)
+            return sort.descending ? -order : order;
+    }
+    return 0;
+}
+
+bool ReportRowOrder::SameFirstKey(const Snapshot& rows, int a, int b) const
+{
+    if (mLayout.sorts.empty())
+        return false; // each row a block of its own: no reading ahead
+    const ReportExpr& key = mLayout.sorts.front().by;
+    return CompareValues(KeyValue(key, rows, a), KeyValue(key, rows, b)) == 0;
+}
+
+int ReportRowOrder::BreakLevel(const Snapshot& rows, int a, int b) const
+{
+    const int groups = int(mLayout.groups.size());
+    for (int level = 0; level < groups; ++level) {
+        const ReportExpr& key = mLayout.groups[std::size_t(level)].by;
+        if (CompareValues(KeyValue(key, rows, a), KeyValue(key, rows, b)) != 0)
+            return level;
+    }
+    return groups;
 }
 
 } // namespace alv

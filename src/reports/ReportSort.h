@@ -6,6 +6,7 @@
 
 #include "reports/ReportDefinition.h"
 
+#include <QCollator>
 #include <QString>
 
 #include <vector>
@@ -25,5 +26,27 @@ std::vector<int> ReportKeyRanks(
 // the first row).
 void SortReportRows(const ReportLayout& layout, const Snapshot& rows, const std::vector<QString>& fields,
     std::vector<int>& order, std::vector<quint8>& breakLevel);
+
+// The same order and group changes, told row by row for rows that come
+// nearly sorted: how two rows compare under the sort keys, and the
+// outermost group whose key differs between them.
+class ReportRowOrder {
+public:
+    ReportRowOrder(const ReportLayout& layout, const std::vector<QString>& fields);
+    // Negative, 0 or positive as row `a` sorts before, with or after row `b`.
+    int Compare(const Snapshot& rows, int a, int b) const;
+    // Whether the two rows are alike in the first sort key (true when there is none).
+    bool SameFirstKey(const Snapshot& rows, int a, int b) const;
+    // The number of groups when no group's key differs.
+    int BreakLevel(const Snapshot& rows, int a, int b) const;
+
+private:
+    QVariant KeyValue(const ReportExpr& key, const Snapshot& rows, int row) const;
+    int CompareValues(const QVariant& a, const QVariant& b) const;
+
+    const ReportLayout& mLayout;
+    const std::vector<QString>& mFields;
+    QCollator mCollator;
+};
 
 } // namespace alv

@@ -161,4 +161,27 @@ QStringList ReportTextMeasure::Wrap(int font, QStringView text, double width, in
     return lines;
 }
 
+quint32 ReportTexts::Add(QStringView text)
+{
+    text = text.left(0xFFFF);
+    if (const auto found = mRecent.constFind(text); found != mRecent.constEnd())
+        return found.value();
+    const quint32 need = quint32(text.size()) + 1;
+    if ((mUsed & (kBlockSize - 1)) + need > kBlockSize || mUsed >> kBlockShift >= mBlocks.size()) {
+        mUsed = quint32(mBlocks.size()) << kBlockShift;
+        mBlocks.push_back(std::unique_ptr<char16_t[]>(new char16_t[kBlockSize])); // left unset until written
+    }
+    const quint32 at = mUsed;
+    char16_t* entry = mBlocks.back().get() + (at & (kBlockSize - 1));
+    entry[0] = char16_t(text.size());
+    std::copy(text.utf16(), text.utf16() + text.size(), entry + 1);
+    mUsed += need;
+    // The texts that repeat do so close together (a page's headings, a
+    // column's values); a bounded memory of them keeps the lookup small.
+    if (mRecent.size() >= 8192)
+        mRecent.clear();
+    mRecent.insert(View(at), at);
+    return at;
+}
+
 } // namespace alv

@@ -36,6 +36,36 @@ Error WriteError(const QString& path, const QString& reason)
 
 // --- HTML -----------------------------------------------------------------
 
+// HTML written out as UTF-8 a block at a time, so a large report is never
+// held whole as one text.
+class HtmlStream {
+public:
+    explicit HtmlStream(QIODevice& device) : mDevice(device) { mText.reserve(kBlock + 4096); }
+    HtmlStream& operator<<(const QString& text)
+    {
+        mText += text;
+        if (mText.size() >= kBlock)
+            Flush();
+        return *this;
+    }
+    // False once a write has failed.
+    bool Flush()
+    {
+        if (!mText.isEmpty()) {
+            const QByteArray bytes = mText.toUtf8();
+            mOk = mOk && mDevice.write(bytes) == bytes.size();
+            mText.truncate(0);
+        }
+        return mOk;
+    }
+
+private:
+    static constexpr qsizetype kBlock = 1 << 16;
+    QIODevice& mDevice;
+    QString mText;
+    bool mOk = true;
+};
+
 // Pictures are embedded at twice their size on a 96 dpi screen.
 constexpr double kHtmlPictureScale = 2;
 
@@ -93,11 +123,11 @@ QString Head(const QString& title, const ReportFonts* fonts, const QString& extr
 
 const QString kTail = QStringLiteral("</body>\n</html>\n");
 
-QString PictureHtml(const ReportOp& op, double ox, double oy)
+QString PictureHtml(const ReportPage& page, const ReportOp& op, double ox, double oy)
 {
     const QRectF box(op.x - ox, op.y - oy, op.w, op.h);
     const QSize pixels(int(op.w / 15 * kHtmlPictureScale), int(op.h / 15 * kHtmlPictureScale));
-    const QImage image = LoadReportPicture(op.text, pixels);
+    const QImage image = LoadReportPicture(page.Text(op), pixels);
     if (image.isNull())
         return {};
     QByteArray jpeg;
@@ -128,7 +158,7 @@ QString OpsHtml(const ReportPage& page, int first, int count, double ox, double 
                 measure.emplace(page.fonts);
             double width = 0;
             const QString text = op.kind == ReportOp::Kind::Text
-                ? op.text
+                ? page.Text(op)
                 : ReportPageTextShown(*measure, page, op, pageNumber - 1, pages, width);
             if (op.align == 0) {
                 html += QStringLiteral("<span class=\"f%1\" style=\"left:%2;top:%3\">%4</span>\n")
@@ -165,18 +195,19 @@ QString OpsHtml(const ReportPage& page, int first, int count, double ox, double 
                             Px(std::max<double>(op.width, 15)));
             break;
         case ReportOp::Kind::Picture:
-            html += PictureHtml(op, ox, oy);
+            html += PictureHtml(page, op, ox, oy);
             break;
         }
     }
     return html;
 }
 
-QString BandHtml(const ReportPage& page, const ReportBandMark& band, int pageNumber, int pages)
+void WriteBand(
+    HtmlStream& out, const ReportPage& page, const ReportBandMark& band, int pageNumber, int pages)
 {
-    return QStringLiteral("<div class=\"b\" style=\"height:%1\">\n").arg(Px(band.h))
-        + OpsHtml(page, band.firstOp, band.opCount, band.x, band.y, pageNumber, pages)
-        + QStringLiteral("</div>\n");
+    out << QStringLiteral("<div class=\"b\" style=\"height:%1\">\n").arg(Px(band.h))
+        << OpsHtml(page, band.firstOp, band.opCount, band.x, band.y, pageNumber, pages)
+        << QStringLiteral("</div>\n");
 }
 
 QString BandPlainText(const ReportPage& page, const ReportBandMark& band)
@@ -184,7 +215,7 @@ QString BandPlainText(const ReportPage& page, const ReportBandMark& band)
     QStringList texts;
     for (int i = band.firstOp; i < band.firstOp + band.opCount; ++i)
         if (page.ops.at(i).kind == ReportOp::Kind::Text)
-            texts.append(page.ops.at(i).text);
+            texts.append(page.Text(page.ops.at(i)));
     return texts.join(QStringLiteral("  "));
 }
 
@@ -197,16 +228,16 @@ bool InFlow(const ReportBandMark& band)
 // The whole report as one flowing page: the page header once, then every
 // band in reading order (columns one under the other); each outermost group
 // folds open under its header in the drill-down form.
-QString FlowingHtml(const ReportPages& pages, const QString& title, bool drillDown)
+void WriteFlowing(HtmlStream& out, const ReportPages& pages, const QString& title, bool drillDown)
 {
     const int count = int(pages.size());
-    QString html = Head(title, pages.isEmpty() ? nullptr : pages.first()->fonts.get(),
+    out << Head(title, pages.isEmpty() ? nullptr : pages.first()->fonts.get(),
         QStringLiteral("details{margin:0}\nsummary{cursor:pointer}\n"));
     if (!pages.isEmpty()) {
         const ReportPage& first = *pages.first();
         for (const ReportBandMark& band : first.bands)
             if (band.kind == ReportBandMark::Kind::PageHeader)
-                html += BandHtml(first, band, 1, count);
+                WriteBand(out, first, band, 1, count);
     }
     int open = -1;
     for (int p = 0; p < count; ++p) {
@@ -218,31 +249,33 @@ QString FlowingHtml(const ReportPages& pages, const QString& title, bool drillDo
                 && band.kind != ReportBandMark::Kind::ReportHeader
                 && band.kind != ReportBandMark::Kind::ReportFooter;
             if (drillDown && open >= 0 && (!grouped || band.topGroup != open)) {
-                html += QStringLiteral("</details>\n");
+                out << QStringLiteral("</details>\n");
                 open = -1;
             }
             if (grouped && open < 0) {
                 open = band.topGroup;
-                html += QStringLiteral("<details><summary>") + Escaped(BandPlainText(page, band))
-                    + QStringLiteral("</summary>\n");
+                out << QStringLiteral("<details><summary>") << Escaped(BandPlainText(page, band))
+                    << QStringLiteral("</summary>\n");
                 if (band.kind == ReportBandMark::Kind::GroupHeader && band.level == 0)
                     continue; // its text is the summary
             }
-            html += BandHtml(page, band, p + 1, count);
+            WriteBand(out, page, band, p + 1, count);
         }
     }
     if (open >= 0)
-        html += QStringLiteral("</details>\n");
-    return html + kTail;
+        out << QStringLiteral("</details>\n");
+    out << kTail;
 }
 
-std::optional<Error> WriteText(const QString& path, const QString& text)
+std::optional<Error> WriteFlowingFile(
+    const QString& path, const ReportPages& pages, const QString& title, bool drillDown)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return WriteError(path, file.errorString());
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
+    HtmlStream out(file);
+    WriteFlowing(out, pages, title, drillDown);
+    if (!out.Flush() || !file.flush() || !file.commit())
         return WriteError(path, file.errorString());
     return std::nullopt;
 }
@@ -269,23 +302,23 @@ QString PageLink(const QString& path, int number, const QString& caption, bool a
         .arg(Escaped(QString::fromLatin1(QUrl::toPercentEncoding(file))), caption);
 }
 
-QString PageHtml(const ReportPages& pages, const QString& title, const QString& path, int index)
+void WritePage(
+    HtmlStream& out, const ReportPages& pages, const QString& title, const QString& path, int index)
 {
     const int count = int(pages.size());
     const ReportPage& page = *pages.at(index);
     const int number = index + 1;
-    QString html = Head(title, page.fonts.get(),
+    out << Head(title, page.fonts.get(),
         QStringLiteral("nav a,nav span.n{margin-right:12px}\nnav span.n{position:static;color:#888}\n"));
-    html += QStringLiteral("<nav>") + PageLink(path, 1, QStringLiteral("First"), number > 1)
-        + PageLink(path, number - 1, QStringLiteral("Previous"), number > 1)
-        + PageLink(path, number + 1, QStringLiteral("Next"), number < count)
-        + PageLink(path, count, QStringLiteral("Last"), number < count)
-        + QStringLiteral(" Page %1 of %2</nav>\n").arg(number).arg(count);
-    html += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
-                .arg(Px(page.width), Px(page.height));
-    html += OpsHtml(page, 0, int(page.ops.size()), 0, 0, number, count);
-    html += QStringLiteral("</div>\n");
-    return html + kTail;
+    out << QStringLiteral("<nav>") << PageLink(path, 1, QStringLiteral("First"), number > 1)
+        << PageLink(path, number - 1, QStringLiteral("Previous"), number > 1)
+        << PageLink(path, number + 1, QStringLiteral("Next"), number < count)
+        << PageLink(path, count, QStringLiteral("Last"), number < count)
+        << QStringLiteral(" Page %1 of %2</nav>\n").arg(number).arg(count);
+    out << QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
+               .arg(Px(page.width), Px(page.height));
+    out << OpsHtml(page, 0, int(page.ops.size()), 0, 0, number, count);
+    out << QStringLiteral("</div>\n") << kTail;
 }
 
 std::optional<Error> RenameError(const QString& target)
@@ -365,8 +398,9 @@ std::optional<Error> WritePageFiles(const ReportPages& pages, const QString& tit
         QTemporaryFile& file = files.emplace_back(target + QStringLiteral(".XXXXXX"));
         if (!file.open())
             return WriteError(target, file.errorString());
-        const QByteArray bytes = PageHtml(pages, title, path, i).toUtf8();
-        if (file.write(bytes) != bytes.size() || !file.flush())
+        HtmlStream out(file);
+        WritePage(out, pages, title, path, i);
+        if (!out.Flush() || !file.flush())
             return WriteError(target, file.errorString());
         file.close();
         targets.append(target);
@@ -417,9 +451,9 @@ std::optional<Error> WriteReportHtml(
 {
     switch (form) {
     case HtmlForm::OneFile:
-        return WriteText(path, FlowingHtml(pages, title, false));
+        return WriteFlowingFile(path, pages, title, false);
     case HtmlForm::DrillDown:
-        return WriteText(path, FlowingHtml(pages, title, true));
+        return WriteFlowingFile(path, pages, title, true);
     case HtmlForm::FilePerPage:
         return WritePageFiles(pages, title, path);
     }

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +31,9 @@ private slots:
     void sortsTextNumbersAndNull();
     void slicesAndRepeatsLayOutAlike();
     void cancelKeepsThePagesSoFar();
+    void pageOneBeforeTheSourceIsReadThrough();
+    void disorderedSourceStillPrintsSorted();
+    void pagesShareTheirTexts();
     void unpreparedReportFails();
     void bandsTallerThanThePage_data();
     void bandsTallerThanThePage();
@@ -89,7 +94,7 @@ QString Dump(const ReportPages& pages)
                         .arg(op.y)
                         .arg(op.w)
                         .arg(op.h)
-                        .arg(op.text);
+                        .arg(page->Text(op));
         dump += QStringLiteral("\n");
     }
     return dump;
@@ -411,6 +416,98 @@ void tst_ReportLayout::cancelKeepsThePagesSoFar()
     QVERIFY(whole.size() > 2);
 }
 
+void tst_ReportLayout::pageOneBeforeTheSourceIsReadThrough()
+{
+    // Row 500 fails as it is read: the first pages are laid out before it,
+    // and the failure still ends the layout.
+    PreparedReport prepared;
+    QVERIFY(PrepareOwn(QStringLiteral("<report name=\"Own\"><field name=\"TitleLbl\"/>"
+                                      "<detail><band><text value=\"{Name}\"/></band></detail></report>"),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                       "SELECT CASE WHEN i = 500 THEN json('not json') ELSE printf('R%03d', i) END AS Name "
+                       "FROM n"),
+        prepared));
+    const PaperSetup small { QPageSize(QSizeF(6, 4), QPageSize::Inch), QPageLayout::Portrait };
+    ReportLayouter layouter(prepared, small);
+    for (int i = 0; i < 60; ++i)
+        QVERIFY(layouter.Step(1));
+    QVERIFY(!layouter.Pages().isEmpty());
+    QVERIFY(Dump(layouter.Pages()).contains(QLatin1String("R001")));
+    while (layouter.Step()) { }
+    QVERIFY(layouter.Failure());
+    QVERIFY2(layouter.Failure()->description.contains(QLatin1String("JSON"), Qt::CaseInsensitive),
+        qPrintable(layouter.Failure()->description));
+}
+
+void tst_ReportLayout::disorderedSourceStillPrintsSorted()
+{
+    // The database orders texts by their bytes and puts "Éa" after "F"; the
+    // layout meets it only after several pages, and lays the report out
+    // again from sorted rows.
+    PreparedReport prepared;
+    QVERIFY(PrepareOwn(QStringLiteral("<report name=\"Own\"><field name=\"TitleLbl\"/><sort by=\"Name\"/>"
+                                      "<detail><band><text value=\"{Name}\"/></band></detail></report>"),
+        QStringLiteral("SELECT 'F' AS Name UNION ALL SELECT 'Éa' UNION ALL SELECT * FROM ("
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
+                       "SELECT printf('E %03d', i) FROM n)"),
+        prepared));
+    const PaperSetup small { QPageSize(QSizeF(6, 4), QPageSize::Inch), QPageLayout::Portrait };
+    ReportLayouter layouter(prepared, small);
+    qsizetype most = 0;
+    while (layouter.Step(1))
+        most = std::max(most, layouter.Pages().size());
+    QVERIFY(!layouter.Failure());
+    QVERIFY(most > 2);
+    QStringList texts;
+    for (const auto& page : layouter.Pages())
+        for (const ReportOp& op : page->ops)
+            texts.append(page->Text(op));
+    QStringList expected = Numbered(QStringLiteral("E "), 120);
+    for (QString& text : expected)
+        text = QStringLiteral("E %1").arg(text.mid(2).toInt(), 3, 10, QLatin1Char('0'));
+    expected << QStringLiteral("Éa") << QStringLiteral("F");
+    QCOMPARE(texts, expected);
+}
+
+void tst_ReportLayout::pagesShareTheirTexts()
+{
+    // An op is a few numbers; its text lives once in the report's texts, so
+    // the group heading repeated on every page is held once for all of them.
+    static_assert(sizeof(ReportOp) <= 32 && sizeof(ReportBandMark) <= 32);
+    const PaperSetup small { QPageSize(QSizeF(6, 4), QPageSize::Inch), QPageLayout::Portrait };
+    PreparedReport prepared;
+    QVERIFY(!PrepareReport(
+        gDB, QStringLiteral("Repeated Header"), { kTracks, {} }, QStringLiteral("T"), QString(), prepared));
+    ReportPages pages;
+    QVERIFY(!LayoutReport(prepared, small, pages));
+    QHash<QString, QSet<quint32>> places; // each heading's places in the texts
+    int shown = 0;
+    for (const auto& page : pages) {
+        QCOMPARE(page->texts, pages.first()->texts);
+        for (const ReportOp& op : page->ops)
+            if (page->Text(op).startsWith(QLatin1String("Genre:"))) {
+                places[page->Text(op)].insert(op.text);
+                ++shown;
+            }
+    }
+    QVERIFY(shown > places.size() + 2);
+    for (const QSet<quint32>& at : std::as_const(places))
+        QCOMPARE(at.size(), 1);
+
+    // Texts far apart, long ones and ones that run past a block all read back whole.
+    ReportTexts texts;
+    std::vector<std::pair<quint32, QString>> added;
+    for (int i = 0; i < 3000; ++i) {
+        const QString text = QString(i % 500 + 1, QChar(u'a' + i % 26)) + QString::number(i);
+        added.emplace_back(texts.Add(text), text);
+    }
+    const QString tooLong(70000, QLatin1Char('x'));
+    const quint32 cut = texts.Add(tooLong);
+    for (const auto& [at, text] : added)
+        QCOMPARE(texts.View(at).toString(), text);
+    QCOMPARE(texts.View(cut).size(), 65535);
+}
+
 void tst_ReportLayout::unpreparedReportFails()
 {
     ReportPages pages;
@@ -468,7 +565,7 @@ void tst_ReportLayout::bandsTallerThanThePage()
     QVERIFY2(layouter.Pages().size() <= 40, qPrintable(QString::number(layouter.Pages().size())));
     for (const auto& page : layouter.Pages())
         for (const ReportOp& op : page->ops)
-            QVERIFY2(op.y >= 0 && op.y < 2 * page->height, qPrintable(op.text));
+            QVERIFY2(op.y >= 0 && op.y < 2 * page->height, qPrintable(page->Text(op)));
 }
 
 void tst_ReportLayout::pageNumbersClippedToTheirBox()

@@ -51,6 +51,16 @@ QByteArray OneItem(const QByteArray& item)
 
 const QString kTitles = QStringLiteral("SELECT Title FROM tblAlbums");
 
+// The rows a prepared report's layout will read.
+int RowsOf(const QSqlDatabase& db, const PreparedReport& prepared)
+{
+    Snapshot rows;
+    if (!prepared.stream
+        || Snapshot::Read(db, prepared.stream->Source().sql, prepared.stream->Source().values, rows))
+        return -1;
+    return rows.RowCount();
+}
+
 } // namespace
 
 void tst_ReportPrepare::failures_data()
@@ -173,7 +183,7 @@ void tst_ReportPrepare::namedFieldsAreSet()
         { kTitles + QStringLiteral(" WHERE Title = ?"), { QStringLiteral("Things") } }, QString(),
         QStringLiteral("/pictures"), prepared));
     QCOMPARE(prepared.name, QStringLiteral("Full Album Data"));
-    QCOMPARE(prepared.rows.RowCount(), 1);
+    QCOMPARE(RowsOf(c.Db(), prepared), 1);
     QCOMPARE(prepared.fields.value(QStringLiteral("TitleLbl"), QStringLiteral("unset")), QString());
     QCOMPARE(prepared.fields.value(QStringLiteral("PicturePath")), QStringLiteral("/pictures"));
     QCOMPARE(prepared.fields.size(), 2);
@@ -204,7 +214,7 @@ void tst_ReportPrepare::statisticsCountTheWholeCollection()
               "SELECT Genre, Count(AlbumID) AS AlbumCount FROM tblAlbums WHERE Genre = ? GROUP BY Genre"),
             { QStringLiteral("Rock") } },
         QStringLiteral("Stats"), QString(), prepared));
-    QCOMPARE(prepared.rows.RowCount(), 1);
+    QCOMPARE(RowsOf(c.Db(), prepared), 1);
     QCOMPARE(prepared.fields.value(QStringLiteral("LabelArtistCount")), QStringLiteral("3"));
     QCOMPARE(prepared.fields.value(QStringLiteral("LabelTrackCount")), QStringLiteral("5"));
 }

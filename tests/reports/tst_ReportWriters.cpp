@@ -1,8 +1,10 @@
 #include "reports/ReportEngine.h"
+#include "reports/ReportPage.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -23,6 +25,8 @@ private slots:
     void oneFile();
     void filePerPage();
     void drillDown();
+    void largeReportKeepsItsBytes_data();
+    void largeReportKeepsItsBytes();
     void picturesAreEmbedded();
     void unwritableTargetFails();
     void failedWriteKeepsTheTarget();
@@ -52,6 +56,92 @@ QStringList Numbered(const QString& prefix, int count)
     for (int i = 1; i <= count; ++i)
         names.append(prefix + QString::number(i));
     return names;
+}
+
+// Pages built by hand, so their HTML does not hang on the fonts at hand:
+// 30 pages of a header, 40 grouped rows of escaped and non-Latin texts, a
+// line, and a page number footer; far more text than one write block.
+ReportPages HandMadePages()
+{
+    auto fonts = std::make_shared<ReportFonts>();
+    ReportFonts::Font font;
+    font.family = QStringLiteral("Arial");
+    font.lineHeight = 207;
+    font.ascent = 166;
+    fonts->fonts.append(font);
+    font.bold = true;
+    fonts->fonts.append(font);
+    auto texts = std::make_shared<ReportTexts>();
+    ReportPages pages;
+    for (int p = 0; p < 30; ++p) {
+        auto page = std::make_shared<ReportPage>();
+        page->fonts = fonts;
+        page->texts = texts;
+        page->width = 12240;
+        page->height = 15840;
+        auto band = [&](ReportBandMark::Kind kind, int topGroup, float y, float h) {
+            ReportBandMark mark;
+            mark.kind = kind;
+            mark.topGroup = topGroup;
+            mark.x = 720;
+            mark.y = y;
+            mark.w = 10800;
+            mark.h = h;
+            mark.firstOp = int(page->ops.size());
+            page->bands.append(mark);
+        };
+        auto text = [&](const QString& value, float x, float y, quint8 align, quint16 font) {
+            ReportOp op;
+            op.align = align;
+            op.font = font;
+            op.x = x;
+            op.y = y;
+            op.w = 2000;
+            op.h = 207;
+            op.width = 900.5f;
+            op.text = texts->Add(value);
+            page->ops.append(op);
+            ++page->bands.last().opCount;
+        };
+        band(ReportBandMark::Kind::PageHeader, -1, 720, 400);
+        text(QStringLiteral("Tracks <&> \u00e9t\u00e9 \u4e2d\u6587"), 720, 720, 2, 1);
+        ReportOp line;
+        line.kind = ReportOp::Kind::Line;
+        line.x = 720;
+        line.y = 1100;
+        line.w = 11520;
+        line.h = 1100;
+        line.width = 15;
+        page->ops.append(line);
+        ++page->bands.last().opCount;
+        for (int r = 0; r < 40; ++r) {
+            const int row = p * 40 + r;
+            const bool header = row % 7 == 0;
+            band(header ? ReportBandMark::Kind::GroupHeader : ReportBandMark::Kind::Detail, row / 7,
+                1120 + r * 207.3f, 207.3f);
+            text(QStringLiteral("Row %1 \"caf\u00e9\" & <b>%2</b> \U0001F3B5").arg(row).arg(row % 13),
+                header ? 820 : 1320, 1120 + r * 207.3f, 0, header ? 1 : 0);
+            text(QStringLiteral("%1:%2").arg(row % 9).arg(row % 60, 2, 10, QLatin1Char('0')), 9000,
+                1120 + r * 207.3f, 1, 0);
+        }
+        band(ReportBandMark::Kind::PageFooter, -1, 14820, 300);
+        ReportPageText number;
+        number.pieces = { QStringLiteral("Page "), QString(), QStringLiteral(" of "), QString() };
+        number.kinds = { 0, 1, 0, 2 };
+        page->pageTexts.append(number);
+        ReportOp footer;
+        footer.kind = ReportOp::Kind::PageText;
+        footer.align = 1;
+        footer.x = 720;
+        footer.y = 14900;
+        footer.w = 10800;
+        footer.h = 207;
+        footer.text = 0;
+        page->ops.append(footer);
+        ++page->bands.last().opCount;
+        pages.append(page);
+    }
+    return pages;
 }
 
 } // namespace
@@ -152,6 +242,39 @@ void tst_ReportWriters::drillDown()
     QVERIFY(html.indexOf(QLatin1String("Quiet 8")) > rock && html.indexOf(QLatin1String("Quiet 8")) < close);
     QVERIFY(html.indexOf(QLatin1String("All tracks: 18")) > close);
     QVERIFY(!html.contains(QLatin1String("<script"), Qt::CaseInsensitive));
+}
+
+void tst_ReportWriters::largeReportKeepsItsBytes_data()
+{
+    // The digests of what the writers gave when each built its document
+    // whole in memory; written a block at a time, it must not change.
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QByteArray>("sha256");
+    QTest::newRow("one file") << int(HtmlForm::OneFile) << QByteArray("39416c91b2cdbb6a786c418365dd81a101801623470394c0af68941d518ec571");
+    QTest::newRow("file per page") << int(HtmlForm::FilePerPage) << QByteArray("e404a442273f7a8e130604c8a00b9dd1309459fdf349b90c6a560d3a8da06722");
+    QTest::newRow("drill-down") << int(HtmlForm::DrillDown) << QByteArray("ee5d265e345d6bdd968b0b9cb2b4c7e39e01d28eb90731f44c1b9c6b9577f22e");
+}
+
+void tst_ReportWriters::largeReportKeepsItsBytes()
+{
+    QFETCH(int, form);
+    QFETCH(QByteArray, sha256);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.htm"));
+    const ReportPages pages = HandMadePages();
+    QVERIFY(!WriteReportHtml(pages, QStringLiteral("Large \u00e9"), HtmlForm(form), path));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), form == int(HtmlForm::FilePerPage) ? 30 : 1);
+    qint64 size = 0;
+    for (const QString& file : files) {
+        const QByteArray bytes = test::Bytes(dir.filePath(file));
+        size += bytes.size();
+        hash.addData(file.toUtf8());
+        hash.addData(bytes);
+    }
+    QVERIFY(size > 200000);
+    QCOMPARE(hash.result().toHex(), sha256);
 }
 
 void tst_ReportWriters::picturesAreEmbedded()
