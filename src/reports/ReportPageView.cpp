@@ -112,8 +112,11 @@ void ReportPageView::SetPages(const ReportPages& pages, bool complete)
         mCurrent = 1;
     mCurrent = std::min(mCurrent, count);
     UpdateScrollBars();
-    if (count != mPaintCount
-        && (complete || mPaintCount == 0 || mSinceRepaint.elapsed() >= kCountRepaintMs)) {
+    // A layout that starts again takes its pages back: nothing painted of them may stay.
+    const bool restarted = count < before;
+    if (restarted
+        || (count != mPaintCount
+            && (complete || mPaintCount == 0 || mSinceRepaint.elapsed() >= kCountRepaintMs))) {
         // The page numbers of the pages in view change with the count.
         mPaintCount = count;
         mPictures.clear();

@@ -502,7 +502,7 @@ void frmPreview::Form_Unload()
     mPrepared = PreparedReport();
     mPages = ReportPages();
     vp->Clear();
-    // TODO: give the pages' memory back to the system here (a heap trim) once the engine offers it.
+    ReleaseReportMemory();
 }
 
 // ---- Keys and the mouse ----------------------------------------------------

@@ -165,6 +165,7 @@ private slots:
     void printsChosenPages();
     void realEngineShowsPrintsAndSaves();
     void captionsShowWhole();
+    void restartedLayoutPaintsItsNewPages();
 
 private:
     std::unique_ptr<TestCollection> mCollection;
@@ -849,3 +850,45 @@ void tst_frmPreview::captionsShowWhole()
 
 QTEST_MAIN(tst_frmPreview)
 #include "tst_frmPreview.moc"
+
+// A layout that meets its rows out of order starts again and takes its pages
+// back: the view must not keep showing what it painted of the old ones.
+void tst_frmPreview::restartedLayoutPaintsItsNewPages()
+{
+    const QSizeF paper(12240, 15840);
+    const auto page = [&paper](bool marked) {
+        auto made = std::make_shared<ReportPage>();
+        made->width = paper.width();
+        made->height = paper.height();
+        made->fonts = std::make_shared<ReportFonts>();
+        if (marked) {
+            ReportOp line;
+            line.kind = ReportOp::Kind::Line;
+            line.x = 0;
+            line.y = 0;
+            line.w = float(paper.width());
+            line.h = float(paper.height());
+            line.width = 400;
+            made->ops.push_back(line);
+        }
+        return ReportPages { made, made };
+    };
+    const auto grabbed = [&paper](ReportPageView& view) {
+        view.resize(400, 500);
+        view.SetPaper(paper);
+        view.show();
+        return view.viewport()->grab().toImage();
+    };
+
+    ReportPageView restarted;
+    restarted.SetPages(page(true), false);
+    const QImage old = grabbed(restarted);
+    restarted.SetPages(ReportPages(), false);
+    restarted.SetPages(page(false), false);
+
+    ReportPageView fresh;
+    fresh.SetPages(page(false), false);
+    const QImage expected = grabbed(fresh);
+    QVERIFY(old != expected);
+    QCOMPARE(restarted.viewport()->grab().toImage(), expected);
+}
