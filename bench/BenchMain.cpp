@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTextStream>
 
 #include <sys/resource.h>
@@ -22,6 +23,32 @@ double PeakMiB()
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
+}
+
+double CpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& time) { return time.tv_sec * 1e3 + time.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double TreeReadMs()
+{
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery query(gDB);
+    query.setForwardOnly(true);
+    query.exec(QStringLiteral(
+        "SELECT ar.ArtistID, ar.Artist, ar.The, ar.SortName, al.AlbumID, al.Title, al.TitleUId "
+        "FROM tblArtists ar LEFT JOIN tblAlbums al ON al.ArtistID = ar.ArtistID "
+        "ORDER BY ar.SortName, ar.ArtistID, al.Title, al.AlbumID"));
+    qint64 sink = 0;
+    while (query.next())
+        for (int i = 0; i < 7; ++i)
+            sink += query.value(i).toString().size();
+    Q_UNUSED(sink);
+    return Ms(timer);
 }
 
 double Ms(const QElapsedTimer& timer)
@@ -62,6 +89,11 @@ BenchPass ThisProcess(RunSize run)
     return { QString(), std::move(run) };
 }
 
+BenchPass ChildOnly(const QString& mode, RunSize run)
+{
+    return { mode, std::move(run), true };
+}
+
 namespace {
 
 int RunPasses(const BenchOptions& options, const QStringList& args)
@@ -76,6 +108,8 @@ int RunPasses(const BenchOptions& options, const QStringList& args)
     if (options.picturesFolder)
         QDir().mkpath(QDir(sizes.folder).filePath(QStringLiteral("Pictures")));
     for (const BenchPass& pass : options.passes) {
+        if (pass.childOnly)
+            continue;
         for (int albums : sizes.albums) {
             if (pass.mode.isEmpty()) {
                 if (const int result = pass.run(sizes.folder, albums))

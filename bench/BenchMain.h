@@ -13,6 +13,13 @@ namespace alv::bench {
 // Peak resident memory of this process so far, in MiB.
 double PeakMiB();
 
+// The CPU time (user and system) this process has used so far, in ms.
+double CpuMs();
+
+// The bare read of the whole catalog tree's rows (every artist with its
+// albums, every column touched), in ms.
+double TreeReadMs();
+
 // Milliseconds since `timer` started.
 double Ms(const QElapsedTimer& timer);
 
@@ -38,12 +45,16 @@ struct BenchPass {
     // so its peak memory belongs to it; empty: every size in this process.
     QString mode;
     RunSize run;
+    // Run only when a child is started with its mode, by another pass.
+    bool childOnly = false;
 };
 
 // Each size in a process of its own, started as "<mode> folder albums".
 BenchPass OwnProcess(const QString& mode, RunSize run);
 // Every size in this process.
 BenchPass ThisProcess(RunSize run);
+// One size in a process of its own, started by another pass as "<mode> folder albums".
+BenchPass ChildOnly(const QString& mode, RunSize run);
 
 struct BenchOptions {
     // An offscreen QApplication with the Qt seams installed; otherwise a

@@ -205,9 +205,8 @@ void tst_CatalogTree::keysChangeWithTheIndex()
     QCOMPARE(Node(TrackKey(8, mGold)), seven);
 
     // Straight after a full build, before the index is first made.
-    Window().LoadTree();
-    QTreeWidgetItem* beatles = tree.Root()->child(1);
-    QTreeWidgetItem* abbey = beatles->child(0);
+    Window().cmdReloadTree_Click();
+    QTreeWidgetItem* abbey = Node(AlbumKey(mAbbey));
     QCOMPARE(CatalogTree::Key(abbey), AlbumKey(mAbbey));
     const int count = tree.Count();
     QVERIFY(tree.SetKey(abbey, AlbumKey(999)));
