@@ -134,7 +134,9 @@ int BenchMain(int argc, char* argv[], const BenchOptions& options)
 {
     std::unique_ptr<QCoreApplication> app;
     if (options.widgets) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Offscreen unless told otherwise (a bench of the accessibility bridge needs a display).
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);
         InstallQtSeams();
     } else {

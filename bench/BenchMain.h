@@ -57,8 +57,8 @@ BenchPass ThisProcess(RunSize run);
 BenchPass ChildOnly(const QString& mode, RunSize run);
 
 struct BenchOptions {
-    // An offscreen QApplication with the Qt seams installed; otherwise a
-    // QCoreApplication.
+    // A QApplication (offscreen unless QT_QPA_PLATFORM names another platform)
+    // with the Qt seams installed; otherwise a QCoreApplication.
     bool widgets = true;
     // gAppName set as the program sets it.
     bool appName = true;

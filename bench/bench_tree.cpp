@@ -4,9 +4,12 @@
 //   album's tracks loading on a click, with the peak memory of the process;
 // - start-up until the main window is shown and idle (CPU and wall time),
 //   against an empty collection;
-// - start-up and a rebuild with the accessibility bridge on, against off. The
-//   bridge is stood in for by an update handler that asks each event's object
-//   for its name, as a screen reader's bridge does (AT-SPI cannot run here).
+// - start-up and a rebuild with the accessibility bridge on, against off: the
+//   desktop's AT-SPI bridge, turned on as for a screen reader
+//   (QT_LINUX_ACCESSIBILITY_ALWAYS_ON). It needs a display and a session bus:
+//     dbus-run-session -- xvfb-run -a env QT_QPA_PLATFORM=xcb bench_tree ...
+//   Without them the bridge cannot start and the figures say so. (Qt's own
+//   QAccessible::setActive() cannot stand in: it leaves isActive() false.)
 //
 // Usage: bench_tree [folder] [albums...]      (default 10000 50000)
 #include "BenchMain.h"
@@ -23,6 +26,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTextStream>
 #include <QTreeWidget>
 
@@ -42,6 +46,9 @@ int RunOne(const QString& folder, int albums)
     if (!alv::bench::UseGeneratedCollection(folder, albums))
         return 1;
     alv::frmDataTree& window = alv::frmDataTree::Instance(); // its load builds the tree once
+    // Shown, so each step pays for the layout and painting it causes, as the user waits for them.
+    window.show();
+    QApplication::processEvents();
 
     QList<double> bare, rebuild;
     for (int round = 0; round < 3; ++round) {
@@ -49,20 +56,27 @@ int RunOne(const QString& folder, int albums)
         QElapsedTimer timer;
         timer.start();
         window.cmdReloadTree_Click();
+        QApplication::processEvents();
         rebuild.append(alv::bench::Ms(timer));
     }
-    // One album's tracks on a click: five albums about the middle, each clicked once.
-    QSqlQuery middle(gDB);
-    middle.exec(QStringLiteral("SELECT AlbumID FROM tblAlbums ORDER BY AlbumID LIMIT 5 OFFSET %1").arg(albums / 2));
+    // One album's tracks on a click: the first album of five artists about the
+    // middle, each artist expanded first as the user does to see the album.
+    QTreeWidgetItem* root = window.Tree().Root();
     QList<double> clicks;
     int tracks = 0;
-    while (middle.next()) {
-        QTreeWidgetItem* album = window.Tree().FindByKey(alv::AlbumKey(middle.value(0).toLongLong()));
+    for (int k = 0; root && k < 5 && root->childCount() / 2 + k < root->childCount(); ++k) {
+        QTreeWidgetItem* artist = root->child(root->childCount() / 2 + k);
+        artist->setExpanded(true);
+        QApplication::processEvents();
+        QTreeWidgetItem* album = artist->child(0);
+        if (!album)
+            continue;
         QElapsedTimer click;
         click.start();
         window.tvwDB->setCurrentItem(album);
+        QApplication::processEvents();
         clicks.append(alv::bench::Ms(click));
-        tracks = album ? album->childCount() : -1;
+        tracks = album->childCount();
     }
 
     QTextStream(stdout) << QStringLiteral("%1 albums: rebuild %2 ms (best %3), bare read %4 ms (best %5), "
@@ -87,26 +101,26 @@ int RunOne(const QString& folder, int albums)
     return 0;
 }
 
-int gAccessibleEvents = 0;
-
-// What a screen reader's bridge does with each update: asks for the object's name.
-void ReadAccessibleUpdate(QAccessibleEvent* event)
-{
-    ++gAccessibleEvents;
-    if (QAccessibleInterface* object = event->accessibleInterface())
-        Q_UNUSED(object->text(QAccessible::Name));
-}
-
 // Start-up until the main window is shown and the events it caused are done,
-// as the program starts; with `bridge` the accessibility bridge is on and a
-// rebuild is timed too. Prints "startup <cpu> ms cpu, <wall> ms wall".
-int StartUp(const QString& folder, int albums, bool bridge)
+// as the program starts, then a rebuild. Prints "startup <cpu> ms cpu, ...,
+// rebuild <ms> ms".
+int StartUp(const QString& folder, int albums)
 {
     if (!alv::bench::UseGeneratedCollection(folder, albums))
         return 1;
-    if (bridge) {
-        QAccessible::installUpdateHandler(ReadAccessibleUpdate);
-        QAccessible::setActive(true);
+    // The bridge connects to the accessibility bus after the application
+    // starts; the window is made once it listens, as for a screen reader
+    // already running.
+    double waitCpu = 0;
+    if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+        const double before = alv::bench::CpuMs();
+        QElapsedTimer waited;
+        waited.start();
+        while (!QAccessible::isActive() && waited.elapsed() < 5000) {
+            QApplication::processEvents();
+            QThread::msleep(20);
+        }
+        waitCpu = alv::bench::CpuMs() - before;
     }
     const double cpuBefore = alv::bench::CpuMs();
     QElapsedTimer wall;
@@ -116,11 +130,11 @@ int StartUp(const QString& folder, int albums, bool bridge)
     QApplication::processEvents();
     const double startWall = alv::bench::Ms(wall);
     // The process's own start (the application object) is paid by every size alike.
-    const double startCpu = alv::bench::CpuMs();
+    const double startCpu = alv::bench::CpuMs() - waitCpu;
     QTextStream out(stdout);
     out << QStringLiteral("%1 albums%2: startup %3 ms cpu (%4 in the window), %5 ms wall")
                .arg(albums)
-               .arg(bridge ? QStringLiteral(", bridge on") : QString())
+               .arg(QAccessible::isActive() ? QStringLiteral(", bridge on") : QString())
                .arg(startCpu, 0, 'f', 0)
                .arg(startCpu - cpuBefore, 0, 'f', 0)
                .arg(startWall, 0, 'f', 0);
@@ -128,10 +142,7 @@ int StartUp(const QString& folder, int albums, bool bridge)
     timer.start();
     window.cmdReloadTree_Click();
     QApplication::processEvents();
-    out << QStringLiteral(", rebuild %1 ms").arg(alv::bench::Ms(timer), 0, 'f', 1);
-    if (bridge)
-        out << QStringLiteral(", %1 accessibility updates").arg(gAccessibleEvents);
-    out << Qt::endl;
+    out << QStringLiteral(", rebuild %1 ms").arg(alv::bench::Ms(timer), 0, 'f', 1) << Qt::endl;
     alv::frmDataTree::UnloadInstance();
     return 0;
 }
@@ -142,11 +153,17 @@ struct StartFigures {
     double rebuild = 0;
 };
 
-std::optional<StartFigures> RunStartUp(const QString& mode, const QString& folder, int albums)
+std::optional<StartFigures> RunStartUp(const QString& folder, int albums, bool bridge)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {mode, folder, QString::number(albums)});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (bridge)
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    else
+        environment.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--startup"), folder, QString::number(albums)});
     child.waitForFinished(-1);
     const QString output = QString::fromUtf8(child.readAllStandardOutput());
     QTextStream(stdout) << output;
@@ -154,15 +171,18 @@ std::optional<StartFigures> RunStartUp(const QString& mode, const QString& folde
     const QRegularExpressionMatch match = figures.match(output);
     if (child.exitCode() != 0 || !match.hasMatch())
         return std::nullopt;
+    if (bridge && !output.contains(QStringLiteral("bridge on")))
+        QTextStream(stdout) << QStringLiteral("(the accessibility bridge did not start: no display or session bus)")
+                            << Qt::endl;
     return StartFigures{match.captured(1).toDouble(), match.captured(2).toDouble()};
 }
 
 // Start-up against an empty collection, and with the bridge on against off.
 int CompareStartUps(const QString& folder, int albums)
 {
-    const std::optional<StartFigures> empty = RunStartUp(QStringLiteral("--startup"), folder, 0);
-    const std::optional<StartFigures> off = RunStartUp(QStringLiteral("--startup"), folder, albums);
-    const std::optional<StartFigures> on = RunStartUp(QStringLiteral("--startup-bridge"), folder, albums);
+    const std::optional<StartFigures> empty = RunStartUp(folder, 0, false);
+    const std::optional<StartFigures> off = RunStartUp(folder, albums, false);
+    const std::optional<StartFigures> on = RunStartUp(folder, albums, true);
     if (!empty || !off || !on)
         return 1;
     QTextStream(stdout) << QStringLiteral("%1 albums: startup cpu %2x an empty collection; bridge on: startup "
@@ -181,10 +201,6 @@ int main(int argc, char* argv[])
 {
     using namespace alv::bench;
     return BenchMain(argc, argv,
-        {.passes = {OwnProcess(QStringLiteral("--one"), RunOne),
-             ChildOnly(QStringLiteral("--startup"),
-                 [](const QString& folder, int albums) { return StartUp(folder, albums, false); }),
-             ChildOnly(QStringLiteral("--startup-bridge"),
-                 [](const QString& folder, int albums) { return StartUp(folder, albums, true); }),
+        {.passes = {OwnProcess(QStringLiteral("--one"), RunOne), ChildOnly(QStringLiteral("--startup"), StartUp),
              ThisProcess(CompareStartUps)}});
 }

@@ -113,21 +113,6 @@ private:
 
 } // namespace
 
-void AlbumRows::Append(qint64 id, const QString& title, const QString& titleUId)
-{
-    mIds.append(id);
-    mChars.append(title);
-    mEnds.append(mChars.size());
-    mChars.append(titleUId);
-    mEnds.append(mChars.size());
-}
-
-QStringView AlbumRows::Text(qsizetype piece) const
-{
-    const qsizetype begin = piece == 0 ? 0 : mEnds.at(piece - 1);
-    return QStringView(mChars).sliced(begin, mEnds.at(piece) - begin);
-}
-
 std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQuery& filter,
     const std::function<double(const QString&)>& measure, CatalogRows& rows)
 {

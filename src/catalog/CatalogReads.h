@@ -24,23 +24,27 @@ struct NodeText {
 };
 
 // Artists with their albums as a build reads them, kept compact: every
-// album's id, title and picture key in one run of arrays, each artist naming
-// where its own albums start (they end where the next artist's start).
+// album's id, title and picture key in one run of arrays (the texts as the
+// read gave them, shared), each artist naming where its own albums start
+// (they end where the next artist's start).
 class AlbumRows {
 public:
-    void Append(qint64 id, const QString& title, const QString& titleUId);
+    void Append(qint64 id, const QString& title, const QString& titleUId)
+    {
+        mIds.append(id);
+        mTitles.append(title);
+        mTitleUIds.append(titleUId);
+    }
     qsizetype Size() const { return mIds.size(); }
     qint64 Id(qsizetype row) const { return mIds.at(row); }
-    QStringView Title(qsizetype row) const { return Text(2 * row); }
-    QStringView TitleUId(qsizetype row) const { return Text(2 * row + 1); }
+    const QString& Title(qsizetype row) const { return mTitles.at(row); }
+    const QString& TitleUId(qsizetype row) const { return mTitleUIds.at(row); }
     const QList<qint64>& Ids() const { return mIds; }
 
 private:
-    QStringView Text(qsizetype piece) const;
-
     QList<qint64> mIds;
-    QString mChars;
-    QList<qsizetype> mEnds; // two a row: where its title ends, then its picture key
+    QList<QString> mTitles;
+    QList<QString> mTitleUIds;
 };
 
 struct ArtistRow {
@@ -48,6 +52,12 @@ struct ArtistRow {
     QString text;
     qsizetype firstAlbum = 0;
 };
+
+} // namespace alv
+
+Q_DECLARE_TYPEINFO(alv::ArtistRow, Q_RELOCATABLE_TYPE);
+
+namespace alv {
 
 struct CatalogRows {
     QList<ArtistRow> artists;

@@ -71,6 +71,7 @@ public:
     qint64 position;
     bool sorted = false;
     qsizetype holder = -1; // its place in the tree's holders while it holds albums as rows
+    qint64 artistId = -1;  // an artist a build made keeps its id, its key made when asked
 };
 
 namespace {
@@ -126,6 +127,7 @@ void CatalogTree::Clear()
     mWidget->clear();
     mByKey.clear();
     mIndexValid = true;
+    mTracksByKey.clear();
     mNextPosition = 1;
     mPending = {};
     mHolders.clear();
@@ -137,6 +139,8 @@ CatalogItem* CatalogTree::MakeItem(const NodeText& data, qint64 position)
     auto* item = new CatalogItem(data, position);
     if (mIndexValid && !data.key.isEmpty())
         mByKey.insert(data.key, item);
+    if (KindOfKey(data.key) == NodeKind::Track)
+        mTracksByKey.insert(data.key, item);
     return item;
 }
 
@@ -189,7 +193,8 @@ void CatalogTree::AddArtists(QTreeWidgetItem* parent, const CatalogRows& rows)
         mHolders.clear();
         for (qsizetype i = 0; i < rows.artists.size(); ++i) {
             const ArtistRow& row = rows.artists.at(i);
-            CatalogItem* item = MakeItem({ArtistKey(row.id), row.text, ArtistTag(), artistImage}, mNextPosition++);
+            CatalogItem* item = MakeItem({QString(), row.text, ArtistTag(), artistImage}, mNextPosition++);
+            item->artistId = row.id;
             const qsizetype albums = rows.AlbumsEnd(i) - row.firstAlbum;
             if (albums > 0) {
                 item->holder = mHolders.size();
@@ -211,8 +216,8 @@ void CatalogTree::AddArtists(QTreeWidgetItem* parent, const CatalogRows& rows)
             for (qsizetype album = row.firstAlbum; album < rows.AlbumsEnd(i); ++album) {
                 const QString albumKey = AlbumKey(rows.albums.Id(album));
                 if (!HasKey(albumKey))
-                    children.append(MakeItem({albumKey, rows.albums.Title(album).toString(),
-                                              AlbumTagOf(rows.albums.TitleUId(album).toString()),
+                    children.append(MakeItem({albumKey, rows.albums.Title(album),
+                                              AlbumTagOf(rows.albums.TitleUId(album)),
                                               QStringLiteral("CD")},
                                              mNextPosition++));
             }
@@ -241,8 +246,8 @@ void CatalogTree::MakeAlbums(QTreeWidgetItem* node)
     albums.reserve(end - first);
     const QString image = QStringLiteral("CD");
     for (qsizetype row = first; row < end; ++row)
-        albums.append(MakeItem({AlbumKey(mPending.Id(row)), mPending.Title(row).toString(),
-                                AlbumTagOf(mPending.TitleUId(row).toString()), image},
+        albums.append(MakeItem({AlbumKey(mPending.Id(row)), mPending.Title(row),
+                                AlbumTagOf(mPending.TitleUId(row)), image},
                                artist->position + 1 + (row - first)));
     artist->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     artist->insertChildren(0, albums);
@@ -261,6 +266,7 @@ void CatalogTree::Forget(QTreeWidgetItem* node)
     }
     if (mIndexValid)
         mByKey.remove(Key(node));
+    mTracksByKey.remove(Key(node));
 }
 
 void CatalogTree::Remove(QTreeWidgetItem* node)
@@ -276,16 +282,21 @@ bool CatalogTree::SetKey(QTreeWidgetItem* node, const QString& key)
     CatalogItem* item = AsCatalogItem(node);
     if (!item)
         return false;
-    if (item->key == key)
+    const QString old = Key(node);
+    if (old == key)
         return true;
     if (!key.isEmpty() && HasKey(key))
         return false;
     if (mIndexValid) {
-        mByKey.remove(item->key);
+        mByKey.remove(old);
         if (!key.isEmpty())
             mByKey.insert(key, node);
     }
+    mTracksByKey.remove(old);
+    if (KindOfKey(key) == NodeKind::Track)
+        mTracksByKey.insert(key, node);
     item->key = key;
+    item->artistId = -1;
     return true;
 }
 
@@ -334,9 +345,16 @@ qsizetype CatalogTree::PendingAlbum(const QString& key) const
     return -1;
 }
 
+QTreeWidgetItem* CatalogTree::Lookup(const QString& key) const
+{
+    if (KindOfKey(key) == NodeKind::Track)
+        return mTracksByKey.value(key, nullptr);
+    return Index().value(key, nullptr);
+}
+
 bool CatalogTree::HasKey(const QString& key) const
 {
-    return Index().contains(key) || PendingAlbum(key) >= 0;
+    return Lookup(key) || PendingAlbum(key) >= 0;
 }
 
 QTreeWidgetItem* CatalogTree::Root() const
@@ -346,7 +364,7 @@ QTreeWidgetItem* CatalogTree::Root() const
 
 QTreeWidgetItem* CatalogTree::FindByKey(const QString& key)
 {
-    QTreeWidgetItem* node = Index().value(key, nullptr);
+    QTreeWidgetItem* node = Lookup(key);
     if (!node) {
         const qsizetype row = PendingAlbum(key);
         if (row < 0)
@@ -407,12 +425,12 @@ QList<CatalogTree::Place> CatalogTree::Places() const
 
 QString CatalogTree::Tag(const Place& place) const
 {
-    return place.node ? Tag(place.node) : AlbumTagOf(mPending.TitleUId(place.row).toString());
+    return place.node ? Tag(place.node) : AlbumTagOf(mPending.TitleUId(place.row));
 }
 
 QString CatalogTree::Text(const Place& place) const
 {
-    return place.node ? Text(place.node) : mPending.Title(place.row).toString();
+    return place.node ? Text(place.node) : mPending.Title(place.row);
 }
 
 QTreeWidgetItem* CatalogTree::NodeAt(const Place& place)
@@ -426,6 +444,8 @@ QTreeWidgetItem* CatalogTree::NodeAt(const Place& place)
 QString CatalogTree::Key(const QTreeWidgetItem* node)
 {
     const CatalogItem* item = AsCatalogItem(node);
+    if (item && item->artistId >= 0)
+        return ArtistKey(item->artistId);
     return item ? item->key : QString();
 }
 

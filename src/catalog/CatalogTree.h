@@ -98,6 +98,10 @@ private:
     const QHash<QString, QTreeWidgetItem*>& Index() const;
     mutable QHash<QString, QTreeWidgetItem*> mByKey;
     mutable bool mIndexValid = true;
+    // Track nodes by key: a build makes none, so a track is found (and the
+    // tracks a click loads are checked) without making the whole index.
+    QHash<QString, QTreeWidgetItem*> mTracksByKey;
+    QTreeWidgetItem* Lookup(const QString& key) const;
     qint64 mNextPosition = 1;
 
     // The albums of the last fresh build, and for each artist holding some of
