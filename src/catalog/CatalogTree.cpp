@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <QThreadPool>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace alv {
 
@@ -124,12 +126,20 @@ QIcon CatalogTree::IconFor(const QString& image)
 
 void CatalogTree::Clear()
 {
+    // The nodes are taken out of the view at once and freed on another
+    // thread: a filter or rebuild waits for its reads, not for freeing the
+    // tree it replaces. Taken out, no node refers to the view any more.
+    const QList<QTreeWidgetItem*> taken = mWidget->invisibleRootItem()->takeChildren();
     mWidget->clear();
-    mByKey.clear();
+    QThreadPool::globalInstance()->start(
+        [taken, pending = std::exchange(mPending, {}), index = std::exchange(mByKey, {})]() mutable {
+            qDeleteAll(taken);
+            pending = {};
+            index = {};
+        });
     mIndexValid = true;
     mTracksByKey.clear();
     mNextPosition = 1;
-    mPending = {};
     mHolders.clear();
     mPendingCount = 0;
 }
