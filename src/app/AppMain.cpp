@@ -2,7 +2,7 @@
 
 #include "app/Startup.h"
 #include "app/frmSplash.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/CatalogWindow.h"
 #include "platform/cddb/ICddbControl.h"
 #include "platform/cddb/QtCddbDialogs.h"
 #include "platform/ui/QtSeams.h"
@@ -30,7 +30,7 @@ bool StartProgram()
     if (!ResolveStartupPaths())
         return false;
     // The main window's load opens and upgrades the collection.
-    frmDataTree::Instance().show();
+    CatalogWindow::Window().show();
     return true;
 }
 

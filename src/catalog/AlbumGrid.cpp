@@ -2,8 +2,8 @@
 
 #include "app/Database.h"
 #include "app/Procedures.h"
+#include "app/RegionalText.h"
 #include "catalog/AlbumMaintTexts.h"
-#include "details/RegionalText.h"
 
 #include <QLocale>
 

@@ -2,8 +2,8 @@
 
 #include "app/Database.h"
 #include "app/Procedures.h"
+#include "app/RegionalText.h"
 #include "catalog/Finds.h"
-#include "details/RegionalText.h"
 
 #include <cmath>
 

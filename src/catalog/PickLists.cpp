@@ -2,7 +2,7 @@
 
 #include "app/Database.h"
 #include "app/Procedures.h"
-#include "details/RegionalText.h"
+#include "app/RegionalText.h"
 
 #include <QSqlQuery>
 

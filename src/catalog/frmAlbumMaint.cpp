@@ -1,11 +1,11 @@
 #include "catalog/frmAlbumMaint.h"
 
+#include "app/ButtonPictures.h"
+#include "app/CaptionButton.h"
 #include "app/DesignUnits.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
 #include "catalog/AlbumMaintTexts.h"
-#include "catalog/ButtonPictures.h"
-#include "catalog/CaptionButton.h"
 #include "catalog/DesignLine.h"
 #include "catalog/SplitGrid.h"
 #include "catalog/frmDataTree.h"

@@ -2,9 +2,9 @@
 
 #include "app/Database.h"
 #include "app/Procedures.h"
+#include "app/RegionalText.h"
 #include "catalog/CatalogCommands.h"
 #include "covers/PictureFiles.h"
-#include "details/RegionalText.h"
 
 #include <QSqlQuery>
 

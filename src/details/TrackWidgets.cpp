@@ -2,9 +2,9 @@
 
 #include "app/Database.h"
 #include "app/Procedures.h"
+#include "app/TrackRules.h"
 #include "app/globals.h"
 #include "catalog/CatalogNodes.h"
-#include "details/TrackRules.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "playback/MusicFiles.h"

@@ -4,7 +4,7 @@
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/CatalogNodes.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/CatalogWindow.h"
 #include "details/CoverWidgets.h"
 #include "details/DetailsMessages.h"
 #include "details/DetailsWidgets.h"
@@ -24,7 +24,6 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace alv {
@@ -239,8 +238,8 @@ std::optional<Error> frmDetails::LoadSteps()
 
     const QString table = mRequest.detailsTable.left(9);
     if (table == QLatin1String("tblArtist")) {
-        const QTreeWidgetItem* node = SelectedNode();
-        if (!node || node->childCount() == 0)
+        const std::optional<QString> selected = CatalogWindow::SelectedKey();
+        if (!selected || CatalogWindow::FirstChildKey(*selected).isEmpty())
             RemoveTabsBut({ QStringLiteral("Artist") });
     } else if (table == QLatin1String("tblAlbums")) {
         mQueuedTabMoves = 1;
@@ -261,20 +260,19 @@ void frmDetails::TakeKeys()
         mReloadTreeAfterSave = mRequest.reloadTreeAfterSave;
         return;
     }
-    QTreeWidgetItem* node = SelectedNode();
-    const QString key = CatalogTree::Key(node);
+    const QString key = CatalogWindow::SelectedKey().value_or(QString());
     switch (KindOfKey(key)) {
     case NodeKind::Album:
-        mArtistKey = CatalogTree::Key(node->parent());
+        mArtistKey = CatalogWindow::ParentKey(key);
         mAlbumKey = key;
         break;
     case NodeKind::Artist:
         mArtistKey = key;
-        mAlbumKey = node->childCount() > 0 ? CatalogTree::Key(node->child(0)) : QString();
+        mAlbumKey = CatalogWindow::FirstChildKey(key);
         break;
     case NodeKind::Track:
-        mAlbumKey = CatalogTree::Key(node->parent());
-        mArtistKey = node->parent() ? CatalogTree::Key(node->parent()->parent()) : QString();
+        mAlbumKey = CatalogWindow::ParentKey(key);
+        mArtistKey = mAlbumKey.isEmpty() ? QString() : CatalogWindow::ParentKey(mAlbumKey);
         break;
     case NodeKind::Root:
         break;
@@ -287,9 +285,10 @@ void frmDetails::TakeKeys()
         txtAlbumID->setText(albumId ? QString::number(*albumId) : QString());
 }
 
-QTreeWidgetItem* frmDetails::SelectedNode() const
+QString frmDetails::SelectedNodeText()
 {
-    return frmDataTree::IsLoaded() ? frmDataTree::Instance().tvwDB->currentItem() : nullptr;
+    const std::optional<QString> key = CatalogWindow::SelectedKey();
+    return key ? CatalogWindow::NodeText(*key) : QString();
 }
 
 void frmDetails::RemoveTabsBut(const QStringList& kept)
@@ -488,13 +487,8 @@ bool frmDetails::SaveChanges()
             return false;
         // The artist's save selected its own node: the album saved in this
         // close is the selection the caller reopens on ("Add tracks?").
-        if (albumSaved && frmDataTree::IsLoaded()) {
-            frmDataTree& main = frmDataTree::Instance();
-            if (QTreeWidgetItem* node = main.Tree().FindByKey(mAlbumKey)) {
-                main.SelectNode(node);
-                gSelectedTable = QStringLiteral("tblAlbums");
-            }
-        }
+        if (albumSaved && CatalogWindow::IsLoaded() && CatalogWindow::SelectNode(mAlbumKey))
+            gSelectedTable = QStringLiteral("tblAlbums");
     }
     // A picture that could not be written keeps the window open, so it is not lost.
     if (mFrontCoverChanged && !cmdSaveFrontCover_Click())
@@ -505,11 +499,8 @@ bool frmDetails::SaveChanges()
         return false;
     if (mArtistJustAdded) {
         mArtistJustAdded = false;
-        if (frmDataTree::IsLoaded()) {
-            CatalogTree& tree = frmDataTree::Instance().Tree();
-            if (QTreeWidgetItem* root = tree.Root())
-                tree.SetSorted(root);
-        }
+        if (CatalogWindow::IsLoaded())
+            CatalogWindow::SortChildren(QString());
     }
     return true;
 }

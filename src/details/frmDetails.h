@@ -30,7 +30,6 @@ class QRadioButton;
 class QSqlTableModel;
 class QTabBar;
 class QTableView;
-class QTreeWidgetItem;
 
 namespace alv {
 
@@ -420,8 +419,8 @@ private:
     [[nodiscard]] std::optional<Error> ShowSelectedPage();
     void ShowFrame(const QString& caption);
     void FillHeaderPair(QLineEdit* artist, QLineEdit* title);
-    // The catalog tree's selected node.
-    QTreeWidgetItem* SelectedNode() const;
+    // The text of the catalog tree's selected node; empty when none is selected.
+    static QString SelectedNodeText();
 
     LeaveChecks* mLeaveChecks = nullptr; // the boxes checked when the focus leaves them
     int mQueuedTabMoves = 0;

@@ -8,7 +8,7 @@
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/CatalogNodes.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/CatalogWindow.h"
 #include "details/AlbumRecord.h"
 #include "details/DetailsWidgets.h"
 #include "details/frmDetailsAlbumRules.h"
@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextCursor>
-#include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -574,14 +573,14 @@ bool frmDetails::SaveAlbum()
     }
 
     // A main window that is not loaded is not made again just to hold the node.
-    frmDataTree* main = frmDataTree::IsLoaded() ? &frmDataTree::Instance() : nullptr;
+    const bool main = CatalogWindow::IsLoaded();
     if (isNew) {
         mAlbumInserted = true;
         mAlbumKey = AlbumKey(saved.albumId);
         txtAlbumID->setText(QString::number(saved.albumId));
         gPictureKey = saved.titleUId;
         if (main)
-            main->HideThumbnail();
+            CatalogWindow::HideThumbnail();
     }
     if (saved.spineText)
         gSpineText = *saved.spineText;
@@ -593,20 +592,16 @@ bool frmDetails::SaveAlbum()
 
     if (mReloadTreeAfterSave) {
         if (main)
-            main->cmdReloadTree_Click();
+            CatalogWindow::ReloadTree();
         return true;
     }
     if (main) {
-        CatalogTree& tree = main->Tree();
-        QTreeWidgetItem* node = nullptr;
-        if (isNew) {
-            if (QTreeWidgetItem* artist = tree.FindByKey(mArtistKey))
-                node = tree.Add(artist, mAlbumKey, saved.title, AlbumTag(gPictureKey), QStringLiteral("CD"));
-        } else if ((node = tree.FindByKey(mAlbumKey))) {
-            node->setText(0, saved.title);
-        }
-        if (node)
-            main->SelectNode(node);
+        // A new album goes under its artist's node, when the tree shows that artist.
+        const bool shown = isNew
+            ? !mArtistKey.isEmpty() && CatalogWindow::AddNode(mArtistKey, mAlbumKey, saved.title, gPictureKey)
+            : CatalogWindow::RelabelNode(mAlbumKey, saved.title);
+        if (shown)
+            CatalogWindow::SelectNode(mAlbumKey);
     }
     gSelectedTable = QStringLiteral("tblAlbums");
     mAlbumChanged = false;

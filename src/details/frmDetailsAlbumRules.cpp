@@ -3,10 +3,10 @@
 #include "details/frmDetailsAlbumRules.h"
 
 #include "app/Procedures.h"
+#include "app/RatingBox.h"
+#include "app/RegionalText.h"
 #include "app/globals.h"
 #include "details/AlbumRecord.h"
-#include "details/RatingBox.h"
-#include "details/RegionalText.h"
 #include "details/frmDetails.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"

@@ -6,7 +6,7 @@
 #include "app/frmHelp.h"
 #include "app/globals.h"
 #include "catalog/CatalogNodes.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/CatalogWindow.h"
 #include "details/ArtistRecord.h"
 #include "details/DetailsHelp.h"
 #include "details/DetailsWidgets.h"
@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
 namespace alv {
@@ -154,18 +153,12 @@ bool frmDetails::SaveArtist()
 
     // The artist's own node, found by its key: the selection may be another
     // artist's or the root after a rebuild. A node not in the tree is left alone.
-    if (frmDataTree::IsLoaded()) {
-        frmDataTree& main = frmDataTree::Instance();
+    if (CatalogWindow::IsLoaded()) {
         const QString text = ArtistNodeText(LetterPrefix(saved.sortName),
             page.the ? QStringLiteral("The") : QString(), TrimBlanks(page.name));
-        QTreeWidgetItem* node = main.Tree().FindByKey(mArtistKey);
-        if (node)
-            node->setText(0, text);
-        else if (adding && main.Tree().Root())
-            node = main.Tree().Add(
-                main.Tree().Root(), mArtistKey, text, QLatin1String(kArtistTag), QStringLiteral("artist"));
-        if (node)
-            main.SelectNode(node);
+        if (CatalogWindow::RelabelNode(mArtistKey, text)
+            || (adding && CatalogWindow::AddNode(QString(), mArtistKey, text)))
+            CatalogWindow::SelectNode(mArtistKey);
     }
     gSelectedTable = QLatin1String(kArtistTag);
     mArtistChanged = false;

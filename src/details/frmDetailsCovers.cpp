@@ -7,7 +7,7 @@
 #include "app/globals.h"
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogNodes.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/CatalogWindow.h"
 #include "covers/DibSection.h"
 #include "covers/PictureFiles.h"
 #include "covers/SaveJpg.h"
@@ -793,8 +793,8 @@ bool frmDetails::SaveCover(CoverPanel panel)
                     ShowMessage(ErrorMessage(*error));
                     return false;
                 }
-                if (frmDataTree::IsLoaded())
-                    frmDataTree::Instance().HideThumbnail();
+                if (CatalogWindow::IsLoaded())
+                    CatalogWindow::HideThumbnail();
             }
             c.clear->setEnabled(false);
             break;
@@ -835,11 +835,8 @@ void frmDetails::SaveThumbnail(const QImage& front)
     picThumbnail->SetPicture(Thumbnail(front, picThumbnail->width()));
     // A thumbnail that cannot be written is reported by the writer alone; the front is saved.
     WritePicture(picThumbnail->Picture(), ThumbnailPath());
-    if (frmDataTree::IsLoaded()) {
-        QLabel* thumbnail = frmDataTree::Instance().imgAlbumCover;
-        thumbnail->setPixmap(QPixmap::fromImage(picThumbnail->Picture()));
-        thumbnail->show();
-    }
+    if (CatalogWindow::IsLoaded())
+        CatalogWindow::ShowThumbnail(picThumbnail->Picture());
 }
 
 // ---- Popup and printing --------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/CatalogNodes.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/CatalogWindow.h"
 #include "details/DetailsWidgets.h"
 #include "details/DiscLink.h"
 #include "platform/cddb/ICddbControl.h"
@@ -69,14 +69,13 @@ void frmDetails::LinkDisc()
     if (!IsBlank(mAlbumToc) && ShowMessage(AlreadyLinkedQuestion()) != MsgResult::Yes)
         return;
 
-    frmDataTree& main = frmDataTree::Instance();
     const std::optional<QStringList> durations
-        = main.GetTOC() == 0 ? DiscDurations(main.mTOC) : std::optional<QStringList>();
+        = CatalogWindow::GetTOC() == 0 ? DiscDurations(CatalogWindow::TOC()) : std::optional<QStringList>();
     if (!durations) {
         ShowMessage(DiscNotReadable());
         return;
     }
-    const QString toc = main.mTOC;
+    const QString toc = CatalogWindow::TOC();
     if (TrackCountDiffers(txtNumTracks->text(), durations->size())
         && ShowMessage(TrackCountQuestion(durations->size(), txtNumTracks->text())) != MsgResult::Yes)
         return;

@@ -5,12 +5,10 @@
 
 #include "app/globals.h"
 #include "catalog/CatalogNodes.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/CatalogWindow.h"
 #include "details/TrackOrder.h"
 #include "details/frmTrackRearrange.h"
 #include "platform/ui/Seams.h"
-
-#include <QTreeWidgetItem>
 
 namespace alv {
 
@@ -29,18 +27,8 @@ void frmDetails::TracksRearranged()
 {
     if (auto error = SelectTracks(std::nullopt))
         ShowMessage(ErrorMessage(*error));
-    if (!frmDataTree::IsLoaded())
-        return;
-    // The album's own node, selected first: the selected node may be one of
-    // the track nodes about to go, and the tracks load under the selection.
-    frmDataTree& main = frmDataTree::Instance();
-    QTreeWidgetItem* album = main.Tree().FindByKey(mAlbumKey);
-    if (!album)
-        return;
-    main.SelectNode(album);
-    while (album->childCount() > 0)
-        main.Tree().Remove(album->child(0));
-    main.LoadTracks();
+    if (CatalogWindow::IsLoaded())
+        CatalogWindow::ReloadTracks(mAlbumKey);
 }
 
 } // namespace alv

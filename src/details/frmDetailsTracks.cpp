@@ -6,19 +6,19 @@
 
 #include "details/frmDetails.h"
 
+#include "app/ButtonPictures.h"
+#include "app/CaptionButton.h"
 #include "app/Database.h"
 #include "app/DesignUnits.h"
 #include "app/Procedures.h"
+#include "app/RatingBox.h"
+#include "app/RegionalText.h"
+#include "app/TrackRules.h"
 #include "app/globals.h"
-#include "catalog/ButtonPictures.h"
-#include "catalog/CaptionButton.h"
 #include "catalog/CatalogNodes.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/CatalogWindow.h"
 #include "details/AlbumTime.h"
 #include "details/DetailsWidgets.h"
-#include "details/RatingBox.h"
-#include "details/RegionalText.h"
-#include "details/TrackRules.h"
 #include "details/TrackWidgets.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
@@ -41,7 +41,6 @@
 #include <QSqlTableModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -529,7 +528,7 @@ std::optional<Error> frmDetails::GetTracks()
     // A window opened on a track shows that track at its first visit.
     std::optional<qint32> opened;
     if (!mTracksPositioned && mRequest.detailsTable.startsWith(QLatin1String("tblTracks")))
-        opened = TrackNumberOfNodeText(CatalogTree::Text(SelectedNode()));
+        opened = TrackNumberOfNodeText(SelectedNodeText());
     mTracksPositioned = true;
     return SelectTracks(opened);
 }
@@ -763,15 +762,13 @@ std::optional<Error> frmDetails::WriteTrackRow(int row, qint32 newId, const QDat
 
 void frmDetails::RelabelTrackNode(qint32 storedId, qint32 newId, const QString& newTitle)
 {
-    if (!frmDataTree::IsLoaded())
+    if (!CatalogWindow::IsLoaded())
         return;
-    CatalogTree& tree = frmDataTree::Instance().Tree();
     const qint64 albumId = IdOfKey(mAlbumKey).value_or(0);
-    QTreeWidgetItem* node = tree.FindByKey(TrackKey(storedId, albumId));
-    if (node && tree.SetKey(node, TrackKey(newId, albumId)))
-        node->setText(0, TrackNodeText(newId, newTitle));
-    if (QTreeWidgetItem* album = tree.FindByKey(mAlbumKey))
-        tree.SetSorted(album);
+    CatalogWindow::RelabelNode(
+        TrackKey(storedId, albumId), TrackNodeText(newId, newTitle), TrackKey(newId, albumId));
+    if (!mAlbumKey.isEmpty())
+        CatalogWindow::SortChildren(mAlbumKey);
 }
 
 void frmDetails::RefreshDataTracks()
@@ -1002,13 +999,9 @@ void frmDetails::cmdAddNew_Click()
     txtTrack->setFocus();
 
     // The new node, where the album's track nodes are in the tree.
-    if (frmDataTree::IsLoaded()) {
-        CatalogTree& tree = frmDataTree::Instance().Tree();
-        QTreeWidgetItem* album = tree.FindByKey(AlbumKey(*albumId));
-        if (album && (album->childCount() > 0 || before == 0))
-            tree.Add(album, TrackKey(number, *albumId), TrackNodeText(number, QString()),
-                QString::fromLatin1(kTrackTag), QStringLiteral("song"));
-    }
+    const QString albumKey = AlbumKey(*albumId);
+    if (CatalogWindow::IsLoaded() && (!CatalogWindow::FirstChildKey(albumKey).isEmpty() || before == 0))
+        CatalogWindow::AddNode(albumKey, TrackKey(number, *albumId), TrackNodeText(number, QString()));
 }
 
 void frmDetails::cmdTrackDelete_Click()
@@ -1068,10 +1061,8 @@ void frmDetails::cmdTrackDelete_Click()
         if (total)
             txtPlayingTime->setText(*total);
     }
-    if (frmDataTree::IsLoaded()) {
-        CatalogTree& tree = frmDataTree::Instance().Tree();
-        tree.Remove(tree.FindByKey(TrackKey(trackId, albumId)));
-    }
+    if (CatalogWindow::IsLoaded())
+        CatalogWindow::RemoveNode(TrackKey(trackId, albumId));
     // The next track becomes current, or the last when the deleted one was.
     if (auto failed = SelectTracks(std::nullopt, row))
         ShowMessage(ErrorMessage(*failed));

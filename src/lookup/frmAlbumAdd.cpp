@@ -2,14 +2,14 @@
 
 #include "app/Database.h"
 #include "app/Procedures.h"
+#include "app/RatingBox.h"
+#include "app/TrackRules.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/CatalogWindow.h"
 #include "details/AlbumTime.h"
 #include "details/DetailsWidgets.h"
-#include "details/RatingBox.h"
 #include "details/TrackOrder.h"
-#include "details/TrackRules.h"
 #include "details/TrackWidgets.h"
 #include "details/frmTrackRearrange.h"
 #include "platform/ui/WindowFrame.h"
@@ -121,7 +121,7 @@ void frmAlbumAdd::OpenFromCdText(const CdTextAlbum& album)
     frmAlbumAdd& window = Instance();
     window.Form_Load(album);
     // Owned by the main window: the CD-Text window that hands the album over hides itself.
-    window.ShowModal(&frmDataTree::Instance());
+    window.ShowModal(&CatalogWindow::Window());
     UnloadInstance();
 }
 
@@ -837,7 +837,7 @@ void frmAlbumAdd::cmdSave_Click()
     gSpineText = saved.spineText;
     gLastMediaType = cmbMediaType->currentText();
     gLastLocation = saved.location;
-    frmDataTree::Instance().cmdReloadTree_Click();
+    CatalogWindow::ReloadTree();
     ShowMessage(AlbumAdded(txtAlbumTitle->text(), txtAlbumArtist->text(), saved.newArtist));
     close();
 }

@@ -1,12 +1,12 @@
 #include "lookup/frmAutoInput.h"
 
+#include "app/ButtonPictures.h"
+#include "app/CaptionButton.h"
 #include "app/Database.h"
 #include "app/Procedures.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
-#include "catalog/ButtonPictures.h"
-#include "catalog/CaptionButton.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/CatalogWindow.h"
 #include "lookup/AutoInputTexts.h"
 #include "lookup/BatchLookup.h"
 #include "lookup/GetToc.h"
@@ -241,7 +241,7 @@ void frmAutoInput::Form_Load()
     frmCDPlay::UnloadInstance();
 
     // A failed opening leaves the device closed; the insert loop waits for it.
-    ICdDevice& device = *frmDataTree::Instance().MMControl1;
+    ICdDevice& device = CatalogWindow::CdDevice();
     (void)device.Command(QStringLiteral("Close"));
     (void)OpenCdDevice(device, gCDDrive);
 
@@ -311,7 +311,7 @@ void frmAutoInput::ShowPendingCount(bool whileInserting)
 
 void frmAutoInput::cmdBatch_Click()
 {
-    ICdDevice& device = *frmDataTree::Instance().MMControl1;
+    ICdDevice& device = CatalogWindow::CdDevice();
     cmdBatch->setEnabled(false);
     cmdReport->setEnabled(false);
     if (mPendingCount < 1) {
@@ -366,7 +366,7 @@ void frmAutoInput::cmdBatch_Click()
 
 bool frmAutoInput::WaitForDevice()
 {
-    ICdDevice& device = *frmDataTree::Instance().MMControl1;
+    ICdDevice& device = CatalogWindow::CdDevice();
     StatusGets(
         QStringLiteral("Your CD device is not available for use.  It is probably in use by another program.")
         + kCrLf + kCrLf + QStringLiteral("Waiting for device to become available..."));
@@ -396,7 +396,6 @@ bool frmAutoInput::WaitForDevice()
 
 frmAutoInput::ReadOutcome frmAutoInput::ReadDisc(bool& retried, std::optional<CdToc>& unreadable)
 {
-    frmDataTree& main = frmDataTree::Instance();
     // The first error waits and runs its step again; a second one ends the
     // loop, with its reason in the log (a refused eject: the disc is mounted).
     const auto attempt = [this, &retried](const auto& step) {
@@ -420,7 +419,7 @@ frmAutoInput::ReadOutcome frmAutoInput::ReadDisc(bool& retried, std::optional<Cd
     SetStatusText(QStringLiteral("Retrieving the unique ID off the disc...") + kCrLf);
     txtAutoStatus->moveCursor(QTextCursor::End);
 
-    const int read = main.GetTOC();
+    const int read = CatalogWindow::GetTOC();
     if (read == static_cast<int>(GetTocResult::Read)) {
         txtSlot->setEnabled(true);
         cmbLocation->setEnabled(true);
@@ -429,7 +428,7 @@ frmAutoInput::ReadOutcome frmAutoInput::ReadDisc(bool& retried, std::optional<Cd
         if (!Yield())
             return ReadOutcome::Gone;
         ++gInsertionOrder;
-        const int added = main.AddTOC(gInsertionOrder);
+        const int added = CatalogWindow::AddTOC(gInsertionOrder);
         switch (added) {
         case static_cast<int>(AddTocResult::Added):
             StatusGets(QStringLiteral("Added this disc's ID to your database."));
@@ -451,7 +450,7 @@ frmAutoInput::ReadOutcome frmAutoInput::ReadDisc(bool& retried, std::optional<Cd
         ScrollStatus();
         if (!Yield())
             return ReadOutcome::Gone;
-        if (!attempt([&main] { return main.MMControl1->Command(QStringLiteral("Eject")); }))
+        if (!attempt([] { return CatalogWindow::CdDevice().Command(QStringLiteral("Eject")); }))
             return ReadOutcome::Ended;
         StatusGets(kCrLf
             + QStringLiteral("Insert the next disc that you want to catalog, or press another button.")
@@ -473,7 +472,7 @@ frmAutoInput::ReadOutcome frmAutoInput::ReadDisc(bool& retried, std::optional<Cd
         if (!Yield())
             return ReadOutcome::Gone;
         // The disc stays in the drive.
-        unreadable = main.MMControl1->Toc();
+        unreadable = CatalogWindow::CdDevice().Toc();
         ShowMessage(CouldNotReadCdMessage(read));
     }
     cmdInternetLookup->setEnabled(mPendingCount > 0);

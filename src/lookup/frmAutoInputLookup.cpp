@@ -4,7 +4,7 @@
 
 #include "app/Procedures.h"
 #include "app/globals.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/CatalogWindow.h"
 #include "lookup/BatchLookup.h"
 #include "lookup/BatchSlots.h"
 #include "lookup/DiscLookup.h"
@@ -151,15 +151,14 @@ void LookupRun::Run()
     // One slot more than discs: the one after the last disc's, for the slot box.
     const QStringList slotTexts
         = BatchSlots(w.txtSlot->text(), w.cbStaticSlot->isChecked(), static_cast<int>(pending.size()) + 1);
-    frmDataTree& tree = frmDataTree::Instance();
     for (qsizetype i = 0; i < pending.size(); ++i) {
         const PendingLookup& disc = pending.at(i);
         // Given out before the lookup: a disc not found still uses up its slot.
         gAutoSlot = slotTexts.at(i);
-        tree.mTOC = disc.toc;
+        CatalogWindow::SetTOC(disc.toc);
         gAddedAlbumText.clear();
         LookupFailure failure = LookupFailure::None;
-        result = tree.GetDiscInfoCDDB(InsertionNumberOf(disc.fileName), &failure);
+        result = CatalogWindow::GetDiscInfoCDDB(InsertionNumberOf(disc.fileName), &failure);
         if (result == static_cast<int>(LookupResult::Failed)) {
             Log(QStringLiteral("A critical error interrupted Internet lookup."));
             SetEnabled({ w.cmdReport, w.cmdBatch, w.txtSlot, w.cmbLocation }, true);
@@ -201,7 +200,7 @@ void LookupRun::Run()
     gInsertionOrder = highest;
     gLookupSessionID = 0;
     w.ScrollStatus();
-    tree.cmdReloadTree_Click();
+    CatalogWindow::ReloadTree();
     Log(QStringLiteral("Finished."));
     w.txtAutoStatus->setEnabled(true);
     w.cmdReport->setEnabled(true);

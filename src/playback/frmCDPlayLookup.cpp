@@ -4,7 +4,7 @@
 #include "playback/frmCDPlay.h"
 
 #include "app/globals.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/CatalogWindow.h"
 #include "lookup/DiscLookup.h"
 #include "lookup/DiscSave.h"
 #include "lookup/ICatalogNodes.h"
@@ -36,8 +36,8 @@ void frmCDPlay::cmdLookupCD_Click()
     cmdStop_Click();
     // The main window's own lookups go on using the player's disc, as long as
     // it is open; a closed one is not loaded again for it.
-    if (!mDiscTOC.isEmpty() && frmDataTree::IsLoaded())
-        frmDataTree::Instance().mTOC = mDiscTOC;
+    if (!mDiscTOC.isEmpty() && CatalogWindow::IsLoaded())
+        CatalogWindow::SetTOC(mDiscTOC);
     mDisc.reset();
     mDisc = LookUpPlayerDisc(mDiscTOC);
     if (!mDisc)
@@ -62,10 +62,9 @@ void frmCDPlay::cmdAddCD_Click()
     cmdStop_Click();
     // The disc goes under the player's TOC whatever the main window read since.
     bool saved = false;
-    if (frmDataTree::IsLoaded()) {
-        frmDataTree& tree = frmDataTree::Instance();
-        tree.mTOC = mDiscTOC;
-        saved = tree.AddDiscToDB(mDisc);
+    if (CatalogWindow::IsLoaded()) {
+        CatalogWindow::SetTOC(mDiscTOC);
+        saved = CatalogWindow::AddDiscToDB(mDisc);
     } else {
         NoCatalogNodes nodes;
         saved = AddDiscToDB(mDisc, mDiscTOC, nodes);

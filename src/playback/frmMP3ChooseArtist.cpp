@@ -2,7 +2,7 @@
 
 #include "app/globals.h"
 #include "catalog/CatalogNodes.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/CatalogWindow.h"
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
@@ -187,12 +187,9 @@ void frmMP3ChooseArtist::AlbumFromPlayList()
         return;
     // A filtered tree may not show the artist: the album is made all the same,
     // and the tree shows it once the filter is lifted.
-    if (frmDataTree::IsLoaded()) {
-        frmDataTree& tree = frmDataTree::Instance();
-        if (tree.Tree().FindByKey(ArtistKey(*artistId))) {
-            tree.AddAlbumNode(album.title, album.albumId, *artistId);
-            tree.SelectAndReveal(tree.Tree().FindByKey(AlbumKey(album.albumId)));
-        }
+    if (CatalogWindow::IsLoaded() && CatalogWindow::HasNode(ArtistKey(*artistId))) {
+        CatalogWindow::AddAlbumNode(album.title, album.albumId, *artistId);
+        CatalogWindow::SelectAndRevealNode(AlbumKey(album.albumId));
     }
     ShowMessage(AlbumFromPlayListCreated());
 }

@@ -5,8 +5,7 @@
 #include "app/frmHelp.h"
 #include "app/globals.h"
 #include "catalog/CatalogNodes.h"
-#include "catalog/CatalogTree.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/CatalogWindow.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
 #include "playback/DragListBox.h"
@@ -24,7 +23,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace alv {
@@ -62,12 +60,11 @@ void Colour(QLabel* label, const QColor& colour)
     label->setPalette(palette);
 }
 
-// The main window's selected node, when the main window is up.
-QTreeWidgetItem* TreeSelection()
+// The song title of the main window's selected node, when a track node is selected.
+std::optional<QString> SelectedSongTitle()
 {
-    if (!frmDataTree::IsLoaded())
-        return nullptr;
-    return frmDataTree::Instance().tvwDB->currentItem();
+    const std::optional<QString> key = CatalogWindow::SelectedKey();
+    return key ? SongTitleOfNodeText(CatalogWindow::NodeText(*key)) : std::nullopt;
 }
 
 } // namespace
@@ -263,9 +260,7 @@ void frmPlayList::Form_Load()
         mnuEditPlayList->setEnabled(true);
     }
 
-    const QTreeWidgetItem* node = TreeSelection();
-    const std::optional<QString> title
-        = TrackIsSelectedInTree() && node ? SongTitleOfNodeText(node->text(0)) : std::nullopt;
+    const std::optional<QString> title = TrackIsSelectedInTree() ? SelectedSongTitle() : std::nullopt;
     if (title) {
         setWindowTitle(QStringLiteral("Add song title: \"") + *title + QStringLiteral("\" to play list."));
         lblSongTitle->setText(*title);
@@ -285,9 +280,7 @@ void frmPlayList::Form_Load()
 
 void frmPlayList::ShowTreeSelection()
 {
-    const QTreeWidgetItem* node = TreeSelection();
-    const std::optional<QString> title
-        = TrackIsSelectedInTree() && node ? SongTitleOfNodeText(node->text(0)) : std::nullopt;
+    const std::optional<QString> title = TrackIsSelectedInTree() ? SelectedSongTitle() : std::nullopt;
     if (title) {
         setWindowTitle(QStringLiteral("Add song title: \"") + *title + QStringLiteral("\" to play list."));
         lblSongTitle->setText(*title);
@@ -382,12 +375,12 @@ void frmPlayList::cmdOK_Click()
 {
     if (IsBlank(gPlayListName) || cmbHeader->currentIndex() < 0)
         return;
-    const QTreeWidgetItem* node = TreeSelection();
-    if (!node)
+    const std::optional<QString> selected = CatalogWindow::SelectedKey();
+    if (!selected)
         return;
-    const std::optional<QString> title = SongTitleOfNodeText(node->text(0));
+    const std::optional<QString> title = SongTitleOfNodeText(CatalogWindow::NodeText(*selected));
     // The track is read by the ids of its key, never by the key's text.
-    const QString key = CatalogTree::Key(node);
+    const QString& key = *selected;
     const std::optional<qint64> trackId = IdOfKey(key);
     const std::optional<qint64> albumId = AlbumIdOfTrackKey(key);
     if (!title || KindOfKey(key) != NodeKind::Track || !trackId || !albumId)

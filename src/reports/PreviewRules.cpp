@@ -52,6 +52,14 @@ QString PreviewHelpBody()
     return paragraphs.join(QStringLiteral("\r\n\r\n"));
 }
 
+QString PageCounterText(int page, int count, bool complete)
+{
+    if (!complete)
+        return count > 0 ? QStringLiteral("Laying out pages\u2026 %1").arg(count)
+                         : QStringLiteral("Laying out pages\u2026");
+    return count > 0 ? QStringLiteral("%1/%2").arg(page).arg(count) : QString();
+}
+
 Message RenderFailureMessage(const Error& error)
 {
     return Message { {},

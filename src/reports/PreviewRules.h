@@ -15,6 +15,11 @@ namespace alv {
 QString PreviewHelpHeading();
 QString PreviewHelpBody();
 
+// The page counter under the pages: the page in view and the count ("2/10"),
+// nothing for a report without pages, and how many pages there are so far
+// while they are still being laid out.
+QString PageCounterText(int page, int count, bool complete);
+
 // A report that failed while its pages were laid out: "Error ", the number,
 // a line break and the description, without a title.
 Message RenderFailureMessage(const Error& error);

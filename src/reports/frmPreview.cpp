@@ -7,11 +7,11 @@
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
+#include "reports/ReportPageView.h"
 #include "reports/frmReportSelection.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGraphicsView>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,13 +19,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <functional>
 
 namespace alv {
@@ -33,6 +31,11 @@ namespace alv {
 namespace {
 
 const QString kSection = QStringLiteral("ALVPreview");
+
+// The layout runs in slices this long, so the window answers between them.
+constexpr qint64 kSliceMs = 15;
+// Pages laid out reach the view this often (page 1 at once).
+constexpr qint64 kShowPagesMs = 100;
 
 PaperSetup PaperOf(const QPrinter& printer)
 {
@@ -179,15 +182,11 @@ void frmPreview::ShowPreview(QWidget* owner)
     UnloadInstance();
 }
 
-frmPreview::frmPreview(QWidget* parent)
-    : QDialog(parent, DialogFlags(Qt::WindowMinMaxButtonsHint)),
-      mPreviewPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
+frmPreview::frmPreview(QWidget* parent) : QDialog(parent, DialogFlags(Qt::WindowMinMaxButtonsHint))
 {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(QStringLiteral("Print Preview"));
     setSizeGripEnabled(true);
-    // The preview's pages are painted on a device of their own, never the printer of Printer Setup.
-    mPreviewPrinter->setOutputFormat(QPrinter::PdfFormat);
     BuildControls();
     ConnectHandlers();
     mLayoutTimer.setInterval(0);
@@ -214,11 +213,11 @@ void frmPreview::BuildControls()
     const double dpi = logicalDpiX();
     const auto px = [dpi](double twips) { return TwipsToPixels(twips, dpi); };
 
-    vp = new QPrintPreviewWidget(mPreviewPrinter.get(), this);
+    vp = new ReportPageView(this);
     vp->setObjectName(QStringLiteral("vp"));
     vp->setMinimumSize(px(2400), px(1800));
-    if (auto* view = vp->findChild<QGraphicsView*>())
-        mViewport = view->viewport();
+    vp->SetZoomRange(ZoomMin, ZoomMax);
+    mViewport = vp->viewport();
 
     const auto rightButton = [this, &px](QToolButton*& button, const QString& name, const QString& caption,
                                  const QIcon& picture) {
@@ -264,6 +263,9 @@ void frmPreview::BuildControls()
     lblPageCount->setObjectName(QStringLiteral("lblPageCount"));
     lblPageCount->setFont(small);
     lblPageCount->setTextFormat(Qt::PlainText);
+    // Room for the count of a long report, so that the row does not move while it grows.
+    lblPageCount->setMinimumWidth(
+        lblPageCount->fontMetrics().horizontalAdvance(PageCounterText(0, 999999, false)));
 
     // Layouts in place of the design's places: the preview takes the room the
     // buttons leave, the bottom row sits under it with the page counter on
@@ -324,8 +326,8 @@ void frmPreview::ConnectHandlers()
     connect(cmdTwoPages, &QPushButton::clicked, this, &frmPreview::cmdTwoPages_Click);
     connect(cmdPageWidth, &QPushButton::clicked, this, &frmPreview::cmdPageWidth_Click);
     connect(cmdWholePage, &QPushButton::clicked, this, &frmPreview::cmdWholePage_Click);
-    connect(vp, &QPrintPreviewWidget::paintRequested, this, &frmPreview::vp_PaintRequested);
-    connect(vp, &QPrintPreviewWidget::previewChanged, this, &frmPreview::vp_PreviewChanged);
+    connect(vp, &ReportPageView::PreviewChanged, this, &frmPreview::vp_PreviewChanged);
+    connect(vp, &ReportPageView::FirstPagePainted, this, &frmPreview::FirstPagePainted);
     connect(&mLayoutTimer, &QTimer::timeout, this, &frmPreview::LayoutStep);
 }
 
@@ -356,6 +358,8 @@ bool frmPreview::Form_Load()
         resize(pixels(*width), height());
     if (const std::optional<double> height = StoredNumber(GetSetting(kSection, QStringLiteral("Height"))))
         resize(width(), pixels(*height));
+    if (const std::optional<double> zoom = StoredNumber(GetSetting(kSection, QStringLiteral("Zoom"))))
+        SetZoom(*zoom);
     const std::optional<double> state = StoredNumber(GetSetting(kSection, QStringLiteral("WindowState")));
     if (state && *state == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -366,10 +370,7 @@ bool frmPreview::RenderReport()
 {
     Hourglass::SetBusy();
     mPaper = PaperOf(SharedPrinter());
-    mPreviewPrinter->setPageSize(mPaper.size);
-    mPreviewPrinter->setPageOrientation(mPaper.orientation);
-    mPreviewPrinter->setPageMargins(QMarginsF());
-    mPreviewPrinter->setFullPage(true);
+    vp->SetPaper(PaperTwips(mPaper));
 
     const frmReportSelection& carrier = frmReportSelection::Instance();
     IReportEngine& engine = UsedReportEngine();
@@ -379,11 +380,8 @@ bool frmPreview::RenderReport()
         ShowMessage(ErrorMessage(*error));
         return false;
     }
-    // The pages are laid out once the window shows, so that a key can stop
-    // them; until then there is nothing to print or save.
+    // The pages are laid out once the window shows, so that a key can stop them.
     mLayout = engine.StartLayout(mPrepared, mPaper);
-    cmdPrint->setEnabled(false);
-    cmdSave->setEnabled(false);
     return true;
 }
 
@@ -402,11 +400,54 @@ void frmPreview::LayoutStep()
         mLayoutTimer.stop();
         return;
     }
-    if (!mLayout->Step())
-        PagesLaidOut();
+    QElapsedTimer slice;
+    slice.start();
+    const bool waiting = vp->PageCount() == 0;
+    bool more = true;
+    while ((more = mLayout->Step()) && !slice.hasExpired(kSliceMs)) {
+        if (waiting && !mLayout->Pages().isEmpty())
+            break; // page 1 shows at once
+    }
+    if (!more)
+        LayoutEnded();
+    else if (mLayout->Pages().size() != vp->PageCount() && (waiting || mSinceShown.hasExpired(kShowPagesMs)))
+        ShowLaidOutPages();
 }
 
-void frmPreview::PagesLaidOut()
+void frmPreview::ShowLaidOutPages()
+{
+    const bool first = vp->PageCount() == 0 && !mLayout->Pages().isEmpty();
+    vp->SetPages(mLayout->Pages(), false);
+    mSinceShown.restart();
+    if (first) {
+        // The user reads from here on; the pointer says that the rest is still coming.
+        Hourglass::SetNormal();
+        setCursor(Qt::BusyCursor);
+    }
+}
+
+void frmPreview::FinishLayout()
+{
+    if (!mLayout)
+        return;
+    mLayoutTimer.stop();
+    Hourglass::SetBusy();
+    QElapsedTimer shown;
+    shown.start();
+    while (mLayout && mLayout->Step()) {
+        // The count keeps moving and the window keeps painting; what the user types waits.
+        if (shown.hasExpired(kShowPagesMs)) {
+            ShowLaidOutPages();
+            Hourglass::SetBusy();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            shown.restart();
+        }
+    }
+    if (mLayout)
+        LayoutEnded();
+}
+
+void frmPreview::LayoutEnded()
 {
     mLayoutTimer.stop();
     mPages = mLayout->Pages();
@@ -414,12 +455,10 @@ void frmPreview::PagesLaidOut()
     const std::optional<Error> failure = mLayout->WasCancelled() ? std::nullopt : mLayout->Failure();
     mLayout.reset();
     mPrepared = PreparedReport();
-    cmdPrint->setEnabled(true);
-    cmdSave->setEnabled(true);
-    vp->updatePreview();
-    if (const std::optional<double> zoom = StoredNumber(GetSetting(kSection, QStringLiteral("Zoom"))))
-        SetZoom(*zoom);
+    vp->SetPages(mPages, true);
+    unsetCursor();
     Hourglass::SetNormal();
+    emit PagesLaidOut();
     if (failure)
         ShowMessage(RenderFailureMessage(*failure));
 }
@@ -442,12 +481,6 @@ void frmPreview::Form_Unload()
     if (mUnloaded)
         return;
     mUnloaded = true;
-    if (mLayout) {
-        mLayoutTimer.stop();
-        mLayout->Cancel();
-        mLayout.reset();
-        Hourglass::SetNormal();
-    }
     int state = 0;
     if (isMinimized())
         state = 1;
@@ -458,6 +491,18 @@ void frmPreview::Form_Unload()
     SaveSetting(kSection, QStringLiteral("Width"), QString::number(qRound(width() * twips)));
     SaveSetting(kSection, QStringLiteral("Height"), QString::number(qRound(height() * twips)));
     SaveSetting(kSection, QStringLiteral("Zoom"), StoredText(Zoom()));
+
+    // Nothing keeps a page once the window is closed.
+    mLayoutTimer.stop();
+    if (mLayout) {
+        mLayout->Cancel();
+        mLayout.reset();
+        Hourglass::SetNormal();
+    }
+    mPrepared = PreparedReport();
+    mPages = ReportPages();
+    vp->Clear();
+    // TODO: give the pages' memory back to the system here (a heap trim) once the engine offers it.
 }
 
 // ---- Keys and the mouse ----------------------------------------------------
@@ -497,14 +542,6 @@ bool frmPreview::Form_KeyDown(int key)
 
 // ---- The preview -----------------------------------------------------------
 
-void frmPreview::vp_PaintRequested(QPrinter* printer)
-{
-    QList<int> all;
-    for (int number = 1; number <= mPages.size(); ++number)
-        all.append(number);
-    PaintPages(*printer, mPaper, mPages, all);
-}
-
 void frmPreview::vp_PreviewChanged()
 {
     cmdZoomIn->setEnabled(Zoom() < ZoomMax);
@@ -514,32 +551,27 @@ void frmPreview::vp_PreviewChanged()
 
 void frmPreview::ShowPageCount()
 {
-    const int count = vp->pageCount();
-    lblPageCount->setText(count > 0 ? QStringLiteral("%1/%2").arg(PreviewPage()).arg(count) : QString());
+    lblPageCount->setText(PageCounterText(PreviewPage(), vp->PageCount(), vp->IsComplete()));
 }
 
 double frmPreview::Zoom() const
 {
-    // Rounded, so that a zoom set to a bound reads as that bound.
-    return std::round(vp->zoomFactor() * 100.0 * 1e6) / 1e6;
+    return vp->Zoom();
 }
 
 void frmPreview::SetZoom(double percent)
 {
-    vp->setZoomFactor(qBound(ZoomMin, percent, ZoomMax) / 100.0);
-    // The view tells of the zooms it makes itself, not of one set on it.
-    emit vp->previewChanged();
+    vp->SetZoom(percent);
 }
 
 int frmPreview::PreviewPage() const
 {
-    return vp->currentPage();
+    return vp->CurrentPage();
 }
 
 void frmPreview::SetPreviewPage(int page)
 {
-    vp->setCurrentPage(page);
-    ShowPageCount();
+    vp->SetCurrentPage(page);
 }
 
 bool frmPreview::IsBusy() const
@@ -549,8 +581,11 @@ bool frmPreview::IsBusy() const
 
 void frmPreview::CancelRender()
 {
-    if (mLayout)
-        mLayout->Cancel();
+    if (!mLayout)
+        return;
+    mLayout->Cancel();
+    // The pages so far are all there at once, for the key that stopped them to page through.
+    LayoutEnded();
 }
 
 // ---- Commands --------------------------------------------------------------
@@ -584,29 +619,28 @@ void frmPreview::cmdZoomOut_Click()
 
 void frmPreview::cmdThumbnail_Click()
 {
-    vp->setViewMode(QPrintPreviewWidget::AllPagesView);
+    vp->SetLayout(ReportPageView::PageLayout::Thumbnails);
 }
 
 void frmPreview::cmdTwoPages_Click()
 {
-    vp->setViewMode(QPrintPreviewWidget::FacingPagesView);
-    vp->setZoomMode(QPrintPreviewWidget::FitInView);
+    vp->SetLayout(ReportPageView::PageLayout::TwoPages);
 }
 
 void frmPreview::cmdWholePage_Click()
 {
-    vp->setViewMode(QPrintPreviewWidget::SinglePageView);
-    vp->setZoomMode(QPrintPreviewWidget::FitInView);
+    vp->SetLayout(ReportPageView::PageLayout::WholePage);
 }
 
 void frmPreview::cmdPageWidth_Click()
 {
-    vp->setViewMode(QPrintPreviewWidget::SinglePageView);
-    vp->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    vp->SetLayout(ReportPageView::PageLayout::PageWidth);
 }
 
 void frmPreview::cmdPrint_Click()
 {
+    // The whole report is printed, so the pages still to come are laid out first.
+    FinishLayout();
     if (mPages.isEmpty())
         return;
     QPrinter& printer = SharedPrinter();

@@ -5,22 +5,24 @@
 #include "reports/PreviewRules.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <memory>
 
 class QLabel;
-class QPrinter;
-class QPrintPreviewWidget;
 class QPushButton;
 class QToolButton;
 
 namespace alv {
 
+class ReportPageView;
+
 // The print preview of the report the carrier (frmReportSelection) holds. The
 // report is prepared before the window shows; its pages are laid out after,
-// a slice between events, so that any key stops a long report and the pages
-// so far stay. The user pages, zooms, switches the page layout, prints, saves
+// in short slices between events, so that page 1 shows at once, the rest
+// arrive while the user reads, and any key stops a long report with the pages
+// so far kept. The user pages, zooms, switches the page layout, prints, saves
 // the report as PDF or HTML and reads the help; size, state and zoom are kept
 // in the settings section "ALVPreview" from one preview to the next.
 class frmPreview : public QDialog, public SingleInstance<frmPreview> {
@@ -38,7 +40,7 @@ public:
 
     ~frmPreview() override;
 
-    QPrintPreviewWidget* vp = nullptr;
+    ReportPageView* vp = nullptr;
     QToolButton* cmdPrevious = nullptr;
     QToolButton* cmdNext = nullptr;
     QToolButton* cmdZoomIn = nullptr;
@@ -51,7 +53,8 @@ public:
     QPushButton* cmdTwoPages = nullptr;
     QPushButton* cmdPageWidth = nullptr;
     QPushButton* cmdWholePage = nullptr;
-    QLabel* lblPageCount = nullptr; // "2/10" at the lower left
+    // "2/10" at the lower left; how many pages are laid out while that goes on.
+    QLabel* lblPageCount = nullptr;
 
     // Prepares the carrier's report and applies the stored size and state. A
     // report that cannot be prepared shows why, closes the window unseen
@@ -85,6 +88,12 @@ public:
 
     void done(int result) override;
 
+signals:
+    // Page 1 of the report has been painted on screen (emitted from the paint).
+    void FirstPagePainted();
+    // The layout has ended: complete, stopped with a key, or failed.
+    void PagesLaidOut();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -99,21 +108,23 @@ private:
 
     bool RenderReport();
     void LayoutStep();
-    void PagesLaidOut();
+    // Lays out what is left of the report at once, under the hourglass.
+    void FinishLayout();
+    void ShowLaidOutPages();
+    void LayoutEnded();
     void Form_Unload();
     bool Form_KeyDown(int key);
-    void vp_PaintRequested(QPrinter* printer);
     void vp_PreviewChanged();
     void ShowPageCount();
     [[nodiscard]] std::optional<Error> SaveReport(const QString& path, ReportFileFormat format);
 
-    std::unique_ptr<QPrinter> mPreviewPrinter;
     QWidget* mViewport = nullptr; // where double clicks zoom
     PaperSetup mPaper;
     PreparedReport mPrepared;
     std::unique_ptr<IReportLayout> mLayout;
     ReportPages mPages;
     QTimer mLayoutTimer;
+    QElapsedTimer mSinceShown; // pages laid out are handed to the view now and then
     bool mLayoutStarted = false;
     bool mUnloaded = false;
 };

@@ -1,4 +1,4 @@
-#include "catalog/CaptionButton.h"
+#include "app/CaptionButton.h"
 #include "catalog/frmDataTree.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"

@@ -4,6 +4,8 @@
 #include "app/globals.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "reports/ReportPage.h"
+#include "reports/ReportPageView.h"
 #include "reports/frmPreview.h"
 #include "reports/frmReportSelection.h"
 #include "support/FakeReportEngine.h"
@@ -13,15 +15,15 @@
 #include "support/TestEnv.h"
 #include "support/WidgetTesting.h"
 
+#include <QAccessible>
 #include <QFile>
-#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -46,15 +48,57 @@ void FillCarrier()
     carrier.txtReportTitle->setText(kTitle);
 }
 
-// The preview of the carrier's report, shown (not modal) with its pages in.
-frmPreview& Open()
+// The preview of the carrier's report, shown (not modal); its pages are laid out from here on.
+frmPreview& Show()
 {
     FillCarrier();
     frmPreview& preview = frmPreview::Instance();
     preview.Form_Load();
     preview.show();
+    return preview;
+}
+
+// The same with its pages in.
+frmPreview& Open()
+{
+    frmPreview& preview = Show();
     [&preview] { QTRY_VERIFY(!preview.IsBusy()); }();
     return preview;
+}
+
+// The blank pages as the view paints them: the most side by side on any
+// line, and where the first one shows.
+struct Painted {
+    int across = 0;
+    QRect first;
+};
+
+Painted PaintedPages(ReportPageView& view)
+{
+    const QImage image = view.viewport()->grab().toImage();
+    const auto paper = [&image](int x, int y) {
+        return image.rect().contains(x, y) && image.pixel(x, y) == qRgb(255, 255, 255);
+    };
+    Painted painted;
+    for (int y = 0; y < image.height(); ++y) {
+        int runs = 0;
+        for (int x = 0; x < image.width(); ++x)
+            if (paper(x, y) && !paper(x - 1, y))
+                ++runs;
+        painted.across = qMax(painted.across, runs);
+        if (runs > 0 && painted.first.isNull()) {
+            int left = 0;
+            while (!paper(left, y))
+                ++left;
+            int right = left, bottom = y;
+            while (paper(right + 1, y))
+                ++right;
+            while (paper(left, bottom + 1))
+                ++bottom;
+            painted.first = QRect(QPoint(left, y), QPoint(right, bottom));
+        }
+    }
+    return painted;
 }
 
 double Twips(int pixels, const QWidget& widget)
@@ -99,7 +143,8 @@ private slots:
     void zoomButtons();
     void doubleClickZooms();
     void pagingMovesOnePage();
-    void layoutButtons();
+    void pageLayouts_data();
+    void pageLayouts();
     void storedSettingsApplied_data();
     void storedSettingsApplied();
     void closingStoresStateSizeAndZoom();
@@ -110,7 +155,13 @@ private slots:
     void saveFailureShowsDescription();
     void preparationFailureClosesUnseen();
     void renderFailureKeepsWindow();
+    void keyStopsLongRender_data();
     void keyStopsLongRender();
+    void printAndSaveWriteEveryPage_data();
+    void printAndSaveWriteEveryPage();
+    void closingDropsEveryPage_data();
+    void closingDropsEveryPage();
+    void accessibleAsThePageInView();
     void printsChosenPages();
     void realEngineShowsPrintsAndSaves();
     void captionsShowWhole();
@@ -168,7 +219,7 @@ void tst_frmPreview::doubleClickZooms()
     FakeReportEngine engine;
     frmPreview& preview = Open();
     preview.SetZoom(100);
-    QWidget* viewport = preview.vp->findChild<QGraphicsView*>()->viewport();
+    QWidget* viewport = preview.vp->viewport();
     QTest::mouseDClick(viewport, Qt::LeftButton);
     QCOMPARE(preview.Zoom(), 125.0);
     QTest::mouseDClick(viewport, Qt::RightButton);
@@ -182,11 +233,11 @@ void tst_frmPreview::pagingMovesOnePage()
     FakeReportEngine engine;
     engine.pageCount = 5;
     frmPreview& preview = Open();
-    QCOMPARE(preview.vp->pageCount(), 5);
+    QCOMPARE(preview.vp->PageCount(), 5);
     QCOMPARE(preview.PreviewPage(), 1);
     QCOMPARE(preview.lblPageCount->text(), QStringLiteral("1/5"));
     // Keys reach the window first, whichever control has the focus.
-    QWidget* view = preview.vp->findChild<QGraphicsView*>();
+    QWidget* view = preview.vp;
     QTest::keyClick(view, Qt::Key_PageDown);
     QCOMPARE(preview.PreviewPage(), 2);
     QTest::keyClick(view, Qt::Key_PageDown);
@@ -207,22 +258,67 @@ void tst_frmPreview::pagingMovesOnePage()
     QVERIFY(seams.prompter.messages.isEmpty());
 }
 
-void tst_frmPreview::layoutButtons()
+void tst_frmPreview::pageLayouts_data()
 {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<ReportPageView::PageLayout>("layout");
+    QTest::addColumn<int>("across"); // pages side by side; 0: three or more
+    QTest::addColumn<bool>("whole"); // the first page shows whole
+    QTest::addColumn<bool>("wide"); // the first page is as wide as the view
+    QTest::newRow("Thumbnail") << "cmdThumbnail" << ReportPageView::PageLayout::Thumbnails << 0 << true
+                               << false;
+    QTest::newRow("Two Pages") << "cmdTwoPages" << ReportPageView::PageLayout::TwoPages << 2 << true << false;
+    QTest::newRow("Whole Page") << "cmdWholePage" << ReportPageView::PageLayout::WholePage << 1 << true
+                                << false;
+    QTest::newRow("Page Width") << "cmdPageWidth" << ReportPageView::PageLayout::PageWidth << 1 << false
+                                << true;
+}
+
+void tst_frmPreview::pageLayouts()
+{
+    QFETCH(QString, button);
+    QFETCH(ReportPageView::PageLayout, layout);
+    QFETCH(int, across);
+    QFETCH(bool, whole);
+    QFETCH(bool, wide);
     FakeSeams seams;
     FakeReportEngine engine;
+    engine.pageCount = 7;
     frmPreview& preview = Open();
-    preview.cmdThumbnail->click();
-    QCOMPARE(preview.vp->viewMode(), QPrintPreviewWidget::AllPagesView);
-    preview.cmdTwoPages->click();
-    QCOMPARE(preview.vp->viewMode(), QPrintPreviewWidget::FacingPagesView);
-    QCOMPARE(preview.vp->zoomMode(), QPrintPreviewWidget::FitInView);
-    preview.cmdPageWidth->click();
-    QCOMPARE(preview.vp->viewMode(), QPrintPreviewWidget::SinglePageView);
-    QCOMPARE(preview.vp->zoomMode(), QPrintPreviewWidget::FitToWidth);
-    preview.cmdWholePage->click();
-    QCOMPARE(preview.vp->viewMode(), QPrintPreviewWidget::SinglePageView);
-    QCOMPARE(preview.vp->zoomMode(), QPrintPreviewWidget::FitInView);
+    preview.SetPreviewPage(2);
+    preview.findChild<QPushButton*>(button)->click();
+    ReportPageView& view = *preview.vp;
+    QCOMPARE(view.Layout(), layout);
+    QVERIFY(view.IsFitted());
+    QCOMPARE(preview.PreviewPage(), 2); // the page in view stays
+    const QSize room = view.viewport()->size();
+    const QString grabs = qEnvironmentVariable("ALV_GRAB_DIR");
+    if (!grabs.isEmpty())
+        preview.grab().save(QStringLiteral("%1/frmPreview-%2.png").arg(grabs, button));
+
+    const Painted painted = PaintedPages(view);
+    if (across > 0)
+        QCOMPARE(painted.across, across);
+    else
+        QVERIFY2(painted.across >= 3, qPrintable(QString::number(painted.across)));
+    QVERIFY(!painted.first.isNull());
+    const bool shownWhole = painted.first.top() > 0 && painted.first.bottom() < room.height() - 1;
+    QCOMPARE(shownWhole, whole);
+    QCOMPARE(painted.first.width() > room.width() * 9 / 10, wide);
+
+    // The fitted zoom follows the window's size; a zoom set stays, in the same arrangement.
+    const double fitted = preview.Zoom();
+    preview.resize(preview.width() + 200, preview.height() + 200);
+    QCoreApplication::processEvents();
+    QVERIFY(preview.Zoom() > fitted);
+    preview.cmdZoomOut->click();
+    const double zoom = preview.Zoom();
+    QVERIFY(!view.IsFitted());
+    QCOMPARE(view.Layout(), layout);
+    preview.resize(preview.width() - 200, preview.height() - 200);
+    QCoreApplication::processEvents();
+    QCOMPARE(preview.Zoom(), zoom);
+    QCOMPARE(preview.PreviewPage(), 2);
 }
 
 void tst_frmPreview::storedSettingsApplied_data()
@@ -484,38 +580,141 @@ void tst_frmPreview::renderFailureKeepsWindow()
         (QList<Message> { Message { QStringLiteral("Albumvault"),
             QStringLiteral("Error 7003\r\nThe group key \"Genre\" is not a column.") } }));
     QVERIFY(preview.isVisible());
-    QCOMPARE(preview.vp->pageCount(), 2);
+    QCOMPARE(preview.vp->PageCount(), 2);
     QVERIFY(!Hourglass::IsBusy());
+}
+
+void tst_frmPreview::keyStopsLongRender_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("page"); // shown after the key
+    QTest::newRow("any key") << int(Qt::Key_A) << 1;
+    QTest::newRow("Page Down, then the next page") << int(Qt::Key_PageDown) << 2;
 }
 
 void tst_frmPreview::keyStopsLongRender()
 {
+    QFETCH(int, key);
+    QFETCH(int, page);
     FakeSeams seams;
     FakeReportEngine engine;
     engine.pageCount = 4;
     engine.endless = true;
-    FillCarrier();
-    frmPreview& preview = frmPreview::Instance();
-    QVERIFY(preview.Form_Load());
+    frmPreview& preview = Show();
     QVERIFY(Hourglass::IsBusy());
-    preview.show();
-    QTRY_VERIFY(engine.steps > 6);
+    QSignalSpy painted(&preview, &frmPreview::FirstPagePainted);
+    QSignalSpy laidOut(&preview, &frmPreview::PagesLaidOut);
+    // Page 1 shows at once; the user reads, pages and prints while the rest is laid out.
+    QTRY_COMPARE(painted.size(), 1);
+    QTRY_COMPARE(preview.lblPageCount->text(), QStringLiteral("Laying out pages\u2026 4"));
     QVERIFY(preview.IsBusy());
-    QVERIFY(Hourglass::IsBusy());
-    // Nothing to print or save before the pages are in.
-    QVERIFY(!preview.cmdPrint->isEnabled());
-    QVERIFY(!preview.cmdSave->isEnabled());
-    QTest::keyClick(preview.cmdZoomIn, Qt::Key_A);
-    QVERIFY(!preview.IsBusy());
-    QTRY_COMPARE(preview.vp->pageCount(), 4);
+    QVERIFY(!Hourglass::IsBusy());
+    QCOMPARE(preview.cursor().shape(), Qt::BusyCursor);
     QVERIFY(preview.cmdPrint->isEnabled());
     QVERIFY(preview.cmdSave->isEnabled());
+    preview.cmdNext->click();
+    QCOMPARE(preview.PreviewPage(), 2);
+    preview.cmdPrevious->click();
+    QCOMPARE(laidOut.size(), 0);
+
+    QTest::keyClick(preview.cmdZoomIn, Qt::Key(key));
+    QVERIFY(!preview.IsBusy());
+    QCOMPARE(laidOut.size(), 1);
+    QCOMPARE(preview.vp->PageCount(), 4);
+    QCOMPARE(preview.PreviewPage(), page);
+    QCOMPARE(preview.lblPageCount->text(), QStringLiteral("%1/4").arg(page));
     const int steps = engine.steps;
     QTest::qWait(30);
     QCOMPARE(engine.steps, steps);
     QVERIFY(!Hourglass::IsBusy());
+    QCOMPARE(preview.cursor().shape(), Qt::ArrowCursor);
     QVERIFY(seams.prompter.messages.isEmpty());
     QVERIFY(preview.isVisible());
+    QCOMPARE(painted.size(), 1);
+}
+
+void tst_frmPreview::printAndSaveWriteEveryPage_data()
+{
+    QTest::addColumn<bool>("print");
+    QTest::newRow("print") << true;
+    QTest::newRow("save") << false;
+}
+
+void tst_frmPreview::printAndSaveWriteEveryPage()
+{
+    QFETCH(bool, print);
+    FakeSeams seams;
+    FakeReportEngine engine;
+    engine.pageCount = 60;
+    engine.stepMs = 5; // a report that takes a while
+    frmPreview& preview = Show();
+    QTRY_VERIFY(preview.vp->PageCount() > 0);
+    QVERIFY(preview.IsBusy());
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("report.pdf"));
+    if (print) {
+        seams.printing.prepare = [&output](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(output);
+        };
+        QList<int> every;
+        for (int number = 1; number <= 60; ++number)
+            every.append(number);
+        seams.printing.answers = { every };
+        preview.cmdPrint->click();
+        QCOMPARE(seams.printing.pageCounts, QList<int> { 60 });
+        QCOMPARE(PdfPageCount(output), 60);
+        QCOMPARE(preview.vp->PageCount(), 60);
+    } else {
+        seams.dialogs.Choose({ output }, 1);
+        preview.cmdSave->click();
+        QCOMPARE(engine.written.size(), 1);
+        QCOMPARE(engine.written.at(0).pages, 60);
+    }
+    QVERIFY(!Hourglass::IsBusy());
+    QVERIFY(seams.prompter.messages.isEmpty());
+}
+
+void tst_frmPreview::closingDropsEveryPage_data()
+{
+    QTest::addColumn<bool>("endless");
+    QTest::newRow("laid out") << false;
+    QTest::newRow("still laying out") << true;
+}
+
+void tst_frmPreview::closingDropsEveryPage()
+{
+    QFETCH(bool, endless);
+    FakeSeams seams;
+    FakeReportEngine engine;
+    engine.pageCount = 5;
+    engine.endless = endless;
+    frmPreview& preview = Show();
+    QTRY_COMPARE(preview.vp->PageCount(), 5);
+    preview.cmdTwoPages->click();
+    preview.vp->viewport()->grab();
+    preview.cmdClose->click();
+    QCOMPARE(engine.made.size(), 5);
+    for (const std::weak_ptr<const ReportPage>& page : std::as_const(engine.made))
+        QVERIFY(page.expired());
+    QVERIFY(!Hourglass::IsBusy());
+}
+
+void tst_frmPreview::accessibleAsThePageInView()
+{
+    FakeSeams seams;
+    FakeReportEngine engine;
+    engine.pageCount = 5;
+    frmPreview& preview = Open();
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(preview.vp);
+    QVERIFY(view);
+    QCOMPARE(view->text(QAccessible::Name), QStringLiteral("Page 1 of 5"));
+    preview.cmdNext->click();
+    QCOMPARE(view->text(QAccessible::Name), QStringLiteral("Page 2 of 5"));
+    // No object for each page: only the view's own parts.
+    QVERIFY(view->childCount() < 5);
+    for (int i = 0; i < view->childCount(); ++i)
+        QVERIFY(!view->child(i)->text(QAccessible::Name).startsWith(QLatin1String("Page")));
 }
 
 void tst_frmPreview::printsChosenPages()
@@ -567,7 +766,20 @@ void tst_frmPreview::realEngineShowsPrintsAndSaves()
     QVERIFY(preview.Form_Load());
     preview.show();
     QTRY_VERIFY(!preview.IsBusy());
-    QCOMPARE(preview.vp->pageCount(), 2); // a page for each genre
+    QCOMPARE(preview.vp->PageCount(), 2); // a page for each genre
+
+    // On screen the page in view shows its text, painted from the laid-out page.
+    const QImage shown = preview.vp->viewport()->grab().toImage();
+    QRect paper;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) == qRgb(255, 255, 255))
+                paper |= QRect(x, y, 1, 1);
+    int ink = 0;
+    for (int y = paper.top(); y <= paper.bottom(); ++y)
+        for (int x = paper.left(); x <= paper.right(); ++x)
+            ink += qGray(shown.pixel(x, y)) < 192 ? 1 : 0;
+    QVERIFY2(ink > 50, qPrintable(QString::number(ink)));
 
     // Printed on paper (a PDF printer here): the pages chosen, as laid out.
     QTemporaryDir dir;

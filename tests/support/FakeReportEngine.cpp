@@ -2,16 +2,19 @@
 
 #include "reports/ReportPage.h"
 
+#include <QThread>
+
 namespace alv::test {
 
 namespace {
 
-std::shared_ptr<const ReportPage> BlankPage(const PaperSetup& paper)
+std::shared_ptr<const ReportPage> BlankPage(FakeReportEngine& engine, const PaperSetup& paper)
 {
     auto page = std::make_shared<ReportPage>();
     const QSizeF size = PaperTwips(paper);
     page->width = size.width();
     page->height = size.height();
+    engine.made.append(page);
     return page;
 }
 
@@ -24,8 +27,10 @@ public:
         if (!mBusy)
             return false;
         ++mEngine.steps;
+        if (mEngine.stepMs > 0)
+            QThread::msleep(ulong(mEngine.stepMs));
         if (mPages.size() < mEngine.pageCount)
-            mPages.append(BlankPage(mPaper));
+            mPages.append(BlankPage(mEngine, mPaper));
         if (mPages.size() >= mEngine.pageCount && !mEngine.endless) {
             mBusy = false;
             mFailure = mEngine.layoutFailure;
@@ -82,7 +87,7 @@ std::optional<Error> FakeReportEngine::Layout(
 {
     pages.clear();
     for (int i = 0; i < pageCount; ++i)
-        pages.append(BlankPage(paper));
+        pages.append(BlankPage(*this, paper));
     return layoutFailure;
 }
 

@@ -10,6 +10,7 @@ namespace alv::test {
 // A report engine that records what the windows ask of it, installed for the
 // object's lifetime. Its pages are blank paper; a layout gives `pageCount` of them,
 // one a step, and an endless one then stays busy until it is cancelled.
+// `stepMs` makes each step take that long, as a large collection would.
 class FakeReportEngine : public IReportEngine {
 public:
     struct Request {
@@ -31,7 +32,9 @@ public:
     std::optional<Error> writeFailure;
     int pageCount = 3;
     bool endless = false;
+    int stepMs = 0;
     int steps = 0; // of every stepped layout so far
+    QList<std::weak_ptr<const ReportPage>> made; // every page laid out, to see who keeps them
 
     FakeReportEngine();
     ~FakeReportEngine() override;

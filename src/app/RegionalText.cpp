@@ -1,4 +1,4 @@
-#include "details/RegionalText.h"
+#include "app/RegionalText.h"
 
 #include <QLocale>
 #include <QRegularExpression>

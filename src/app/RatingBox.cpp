@@ -1,4 +1,4 @@
-#include "details/RatingBox.h"
+#include "app/RatingBox.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

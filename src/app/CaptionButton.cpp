@@ -1,4 +1,4 @@
-#include "catalog/CaptionButton.h"
+#include "app/CaptionButton.h"
 
 #include <QFontMetricsF>
 #include <QStyleOptionButton>

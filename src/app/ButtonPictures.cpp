@@ -1,4 +1,4 @@
-#include "catalog/ButtonPictures.h"
+#include "app/ButtonPictures.h"
 
 #include <QHash>
 #include <QIconEngine>

@@ -1,8 +1,8 @@
-#include "details/TrackRules.h"
+#include "app/TrackRules.h"
 
 #include "app/Database.h"
 #include "app/Procedures.h"
-#include "details/RegionalText.h"
+#include "app/RegionalText.h"
 
 #include <cmath>
 #include <limits>

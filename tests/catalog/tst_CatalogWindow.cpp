@@ -1,0 +1,198 @@
+#include "catalog/CatalogWindow.h"
+
+#include "app/Procedures.h"
+#include "catalog/CatalogNodes.h"
+#include "catalog/frmDataTree.h"
+#include "support/FakeSeams.h"
+#include "support/TestCollection.h"
+#include "support/TestEnv.h"
+
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace alv;
+using namespace alv::test;
+
+// The other windows' way into the tree: node keys in, the same nodes as the
+// main window's own commands make.
+class tst_CatalogWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void readingTheSelectionDoesNotLoadTheWindow();
+    void addNode_data();
+    void addNode();
+    void relabelNode_data();
+    void relabelNode();
+    void rootIsReadAndAddedUnderButNeverChanged();
+    void reloadTracksMakesTheAlbumsTrackNodesAgain();
+
+private:
+    static CatalogTree& Tree() { return frmDataTree::Instance().Tree(); }
+    // The key of a node named in a table; "root" and "" have none.
+    QString Key(const QString& node) const;
+
+    std::unique_ptr<FakeSeams> mSeams;
+    std::unique_ptr<TestCollection> mCollection;
+    int mAbba = 0, mGold = 0, mArrival = 0;
+};
+
+void tst_CatalogWindow::initTestCase()
+{
+    test::UseTestEnvironment();
+    SetLetterPrefixMeasure([](const QString&) { return 90.0; });
+}
+
+void tst_CatalogWindow::init()
+{
+    mSeams = std::make_unique<FakeSeams>();
+    mCollection = std::make_unique<TestCollection>();
+    mAbba = mCollection->AddArtist(QStringLiteral("ABBA"));
+    mGold = mCollection->AddAlbum(mAbba, QStringLiteral("Gold"),
+        { QStringLiteral("Dancing Queen"), QStringLiteral("Waterloo") }, QStringLiteral("GOLD1"));
+    mArrival = mCollection->AddAlbum(mAbba, QStringLiteral("Arrival"));
+}
+
+void tst_CatalogWindow::cleanup()
+{
+    frmDataTree::UnloadInstance();
+    mCollection.reset();
+    mSeams.reset();
+}
+
+QString tst_CatalogWindow::Key(const QString& node) const
+{
+    const QHash<QString, QString> keys = {
+        { QStringLiteral("abba"), ArtistKey(mAbba) },
+        { QStringLiteral("gold"), AlbumKey(mGold) },
+        { QStringLiteral("arrival"), AlbumKey(mArrival) },
+        { QStringLiteral("new artist"), ArtistKey(900) },
+        { QStringLiteral("missing artist"), ArtistKey(901) },
+        { QStringLiteral("new album"), AlbumKey(900) },
+        { QStringLiteral("missing album"), AlbumKey(901) },
+        { QStringLiteral("new track"), TrackKey(3, mGold) },
+    };
+    return keys.value(node);
+}
+
+void tst_CatalogWindow::readingTheSelectionDoesNotLoadTheWindow()
+{
+    QCOMPARE(CatalogWindow::SelectedKey(), std::nullopt);
+    QVERIFY(!CatalogWindow::IsLoaded());
+
+    QVERIFY(CatalogWindow::SelectNode(AlbumKey(mGold)));
+    QCOMPARE(CatalogWindow::SelectedKey(), AlbumKey(mGold));
+}
+
+void tst_CatalogWindow::addNode_data()
+{
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("pictureKey");
+    QTest::addColumn<QString>("tag"); // empty: refused
+    QTest::addColumn<QString>("image");
+
+    QTest::newRow("artist under the root") << "root" << "new artist" << "" << "tblArtists" << "artist";
+    QTest::newRow("album with its picture key") << "abba" << "new album" << "P9" << "tblAlbums P9" << "CD";
+    QTest::newRow("album without one") << "abba" << "new album" << "" << "tblAlbums " << "CD";
+    QTest::newRow("track") << "gold" << "new track" << "" << "tblTracks" << "song";
+    QTest::newRow("no such parent") << "missing artist" << "new album" << "" << "" << "";
+    QTest::newRow("key already there") << "abba" << "arrival" << "" << "" << "";
+    QTest::newRow("no key") << "abba" << "root" << "" << "" << "";
+}
+
+void tst_CatalogWindow::addNode()
+{
+    QFETCH(QString, parent);
+    QFETCH(QString, node);
+    QFETCH(QString, pictureKey);
+    QFETCH(QString, tag);
+    QFETCH(QString, image);
+    const QString key = Key(node);
+    const int before = Tree().Count();
+
+    QCOMPARE(CatalogWindow::AddNode(Key(parent), key, QStringLiteral("New"), pictureKey), !tag.isEmpty());
+
+    if (tag.isEmpty()) {
+        QCOMPARE(Tree().Count(), before);
+        return;
+    }
+    const QTreeWidgetItem* added = Tree().FindByKey(key);
+    QVERIFY(added);
+    QCOMPARE(CatalogTree::Tag(added), tag);
+    QCOMPARE(CatalogTree::Image(added), image);
+    QCOMPARE(CatalogWindow::ParentKey(key), Key(parent));
+    QCOMPARE(CatalogWindow::NodeText(key), QStringLiteral("New"));
+}
+
+void tst_CatalogWindow::relabelNode_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("newKey"); // a node of the table, or "" for none
+    QTest::addColumn<bool>("changed");
+
+    QTest::newRow("text only") << "gold" << "" << true;
+    QTest::newRow("text and a free key") << "gold" << "new album" << true;
+    QTest::newRow("another node's key") << "gold" << "arrival" << false;
+    QTest::newRow("no such node") << "missing album" << "" << false;
+}
+
+void tst_CatalogWindow::relabelNode()
+{
+    QFETCH(QString, node);
+    QFETCH(QString, newKey);
+    QFETCH(bool, changed);
+    const QString key = Key(node);
+    const QString keyAfter = changed && !newKey.isEmpty() ? Key(newKey) : key;
+    const QString textBefore = CatalogWindow::NodeText(key);
+
+    QCOMPARE(CatalogWindow::RelabelNode(key, QStringLiteral("Relabelled"), Key(newKey)), changed);
+
+    QCOMPARE(CatalogWindow::NodeText(keyAfter), changed ? QStringLiteral("Relabelled") : textBefore);
+    QCOMPARE(CatalogWindow::HasNode(key), keyAfter == key && node != "missing album");
+    if (newKey == "arrival")
+        QCOMPARE(CatalogWindow::NodeText(Key(newKey)), QStringLiteral("Arrival"));
+}
+
+void tst_CatalogWindow::rootIsReadAndAddedUnderButNeverChanged()
+{
+    const QString rootText = CatalogWindow::NodeText(QString());
+    QVERIFY(rootText.startsWith(QStringLiteral(" Database=")));
+    QCOMPARE(CatalogWindow::FirstChildKey(QString()), ArtistKey(mAbba));
+    QCOMPARE(CatalogWindow::ParentKey(ArtistKey(mAbba)), QString());
+
+    QVERIFY(!CatalogWindow::SelectNode(QString()));
+    QVERIFY(!CatalogWindow::RelabelNode(QString(), QStringLiteral("x")));
+    CatalogWindow::RemoveNode(QString());
+    QCOMPARE(CatalogWindow::NodeText(QString()), rootText);
+    QVERIFY(!CatalogWindow::HasNode(QString()));
+
+    // An artist added under a sorted root goes to its place in text order.
+    CatalogWindow::SortChildren(QString());
+    QVERIFY(CatalogWindow::AddNode(QString(), ArtistKey(900), QStringLiteral("A  AAA")));
+    QCOMPARE(CatalogWindow::FirstChildKey(QString()), ArtistKey(900));
+}
+
+void tst_CatalogWindow::reloadTracksMakesTheAlbumsTrackNodesAgain()
+{
+    QVERIFY(!CatalogWindow::ReloadTracks(AlbumKey(999)));
+    QVERIFY(CatalogWindow::ReloadTracks(AlbumKey(mGold)));
+    QCOMPARE(CatalogWindow::FirstChildKey(AlbumKey(mGold)), TrackKey(1, mGold));
+
+    // A track node dropped and one relabelled: both come back as stored, once.
+    CatalogWindow::RemoveNode(TrackKey(1, mGold));
+    QVERIFY(CatalogWindow::RelabelNode(TrackKey(2, mGold), QStringLiteral("stale")));
+    QVERIFY(CatalogWindow::SelectNode(TrackKey(2, mGold)));
+    QVERIFY(CatalogWindow::ReloadTracks(AlbumKey(mGold)));
+
+    QCOMPARE(CatalogWindow::SelectedKey(), AlbumKey(mGold));
+    QCOMPARE(Tree().FindByKey(AlbumKey(mGold))->childCount(), 2);
+    QCOMPARE(CatalogWindow::NodeText(TrackKey(1, mGold)), TrackNodeText(1, QStringLiteral("Dancing Queen")));
+    QCOMPARE(CatalogWindow::NodeText(TrackKey(2, mGold)), TrackNodeText(2, QStringLiteral("Waterloo")));
+}
+
+QTEST_MAIN(tst_CatalogWindow)
+#include "tst_CatalogWindow.moc"
