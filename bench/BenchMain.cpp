@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTextStream>
 
 #include <sys/resource.h>
@@ -59,6 +60,32 @@ double ResidentMiB()
     return StatusMiB("VmRSS:");
 }
 
+double CpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& time) { return time.tv_sec * 1e3 + time.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double TreeReadMs()
+{
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery query(gDB);
+    query.setForwardOnly(true);
+    query.exec(QStringLiteral(
+        "SELECT ar.ArtistID, ar.Artist, ar.The, ar.SortName, al.AlbumID, al.Title, al.TitleUId "
+        "FROM tblArtists ar LEFT JOIN tblAlbums al ON al.ArtistID = ar.ArtistID "
+        "ORDER BY ar.SortName, ar.ArtistID, al.Title, al.AlbumID"));
+    qint64 sink = 0;
+    while (query.next())
+        for (int i = 0; i < 7; ++i)
+            sink += query.value(i).toString().size();
+    Q_UNUSED(sink);
+    return Ms(timer);
+}
+
 double Ms(const QElapsedTimer& timer)
 {
     return timer.nsecsElapsed() / 1e6;
@@ -97,6 +124,13 @@ BenchPass ThisProcess(RunSize run)
     return { QString(), std::move(run) };
 }
 
+BenchPass ChildOnly(const QString& mode, RunSize run)
+{
+    BenchPass pass { mode, std::move(run) };
+    pass.childOnly = true;
+    return pass;
+}
+
 namespace {
 
 int RunPasses(const BenchOptions& options, const QStringList& args)
@@ -111,6 +145,8 @@ int RunPasses(const BenchOptions& options, const QStringList& args)
     if (options.picturesFolder)
         QDir().mkpath(QDir(sizes.folder).filePath(QStringLiteral("Pictures")));
     for (const BenchPass& pass : options.passes) {
+        if (pass.childOnly)
+            continue;
         for (int albums : sizes.albums) {
             if (pass.runsAt && !pass.runsAt(albums))
                 continue;
@@ -138,15 +174,15 @@ int RunPasses(const BenchOptions& options, const QStringList& args)
     return 0;
 }
 
-// The platform of the pass this process was started for; offscreen for
-// every other.
+// The platform of the pass this process was started for; empty for every
+// other.
 QByteArray PlatformOf(int argc, char* argv[], const BenchOptions& options)
 {
     if (argc == 4)
         for (const BenchPass& pass : options.passes)
             if (!pass.mode.isEmpty() && pass.mode == QLatin1String(argv[1]) && !pass.platform.isEmpty())
                 return pass.platform.toLatin1();
-    return QByteArrayLiteral("offscreen");
+    return QByteArray();
 }
 
 } // namespace
@@ -156,7 +192,12 @@ int BenchMain(int argc, char* argv[], const BenchOptions& options)
     TuneAllocator(); // as the program does
     std::unique_ptr<QCoreApplication> app;
     if (options.widgets) {
-        qputenv("QT_QPA_PLATFORM", PlatformOf(argc, argv, options));
+        // Offscreen unless the pass or the caller names another platform (a
+        // bench of the accessibility bridge needs a display).
+        if (const QByteArray platform = PlatformOf(argc, argv, options); !platform.isEmpty())
+            qputenv("QT_QPA_PLATFORM", platform);
+        else if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);
         InstallQtSeams();
     } else {

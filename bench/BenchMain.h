@@ -21,6 +21,12 @@ bool ResetPeak();
 // resident memory now, in MiB.
 double PeakSinceResetMiB();
 double ResidentMiB();
+// The CPU time (user and system) this process has used so far, in ms.
+double CpuMs();
+
+// The bare read of the whole catalog tree's rows (every artist with its
+// albums, every column touched), in ms.
+double TreeReadMs();
 
 // Milliseconds since `timer` started.
 double Ms(const QElapsedTimer& timer);
@@ -56,16 +62,20 @@ struct BenchPass {
     QStringList environment {};
     // The sizes it runs at, of those given; every size when unset.
     std::function<bool(int albums)> runsAt {};
+    // Run only when a child is started with its mode, by another pass.
+    bool childOnly = false;
 };
 
 // Each size in a process of its own, started as "<mode> folder albums".
 BenchPass OwnProcess(const QString& mode, RunSize run);
 // Every size in this process.
 BenchPass ThisProcess(RunSize run);
+// One size in a process of its own, started by another pass as "<mode> folder albums".
+BenchPass ChildOnly(const QString& mode, RunSize run);
 
 struct BenchOptions {
-    // An offscreen QApplication with the Qt seams installed; otherwise a
-    // QCoreApplication.
+    // A QApplication (offscreen unless QT_QPA_PLATFORM names another platform)
+    // with the Qt seams installed; otherwise a QCoreApplication.
     bool widgets = true;
     // gAppName set as the program sets it.
     bool appName = true;

@@ -4,9 +4,12 @@
 // commands) against the bare forward-only read of the same statements in the
 // same run: a quick filter's read of the newest value, the artist query, then
 // the album query prepared once and bound for each artist. Each rebuild is
-// timed from the whole tree, as a user first filters it, and again from the
-// filtered tree it made; best of five. The time to drop the whole tree is
-// shown apart. Each size runs in a process of its own.
+// timed from the whole tree, as a user first filters it (the drop of the
+// whole tree included), and again from the filtered tree it made; then
+// "Re-sort" back to the whole collection against the bare read of the whole
+// tree's rows; best of five. Nothing is done to the heap between steps: each
+// pays for what the step before left, as a user does. The time to drop the
+// whole tree is shown apart. Each size runs in a process of its own.
 //
 // Usage: bench_filter [folder] [albums...]      (default 10000 50000)
 #include "BenchMain.h"
@@ -25,11 +28,6 @@
 #include <QSqlRecord>
 #include <QTextStream>
 #include <QTreeWidget>
-
-#include <cstdlib>
-#include <malloc.h>
-
-#include <vector>
 
 namespace {
 
@@ -203,19 +201,6 @@ QList<Case> Cases()
     };
 }
 
-// Settles the heap after an untimed step that freed a whole tree, so the step
-// timed next does not pay for it: glibc leaves the freed blocks in lists that
-// its later allocations sort, at most 10,000 blocks a call.
-void SettleHeap()
-{
-    malloc_trim(0);
-    std::vector<void*> held;
-    for (int i = 0; i < 200; ++i)
-        held.push_back(malloc(2048 + 16 * i));
-    for (void* block : held)
-        free(block);
-}
-
 // One way of rebuilding, timed; false when the tree was not filtered.
 bool TimedRebuild(alv::frmDataTree& window, const Case& one, double& best)
 {
@@ -247,7 +232,6 @@ int RunOne(const QString& folder, int albums)
     double drop = 1e18;
     for (int round = 0; round < 5; ++round) {
         window.cmdReloadTree_Click();
-        SettleHeap();
         QElapsedTimer timer;
         timer.start();
         window.tvwDB->hide();
@@ -267,36 +251,44 @@ int RunOne(const QString& folder, int albums)
             QTextStream(stderr) << one.name << ": nothing to filter" << Qt::endl;
             return 1;
         }
-        double bare = 1e18, fromWhole = 1e18, fromFiltered = 1e18;
+        double bare = 1e18, fromWhole = 1e18, fromFiltered = 1e18, wholeRead = 1e18, resort = 1e18;
         Sink sink;
+        int filteredNodes = 0;
         for (int round = 0; round < 5; ++round) {
             window.cmdReloadTree_Click();
-            SettleHeap();
             sink = {};
             const double max = one.command ? MaxReadMs(one.maxSql, sink) : 0;
             const double read = BareReadMs(one.filter, sink);
             if (max < 0 || read < 0)
                 return 1;
             bare = qMin(bare, max + read);
-            SettleHeap();
             if (!TimedRebuild(window, one, fromWhole))
                 return 1;
-            SettleHeap();
             if (!TimedRebuild(window, one, fromFiltered))
                 return 1;
+            filteredNodes = window.Tree().Count();
+            wholeRead = qMin(wholeRead, alv::bench::TreeReadMs());
+            QElapsedTimer timer;
+            timer.start();
+            window.cmdReloadTree_Click();
+            resort = qMin(resort, alv::bench::Ms(timer));
         }
         QTextStream(stdout) << QStringLiteral(
             "%1 albums, %2: %3 nodes; bare read %4 ms (%5 rows); rebuild from the "
-            "whole tree %6 ms (%7x), from a filtered tree %8 ms (%9x)")
+            "whole tree %6 ms (%7x), from a filtered tree %8 ms (%9x); re-sort %10 ms against the whole "
+            "read %11 ms (%12x)")
                                    .arg(albums)
                                    .arg(one.name)
-                                   .arg(window.Tree().Count())
+                                   .arg(filteredNodes)
                                    .arg(bare, 0, 'f', 2)
                                    .arg(sink.rows)
                                    .arg(fromWhole, 0, 'f', 1)
                                    .arg(fromWhole / bare, 0, 'f', 2)
                                    .arg(fromFiltered, 0, 'f', 2)
                                    .arg(fromFiltered / bare, 0, 'f', 2)
+                                   .arg(resort, 0, 'f', 1)
+                                   .arg(wholeRead, 0, 'f', 1)
+                                   .arg(resort / wholeRead, 0, 'f', 2)
                             << Qt::endl;
     }
     QTextStream(stdout)

@@ -1,7 +1,15 @@
-// Times the catalog tree's rebuild against the bare read of the same rows, and
-// one album's tracks loading on a click, on generated collections; reports the
-// peak memory of the process. Each size runs in a process of its own so the
-// peak belongs to it.
+// Times the catalog tree on generated collections, each figure in a process
+// of its own:
+// - its rebuild ("Re-sort") against the bare read of the same rows, and one
+//   album's tracks loading on a click, with the peak memory of the process;
+// - start-up until the main window is shown and idle (CPU and wall time),
+//   against an empty collection;
+// - start-up and a rebuild with the accessibility bridge on, against off: the
+//   desktop's AT-SPI bridge, turned on as for a screen reader
+//   (QT_LINUX_ACCESSIBILITY_ALWAYS_ON). It needs a display and a session bus:
+//     dbus-run-session -- xvfb-run -a env QT_QPA_PLATFORM=xcb bench_tree ...
+//   Without them the bridge cannot start and the figures say so. (Qt's own
+//   QAccessible::setActive() cannot stand in: it leaves isActive() false.)
 //
 // Usage: bench_tree [folder] [albums...]      (default 10000 50000)
 #include "BenchMain.h"
@@ -12,29 +20,25 @@
 #include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTextStream>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
-double BareReadMs()
+double Median(QList<double> values)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QSqlQuery query(gDB);
-    query.setForwardOnly(true);
-    query.exec(QStringLiteral(
-        "SELECT ar.ArtistID, ar.Artist, ar.The, ar.SortName, al.AlbumID, al.Title, al.TitleUId "
-        "FROM tblArtists ar LEFT JOIN tblAlbums al ON al.ArtistID = ar.ArtistID "
-        "ORDER BY ar.SortName, ar.ArtistID, al.Title, al.AlbumID"));
-    qint64 sink = 0;
-    while (query.next())
-        for (int i = 0; i < 7; ++i)
-            sink += query.value(i).toString().size();
-    Q_UNUSED(sink);
-    return timer.nsecsElapsed() / 1e6;
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 int RunOne(const QString& folder, int albums)
@@ -42,33 +46,54 @@ int RunOne(const QString& folder, int albums)
     if (!alv::bench::UseGeneratedCollection(folder, albums))
         return 1;
     alv::frmDataTree& window = alv::frmDataTree::Instance(); // its load builds the tree once
+    // Shown, so each step pays for the layout and painting it causes, as the user waits for them.
+    window.show();
+    QApplication::processEvents();
 
-    double bare = 1e18, rebuild = 1e18;
+    QList<double> bare, rebuild;
     for (int round = 0; round < 3; ++round) {
-        bare = qMin(bare, BareReadMs());
+        bare.append(alv::bench::TreeReadMs());
         QElapsedTimer timer;
         timer.start();
         window.cmdReloadTree_Click();
-        rebuild = qMin(rebuild, timer.nsecsElapsed() / 1e6);
+        QApplication::processEvents();
+        rebuild.append(alv::bench::Ms(timer));
     }
-    // One album's tracks on a click: the middle album.
-    QSqlQuery middle(gDB);
-    middle.exec(QStringLiteral("SELECT AlbumID FROM tblAlbums ORDER BY AlbumID LIMIT 1 OFFSET %1").arg(albums / 2));
-    middle.next();
-    QTreeWidgetItem* album = window.Tree().FindByKey(alv::AlbumKey(middle.value(0).toLongLong()));
-    QElapsedTimer click;
-    click.start();
-    window.tvwDB->setCurrentItem(album);
-    const double clickMs = click.nsecsElapsed() / 1e6;
+    // One album's tracks on a click: the first album of five artists about the
+    // middle, each artist expanded first as the user does to see the album.
+    QTreeWidgetItem* root = window.Tree().Root();
+    QList<double> clicks;
+    int tracks = 0;
+    for (int k = 0; root && k < 5 && root->childCount() / 2 + k < root->childCount(); ++k) {
+        QTreeWidgetItem* artist = root->child(root->childCount() / 2 + k);
+        artist->setExpanded(true);
+        QApplication::processEvents();
+        QTreeWidgetItem* album = artist->child(0);
+        if (!album)
+            continue;
+        QElapsedTimer click;
+        click.start();
+        window.tvwDB->setCurrentItem(album);
+        QApplication::processEvents();
+        clicks.append(alv::bench::Ms(click));
+        tracks = album->childCount();
+    }
 
-    QTextStream(stdout) << QStringLiteral("%1 albums: rebuild %2 ms, bare read %3 ms, ratio %4, "
-                                          "tracks on click %5 ms (%6 tracks), nodes %7, peak %8 MiB")
+    QTextStream(stdout) << QStringLiteral("%1 albums: rebuild %2 ms (best %3), bare read %4 ms (best %5), "
+                                          "ratio %6 (best %7), tracks on click %8 ms (median of %9; %10 tracks), "
+                                          "nodes %11, peak %12 MiB")
                                .arg(albums)
-                               .arg(rebuild, 0, 'f', 1)
-                               .arg(bare, 0, 'f', 1)
-                               .arg(rebuild / bare, 0, 'f', 2)
-                               .arg(clickMs, 0, 'f', 2)
-                               .arg(album ? album->childCount() : -1)
+                               .arg(Median(rebuild), 0, 'f', 1)
+                               .arg(*std::min_element(rebuild.cbegin(), rebuild.cend()), 0, 'f', 1)
+                               .arg(Median(bare), 0, 'f', 1)
+                               .arg(*std::min_element(bare.cbegin(), bare.cend()), 0, 'f', 1)
+                               .arg(Median(rebuild) / Median(bare), 0, 'f', 2)
+                               .arg(*std::min_element(rebuild.cbegin(), rebuild.cend())
+                                        / *std::min_element(bare.cbegin(), bare.cend()),
+                                    0, 'f', 2)
+                               .arg(Median(clicks), 0, 'f', 2)
+                               .arg(clicks.size())
+                               .arg(tracks)
                                .arg(window.Tree().Count())
                                .arg(alv::bench::PeakMiB(), 0, 'f', 0)
                         << Qt::endl;
@@ -76,10 +101,106 @@ int RunOne(const QString& folder, int albums)
     return 0;
 }
 
+// Start-up until the main window is shown and the events it caused are done,
+// as the program starts, then a rebuild. Prints "startup <cpu> ms cpu, ...,
+// rebuild <ms> ms".
+int StartUp(const QString& folder, int albums)
+{
+    if (!alv::bench::UseGeneratedCollection(folder, albums))
+        return 1;
+    // The bridge connects to the accessibility bus after the application
+    // starts; the window is made once it listens, as for a screen reader
+    // already running.
+    double waitCpu = 0;
+    if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+        const double before = alv::bench::CpuMs();
+        QElapsedTimer waited;
+        waited.start();
+        while (!QAccessible::isActive() && waited.elapsed() < 5000) {
+            QApplication::processEvents();
+            QThread::msleep(20);
+        }
+        waitCpu = alv::bench::CpuMs() - before;
+    }
+    const double cpuBefore = alv::bench::CpuMs();
+    QElapsedTimer wall;
+    wall.start();
+    alv::frmDataTree& window = alv::frmDataTree::Instance();
+    window.show();
+    QApplication::processEvents();
+    const double startWall = alv::bench::Ms(wall);
+    // The process's own start (the application object) is paid by every size alike.
+    const double startCpu = alv::bench::CpuMs() - waitCpu;
+    QTextStream out(stdout);
+    out << QStringLiteral("%1 albums%2: startup %3 ms cpu (%4 in the window), %5 ms wall")
+               .arg(albums)
+               .arg(QAccessible::isActive() ? QStringLiteral(", bridge on") : QString())
+               .arg(startCpu, 0, 'f', 0)
+               .arg(startCpu - cpuBefore, 0, 'f', 0)
+               .arg(startWall, 0, 'f', 0);
+    QElapsedTimer timer;
+    timer.start();
+    window.cmdReloadTree_Click();
+    QApplication::processEvents();
+    out << QStringLiteral(", rebuild %1 ms").arg(alv::bench::Ms(timer), 0, 'f', 1) << Qt::endl;
+    alv::frmDataTree::UnloadInstance();
+    return 0;
+}
+
+// The figures a child printed: its start-up CPU and its rebuild.
+struct StartFigures {
+    double cpu = 0;
+    double rebuild = 0;
+};
+
+std::optional<StartFigures> RunStartUp(const QString& folder, int albums, bool bridge)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (bridge)
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    else
+        environment.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--startup"), folder, QString::number(albums)});
+    child.waitForFinished(-1);
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    QTextStream(stdout) << output;
+    static const QRegularExpression figures(QStringLiteral(R"(startup (\d+) ms cpu.*rebuild ([\d.]+) ms)"));
+    const QRegularExpressionMatch match = figures.match(output);
+    if (child.exitCode() != 0 || !match.hasMatch())
+        return std::nullopt;
+    if (bridge && !output.contains(QStringLiteral("bridge on")))
+        QTextStream(stdout) << QStringLiteral("(the accessibility bridge did not start: no display or session bus)")
+                            << Qt::endl;
+    return StartFigures{match.captured(1).toDouble(), match.captured(2).toDouble()};
+}
+
+// Start-up against an empty collection, and with the bridge on against off.
+int CompareStartUps(const QString& folder, int albums)
+{
+    const std::optional<StartFigures> empty = RunStartUp(folder, 0, false);
+    const std::optional<StartFigures> off = RunStartUp(folder, albums, false);
+    const std::optional<StartFigures> on = RunStartUp(folder, albums, true);
+    if (!empty || !off || !on)
+        return 1;
+    QTextStream(stdout) << QStringLiteral("%1 albums: startup cpu %2x an empty collection; bridge on: startup "
+                                          "cpu %3x, rebuild %4x off")
+                               .arg(albums)
+                               .arg(off->cpu / empty->cpu, 0, 'f', 2)
+                               .arg(on->cpu / off->cpu, 0, 'f', 2)
+                               .arg(on->rebuild / off->rebuild, 0, 'f', 2)
+                        << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    return alv::bench::BenchMain(
-        argc, argv, { .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunOne) } });
+    using namespace alv::bench;
+    return BenchMain(argc, argv,
+        {.passes = {OwnProcess(QStringLiteral("--one"), RunOne), ChildOnly(QStringLiteral("--startup"), StartUp),
+             ThisProcess(CompareStartUps)}});
 }

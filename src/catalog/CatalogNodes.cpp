@@ -75,7 +75,12 @@ QString ArtistNodeText(const QString& letterPrefix, const QVariant& the, const Q
 
 QString AlbumTag(const QVariant& titleUId)
 {
-    return QStringLiteral("tblAlbums ") + NullToBlankText(titleUId);
+    return AlbumTagOf(NullToBlankText(titleUId));
+}
+
+QString AlbumTagOf(const QString& pictureKey)
+{
+    return QStringLiteral("tblAlbums ") + pictureKey;
 }
 
 QString TrackNodeText(qint64 trackId, const QVariant& title)

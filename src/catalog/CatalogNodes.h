@@ -33,6 +33,7 @@ bool IsValidNodeKey(const QString& key);
 // Texts and tags.
 QString ArtistNodeText(const QString& letterPrefix, const QVariant& the, const QVariant& artist);
 QString AlbumTag(const QVariant& titleUId);
+QString AlbumTagOf(const QString& pictureKey);
 QString TrackNodeText(qint64 trackId, const QVariant& title);
 // The picture key of an album tag: the text after its first blank.
 QString PictureKeyOfTag(const QString& tag);

@@ -31,13 +31,19 @@ TwipsMeasure CachedMeasure(const TwipsMeasure& measure, QHash<QString, double>& 
     };
 }
 
-NodeText ArtistNode(
-    const QSqlQuery& query, int id, int artist, int the, int sortName, const TwipsMeasure& measure)
+ArtistRow ReadArtistRow(const QSqlQuery& query, int id, int artist, int the, int sortName,
+    const TwipsMeasure& measure, qsizetype firstAlbum)
 {
-    return { ArtistKey(query.value(id).toLongLong()),
+    return { query.value(id).toLongLong(),
         ArtistNodeText(LetterPrefix(NullToBlankText(query.value(sortName)), measure), query.value(the),
             query.value(artist)),
-        QString::fromLatin1(kArtistTag), QStringLiteral("artist") };
+        firstAlbum };
+}
+
+void AppendAlbumRow(const QSqlQuery& query, int id, int title, int titleUId, AlbumRows& albums)
+{
+    albums.Append(query.value(id).toLongLong(), NullToBlankText(query.value(title)),
+        NullToBlankText(query.value(titleUId)));
 }
 
 // The album query of a filter, prepared once and run for each artist with the
@@ -73,7 +79,7 @@ public:
         }
     }
 
-    std::optional<Error> Read(qint64 artistId, const QString& artistName, QList<NodeText>& albums)
+    std::optional<Error> Read(qint64 artistId, const QString& artistName, AlbumRows& albums)
     {
         // An artist found by its own name shows no albums: a click on it loads them all.
         if (mFilter.albums == FilterQuery::Albums::ArtistName
@@ -90,7 +96,7 @@ public:
         if (!mQuery.exec())
             return ErrorOf(mQuery);
         while (mQuery.next())
-            albums.append(AlbumNode(mQuery, 1, 0, 2));
+            AppendAlbumRow(mQuery, 1, 0, 2, albums);
         std::optional<Error> error = ErrorAfterRows(mQuery);
         mQuery.finish();
         return error;
@@ -108,7 +114,7 @@ private:
 } // namespace
 
 std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQuery& filter,
-    const std::function<double(const QString&)>& measure, QList<NodeWithChildren>& artists)
+    const std::function<double(const QString&)>& measure, CatalogRows& rows)
 {
     const QString source = filter.withTracks
         ? QStringLiteral("(tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID) "
@@ -124,12 +130,10 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
         return error;
     QHash<QString, double> widths;
     const TwipsMeasure cached = CachedMeasure(measure, widths);
-    QList<NodeWithChildren> read;
-    QList<qint64> ids;
+    CatalogRows read;
     QList<QString> names;
     while (query.next()) {
-        read.append({ ArtistNode(query, 2, 1, 0, 3, cached), {} });
-        ids.append(query.value(2).toLongLong());
+        read.artists.append(ReadArtistRow(query, 2, 1, 0, 3, cached, 0));
         names.append(NullToBlankText(query.value(1)));
     }
     if (auto error = ErrorAfterRows(query))
@@ -137,15 +141,17 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
     query.finish();
 
     FilteredAlbums albums(db, filter);
-    for (qsizetype i = 0; i < read.size(); ++i)
-        if (auto error = albums.Read(ids.at(i), names.at(i), read[i].children))
+    for (qsizetype i = 0; i < read.artists.size(); ++i) {
+        read.artists[i].firstAlbum = read.albums.Size();
+        if (auto error = albums.Read(read.artists.at(i).id, names.at(i), read.albums))
             return error;
-    artists = std::move(read);
+    }
+    rows = std::move(read);
     return std::nullopt;
 }
 
 std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
-    const std::function<double(const QString&)>& measure, QList<NodeWithChildren>& artists)
+    const std::function<double(const QString&)>& measure, CatalogRows& rows)
 {
     // One ordered read; the album index on (ArtistID, Title) spares a sort.
     QSqlQuery query(db);
@@ -160,12 +166,12 @@ std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
     qint64 currentArtist = -1;
     while (query.next()) {
         const qint64 artistId = query.value(0).toLongLong();
-        if (artists.isEmpty() || artistId != currentArtist) {
+        if (rows.artists.isEmpty() || artistId != currentArtist) {
             currentArtist = artistId;
-            artists.append({ ArtistNode(query, 0, 1, 2, 3, cached), {} });
+            rows.artists.append(ReadArtistRow(query, 0, 1, 2, 3, cached, rows.albums.Size()));
         }
         if (!query.isNull(4))
-            artists.last().children.append(AlbumNode(query, 4, 5, 6));
+            AppendAlbumRow(query, 4, 5, 6, rows.albums);
     }
     return ErrorAfterRows(query);
 }

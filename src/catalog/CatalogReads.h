@@ -23,9 +23,51 @@ struct NodeText {
     QString image;
 };
 
-struct NodeWithChildren {
-    NodeText node;
-    QList<NodeText> children;
+// Artists with their albums as a build reads them, kept compact: every
+// album's id, title and picture key in one run of arrays (the texts as the
+// read gave them, shared), each artist naming where its own albums start
+// (they end where the next artist's start).
+class AlbumRows {
+public:
+    void Append(qint64 id, const QString& title, const QString& titleUId)
+    {
+        mIds.append(id);
+        mTitles.append(title);
+        mTitleUIds.append(titleUId);
+    }
+    qsizetype Size() const { return mIds.size(); }
+    qint64 Id(qsizetype row) const { return mIds.at(row); }
+    const QString& Title(qsizetype row) const { return mTitles.at(row); }
+    const QString& TitleUId(qsizetype row) const { return mTitleUIds.at(row); }
+    const QList<qint64>& Ids() const { return mIds; }
+
+private:
+    QList<qint64> mIds;
+    QList<QString> mTitles;
+    QList<QString> mTitleUIds;
+};
+
+struct ArtistRow {
+    qint64 id = 0;
+    QString text;
+    qsizetype firstAlbum = 0;
+};
+
+} // namespace alv
+
+Q_DECLARE_TYPEINFO(alv::ArtistRow, Q_RELOCATABLE_TYPE);
+
+namespace alv {
+
+struct CatalogRows {
+    QList<ArtistRow> artists;
+    AlbumRows albums;
+
+    // The end of an artist's run of albums.
+    qsizetype AlbumsEnd(qsizetype artist) const
+    {
+        return artist + 1 < artists.size() ? artists.at(artist + 1).firstAlbum : albums.Size();
+    }
 };
 
 // Every artist in sort-name order with its albums in title order. The letter
@@ -34,12 +76,12 @@ struct NodeWithChildren {
 // read included (a damaged file fails part-way): what it read until then is
 // then only part of the rows and must not be shown as the whole.
 std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
-    const std::function<double(const QString&)>& measure, QList<NodeWithChildren>& artists);
+    const std::function<double(const QString&)>& measure, CatalogRows& rows);
 
 // The artists a filter matches (in sort-name order), each with the albums the
 // filtered tree shows under it (in the order they are read). Tracks are not read.
 std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQuery& filter,
-    const std::function<double(const QString&)>& measure, QList<NodeWithChildren>& artists);
+    const std::function<double(const QString&)>& measure, CatalogRows& rows);
 
 // One artist's albums (no order), and one album's tracks in track order.
 std::optional<Error> ReadArtistAlbums(const QSqlDatabase& db, qint64 artistId, QList<NodeText>& albums);

@@ -457,16 +457,16 @@ void frmDataTree::cmdReloadTree_Click()
 std::optional<Error> frmDataTree::FilteredTreeRebuild(const FilterQuery& filter, bool& matched)
 {
     matched = false;
-    QList<NodeWithChildren> artists;
-    if (auto error = ReadFilteredArtists(gDB, filter, CurrentLetterPrefixMeasure(), artists))
+    CatalogRows rows;
+    if (auto error = ReadFilteredArtists(gDB, filter, CurrentLetterPrefixMeasure(), rows))
         return error;
-    if (artists.isEmpty())
+    if (rows.artists.isEmpty())
         return std::nullopt;
     matched = true;
     tvwDB->hide();
     mTree->Clear();
     QTreeWidgetItem* root = AddRoot();
-    mTree->AddSubtrees(root, artists);
+    mTree->AddArtists(root, rows);
     root->setExpanded(true);
     tvwDB->show();
     cmdCollapse->setEnabled(false);
@@ -490,13 +490,13 @@ void frmDataTree::LoadTree()
 {
     // The tree stays hidden while it is filled, so it is drawn once.
     tvwDB->hide();
-    QList<NodeWithChildren> artists;
-    const std::optional<Error> error = ReadArtistsWithAlbums(gDB, CurrentLetterPrefixMeasure(), artists);
+    CatalogRows rows;
+    const std::optional<Error> error = ReadArtistsWithAlbums(gDB, CurrentLetterPrefixMeasure(), rows);
     QTreeWidgetItem* root = mTree->Root();
     if (root) {
         // A read that failed part-way shows no artist rather than some of them.
         if (!error)
-            mTree->AddSubtrees(root, artists);
+            mTree->AddArtists(root, rows);
         root->setExpanded(true);
     }
     cmdCollapse->setEnabled(false);
@@ -746,7 +746,8 @@ void frmDataTree::tvwDB_MouseUp(int button)
 
 void frmDataTree::cmdCollapse_Click()
 {
-    const QList<QTreeWidgetItem*> nodes = mTree->NodesInOrder();
+    // Albums not made yet were never expanded.
+    const QList<QTreeWidgetItem*> nodes = mTree->MadeNodesInOrder();
     mCollapsingAll = true;
     for (qsizetype i = 1; i < nodes.size(); ++i)
         nodes.at(i)->setExpanded(false);

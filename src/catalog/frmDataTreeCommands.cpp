@@ -117,15 +117,20 @@ void frmDataTree::FindNext(FindKind kind)
 {
     if (!IsFindText(mFindText))
         return;
-    const QList<QTreeWidgetItem*> nodes = mTree->NodesInOrder();
+    // Albums not made yet are read from the rows their artists hold.
+    const QList<CatalogTree::Place> places = mTree->Places();
+    const QTreeWidgetItem* current = tvwDB->currentItem();
     QList<FindCandidate> candidates;
-    candidates.reserve(nodes.size());
-    for (const QTreeWidgetItem* node : nodes)
-        candidates.append(FindCandidate{CatalogTree::Tag(node), CatalogTree::Text(node)});
-    const qsizetype selected = tvwDB->currentItem() ? nodes.indexOf(tvwDB->currentItem()) : -1;
+    candidates.reserve(places.size());
+    qsizetype selected = -1;
+    for (const CatalogTree::Place& place : places) {
+        if (current && place.node == current)
+            selected = candidates.size();
+        candidates.append(FindCandidate{mTree->Tag(place), mTree->Text(place)});
+    }
     const std::optional<qsizetype> match = FindNextNode(candidates, selected, mFindText, kind);
     if (match) {
-        QTreeWidgetItem* node = nodes.at(*match);
+        QTreeWidgetItem* node = mTree->NodeAt(places.at(*match));
         SelectAndReveal(node);
         HideThumbnail();
         gSelectedTable = kind == FindKind::Album ? QStringLiteral("tblAlbums") : QStringLiteral("tblArtists");

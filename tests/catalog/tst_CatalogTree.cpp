@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTreeWidget>
@@ -75,6 +76,11 @@ private slots:
     void sortingKeepsTheSelection();
     void failedReadIsReported_data();
     void failedReadIsReported();
+    void albumsAreMadeWhenFirstNeeded_data();
+    void albumsAreMadeWhenFirstNeeded();
+    void rebuildsSwapTheTreeInOneReset_data();
+    void rebuildsSwapTheTreeInOneReset();
+    void laterNodesBesideAlbumsNotYetMade();
 
 private:
     frmDataTree& Window() { return frmDataTree::Instance(); }
@@ -205,9 +211,8 @@ void tst_CatalogTree::keysChangeWithTheIndex()
     QCOMPARE(Node(TrackKey(8, mGold)), seven);
 
     // Straight after a full build, before the index is first made.
-    Window().LoadTree();
-    QTreeWidgetItem* beatles = tree.Root()->child(1);
-    QTreeWidgetItem* abbey = beatles->child(0);
+    Window().cmdReloadTree_Click();
+    QTreeWidgetItem* abbey = Node(AlbumKey(mAbbey));
     QCOMPARE(CatalogTree::Key(abbey), AlbumKey(mAbbey));
     const int count = tree.Count();
     QVERIFY(tree.SetKey(abbey, AlbumKey(999)));
@@ -480,3 +485,122 @@ void tst_CatalogTree::failedReadIsReported()
 
 QTEST_MAIN(tst_CatalogTree)
 #include "tst_CatalogTree.moc"
+
+void tst_CatalogTree::albumsAreMadeWhenFirstNeeded_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("expanded") << QStringLiteral("expanded");
+    QTest::newRow("made current") << QStringLiteral("current");
+    QTest::newRow("album found by key") << QStringLiteral("album key");
+    QTest::newRow("artist found by key") << QStringLiteral("artist key");
+    QTest::newRow("album find, F3") << QStringLiteral("find");
+}
+
+void tst_CatalogTree::albumsAreMadeWhenFirstNeeded()
+{
+    QFETCH(QString, how);
+    CatalogTree& tree = Window().Tree();
+    QTreeWidgetItem* beatles = tree.Root()->child(1);
+    QCOMPARE(CatalogTree::Key(beatles), ArtistKey(mBeatles));
+    // Straight after the build its albums are rows: no item yet, but the
+    // plus sign shows and the tree counts them.
+    QCOMPARE(beatles->childCount(), 0);
+    QCOMPARE(beatles->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    QCOMPARE(tree.Count(), 7);
+
+    if (how == QLatin1String("expanded")) {
+        beatles->setExpanded(true);
+    } else if (how == QLatin1String("current")) {
+        Click(beatles);
+        QCOMPARE(gSelectedTable, QStringLiteral("tblArtists"));
+    } else if (how == QLatin1String("album key")) {
+        QCOMPARE(Node(AlbumKey(mHelp))->parent(), beatles);
+    } else if (how == QLatin1String("artist key")) {
+        QCOMPARE(Node(ArtistKey(mBeatles)), beatles);
+    } else {
+        Window().mFindText = QStringLiteral("help");
+        Window().mFindKind = QStringLiteral("Album");
+        Window().Form_KeyDown(114);
+        QCOMPARE(Window().tvwDB->currentItem(), beatles->child(1));
+        QVERIFY(beatles->isExpanded());
+        QCOMPARE(gSelectedTable, QStringLiteral("tblAlbums"));
+    }
+
+    QCOMPARE(Children(beatles), (QStringList{QStringLiteral("Abbey Road"), QStringLiteral("Help!")}));
+    QCOMPARE(beatles->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    QTreeWidgetItem* abbey = beatles->child(0);
+    QCOMPARE(CatalogTree::Key(abbey), AlbumKey(mAbbey));
+    QCOMPARE(CatalogTree::Tag(abbey), QStringLiteral("tblAlbums ABC123"));
+    QCOMPARE(CatalogTree::Image(abbey), QStringLiteral("CD"));
+    QCOMPARE(CatalogTree::Key(beatles->child(1)), AlbumKey(mHelp));
+    QCOMPARE(CatalogTree::Tag(beatles->child(1)), QStringLiteral("tblAlbums "));
+    // Made late, numbered as the build read them: right after their artist.
+    QCOMPARE(CatalogTree::Position(abbey), CatalogTree::Position(beatles) + 1);
+    QCOMPARE(CatalogTree::Position(beatles->child(1)), CatalogTree::Position(beatles) + 2);
+    QCOMPARE(tree.Count(), 7);
+    QCOMPARE(Node(AlbumKey(mAbbey)), abbey);
+}
+
+void tst_CatalogTree::rebuildsSwapTheTreeInOneReset_data()
+{
+    QTest::addColumn<bool>("filtered");
+    QTest::newRow("re-sort") << false;
+    QTest::newRow("filter") << true;
+}
+
+void tst_CatalogTree::rebuildsSwapTheTreeInOneReset()
+{
+    QFETCH(bool, filtered);
+    // A whole tree with made albums and tracks, as a user leaves it.
+    Click(Node(AlbumKey(mGold)));
+    Node(ArtistKey(mBeatles))->setExpanded(true);
+    QAbstractItemModel* model = Window().tvwDB->model();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    if (filtered) {
+        const FilterQuery filter{QStringLiteral(" Where tblAlbums.Title = ?"), {QStringLiteral("Help!")}};
+        bool matched = false;
+        QVERIFY(!Window().FilteredTreeRebuild(filter, matched));
+        QVERIFY(matched);
+    } else {
+        Window().cmdReloadTree_Click();
+    }
+    // The old tree leaves at once, not node by node.
+    QCOMPARE(resets.size(), 1);
+    QVERIFY(removed.size() <= 1);
+    QCOMPARE(Window().Tree().Count(), filtered ? 3 : 7);
+}
+
+void tst_CatalogTree::laterNodesBesideAlbumsNotYetMade()
+{
+    CatalogTree& tree = Window().Tree();
+    QTreeWidgetItem* beatles = tree.Root()->child(1);
+    QTreeWidgetItem* zed = tree.Root()->child(2);
+    // A key still held as a row is taken.
+    QVERIFY(!tree.SetKey(zed, AlbumKey(mGold)));
+    QCOMPARE(CatalogTree::Key(zed), ArtistKey(mZed));
+
+    // An album added to an artist whose albums are rows comes after them.
+    const int yellow = mCollection->AddAlbum(mBeatles, QStringLiteral("Yellow Submarine"), {}, QStringLiteral("YS1"));
+    Window().AddAlbumNode(QStringLiteral("Yellow Submarine"), yellow, mBeatles);
+    QCOMPARE(Children(beatles), (QStringList{QStringLiteral("Abbey Road"), QStringLiteral("Help!"),
+                                             QStringLiteral("Yellow Submarine")}));
+    QCOMPARE(CatalogTree::Tag(beatles->child(2)), QStringLiteral("tblAlbums YS1"));
+    beatles->child(2)->setText(0, QStringLiteral("All Together Now"));
+    QCOMPARE(CatalogTree::Text(Node(AlbumKey(yellow))), QStringLiteral("All Together Now"));
+
+    // An artist removed with its albums still rows takes them along.
+    QTreeWidgetItem* abba = tree.Root()->child(0);
+    QCOMPARE(CatalogTree::Key(abba), ArtistKey(mAbba));
+    tree.Remove(abba);
+    QCOMPARE(tree.Count(), 6);
+    QVERIFY(!Node(AlbumKey(mGold)));
+    QVERIFY(tree.SetKey(zed, AlbumKey(mGold)));
+    QVERIFY(tree.SetKey(zed, ArtistKey(mZed)));
+
+    QStringList order;
+    for (QTreeWidgetItem* node : tree.NodesInOrder())
+        order.append(CatalogTree::Key(node));
+    QCOMPARE(order, (QStringList{QString(), ArtistKey(mBeatles), AlbumKey(mAbbey), AlbumKey(mHelp), ArtistKey(mZed),
+                                 AlbumKey(yellow)}));
+}

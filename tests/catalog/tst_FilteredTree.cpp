@@ -20,7 +20,7 @@ using namespace alv;
 namespace {
 
 // The tree below the root: each artist's text and its albums' texts in brackets.
-QString TreeText(const frmDataTree& window)
+QString TreeText(frmDataTree& window)
 {
     QTreeWidgetItem* root = window.tvwDB->topLevelItem(0);
     if (!root)
@@ -28,6 +28,7 @@ QString TreeText(const frmDataTree& window)
     QStringList artists;
     for (int i = 0; i < root->childCount(); ++i) {
         QTreeWidgetItem* artist = root->child(i);
+        window.Tree().MakeAlbums(artist);
         QStringList albums;
         for (int j = 0; j < artist->childCount(); ++j)
             albums.append(artist->child(j)->text(0));

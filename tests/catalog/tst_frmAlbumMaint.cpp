@@ -290,6 +290,7 @@ void tst_frmAlbumMaint::treeRebuiltAtClose()
     QCOMPARE(gFilterWhere.isEmpty(), rebuilt);
     if (rebuilt) {
         QTreeWidgetItem* artist = tree.tvwDB->topLevelItem(0)->child(0);
+        tree.Tree().MakeAlbums(artist);
         QVERIFY2(artist->text(0).contains(QStringLiteral("ABBA")) || Children(artist).contains(text),
             qPrintable(artist->text(0) + QLatin1Char(' ') + Children(artist).join(QLatin1Char(','))));
     }

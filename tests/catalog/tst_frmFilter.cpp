@@ -44,14 +44,6 @@ void Choose(QComboBox* box, const QString& entry)
     box->setCurrentIndex(index);
 }
 
-// The tree as text: each node, its children indented.
-QStringList TreeTexts(QTreeWidgetItem* node, const QString& indent = {})
-{
-    QStringList lines { indent + node->text(0) };
-    for (int i = 0; i < node->childCount(); ++i)
-        lines += TreeTexts(node->child(i), indent + QStringLiteral("  "));
-    return lines;
-}
 
 } // namespace
 
@@ -74,7 +66,7 @@ private slots:
 
 private:
     frmDataTree& Tree() { return frmDataTree::Instance(); }
-    QStringList Shown() { return TreeTexts(Tree().tvwDB->topLevelItem(0)); }
+    QStringList Shown() { return TreeTexts(Tree().Tree(), Tree().tvwDB->topLevelItem(0)); }
     frmFilter& Dialog()
     {
         frmFilter& dialog = frmFilter::Load(&Tree());

@@ -24,19 +24,6 @@
 using namespace alv;
 using namespace alv::test;
 
-namespace {
-
-// The tree as text: each node, its children indented.
-QStringList TreeTexts(QTreeWidgetItem* node, const QString& indent = {})
-{
-    QStringList lines { indent + node->text(0) };
-    for (int i = 0; i < node->childCount(); ++i)
-        lines += TreeTexts(node->child(i), indent + QStringLiteral("  "));
-    return lines;
-}
-
-} // namespace
-
 class tst_frmReplace : public QObject {
     Q_OBJECT
 
@@ -235,7 +222,7 @@ void tst_frmReplace::replacesEveryOccurrenceAndRebuildsTheTree()
     QCOMPARE(gFilterValues, QVariantList());
     QTreeWidgetItem* root = Tree().tvwDB->topLevelItem(0);
     root->child(0)->setExpanded(true);
-    QCOMPARE(TreeTexts(root),
+    QCOMPARE(TreeTexts(Tree().Tree(), root),
         (QStringList { QStringLiteral(" Database=") + gDBPath, "  B:    The Beatles", "    Rock and Rock",
             "    Rock of ages", "  S:    Stones", "    Rock", "    Stone" }));
 }

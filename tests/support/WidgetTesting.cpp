@@ -1,5 +1,7 @@
 #include "support/WidgetTesting.h"
 
+#include "catalog/CatalogTree.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <QTreeWidgetItem>
@@ -27,6 +29,15 @@ QStringList Children(QTreeWidgetItem* node)
     for (int i = 0; node && i < node->childCount(); ++i)
         texts.append(node->child(i)->text(0));
     return texts;
+}
+
+QStringList TreeTexts(CatalogTree& tree, QTreeWidgetItem* node, const QString& indent)
+{
+    tree.MakeAlbums(node);
+    QStringList lines{indent + node->text(0)};
+    for (int i = 0; i < node->childCount(); ++i)
+        lines += TreeTexts(tree, node->child(i), indent + QStringLiteral("  "));
+    return lines;
 }
 
 } // namespace alv::test
