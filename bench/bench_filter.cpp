@@ -27,7 +27,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 

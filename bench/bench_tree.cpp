@@ -28,7 +28,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QTextStream>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 #include <optional>
@@ -61,22 +61,22 @@ int RunOne(const QString& folder, int albums)
     }
     // One album's tracks on a click: the first album of five artists about the
     // middle, each artist expanded first as the user does to see the album.
-    QTreeWidgetItem* root = window.Tree().Root();
+    alv::CatalogNode root = window.Tree().Root();
     QList<double> clicks;
     int tracks = 0;
-    for (int k = 0; root && k < 5 && root->childCount() / 2 + k < root->childCount(); ++k) {
-        QTreeWidgetItem* artist = root->child(root->childCount() / 2 + k);
-        artist->setExpanded(true);
+    for (int k = 0; root && k < 5 && root.ChildCount() / 2 + k < root.ChildCount(); ++k) {
+        alv::CatalogNode artist = root.Child(root.ChildCount() / 2 + k);
+        artist.SetExpanded(true);
         QApplication::processEvents();
-        QTreeWidgetItem* album = artist->child(0);
+        alv::CatalogNode album = artist.Child(0);
         if (!album)
             continue;
         QElapsedTimer click;
         click.start();
-        window.tvwDB->setCurrentItem(album);
+        window.Tree().SetCurrent(album);
         QApplication::processEvents();
         clicks.append(alv::bench::Ms(click));
-        tracks = album->childCount();
+        tracks = album.ChildCount();
     }
 
     QTextStream(stdout) << QStringLiteral("%1 albums: rebuild %2 ms (best %3), bare read %4 ms (best %5), "
