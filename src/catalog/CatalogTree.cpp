@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QStyle>
+#include <QThreadPool>
 #include <QTreeView>
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 namespace alv {
@@ -229,10 +231,16 @@ QIcon CatalogTree::IconFor(const QString& image)
 
 void CatalogTree::Clear()
 {
-    // One reset, and the fresh freed together: no node is taken out one by one.
+    // One reset: no node is taken out one by one. The slots still own their
+    // texts, so they are freed on another thread; a filter waits for its
+    // reads, not for freeing the tree it replaces.
     mModel->beginResetModel();
-    std::vector<Slot> old;
-    old.swap(mSlots);
+    auto old = std::make_shared<std::vector<Slot>>();
+    old->swap(mSlots);
+    QThreadPool::globalInstance()->start([old = std::move(old), held = std::exchange(mHeld, {})]() mutable {
+        old.reset();
+        held = {};
+    });
     mSlots.emplace_back();
     ++mGeneration;
     mAlive = 0;
@@ -241,7 +249,6 @@ void CatalogTree::Clear()
     mAlbumIds.clear();
     mIdsValid = true;
     mNextPosition = 1;
-    mHeld = {};
     mHolders.clear();
     mHeldCount = 0;
     mModel->endResetModel();
