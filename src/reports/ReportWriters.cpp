@@ -330,8 +330,6 @@ bool Rename(const QString& from, const QString& to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// Moves the written files onto their targets, all of them or none: a target
-// there before is moved aside first, and put back when a later one fails.
 // Files written beside their targets and closed; those not moved onto their
 // targets are removed at the end.
 struct StagedFiles {
@@ -347,6 +345,8 @@ struct StagedFiles {
     }
 };
 
+// Moves the written files onto their targets, all of them or none: a target
+// there before is moved aside first, and put back when a later one fails.
 std::optional<Error> ReplaceAll(StagedFiles& files, const QStringList& targets)
 {
     struct Moved {
