@@ -20,7 +20,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <list>
 #include <vector>
 
 namespace alv {
@@ -331,9 +330,24 @@ bool Rename(const QString& from, const QString& to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// Files written beside their targets and closed; those not moved onto their
+// targets are removed at the end.
+struct StagedFiles {
+    QStringList names; // emptied as each is moved onto its target
+    StagedFiles() = default;
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+    ~StagedFiles()
+    {
+        for (const QString& name : std::as_const(names))
+            if (!name.isEmpty())
+                QFile::remove(name);
+    }
+};
+
 // Moves the written files onto their targets, all of them or none: a target
 // there before is moved aside first, and put back when a later one fails.
-std::optional<Error> ReplaceAll(std::list<QTemporaryFile>& files, const QStringList& targets)
+std::optional<Error> ReplaceAll(StagedFiles& files, const QStringList& targets)
 {
     struct Moved {
         QString target;
@@ -347,9 +361,9 @@ std::optional<Error> ReplaceAll(std::list<QTemporaryFile>& files, const QStringL
             else
                 Rename(it->aside, it->target);
     };
-    qsizetype index = 0;
-    for (QTemporaryFile& file : files) {
-        const QString& target = targets.at(index++);
+    for (qsizetype index = 0; index < files.names.size(); ++index) {
+        QString& staged = files.names[index];
+        const QString& target = targets.at(index);
         Moved move { target, QString() };
         const QFileInfo old(target);
         if (old.exists() || old.isSymLink()) {
@@ -368,16 +382,16 @@ std::optional<Error> ReplaceAll(std::list<QTemporaryFile>& files, const QStringL
                 return error;
             }
         }
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+        QFile::setPermissions(staged, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
             | QFileDevice::ReadOther);
-        if (!Rename(file.fileName(), target)) {
+        if (!Rename(staged, target)) {
             const std::optional<Error> error = RenameError(target);
             if (!move.aside.isEmpty())
                 Rename(move.aside, target);
             undo();
             return error;
         }
-        file.setAutoRemove(false);
+        staged.clear();
         moved.push_back(std::move(move));
     }
     for (const Moved& move : moved)
@@ -391,18 +405,22 @@ std::optional<Error> ReplaceAll(std::list<QTemporaryFile>& files, const QStringL
 // earlier, longer save under the same name go: they would link to nothing.
 std::optional<Error> WritePageFiles(const ReportPages& pages, const QString& title, const QString& path)
 {
-    std::list<QTemporaryFile> files;
+    StagedFiles files;
     QStringList targets;
     for (int i = 0; i < pages.size(); ++i) {
         const QString target = PageFileName(path, i + 1);
-        QTemporaryFile& file = files.emplace_back(target + QStringLiteral(".XXXXXX"));
+        // Each file is closed before the next opens (a temporary file keeps
+        // its handle until it goes), so a report of any length stays within
+        // the open files a process may have.
+        QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
         if (!file.open())
             return WriteError(target, file.errorString());
+        file.setAutoRemove(false);
+        files.names.append(file.fileName());
         HtmlStream out(file);
         WritePage(out, pages, title, path, i);
         if (!out.Flush() || !file.flush())
             return WriteError(target, file.errorString());
-        file.close();
         targets.append(target);
     }
     if (std::optional<Error> error = ReplaceAll(files, targets))

@@ -31,6 +31,7 @@ private slots:
     void unwritableTargetFails();
     void failedWriteKeepsTheTarget();
     void filePerPageReplacesAllOrNothing();
+    void filePerPageOfAnyLength();
 
 private:
     ReportPages Pages(const QString& name, const QString& sql);
@@ -365,6 +366,24 @@ void tst_ReportWriters::filePerPageReplacesAllOrNothing()
     QCOMPARE(
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({ "swap.htm" }));
     QVERIFY(html("swap.htm").contains(QLatin1String("<title>Third</title>")));
+}
+
+// A report of many more pages than the files a process may hold open at once.
+void tst_ReportWriters::filePerPageOfAnyLength()
+{
+    const ReportPages pages = HandMadePages();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.htm"));
+    rlimit limit {};
+    QVERIFY(getrlimit(RLIMIT_NOFILE, &limit) == 0);
+    const rlimit before = limit;
+    const auto open = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+    limit.rlim_cur = rlim_t(open + pages.size() / 2);
+    QVERIFY(setrlimit(RLIMIT_NOFILE, &limit) == 0);
+    const std::optional<Error> error = WriteReportHtml(pages, mTitle, HtmlForm::FilePerPage, path);
+    setrlimit(RLIMIT_NOFILE, &before);
+    QVERIFY2(!error, error ? qPrintable(error->description) : "");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), pages.size());
 }
 
 QTEST_MAIN(tst_ReportWriters)
