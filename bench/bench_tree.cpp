@@ -1,6 +1,7 @@
 // Times the catalog tree on generated collections, each figure in a process
 // of its own:
-// - its rebuild ("Re-sort") against the bare read of the same rows, and one
+// - its rebuild ("Re-sort") against the bare read of the same rows (as one join,
+//   and as the two scans the tree makes), and one
 //   album's tracks loading on a click, with the peak memory of the process;
 // - start-up until the main window is shown and idle (CPU and wall time),
 //   against an empty collection;
@@ -50,9 +51,10 @@ int RunOne(const QString& folder, int albums)
     window.show();
     QApplication::processEvents();
 
-    QList<double> bare, rebuild;
+    QList<double> bare, scans, rebuild;
     for (int round = 0; round < 3; ++round) {
         bare.append(alv::bench::TreeReadMs());
+        scans.append(alv::bench::TreeScansMs());
         QElapsedTimer timer;
         timer.start();
         window.cmdReloadTree_Click();
@@ -80,7 +82,7 @@ int RunOne(const QString& folder, int albums)
     }
 
     QTextStream(stdout) << QStringLiteral("%1 albums: rebuild %2 ms (best %3), bare read %4 ms (best %5), "
-                                          "ratio %6 (best %7), tracks on click %8 ms (median of %9; %10 tracks), "
+                                          "ratio %6 (best %7), against the two scans %13 (their read %14 ms), tracks on click %8 ms (median of %9; %10 tracks), "
                                           "nodes %11, peak %12 MiB")
                                .arg(albums)
                                .arg(Median(rebuild), 0, 'f', 1)
@@ -96,6 +98,8 @@ int RunOne(const QString& folder, int albums)
                                .arg(tracks)
                                .arg(window.Tree().Count())
                                .arg(alv::bench::PeakMiB(), 0, 'f', 0)
+                               .arg(Median(rebuild) / Median(scans), 0, 'f', 2)
+                               .arg(Median(scans), 0, 'f', 1)
                         << Qt::endl;
     alv::frmDataTree::UnloadInstance();
     return 0;

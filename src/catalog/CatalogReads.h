@@ -23,10 +23,9 @@ struct NodeText {
     QString image;
 };
 
-// Artists with their albums as a build reads them, kept compact: every
-// album's id, title and picture key in one run of arrays (the texts as the
-// read gave them, shared), each artist naming where its own albums start
-// (they end where the next artist's start).
+// The albums of the artists a build reads, kept compact: every album's id,
+// title and picture key in one run of arrays (the texts as the read gave
+// them, shared); each artist names its own run of them.
 class AlbumRows {
 public:
     void Append(qint64 id, const QString& title, const QString& titleUId)
@@ -50,7 +49,9 @@ private:
 struct ArtistRow {
     qint64 id = 0;
     QString text;
+    // Its albums: rows firstAlbum up to albumsEnd of the albums read with it.
     qsizetype firstAlbum = 0;
+    qsizetype albumsEnd = 0;
 };
 
 } // namespace alv
@@ -62,12 +63,6 @@ namespace alv {
 struct CatalogRows {
     QList<ArtistRow> artists;
     AlbumRows albums;
-
-    // The end of an artist's run of albums.
-    qsizetype AlbumsEnd(qsizetype artist) const
-    {
-        return artist + 1 < artists.size() ? artists.at(artist + 1).firstAlbum : albums.Size();
-    }
 };
 
 // Every artist in sort-name order with its albums in title order. The letter

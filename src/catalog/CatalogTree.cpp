@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <memory>
 #include <utility>
 
@@ -250,6 +251,7 @@ void CatalogTree::Clear()
     mIdsValid = true;
     mNextPosition = 1;
     mHolders.clear();
+    mHoldersByRow.clear();
     mHeldCount = 0;
     mModel->endResetModel();
 }
@@ -402,6 +404,7 @@ void CatalogTree::AddArtists(CatalogNode parent, const CatalogRows& rows)
         mAlbumIds.clear();
         mHeld = rows.albums;
         mHolders.clear();
+        mHoldersByRow.clear();
         mSlots.reserve(mSlots.size() + rows.artists.size());
         for (qsizetype i = 0; i < rows.artists.size(); ++i) {
             const ArtistRow& row = rows.artists.at(i);
@@ -410,10 +413,10 @@ void CatalogTree::AddArtists(CatalogNode parent, const CatalogRows& rows)
             slot.id = row.id;
             slot.text = row.text;
             slot.position = mNextPosition++;
-            const qsizetype albums = rows.AlbumsEnd(i) - row.firstAlbum;
+            const qsizetype albums = row.albumsEnd - row.firstAlbum;
             if (albums > 0) {
                 slot.holder = static_cast<qint32>(mHolders.size());
-                mHolders.append({row.firstAlbum, static_cast<qint32>(mSlots.size())});
+                mHolders.append({row.firstAlbum, row.albumsEnd, static_cast<qint32>(mSlots.size())});
                 mNextPosition += albums;
                 mHeldCount += static_cast<int>(albums);
             }
@@ -433,7 +436,7 @@ void CatalogTree::AddArtists(CatalogNode parent, const CatalogRows& rows)
         artist.position = mNextPosition++;
         const qint32 artistSlot = NewSlot(std::move(artist));
         QList<qint32> albums;
-        for (qsizetype album = row.firstAlbum; album < rows.AlbumsEnd(i); ++album) {
+        for (qsizetype album = row.firstAlbum; album < row.albumsEnd; ++album) {
             if (HasKey(AlbumKey(rows.albums.Id(album))))
                 continue;
             Slot slot;
@@ -454,11 +457,6 @@ void CatalogTree::AddArtists(CatalogNode parent, const CatalogRows& rows)
     InsertChildren(owner, fresh);
 }
 
-qsizetype CatalogTree::HolderEnd(qsizetype holder) const
-{
-    return holder + 1 < mHolders.size() ? mHolders.at(holder + 1).first : mHeld.Size();
-}
-
 void CatalogTree::MakeAlbums(CatalogNode node)
 {
     if (!Owns(node) || mSlots[node.mSlot].holder < 0)
@@ -466,7 +464,7 @@ void CatalogTree::MakeAlbums(CatalogNode node)
     const qint32 artist = node.mSlot;
     const qsizetype holder = mSlots[artist].holder;
     const qsizetype first = mHolders.at(holder).first;
-    const qsizetype end = HolderEnd(holder);
+    const qsizetype end = mHolders.at(holder).end;
     mHolders[holder].slot = -1;
     mSlots[artist].holder = -1;
     mHeldCount -= static_cast<int>(end - first);
@@ -497,7 +495,7 @@ void CatalogTree::Forget(qint32 index)
     for (qint32 child : std::as_const(slot.children))
         Forget(child);
     if (slot.holder >= 0) {
-        mHeldCount -= static_cast<int>(HolderEnd(slot.holder) - mHolders.at(slot.holder).first);
+        mHeldCount -= static_cast<int>(mHolders.at(slot.holder).end - mHolders.at(slot.holder).first);
         mHolders[slot.holder].slot = -1;
         slot.holder = -1;
     }
@@ -553,9 +551,18 @@ void CatalogTree::SetText(CatalogNode node, const QString& text)
 
 qint32 CatalogTree::HeldOwner(qsizetype row) const
 {
-    auto after = std::upper_bound(mHolders.cbegin(), mHolders.cend(), row,
-                                  [](qsizetype value, const Holder& holder) { return value < holder.first; });
-    return after == mHolders.cbegin() ? -1 : std::prev(after)->slot;
+    if (mHoldersByRow.isEmpty()) {
+        mHoldersByRow.resize(mHolders.size());
+        std::iota(mHoldersByRow.begin(), mHoldersByRow.end(), 0);
+        std::sort(mHoldersByRow.begin(), mHoldersByRow.end(),
+                  [this](qint32 a, qint32 b) { return mHolders.at(a).first < mHolders.at(b).first; });
+    }
+    auto after = std::upper_bound(mHoldersByRow.cbegin(), mHoldersByRow.cend(), row,
+                                  [this](qsizetype value, qint32 holder) { return value < mHolders.at(holder).first; });
+    if (after == mHoldersByRow.cbegin())
+        return -1;
+    const Holder& holder = mHolders.at(*std::prev(after));
+    return row < holder.end ? holder.slot : -1;
 }
 
 qsizetype CatalogTree::HeldAlbum(const QString& key) const
@@ -651,7 +658,7 @@ QList<CatalogTree::Place> CatalogTree::Places() const
         if (artist < 0)
             continue;
         const qsizetype first = mHolders.at(holder).first;
-        const qsizetype end = HolderEnd(holder);
+        const qsizetype end = mHolders.at(holder).end;
         for (qsizetype row = first; row < end; ++row)
             places.append({mSlots[artist].position + 1 + (row - first), CatalogNode(), row});
     }

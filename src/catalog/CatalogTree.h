@@ -200,11 +200,13 @@ private:
     // The albums of the last fresh build, and the artists that hold some as rows.
     AlbumRows mHeld;
     struct Holder {
-        qsizetype first; // its rows in mHeld, up to the next holder's first
+        qsizetype first; // its rows in mHeld: first up to end
+        qsizetype end;
         qint32 slot;     // -1 once made or removed
     };
     QList<Holder> mHolders;
-    qsizetype HolderEnd(qsizetype holder) const;
+    // The holders in the order of their rows in mHeld, made when first needed.
+    mutable QList<qint32> mHoldersByRow;
     int mHeldCount = 0;
 };
 

@@ -145,6 +145,11 @@ void tst_CatalogTree::nodeKeys()
 
 void tst_CatalogTree::rebuildShowsArtistsAndAlbums()
 {
+    // An album whose artist is gone is not shown, and takes no one's place.
+    const int orphan = mCollection->AddAlbum(mZed, QStringLiteral("Orphan"));
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET ArtistID=? WHERE AlbumID=?"), {mZed + 100, orphan});
+    Window().cmdReloadTree_Click();
+
     CatalogNode root = Window().Tree().Root();
     QVERIFY(root);
     QCOMPARE(root.Text(), QStringLiteral(" Database=") + gDBPath);
@@ -565,7 +570,9 @@ void tst_CatalogTree::rebuildsSwapTheTreeInOneReset()
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
     if (filtered) {
-        const FilterQuery filter{QStringLiteral(" Where tblAlbums.Title = ?"), {QStringLiteral("Help!")}};
+        FilterQuery filter;
+        filter.where = QStringLiteral(" Where tblAlbums.Title = ?");
+        filter.values = {QStringLiteral("Help!")};
         bool matched = false;
         QVERIFY(!Window().FilteredTreeRebuild(filter, matched));
         QVERIFY(matched);
@@ -656,7 +663,9 @@ void tst_CatalogTree::everyCommandKeepsTheViewInStep()
 
     // A filter and a re-sort swap the whole tree.
     bool matched = false;
-    const FilterQuery filter{QStringLiteral(" Where tblAlbums.Title = ?"), {QStringLiteral("Help!")}};
+    FilterQuery filter;
+    filter.where = QStringLiteral(" Where tblAlbums.Title = ?");
+    filter.values = {QStringLiteral("Help!")};
     QVERIFY(!Window().FilteredTreeRebuild(filter, matched));
     QVERIFY(matched);
     QCOMPARE(model->rowCount(tree.IndexOf(tree.Root())), 1);
