@@ -5,7 +5,8 @@
 // same run: a quick filter's read of the newest value, the artist query, then
 // the album query prepared once and bound for each artist. Each rebuild is
 // timed from the whole tree, as a user first filters it (the drop of the
-// whole tree included), and again from the filtered tree it made; then
+// whole tree included), and again from the filtered tree it made, the window
+// shown and the events each step causes handled within it; then
 // "Re-sort" back to the whole collection against the bare read of the whole
 // tree's rows; best of five. Nothing is done to the heap between steps: each
 // pays for what the step before left, as a user does. The time to drop the
@@ -23,6 +24,7 @@
 #include "catalog/QuickFilters.h"
 #include "catalog/frmDataTree.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -214,6 +216,7 @@ bool TimedRebuild(alv::frmDataTree& window, const Case& one, double& best)
         QTextStream(stderr) << one.name << ": " << error->description << Qt::endl;
         return false;
     }
+    QApplication::processEvents();
     best = qMin(best, timer.nsecsElapsed() / 1e6);
     if (!matched || gFilterWhere.isEmpty()) {
         QTextStream(stderr) << one.name << ": the tree was not filtered" << Qt::endl;
@@ -227,6 +230,9 @@ int RunOne(const QString& folder, int albums)
     if (!alv::bench::UseGeneratedCollection(folder, albums))
         return 1;
     alv::frmDataTree& window = alv::frmDataTree::Instance(); // its load builds the whole tree
+    // Shown, so each step pays for the layout and painting it causes, as the user waits for them.
+    window.show();
+    QApplication::processEvents();
 
     // Dropping the whole tree: what a filter applied to it pays beyond its reads.
     double drop = 1e18;
@@ -236,8 +242,9 @@ int RunOne(const QString& folder, int albums)
         timer.start();
         window.tvwDB->hide();
         window.Tree().Clear();
-        drop = qMin(drop, timer.nsecsElapsed() / 1e6);
         window.tvwDB->show();
+        QApplication::processEvents();
+        drop = qMin(drop, timer.nsecsElapsed() / 1e6);
     }
     window.cmdReloadTree_Click();
     QTextStream(stdout) << QStringLiteral("%1 albums: whole tree %2 nodes, dropped in %3 ms")
@@ -271,6 +278,7 @@ int RunOne(const QString& folder, int albums)
             QElapsedTimer timer;
             timer.start();
             window.cmdReloadTree_Click();
+            QApplication::processEvents();
             resort = qMin(resort, alv::bench::Ms(timer));
         }
         QTextStream(stdout) << QStringLiteral(

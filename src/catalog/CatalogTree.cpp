@@ -232,10 +232,30 @@ QIcon CatalogTree::IconFor(const QString& image)
 
 void CatalogTree::Clear()
 {
-    // One reset: no node is taken out one by one. The slots still own their
-    // texts, so they are freed on another thread; a filter waits for its
-    // reads, not for freeing the tree it replaces.
+    // One reset: no node is taken out one by one.
     mModel->beginResetModel();
+    DropSlots();
+    mModel->endResetModel();
+}
+
+CatalogNode CatalogTree::Rebuild(const NodeText& root, const CatalogRows& rows)
+{
+    // The view and the accessibility bridge are told of one reset, not of
+    // the rows added within it.
+    mModel->beginResetModel();
+    mQuiet = true;
+    DropSlots();
+    const CatalogNode top = Add({}, root.key, root.text, root.tag, root.image);
+    AddArtists(top, rows);
+    mQuiet = false;
+    mModel->endResetModel();
+    return top;
+}
+
+void CatalogTree::DropSlots()
+{
+    // The slots still own their texts, so they are freed on another thread:
+    // a filter waits for its reads, not for freeing the tree it replaces.
     auto old = std::make_shared<std::vector<Slot>>();
     old->swap(mSlots);
     QThreadPool::globalInstance()->start([old = std::move(old), held = std::exchange(mHeld, {})]() mutable {
@@ -253,7 +273,6 @@ void CatalogTree::Clear()
     mHolders.clear();
     mHoldersByRow.clear();
     mHeldCount = 0;
-    mModel->endResetModel();
 }
 
 const CatalogTree::Slot* CatalogTree::SlotOf(CatalogNode node)
@@ -335,10 +354,12 @@ void CatalogTree::InsertChildren(qint32 parent, const QList<qint32>& fresh)
     if (!mSlots[parent].sorted) {
         QList<qint32>& children = mSlots[parent].children;
         const auto first = static_cast<int>(children.size());
-        mModel->beginInsertRows(parentIndex, first, first + static_cast<int>(fresh.size()) - 1);
+        if (!mQuiet)
+            mModel->beginInsertRows(parentIndex, first, first + static_cast<int>(fresh.size()) - 1);
         children.append(fresh);
         Renumber(parent, first);
-        mModel->endInsertRows();
+        if (!mQuiet)
+            mModel->endInsertRows();
         return;
     }
     // After the children whose text is equal, as a sorted parent keeps them.
@@ -347,10 +368,12 @@ void CatalogTree::InsertChildren(qint32 parent, const QList<qint32>& fresh)
         int row = 0;
         while (row < children.size() && !LessByText(slot, children.at(row)))
             ++row;
-        mModel->beginInsertRows(parentIndex, row, row);
+        if (!mQuiet)
+            mModel->beginInsertRows(parentIndex, row, row);
         children.insert(row, slot);
         Renumber(parent, row);
-        mModel->endInsertRows();
+        if (!mQuiet)
+            mModel->endInsertRows();
     }
 }
 

@@ -76,6 +76,10 @@ public:
     CatalogTree& operator=(const CatalogTree&) = delete;
 
     void Clear();
+    // Clears the tree and builds it again with `root` at the top and the
+    // artists of `rows` below it (albums made when first needed), as one
+    // model reset. Returns the root.
+    CatalogNode Rebuild(const NodeText& root, const CatalogRows& rows);
     // Adds a node as the last child of `parent` (or as the top-level root when
     // parent is none). Refuses a key already in the tree (returns none).
     CatalogNode Add(CatalogNode parent, const QString& key, const QString& text, const QString& tag,
@@ -163,6 +167,7 @@ private:
     static const Slot* SlotOf(CatalogNode node);
     // Whether `node` is a node of this tree as it is now.
     bool Owns(CatalogNode node) const;
+    void DropSlots();
     qint32 NewSlot(Slot&& slot);
     void InsertChildren(qint32 parent, const QList<qint32>& fresh);
     void Forget(qint32 slot);
@@ -187,6 +192,7 @@ private:
     // Slot 0 is the model's invisible top; the root and everything else hang below it.
     std::vector<Slot> mSlots;
     quint32 mGeneration = 0; // counts the clears: a node of an earlier tree names nothing
+    bool mQuiet = false;     // within a rebuild's reset: rows added are not announced
     int mAlive = 0;
     // Nodes that keep their key as given (the root, tracks, nodes added
     // later), by key; the artists and albums a build made, by id, so a build

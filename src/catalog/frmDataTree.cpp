@@ -40,6 +40,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -177,6 +178,11 @@ void frmDataTree::BuildControls()
     tvwDB->setObjectName(QStringLiteral("tvwDB"));
     tvwDB->setHeaderHidden(true);
     tvwDB->setUniformRowHeights(true); // large trees lay out without measuring every row
+    // A text wider than the tree shows whole behind a horizontal scroll bar;
+    // only the rows in view are measured.
+    tvwDB->header()->setStretchLastSection(false);
+    tvwDB->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tvwDB->header()->setResizeContentsPrecision(0);
     tvwDB->setContextMenuPolicy(Qt::NoContextMenu);
     tvwDB->installEventFilter(this);
     tvwDB->viewport()->installEventFilter(this);
@@ -450,10 +456,6 @@ void frmDataTree::cmdReloadTree_Click()
     Hourglass::SetBusy();
     gFilterWhere.clear();
     gFilterValues.clear();
-    tvwDB->hide();
-    mTree->Clear();
-    tvwDB->show();
-    AddRoot();
     LoadTree();
     HideThumbnail();
     Hourglass::SetNormal();
@@ -468,14 +470,7 @@ std::optional<Error> frmDataTree::FilteredTreeRebuild(const FilterQuery& filter,
     if (rows.artists.isEmpty())
         return std::nullopt;
     matched = true;
-    tvwDB->hide();
-    mTree->Clear();
-    CatalogNode root = AddRoot();
-    mTree->AddArtists(root, rows);
-    root.SetExpanded(true);
-    tvwDB->show();
-    cmdCollapse->setEnabled(false);
-    SelectNode(root);
+    ShowTree(rows);
     HideThumbnail();
     gSelectedTable = QStringLiteral("Database");
     // A Notes search records the clause its albums were read with.
@@ -485,28 +480,25 @@ std::optional<Error> frmDataTree::FilteredTreeRebuild(const FilterQuery& filter,
     return std::nullopt;
 }
 
-CatalogNode frmDataTree::AddRoot()
+void frmDataTree::ShowTree(const CatalogRows& rows)
 {
-    return mTree->Add({}, QString(), QStringLiteral(" Database=") + gDBPath,
-        QFileInfo(gDBPath).absoluteFilePath(), QStringLiteral("harddisk"));
+    // Hidden while it is swapped, so it is drawn once.
+    tvwDB->hide();
+    const NodeText root{QString(), QStringLiteral(" Database=") + gDBPath, QFileInfo(gDBPath).absoluteFilePath(),
+                        QStringLiteral("harddisk")};
+    CatalogNode top = mTree->Rebuild(root, rows);
+    top.SetExpanded(true);
+    tvwDB->show();
+    cmdCollapse->setEnabled(false);
+    SelectNode(top);
 }
 
 void frmDataTree::LoadTree()
 {
-    // The tree stays hidden while it is filled, so it is drawn once.
-    tvwDB->hide();
     CatalogRows rows;
     const std::optional<Error> error = ReadArtistsWithAlbums(gDB, CurrentLetterPrefixMeasure(), rows);
-    CatalogNode root = mTree->Root();
-    if (root) {
-        // A read that failed part-way shows no artist rather than some of them.
-        if (!error)
-            mTree->AddArtists(root, rows);
-        root.SetExpanded(true);
-    }
-    cmdCollapse->setEnabled(false);
-    tvwDB->show();
-    SelectNode(root);
+    // A read that failed part-way shows no artist rather than some of them.
+    ShowTree(error ? CatalogRows() : rows);
     gSelectedTable = QStringLiteral("Database");
     if (error)
         ReportReadError(*error, QStringLiteral("LoadTree"));

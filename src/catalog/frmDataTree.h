@@ -250,8 +250,8 @@ private:
     void Form_Resize();
     void Form_Activate();
     void LoadArtistAlbums();
-    // The root node as every rebuild adds it.
-    CatalogNode AddRoot();
+    // Shows a new tree of the artists and albums read, the root expanded and selected.
+    void ShowTree(const CatalogRows& rows);
     void ReportReadError(const Error& error, const QString& routine);
     void ShowThumbnailOf(const QString& pictureKey);
     void BringSelectedToTop();

@@ -569,6 +569,7 @@ void tst_CatalogTree::rebuildsSwapTheTreeInOneReset()
     QAbstractItemModel* model = Window().tvwDB->model();
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
     if (filtered) {
         FilterQuery filter;
         filter.where = QStringLiteral(" Where tblAlbums.Title = ?");
@@ -579,9 +580,11 @@ void tst_CatalogTree::rebuildsSwapTheTreeInOneReset()
     } else {
         Window().cmdReloadTree_Click();
     }
-    // The old tree leaves at once, not node by node.
+    // The old tree leaves and the new one comes at once, not node by node
+    // (a screen reader is told of each row inserted).
     QCOMPARE(resets.size(), 1);
-    QVERIFY(removed.size() <= 1);
+    QCOMPARE(removed.size(), 0);
+    QCOMPARE(inserted.size(), 0);
     QCOMPARE(Window().Tree().Count(), filtered ? 3 : 7);
 }
 
