@@ -203,8 +203,9 @@ QList<Case> Cases()
     };
 }
 
-// One way of rebuilding, timed; false when the tree was not filtered.
-bool TimedRebuild(alv::frmDataTree& window, const Case& one, double& best)
+// One way of rebuilding, timed with the events it causes (`best`) and
+// without (`bestCommand`); false when the tree was not filtered.
+bool TimedRebuild(alv::frmDataTree& window, const Case& one, double& best, double& bestCommand)
 {
     gFilterWhere.clear();
     QElapsedTimer timer;
@@ -216,6 +217,7 @@ bool TimedRebuild(alv::frmDataTree& window, const Case& one, double& best)
         QTextStream(stderr) << one.name << ": " << error->description << Qt::endl;
         return false;
     }
+    bestCommand = qMin(bestCommand, timer.nsecsElapsed() / 1e6);
     QApplication::processEvents();
     best = qMin(best, timer.nsecsElapsed() / 1e6);
     if (!matched || gFilterWhere.isEmpty()) {
@@ -259,6 +261,7 @@ int RunOne(const QString& folder, int albums)
             return 1;
         }
         double bare = 1e18, fromWhole = 1e18, fromFiltered = 1e18, wholeRead = 1e18, resort = 1e18;
+        double commandFromWhole = 1e18, commandFromFiltered = 1e18;
         Sink sink;
         int filteredNodes = 0;
         for (int round = 0; round < 5; ++round) {
@@ -269,9 +272,9 @@ int RunOne(const QString& folder, int albums)
             if (max < 0 || read < 0)
                 return 1;
             bare = qMin(bare, max + read);
-            if (!TimedRebuild(window, one, fromWhole))
+            if (!TimedRebuild(window, one, fromWhole, commandFromWhole))
                 return 1;
-            if (!TimedRebuild(window, one, fromFiltered))
+            if (!TimedRebuild(window, one, fromFiltered, commandFromFiltered))
                 return 1;
             filteredNodes = window.Tree().Count();
             wholeRead = qMin(wholeRead, alv::bench::TreeReadMs());
@@ -283,8 +286,8 @@ int RunOne(const QString& folder, int albums)
         }
         QTextStream(stdout) << QStringLiteral(
             "%1 albums, %2: %3 nodes; bare read %4 ms (%5 rows); rebuild from the "
-            "whole tree %6 ms (%7x), from a filtered tree %8 ms (%9x); re-sort %10 ms against the whole "
-            "read %11 ms (%12x)")
+            "whole tree %6 ms (%7x; before its events %13 ms, %14x), from a filtered tree %8 ms (%9x; before "
+            "its events %15 ms, %16x); re-sort %10 ms against the whole read %11 ms (%12x)")
                                    .arg(albums)
                                    .arg(one.name)
                                    .arg(filteredNodes)
@@ -297,6 +300,10 @@ int RunOne(const QString& folder, int albums)
                                    .arg(resort, 0, 'f', 1)
                                    .arg(wholeRead, 0, 'f', 1)
                                    .arg(resort / wholeRead, 0, 'f', 2)
+                                   .arg(commandFromWhole, 0, 'f', 2)
+                                   .arg(commandFromWhole / bare, 0, 'f', 2)
+                                   .arg(commandFromFiltered, 0, 'f', 2)
+                                   .arg(commandFromFiltered / bare, 0, 'f', 2)
                             << Qt::endl;
     }
     QTextStream(stdout)

@@ -45,16 +45,17 @@ private:
 };
 
 ArtistRow ReadArtistRow(const QSqlQuery& query, int id, int artist, int the, int sortName,
-    LetterPrefixes& prefixes)
+    LetterPrefixes& prefixes, TextPool& texts)
 {
     return { query.value(id).toLongLong(),
-        ArtistNodeText(prefixes.Of(NullToBlankText(query.value(sortName))), query.value(the), query.value(artist)) };
+        texts.Add(ArtistNodeText(
+            prefixes.Of(NullToBlankText(query.value(sortName))), query.value(the), query.value(artist))) };
 }
 
-void AppendAlbumRow(const QSqlQuery& query, int id, int title, int titleUId, AlbumRows& albums)
+void AppendAlbumRow(const QSqlQuery& query, int id, int title, int titleUId, CatalogRows& rows)
 {
-    albums.Append(query.value(id).toLongLong(), NullToBlankText(query.value(title)),
-        NullToBlankText(query.value(titleUId)));
+    rows.albums.Append(query.value(id).toLongLong(), rows.texts.Add(NullToBlankText(query.value(title))),
+        rows.texts.Add(NullToBlankText(query.value(titleUId))));
 }
 
 // The album query of a filter, prepared once and run for each artist with the
@@ -90,7 +91,7 @@ public:
         }
     }
 
-    std::optional<Error> Read(qint64 artistId, const QString& artistName, AlbumRows& albums)
+    std::optional<Error> Read(qint64 artistId, const QString& artistName, CatalogRows& rows)
     {
         // An artist found by its own name shows no albums: a click on it loads them all.
         if (mFilter.albums == FilterQuery::Albums::ArtistName
@@ -107,7 +108,7 @@ public:
         if (!mQuery.exec())
             return ErrorOf(mQuery);
         while (mQuery.next())
-            AppendAlbumRow(mQuery, 1, 0, 2, albums);
+            AppendAlbumRow(mQuery, 1, 0, 2, rows);
         std::optional<Error> error = ErrorAfterRows(mQuery);
         mQuery.finish();
         return error;
@@ -143,7 +144,7 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
     CatalogRows read;
     QList<QString> names;
     while (query.next()) {
-        read.artists.append(ReadArtistRow(query, 2, 1, 0, 3, prefixes));
+        read.artists.append(ReadArtistRow(query, 2, 1, 0, 3, prefixes, read.texts));
         names.append(NullToBlankText(query.value(1)));
     }
     if (auto error = ErrorAfterRows(query))
@@ -153,7 +154,7 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
     FilteredAlbums albums(db, filter);
     for (qsizetype i = 0; i < read.artists.size(); ++i) {
         read.artists[i].firstAlbum = read.albums.Size();
-        if (auto error = albums.Read(read.artists.at(i).id, names.at(i), read.albums))
+        if (auto error = albums.Read(read.artists.at(i).id, names.at(i), read))
             return error;
         read.artists[i].albumsEnd = read.albums.Size();
     }
@@ -175,7 +176,7 @@ std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
     LetterPrefixes prefixes(measure);
     CatalogRows read;
     while (query.next())
-        read.artists.append(ReadArtistRow(query, 0, 1, 2, 3, prefixes));
+        read.artists.append(ReadArtistRow(query, 0, 1, 2, 3, prefixes, read.texts));
     if (auto error = ErrorAfterRows(query))
         return error;
 
@@ -195,7 +196,7 @@ std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
             first = read.albums.Size();
         }
         currentArtist = artistId;
-        AppendAlbumRow(query, 1, 2, 3, read.albums);
+        AppendAlbumRow(query, 1, 2, 3, read);
     }
     if (read.albums.Size() > first)
         ranges.insert(currentArtist, {first, read.albums.Size()});

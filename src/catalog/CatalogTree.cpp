@@ -6,13 +6,11 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QStyle>
-#include <QThreadPool>
 #include <QTreeView>
 
 #include <algorithm>
 #include <iterator>
 #include <numeric>
-#include <memory>
 #include <utility>
 
 namespace alv {
@@ -97,7 +95,7 @@ public:
             return {};
         const CatalogTree::Slot& slot = mTree.mSlots[SlotOf(index)];
         if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return slot.text;
+            return mTree.TextOf(slot);
         if (role == Qt::DecorationRole)
             return CatalogTree::IconFor(CatalogTree::ImageOf(slot));
         return {};
@@ -254,14 +252,11 @@ CatalogNode CatalogTree::Rebuild(const NodeText& root, const CatalogRows& rows)
 
 void CatalogTree::DropSlots()
 {
-    // The slots still own their texts, so they are freed on another thread:
-    // a filter waits for its reads, not for freeing the tree it replaces.
-    auto old = std::make_shared<std::vector<Slot>>();
-    old->swap(mSlots);
-    QThreadPool::globalInstance()->start([old = std::move(old), held = std::exchange(mHeld, {})]() mutable {
-        old.reset();
-        held = {};
-    });
+    // A build's artists and albums own no text of their own: the tree goes
+    // in a few blocks.
+    mSlots = {};
+    mHeld = {};
+    mRowTexts = {};
     mSlots.emplace_back();
     ++mGeneration;
     mAlive = 0;
@@ -341,7 +336,7 @@ void CatalogTree::Renumber(qint32 parent, qsizetype from)
 
 bool CatalogTree::LessByText(qint32 a, qint32 b) const
 {
-    return QString::compare(mSlots[a].text, mSlots[b].text, Qt::CaseInsensitive) < 0;
+    return TextView(mSlots[a]).compare(TextView(mSlots[b]), Qt::CaseInsensitive) < 0;
 }
 
 void CatalogTree::InsertChildren(qint32 parent, const QList<qint32>& fresh)
@@ -426,6 +421,7 @@ void CatalogTree::AddArtists(CatalogNode parent, const CatalogRows& rows)
         mArtistIds.clear();
         mAlbumIds.clear();
         mHeld = rows.albums;
+        mRowTexts = rows.texts;
         mHolders.clear();
         mHoldersByRow.clear();
         mSlots.reserve(mSlots.size() + rows.artists.size());
@@ -434,7 +430,7 @@ void CatalogTree::AddArtists(CatalogNode parent, const CatalogRows& rows)
             Slot slot;
             slot.kind = SlotKind::Artist;
             slot.id = row.id;
-            slot.text = row.text;
+            slot.rowText = row.text;
             slot.position = mNextPosition++;
             const qsizetype albums = row.albumsEnd - row.firstAlbum;
             if (albums > 0) {
@@ -455,7 +451,7 @@ void CatalogTree::AddArtists(CatalogNode parent, const CatalogRows& rows)
         Slot artist;
         artist.kind = SlotKind::Artist;
         artist.id = row.id;
-        artist.text = row.text;
+        artist.text = rows.texts.Text(row.text);
         artist.position = mNextPosition++;
         const qint32 artistSlot = NewSlot(std::move(artist));
         QList<qint32> albums;
@@ -465,8 +461,8 @@ void CatalogTree::AddArtists(CatalogNode parent, const CatalogRows& rows)
             Slot slot;
             slot.kind = SlotKind::Album;
             slot.id = rows.albums.Id(album);
-            slot.text = rows.albums.Title(album);
-            slot.tag = rows.albums.TitleUId(album);
+            slot.text = rows.texts.Text(rows.albums.Title(album));
+            slot.tag = rows.texts.Text(rows.albums.TitleUId(album));
             slot.position = mNextPosition++;
             albums.append(NewSlot(std::move(slot)));
         }
@@ -498,8 +494,8 @@ void CatalogTree::MakeAlbums(CatalogNode node)
         Slot slot;
         slot.kind = SlotKind::Album;
         slot.id = mHeld.Id(row);
-        slot.text = mHeld.Title(row);
-        slot.tag = mHeld.TitleUId(row);
+        slot.rowText = mHeld.Title(row);
+        slot.tag = mRowTexts.Text(mHeld.TitleUId(row));
         slot.position = position + 1 + (row - first);
         slot.parent = artist;
         albums.append(NewSlot(std::move(slot)));
@@ -568,6 +564,7 @@ void CatalogTree::SetText(CatalogNode node, const QString& text)
     if (!Owns(node))
         return;
     mSlots[node.mSlot].text = text;
+    mSlots[node.mSlot].rowText = {};
     const QModelIndex index = IndexOf(node);
     emit mModel->dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
 }
@@ -691,12 +688,12 @@ QList<CatalogTree::Place> CatalogTree::Places() const
 
 QString CatalogTree::Tag(const Place& place) const
 {
-    return place.node ? Tag(place.node) : AlbumTagOf(mHeld.TitleUId(place.row));
+    return place.node ? Tag(place.node) : AlbumTagOf(mRowTexts.Text(mHeld.TitleUId(place.row)));
 }
 
 QString CatalogTree::Text(const Place& place) const
 {
-    return place.node ? Text(place.node) : mHeld.Title(place.row);
+    return place.node ? Text(place.node) : mRowTexts.Text(mHeld.Title(place.row));
 }
 
 CatalogNode CatalogTree::NodeAt(const Place& place)
@@ -706,6 +703,16 @@ CatalogNode CatalogTree::NodeAt(const Place& place)
     MakeAlbums(Node(HeldOwner(place.row)));
     const qint32 slot = Lookup(AlbumKey(mHeld.Id(place.row)));
     return slot < 0 ? CatalogNode() : Node(slot);
+}
+
+QString CatalogTree::TextOf(const Slot& slot) const
+{
+    return slot.rowText.at >= 0 ? mRowTexts.Text(slot.rowText) : slot.text;
+}
+
+QStringView CatalogTree::TextView(const Slot& slot) const
+{
+    return slot.rowText.at >= 0 ? mRowTexts.View(slot.rowText) : QStringView(slot.text);
 }
 
 QString CatalogTree::KeyOf(const Slot& slot)
@@ -759,7 +766,7 @@ QString CatalogTree::Image(CatalogNode node)
 QString CatalogTree::Text(CatalogNode node)
 {
     const Slot* slot = SlotOf(node);
-    return slot ? slot->text : QString();
+    return slot ? node.mTree->TextOf(*slot) : QString();
 }
 
 qint64 CatalogTree::Position(CatalogNode node)

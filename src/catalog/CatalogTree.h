@@ -148,7 +148,8 @@ private:
 
     enum class SlotKind : quint8 { Keyed, Artist, Album };
     struct Slot {
-        QString text;
+        QString text;          // unless it is kept in the rows read:
+        PooledText rowText;    // its text in mRowTexts
         QString key;   // empty for an artist or album a build made: made from its id
         QString tag;   // for an album a build made, its picture key
         QString image; // empty for an artist or album a build made
@@ -182,6 +183,8 @@ private:
     QHash<qint64, qint32>& IdIndex(SlotKind kind) const;
     void IndexSlot(qint32 index);
     void UnindexSlot(qint32 index);
+    QString TextOf(const Slot& slot) const;
+    QStringView TextView(const Slot& slot) const;
     static QString KeyOf(const Slot& slot);
     static QString TagOf(const Slot& slot);
     static QString ImageOf(const Slot& slot);
@@ -203,8 +206,10 @@ private:
     mutable bool mIdsValid = true;
     qint64 mNextPosition = 1;
 
-    // The albums of the last fresh build, and the artists that hold some as rows.
+    // The albums of the last fresh build, and the artists that hold some as
+    // rows; the texts of both, freed as one when the tree is.
     AlbumRows mHeld;
+    TextPool mRowTexts;
     struct Holder {
         qsizetype first; // its rows in mHeld: first up to end
         qsizetype end;

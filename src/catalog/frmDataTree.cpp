@@ -482,19 +482,20 @@ std::optional<Error> frmDataTree::FilteredTreeRebuild(const FilterQuery& filter,
 
 void frmDataTree::ShowTree(const CatalogRows& rows)
 {
-    // Hidden while it is swapped, so it is drawn once.
-    tvwDB->hide();
+    // The view is told of one reset, so it is drawn once.
     const NodeText root{QString(), QStringLiteral(" Database=") + gDBPath, QFileInfo(gDBPath).absoluteFilePath(),
                         QStringLiteral("harddisk")};
     CatalogNode top = mTree->Rebuild(root, rows);
     top.SetExpanded(true);
-    tvwDB->show();
     cmdCollapse->setEnabled(false);
     SelectNode(top);
 }
 
 void frmDataTree::LoadTree()
 {
+    // The old tree goes before the read, so that it and the rows read never
+    // fill memory together.
+    mTree->Clear();
     CatalogRows rows;
     const std::optional<Error> error = ReadArtistsWithAlbums(gDB, CurrentLetterPrefixMeasure(), rows);
     // A read that failed part-way shows no artist rather than some of them.
