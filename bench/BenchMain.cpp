@@ -86,6 +86,27 @@ double TreeReadMs()
     return Ms(timer);
 }
 
+double TreeScansMs()
+{
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery query(gDB);
+    query.setForwardOnly(true);
+    qint64 sink = 0;
+    const auto touch = [&](int columns) {
+        while (query.next())
+            for (int i = 0; i < columns; ++i)
+                sink += query.value(i).toString().size();
+    };
+    query.exec(QStringLiteral("SELECT ArtistID, Artist, The, SortName FROM tblArtists ORDER BY SortName, ArtistID"));
+    touch(4);
+    query.exec(QStringLiteral("SELECT ArtistID, AlbumID, Title, TitleUId FROM tblAlbums "
+                              "WHERE ArtistID IS NOT NULL ORDER BY ArtistID, Title, AlbumID"));
+    touch(4);
+    Q_UNUSED(sink);
+    return Ms(timer);
+}
+
 double Ms(const QElapsedTimer& timer)
 {
     return timer.nsecsElapsed() / 1e6;

@@ -27,6 +27,9 @@ double CpuMs();
 // The bare read of the whole catalog tree's rows (every artist with its
 // albums, every column touched), in ms.
 double TreeReadMs();
+// The same rows as two scans, artists and albums apart, each along its own
+// index, as the tree reads them; every column touched, nothing joined.
+double TreeScansMs();
 
 // Milliseconds since `timer` started.
 double Ms(const QElapsedTimer& timer);

@@ -23,7 +23,7 @@
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QTextStream>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -57,7 +57,7 @@ double BareReadsMs(qint64 artistId, qint64 albumId)
 }
 
 // From the request to the album page shown with its row.
-double OpenMs(QTreeWidgetItem* album)
+double OpenMs(alv::CatalogNode album)
 {
     alv::frmDataTree::Instance().SelectNode(album);
     QElapsedTimer timer;
@@ -125,7 +125,7 @@ int Run(const QString& folder, int albums)
     const qint64 albumId = middle.value(0).toLongLong();
     const qint64 artistId = middle.value(1).toLongLong();
     middle = QSqlQuery();
-    QTreeWidgetItem* album = tree.Tree().FindByKey(alv::AlbumKey(albumId));
+    alv::CatalogNode album = tree.Tree().FindByKey(alv::AlbumKey(albumId));
     if (!album) {
         QTextStream(stderr) << "album node not found" << Qt::endl;
         return 1;

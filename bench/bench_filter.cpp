@@ -5,7 +5,8 @@
 // same run: a quick filter's read of the newest value, the artist query, then
 // the album query prepared once and bound for each artist. Each rebuild is
 // timed from the whole tree, as a user first filters it (the drop of the
-// whole tree included), and again from the filtered tree it made; then
+// whole tree included), and again from the filtered tree it made, the window
+// shown and the events each step causes handled within it; then
 // "Re-sort" back to the whole collection against the bare read of the whole
 // tree's rows; best of five. Nothing is done to the heap between steps: each
 // pays for what the step before left, as a user does. The time to drop the
@@ -23,11 +24,12 @@
 #include "catalog/QuickFilters.h"
 #include "catalog/frmDataTree.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -201,8 +203,9 @@ QList<Case> Cases()
     };
 }
 
-// One way of rebuilding, timed; false when the tree was not filtered.
-bool TimedRebuild(alv::frmDataTree& window, const Case& one, double& best)
+// One way of rebuilding, timed with the events it causes (`best`) and
+// without (`bestCommand`); false when the tree was not filtered.
+bool TimedRebuild(alv::frmDataTree& window, const Case& one, double& best, double& bestCommand)
 {
     gFilterWhere.clear();
     QElapsedTimer timer;
@@ -214,6 +217,8 @@ bool TimedRebuild(alv::frmDataTree& window, const Case& one, double& best)
         QTextStream(stderr) << one.name << ": " << error->description << Qt::endl;
         return false;
     }
+    bestCommand = qMin(bestCommand, timer.nsecsElapsed() / 1e6);
+    QApplication::processEvents();
     best = qMin(best, timer.nsecsElapsed() / 1e6);
     if (!matched || gFilterWhere.isEmpty()) {
         QTextStream(stderr) << one.name << ": the tree was not filtered" << Qt::endl;
@@ -227,6 +232,9 @@ int RunOne(const QString& folder, int albums)
     if (!alv::bench::UseGeneratedCollection(folder, albums))
         return 1;
     alv::frmDataTree& window = alv::frmDataTree::Instance(); // its load builds the whole tree
+    // Shown, so each step pays for the layout and painting it causes, as the user waits for them.
+    window.show();
+    QApplication::processEvents();
 
     // Dropping the whole tree: what a filter applied to it pays beyond its reads.
     double drop = 1e18;
@@ -236,8 +244,9 @@ int RunOne(const QString& folder, int albums)
         timer.start();
         window.tvwDB->hide();
         window.Tree().Clear();
-        drop = qMin(drop, timer.nsecsElapsed() / 1e6);
         window.tvwDB->show();
+        QApplication::processEvents();
+        drop = qMin(drop, timer.nsecsElapsed() / 1e6);
     }
     window.cmdReloadTree_Click();
     QTextStream(stdout) << QStringLiteral("%1 albums: whole tree %2 nodes, dropped in %3 ms")
@@ -252,6 +261,7 @@ int RunOne(const QString& folder, int albums)
             return 1;
         }
         double bare = 1e18, fromWhole = 1e18, fromFiltered = 1e18, wholeRead = 1e18, resort = 1e18;
+        double commandFromWhole = 1e18, commandFromFiltered = 1e18;
         Sink sink;
         int filteredNodes = 0;
         for (int round = 0; round < 5; ++round) {
@@ -262,21 +272,22 @@ int RunOne(const QString& folder, int albums)
             if (max < 0 || read < 0)
                 return 1;
             bare = qMin(bare, max + read);
-            if (!TimedRebuild(window, one, fromWhole))
+            if (!TimedRebuild(window, one, fromWhole, commandFromWhole))
                 return 1;
-            if (!TimedRebuild(window, one, fromFiltered))
+            if (!TimedRebuild(window, one, fromFiltered, commandFromFiltered))
                 return 1;
             filteredNodes = window.Tree().Count();
             wholeRead = qMin(wholeRead, alv::bench::TreeReadMs());
             QElapsedTimer timer;
             timer.start();
             window.cmdReloadTree_Click();
+            QApplication::processEvents();
             resort = qMin(resort, alv::bench::Ms(timer));
         }
         QTextStream(stdout) << QStringLiteral(
             "%1 albums, %2: %3 nodes; bare read %4 ms (%5 rows); rebuild from the "
-            "whole tree %6 ms (%7x), from a filtered tree %8 ms (%9x); re-sort %10 ms against the whole "
-            "read %11 ms (%12x)")
+            "whole tree %6 ms (%7x; before its events %13 ms, %14x), from a filtered tree %8 ms (%9x; before "
+            "its events %15 ms, %16x); re-sort %10 ms against the whole read %11 ms (%12x)")
                                    .arg(albums)
                                    .arg(one.name)
                                    .arg(filteredNodes)
@@ -289,6 +300,10 @@ int RunOne(const QString& folder, int albums)
                                    .arg(resort, 0, 'f', 1)
                                    .arg(wholeRead, 0, 'f', 1)
                                    .arg(resort / wholeRead, 0, 'f', 2)
+                                   .arg(commandFromWhole, 0, 'f', 2)
+                                   .arg(commandFromWhole / bare, 0, 'f', 2)
+                                   .arg(commandFromFiltered, 0, 'f', 2)
+                                   .arg(commandFromFiltered / bare, 0, 'f', 2)
                             << Qt::endl;
     }
     QTextStream(stdout)

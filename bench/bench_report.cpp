@@ -25,6 +25,7 @@
 // A preview that has not painted its page 1 (or, for the memory, finished
 // laying out) within ALV_BENCH_PREVIEW_LIMIT seconds (default 120) is closed
 // and reported as such.
+#include "BenchAccessibility.h"
 #include "BenchMain.h"
 
 #include "app/Database.h"
@@ -40,10 +41,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -51,6 +50,9 @@
 #include <functional>
 
 namespace {
+
+using alv::bench::Bridge;
+using alv::bench::SwitchBridgeOn;
 
 using alv::bench::Ms;
 
@@ -459,57 +461,6 @@ int RunPreviewMemory(const QString& folder, int albums)
     return 0;
 }
 
-enum class Bridge { Off, AtSpi, Reader };
-
-// What a screen reader does with each event: it names the object; for rows
-// added to a list it reads each new row, as it announces them.
-void StandInReader(QAccessibleEvent* event)
-{
-    QAccessibleInterface* object = event->accessibleInterface();
-    if (!object)
-        return;
-    (void)object->text(QAccessible::Name);
-    (void)object->role();
-    (void)object->state();
-    if (event->type() != QAccessible::TableModelChanged)
-        return;
-    const auto* change = static_cast<const QAccessibleTableModelChangeEvent*>(event);
-    if (change->modelChangeType() == QAccessibleTableModelChangeEvent::RowsInserted) {
-        for (int row = change->firstRow(); row <= change->lastRow(); ++row)
-            if (QAccessibleInterface* added = object->child(row))
-                (void)added->text(QAccessible::Name);
-    } else {
-        (void)object->childCount();
-    }
-}
-
-// Switches the bridge on and says which, or gives an empty text when it
-// does not come up. The stand-in reader takes the events of AT-SPI's bridge:
-// Qt sends none while no platform bridge is active.
-QString SwitchBridgeOn(Bridge bridge)
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return {};
-    // A desktop session starts the accessibility bus; Qt's bridge only waits
-    // for it to appear.
-    QProcess bus;
-    bus.setStandardOutputFile(QProcess::nullDevice());
-    bus.start(QStringLiteral("dbus-send"),
-        { QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.a11y.Bus"),
-            QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus.GetAddress") });
-    bus.waitForFinished(10000);
-    QElapsedTimer wait;
-    wait.start();
-    while (!QAccessible::isActive() && wait.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!QAccessible::isActive())
-        return {};
-    if (bridge == Bridge::AtSpi)
-        return QStringLiteral("on, AT-SPI bridge");
-    QAccessible::installUpdateHandler(StandInReader);
-    return QStringLiteral("on, stand-in screen reader");
-}
-
 int RunAccessible(const QString& folder, int albums, Bridge bridge)
 {
     if (!Open(folder, albums))
@@ -571,13 +522,9 @@ alv::bench::BenchPass Accessible(Bridge bridge)
     alv::bench::BenchPass pass = alv::bench::OwnProcess(modes[int(bridge)],
         [bridge](const QString& folder, int albums) { return RunAccessible(folder, albums, bridge); });
     pass.runsAt = [](int albums) { return albums <= 10000; };
-    const bool session = !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty()
-        && !QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty()
-        && !QStandardPaths::findExecutable(QStringLiteral("dbus-send")).isEmpty();
-    if (session) {
+    pass.launcher = alv::bench::DesktopSessionLauncher();
+    if (!pass.launcher.isEmpty()) {
         pass.platform = QStringLiteral("xcb");
-        pass.launcher = { QStringLiteral("xvfb-run"), QStringLiteral("-a"), QStringLiteral("-s"),
-            QStringLiteral("-screen 0 1920x1080x24"), QStringLiteral("dbus-run-session"), QStringLiteral("--") };
         if (bridge != Bridge::Off)
             pass.environment = { QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1") };
     }

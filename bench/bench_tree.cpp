@@ -1,17 +1,17 @@
 // Times the catalog tree on generated collections, each figure in a process
 // of its own:
-// - its rebuild ("Re-sort") against the bare read of the same rows, and one
-//   album's tracks loading on a click, with the peak memory of the process;
+// - its rebuild ("Re-sort") against the bare read of the same rows (as one
+//   join, and as the two scans the tree makes), and one album's tracks
+//   loading on a click, with the peak memory of the process;
 // - start-up until the main window is shown and idle (CPU and wall time),
 //   against an empty collection;
-// - start-up and a rebuild with the accessibility bridge on, against off: the
-//   desktop's AT-SPI bridge, turned on as for a screen reader
-//   (QT_LINUX_ACCESSIBILITY_ALWAYS_ON). It needs a display and a session bus:
-//     dbus-run-session -- xvfb-run -a env QT_QPA_PLATFORM=xcb bench_tree ...
-//   Without them the bridge cannot start and the figures say so. (Qt's own
-//   QAccessible::setActive() cannot stand in: it leaves isActive() false.)
+// - start-up and a rebuild with the desktop's accessibility bridge and a
+//   stand-in screen reader behind it, against without them, both on a virtual
+//   display with a session bus of their own (xvfb-run, dbus-run-session and
+//   dbus-send from PATH; without them this pass says so and is left out).
 //
 // Usage: bench_tree [folder] [albums...]      (default 10000 50000)
+#include "BenchAccessibility.h"
 #include "BenchMain.h"
 #include "CollectionGenerator.h"
 
@@ -20,15 +20,13 @@
 #include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
-#include <QThread>
 #include <QTextStream>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 #include <optional>
@@ -50,9 +48,10 @@ int RunOne(const QString& folder, int albums)
     window.show();
     QApplication::processEvents();
 
-    QList<double> bare, rebuild;
+    QList<double> bare, scans, rebuild;
     for (int round = 0; round < 3; ++round) {
         bare.append(alv::bench::TreeReadMs());
+        scans.append(alv::bench::TreeScansMs());
         QElapsedTimer timer;
         timer.start();
         window.cmdReloadTree_Click();
@@ -61,26 +60,26 @@ int RunOne(const QString& folder, int albums)
     }
     // One album's tracks on a click: the first album of five artists about the
     // middle, each artist expanded first as the user does to see the album.
-    QTreeWidgetItem* root = window.Tree().Root();
+    alv::CatalogNode root = window.Tree().Root();
     QList<double> clicks;
     int tracks = 0;
-    for (int k = 0; root && k < 5 && root->childCount() / 2 + k < root->childCount(); ++k) {
-        QTreeWidgetItem* artist = root->child(root->childCount() / 2 + k);
-        artist->setExpanded(true);
+    for (int k = 0; root && k < 5 && root.ChildCount() / 2 + k < root.ChildCount(); ++k) {
+        alv::CatalogNode artist = root.Child(root.ChildCount() / 2 + k);
+        artist.SetExpanded(true);
         QApplication::processEvents();
-        QTreeWidgetItem* album = artist->child(0);
+        alv::CatalogNode album = artist.Child(0);
         if (!album)
             continue;
         QElapsedTimer click;
         click.start();
-        window.tvwDB->setCurrentItem(album);
+        window.Tree().SetCurrent(album);
         QApplication::processEvents();
         clicks.append(alv::bench::Ms(click));
-        tracks = album->childCount();
+        tracks = album.ChildCount();
     }
 
     QTextStream(stdout) << QStringLiteral("%1 albums: rebuild %2 ms (best %3), bare read %4 ms (best %5), "
-                                          "ratio %6 (best %7), tracks on click %8 ms (median of %9; %10 tracks), "
+                                          "ratio %6 (best %7), against the two scans %13 (their read %14 ms), tracks on click %8 ms (median of %9; %10 tracks), "
                                           "nodes %11, peak %12 MiB")
                                .arg(albums)
                                .arg(Median(rebuild), 0, 'f', 1)
@@ -96,6 +95,8 @@ int RunOne(const QString& folder, int albums)
                                .arg(tracks)
                                .arg(window.Tree().Count())
                                .arg(alv::bench::PeakMiB(), 0, 'f', 0)
+                               .arg(Median(rebuild) / Median(scans), 0, 'f', 2)
+                               .arg(Median(scans), 0, 'f', 1)
                         << Qt::endl;
     alv::frmDataTree::UnloadInstance();
     return 0;
@@ -112,14 +113,10 @@ int StartUp(const QString& folder, int albums)
     // starts; the window is made once it listens, as for a screen reader
     // already running.
     double waitCpu = 0;
+    QString bridge;
     if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
         const double before = alv::bench::CpuMs();
-        QElapsedTimer waited;
-        waited.start();
-        while (!QAccessible::isActive() && waited.elapsed() < 5000) {
-            QApplication::processEvents();
-            QThread::msleep(20);
-        }
+        bridge = alv::bench::SwitchBridgeOn(alv::bench::Bridge::Reader);
         waitCpu = alv::bench::CpuMs() - before;
     }
     const double cpuBefore = alv::bench::CpuMs();
@@ -134,7 +131,7 @@ int StartUp(const QString& folder, int albums)
     QTextStream out(stdout);
     out << QStringLiteral("%1 albums%2: startup %3 ms cpu (%4 in the window), %5 ms wall")
                .arg(albums)
-               .arg(QAccessible::isActive() ? QStringLiteral(", bridge on") : QString())
+               .arg(bridge.isEmpty() ? QString() : QStringLiteral(", bridge ") + bridge)
                .arg(startCpu, 0, 'f', 0)
                .arg(startCpu - cpuBefore, 0, 'f', 0)
                .arg(startWall, 0, 'f', 0);
@@ -153,17 +150,27 @@ struct StartFigures {
     double rebuild = 0;
 };
 
-std::optional<StartFigures> RunStartUp(const QString& folder, int albums, bool bridge)
+enum class Session { Offscreen, Desktop, DesktopWithReader };
+
+std::optional<StartFigures> RunStartUp(const QString& folder, int albums, Session session)
 {
+    QStringList command;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
+    if (session != Session::Offscreen) {
+        command = alv::bench::DesktopSessionLauncher();
+        if (command.isEmpty())
+            return std::nullopt;
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        if (session == Session::DesktopWithReader)
+            environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    }
+    command << QCoreApplication::applicationFilePath() << QStringLiteral("--startup") << folder
+            << QString::number(albums);
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (bridge)
-        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    else
-        environment.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
     child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--startup"), folder, QString::number(albums)});
+    child.start(command.takeFirst(), command);
     child.waitForFinished(-1);
     const QString output = QString::fromUtf8(child.readAllStandardOutput());
     QTextStream(stdout) << output;
@@ -171,27 +178,38 @@ std::optional<StartFigures> RunStartUp(const QString& folder, int albums, bool b
     const QRegularExpressionMatch match = figures.match(output);
     if (child.exitCode() != 0 || !match.hasMatch())
         return std::nullopt;
-    if (bridge && !output.contains(QStringLiteral("bridge on")))
-        QTextStream(stdout) << QStringLiteral("(the accessibility bridge did not start: no display or session bus)")
-                            << Qt::endl;
+    if (session == Session::DesktopWithReader && !output.contains(QStringLiteral("bridge on")))
+        return std::nullopt;
     return StartFigures{match.captured(1).toDouble(), match.captured(2).toDouble()};
 }
 
-// Start-up against an empty collection, and with the bridge on against off.
+// Start-up against an empty collection, then with the bridge and a stand-in
+// screen reader against without them, on the same kind of virtual display.
 int CompareStartUps(const QString& folder, int albums)
 {
-    const std::optional<StartFigures> empty = RunStartUp(folder, 0, false);
-    const std::optional<StartFigures> off = RunStartUp(folder, albums, false);
-    const std::optional<StartFigures> on = RunStartUp(folder, albums, true);
-    if (!empty || !off || !on)
+    const std::optional<StartFigures> empty = RunStartUp(folder, 0, Session::Offscreen);
+    const std::optional<StartFigures> full = RunStartUp(folder, albums, Session::Offscreen);
+    if (!empty || !full)
         return 1;
-    QTextStream(stdout) << QStringLiteral("%1 albums: startup cpu %2x an empty collection; bridge on: startup "
-                                          "cpu %3x, rebuild %4x off")
-                               .arg(albums)
-                               .arg(off->cpu / empty->cpu, 0, 'f', 2)
-                               .arg(on->cpu / off->cpu, 0, 'f', 2)
-                               .arg(on->rebuild / off->rebuild, 0, 'f', 2)
-                        << Qt::endl;
+    QTextStream out(stdout);
+    out << QStringLiteral("%1 albums: startup cpu %2x an empty collection")
+               .arg(albums)
+               .arg(full->cpu / empty->cpu, 0, 'f', 2)
+        << Qt::endl;
+    const std::optional<StartFigures> off = RunStartUp(folder, albums, Session::Desktop);
+    const std::optional<StartFigures> on = RunStartUp(folder, albums, Session::DesktopWithReader);
+    if (!off || !on) {
+        out << QStringLiteral("(no accessibility bridge comes up here: AT-SPI's wants xvfb-run, dbus-run-session "
+                              "and dbus-send)")
+            << Qt::endl;
+        return 0;
+    }
+    out << QStringLiteral("%1 albums, accessibility bridge with a stand-in screen reader against off: startup cpu "
+                          "%2x, rebuild %3x")
+               .arg(albums)
+               .arg(on->cpu / off->cpu, 0, 'f', 2)
+               .arg(on->rebuild / off->rebuild, 0, 'f', 2)
+        << Qt::endl;
     return 0;
 }
 

@@ -70,7 +70,14 @@ QString ArtistNodeText(const QString& letterPrefix, const QVariant& the, const Q
 {
     const QString name = NullToBlankText(artist);
     const bool hasThe = NullToBlankText(the) > QStringLiteral(" ");
-    return letterPrefix + (hasThe ? QStringLiteral("The ") + name : name);
+    // Made in one piece: a build makes one for every artist.
+    QString text;
+    text.reserve(letterPrefix.size() + (hasThe ? 4 : 0) + name.size());
+    text += letterPrefix;
+    if (hasThe)
+        text += QLatin1String("The ");
+    text += name;
+    return text;
 }
 
 QString AlbumTag(const QVariant& titleUId)

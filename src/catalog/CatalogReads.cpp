@@ -20,30 +20,42 @@ NodeText AlbumNode(const QSqlQuery& query, int id, int title, int titleUId)
             QStringLiteral("CD")};
 }
 
-// Measures each different letter prefix once.
-TwipsMeasure CachedMeasure(const TwipsMeasure& measure, QHash<QString, double>& widths)
-{
-    return [&widths, measure](const QString& text) {
-        auto found = widths.constFind(text);
-        if (found == widths.constEnd())
-            found = widths.insert(text, measure(text));
+// The letter prefix of each sort name, made once for each different first
+// letter: it depends on nothing else.
+class LetterPrefixes {
+public:
+    explicit LetterPrefixes(const TwipsMeasure& measure) : mMeasure(measure) {}
+
+    const QString& Of(const QString& sortName)
+    {
+        char32_t first = 0;
+        if (!sortName.isEmpty())
+            first = sortName.at(0).isHighSurrogate() && sortName.size() > 1
+                ? QChar::surrogateToUcs4(sortName.at(0), sortName.at(1))
+                : sortName.at(0).unicode();
+        auto found = mPrefixes.constFind(first);
+        if (found == mPrefixes.constEnd())
+            found = mPrefixes.insert(first, LetterPrefix(sortName, mMeasure));
         return *found;
-    };
-}
+    }
+
+private:
+    const TwipsMeasure& mMeasure;
+    QHash<char32_t, QString> mPrefixes;
+};
 
 ArtistRow ReadArtistRow(const QSqlQuery& query, int id, int artist, int the, int sortName,
-    const TwipsMeasure& measure, qsizetype firstAlbum)
+    LetterPrefixes& prefixes, TextPool& texts)
 {
     return { query.value(id).toLongLong(),
-        ArtistNodeText(LetterPrefix(NullToBlankText(query.value(sortName)), measure), query.value(the),
-            query.value(artist)),
-        firstAlbum };
+        texts.Add(ArtistNodeText(
+            prefixes.Of(NullToBlankText(query.value(sortName))), query.value(the), query.value(artist))) };
 }
 
-void AppendAlbumRow(const QSqlQuery& query, int id, int title, int titleUId, AlbumRows& albums)
+void AppendAlbumRow(const QSqlQuery& query, int id, int title, int titleUId, CatalogRows& rows)
 {
-    albums.Append(query.value(id).toLongLong(), NullToBlankText(query.value(title)),
-        NullToBlankText(query.value(titleUId)));
+    rows.albums.Append(query.value(id).toLongLong(), rows.texts.Add(NullToBlankText(query.value(title))),
+        rows.texts.Add(NullToBlankText(query.value(titleUId))));
 }
 
 // The album query of a filter, prepared once and run for each artist with the
@@ -79,7 +91,7 @@ public:
         }
     }
 
-    std::optional<Error> Read(qint64 artistId, const QString& artistName, AlbumRows& albums)
+    std::optional<Error> Read(qint64 artistId, const QString& artistName, CatalogRows& rows)
     {
         // An artist found by its own name shows no albums: a click on it loads them all.
         if (mFilter.albums == FilterQuery::Albums::ArtistName
@@ -96,7 +108,7 @@ public:
         if (!mQuery.exec())
             return ErrorOf(mQuery);
         while (mQuery.next())
-            AppendAlbumRow(mQuery, 1, 0, 2, albums);
+            AppendAlbumRow(mQuery, 1, 0, 2, rows);
         std::optional<Error> error = ErrorAfterRows(mQuery);
         mQuery.finish();
         return error;
@@ -128,12 +140,11 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
                 + source + filter.where + QStringLiteral(" Order By SortName, tblArtists.ArtistID"),
             filter.values))
         return error;
-    QHash<QString, double> widths;
-    const TwipsMeasure cached = CachedMeasure(measure, widths);
+    LetterPrefixes prefixes(measure);
     CatalogRows read;
     QList<QString> names;
     while (query.next()) {
-        read.artists.append(ReadArtistRow(query, 2, 1, 0, 3, cached, 0));
+        read.artists.append(ReadArtistRow(query, 2, 1, 0, 3, prefixes, read.texts));
         names.append(NullToBlankText(query.value(1)));
     }
     if (auto error = ErrorAfterRows(query))
@@ -143,8 +154,9 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
     FilteredAlbums albums(db, filter);
     for (qsizetype i = 0; i < read.artists.size(); ++i) {
         read.artists[i].firstAlbum = read.albums.Size();
-        if (auto error = albums.Read(read.artists.at(i).id, names.at(i), read.albums))
+        if (auto error = albums.Read(read.artists.at(i).id, names.at(i), read))
             return error;
+        read.artists[i].albumsEnd = read.albums.Size();
     }
     rows = std::move(read);
     return std::nullopt;
@@ -153,27 +165,53 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
 std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
     const std::function<double(const QString&)>& measure, CatalogRows& rows)
 {
-    // One ordered read; the album index on (ArtistID, Title) spares a sort.
+    // Two scans, each along its own covering index, joined here: the join in
+    // SQL looks every artist's albums up in turn, which grows faster than the
+    // collection once the album index outgrows the processor's caches.
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral(
-            "SELECT ar.ArtistID, ar.Artist, ar.The, ar.SortName, al.AlbumID, al.Title, al.TitleUId "
-            "FROM tblArtists ar LEFT JOIN tblAlbums al ON al.ArtistID = ar.ArtistID "
-            "ORDER BY ar.SortName, ar.ArtistID, al.Title, al.AlbumID")))
+    if (!query.exec(QStringLiteral("SELECT ArtistID, Artist, The, SortName FROM tblArtists "
+                                   "ORDER BY SortName, ArtistID")))
         return ErrorOf(query);
-    QHash<QString, double> widths;
-    const TwipsMeasure cached = CachedMeasure(measure, widths);
-    qint64 currentArtist = -1;
+    LetterPrefixes prefixes(measure);
+    CatalogRows read;
+    while (query.next())
+        read.artists.append(ReadArtistRow(query, 0, 1, 2, 3, prefixes, read.texts));
+    if (auto error = ErrorAfterRows(query))
+        return error;
+
+    // Every album by artist id, each artist's in title order: the artists
+    // name their own run of them.
+    if (!query.exec(QStringLiteral("SELECT ArtistID, AlbumID, Title, TitleUId FROM tblAlbums "
+                                   "WHERE ArtistID IS NOT NULL ORDER BY ArtistID, Title, AlbumID")))
+        return ErrorOf(query);
+    QHash<qint64, std::pair<qsizetype, qsizetype>> ranges; // artist id: its albums' first row and end
+    ranges.reserve(read.artists.size());
+    qint64 currentArtist = 0;
+    qsizetype first = 0;
     while (query.next()) {
         const qint64 artistId = query.value(0).toLongLong();
-        if (rows.artists.isEmpty() || artistId != currentArtist) {
-            currentArtist = artistId;
-            rows.artists.append(ReadArtistRow(query, 0, 1, 2, 3, cached, rows.albums.Size()));
+        if (read.albums.Size() > first && artistId != currentArtist) {
+            ranges.insert(currentArtist, {first, read.albums.Size()});
+            first = read.albums.Size();
         }
-        if (!query.isNull(4))
-            AppendAlbumRow(query, 4, 5, 6, rows.albums);
+        currentArtist = artistId;
+        AppendAlbumRow(query, 1, 2, 3, read);
     }
-    return ErrorAfterRows(query);
+    if (read.albums.Size() > first)
+        ranges.insert(currentArtist, {first, read.albums.Size()});
+    if (auto error = ErrorAfterRows(query))
+        return error;
+    query.finish();
+
+    // An album whose artist is missing is not shown.
+    for (ArtistRow& artist : read.artists) {
+        const std::pair<qsizetype, qsizetype> range = ranges.value(artist.id);
+        artist.firstAlbum = range.first;
+        artist.albumsEnd = range.second;
+    }
+    rows = std::move(read);
+    return std::nullopt;
 }
 
 std::optional<Error> ReadArtistAlbums(const QSqlDatabase& db, qint64 artistId, QList<NodeText>& albums)

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 #include <optional>
@@ -23,13 +24,35 @@ struct NodeText {
     QString image;
 };
 
-// Artists with their albums as a build reads them, kept compact: every
-// album's id, title and picture key in one run of arrays (the texts as the
-// read gave them, shared), each artist naming where its own albums start
-// (they end where the next artist's start).
+// A text kept in a TextPool: where it starts and its length.
+struct PooledText {
+    qsizetype at = -1; // none
+    qsizetype length = 0;
+};
+
+// Texts kept end to end in one block: the tens of thousands of texts of a
+// build are made without an allocation each and freed as one.
+class TextPool {
+public:
+    PooledText Add(QStringView text)
+    {
+        const PooledText added{mChars.size(), text.size()};
+        mChars.append(text);
+        return added;
+    }
+    QStringView View(PooledText text) const { return QStringView(mChars).mid(text.at, text.length); }
+    QString Text(PooledText text) const { return View(text).toString(); }
+
+private:
+    QString mChars;
+};
+
+// The albums of the artists a build reads, kept compact: every album's id,
+// title and picture key in one run of arrays, the texts in the rows' pool;
+// each artist names its own run of them.
 class AlbumRows {
 public:
-    void Append(qint64 id, const QString& title, const QString& titleUId)
+    void Append(qint64 id, PooledText title, PooledText titleUId)
     {
         mIds.append(id);
         mTitles.append(title);
@@ -37,37 +60,28 @@ public:
     }
     qsizetype Size() const { return mIds.size(); }
     qint64 Id(qsizetype row) const { return mIds.at(row); }
-    const QString& Title(qsizetype row) const { return mTitles.at(row); }
-    const QString& TitleUId(qsizetype row) const { return mTitleUIds.at(row); }
+    PooledText Title(qsizetype row) const { return mTitles.at(row); }
+    PooledText TitleUId(qsizetype row) const { return mTitleUIds.at(row); }
     const QList<qint64>& Ids() const { return mIds; }
 
 private:
     QList<qint64> mIds;
-    QList<QString> mTitles;
-    QList<QString> mTitleUIds;
+    QList<PooledText> mTitles;
+    QList<PooledText> mTitleUIds;
 };
 
 struct ArtistRow {
     qint64 id = 0;
-    QString text;
+    PooledText text;
+    // Its albums: rows firstAlbum up to albumsEnd of the albums read with it.
     qsizetype firstAlbum = 0;
+    qsizetype albumsEnd = 0;
 };
-
-} // namespace alv
-
-Q_DECLARE_TYPEINFO(alv::ArtistRow, Q_RELOCATABLE_TYPE);
-
-namespace alv {
 
 struct CatalogRows {
     QList<ArtistRow> artists;
     AlbumRows albums;
-
-    // The end of an artist's run of albums.
-    qsizetype AlbumsEnd(qsizetype artist) const
-    {
-        return artist + 1 < artists.size() ? artists.at(artist + 1).firstAlbum : albums.Size();
-    }
+    TextPool texts; // of the artists and albums both
 };
 
 // Every artist in sort-name order with its albums in title order. The letter

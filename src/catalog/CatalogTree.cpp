@@ -2,25 +2,20 @@
 
 #include "catalog/CatalogNodes.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QStyle>
-#include <QThreadPool>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <utility>
 
 namespace alv {
 
 namespace {
-
-bool TextLess(const QTreeWidgetItem* a, const QTreeWidgetItem* b)
-{
-    return QString::compare(a->text(0), b->text(0), Qt::CaseInsensitive) < 0;
-}
-
-constexpr int kCatalogItemType = QTreeWidgetItem::UserType + 1;
 
 const QString& ArtistTag()
 {
@@ -28,82 +23,191 @@ const QString& ArtistTag()
     return tag;
 }
 
+const QString& ArtistImage()
+{
+    static const QString image = QStringLiteral("artist");
+    return image;
+}
+
+const QString& AlbumImage()
+{
+    static const QString image = QStringLiteral("CD");
+    return image;
+}
+
 } // namespace
 
-// A node keeps its text, key, tag, image and position as plain members and
-// draws its picture from the image name, so making one allocates little.
-class CatalogItem : public QTreeWidgetItem {
+// The view's face of the tree: a model index's internal id is its slot.
+class CatalogModel : public QAbstractItemModel {
 public:
-    CatalogItem(const NodeText& node, qint64 place)
-        : QTreeWidgetItem(kCatalogItemType)
-        , text(node.text)
-        , key(node.key)
-        , tag(node.tag)
-        , image(node.image)
-        , position(place)
+    explicit CatalogModel(CatalogTree& tree, QObject* parent)
+        : QAbstractItemModel(parent)
+        , mTree(tree)
     {
     }
 
-    QVariant data(int column, int role) const override
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override
     {
-        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
-            return text;
-        if (column == 0 && role == Qt::DecorationRole)
-            return CatalogTree::IconFor(image);
-        return QTreeWidgetItem::data(column, role);
+        const qint32 owner = SlotOf(parent);
+        if (column != 0 || owner < 0)
+            return {};
+        const QList<qint32>& children = mTree.mSlots[owner].children;
+        if (row < 0 || row >= children.size())
+            return {};
+        return createIndex(row, 0, quintptr(children.at(row)));
     }
 
-    void setData(int column, int role, const QVariant& value) override
+    QModelIndex parent(const QModelIndex& child) const override
     {
-        if (column != 0 || (role != Qt::DisplayRole && role != Qt::EditRole)) {
-            QTreeWidgetItem::setData(column, role, value);
-            return;
-        }
-        text = value.toString();
-        emitDataChanged();
+        if (!child.isValid())
+            return {};
+        return Index(mTree.mSlots[SlotOf(child)].parent);
     }
 
-    // Sorted children compare their texts without regard to case.
-    bool operator<(const QTreeWidgetItem& other) const override { return TextLess(this, &other); }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        const qint32 owner = SlotOf(parent);
+        return owner < 0 ? 0 : static_cast<int>(mTree.mSlots[owner].children.size());
+    }
 
-    QString text;
-    QString key;
-    QString tag;
-    QString image;
-    qint64 position;
-    bool sorted = false;
-    qsizetype holder = -1; // its place in the tree's holders while it holds albums as rows
-    qint64 artistId = -1;  // an artist a build made keeps its id, its key made when asked
+    int columnCount(const QModelIndex& = {}) const override { return 1; }
+
+    bool hasChildren(const QModelIndex& parent = {}) const override
+    {
+        const qint32 owner = SlotOf(parent);
+        if (owner < 0)
+            return false;
+        const CatalogTree::Slot& slot = mTree.mSlots[owner];
+        return !slot.children.isEmpty() || slot.holder >= 0;
+    }
+
+    bool canFetchMore(const QModelIndex& parent) const override
+    {
+        const qint32 owner = SlotOf(parent);
+        return owner >= 0 && mTree.mSlots[owner].holder >= 0;
+    }
+
+    void fetchMore(const QModelIndex& parent) override { mTree.MakeAlbums(mTree.NodeOf(parent)); }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const CatalogTree::Slot& slot = mTree.mSlots[SlotOf(index)];
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return mTree.TextOf(slot);
+        if (role == Qt::DecorationRole)
+            return CatalogTree::IconFor(CatalogTree::ImageOf(slot));
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    // The invisible top is slot 0; an invalid index stands for it.
+    qint32 SlotOf(const QModelIndex& index) const
+    {
+        if (!index.isValid())
+            return 0;
+        return index.model() == this ? static_cast<qint32>(index.internalId()) : -1;
+    }
+
+    QModelIndex Index(qint32 slot) const
+    {
+        if (slot <= 0 || slot >= static_cast<qint32>(mTree.mSlots.size()) || !mTree.mSlots[slot].alive)
+            return {};
+        return createIndex(mTree.mSlots[slot].row, 0, quintptr(slot));
+    }
+
+    using QAbstractItemModel::beginInsertRows;
+    using QAbstractItemModel::beginRemoveRows;
+    using QAbstractItemModel::beginResetModel;
+    using QAbstractItemModel::changePersistentIndexList;
+    using QAbstractItemModel::endInsertRows;
+    using QAbstractItemModel::endRemoveRows;
+    using QAbstractItemModel::endResetModel;
+    using QAbstractItemModel::persistentIndexList;
+
+private:
+    CatalogTree& mTree;
 };
 
-namespace {
+// ---- Node values ----------------------------------------------------------------
 
-const CatalogItem* AsCatalogItem(const QTreeWidgetItem* node)
+CatalogNode::operator bool() const
 {
-    return node && node->type() == kCatalogItemType ? static_cast<const CatalogItem*>(node) : nullptr;
+    return mTree && mTree->Owns(*this);
 }
 
-CatalogItem* AsCatalogItem(QTreeWidgetItem* node)
+CatalogNode CatalogNode::Parent() const
 {
-    return node && node->type() == kCatalogItemType ? static_cast<CatalogItem*>(node) : nullptr;
+    if (!*this)
+        return {};
+    const qint32 parent = mTree->mSlots[mSlot].parent;
+    return parent > 0 ? mTree->Node(parent) : CatalogNode();
 }
 
-} // namespace
-
-CatalogTree::CatalogTree(QTreeWidget* widget)
-    : mWidget(widget)
+int CatalogNode::ChildCount() const
 {
+    if (!*this)
+        return 0;
+    return static_cast<int>(mTree->mSlots[mSlot].children.size());
+}
+
+CatalogNode CatalogNode::Child(int row) const
+{
+    if (row < 0 || row >= ChildCount())
+        return {};
+    return mTree->Node(mTree->mSlots[mSlot].children.at(row));
+}
+
+bool CatalogNode::IsExpanded() const
+{
+    return *this && mTree->mView->isExpanded(mTree->IndexOf(*this));
+}
+
+void CatalogNode::SetExpanded(bool expanded) const
+{
+    if (!*this)
+        return;
+    if (expanded)
+        mTree->MakeAlbums(*this);
+    mTree->mView->setExpanded(mTree->IndexOf(*this), expanded);
+}
+
+QString CatalogNode::Key() const
+{
+    return CatalogTree::Key(*this);
+}
+
+QString CatalogNode::Text() const
+{
+    return CatalogTree::Text(*this);
+}
+
+// ---- The tree ---------------------------------------------------------------------
+
+CatalogTree::CatalogTree(QTreeView* view)
+    : mView(view)
+    , mModel(new CatalogModel(*this, view))
+{
+    mSlots.emplace_back(); // the invisible top
+    view->setModel(mModel);
     // Connected before the window's own handlers, which then find the albums made.
-    mOnExpand = QObject::connect(widget, &QTreeWidget::itemExpanded, widget,
-                                 [this](QTreeWidgetItem* node) { MakeAlbums(node); });
-    mOnCurrent = QObject::connect(widget, &QTreeWidget::currentItemChanged, widget,
-                                  [this](QTreeWidgetItem* node) { MakeAlbums(node); });
+    QObject::connect(view, &QTreeView::expanded, mModel,
+                     [this](const QModelIndex& index) { MakeAlbums(NodeOf(index)); });
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, mModel,
+                     [this](const QModelIndex& index) { MakeAlbums(NodeOf(index)); });
 }
 
 CatalogTree::~CatalogTree()
 {
-    QObject::disconnect(mOnExpand);
-    QObject::disconnect(mOnCurrent);
+    // The view may outlive the tree for a moment; it must not ask a tree that is gone.
+    if (mView)
+        mView->setModel(nullptr);
+    delete mModel.data();
 }
 
 QIcon CatalogTree::IconFor(const QString& image)
@@ -126,308 +230,457 @@ QIcon CatalogTree::IconFor(const QString& image)
 
 void CatalogTree::Clear()
 {
-    // The nodes are taken out of the view at once and freed on another
-    // thread: a filter or rebuild waits for its reads, not for freeing the
-    // tree it replaces. Taken out, no node refers to the view any more.
-    const QList<QTreeWidgetItem*> taken = mWidget->invisibleRootItem()->takeChildren();
-    mWidget->clear();
-    QThreadPool::globalInstance()->start(
-        [taken, pending = std::exchange(mPending, {}), index = std::exchange(mByKey, {})]() mutable {
-            qDeleteAll(taken);
-            pending = {};
-            index = {};
-        });
-    mIndexValid = true;
-    mTracksByKey.clear();
+    // One reset: no node is taken out one by one.
+    mModel->beginResetModel();
+    DropSlots();
+    mModel->endResetModel();
+}
+
+CatalogNode CatalogTree::Rebuild(const NodeText& root, const CatalogRows& rows)
+{
+    // The view and the accessibility bridge are told of one reset, not of
+    // the rows added within it.
+    mModel->beginResetModel();
+    mQuiet = true;
+    DropSlots();
+    const CatalogNode top = Add({}, root.key, root.text, root.tag, root.image);
+    AddArtists(top, rows);
+    mQuiet = false;
+    mModel->endResetModel();
+    return top;
+}
+
+void CatalogTree::DropSlots()
+{
+    // A build's artists and albums own no text of their own: the tree goes
+    // in a few blocks.
+    mSlots = {};
+    mHeld = {};
+    mRowTexts = {};
+    mSlots.emplace_back();
+    ++mGeneration;
+    mAlive = 0;
+    mByKey.clear();
+    mArtistIds.clear();
+    mAlbumIds.clear();
+    mIdsValid = true;
     mNextPosition = 1;
     mHolders.clear();
-    mPendingCount = 0;
+    mHoldersByRow.clear();
+    mHeldCount = 0;
 }
 
-CatalogItem* CatalogTree::MakeItem(const NodeText& data, qint64 position)
+const CatalogTree::Slot* CatalogTree::SlotOf(CatalogNode node)
 {
-    auto* item = new CatalogItem(data, position);
-    if (mIndexValid && !data.key.isEmpty())
-        mByKey.insert(data.key, item);
-    if (KindOfKey(data.key) == NodeKind::Track)
-        mTracksByKey.insert(data.key, item);
-    return item;
+    return node ? &node.mTree->mSlots[node.mSlot] : nullptr;
 }
 
-QTreeWidgetItem* CatalogTree::Add(QTreeWidgetItem* parent, const QString& key, const QString& text,
-                                  const QString& tag, const QString& image)
+bool CatalogTree::Owns(CatalogNode node) const
 {
-    const QList<QTreeWidgetItem*> added = AddChildren(parent, {NodeText{key, text, tag, image}});
-    return added.isEmpty() ? nullptr : added.first();
+    return node.mTree == this && node.mGeneration == mGeneration && node.mSlot > 0
+        && node.mSlot < static_cast<qint32>(mSlots.size()) && mSlots[node.mSlot].alive;
 }
 
-QList<QTreeWidgetItem*> CatalogTree::AddChildren(QTreeWidgetItem* parent, const QList<NodeText>& nodes)
+qint32 CatalogTree::NewSlot(Slot&& slot)
 {
+    const auto index = static_cast<qint32>(mSlots.size());
+    mSlots.push_back(std::move(slot));
+    IndexSlot(index);
+    ++mAlive;
+    return index;
+}
+
+void CatalogTree::IndexSlot(qint32 index)
+{
+    const Slot& slot = mSlots[index];
+    if (slot.kind == SlotKind::Keyed) {
+        if (!slot.key.isEmpty())
+            mByKey.insert(slot.key, index);
+    } else if (mIdsValid) {
+        IdIndex(slot.kind).insert(slot.id, index);
+    }
+}
+
+void CatalogTree::UnindexSlot(qint32 index)
+{
+    const Slot& slot = mSlots[index];
+    if (slot.kind == SlotKind::Keyed) {
+        if (!slot.key.isEmpty())
+            mByKey.remove(slot.key);
+    } else if (mIdsValid) {
+        IdIndex(slot.kind).remove(slot.id);
+    }
+}
+
+QHash<qint64, qint32>& CatalogTree::IdIndex(SlotKind kind) const
+{
+    if (!mIdsValid) {
+        mArtistIds.clear();
+        mAlbumIds.clear();
+        for (qsizetype index = 1; index < static_cast<qsizetype>(mSlots.size()); ++index) {
+            const Slot& slot = mSlots[index];
+            if (slot.alive && slot.kind != SlotKind::Keyed)
+                (slot.kind == SlotKind::Artist ? mArtistIds : mAlbumIds).insert(slot.id, static_cast<qint32>(index));
+        }
+        mIdsValid = true;
+    }
+    return kind == SlotKind::Artist ? mArtistIds : mAlbumIds;
+}
+
+void CatalogTree::Renumber(qint32 parent, qsizetype from)
+{
+    const QList<qint32>& children = mSlots[parent].children;
+    for (qsizetype row = from; row < children.size(); ++row)
+        mSlots[children.at(row)].row = static_cast<qint32>(row);
+}
+
+bool CatalogTree::LessByText(qint32 a, qint32 b) const
+{
+    return TextView(mSlots[a]).compare(TextView(mSlots[b]), Qt::CaseInsensitive) < 0;
+}
+
+void CatalogTree::InsertChildren(qint32 parent, const QList<qint32>& fresh)
+{
+    if (fresh.isEmpty())
+        return;
+    for (qint32 slot : fresh)
+        mSlots[slot].parent = parent;
+    const QModelIndex parentIndex = mModel->Index(parent);
+    if (!mSlots[parent].sorted) {
+        QList<qint32>& children = mSlots[parent].children;
+        const auto first = static_cast<int>(children.size());
+        if (!mQuiet)
+            mModel->beginInsertRows(parentIndex, first, first + static_cast<int>(fresh.size()) - 1);
+        children.append(fresh);
+        Renumber(parent, first);
+        if (!mQuiet)
+            mModel->endInsertRows();
+        return;
+    }
+    // After the children whose text is equal, as a sorted parent keeps them.
+    for (qint32 slot : fresh) {
+        QList<qint32>& children = mSlots[parent].children;
+        int row = 0;
+        while (row < children.size() && !LessByText(slot, children.at(row)))
+            ++row;
+        if (!mQuiet)
+            mModel->beginInsertRows(parentIndex, row, row);
+        children.insert(row, slot);
+        Renumber(parent, row);
+        if (!mQuiet)
+            mModel->endInsertRows();
+    }
+}
+
+CatalogNode CatalogTree::Add(CatalogNode parent, const QString& key, const QString& text, const QString& tag,
+                             const QString& image)
+{
+    const QList<CatalogNode> added = AddChildren(parent, {NodeText{key, text, tag, image}});
+    return added.isEmpty() ? CatalogNode() : added.first();
+}
+
+QList<CatalogNode> CatalogTree::AddChildren(CatalogNode parent, const QList<NodeText>& nodes)
+{
+    // A parent that is gone takes nothing; no parent at all is the top.
+    if (parent.mTree && !Owns(parent))
+        return {};
     // Children added later come after those the build read.
     MakeAlbums(parent);
-    QList<QTreeWidgetItem*> items;
-    items.reserve(nodes.size());
+    QList<qint32> fresh;
+    fresh.reserve(nodes.size());
     for (const NodeText& data : nodes) {
         if (!data.key.isEmpty() && HasKey(data.key))
             continue;
-        items.append(MakeItem(data, mNextPosition++));
+        Slot slot;
+        slot.text = data.text;
+        slot.key = data.key;
+        slot.tag = data.tag;
+        slot.image = data.image;
+        slot.position = mNextPosition++;
+        fresh.append(NewSlot(std::move(slot)));
     }
-    if (!parent) {
-        mWidget->addTopLevelItems(items);
-        return items;
-    }
-    if (const CatalogItem* sorted = AsCatalogItem(parent); sorted && sorted->sorted) {
-        for (QTreeWidgetItem* item : std::as_const(items)) {
-            int index = 0;
-            while (index < parent->childCount() && !TextLess(item, parent->child(index)))
-                ++index;
-            parent->insertChild(index, item);
-        }
-    } else {
-        parent->addChildren(items);
-    }
-    return items;
+    InsertChildren(parent ? parent.mSlot : 0, fresh);
+    QList<CatalogNode> added;
+    added.reserve(fresh.size());
+    for (qint32 slot : std::as_const(fresh))
+        added.append(Node(slot));
+    return added;
 }
 
-void CatalogTree::AddArtists(QTreeWidgetItem* parent, const CatalogRows& rows)
+void CatalogTree::AddArtists(CatalogNode parent, const CatalogRows& rows)
 {
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows.artists.size());
-    const QString artistImage = QStringLiteral("artist");
-    if (Index().isEmpty() && mPendingCount == 0) {
+    if (parent.mTree && !Owns(parent))
+        return;
+    const qint32 owner = parent ? parent.mSlot : 0;
+    QList<qint32> fresh;
+    fresh.reserve(rows.artists.size());
+    if (mAlive == (Root() ? 1 : 0) && mHeldCount == 0) {
         // Into an empty tree (a full build) nothing can clash: the artists are
         // added without looking each key up, and the index is made when next needed.
-        mIndexValid = false;
-        mByKey.clear();
-        mPending = rows.albums;
+        mIdsValid = false;
+        mArtistIds.clear();
+        mAlbumIds.clear();
+        mHeld = rows.albums;
+        mRowTexts = rows.texts;
         mHolders.clear();
+        mHoldersByRow.clear();
+        mSlots.reserve(mSlots.size() + rows.artists.size());
         for (qsizetype i = 0; i < rows.artists.size(); ++i) {
             const ArtistRow& row = rows.artists.at(i);
-            CatalogItem* item = MakeItem({QString(), row.text, ArtistTag(), artistImage}, mNextPosition++);
-            item->artistId = row.id;
-            const qsizetype albums = rows.AlbumsEnd(i) - row.firstAlbum;
+            Slot slot;
+            slot.kind = SlotKind::Artist;
+            slot.id = row.id;
+            slot.rowText = row.text;
+            slot.position = mNextPosition++;
+            const qsizetype albums = row.albumsEnd - row.firstAlbum;
             if (albums > 0) {
-                item->holder = mHolders.size();
-                mHolders.append({row.firstAlbum, item});
-                item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+                slot.holder = static_cast<qint32>(mHolders.size());
+                mHolders.append({row.firstAlbum, row.albumsEnd, static_cast<qint32>(mSlots.size())});
                 mNextPosition += albums;
-                mPendingCount += static_cast<int>(albums);
+                mHeldCount += static_cast<int>(albums);
             }
-            items.append(item);
+            fresh.append(NewSlot(std::move(slot)));
         }
-    } else {
-        for (qsizetype i = 0; i < rows.artists.size(); ++i) {
-            const ArtistRow& row = rows.artists.at(i);
-            const QString key = ArtistKey(row.id);
-            if (HasKey(key))
+        InsertChildren(owner, fresh);
+        return;
+    }
+    for (qsizetype i = 0; i < rows.artists.size(); ++i) {
+        const ArtistRow& row = rows.artists.at(i);
+        if (HasKey(ArtistKey(row.id)))
+            continue;
+        Slot artist;
+        artist.kind = SlotKind::Artist;
+        artist.id = row.id;
+        artist.text = rows.texts.Text(row.text);
+        artist.position = mNextPosition++;
+        const qint32 artistSlot = NewSlot(std::move(artist));
+        QList<qint32> albums;
+        for (qsizetype album = row.firstAlbum; album < row.albumsEnd; ++album) {
+            if (HasKey(AlbumKey(rows.albums.Id(album))))
                 continue;
-            CatalogItem* item = MakeItem({key, row.text, ArtistTag(), artistImage}, mNextPosition++);
-            QList<QTreeWidgetItem*> children;
-            for (qsizetype album = row.firstAlbum; album < rows.AlbumsEnd(i); ++album) {
-                const QString albumKey = AlbumKey(rows.albums.Id(album));
-                if (!HasKey(albumKey))
-                    children.append(MakeItem({albumKey, rows.albums.Title(album),
-                                              AlbumTagOf(rows.albums.TitleUId(album)),
-                                              QStringLiteral("CD")},
-                                             mNextPosition++));
-            }
-            item->addChildren(children);
-            items.append(item);
+            Slot slot;
+            slot.kind = SlotKind::Album;
+            slot.id = rows.albums.Id(album);
+            slot.text = rows.texts.Text(rows.albums.Title(album));
+            slot.tag = rows.texts.Text(rows.albums.TitleUId(album));
+            slot.position = mNextPosition++;
+            albums.append(NewSlot(std::move(slot)));
         }
+        // Not shown yet, so no one is told.
+        for (qint32 album : std::as_const(albums))
+            mSlots[album].parent = artistSlot;
+        mSlots[artistSlot].children = albums;
+        Renumber(artistSlot, 0);
+        fresh.append(artistSlot);
     }
-    if (parent)
-        parent->addChildren(items);
-    else
-        mWidget->addTopLevelItems(items);
+    InsertChildren(owner, fresh);
 }
 
-void CatalogTree::MakeAlbums(QTreeWidgetItem* node)
+void CatalogTree::MakeAlbums(CatalogNode node)
 {
-    CatalogItem* artist = AsCatalogItem(node);
-    if (!artist || artist->holder < 0)
+    if (!Owns(node) || mSlots[node.mSlot].holder < 0)
         return;
-    const qsizetype holder = artist->holder;
-    const qsizetype first = mHolders.at(holder).firstAlbum;
-    const qsizetype end = HolderEnd(holder);
-    mHolders[holder].artist = nullptr;
-    artist->holder = -1;
-    mPendingCount -= static_cast<int>(end - first);
-    QList<QTreeWidgetItem*> albums;
+    const qint32 artist = node.mSlot;
+    const qsizetype holder = mSlots[artist].holder;
+    const qsizetype first = mHolders.at(holder).first;
+    const qsizetype end = mHolders.at(holder).end;
+    mHolders[holder].slot = -1;
+    mSlots[artist].holder = -1;
+    mHeldCount -= static_cast<int>(end - first);
+    const qint64 position = mSlots[artist].position;
+    QList<qint32> albums;
     albums.reserve(end - first);
-    const QString image = QStringLiteral("CD");
-    for (qsizetype row = first; row < end; ++row)
-        albums.append(MakeItem({AlbumKey(mPending.Id(row)), mPending.Title(row),
-                                AlbumTagOf(mPending.TitleUId(row)), image},
-                               artist->position + 1 + (row - first)));
-    artist->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
-    artist->insertChildren(0, albums);
-}
-
-void CatalogTree::Forget(QTreeWidgetItem* node)
-{
-    for (int i = 0; i < node->childCount(); ++i)
-        Forget(node->child(i));
-    if (CatalogItem* item = AsCatalogItem(node); item && item->holder >= 0) {
-        const qsizetype holder = item->holder;
-        const qsizetype end = HolderEnd(holder);
-        mPendingCount -= static_cast<int>(HolderEnd(holder) - mHolders.at(holder).firstAlbum);
-        mHolders[holder].artist = nullptr;
-        item->holder = -1;
+    for (qsizetype row = first; row < end; ++row) {
+        Slot slot;
+        slot.kind = SlotKind::Album;
+        slot.id = mHeld.Id(row);
+        slot.rowText = mHeld.Title(row);
+        slot.tag = mRowTexts.Text(mHeld.TitleUId(row));
+        slot.position = position + 1 + (row - first);
+        slot.parent = artist;
+        albums.append(NewSlot(std::move(slot)));
     }
-    if (mIndexValid)
-        mByKey.remove(Key(node));
-    mTracksByKey.remove(Key(node));
+    // The albums come before any child added since, as the build read them.
+    QList<qint32>& children = mSlots[artist].children;
+    mModel->beginInsertRows(mModel->Index(artist), 0, static_cast<int>(albums.size()) - 1);
+    children = albums + children;
+    Renumber(artist, 0);
+    mModel->endInsertRows();
 }
 
-void CatalogTree::Remove(QTreeWidgetItem* node)
+void CatalogTree::Forget(qint32 index)
 {
-    if (!node)
+    Slot& slot = mSlots[index];
+    for (qint32 child : std::as_const(slot.children))
+        Forget(child);
+    if (slot.holder >= 0) {
+        mHeldCount -= static_cast<int>(mHolders.at(slot.holder).end - mHolders.at(slot.holder).first);
+        mHolders[slot.holder].slot = -1;
+        slot.holder = -1;
+    }
+    UnindexSlot(index);
+    slot = Slot();
+    slot.alive = false;
+    --mAlive;
+}
+
+void CatalogTree::Remove(CatalogNode node)
+{
+    if (!Owns(node))
         return;
-    Forget(node);
-    delete node;
+    const qint32 index = node.mSlot;
+    const qint32 parent = mSlots[index].parent;
+    const qint32 row = mSlots[index].row;
+    mModel->beginRemoveRows(mModel->Index(parent), row, row);
+    mSlots[parent].children.removeAt(row);
+    Renumber(parent, row);
+    Forget(index);
+    mModel->endRemoveRows();
 }
 
-bool CatalogTree::SetKey(QTreeWidgetItem* node, const QString& key)
+bool CatalogTree::SetKey(CatalogNode node, const QString& key)
 {
-    CatalogItem* item = AsCatalogItem(node);
-    if (!item)
+    if (!Owns(node))
         return false;
-    const QString old = Key(node);
+    Slot& slot = mSlots[node.mSlot];
+    const QString old = KeyOf(slot);
     if (old == key)
         return true;
     if (!key.isEmpty() && HasKey(key))
         return false;
-    if (mIndexValid) {
-        mByKey.remove(old);
-        if (!key.isEmpty())
-            mByKey.insert(key, node);
-    }
-    mTracksByKey.remove(old);
-    if (KindOfKey(key) == NodeKind::Track)
-        mTracksByKey.insert(key, node);
-    item->key = key;
-    item->artistId = -1;
+    UnindexSlot(node.mSlot);
+    // From now on the node keeps its key, tag and image as given.
+    slot.tag = TagOf(slot);
+    slot.image = ImageOf(slot);
+    slot.key = key;
+    slot.kind = SlotKind::Keyed;
+    slot.id = -1;
+    IndexSlot(node.mSlot);
     return true;
 }
 
-const QHash<QString, QTreeWidgetItem*>& CatalogTree::Index() const
+void CatalogTree::SetText(CatalogNode node, const QString& text)
 {
-    if (!mIndexValid) {
-        mByKey.clear();
-        QList<QTreeWidgetItem*> pending;
-        for (int i = 0; i < mWidget->topLevelItemCount(); ++i)
-            pending.append(mWidget->topLevelItem(i));
-        while (!pending.isEmpty()) {
-            QTreeWidgetItem* node = pending.takeLast();
-            if (const QString key = Key(node); !key.isEmpty())
-                mByKey.insert(key, node);
-            for (int i = 0; i < node->childCount(); ++i)
-                pending.append(node->child(i));
-        }
-        mIndexValid = true;
+    if (!Owns(node))
+        return;
+    mSlots[node.mSlot].text = text;
+    mSlots[node.mSlot].rowText = {};
+    const QModelIndex index = IndexOf(node);
+    emit mModel->dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+}
+
+qint32 CatalogTree::HeldOwner(qsizetype row) const
+{
+    if (mHoldersByRow.isEmpty()) {
+        mHoldersByRow.resize(mHolders.size());
+        std::iota(mHoldersByRow.begin(), mHoldersByRow.end(), 0);
+        std::sort(mHoldersByRow.begin(), mHoldersByRow.end(),
+                  [this](qint32 a, qint32 b) { return mHolders.at(a).first < mHolders.at(b).first; });
     }
-    return mByKey;
+    auto after = std::upper_bound(mHoldersByRow.cbegin(), mHoldersByRow.cend(), row,
+                                  [this](qsizetype value, qint32 holder) { return value < mHolders.at(holder).first; });
+    if (after == mHoldersByRow.cbegin())
+        return -1;
+    const Holder& holder = mHolders.at(*std::prev(after));
+    return row < holder.end ? holder.slot : -1;
 }
 
-CatalogItem* CatalogTree::PendingOwner(qsizetype row) const
+qsizetype CatalogTree::HeldAlbum(const QString& key) const
 {
-    auto after = std::upper_bound(mHolders.cbegin(), mHolders.cend(), row,
-                                  [](qsizetype value, const Holder& holder) { return value < holder.firstAlbum; });
-    return after == mHolders.cbegin() ? nullptr : std::prev(after)->artist;
-}
-
-qsizetype CatalogTree::HolderEnd(qsizetype holder) const
-{
-    return holder + 1 < mHolders.size() ? mHolders.at(holder + 1).firstAlbum : mPending.Size();
-}
-
-qsizetype CatalogTree::PendingAlbum(const QString& key) const
-{
-    if (mPendingCount == 0 || KindOfKey(key) != NodeKind::Album)
+    if (mHeldCount == 0 || KindOfKey(key) != NodeKind::Album)
         return -1;
     const std::optional<qint64> id = IdOfKey(key);
-    if (!id)
+    if (!id || AlbumKey(*id) != key)
         return -1;
-    const QList<qint64>& ids = mPending.Ids();
+    const QList<qint64>& ids = mHeld.Ids();
     for (qsizetype row = 0; row < ids.size(); ++row)
-        if (ids.at(row) == *id && PendingOwner(row))
+        if (ids.at(row) == *id && HeldOwner(row) >= 0)
             return row;
     return -1;
 }
 
-QTreeWidgetItem* CatalogTree::Lookup(const QString& key) const
+qint32 CatalogTree::Lookup(const QString& key) const
 {
-    if (KindOfKey(key) == NodeKind::Track)
-        return mTracksByKey.value(key, nullptr);
-    return Index().value(key, nullptr);
+    if (const auto keyed = mByKey.constFind(key); keyed != mByKey.constEnd())
+        return *keyed;
+    const NodeKind kind = KindOfKey(key);
+    if (kind != NodeKind::Artist && kind != NodeKind::Album)
+        return -1;
+    // Only the exact form a build's node has: "ArtistID=07" names no node.
+    const std::optional<qint64> id = IdOfKey(key);
+    if (!id || (kind == NodeKind::Artist ? ArtistKey(*id) : AlbumKey(*id)) != key)
+        return -1;
+    return IdIndex(kind == NodeKind::Artist ? SlotKind::Artist : SlotKind::Album).value(*id, -1);
 }
 
 bool CatalogTree::HasKey(const QString& key) const
 {
-    return Lookup(key) || PendingAlbum(key) >= 0;
+    return Lookup(key) >= 0 || HeldAlbum(key) >= 0;
 }
 
-QTreeWidgetItem* CatalogTree::Root() const
+CatalogNode CatalogTree::Root() const
 {
-    return mWidget->topLevelItemCount() > 0 ? mWidget->topLevelItem(0) : nullptr;
+    return mSlots[0].children.isEmpty() ? CatalogNode() : Node(mSlots[0].children.first());
 }
 
-QTreeWidgetItem* CatalogTree::FindByKey(const QString& key)
+CatalogNode CatalogTree::FindByKey(const QString& key)
 {
-    QTreeWidgetItem* node = Lookup(key);
-    if (!node) {
-        const qsizetype row = PendingAlbum(key);
+    if (key.isEmpty())
+        return {};
+    qint32 slot = Lookup(key);
+    if (slot < 0) {
+        const qsizetype row = HeldAlbum(key);
         if (row < 0)
-            return nullptr;
-        MakeAlbums(PendingOwner(row));
-        return Index().value(key, nullptr);
+            return {};
+        MakeAlbums(Node(HeldOwner(row)));
+        slot = Lookup(key);
+        return slot < 0 ? CatalogNode() : Node(slot);
     }
     // Whoever is handed an artist may walk its albums.
-    MakeAlbums(node);
-    return node;
+    MakeAlbums(Node(slot));
+    return Node(slot);
 }
 
 int CatalogTree::Count() const
 {
-    return static_cast<int>(Index().size()) + (Root() ? 1 : 0) + mPendingCount;
+    return mAlive + mHeldCount;
 }
 
-QList<QTreeWidgetItem*> CatalogTree::MadeNodesInOrder() const
+QList<CatalogNode> CatalogTree::MadeNodesInOrder() const
 {
-    QList<QTreeWidgetItem*> nodes;
-    nodes.reserve(Index().size() + 1);
-    if (QTreeWidgetItem* root = Root())
-        nodes.append(root);
-    for (QTreeWidgetItem* node : Index())
-        nodes.append(node);
-    std::sort(nodes.begin(), nodes.end(),
-              [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) { return Position(a) < Position(b); });
+    QList<CatalogNode> nodes;
+    nodes.reserve(mAlive);
+    for (qsizetype index = 1; index < static_cast<qsizetype>(mSlots.size()); ++index)
+        if (mSlots[index].alive)
+            nodes.append(Node(static_cast<qint32>(index)));
+    std::stable_sort(nodes.begin(), nodes.end(),
+                     [](CatalogNode a, CatalogNode b) { return Position(a) < Position(b); });
     return nodes;
 }
 
-QList<QTreeWidgetItem*> CatalogTree::NodesInOrder()
+QList<CatalogNode> CatalogTree::NodesInOrder()
 {
     for (qsizetype holder = 0; holder < mHolders.size(); ++holder)
-        MakeAlbums(mHolders.at(holder).artist);
+        if (mHolders.at(holder).slot >= 0)
+            MakeAlbums(Node(mHolders.at(holder).slot));
     return MadeNodesInOrder();
 }
 
 QList<CatalogTree::Place> CatalogTree::Places() const
 {
     QList<Place> places;
-    places.reserve(Index().size() + 1 + mPendingCount);
-    if (QTreeWidgetItem* root = Root())
-        places.append({Position(root), root, -1});
-    for (QTreeWidgetItem* node : Index())
-        places.append({Position(node), node, -1});
+    places.reserve(mAlive + mHeldCount);
+    for (qsizetype index = 1; index < static_cast<qsizetype>(mSlots.size()); ++index)
+        if (mSlots[index].alive)
+            places.append({mSlots[index].position, Node(static_cast<qint32>(index)), -1});
     for (qsizetype holder = 0; holder < mHolders.size(); ++holder) {
-        const CatalogItem* artist = mHolders.at(holder).artist;
-        if (!artist)
+        const qint32 artist = mHolders.at(holder).slot;
+        if (artist < 0)
             continue;
-        const qsizetype first = mHolders.at(holder).firstAlbum;
-        const qsizetype end = HolderEnd(holder);
+        const qsizetype first = mHolders.at(holder).first;
+        const qsizetype end = mHolders.at(holder).end;
         for (qsizetype row = first; row < end; ++row)
-            places.append({artist->position + 1 + (row - first), nullptr, row});
+            places.append({mSlots[artist].position + 1 + (row - first), CatalogNode(), row});
     }
     std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.position < b.position; });
     return places;
@@ -435,63 +688,160 @@ QList<CatalogTree::Place> CatalogTree::Places() const
 
 QString CatalogTree::Tag(const Place& place) const
 {
-    return place.node ? Tag(place.node) : AlbumTagOf(mPending.TitleUId(place.row));
+    return place.node ? Tag(place.node) : AlbumTagOf(mRowTexts.Text(mHeld.TitleUId(place.row)));
 }
 
 QString CatalogTree::Text(const Place& place) const
 {
-    return place.node ? Text(place.node) : mPending.Title(place.row);
+    return place.node ? Text(place.node) : mRowTexts.Text(mHeld.Title(place.row));
 }
 
-QTreeWidgetItem* CatalogTree::NodeAt(const Place& place)
+CatalogNode CatalogTree::NodeAt(const Place& place)
 {
     if (place.node)
         return place.node;
-    MakeAlbums(PendingOwner(place.row));
-    return Index().value(AlbumKey(mPending.Id(place.row)), nullptr);
+    MakeAlbums(Node(HeldOwner(place.row)));
+    const qint32 slot = Lookup(AlbumKey(mHeld.Id(place.row)));
+    return slot < 0 ? CatalogNode() : Node(slot);
 }
 
-QString CatalogTree::Key(const QTreeWidgetItem* node)
+QString CatalogTree::TextOf(const Slot& slot) const
 {
-    const CatalogItem* item = AsCatalogItem(node);
-    if (item && item->artistId >= 0)
-        return ArtistKey(item->artistId);
-    return item ? item->key : QString();
+    return slot.rowText.at >= 0 ? mRowTexts.Text(slot.rowText) : slot.text;
 }
 
-QString CatalogTree::Tag(const QTreeWidgetItem* node)
+QStringView CatalogTree::TextView(const Slot& slot) const
 {
-    const CatalogItem* item = AsCatalogItem(node);
-    return item ? item->tag : QString();
+    return slot.rowText.at >= 0 ? mRowTexts.View(slot.rowText) : QStringView(slot.text);
 }
 
-QString CatalogTree::Image(const QTreeWidgetItem* node)
+QString CatalogTree::KeyOf(const Slot& slot)
 {
-    const CatalogItem* item = AsCatalogItem(node);
-    return item ? item->image : QString();
+    switch (slot.kind) {
+    case SlotKind::Artist: return ArtistKey(slot.id);
+    case SlotKind::Album: return AlbumKey(slot.id);
+    case SlotKind::Keyed: break;
+    }
+    return slot.key;
 }
 
-QString CatalogTree::Text(const QTreeWidgetItem* node)
+QString CatalogTree::TagOf(const Slot& slot)
 {
-    return node ? node->text(0) : QString();
+    switch (slot.kind) {
+    case SlotKind::Artist: return ArtistTag();
+    case SlotKind::Album: return AlbumTagOf(slot.tag);
+    case SlotKind::Keyed: break;
+    }
+    return slot.tag;
 }
 
-qint64 CatalogTree::Position(const QTreeWidgetItem* node)
+QString CatalogTree::ImageOf(const Slot& slot)
 {
-    const CatalogItem* item = AsCatalogItem(node);
-    return item ? item->position : 0;
+    switch (slot.kind) {
+    case SlotKind::Artist: return ArtistImage();
+    case SlotKind::Album: return AlbumImage();
+    case SlotKind::Keyed: break;
+    }
+    return slot.image;
 }
 
-void CatalogTree::SetSorted(QTreeWidgetItem* node)
+QString CatalogTree::Key(CatalogNode node)
 {
-    CatalogItem* item = AsCatalogItem(node);
-    if (!item)
+    const Slot* slot = SlotOf(node);
+    return slot ? KeyOf(*slot) : QString();
+}
+
+QString CatalogTree::Tag(CatalogNode node)
+{
+    const Slot* slot = SlotOf(node);
+    return slot ? TagOf(*slot) : QString();
+}
+
+QString CatalogTree::Image(CatalogNode node)
+{
+    const Slot* slot = SlotOf(node);
+    return slot ? ImageOf(*slot) : QString();
+}
+
+QString CatalogTree::Text(CatalogNode node)
+{
+    const Slot* slot = SlotOf(node);
+    return slot ? node.mTree->TextOf(*slot) : QString();
+}
+
+qint64 CatalogTree::Position(CatalogNode node)
+{
+    const Slot* slot = SlotOf(node);
+    return slot ? slot->position : 0;
+}
+
+void CatalogTree::SetSorted(CatalogNode node)
+{
+    if (!Owns(node))
         return;
     MakeAlbums(node);
+    const qint32 owner = node.mSlot;
     // Sorted again when asked again: texts may have changed since.
-    item->sorted = true;
-    // In place, so the current node and expanded children stay as they are.
-    node->sortChildren(0, Qt::AscendingOrder);
+    mSlots[owner].sorted = true;
+    QList<qint32>& children = mSlots[owner].children;
+    if (children.size() < 2)
+        return;
+    QList<qint32> sorted = children;
+    std::stable_sort(sorted.begin(), sorted.end(), [this](qint32 a, qint32 b) { return LessByText(a, b); });
+    if (sorted == children)
+        return;
+    // Moved in place, so the current node and expanded children stay as they are.
+    const QModelIndex parent = IndexOf(node);
+    emit mModel->layoutAboutToBeChanged({QPersistentModelIndex(parent)}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = mModel->persistentIndexList();
+    children = sorted;
+    Renumber(owner, 0);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before)
+        after.append(mModel->Index(mModel->SlotOf(index)));
+    mModel->changePersistentIndexList(before, after);
+    emit mModel->layoutChanged({QPersistentModelIndex(parent)}, QAbstractItemModel::VerticalSortHint);
+}
+
+// ---- The view's side --------------------------------------------------------------
+
+CatalogNode CatalogTree::NodeOf(const QModelIndex& index) const
+{
+    const qint32 slot = mModel->SlotOf(index);
+    return slot > 0 ? Node(slot) : CatalogNode();
+}
+
+QModelIndex CatalogTree::IndexOf(CatalogNode node) const
+{
+    return Owns(node) ? mModel->Index(node.mSlot) : QModelIndex();
+}
+
+CatalogNode CatalogTree::Current() const
+{
+    return NodeOf(mView->currentIndex());
+}
+
+void CatalogTree::SetCurrent(CatalogNode node)
+{
+    const QModelIndex index = IndexOf(node);
+    if (!index.isValid()) {
+        mView->selectionModel()->clear();
+        return;
+    }
+    mView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+void CatalogTree::ScrollTo(CatalogNode node, QAbstractItemView::ScrollHint hint)
+{
+    const QModelIndex index = IndexOf(node);
+    if (index.isValid())
+        mView->scrollTo(index, hint);
+}
+
+CatalogNode CatalogTree::Below(CatalogNode node) const
+{
+    return NodeOf(mView->indexBelow(IndexOf(node)));
 }
 
 } // namespace alv

@@ -1,120 +1,224 @@
 #pragma once
 
-// The catalog tree's nodes over a QTreeWidget: each node keeps its key, tag,
-// image name and its position in the order nodes were added (the root is
-// position 1), and nodes are found by key. Only this class adds or removes
-// items, so the key index stays true.
+// The catalog tree's nodes as a model of our own behind a QTreeView: each node
+// is one slot in an array (no object per node), keeping its key, tag, image
+// name and its position in the order nodes were added (the root is position
+// 1). Nodes are found by key. Only this class adds or removes nodes.
 //
-// A build makes items for the artists alone: their albums stay in the rows
-// read until the artist is first expanded, made current, sorted, found by key
-// or given children, so a build and its drop cost little more than the read.
-// Every album keeps the position the build gave it, made or not.
+// A build makes slots for the artists alone: their albums stay in the rows
+// read until the artist is first expanded, given children, sorted, found by
+// key or made current. Every album keeps the position the build gave
+// it, made or not. A rebuild drops all slots at once in one model reset.
 
 #include "catalog/CatalogReads.h"
 
+#include <QAbstractItemView>
 #include <QHash>
 #include <QIcon>
 #include <QList>
+#include <QModelIndex>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTreeView>
 
-class QTreeWidget;
-class QTreeWidgetItem;
+#include <vector>
+
 
 namespace alv {
 
-class CatalogItem;
+class CatalogModel;
+class CatalogTree;
+
+// A node of the catalog tree as a value; false when it names no node, also
+// once its node is removed or the tree cleared (never another node then).
+class CatalogNode {
+public:
+    CatalogNode() = default;
+
+    explicit operator bool() const;
+    friend bool operator==(const CatalogNode& a, const CatalogNode& b)
+    {
+        return a.mTree == b.mTree && a.mSlot == b.mSlot && a.mGeneration == b.mGeneration;
+    }
+
+    CatalogNode Parent() const;
+    // The children made so far: an artist a build made holds its albums as
+    // rows until FindByKey, SetExpanded or MakeAlbums makes them.
+    int ChildCount() const;
+    CatalogNode Child(int row) const;
+    bool IsExpanded() const;
+    // Expanding makes the children first.
+    void SetExpanded(bool expanded) const;
+    QString Key() const;
+    QString Text() const;
+
+    qint32 Slot() const { return mSlot; }
+
+private:
+    friend class CatalogTree;
+    CatalogNode(CatalogTree* tree, qint32 slot, quint32 generation)
+        : mTree(tree)
+        , mSlot(slot)
+        , mGeneration(generation)
+    {
+    }
+    CatalogTree* mTree = nullptr;
+    qint32 mSlot = -1;
+    quint32 mGeneration = 0;
+};
 
 class CatalogTree {
 public:
-    explicit CatalogTree(QTreeWidget* widget);
+    explicit CatalogTree(QTreeView* view);
     ~CatalogTree();
+    CatalogTree(const CatalogTree&) = delete;
+    CatalogTree& operator=(const CatalogTree&) = delete;
 
     void Clear();
+    // Clears the tree and builds it again with `root` at the top and the
+    // artists of `rows` below it (albums made when first needed), as one
+    // model reset. Returns the root.
+    CatalogNode Rebuild(const NodeText& root, const CatalogRows& rows);
     // Adds a node as the last child of `parent` (or as the top-level root when
-    // parent is null). Refuses a key already in the tree (returns null).
-    QTreeWidgetItem* Add(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& tag,
-                         const QString& image);
+    // parent is none). Refuses a key already in the tree (returns none).
+    CatalogNode Add(CatalogNode parent, const QString& key, const QString& text, const QString& tag,
+                    const QString& image);
     // The same for many children of one parent at once, for building large trees.
-    QList<QTreeWidgetItem*> AddChildren(QTreeWidgetItem* parent, const QList<NodeText>& nodes);
+    QList<CatalogNode> AddChildren(CatalogNode parent, const QList<NodeText>& nodes);
     // Artists with their albums as a build reads them, each artist numbered
     // before its albums. Under a parent without children (a fresh build) the
     // albums are made when first needed; otherwise at once, skipping any node
     // whose key the tree already has.
-    void AddArtists(QTreeWidgetItem* parent, const CatalogRows& rows);
+    void AddArtists(CatalogNode parent, const CatalogRows& rows);
     // Removes a node with everything below it.
-    void Remove(QTreeWidgetItem* node);
+    void Remove(CatalogNode node);
     // Gives a node another key; refuses (false) a key another node has.
-    bool SetKey(QTreeWidgetItem* node, const QString& key);
+    bool SetKey(CatalogNode node, const QString& key);
+    void SetText(CatalogNode node, const QString& text);
 
-    QTreeWidgetItem* Root() const;
+    CatalogNode Root() const;
     // An album its artist still holds as a row is made first, with its brothers.
-    QTreeWidgetItem* FindByKey(const QString& key);
+    CatalogNode FindByKey(const QString& key);
     // Every node in the order it was added; albums not yet made are made.
-    QList<QTreeWidgetItem*> NodesInOrder();
+    QList<CatalogNode> NodesInOrder();
     // The nodes made so far, in the order they were added.
-    QList<QTreeWidgetItem*> MadeNodesInOrder() const;
+    QList<CatalogNode> MadeNodesInOrder() const;
     // Every node in the order it was added, made or not, as the finds walk it.
     struct Place {
         qint64 position;
-        QTreeWidgetItem* node; // null for an album its artist still holds as a row
+        CatalogNode node; // none for an album its artist still holds as a row
         qsizetype row;
     };
     QList<Place> Places() const;
     QString Tag(const Place& place) const;
     QString Text(const Place& place) const;
     // The node of a place, made when it was not.
-    QTreeWidgetItem* NodeAt(const Place& place);
+    CatalogNode NodeAt(const Place& place);
     int Count() const;
 
-    static QString Key(const QTreeWidgetItem* node);
-    static QString Tag(const QTreeWidgetItem* node);
-    static QString Image(const QTreeWidgetItem* node);
-    static QString Text(const QTreeWidgetItem* node);
-    static qint64 Position(const QTreeWidgetItem* node);
+    static QString Key(CatalogNode node);
+    static QString Tag(CatalogNode node);
+    static QString Image(CatalogNode node);
+    static QString Text(CatalogNode node);
+    static qint64 Position(CatalogNode node);
 
     // A sorted node keeps its children in text order, also those added later;
     // sorting it again puts relabelled children back in order.
-    void SetSorted(QTreeWidgetItem* node);
+    void SetSorted(CatalogNode node);
 
-    // Makes the album items an artist still holds as rows.
-    void MakeAlbums(QTreeWidgetItem* node);
+    // Makes the album nodes an artist still holds as rows.
+    void MakeAlbums(CatalogNode node);
+
+    // The view's side: the current node, which nodes show expanded, scrolling.
+    CatalogNode Current() const;
+    void SetCurrent(CatalogNode node);
+    void ScrollTo(CatalogNode node, QAbstractItemView::ScrollHint hint = QAbstractItemView::EnsureVisible);
+    // The node shown below `node`, as the arrow keys walk the view; none at the end.
+    CatalogNode Below(CatalogNode node) const;
+    CatalogNode NodeOf(const QModelIndex& index) const;
+    QModelIndex IndexOf(CatalogNode node) const;
+    QTreeView* View() const { return mView; }
 
     static QIcon IconFor(const QString& image);
 
 private:
-    CatalogItem* MakeItem(const NodeText& data, qint64 position);
-    void Forget(QTreeWidgetItem* node);
-    bool HasKey(const QString& key) const;
-    // The album row (in mPending) of an album key whose node is not made yet; -1 when none.
-    qsizetype PendingAlbum(const QString& key) const;
-    // The artist still holding the album row `row`, or null.
-    CatalogItem* PendingOwner(qsizetype row) const;
-    // Where the rows of a holder end: where the next one's start.
-    qsizetype HolderEnd(qsizetype holder) const;
+    friend class CatalogNode;
+    friend class CatalogModel;
 
-    QTreeWidget* mWidget;
-    // Every keyed node made by its key; a full build leaves it to be made on first use.
-    const QHash<QString, QTreeWidgetItem*>& Index() const;
-    mutable QHash<QString, QTreeWidgetItem*> mByKey;
-    mutable bool mIndexValid = true;
-    // Track nodes by key: a build makes none, so a track is found (and the
-    // tracks a click loads are checked) without making the whole index.
-    QHash<QString, QTreeWidgetItem*> mTracksByKey;
-    QTreeWidgetItem* Lookup(const QString& key) const;
+    enum class SlotKind : quint8 { Keyed, Artist, Album };
+    struct Slot {
+        QString text;          // unless it is kept in the rows read:
+        PooledText rowText;    // its text in mRowTexts
+        QString key;   // empty for an artist or album a build made: made from its id
+        QString tag;   // for an album a build made, its picture key
+        QString image; // empty for an artist or album a build made
+        QList<qint32> children;
+        qint64 id = -1;
+        qint64 position = 0;
+        qint32 parent = -1;
+        qint32 row = 0;          // its place among its parent's children
+        qint32 holder = -1;      // its place in mHolders while it holds albums as rows
+        SlotKind kind = SlotKind::Keyed;
+        bool sorted = false;
+        bool alive = true;
+    };
+
+    CatalogNode Node(qint32 slot) const { return CatalogNode(const_cast<CatalogTree*>(this), slot, mGeneration); }
+    static const Slot* SlotOf(CatalogNode node);
+    // Whether `node` is a node of this tree as it is now.
+    bool Owns(CatalogNode node) const;
+    void DropSlots();
+    qint32 NewSlot(Slot&& slot);
+    void InsertChildren(qint32 parent, const QList<qint32>& fresh);
+    void Forget(qint32 slot);
+    void Renumber(qint32 parent, qsizetype from);
+    bool HasKey(const QString& key) const;
+    qint32 Lookup(const QString& key) const;
+    // The slot of an album key's row in mHeld whose node is not made yet; -1 when none.
+    qsizetype HeldAlbum(const QString& key) const;
+    // The artist slot still holding row `row` of mHeld; -1 when none.
+    qint32 HeldOwner(qsizetype row) const;
+    // The artists and albums a build made, by id; made again when next needed.
+    QHash<qint64, qint32>& IdIndex(SlotKind kind) const;
+    void IndexSlot(qint32 index);
+    void UnindexSlot(qint32 index);
+    QString TextOf(const Slot& slot) const;
+    QStringView TextView(const Slot& slot) const;
+    static QString KeyOf(const Slot& slot);
+    static QString TagOf(const Slot& slot);
+    static QString ImageOf(const Slot& slot);
+    bool LessByText(qint32 a, qint32 b) const;
+
+    QPointer<QTreeView> mView;
+    QPointer<CatalogModel> mModel;
+    // Slot 0 is the model's invisible top; the root and everything else hang below it.
+    std::vector<Slot> mSlots;
+    quint32 mGeneration = 0; // counts the clears: a node of an earlier tree names nothing
+    bool mQuiet = false;     // within a rebuild's reset: rows added are not announced
+    int mAlive = 0;
+    // Nodes that keep their key as given (the root, tracks, nodes added
+    // later), by key; the artists and albums a build made, by id, so a build
+    // makes no key text and a click's tracks are checked without either index.
+    QHash<QString, qint32> mByKey;
+    mutable QHash<qint64, qint32> mArtistIds;
+    mutable QHash<qint64, qint32> mAlbumIds;
+    mutable bool mIdsValid = true;
     qint64 mNextPosition = 1;
 
-    // The albums of the last fresh build, and for each artist holding some of
-    // them as rows its item and where its rows start (in build order).
-    AlbumRows mPending;
+    // The albums of the last fresh build, and the artists that hold some as
+    // rows; the texts of both, freed as one when the tree is.
+    AlbumRows mHeld;
+    TextPool mRowTexts;
     struct Holder {
-        qsizetype firstAlbum;
-        CatalogItem* artist; // null once made or removed
+        qsizetype first; // its rows in mHeld: first up to end
+        qsizetype end;
+        qint32 slot;     // -1 once made or removed
     };
     QList<Holder> mHolders;
-    int mPendingCount = 0;
-    QMetaObject::Connection mOnExpand;
-    QMetaObject::Connection mOnCurrent;
+    // The holders in the order of their rows in mHeld, made when first needed.
+    mutable QList<qint32> mHoldersByRow;
+    int mHeldCount = 0;
 };
 
 } // namespace alv

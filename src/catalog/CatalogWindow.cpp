@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace alv {
 
@@ -18,13 +18,13 @@ frmDataTree& Main()
 }
 
 // A keyed node, never the root.
-QTreeWidgetItem* KeyedNode(const QString& key)
+CatalogNode KeyedNode(const QString& key)
 {
     return Main().Tree().FindByKey(key);
 }
 
 // The root is the one node without a key.
-QTreeWidgetItem* NodeOf(const QString& key)
+CatalogNode NodeOf(const QString& key)
 {
     return key.isEmpty() ? Main().Tree().Root() : KeyedNode(key);
 }
@@ -50,25 +50,25 @@ std::optional<QString> CatalogWindow::SelectedKey()
 {
     if (!IsLoaded())
         return std::nullopt;
-    const QTreeWidgetItem* node = Main().tvwDB->currentItem();
+    const CatalogNode node = Main().Tree().Current();
     return node ? std::optional<QString>(CatalogTree::Key(node)) : std::nullopt;
 }
 
 bool CatalogWindow::HasNode(const QString& key)
 {
-    return KeyedNode(key);
+    return static_cast<bool>(KeyedNode(key));
 }
 
 QString CatalogWindow::ParentKey(const QString& key)
 {
-    const QTreeWidgetItem* node = NodeOf(key);
-    return node ? CatalogTree::Key(node->parent()) : QString();
+    const CatalogNode node = NodeOf(key);
+    return node ? CatalogTree::Key(node.Parent()) : QString();
 }
 
 QString CatalogWindow::FirstChildKey(const QString& key)
 {
-    const QTreeWidgetItem* node = NodeOf(key);
-    return node && node->childCount() > 0 ? CatalogTree::Key(node->child(0)) : QString();
+    const CatalogNode node = NodeOf(key);
+    return node && node.ChildCount() > 0 ? CatalogTree::Key(node.Child(0)) : QString();
 }
 
 QString CatalogWindow::NodeText(const QString& key)
@@ -97,7 +97,7 @@ bool CatalogWindow::AddNode(
     case NodeKind::Root:
         return false;
     }
-    QTreeWidgetItem* parent = NodeOf(parentKey);
+    CatalogNode parent = NodeOf(parentKey);
     return parent && Main().Tree().Add(parent, key, text, tag, image);
 }
 
@@ -108,10 +108,10 @@ void CatalogWindow::AddAlbumNode(const QString& albumTitle, qint32 albumId, qint
 
 bool CatalogWindow::RelabelNode(const QString& key, const QString& text, const QString& newKey)
 {
-    QTreeWidgetItem* node = KeyedNode(key);
+    CatalogNode node = KeyedNode(key);
     if (!node || (!newKey.isEmpty() && !Main().Tree().SetKey(node, newKey)))
         return false;
-    node->setText(0, text);
+    Main().Tree().SetText(node, text);
     return true;
 }
 
@@ -122,37 +122,37 @@ void CatalogWindow::RemoveNode(const QString& key)
 
 void CatalogWindow::SortChildren(const QString& key)
 {
-    if (QTreeWidgetItem* node = NodeOf(key))
+    if (CatalogNode node = NodeOf(key))
         Main().Tree().SetSorted(node);
 }
 
 bool CatalogWindow::SelectNode(const QString& key)
 {
-    QTreeWidgetItem* node = KeyedNode(key);
+    CatalogNode node = KeyedNode(key);
     if (node)
         Main().SelectNode(node);
-    return node;
+    return static_cast<bool>(node);
 }
 
 bool CatalogWindow::SelectAndRevealNode(const QString& key)
 {
-    QTreeWidgetItem* node = KeyedNode(key);
+    CatalogNode node = KeyedNode(key);
     if (node)
         Main().SelectAndReveal(node);
-    return node;
+    return static_cast<bool>(node);
 }
 
 bool CatalogWindow::ReloadTracks(const QString& albumKey)
 {
     frmDataTree& main = Main();
-    QTreeWidgetItem* album = main.Tree().FindByKey(albumKey);
+    CatalogNode album = main.Tree().FindByKey(albumKey);
     if (!album)
         return false;
     // Selected first: the selection may be one of the track nodes about to
     // go, and the tracks load under the selection.
     main.SelectNode(album);
-    while (album->childCount() > 0)
-        main.Tree().Remove(album->child(0));
+    while (album.ChildCount() > 0)
+        main.Tree().Remove(album.Child(0));
     main.LoadTracks();
     return true;
 }

@@ -40,6 +40,8 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -50,7 +52,7 @@
 #include <QScreen>
 #include <QSqlQuery>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace alv {
@@ -172,10 +174,15 @@ void frmDataTree::BuildControls()
     Image1 = frame("Image1");
     imgFrameButtons = frame("imgFrameButtons");
 
-    tvwDB = new QTreeWidget(imgFrame1);
+    tvwDB = new QTreeView(imgFrame1);
     tvwDB->setObjectName(QStringLiteral("tvwDB"));
     tvwDB->setHeaderHidden(true);
     tvwDB->setUniformRowHeights(true); // large trees lay out without measuring every row
+    // A text wider than the tree shows whole behind a horizontal scroll bar;
+    // only the rows in view are measured.
+    tvwDB->header()->setStretchLastSection(false);
+    tvwDB->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tvwDB->header()->setResizeContentsPrecision(0);
     tvwDB->setContextMenuPolicy(Qt::NoContextMenu);
     tvwDB->installEventFilter(this);
     tvwDB->viewport()->installEventFilter(this);
@@ -183,21 +190,25 @@ void frmDataTree::BuildControls()
     treeBox->setContentsMargins(6, 6, 6, 6);
     treeBox->addWidget(tvwDB);
     mTree = std::make_unique<CatalogTree>(tvwDB);
-    connect(tvwDB, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+    connect(tvwDB->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+        const CatalogNode current = mTree->NodeOf(index);
         if (mSelectingByCode || !current)
             return;
         tvwDB_NodeClick(current);
         // The click that made this item current must not run the handler again.
         mJustSelected = current;
-        QTimer::singleShot(0, this, [this] { mJustSelected = nullptr; });
+        QTimer::singleShot(0, this, [this] { mJustSelected = {}; });
     });
-    connect(tvwDB, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    connect(tvwDB, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+        const CatalogNode item = mTree->NodeOf(index);
         if (item != mJustSelected)
             tvwDB_NodeClick(item);
-        mJustSelected = nullptr;
+        mJustSelected = {};
     });
-    connect(tvwDB, &QTreeWidget::itemExpanded, this, &frmDataTree::tvwDB_Expand);
-    connect(tvwDB, &QTreeWidget::itemCollapsed, this, &frmDataTree::tvwDB_Collapse);
+    connect(tvwDB, &QTreeView::expanded, this,
+            [this](const QModelIndex& index) { tvwDB_Expand(mTree->NodeOf(index)); });
+    connect(tvwDB, &QTreeView::collapsed, this,
+            [this](const QModelIndex& index) { tvwDB_Collapse(mTree->NodeOf(index)); });
 
     const QString letterTip = QStringLiteral("Click a letter to move to a line starting with that letter.");
     FrameAlpha = frame("FrameAlpha");
@@ -445,10 +456,6 @@ void frmDataTree::cmdReloadTree_Click()
     Hourglass::SetBusy();
     gFilterWhere.clear();
     gFilterValues.clear();
-    tvwDB->hide();
-    mTree->Clear();
-    tvwDB->show();
-    AddRoot();
     LoadTree();
     HideThumbnail();
     Hourglass::SetNormal();
@@ -463,14 +470,7 @@ std::optional<Error> frmDataTree::FilteredTreeRebuild(const FilterQuery& filter,
     if (rows.artists.isEmpty())
         return std::nullopt;
     matched = true;
-    tvwDB->hide();
-    mTree->Clear();
-    QTreeWidgetItem* root = AddRoot();
-    mTree->AddArtists(root, rows);
-    root->setExpanded(true);
-    tvwDB->show();
-    cmdCollapse->setEnabled(false);
-    SelectNode(root);
+    ShowTree(rows);
     HideThumbnail();
     gSelectedTable = QStringLiteral("Database");
     // A Notes search records the clause its albums were read with.
@@ -480,28 +480,26 @@ std::optional<Error> frmDataTree::FilteredTreeRebuild(const FilterQuery& filter,
     return std::nullopt;
 }
 
-QTreeWidgetItem* frmDataTree::AddRoot()
+void frmDataTree::ShowTree(const CatalogRows& rows)
 {
-    return mTree->Add(nullptr, QString(), QStringLiteral(" Database=") + gDBPath,
-        QFileInfo(gDBPath).absoluteFilePath(), QStringLiteral("harddisk"));
+    // The view is told of one reset, so it is drawn once.
+    const NodeText root{QString(), QStringLiteral(" Database=") + gDBPath, QFileInfo(gDBPath).absoluteFilePath(),
+                        QStringLiteral("harddisk")};
+    CatalogNode top = mTree->Rebuild(root, rows);
+    top.SetExpanded(true);
+    cmdCollapse->setEnabled(false);
+    SelectNode(top);
 }
 
 void frmDataTree::LoadTree()
 {
-    // The tree stays hidden while it is filled, so it is drawn once.
-    tvwDB->hide();
+    // The old tree goes before the read, so that it and the rows read never
+    // fill memory together.
+    mTree->Clear();
     CatalogRows rows;
     const std::optional<Error> error = ReadArtistsWithAlbums(gDB, CurrentLetterPrefixMeasure(), rows);
-    QTreeWidgetItem* root = mTree->Root();
-    if (root) {
-        // A read that failed part-way shows no artist rather than some of them.
-        if (!error)
-            mTree->AddArtists(root, rows);
-        root->setExpanded(true);
-    }
-    cmdCollapse->setEnabled(false);
-    tvwDB->show();
-    SelectNode(root);
+    // A read that failed part-way shows no artist rather than some of them.
+    ShowTree(error ? CatalogRows() : rows);
     gSelectedTable = QStringLiteral("Database");
     if (error)
         ReportReadError(*error, QStringLiteral("LoadTree"));
@@ -515,10 +513,10 @@ void frmDataTree::ReportReadError(const Error& error, const QString& routine)
 
 void frmDataTree::LoadArtistAlbums()
 {
-    QTreeWidgetItem* node = tvwDB->currentItem();
+    CatalogNode node = mTree->Current();
     const QString key = CatalogTree::Key(node);
     const std::optional<qint64> artistId = IdOfKey(key);
-    if (KindOfKey(key) != NodeKind::Artist || !artistId || node->childCount() > 0)
+    if (KindOfKey(key) != NodeKind::Artist || !artistId || node.ChildCount() > 0)
         return;
     QList<NodeText> albums;
     if (auto error = ReadArtistAlbums(gDB, *artistId, albums))
@@ -529,17 +527,17 @@ void frmDataTree::LoadArtistAlbums()
 
 bool frmDataTree::LoadTracks()
 {
-    QTreeWidgetItem* node = tvwDB->currentItem();
+    CatalogNode node = mTree->Current();
     if (!node)
         return true;
     if (KindOfKey(CatalogTree::Key(node)) == NodeKind::Artist) {
-        if (node->childCount() == 0)
+        if (node.ChildCount() == 0)
             return true;
-        node = node->child(0);
+        node = node.Child(0);
     }
     const QString key = CatalogTree::Key(node);
     const std::optional<qint64> albumId = IdOfKey(key);
-    if (KindOfKey(key) != NodeKind::Album || !albumId || node->childCount() > 0)
+    if (KindOfKey(key) != NodeKind::Album || !albumId || node.ChildCount() > 0)
         return true;
     QList<NodeText> tracks;
     if (auto error = ReadAlbumTracks(gDB, *albumId, tracks)) {
@@ -553,7 +551,7 @@ bool frmDataTree::LoadTracks()
 void frmDataTree::AddAlbumNode(const QString& albumTitle, qint32 albumId, qint32 artistId)
 {
     const QString routine = QStringLiteral("AddAlbumNode");
-    QTreeWidgetItem* artist = mTree->FindByKey(ArtistKey(artistId));
+    CatalogNode artist = mTree->FindByKey(ArtistKey(artistId));
     if (!artist) {
         ShowMessage(NodeRoutineError(kElementNotFound, routine));
         return;
@@ -574,7 +572,7 @@ void frmDataTree::AddAlbumNode(const QString& albumTitle, qint32 albumId, qint32
 void frmDataTree::AddTrackNode(const QString& trackTitle, qint32 albumId, qint32 trackId)
 {
     const QString routine = QStringLiteral("AddTrackNode");
-    QTreeWidgetItem* album = mTree->FindByKey(AlbumKey(albumId));
+    CatalogNode album = mTree->FindByKey(AlbumKey(albumId));
     if (!album) {
         ShowMessage(NodeRoutineError(kElementNotFound, routine));
         return;
@@ -587,10 +585,10 @@ void frmDataTree::AddTrackNode(const QString& trackTitle, qint32 albumId, qint32
                QString::fromLatin1(kTrackTag), QStringLiteral("song"));
 }
 
-void frmDataTree::SelectNode(QTreeWidgetItem* node)
+void frmDataTree::SelectNode(CatalogNode node)
 {
     mSelectingByCode = true;
-    tvwDB->setCurrentItem(node);
+    mTree->SetCurrent(node);
     mSelectingByCode = false;
 }
 
@@ -619,23 +617,23 @@ void frmDataTree::ShowThumbnailOf(const QString& pictureKey)
     imgAlbumCover->show();
 }
 
-void frmDataTree::tvwDB_NodeClick(QTreeWidgetItem* node)
+void frmDataTree::tvwDB_NodeClick(CatalogNode node)
 {
     if (!node)
         return;
     gSelectedTable = node == mTree->Root() ? QStringLiteral("Database") : CatalogTree::Tag(node);
     const QString key = CatalogTree::Key(node);
-    QTreeWidgetItem* album = nullptr;
+    CatalogNode album;
     switch (KindOfKey(key)) {
     case NodeKind::Album:
         album = node;
-        if (node->childCount() == 0)
+        if (node.ChildCount() == 0)
             LoadTracks();
         break;
     case NodeKind::Artist:
-        if (node->childCount() == 1)
-            album = node->child(0);
-        else if (node->childCount() == 0)
+        if (node.ChildCount() == 1)
+            album = node.Child(0);
+        else if (node.ChildCount() == 0)
             LoadArtistAlbums();
         break;
     case NodeKind::Root:
@@ -650,14 +648,14 @@ void frmDataTree::tvwDB_NodeClick(QTreeWidgetItem* node)
     ShowThumbnailOf(gPictureKey);
 }
 
-void frmDataTree::tvwDB_Expand(QTreeWidgetItem* node)
+void frmDataTree::tvwDB_Expand(CatalogNode node)
 {
     cmdCollapse->setEnabled(true);
     if (CatalogTree::Tag(node) == QLatin1String(kArtistTag))
         mTree->SetSorted(node);
 }
 
-void frmDataTree::tvwDB_Collapse(QTreeWidgetItem*)
+void frmDataTree::tvwDB_Collapse(CatalogNode)
 {
     if (!mCollapsingAll)
         SelectShownNode();
@@ -668,14 +666,14 @@ void frmDataTree::SelectShownNode()
     // A node hidden by a collapse cannot stay selected: the commands would act
     // on a node the user cannot see. The selection moves to the collapsed
     // node that now shows in its place, as a click on that node would.
-    QTreeWidgetItem* current = tvwDB->currentItem();
+    CatalogNode current = mTree->Current();
     if (!current)
         return;
-    QList<QTreeWidgetItem*> ancestors;
-    for (QTreeWidgetItem* parent = current->parent(); parent; parent = parent->parent())
+    QList<CatalogNode> ancestors;
+    for (CatalogNode parent = current.Parent(); parent; parent = parent.Parent())
         ancestors.prepend(parent);
-    for (QTreeWidgetItem* ancestor : std::as_const(ancestors))
-        if (!ancestor->isExpanded()) {
+    for (CatalogNode ancestor : std::as_const(ancestors))
+        if (!ancestor.IsExpanded()) {
             SelectNode(ancestor);
             tvwDB_NodeClick(ancestor);
             return;
@@ -684,10 +682,10 @@ void frmDataTree::SelectShownNode()
 
 void frmDataTree::BringSelectedToTop()
 {
-    QTreeWidgetItem* node = tvwDB->currentItem();
+    CatalogNode node = mTree->Current();
     if (!node || CatalogTree::Key(node).isEmpty())
         return;
-    tvwDB->scrollToItem(node, QAbstractItemView::PositionAtTop);
+    mTree->ScrollTo(node, QAbstractItemView::PositionAtTop);
     HideThumbnail();
 }
 
@@ -707,14 +705,14 @@ void frmDataTree::Alphabet_Click(int index)
     // The tree's own type-ahead: the next visible node after the selected one
     // whose text begins with the letter, from the top again when needed.
     const QString letter(QChar(65 + index));
-    QList<QTreeWidgetItem*> visible;
-    for (QTreeWidgetItem* item = tvwDB->topLevelItem(0); item; item = tvwDB->itemBelow(item))
+    QList<CatalogNode> visible;
+    for (CatalogNode item = mTree->Root(); item; item = mTree->Below(item))
         visible.append(item);
-    const qsizetype start = visible.indexOf(tvwDB->currentItem());
+    const qsizetype start = visible.indexOf(mTree->Current());
     for (qsizetype step = 1; step <= visible.size(); ++step) {
-        QTreeWidgetItem* candidate = visible.at((start + step) % visible.size());
-        if (candidate->text(0).startsWith(letter, Qt::CaseInsensitive)) {
-            tvwDB->setCurrentItem(candidate);
+        CatalogNode candidate = visible.at((start + step) % visible.size());
+        if (candidate.Text().startsWith(letter, Qt::CaseInsensitive)) {
+            mTree->SetCurrent(candidate);
             break;
         }
     }
@@ -732,7 +730,7 @@ void frmDataTree::tvwDB_MouseUp(int button)
     mnuPopupAddToPlaylist->setEnabled(false);
     if (gSelectedTable.left(9) == QLatin1String("tblTracks")) {
         std::optional<QString> file;
-        if (auto error = ReadTrackFileName(gDB, CatalogTree::Key(tvwDB->currentItem()), file)) {
+        if (auto error = ReadTrackFileName(gDB, CatalogTree::Key(mTree->Current()), file)) {
             ShowMessage(ErrorMessage(*error));
             return;
         }
@@ -747,10 +745,10 @@ void frmDataTree::tvwDB_MouseUp(int button)
 void frmDataTree::cmdCollapse_Click()
 {
     // Albums not made yet were never expanded.
-    const QList<QTreeWidgetItem*> nodes = mTree->MadeNodesInOrder();
+    const QList<CatalogNode> nodes = mTree->MadeNodesInOrder();
     mCollapsingAll = true;
     for (qsizetype i = 1; i < nodes.size(); ++i)
-        nodes.at(i)->setExpanded(false);
+        nodes.at(i).SetExpanded(false);
     mCollapsingAll = false;
     SelectShownNode();
     cmdCollapse->setEnabled(false);

@@ -17,8 +17,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace alv {
 
@@ -49,10 +48,10 @@ public:
     void AddTrackNode(const QString& trackTitle, qint32 albumId, qint32 trackId);
     CatalogTree& Tree() { return *mTree; }
     // Selects a node the way a find does: no click is simulated.
-    void SelectNode(QTreeWidgetItem* node);
+    void SelectNode(CatalogNode node);
     // The same, with the node brought into view: its ancestors are expanded
     // before it is selected (an artist sorts its children when first expanded).
-    void SelectAndReveal(QTreeWidgetItem* node);
+    void SelectAndReveal(CatalogNode node);
     void HideThumbnail();
 
     // The table of contents of the disc in the drive, read through MMControl1.
@@ -65,7 +64,7 @@ public:
     // Saves a disc from the service under mTOC; true when it was saved.
     bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc);
 
-    QTreeWidget* tvwDB = nullptr;
+    QTreeView* tvwDB = nullptr;
     ICdDevice* MMControl1 = nullptr; // the CD drive the lookups read
     QString mTOC;                    // the table of contents of the current disc
 
@@ -166,9 +165,9 @@ public slots:
     void cmdCollapse_Click();
     void cmdClose_Click();
     void imgLogo_Click();
-    void tvwDB_NodeClick(QTreeWidgetItem* node);
-    void tvwDB_Expand(QTreeWidgetItem* node);
-    void tvwDB_Collapse(QTreeWidgetItem* node);
+    void tvwDB_NodeClick(CatalogNode node);
+    void tvwDB_Expand(CatalogNode node);
+    void tvwDB_Collapse(CatalogNode node);
     void tvwDB_KeyUp(int keyCode);
     void tvwDB_MouseUp(int button);
     void Alphabet_Click(int index);
@@ -251,8 +250,8 @@ private:
     void Form_Resize();
     void Form_Activate();
     void LoadArtistAlbums();
-    // The root node as every rebuild adds it.
-    QTreeWidgetItem* AddRoot();
+    // Shows a new tree of the artists and albums read, the root expanded and selected.
+    void ShowTree(const CatalogRows& rows);
     void ReportReadError(const Error& error, const QString& routine);
     void ShowThumbnailOf(const QString& pictureKey);
     void BringSelectedToTop();
@@ -263,7 +262,7 @@ private:
     void FindNextAlbum();
     void FindNext(FindKind kind);
     void OpenMoveAlbum();
-    void RemoveNode(QTreeWidgetItem* node);
+    void RemoveNode(CatalogNode node);
     QRect Twips(int left, int top, int width, int height) const;
     double TwipsPerPixel() const;
 
@@ -271,7 +270,7 @@ private:
     std::optional<ICddbDisc> mCddbDisc; // the disc being saved, shown or submitted
     bool mSelectingByCode = false;
     bool mCollapsingAll = false;
-    QTreeWidgetItem* mJustSelected = nullptr;
+    CatalogNode mJustSelected;
 
 public:
     // Find state kept for the whole run (the finds and F3 use it).

@@ -28,7 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace alv {
 
@@ -67,20 +67,20 @@ void frmDataTree::WireCatalogCommands()
     connect(f3, &QShortcut::activated, this, [this] { Form_KeyDown(114); });
 }
 
-void frmDataTree::SelectAndReveal(QTreeWidgetItem* node)
+void frmDataTree::SelectAndReveal(CatalogNode node)
 {
     if (!node)
         return;
-    QList<QTreeWidgetItem*> ancestors;
-    for (QTreeWidgetItem* parent = node->parent(); parent; parent = parent->parent())
+    QList<CatalogNode> ancestors;
+    for (CatalogNode parent = node.Parent(); parent; parent = parent.Parent())
         ancestors.prepend(parent);
     // Revealing the node is no click on anything.
     mSelectingByCode = true;
-    for (QTreeWidgetItem* ancestor : std::as_const(ancestors))
-        ancestor->setExpanded(true);
+    for (CatalogNode ancestor : std::as_const(ancestors))
+        ancestor.SetExpanded(true);
     mSelectingByCode = false;
     SelectNode(node);
-    tvwDB->scrollToItem(node);
+    mTree->ScrollTo(node);
 }
 
 // ---- Finds ---------------------------------------------------------------------------
@@ -119,7 +119,7 @@ void frmDataTree::FindNext(FindKind kind)
         return;
     // Albums not made yet are read from the rows their artists hold.
     const QList<CatalogTree::Place> places = mTree->Places();
-    const QTreeWidgetItem* current = tvwDB->currentItem();
+    const CatalogNode current = mTree->Current();
     QList<FindCandidate> candidates;
     candidates.reserve(places.size());
     qsizetype selected = -1;
@@ -130,7 +130,7 @@ void frmDataTree::FindNext(FindKind kind)
     }
     const std::optional<qsizetype> match = FindNextNode(candidates, selected, mFindText, kind);
     if (match) {
-        QTreeWidgetItem* node = mTree->NodeAt(places.at(*match));
+        CatalogNode node = mTree->NodeAt(places.at(*match));
         SelectAndReveal(node);
         HideThumbnail();
         gSelectedTable = kind == FindKind::Album ? QStringLiteral("tblAlbums") : QStringLiteral("tblArtists");
@@ -183,15 +183,15 @@ void frmDataTree::mnuFindSongGoTo_Click()
         target = matches.at(index);
     }
 
-    QTreeWidgetItem* album = mTree->FindByKey(AlbumKey(target.albumId));
+    CatalogNode album = mTree->FindByKey(AlbumKey(target.albumId));
     if (!album) {
         ShowMessage(NotFoundInFilteredList());
         return;
     }
     SelectAndReveal(album);
-    if (album->childCount() == 0 && !LoadTracks())
+    if (album.ChildCount() == 0 && !LoadTracks())
         return;
-    QTreeWidgetItem* track = mTree->FindByKey(TrackKey(target.trackId, target.albumId));
+    CatalogNode track = mTree->FindByKey(TrackKey(target.trackId, target.albumId));
     if (!track) {
         ShowMessage(NotFoundInFilteredList());
         return;
@@ -261,13 +261,13 @@ void frmDataTree::mnuFindComposerReport_Click()
 void frmDataTree::mnuPopupCopyToClipboard_Click()
 {
     Clipboard().Clear();
-    QTreeWidgetItem* album = tvwDB->currentItem();
+    CatalogNode album = mTree->Current();
     if (KindOfKey(CatalogTree::Key(album)) != NodeKind::Album)
         return;
     QStringList tracks;
-    for (int i = 0; i < album->childCount(); ++i)
-        tracks.append(CatalogTree::Text(album->child(i)));
-    Clipboard().SetText(AlbumTrackListText(CatalogTree::Text(album->parent()), CatalogTree::Text(album), tracks));
+    for (int i = 0; i < album.ChildCount(); ++i)
+        tracks.append(CatalogTree::Text(album.Child(i)));
+    Clipboard().SetText(AlbumTrackListText(CatalogTree::Text(album.Parent()), CatalogTree::Text(album), tracks));
     gSelectedTable = QStringLiteral("tblAlbums");
 }
 
@@ -276,7 +276,7 @@ void frmDataTree::mnuEditCopyToClipboard_Click()
     mnuPopupCopyToClipboard_Click();
 }
 
-void frmDataTree::RemoveNode(QTreeWidgetItem* node)
+void frmDataTree::RemoveNode(CatalogNode node)
 {
     // The tree moves its selection off the removed node; that is no click.
     mSelectingByCode = true;
@@ -286,7 +286,7 @@ void frmDataTree::RemoveNode(QTreeWidgetItem* node)
 
 void frmDataTree::mnuPopupDelete_Click()
 {
-    QTreeWidgetItem* node = tvwDB->currentItem();
+    CatalogNode node = mTree->Current();
     const QString key = CatalogTree::Key(node);
     const std::optional<qint64> id = IdOfKey(key);
     const NodeKind kind = id ? KindOfKey(key) : NodeKind::Root;
@@ -312,7 +312,7 @@ void frmDataTree::mnuPopupDelete_Click()
         }
         HideThumbnail();
         RemoveNode(node);
-        gSelectedTable = CatalogTree::Tag(tvwDB->currentItem()).startsWith(QLatin1String("tblAlbums"))
+        gSelectedTable = CatalogTree::Tag(mTree->Current()).startsWith(QLatin1String("tblAlbums"))
             ? QStringLiteral("tblAlbums")
             : QStringLiteral("tblArtists");
         break;
@@ -349,7 +349,7 @@ void frmDataTree::cmdDelete_Click()
 
 void frmDataTree::mnuEditDuplicateAlbum_Click()
 {
-    const QString key = CatalogTree::Key(tvwDB->currentItem());
+    const QString key = CatalogTree::Key(mTree->Current());
     const std::optional<qint64> albumId = IdOfKey(key);
     if (KindOfKey(key) != NodeKind::Album || !albumId)
         return;
@@ -375,7 +375,7 @@ void frmDataTree::OpenMoveAlbum()
 {
     if (frmMoveAlbum::RaiseIfShown())
         return;
-    if (CatalogTree::Tag(tvwDB->currentItem()).startsWith(QLatin1String("tblAlbums"))) {
+    if (CatalogTree::Tag(mTree->Current()).startsWith(QLatin1String("tblAlbums"))) {
         frmMoveAlbum& window = frmMoveAlbum::Instance();
         window.ShowModal(this);
         frmMoveAlbum::UnloadInstance();
@@ -413,10 +413,10 @@ void frmDataTree::cmdAddAlbum_Click()
 {
     if (frmDetails::RaiseIfShown())
         return;
-    QTreeWidgetItem* node = tvwDB->currentItem();
+    CatalogNode node = mTree->Current();
     const NodeKind kind = KindOfKey(CatalogTree::Key(node));
     if (kind == NodeKind::Album || kind == NodeKind::Track) {
-        const QTreeWidgetItem* artist = kind == NodeKind::Album ? node->parent() : node->parent()->parent();
+        const CatalogNode artist = kind == NodeKind::Album ? node.Parent() : node.Parent().Parent();
         const QString name = TrimBlanks(ArtistNameOfNodeText(CatalogTree::Text(artist)));
         if (ShowMessage(AboutToAddAlbumBy(name, kind == NodeKind::Track)) != MsgResult::Yes)
             return;
@@ -464,7 +464,7 @@ void frmDataTree::mnuEditAlbum_Click()
 void frmDataTree::mnuPopupPlaySong_Click()
 {
     std::optional<QString> stored;
-    if (auto error = ReadTrackFileName(gDB, CatalogTree::Key(tvwDB->currentItem()), stored)) {
+    if (auto error = ReadTrackFileName(gDB, CatalogTree::Key(mTree->Current()), stored)) {
         ShowMessage(ErrorMessage(*error));
         return;
     }

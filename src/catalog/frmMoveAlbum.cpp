@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace alv {
@@ -74,8 +74,8 @@ frmMoveAlbum::frmMoveAlbum(QWidget* parent)
 
 void frmMoveAlbum::Form_Load()
 {
-    QTreeWidgetItem* album = frmDataTree::Instance().tvwDB->currentItem();
-    QTreeWidgetItem* artist = album ? album->parent() : nullptr;
+    CatalogNode album = frmDataTree::Instance().Tree().Current();
+    CatalogNode artist = album.Parent();
     mAlbumKey = CatalogTree::Key(album);
     mAlbumText = CatalogTree::Text(album);
     mArtistText = CatalogTree::Text(artist);

@@ -115,7 +115,7 @@ void tst_Windows::init()
     const int album = mCollection->AddAlbum(artist, QStringLiteral("Help!"), { QStringLiteral("Help!") });
     Tree().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Tree()));
-    QTreeWidgetItem* node = Tree().Tree().FindByKey(AlbumKey(album));
+    CatalogNode node = Tree().Tree().FindByKey(AlbumKey(album));
     Tree().SelectAndReveal(node);
     Tree().tvwDB_NodeClick(node);
     gAddingAlbum = gAddingArtist = false;

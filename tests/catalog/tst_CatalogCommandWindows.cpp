@@ -23,7 +23,7 @@
 #include <QShortcut>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 #include <memory>
@@ -67,15 +67,15 @@ private slots:
 
 private:
     frmDataTree& Window() { return frmDataTree::Instance(); }
-    QTreeWidgetItem* Node(const QString& key) { return Window().Tree().FindByKey(key); }
+    CatalogNode Node(const QString& key) { return Window().Tree().FindByKey(key); }
     // A click reaches only a node in view.
-    void Click(QTreeWidgetItem* node)
+    void Click(CatalogNode node)
     {
-        for (QTreeWidgetItem* parent = node->parent(); parent; parent = parent->parent())
-            parent->setExpanded(true);
-        Window().tvwDB->setCurrentItem(node);
+        for (CatalogNode parent = node.Parent(); parent; parent = parent.Parent())
+            parent.SetExpanded(true);
+        Window().Tree().SetCurrent(node);
     }
-    QString Current() { return CatalogTree::Key(Window().tvwDB->currentItem()); }
+    QString Current() { return CatalogTree::Key(Window().Tree().Current()); }
     QList<Message> Messages() { return mSeams->prompter.messages; }
     QString Picture(const QString& name) { return QDir(gPicturesPath).filePath(name); }
 
@@ -157,7 +157,7 @@ void tst_CatalogCommandWindows::albumAndArtistFinds()
     QCOMPARE(gSelectedTable, QStringLiteral("tblAlbums"));
     QCOMPARE(w.mFindKind, QStringLiteral("Album"));
     QVERIFY(w.imgAlbumCover->isHidden());
-    QVERIFY(Node(AlbumKey(mHelp))->childCount() == 0); // a find loads nothing
+    QVERIFY(Node(AlbumKey(mHelp)).ChildCount() == 0); // a find loads nothing
 
     // The same kind again offers the last text; not found still sets the kind.
     prompter.typed = {QStringLiteral("nowhere")};
@@ -368,7 +368,7 @@ void tst_CatalogCommandWindows::deleteAlbum()
     const QStringList left = QDir(gPicturesPath).entryList(QDir::Files, QDir::Name);
     QCOMPARE(left, (QStringList{"GOLD1B.jpg", "GOLD1C.jpg", "GOLD1F.jpg", "GOLD1I.jpg", "GOLD1T.jpg"}));
     // The selection moved to a neighbour; the kind follows it.
-    const QString tag = CatalogTree::Tag(w.tvwDB->currentItem());
+    const QString tag = CatalogTree::Tag(w.Tree().Current());
     QCOMPARE(gSelectedTable, tag.startsWith(QLatin1String("tblAlbums")) ? QStringLiteral("tblAlbums")
                                                                         : QStringLiteral("tblArtists"));
 }
@@ -418,10 +418,10 @@ void tst_CatalogCommandWindows::duplicateAlbum()
     w.mnuPopupDuplicateAlbum_Click();
 
     const int copy = mCollection->Value(QStringLiteral("SELECT max(AlbumID) FROM tblAlbums")).toInt();
-    QTreeWidgetItem* node = Node(AlbumKey(copy));
+    CatalogNode node = Node(AlbumKey(copy));
     QVERIFY(node);
-    QCOMPARE(node->parent(), Node(ArtistKey(mBeatles)));
-    QCOMPARE(node->text(0), QStringLiteral("Abbey Road [Duplicate]"));
+    QCOMPARE(node.Parent(), Node(ArtistKey(mBeatles)));
+    QCOMPARE(node.Text(), QStringLiteral("Abbey Road [Duplicate]"));
     QCOMPARE(CatalogTree::Tag(node), QStringLiteral("tblAlbums M%1").arg(copy));
     QCOMPARE(Current(), AlbumKey(copy));
     QCOMPARE(gSelectedTable, selectedBefore); // selecting it is no click
@@ -475,7 +475,7 @@ void tst_CatalogCommandWindows::moveAlbum()
                                                           QStringLiteral("Zed")),
                                          MoveCompleted()}));
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT ArtistID FROM tblAlbums WHERE AlbumID=?"), {mHelp}).toInt(), mZed);
-    QCOMPARE(Node(AlbumKey(mHelp))->parent(), Node(ArtistKey(mZed)));
+    QCOMPARE(Node(AlbumKey(mHelp)).Parent(), Node(ArtistKey(mZed)));
     QCOMPARE(Current(), AlbumKey(mHelp));
     QCOMPARE(gFilterWhere, QString()); // the rebuild shows the whole collection again
     QCOMPARE(gSelectedTable, QStringLiteral("tblAlbums"));

@@ -9,6 +9,7 @@
 #include "support/TestFiles.h"
 #include "support/WidgetTesting.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace alv;
 using namespace alv::test;
@@ -81,11 +82,12 @@ private slots:
     void rebuildsSwapTheTreeInOneReset_data();
     void rebuildsSwapTheTreeInOneReset();
     void laterNodesBesideAlbumsNotYetMade();
+    void everyCommandKeepsTheViewInStep();
 
 private:
     frmDataTree& Window() { return frmDataTree::Instance(); }
-    QTreeWidgetItem* Node(const QString& key) { return Window().Tree().FindByKey(key); }
-    void Click(QTreeWidgetItem* node) { Window().tvwDB->setCurrentItem(node); }
+    CatalogNode Node(const QString& key) { return Window().Tree().FindByKey(key); }
+    void Click(CatalogNode node) { Window().Tree().SetCurrent(node); }
 
     std::unique_ptr<test::FakeSeams> mSeams;
     std::unique_ptr<test::TestCollection> mCollection;
@@ -143,32 +145,37 @@ void tst_CatalogTree::nodeKeys()
 
 void tst_CatalogTree::rebuildShowsArtistsAndAlbums()
 {
-    QTreeWidgetItem* root = Window().Tree().Root();
+    // An album whose artist is gone is not shown, and takes no one's place.
+    const int orphan = mCollection->AddAlbum(mZed, QStringLiteral("Orphan"));
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET ArtistID=? WHERE AlbumID=?"), {mZed + 100, orphan});
+    Window().cmdReloadTree_Click();
+
+    CatalogNode root = Window().Tree().Root();
     QVERIFY(root);
-    QCOMPARE(root->text(0), QStringLiteral(" Database=") + gDBPath);
+    QCOMPARE(root.Text(), QStringLiteral(" Database=") + gDBPath);
     QCOMPARE(CatalogTree::Tag(root), gDBPath);
     QCOMPARE(CatalogTree::Image(root), QStringLiteral("harddisk"));
     QCOMPARE(CatalogTree::Position(root), 1);
-    QVERIFY(root->isExpanded());
-    QCOMPARE(Window().tvwDB->currentItem(), root);
+    QVERIFY(root.IsExpanded());
+    QCOMPARE(Window().Tree().Current(), root);
     QCOMPARE(gSelectedTable, QStringLiteral("Database"));
     QVERIFY(!Window().cmdCollapse->isEnabled());
 
     QCOMPARE(Children(root), (QStringList{QStringLiteral("A:    ABBA"), QStringLiteral("B:    The Beatles"),
                                           QStringLiteral("Z:    Zed")}));
-    QTreeWidgetItem* beatles = Node(ArtistKey(mBeatles));
+    CatalogNode beatles = Node(ArtistKey(mBeatles));
     QCOMPARE(CatalogTree::Tag(beatles), QStringLiteral("tblArtists"));
     QCOMPARE(CatalogTree::Image(beatles), QStringLiteral("artist"));
     QCOMPARE(Children(beatles), (QStringList{QStringLiteral("Abbey Road"), QStringLiteral("Help!")}));
     QCOMPARE(CatalogTree::Tag(Node(AlbumKey(mAbbey))), QStringLiteral("tblAlbums ABC123"));
     QCOMPARE(CatalogTree::Tag(Node(AlbumKey(mHelp))), QStringLiteral("tblAlbums "));
     QCOMPARE(CatalogTree::Image(Node(AlbumKey(mHelp))), QStringLiteral("CD"));
-    QCOMPARE(Node(ArtistKey(mZed))->childCount(), 0);
-    QCOMPARE(Node(AlbumKey(mGold))->childCount(), 0); // tracks wait for a click
+    QCOMPARE(Node(ArtistKey(mZed)).ChildCount(), 0);
+    QCOMPARE(Node(AlbumKey(mGold)).ChildCount(), 0); // tracks wait for a click
 
     // Collection order: the root, then each artist followed by its albums.
     QStringList order;
-    for (QTreeWidgetItem* node : Window().Tree().NodesInOrder())
+    for (CatalogNode node : Window().Tree().NodesInOrder())
         order.append(CatalogTree::Key(node));
     QCOMPARE(order, (QStringList{QString(), ArtistKey(mAbba), AlbumKey(mGold), ArtistKey(mBeatles),
                                  AlbumKey(mAbbey), AlbumKey(mHelp), ArtistKey(mZed)}));
@@ -176,20 +183,20 @@ void tst_CatalogTree::rebuildShowsArtistsAndAlbums()
 
 void tst_CatalogTree::tracksLoadOnDemand()
 {
-    QTreeWidgetItem* gold = Node(AlbumKey(mGold));
+    CatalogNode gold = Node(AlbumKey(mGold));
     Click(gold);
     QCOMPARE(gSelectedTable, QStringLiteral("tblAlbums GOLD1"));
     QCOMPARE(gPictureKey, QStringLiteral("GOLD1"));
     QCOMPARE(Children(gold), (QStringList{QStringLiteral("  7: Song 7"), QStringLiteral(" 42: Song 42"),
                                           QStringLiteral("100: Song 100"), QStringLiteral("1000: Song 1000")}));
-    QTreeWidgetItem* seven = gold->child(0);
+    CatalogNode seven = gold.Child(0);
     QCOMPARE(CatalogTree::Key(seven), TrackKey(7, mGold));
     QCOMPARE(CatalogTree::Tag(seven), QStringLiteral("tblTracks"));
     QCOMPARE(CatalogTree::Image(seven), QStringLiteral("song"));
     // Loaded once: another click adds nothing.
     Click(Window().Tree().Root());
     Click(gold);
-    QCOMPARE(gold->childCount(), 4);
+    QCOMPARE(gold.ChildCount(), 4);
     Click(seven);
     QCOMPARE(gSelectedTable, QStringLiteral("tblTracks"));
     QCOMPARE(gPictureKey, QStringLiteral("GOLD1")); // a track click keeps the album's key
@@ -198,27 +205,32 @@ void tst_CatalogTree::tracksLoadOnDemand()
 void tst_CatalogTree::keysChangeWithTheIndex()
 {
     CatalogTree& tree = Window().Tree();
-    QTreeWidgetItem* gold = Node(AlbumKey(mGold));
+    CatalogNode gold = Node(AlbumKey(mGold));
     Click(gold);
-    QTreeWidgetItem* seven = Node(TrackKey(7, mGold));
+    CatalogNode seven = Node(TrackKey(7, mGold));
     QVERIFY(tree.SetKey(seven, TrackKey(8, mGold)));
     QCOMPARE(CatalogTree::Key(seven), TrackKey(8, mGold));
     QCOMPARE(Node(TrackKey(8, mGold)), seven);
     QVERIFY(!Node(TrackKey(7, mGold)));
     // A key another node has is refused, and both keep theirs.
     QVERIFY(!tree.SetKey(seven, TrackKey(42, mGold)));
-    QCOMPARE(Node(TrackKey(42, mGold)), gold->child(1));
+    QCOMPARE(Node(TrackKey(42, mGold)), gold.Child(1));
     QCOMPARE(Node(TrackKey(8, mGold)), seven);
 
     // Straight after a full build, before the index is first made.
     Window().cmdReloadTree_Click();
-    QTreeWidgetItem* abbey = Node(AlbumKey(mAbbey));
+    QVERIFY(!gold); // a node of the tree before names nothing, not a node of the new one
+    CatalogNode abbey = Node(AlbumKey(mAbbey));
     QCOMPARE(CatalogTree::Key(abbey), AlbumKey(mAbbey));
     const int count = tree.Count();
     QVERIFY(tree.SetKey(abbey, AlbumKey(999)));
     QCOMPARE(Node(AlbumKey(999)), abbey);
     QVERIFY(!Node(AlbumKey(mAbbey)));
     QCOMPARE(tree.Count(), count);
+    // Only a key in its exact form names a node, made or still a row.
+    QVERIFY(!Node(QStringLiteral("ArtistID=0%1").arg(mBeatles)));
+    QVERIFY(!Node(QStringLiteral("AlbumID=0%1").arg(mHelp)));
+    QVERIFY(Node(AlbumKey(mHelp)));
 }
 
 void tst_CatalogTree::artistClicks()
@@ -232,7 +244,7 @@ void tst_CatalogTree::artistClicks()
 
     // An artist added since the build loads its albums when clicked.
     Click(Window().Tree().Root());
-    QTreeWidgetItem* zed = Node(ArtistKey(mZed));
+    CatalogNode zed = Node(ArtistKey(mZed));
     mCollection->AddAlbum(mZed, QStringLiteral("Zed Live"));
     Click(zed);
     QCOMPARE(Children(zed), QStringList{QStringLiteral("Zed Live")});
@@ -246,8 +258,8 @@ void tst_CatalogTree::nullNamesShowBlank()
     const int untitled = mCollection->AddAlbum(nameless, QStringLiteral("y"));
     mCollection->Run(QStringLiteral("UPDATE tblAlbums SET Title=NULL WHERE AlbumID=?"), {untitled});
     Window().cmdReloadTree_Click();
-    QCOMPARE(Node(ArtistKey(nameless))->text(0), QStringLiteral("M:    "));
-    QCOMPARE(Node(AlbumKey(untitled))->text(0), QString());
+    QCOMPARE(Node(ArtistKey(nameless)).Text(), QStringLiteral("M:    "));
+    QCOMPARE(Node(AlbumKey(untitled)).Text(), QString());
     QVERIFY(Node(ArtistKey(mZed))); // the build went on past them
 }
 
@@ -301,21 +313,21 @@ void tst_CatalogTree::addNodeMessages()
     Window().AddAlbumNode(QStringLiteral("Arrival"), more, mAbba);
     QCOMPARE(CatalogTree::Tag(Node(AlbumKey(more))), QStringLiteral("tblAlbums ARR9"));
     Window().AddTrackNode(QStringLiteral("Money"), more, 3);
-    QCOMPARE(Node(TrackKey(3, more))->text(0), QStringLiteral("  3: Money"));
-    QCOMPARE(Node(TrackKey(3, more))->parent(), Node(AlbumKey(more)));
+    QCOMPARE(Node(TrackKey(3, more)).Text(), QStringLiteral("  3: Money"));
+    QCOMPARE(Node(TrackKey(3, more)).Parent(), Node(AlbumKey(more)));
 }
 
 void tst_CatalogTree::expandedArtistKeepsTitleOrder()
 {
-    QTreeWidgetItem* abba = Node(ArtistKey(mAbba));
-    abba->setExpanded(true);
+    CatalogNode abba = Node(ArtistKey(mAbba));
+    abba.SetExpanded(true);
     QVERIFY(Window().cmdCollapse->isEnabled());
     const int album = mCollection->AddAlbum(mAbba, QStringLiteral("Arrival"));
     Window().AddAlbumNode(QStringLiteral("Arrival"), album, mAbba);
     QCOMPARE(Children(abba), (QStringList{QStringLiteral("Arrival"), QStringLiteral("Gold")}));
     // The root is never sorted: a new artist stays last until the next rebuild.
     Window().cmdCollapse_Click();
-    QVERIFY(!abba->isExpanded());
+    QVERIFY(!abba.IsExpanded());
     QVERIFY(!Window().cmdCollapse->isEnabled());
 }
 
@@ -325,7 +337,7 @@ void tst_CatalogTree::keyboardSelectionActsLikeClick()
     QVERIFY(QTest::qWaitForWindowExposed(&Window()));
     Window().tvwDB->setFocus();
     QTest::keyClick(Window().tvwDB, Qt::Key_Down);
-    QCOMPARE(Window().tvwDB->currentItem(), Node(ArtistKey(mAbba)));
+    QCOMPARE(Window().Tree().Current(), Node(ArtistKey(mAbba)));
     QCOMPARE(gSelectedTable, QStringLiteral("tblArtists"));
     QCOMPARE(gPictureKey, QStringLiteral("GOLD1"));
 }
@@ -354,7 +366,7 @@ void tst_CatalogTree::rebuildClearsFilter()
     gFilterWhere = QStringLiteral(" Where tblAlbums.Genre = ?");
     Window().cmdReloadTree_Click();
     QVERIFY(gFilterWhere.isEmpty());
-    QCOMPARE(Window().Tree().Root()->childCount(), 3);
+    QCOMPARE(Window().Tree().Root().ChildCount(), 3);
 }
 
 void tst_CatalogTree::popupEnabling_data()
@@ -371,15 +383,15 @@ void tst_CatalogTree::popupEnabling()
 {
     QFETCH(QString, key);
     QFETCH(bool, albumCommands);
-    QTreeWidgetItem* gold = Node(AlbumKey(mGold));
+    CatalogNode gold = Node(AlbumKey(mGold));
     Click(gold); // loads the tracks
-    QTreeWidgetItem* node = Window().Tree().Root();
+    CatalogNode node = Window().Tree().Root();
     if (key == QLatin1String("artist"))
         node = Node(ArtistKey(mAbba));
     else if (key == QLatin1String("album"))
         node = gold;
     else if (key == QLatin1String("track"))
-        node = gold->child(0);
+        node = gold.Child(0);
     Click(node);
     Window().tvwDB_MouseUp(1); // only the right button opens the popup
     QVERIFY(!Window().mnuDataTreePopup->isVisible());
@@ -396,12 +408,12 @@ void tst_CatalogTree::popupEnabling()
 
 void tst_CatalogTree::sortingKeepsTheSelection()
 {
-    QTreeWidgetItem* beatles = Node(ArtistKey(mBeatles));
-    QTreeWidgetItem* help = Node(AlbumKey(mHelp));
+    CatalogNode beatles = Node(ArtistKey(mBeatles));
+    CatalogNode help = Node(AlbumKey(mHelp));
     Window().SelectNode(help);
     const QString selected = gSelectedTable;
-    beatles->setExpanded(true); // sorts its albums by title
-    QCOMPARE(Window().tvwDB->currentItem(), help);
+    beatles.SetExpanded(true); // sorts its albums by title
+    QCOMPARE(Window().Tree().Current(), help);
     QCOMPARE(gSelectedTable, selected);
 }
 
@@ -444,8 +456,8 @@ void tst_CatalogTree::failedReadIsReported()
             + QStringLiteral("INSERT INTO tblTracks (AlbumID, TrackID, Title) "
                              "SELECT ?, i, printf('Track number %d of a long album', i) FROM n"),
         { big });
-    QTreeWidgetItem* zedBefore = Node(ArtistKey(mZed));
-    QVERIFY(zedBefore && zedBefore->childCount() == 0); // its albums are read when it is clicked
+    CatalogNode zedBefore = Node(ArtistKey(mZed));
+    QVERIFY(zedBefore && zedBefore.ChildCount() == 0); // its albums are read when it is clicked
     if (routine != QLatin1String("LoadTree"))
         Window().cmdReloadTree_Click();
     if (damage.startsWith(QLatin1String("DROP ")))
@@ -458,21 +470,21 @@ void tst_CatalogTree::failedReadIsReported()
     if (routine == QLatin1String("LoadTree")) {
         Window().cmdReloadTree_Click();
         // Never part of the collection shown as if it were all of it.
-        QTreeWidgetItem* root = Window().Tree().Root(); // the rebuild made a new root
-        QCOMPARE(root->childCount(), 0);
-        QCOMPARE(Window().tvwDB->currentItem(), root);
+        CatalogNode root = Window().Tree().Root(); // the rebuild made a new root
+        QCOMPARE(root.ChildCount(), 0);
+        QCOMPARE(Window().Tree().Current(), root);
         QVERIFY(!Window().tvwDB->isHidden());
     } else if (routine == QLatin1String("LoadTracks")) {
-        QTreeWidgetItem* album = Node(AlbumKey(big));
+        CatalogNode album = Node(AlbumKey(big));
         Click(album);
-        QCOMPARE(album->childCount(), 0);
+        QCOMPARE(album.ChildCount(), 0);
     } else {
         // An artist added since the build has no album nodes until it is clicked.
         const int added = mCollection->AddArtist(QStringLiteral("Added"));
         Window().Tree().Add(Window().Tree().Root(), ArtistKey(added), QStringLiteral("A:    Added"),
             QStringLiteral("tblArtists"), QStringLiteral("artist"));
         Click(Node(ArtistKey(added)));
-        QCOMPARE(Node(ArtistKey(added))->childCount(), 0);
+        QCOMPARE(Node(ArtistKey(added)).ChildCount(), 0);
     }
     const QString text = description + QStringLiteral("   (") + routine
         + QStringLiteral(
@@ -500,43 +512,43 @@ void tst_CatalogTree::albumsAreMadeWhenFirstNeeded()
 {
     QFETCH(QString, how);
     CatalogTree& tree = Window().Tree();
-    QTreeWidgetItem* beatles = tree.Root()->child(1);
+    CatalogNode beatles = tree.Root().Child(1);
     QCOMPARE(CatalogTree::Key(beatles), ArtistKey(mBeatles));
     // Straight after the build its albums are rows: no item yet, but the
     // plus sign shows and the tree counts them.
-    QCOMPARE(beatles->childCount(), 0);
-    QCOMPARE(beatles->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    QCOMPARE(beatles.ChildCount(), 0);
+    QVERIFY(Window().tvwDB->model()->hasChildren(tree.IndexOf(beatles)));
     QCOMPARE(tree.Count(), 7);
 
     if (how == QLatin1String("expanded")) {
-        beatles->setExpanded(true);
+        beatles.SetExpanded(true);
     } else if (how == QLatin1String("current")) {
         Click(beatles);
         QCOMPARE(gSelectedTable, QStringLiteral("tblArtists"));
     } else if (how == QLatin1String("album key")) {
-        QCOMPARE(Node(AlbumKey(mHelp))->parent(), beatles);
+        QCOMPARE(Node(AlbumKey(mHelp)).Parent(), beatles);
     } else if (how == QLatin1String("artist key")) {
         QCOMPARE(Node(ArtistKey(mBeatles)), beatles);
     } else {
         Window().mFindText = QStringLiteral("help");
         Window().mFindKind = QStringLiteral("Album");
         Window().Form_KeyDown(114);
-        QCOMPARE(Window().tvwDB->currentItem(), beatles->child(1));
-        QVERIFY(beatles->isExpanded());
+        QCOMPARE(Window().Tree().Current(), beatles.Child(1));
+        QVERIFY(beatles.IsExpanded());
         QCOMPARE(gSelectedTable, QStringLiteral("tblAlbums"));
     }
 
     QCOMPARE(Children(beatles), (QStringList{QStringLiteral("Abbey Road"), QStringLiteral("Help!")}));
-    QCOMPARE(beatles->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
-    QTreeWidgetItem* abbey = beatles->child(0);
+    QVERIFY(Window().tvwDB->model()->hasChildren(tree.IndexOf(beatles)));
+    CatalogNode abbey = beatles.Child(0);
     QCOMPARE(CatalogTree::Key(abbey), AlbumKey(mAbbey));
     QCOMPARE(CatalogTree::Tag(abbey), QStringLiteral("tblAlbums ABC123"));
     QCOMPARE(CatalogTree::Image(abbey), QStringLiteral("CD"));
-    QCOMPARE(CatalogTree::Key(beatles->child(1)), AlbumKey(mHelp));
-    QCOMPARE(CatalogTree::Tag(beatles->child(1)), QStringLiteral("tblAlbums "));
+    QCOMPARE(CatalogTree::Key(beatles.Child(1)), AlbumKey(mHelp));
+    QCOMPARE(CatalogTree::Tag(beatles.Child(1)), QStringLiteral("tblAlbums "));
     // Made late, numbered as the build read them: right after their artist.
     QCOMPARE(CatalogTree::Position(abbey), CatalogTree::Position(beatles) + 1);
-    QCOMPARE(CatalogTree::Position(beatles->child(1)), CatalogTree::Position(beatles) + 2);
+    QCOMPARE(CatalogTree::Position(beatles.Child(1)), CatalogTree::Position(beatles) + 2);
     QCOMPARE(tree.Count(), 7);
     QCOMPARE(Node(AlbumKey(mAbbey)), abbey);
 }
@@ -553,29 +565,35 @@ void tst_CatalogTree::rebuildsSwapTheTreeInOneReset()
     QFETCH(bool, filtered);
     // A whole tree with made albums and tracks, as a user leaves it.
     Click(Node(AlbumKey(mGold)));
-    Node(ArtistKey(mBeatles))->setExpanded(true);
+    Node(ArtistKey(mBeatles)).SetExpanded(true);
     QAbstractItemModel* model = Window().tvwDB->model();
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
     if (filtered) {
-        const FilterQuery filter{QStringLiteral(" Where tblAlbums.Title = ?"), {QStringLiteral("Help!")}};
+        FilterQuery filter;
+        filter.where = QStringLiteral(" Where tblAlbums.Title = ?");
+        filter.values = {QStringLiteral("Help!")};
         bool matched = false;
         QVERIFY(!Window().FilteredTreeRebuild(filter, matched));
         QVERIFY(matched);
     } else {
         Window().cmdReloadTree_Click();
     }
-    // The old tree leaves at once, not node by node.
-    QCOMPARE(resets.size(), 1);
-    QVERIFY(removed.size() <= 1);
+    // The old tree leaves and the new one comes at once, not node by node
+    // (a screen reader is told of each row inserted); a rebuild drops the old
+    // tree before its read, a filter after.
+    QCOMPARE(resets.size(), filtered ? 1 : 2);
+    QCOMPARE(removed.size(), 0);
+    QCOMPARE(inserted.size(), 0);
     QCOMPARE(Window().Tree().Count(), filtered ? 3 : 7);
 }
 
 void tst_CatalogTree::laterNodesBesideAlbumsNotYetMade()
 {
     CatalogTree& tree = Window().Tree();
-    QTreeWidgetItem* beatles = tree.Root()->child(1);
-    QTreeWidgetItem* zed = tree.Root()->child(2);
+    CatalogNode beatles = tree.Root().Child(1);
+    CatalogNode zed = tree.Root().Child(2);
     // A key still held as a row is taken.
     QVERIFY(!tree.SetKey(zed, AlbumKey(mGold)));
     QCOMPARE(CatalogTree::Key(zed), ArtistKey(mZed));
@@ -585,22 +603,77 @@ void tst_CatalogTree::laterNodesBesideAlbumsNotYetMade()
     Window().AddAlbumNode(QStringLiteral("Yellow Submarine"), yellow, mBeatles);
     QCOMPARE(Children(beatles), (QStringList{QStringLiteral("Abbey Road"), QStringLiteral("Help!"),
                                              QStringLiteral("Yellow Submarine")}));
-    QCOMPARE(CatalogTree::Tag(beatles->child(2)), QStringLiteral("tblAlbums YS1"));
-    beatles->child(2)->setText(0, QStringLiteral("All Together Now"));
+    QCOMPARE(CatalogTree::Tag(beatles.Child(2)), QStringLiteral("tblAlbums YS1"));
+    tree.SetText(beatles.Child(2), QStringLiteral("All Together Now"));
     QCOMPARE(CatalogTree::Text(Node(AlbumKey(yellow))), QStringLiteral("All Together Now"));
 
     // An artist removed with its albums still rows takes them along.
-    QTreeWidgetItem* abba = tree.Root()->child(0);
+    CatalogNode abba = tree.Root().Child(0);
     QCOMPARE(CatalogTree::Key(abba), ArtistKey(mAbba));
     tree.Remove(abba);
+    QVERIFY(!abba);
     QCOMPARE(tree.Count(), 6);
     QVERIFY(!Node(AlbumKey(mGold)));
     QVERIFY(tree.SetKey(zed, AlbumKey(mGold)));
     QVERIFY(tree.SetKey(zed, ArtistKey(mZed)));
 
     QStringList order;
-    for (QTreeWidgetItem* node : tree.NodesInOrder())
+    for (CatalogNode node : tree.NodesInOrder())
         order.append(CatalogTree::Key(node));
     QCOMPARE(order, (QStringList{QString(), ArtistKey(mBeatles), AlbumKey(mAbbey), AlbumKey(mHelp), ArtistKey(mZed),
                                  AlbumKey(yellow)}));
+}
+
+void tst_CatalogTree::everyCommandKeepsTheViewInStep()
+{
+    // The view reads the tree only through the model: each change below must
+    // be announced so the model's rows, parents and counts agree at every step.
+    CatalogTree& tree = Window().Tree();
+    QAbstractItemModel* model = Window().tvwDB->model();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // The tester would fetch rows from inside its own handlers; the view's own fetching is what is tested.
+    tester.setUseFetchMore(false);
+    Window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Window()));
+    const auto shown = [&](CatalogNode node) {
+        const QModelIndex index = tree.IndexOf(node);
+        return QStringList{index.data().toString(), index.parent().data().toString(),
+                           QString::number(model->rowCount(index))};
+    };
+
+    CatalogNode beatles = Node(ArtistKey(mBeatles));
+    beatles.SetExpanded(true);
+    QCOMPARE(shown(beatles), (QStringList{CatalogTree::Text(beatles), tree.Root().Text(), QStringLiteral("2")}));
+    Click(Node(AlbumKey(mGold)));
+    QCOMPARE(shown(Node(AlbumKey(mGold))), (QStringList{QStringLiteral("Gold"), Node(ArtistKey(mAbba)).Text(),
+                                                         QStringLiteral("4")}));
+
+    // Added to a sorted artist, relabelled and sorted again, then removed.
+    const int yellow = mCollection->AddAlbum(mBeatles, QStringLiteral("Yellow Submarine"));
+    Window().AddAlbumNode(QStringLiteral("Yellow Submarine"), yellow, mBeatles);
+    QCOMPARE(Children(beatles), (QStringList{QStringLiteral("Abbey Road"), QStringLiteral("Help!"),
+                                             QStringLiteral("Yellow Submarine")}));
+    tree.SetText(Node(AlbumKey(yellow)), QStringLiteral("All Together Now"));
+    QCOMPARE(shown(Node(AlbumKey(yellow))).first(), QStringLiteral("All Together Now"));
+    Click(Node(AlbumKey(yellow)));
+    tree.SetSorted(beatles);
+    QCOMPARE(Children(beatles), (QStringList{QStringLiteral("Abbey Road"), QStringLiteral("All Together Now"),
+                                             QStringLiteral("Help!")}));
+    QCOMPARE(tree.Current(), Node(AlbumKey(yellow)));
+    QCOMPARE(Window().tvwDB->currentIndex(), tree.IndexOf(Node(AlbumKey(yellow))));
+    tree.Remove(Node(AlbumKey(yellow)));
+    QCOMPARE(model->rowCount(tree.IndexOf(beatles)), 2);
+    QVERIFY(tree.Current());
+
+    // A filter and a re-sort swap the whole tree.
+    bool matched = false;
+    FilterQuery filter;
+    filter.where = QStringLiteral(" Where tblAlbums.Title = ?");
+    filter.values = {QStringLiteral("Help!")};
+    QVERIFY(!Window().FilteredTreeRebuild(filter, matched));
+    QVERIFY(matched);
+    QCOMPARE(model->rowCount(tree.IndexOf(tree.Root())), 1);
+    Window().cmdReloadTree_Click();
+    QCOMPARE(model->rowCount(tree.IndexOf(tree.Root())), 3);
+    QCOMPARE(tree.Current(), tree.Root());
 }

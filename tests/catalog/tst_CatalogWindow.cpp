@@ -8,7 +8,7 @@
 #include "support/TestEnv.h"
 
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace alv;
 using namespace alv::test;
@@ -120,7 +120,7 @@ void tst_CatalogWindow::addNode()
         QCOMPARE(Tree().Count(), before);
         return;
     }
-    const QTreeWidgetItem* added = Tree().FindByKey(key);
+    const CatalogNode added = Tree().FindByKey(key);
     QVERIFY(added);
     QCOMPARE(CatalogTree::Tag(added), tag);
     QCOMPARE(CatalogTree::Image(added), image);
@@ -189,7 +189,7 @@ void tst_CatalogWindow::reloadTracksMakesTheAlbumsTrackNodesAgain()
     QVERIFY(CatalogWindow::ReloadTracks(AlbumKey(mGold)));
 
     QCOMPARE(CatalogWindow::SelectedKey(), AlbumKey(mGold));
-    QCOMPARE(Tree().FindByKey(AlbumKey(mGold))->childCount(), 2);
+    QCOMPARE(Tree().FindByKey(AlbumKey(mGold)).ChildCount(), 2);
     QCOMPARE(CatalogWindow::NodeText(TrackKey(1, mGold)), TrackNodeText(1, QStringLiteral("Dancing Queen")));
     QCOMPARE(CatalogWindow::NodeText(TrackKey(2, mGold)), TrackNodeText(2, QStringLiteral("Waterloo")));
 }

@@ -11,7 +11,7 @@
 #include <QAction>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 
@@ -22,18 +22,18 @@ namespace {
 // The tree below the root: each artist's text and its albums' texts in brackets.
 QString TreeText(frmDataTree& window)
 {
-    QTreeWidgetItem* root = window.tvwDB->topLevelItem(0);
+    CatalogNode root = window.Tree().Root();
     if (!root)
         return QStringLiteral("<no root>");
     QStringList artists;
-    for (int i = 0; i < root->childCount(); ++i) {
-        QTreeWidgetItem* artist = root->child(i);
+    for (int i = 0; i < root.ChildCount(); ++i) {
+        CatalogNode artist = root.Child(i);
         window.Tree().MakeAlbums(artist);
         QStringList albums;
-        for (int j = 0; j < artist->childCount(); ++j)
-            albums.append(artist->child(j)->text(0));
+        for (int j = 0; j < artist.ChildCount(); ++j)
+            albums.append(artist.Child(j).Text());
         albums.sort();
-        artists.append(artist->text(0) + QLatin1Char('[') + albums.join(QLatin1Char(',')) + QLatin1Char(']'));
+        artists.append(artist.Text() + QLatin1Char('[') + albums.join(QLatin1Char(',')) + QLatin1Char(']'));
     }
     return artists.join(QStringLiteral("; "));
 }
@@ -167,7 +167,7 @@ void tst_FilteredTree::rebuild()
     QFETCH(QString, tree);
     frmDataTree& window = Window();
     window.cmdCollapse->setEnabled(true);
-    window.tvwDB->setCurrentItem(window.Tree().FindByKey(AlbumKey(mAbbey)));
+    window.Tree().SetCurrent(window.Tree().FindByKey(AlbumKey(mAbbey)));
     QVERIFY(gSelectedTable.startsWith(QLatin1String("tblAlbums")));
 
     const FilterQuery filter { where, values, withTracks, static_cast<FilterQuery::Albums>(albums),
@@ -177,21 +177,21 @@ void tst_FilteredTree::rebuild()
 
     QVERIFY(matched);
     QCOMPARE(TreeText(window), tree);
-    QTreeWidgetItem* root = window.Tree().Root();
-    QCOMPARE(root->text(0), QStringLiteral(" Database=") + gDBPath);
+    CatalogNode root = window.Tree().Root();
+    QCOMPARE(root.Text(), QStringLiteral(" Database=") + gDBPath);
     QCOMPARE(CatalogTree::Image(root), QStringLiteral("harddisk"));
-    QVERIFY(root->isExpanded());
-    QCOMPARE(window.tvwDB->currentItem(), root);
+    QVERIFY(root.IsExpanded());
+    QCOMPARE(window.Tree().Current(), root);
     QVERIFY(!window.tvwDB->isHidden());
     QVERIFY(!window.cmdCollapse->isEnabled());
     QCOMPARE(gSelectedTable, QStringLiteral("Database"));
     QCOMPARE(gFilterWhere, albumWhere.isEmpty() ? where : albumWhere);
     QCOMPARE(gFilterValues, albumWhere.isEmpty() ? values : albumValues);
     // Albums are complete nodes; their tracks wait for a click.
-    for (QTreeWidgetItem* node : window.Tree().NodesInOrder())
+    for (CatalogNode node : window.Tree().NodesInOrder())
         if (KindOfKey(CatalogTree::Key(node)) == NodeKind::Album)
-            QCOMPARE(node->childCount(), 0);
-    if (QTreeWidgetItem* abbey = window.Tree().FindByKey(AlbumKey(mAbbey)))
+            QCOMPARE(node.ChildCount(), 0);
+    if (CatalogNode abbey = window.Tree().FindByKey(AlbumKey(mAbbey)))
         QCOMPARE(CatalogTree::Tag(abbey), QStringLiteral("tblAlbums ABC1"));
 }
 
@@ -224,8 +224,8 @@ void tst_FilteredTree::failedRebuildTouchesNothing()
                                         false, FilterQuery::Albums::Condition, {}, {}, {} },
             matched));
     QVERIFY(matched);
-    QTreeWidgetItem* help = window.Tree().FindByKey(AlbumKey(mHelp));
-    window.tvwDB->setCurrentItem(help);
+    CatalogNode help = window.Tree().FindByKey(AlbumKey(mHelp));
+    window.Tree().SetCurrent(help);
     const QString tree = TreeText(window);
     const QString selectedTable = gSelectedTable;
 
@@ -237,7 +237,7 @@ void tst_FilteredTree::failedRebuildTouchesNothing()
     QVERIFY(!matched);
     QCOMPARE(TreeText(window), tree);
     QCOMPARE(window.Tree().FindByKey(AlbumKey(mHelp)), help);
-    QCOMPARE(window.tvwDB->currentItem(), help);
+    QCOMPARE(window.Tree().Current(), help);
     QVERIFY(!window.tvwDB->isHidden());
     QCOMPARE(gSelectedTable, selectedTable);
     QCOMPARE(gFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
@@ -334,7 +334,7 @@ void tst_FilteredTree::quickFilters()
     QCOMPARE(gFilterWhere, where);
     QCOMPARE(gFilterValues, values);
     QCOMPARE(gSelectedTable, QStringLiteral("Database"));
-    QCOMPARE(window.tvwDB->currentItem(), window.Tree().Root());
+    QCOMPARE(window.Tree().Current(), window.Tree().Root());
 }
 
 void tst_FilteredTree::findSongUnderQuickFilter()
@@ -347,7 +347,7 @@ void tst_FilteredTree::findSongUnderQuickFilter()
     window.mnuFindSongGoTo_Click();
 
     QCOMPARE(mSeams->prompter.messages, QList<Message> {});
-    QCOMPARE(CatalogTree::Key(window.tvwDB->currentItem()), TrackKey(1, mHelp));
+    QCOMPARE(CatalogTree::Key(window.Tree().Current()), TrackKey(1, mHelp));
     QCOMPARE(gSelectedTable, QStringLiteral("tblTracks"));
 }
 

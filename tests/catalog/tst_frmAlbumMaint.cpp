@@ -26,7 +26,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 
@@ -289,10 +289,10 @@ void tst_frmAlbumMaint::treeRebuiltAtClose()
     window.cmdClose->click();
     QCOMPARE(gFilterWhere.isEmpty(), rebuilt);
     if (rebuilt) {
-        QTreeWidgetItem* artist = tree.tvwDB->topLevelItem(0)->child(0);
+        CatalogNode artist = tree.Tree().Root().Child(0);
         tree.Tree().MakeAlbums(artist);
-        QVERIFY2(artist->text(0).contains(QStringLiteral("ABBA")) || Children(artist).contains(text),
-            qPrintable(artist->text(0) + QLatin1Char(' ') + Children(artist).join(QLatin1Char(','))));
+        QVERIFY2(artist.Text().contains(QStringLiteral("ABBA")) || Children(artist).contains(text),
+            qPrintable(artist.Text() + QLatin1Char(' ') + Children(artist).join(QLatin1Char(','))));
     }
 }
 

@@ -19,7 +19,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 
@@ -65,8 +65,8 @@ QString HelpPath()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("HelpALV.htm"));
 }
 
-QString Root() { return frmDataTree::Instance().tvwDB->topLevelItemCount() > 0
-                            ? frmDataTree::Instance().tvwDB->topLevelItem(0)->text(0)
+QString Root() { return frmDataTree::Instance().Tree().Root()
+                            ? frmDataTree::Instance().Tree().Root().Text()
                             : QStringLiteral("<no tree>"); }
 
 const Message kInvalidDatabase{QStringLiteral("Invalid Database"),
@@ -301,7 +301,7 @@ void tst_frmDataTree::unloadKeepsCaptionsNeverLoaded()
     QVERIFY2(box.text.startsWith(QLatin1Char('('))
                  && box.text.endsWith(QStringLiteral("  - Error 002 - after CDDB initialized successfully.")),
              qPrintable(box.text));
-    QCOMPARE(window.tvwDB->topLevelItemCount(), 0);
+    QVERIFY(!window.Tree().Root());
     CloseWindow();
 
     QCOMPARE(OptionRow(collection, QStringLiteral("UserFieldDesc")), QString());

@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace alv;
 using namespace alv::test;
@@ -118,16 +118,16 @@ void tst_frmDataTreeLookup::lookupAddsNodesToTheTree()
     QCOMPARE(Window().GetDiscInfoCDDB(0), 0);
 
     CatalogTree& tree = Window().Tree();
-    QTreeWidgetItem* artist = tree.FindByKey(QStringLiteral("ArtistID=2"));
+    CatalogNode artist = tree.FindByKey(QStringLiteral("ArtistID=2"));
     QVERIFY(artist);
-    QCOMPARE(artist->parent(), tree.Root());
-    QCOMPARE(tree.Root()->child(tree.Root()->childCount() - 1), artist); // last under the root
-    QCOMPARE(artist->text(0), QStringLiteral("L:    The Lantern Choir"));
+    QCOMPARE(artist.Parent(), tree.Root());
+    QCOMPARE(tree.Root().Child(tree.Root().ChildCount() - 1), artist); // last under the root
+    QCOMPARE(artist.Text(), QStringLiteral("L:    The Lantern Choir"));
     QCOMPARE(CatalogTree::Tag(artist), QStringLiteral("tblArtists"));
     QCOMPARE(CatalogTree::Image(artist), QStringLiteral("artist"));
-    QTreeWidgetItem* album = tree.FindByKey(QStringLiteral("AlbumID=1"));
+    CatalogNode album = tree.FindByKey(QStringLiteral("AlbumID=1"));
     QVERIFY(album);
-    QCOMPARE(album->parent(), artist);
+    QCOMPARE(album.Parent(), artist);
     // The picture key is final when the node is added.
     QCOMPARE(CatalogTree::Tag(album), QStringLiteral("tblAlbums M1"));
     QCOMPARE(Children(album),

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace alv;
 using namespace alv::test;
@@ -36,8 +36,8 @@ private slots:
 
 private:
     frmDataTree& Window() { return frmDataTree::Instance(); }
-    QTreeWidgetItem* Node(const QString& key) { return Window().Tree().FindByKey(key); }
-    void Click(QTreeWidgetItem* node) { Window().tvwDB->setCurrentItem(node); }
+    CatalogNode Node(const QString& key) { return Window().Tree().FindByKey(key); }
+    void Click(CatalogNode node) { Window().Tree().SetCurrent(node); }
 
     std::unique_ptr<FakeSeams> mSeams;
     std::unique_ptr<TestCollection> mCollection;
@@ -119,23 +119,23 @@ void tst_frmDataTreeSelection::collapseMovesSelectionToShownNode()
     QFETCH(QString, expected);
     QFETCH(QString, table);
 
-    QTreeWidgetItem* root = Window().Tree().Root();
-    QTreeWidgetItem* abba = Node(ArtistKey(mAbba));
-    QTreeWidgetItem* gold = Node(AlbumKey(mGold));
-    Node(ArtistKey(mBeatles))->setExpanded(true);
-    abba->setExpanded(true);
+    CatalogNode root = Window().Tree().Root();
+    CatalogNode abba = Node(ArtistKey(mAbba));
+    CatalogNode gold = Node(AlbumKey(mGold));
+    Node(ArtistKey(mBeatles)).SetExpanded(true);
+    abba.SetExpanded(true);
     Click(gold); // loads its track
-    gold->setExpanded(true);
-    QTreeWidgetItem* track = gold->child(0);
+    gold.SetExpanded(true);
+    CatalogNode track = gold.Child(0);
     QVERIFY(track);
-    const QHash<QString, QTreeWidgetItem*> nodes { { "root", root }, { "artist", abba }, { "album", gold },
+    const QHash<QString, CatalogNode> nodes { { "root", root }, { "artist", abba }, { "album", gold },
         { "track", track } };
     Click(nodes.value(selected));
     gPictureKey = QStringLiteral("before");
 
-    QTreeWidget* view = Window().tvwDB;
-    auto clickArrow = [&](QTreeWidgetItem* node) {
-        const QRect row = view->visualItemRect(node);
+    QTreeView* view = Window().tvwDB;
+    auto clickArrow = [&](CatalogNode node) {
+        const QRect row = view->visualRect(Window().Tree().IndexOf(node));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
             QPoint(row.left() - view->indentation() / 2, row.center().y()));
     };
@@ -151,11 +151,11 @@ void tst_frmDataTreeSelection::collapseMovesSelectionToShownNode()
         QTest::keyClick(view, Qt::Key_Left); // collapses it
     }
     const bool albumOnly = how == QLatin1String("album arrow") || how == QLatin1String("keys");
-    QVERIFY(!(albumOnly ? gold : abba)->isExpanded());
+    QVERIFY(!(albumOnly ? gold : abba).IsExpanded());
 
-    QTreeWidgetItem* shown = nodes.value(expected);
-    QCOMPARE(view->currentItem(), shown);
-    QVERIFY(view->selectedItems() == QList<QTreeWidgetItem*> { shown });
+    CatalogNode shown = nodes.value(expected);
+    QCOMPARE(Window().Tree().Current(), shown);
+    QVERIFY(view->selectionModel()->selectedIndexes() == QModelIndexList { Window().Tree().IndexOf(shown) });
     QCOMPARE(gSelectedTable, table);
     // The click behaviour: the only album of the artist gives its picture key.
     const bool moved = shown != nodes.value(selected);
@@ -181,9 +181,9 @@ void tst_frmDataTreeSelection::collapseMovesSelectionToShownNode()
 
 void tst_frmDataTreeSelection::popupNotShownWhenTrackReadFails()
 {
-    QTreeWidgetItem* help = Node(AlbumKey(mHelp));
+    CatalogNode help = Node(AlbumKey(mHelp));
     Click(help);
-    Click(help->child(0));
+    Click(help.Child(0));
     QCOMPARE(gSelectedTable, QStringLiteral("tblTracks"));
     mCollection->Run(QStringLiteral("ALTER TABLE tblTracks RENAME COLUMN FileName TO Elsewhere"));
 
@@ -234,9 +234,9 @@ void tst_frmDataTreeSelection::playSongOpensOnlyAMusicFileThatIsThere()
     if (!file.isEmpty())
         test::WriteBytes(file, "ID3");
     mCollection->Run(QStringLiteral("UPDATE tblTracks SET FileName = ? WHERE AlbumID = ?"), { file, mHelp });
-    QTreeWidgetItem* help = Node(AlbumKey(mHelp));
+    CatalogNode help = Node(AlbumKey(mHelp));
     Click(help);
-    Click(help->child(0));
+    Click(help.Child(0));
 
     Window().tvwDB_MouseUp(2);
     Window().mnuDataTreePopup->hide();

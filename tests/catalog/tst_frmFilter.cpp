@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 
@@ -66,7 +66,7 @@ private slots:
 
 private:
     frmDataTree& Tree() { return frmDataTree::Instance(); }
-    QStringList Shown() { return TreeTexts(Tree().Tree(), Tree().tvwDB->topLevelItem(0)); }
+    QStringList Shown() { return TreeTexts(Tree().Tree(), Tree().Tree().Root()); }
     frmFilter& Dialog()
     {
         frmFilter& dialog = frmFilter::Load(&Tree());

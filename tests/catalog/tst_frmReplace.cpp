@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 
@@ -220,8 +220,8 @@ void tst_frmReplace::replacesEveryOccurrenceAndRebuildsTheTree()
     QVERIFY(!Hourglass::IsBusy());
     QCOMPARE(gFilterWhere, QString());
     QCOMPARE(gFilterValues, QVariantList());
-    QTreeWidgetItem* root = Tree().tvwDB->topLevelItem(0);
-    root->child(0)->setExpanded(true);
+    CatalogNode root = Tree().Tree().Root();
+    root.Child(0).SetExpanded(true);
     QCOMPARE(TreeTexts(Tree().Tree(), root),
         (QStringList { QStringLiteral(" Database=") + gDBPath, "  B:    The Beatles", "    Rock and Rock",
             "    Rock of ages", "  S:    Stones", "    Rock", "    Stone" }));

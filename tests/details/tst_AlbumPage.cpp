@@ -23,7 +23,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace alv;
 using namespace alv::test;
@@ -612,7 +612,7 @@ void tst_AlbumPage::keepsValuesMissingFromLists()
 
 void tst_AlbumPage::insertsThenUpdatesTheSameAlbum()
 {
-    QTreeWidgetItem* artist = Main().Tree().FindByKey(ArtistKey(mBeatles));
+    CatalogNode artist = Main().Tree().FindByKey(ArtistKey(mBeatles));
     Main().SelectNode(Main().Tree().FindByKey(AlbumKey(mHelp)));
     Main().imgAlbumCover->show();
     Open(0);
@@ -645,21 +645,21 @@ void tst_AlbumPage::insertsThenUpdatesTheSameAlbum()
     QVERIFY(Main().imgAlbumCover->isHidden());
     QVERIFY(!W().mAlbumChanged);
     QCOMPARE(W().lblDateAlbumUpdated->text(), QStringLiteral("Last updated 1/2/2026 3:04:05 AM"));
-    QTreeWidgetItem* node = Main().Tree().FindByKey(AlbumKey(id));
+    CatalogNode node = Main().Tree().FindByKey(AlbumKey(id));
     QVERIFY(node);
-    QCOMPARE(node->parent(), artist);
-    QCOMPARE(node->text(0), QStringLiteral("Revolver"));
+    QCOMPARE(node.Parent(), artist);
+    QCOMPARE(node.Text(), QStringLiteral("Revolver"));
     QCOMPARE(CatalogTree::Tag(node), QStringLiteral("tblAlbums M%1").arg(id));
     QCOMPARE(CatalogTree::Image(node), QStringLiteral("CD"));
-    QCOMPARE(Main().tvwDB->currentItem(), node);
+    QCOMPARE(Main().Tree().Current(), node);
 
     // Saved again (a refusal kept the window open): the same row.
     SetBox(QStringLiteral("txtTitle"), QStringLiteral("Revolver (mono)"));
     QVERIFY(W().SaveAlbum());
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT COUNT(*) FROM tblAlbums")).toInt(), albums);
     QCOMPARE(Stored(id, QStringLiteral("Title")).toString(), QStringLiteral("Revolver (mono)"));
-    QCOMPARE(node->text(0), QStringLiteral("Revolver (mono)"));
-    QCOMPARE(artist->childCount(), 3);
+    QCOMPARE(node.Text(), QStringLiteral("Revolver (mono)"));
+    QCOMPARE(artist.ChildCount(), 3);
 }
 
 void tst_AlbumPage::nextNewAlbumStartsFromLastSaved()
@@ -702,15 +702,15 @@ void tst_AlbumPage::chooserAlbumStartsAsMp3AndRebuildsTree()
 void tst_AlbumPage::relabelsFirstAlbumOfArtistNode()
 {
     // Opened from the artist node: the window shows the artist's first album node.
-    QTreeWidgetItem* artist = Main().Tree().FindByKey(ArtistKey(mBeatles));
+    CatalogNode artist = Main().Tree().FindByKey(ArtistKey(mBeatles));
     Main().SelectNode(artist);
-    const int first = IdOfKey(CatalogTree::Key(artist->child(0))).value_or(0);
+    const int first = IdOfKey(CatalogTree::Key(artist.Child(0))).value_or(0);
     Open(first);
     SetBox(QStringLiteral("txtTitle"), QStringLiteral("  Abbey Road (2019 mix)"));
     QVERIFY(W().SaveAlbum());
-    QCOMPARE(artist->child(0)->text(0), QStringLiteral("Abbey Road (2019 mix)"));
-    QCOMPARE(artist->text(0).endsWith(QStringLiteral("Beatles")), true);
-    QCOMPARE(Main().tvwDB->currentItem(), artist->child(0));
+    QCOMPARE(artist.Child(0).Text(), QStringLiteral("Abbey Road (2019 mix)"));
+    QCOMPARE(artist.Text().endsWith(QStringLiteral("Beatles")), true);
+    QCOMPARE(Main().Tree().Current(), artist.Child(0));
 }
 
 void tst_AlbumPage::savesWithoutTheAlbumsNode_data()
@@ -1142,7 +1142,7 @@ void tst_AlbumPage::longListEntriesKeepTheDesignSize()
         QStringLiteral("UPDATE tblAlbums SET Label=?, Genre=?, SubGenre=?, MediaType=?, Location=?, "
                        "Rating=? WHERE AlbumID=?"),
         { longText, genre, genre, genre, genre, longText.left(10), mHelp });
-    QTreeWidgetItem* node = Main().Tree().FindByKey(AlbumKey(mHelp));
+    CatalogNode node = Main().Tree().FindByKey(AlbumKey(mHelp));
     Main().SelectNode(node);
     W().mRequest.detailsTable = CatalogTree::Tag(node);
     W().show();

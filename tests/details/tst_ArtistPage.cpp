@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace alv;
 using namespace alv::test;
@@ -55,7 +55,7 @@ private slots:
 private:
     frmDetails& Details() { return frmDetails::Instance(); }
     frmDataTree& Main() { return frmDataTree::Instance(); }
-    QTreeWidgetItem* Node(const QString& key) { return Main().Tree().FindByKey(key); }
+    CatalogNode Node(const QString& key) { return Main().Tree().FindByKey(key); }
     // Opens the page on an existing artist as the window does.
     void Load(int artistId)
     {
@@ -258,7 +258,7 @@ void tst_ArtistPage::saveWritesSortNameAndNode()
     QCOMPARE(row.value(4).toString(), sortName);
     QCOMPARE(row.value(5).toString(), QStringLiteral("Sings."));
     QCOMPARE(row.value(6).toString(), QStringLiteral("2026-01-02 03:04:05"));
-    QCOMPARE(Node(ArtistKey(mAda))->text(0), nodeText);
+    QCOMPARE(Node(ArtistKey(mAda)).Text(), nodeText);
     QVERIFY(!d.mArtistChanged);
     QVERIFY(!d.mArtistJustAdded);
     QCOMPARE(Artists(), 2);
@@ -277,25 +277,25 @@ void tst_ArtistPage::saveRelabelsOwnNode_data()
 void tst_ArtistPage::saveRelabelsOwnNode()
 {
     QFETCH(QString, selected);
-    QTreeWidgetItem* album = Node(AlbumKey(mLines));
-    Main().tvwDB->setCurrentItem(album); // loads its tracks
-    QCOMPARE(album->childCount(), 2);
-    const QString trackText = album->child(0)->text(0);
-    QTreeWidgetItem* expectedSelection = nullptr;
+    CatalogNode album = Node(AlbumKey(mLines));
+    Main().Tree().SetCurrent(album); // loads its tracks
+    QCOMPARE(album.ChildCount(), 2);
+    const QString trackText = album.Child(0).Text();
+    CatalogNode expectedSelection;
     if (selected == QLatin1String("track")) {
-        Main().tvwDB->setCurrentItem(album->child(0));
+        Main().Tree().SetCurrent(album.Child(0));
     } else if (selected == QLatin1String("rebuilt")) {
         Main().cmdReloadTree_Click();
         expectedSelection = Main().Tree().Root();
     } else if (selected == QLatin1String("other artist")) {
-        Main().tvwDB->setCurrentItem(Node(ArtistKey(mZed)));
+        Main().Tree().SetCurrent(Node(ArtistKey(mZed)));
     } else {
         Main().Tree().Remove(Node(ArtistKey(mAda)));
-        Main().tvwDB->setCurrentItem(Node(ArtistKey(mZed)));
+        Main().Tree().SetCurrent(Node(ArtistKey(mZed)));
         expectedSelection = Node(ArtistKey(mZed));
     }
-    const QString rootText = Main().Tree().Root()->text(0);
-    const QString zedText = Node(ArtistKey(mZed))->text(0);
+    const QString rootText = Main().Tree().Root().Text();
+    const QString zedText = Node(ArtistKey(mZed)).Text();
 
     Load(mAda);
     Details().txtFullName->setText(QStringLiteral("Ada Quillon"));
@@ -303,19 +303,19 @@ void tst_ArtistPage::saveRelabelsOwnNode()
 
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT Artist FROM tblArtists WHERE ArtistID=?"), { mAda }),
         QVariant(QStringLiteral("Ada Quillon")));
-    QTreeWidgetItem* ada = Node(ArtistKey(mAda));
+    CatalogNode ada = Node(ArtistKey(mAda));
     if (selected == QLatin1String("removed")) {
         QVERIFY(!ada);
     } else {
-        QCOMPARE(ada->text(0), QStringLiteral("Q:    Ada Quillon"));
+        QCOMPARE(ada.Text(), QStringLiteral("Q:    Ada Quillon"));
         expectedSelection = ada;
     }
-    QCOMPARE(Main().tvwDB->currentItem(), expectedSelection);
-    QCOMPARE(Main().Tree().Root()->text(0), rootText);
-    QCOMPARE(Node(ArtistKey(mZed))->text(0), zedText);
-    if (QTreeWidgetItem* track = Node(TrackKey(1, mLines)))
-        QCOMPARE(track->text(0), trackText);
-    QCOMPARE(Node(AlbumKey(mLines)) ? Node(AlbumKey(mLines))->text(0) : QStringLiteral("Lines"),
+    QCOMPARE(Main().Tree().Current(), expectedSelection);
+    QCOMPARE(Main().Tree().Root().Text(), rootText);
+    QCOMPARE(Node(ArtistKey(mZed)).Text(), zedText);
+    if (CatalogNode track = Node(TrackKey(1, mLines)))
+        QCOMPARE(track.Text(), trackText);
+    QCOMPARE(Node(AlbumKey(mLines)) ? Node(AlbumKey(mLines)).Text() : QStringLiteral("Lines"),
         QStringLiteral("Lines"));
     QCOMPARE(gSelectedTable, QStringLiteral("tblArtists"));
 }
@@ -328,8 +328,8 @@ void tst_ArtistPage::addArtistInsertsOnceAndAddsNode()
     d.txtFullName->setText(QStringLiteral("Quillmores"));
     d.cbArtistThe->setChecked(true);
     d.mArtistChanged = true;
-    QTreeWidgetItem* root = Main().Tree().Root();
-    const int artistNodes = root->childCount();
+    CatalogNode root = Main().Tree().Root();
+    const int artistNodes = root.ChildCount();
 
     QVERIFY(d.SaveArtist());
 
@@ -339,13 +339,13 @@ void tst_ArtistPage::addArtistInsertsOnceAndAddsNode()
     QCOMPARE(d.txtArtistID->text(), QString::number(id));
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT SortName FROM tblArtists WHERE ArtistID=?"), { id }),
         QVariant(QStringLiteral("quillmores")));
-    QCOMPARE(root->childCount(), artistNodes + 1);
-    QTreeWidgetItem* node = root->child(artistNodes);
+    QCOMPARE(root.ChildCount(), artistNodes + 1);
+    CatalogNode node = root.Child(artistNodes);
     QCOMPARE(CatalogTree::Key(node), ArtistKey(id));
     QCOMPARE(CatalogTree::Tag(node), QStringLiteral("tblArtists"));
     QCOMPARE(CatalogTree::Image(node), QStringLiteral("artist"));
-    QCOMPARE(node->text(0), QStringLiteral("Q:    The Quillmores"));
-    QCOMPARE(Main().tvwDB->currentItem(), node);
+    QCOMPARE(node.Text(), QStringLiteral("Q:    The Quillmores"));
+    QCOMPARE(Main().Tree().Current(), node);
     QCOMPARE(gSelectedTable, QStringLiteral("tblArtists"));
     QVERIFY(!gAddingArtist);
     QVERIFY(d.mArtistJustAdded);
@@ -358,8 +358,8 @@ void tst_ArtistPage::addArtistInsertsOnceAndAddsNode()
     QCOMPARE(Artists(), 3);
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT Artist FROM tblArtists WHERE ArtistID=?"), { id }),
         QVariant(QStringLiteral("Quillmore")));
-    QCOMPARE(root->childCount(), artistNodes + 1);
-    QCOMPARE(node->text(0), QStringLiteral("Q:    The Quillmore"));
+    QCOMPARE(root.ChildCount(), artistNodes + 1);
+    QCOMPARE(node.Text(), QStringLiteral("Q:    The Quillmore"));
     QVERIFY(mSeams->prompter.messages.isEmpty());
 }
 
@@ -392,7 +392,7 @@ void tst_ArtistPage::failedSaveIsReported()
                                             "RAISE(ABORT, 'disk is full'); END"));
     }
     d.mArtistChanged = true;
-    const int artistNodes = Main().Tree().Root()->childCount();
+    const int artistNodes = Main().Tree().Root().ChildCount();
     const QString selectedTable = gSelectedTable;
 
     QVERIFY(!d.SaveArtist());
@@ -413,9 +413,9 @@ void tst_ArtistPage::failedSaveIsReported()
     QVERIFY(d.mArtistChanged);
     QCOMPARE(d.mArtistKey, adding ? QString() : ArtistKey(mAda));
     QCOMPARE(gAddingArtist, adding);
-    QCOMPARE(Main().Tree().Root()->childCount(), artistNodes);
+    QCOMPARE(Main().Tree().Root().ChildCount(), artistNodes);
     if (!adding)
-        QCOMPARE(Node(ArtistKey(mAda))->text(0), QStringLiteral("Q:    Ada Quill"));
+        QCOMPARE(Node(ArtistKey(mAda)).Text(), QStringLiteral("Q:    Ada Quill"));
     QCOMPARE(gSelectedTable, selectedTable);
 }
 

@@ -24,7 +24,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace alv;
 using namespace alv::test;
@@ -162,7 +162,7 @@ void tst_DiscLink::Open(int albumId, DetailsMode mode)
         Main().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Main()));
     }
-    QTreeWidgetItem* node = Main().Tree().FindByKey(AlbumKey(albumId));
+    CatalogNode node = Main().Tree().FindByKey(AlbumKey(albumId));
     QVERIFY(node);
     Main().SelectNode(node);
     DetailsRequest request;

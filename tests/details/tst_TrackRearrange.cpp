@@ -24,7 +24,7 @@
 #include <QSqlTableModel>
 #include <QTabBar>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace alv;
 using namespace alv::test;
@@ -422,7 +422,7 @@ void tst_TrackRearrange::movesTracksFromDetailsWindow()
     frmDataTree& main = frmDataTree::Instance();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QTreeWidgetItem* albumNode = main.Tree().FindByKey(AlbumKey(album));
+    CatalogNode albumNode = main.Tree().FindByKey(AlbumKey(album));
     main.SelectNode(albumNode);
     QVERIFY(main.LoadTracks());
     // Opened on the track node of 2, whose title is being edited.
@@ -462,10 +462,10 @@ void tst_TrackRearrange::movesTracksFromDetailsWindow()
     QCOMPARE(grid, (QStringList { "1 Night Before", "2 Another Girl", "3 Help!" }));
     QCOMPARE(w.txtTrack->text(), QStringLiteral("1"));
     albumNode = main.Tree().FindByKey(AlbumKey(album));
-    QCOMPARE(main.tvwDB->currentItem(), albumNode);
+    QCOMPARE(main.Tree().Current(), albumNode);
     QCOMPARE(Children(albumNode), (QStringList { "  1: Night Before", "  2: Another Girl", "  3: Help!" }));
     for (int k = 1; k <= 3; ++k)
-        QCOMPARE(CatalogTree::Key(albumNode->child(k - 1)), TrackKey(k, album));
+        QCOMPARE(CatalogTree::Key(albumNode.Child(k - 1)), TrackKey(k, album));
     QVERIFY(!main.Tree().FindByKey(TrackKey(5, album)));
     QVERIFY(mSeams->prompter.messages.isEmpty());
 }

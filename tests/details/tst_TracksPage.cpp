@@ -30,7 +30,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace alv;
 using namespace alv::test;
@@ -88,9 +88,9 @@ private slots:
 
 private:
     frmDataTree& Main() { return frmDataTree::Instance(); }
-    QTreeWidgetItem* Node(const QString& key) { return Main().Tree().FindByKey(key); }
+    CatalogNode Node(const QString& key) { return Main().Tree().FindByKey(key); }
     // Opens the window as the main window does on `node` and shows the Tracks page.
-    frmDetails& Open(QTreeWidgetItem* node);
+    frmDetails& Open(CatalogNode node);
     frmDetails& OpenAlbum(int albumId);
     // Makes the grid's row of track `trackId` current, as a click on it would.
     void GoTo(frmDetails& w, int trackId);
@@ -148,7 +148,7 @@ void tst_TracksPage::cleanup()
     mSeams.reset();
 }
 
-frmDetails& tst_TracksPage::Open(QTreeWidgetItem* node)
+frmDetails& tst_TracksPage::Open(CatalogNode node)
 {
     Main().SelectNode(node);
     frmDetails& w = frmDetails::Instance();
@@ -166,7 +166,7 @@ frmDetails& tst_TracksPage::Open(QTreeWidgetItem* node)
 
 frmDetails& tst_TracksPage::OpenAlbum(int albumId)
 {
-    QTreeWidgetItem* album = Node(AlbumKey(albumId));
+    CatalogNode album = Node(AlbumKey(albumId));
     Main().SelectNode(album);
     Main().LoadTracks();
     return Open(album);
@@ -357,11 +357,11 @@ void tst_TracksPage::bindsTheAlbumsRows()
 
 void tst_TracksPage::opensOnTheTreesTrackOnce()
 {
-    QTreeWidgetItem* album = Node(AlbumKey(mHelp));
+    CatalogNode album = Node(AlbumKey(mHelp));
     Main().SelectNode(album);
     Main().LoadTracks();
-    QTreeWidgetItem* seven = Node(TrackKey(7, mHelp));
-    QCOMPARE(seven->text(0), QStringLiteral("  7: Ticket to Ride"));
+    CatalogNode seven = Node(TrackKey(7, mHelp));
+    QCOMPARE(seven.Text(), QStringLiteral("  7: Ticket to Ride"));
     frmDetails& w = Open(seven);
     QCOMPARE(w.txtTrack->text(), QStringLiteral("7"));
     QCOMPARE(w.DBGridTracks->currentIndex().row(), RowOf(w, 7));
@@ -505,7 +505,7 @@ void tst_TracksPage::titleEditedInGridWins()
     QCOMPARE(w.txtTrackTitle->text(), QStringLiteral("Night Before"));
     GoTo(w, 7);
     QCOMPARE(Stored(mHelp, 2, QStringLiteral("Title")).toString(), QStringLiteral("Night Before"));
-    QCOMPARE(Node(TrackKey(2, mHelp))->text(0), QStringLiteral("  2: Night Before"));
+    QCOMPARE(Node(TrackKey(2, mHelp)).Text(), QStringLiteral("  2: Night Before"));
     QCOMPARE(w.txtTrackTitle->text(), QStringLiteral("Ticket to Ride"));
     QCOMPARE(Stored(mHelp, 2, QStringLiteral("LastUpdateByUser")).toString(),
         QStringLiteral("2026-01-02 03:04:05"));
@@ -640,7 +640,7 @@ void tst_TracksPage::commandsRefuseADuplicateNumber()
         QStringLiteral("You've Got to Hide Your Love Away"));
     GoTo(w, 1);
     QCOMPARE(Stored(mHelp, 3, QStringLiteral("Title")).toString(), title);
-    QCOMPARE(Node(TrackKey(3, mHelp))->text(0), TrackNodeText(3, title));
+    QCOMPARE(Node(TrackKey(3, mHelp)).Text(), TrackNodeText(3, title));
     QCOMPARE(mSeams->prompter.messages.size(), 1);
 }
 
@@ -778,7 +778,7 @@ void tst_TracksPage::closingWritesPendingEdit()
     w.close();
     QVERIFY(!w.isVisible());
     QCOMPARE(Stored(mHelp, 7, QStringLiteral("Title")).toString(), QStringLiteral("Ticket To Ride"));
-    QCOMPARE(Node(TrackKey(7, mHelp))->text(0), QStringLiteral("  7: Ticket To Ride"));
+    QCOMPARE(Node(TrackKey(7, mHelp)).Text(), QStringLiteral("  7: Ticket To Ride"));
     // Only a track was edited: nothing to ask.
     QVERIFY(mSeams->prompter.messages.isEmpty());
 }
@@ -837,13 +837,13 @@ void tst_TracksPage::insertsAfterTheHighestNumber()
     QCOMPARE(w.DBGridTracks->currentIndex().row(), 5);
     QCOMPARE(QApplication::focusWidget(), w.txtTrack);
     QCOMPARE(TrackNodes(mHelp).last(), QStringLiteral("  8: "));
-    QCOMPARE(CatalogTree::Key(Node(AlbumKey(mHelp))->child(5)), TrackKey(8, mHelp));
+    QCOMPARE(CatalogTree::Key(Node(AlbumKey(mHelp)).Child(5)), TrackKey(8, mHelp));
     QCOMPARE(CatalogTree::Tag(Node(TrackKey(8, mHelp))), QStringLiteral("tblTracks"));
     QCOMPARE(CatalogTree::Image(Node(TrackKey(8, mHelp))), QStringLiteral("song"));
     // Its title, once typed, names the node.
     w.txtTrackTitle->setText(QStringLiteral("Dizzy Miss Lizzy"));
     GoTo(w, 1);
-    QCOMPARE(Node(TrackKey(8, mHelp))->text(0), QStringLiteral("  8: Dizzy Miss Lizzy"));
+    QCOMPARE(Node(TrackKey(8, mHelp)).Text(), QStringLiteral("  8: Dizzy Miss Lizzy"));
 }
 
 void tst_TracksPage::deletesRowCountTotalAndNode_data()

@@ -20,7 +20,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace alv;
 using namespace alv::test;
@@ -55,7 +55,7 @@ private slots:
 
 private:
     frmDataTree& Tree() { return frmDataTree::Instance(); }
-    QTreeWidgetItem* Node(const QString& key) { return Tree().Tree().FindByKey(key); }
+    CatalogNode Node(const QString& key) { return Tree().Tree().FindByKey(key); }
     void Select(const QString& key) { Tree().SelectAndReveal(Node(key)); }
     // Opens the window as the caller would, without a modal loop; the queued
     // tab moves run.
@@ -183,16 +183,16 @@ void tst_frmDetails::modes()
     QFETCH(bool, artistKey);
     QFETCH(QString, albumKey);
 
-    QTreeWidgetItem* helpNode = Node(AlbumKey(mHelp));
+    CatalogNode helpNode = Node(AlbumKey(mHelp));
     Tree().SelectAndReveal(helpNode);
     QVERIFY(Tree().LoadTracks());
-    QTreeWidgetItem* node = helpNode;
+    CatalogNode node = helpNode;
     if (selected == QLatin1String("artist"))
         node = Node(ArtistKey(mBeatles));
     else if (selected == QLatin1String("lonely"))
         node = Node(ArtistKey(mLonely));
     else if (selected == QLatin1String("track"))
-        node = helpNode->child(1);
+        node = helpNode.Child(1);
     Tree().SelectNode(node);
 
     DetailsRequest request;
@@ -211,7 +211,7 @@ void tst_frmDetails::modes()
     if (artistKey)
         QCOMPARE(window.mArtistKey, ArtistKey(selected == QLatin1String("lonely") ? mLonely : mBeatles));
     const QString expectedAlbum = albumKey.isEmpty() ? QString()
-        : albumKey == QLatin1String("first")         ? CatalogTree::Key(Node(ArtistKey(mBeatles))->child(0))
+        : albumKey == QLatin1String("first")         ? CatalogTree::Key(Node(ArtistKey(mBeatles)).Child(0))
                                                      : AlbumKey(mHelp);
     QCOMPARE(window.mAlbumKey, expectedAlbum);
     if (frame == QLatin1String("frameTracks")) {
@@ -335,12 +335,12 @@ void tst_frmDetails::addAlbumCommand()
     QFETCH(bool, opens);
     QFETCH(QList<Message>, messages);
 
-    QTreeWidgetItem* help = Node(AlbumKey(mHelp));
+    CatalogNode help = Node(AlbumKey(mHelp));
     Tree().SelectAndReveal(help);
     QVERIFY(Tree().LoadTracks());
-    QTreeWidgetItem* node = selected == QLatin1String("artist") ? Node(ArtistKey(mBeatles))
+    CatalogNode node = selected == QLatin1String("artist") ? Node(ArtistKey(mBeatles))
         : selected == QLatin1String("album")                    ? help
-        : selected == QLatin1String("track")                    ? help->child(0)
+        : selected == QLatin1String("track")                    ? help.Child(0)
                                                                 : Tree().Tree().Root();
     Tree().SelectNode(node);
     gAlbumSaved = true; // left over from an earlier window: never read without a new save
@@ -497,9 +497,9 @@ void tst_frmDetails::artistRefusedAfterAlbumInsertThenYesGivesOneAlbum()
 
 void tst_frmDetails::sortNameEditSortsTheArtistsAtClosing()
 {
-    QTreeWidgetItem* root = Tree().Tree().Root();
+    CatalogNode root = Tree().Tree().Root();
     Tree().Tree().SetSorted(root);
-    QCOMPARE(root->child(0), Node(ArtistKey(mBeatles)));
+    QCOMPARE(root.Child(0), Node(ArtistKey(mBeatles)));
     Tree().SelectNode(Node(ArtistKey(mLonely)));
     DetailsRequest request;
     request.detailsTable = QStringLiteral("tblArtists");
@@ -509,7 +509,7 @@ void tst_frmDetails::sortNameEditSortsTheArtistsAtClosing()
     mSeams->prompter.answers = { MsgResult::Yes };
     window.cmdClose->click();
     QVERIFY(!window.isVisible());
-    QCOMPARE(root->child(0), Node(ArtistKey(mLonely)));
+    QCOMPARE(root.Child(0), Node(ArtistKey(mLonely)));
 }
 
 void tst_frmDetails::addArtistWorksWithAnySelection()
@@ -551,11 +551,11 @@ void tst_frmDetails::everyPageStaysCentredOverTheOwner()
 void tst_frmDetails::rootSortedAgainAfterRelabel()
 {
     CatalogTree& tree = Tree().Tree();
-    QTreeWidgetItem* root = tree.Root();
+    CatalogNode root = tree.Root();
     tree.SetSorted(root);
-    Node(ArtistKey(mLonely))->setText(0, QStringLiteral("A:    Aardvark"));
+    tree.SetText(Node(ArtistKey(mLonely)), QStringLiteral("A:    Aardvark"));
     tree.SetSorted(root);
-    QCOMPARE(root->child(0), Node(ArtistKey(mLonely)));
+    QCOMPARE(root.Child(0), Node(ArtistKey(mLonely)));
 }
 
 QTEST_MAIN(tst_frmDetails)

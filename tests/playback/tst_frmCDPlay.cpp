@@ -25,7 +25,7 @@
 #include <QSlider>
 #include <QTableView>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 
@@ -542,9 +542,9 @@ void tst_frmCDPlay::helpShowsItsFiveParagraphs()
 void tst_frmCDPlay::closingAfterAnAddRebuildsTheTreeOnce()
 {
     frmDataTree& main = frmDataTree::Instance();
-    QTreeWidgetItem* root = main.tvwDB->topLevelItem(0);
+    CatalogNode root = main.Tree().Root();
     QVERIFY(root);
-    const int artistsBefore = root->childCount();
+    const int artistsBefore = root.ChildCount();
     frmCDPlay& window = Read(kUnknownDisc);
     window.show();
     mCollection->AddArtist(QStringLiteral("Kinks"), QStringLiteral("The"));
@@ -553,7 +553,7 @@ void tst_frmCDPlay::closingAfterAnAddRebuildsTheTreeOnce()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!frmCDPlay::IsLoaded());
     QVERIFY(!frmCDPlay::mDiscAdded);
-    QCOMPARE(main.tvwDB->topLevelItem(0)->childCount(), artistsBefore + 1);
+    QCOMPARE(main.Tree().Root().ChildCount(), artistsBefore + 1);
 
     // Without an add the tree is left alone.
     mCollection->AddArtist(QStringLiteral("Who"), QStringLiteral("The"));
@@ -565,7 +565,7 @@ void tst_frmCDPlay::closingAfterAnAddRebuildsTheTreeOnce()
     QVERIFY(!frmCDPlay::IsLoaded());
     QCOMPARE(mLeftCommands.mid(mLeftCommands.size() - 2),
         (QStringList { QStringLiteral("Stop"), QStringLiteral("Close") }));
-    QCOMPARE(main.tvwDB->topLevelItem(0)->childCount(), artistsBefore + 1);
+    QCOMPARE(main.Tree().Root().ChildCount(), artistsBefore + 1);
 }
 
 void tst_frmCDPlay::closingAfterTheMainWindowLeavesItClosed()

@@ -208,7 +208,7 @@ void tst_frmCDPlayLookup::addSavesOnce()
     if (mainWindow) {
         QCOMPARE(frmDataTree::Instance().mTOC, frmCDPlay::mDiscTOC);
         QCOMPARE(
-            frmDataTree::Instance().Tree().FindByKey(QStringLiteral("AlbumID=1")) != nullptr, !saveFails);
+            static_cast<bool>(frmDataTree::Instance().Tree().FindByKey(QStringLiteral("AlbumID=1"))), !saveFails);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "support/MusicFixtures.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -478,7 +479,7 @@ void tst_frmMP3Choose::catalogRunsFromChoosersToTracks()
         (QList<Message> {
             { QStringLiteral("Finished"), QStringLiteral("Number of tracks added to album: 2.") } }));
     QCOMPARE(
-        Main().tvwDB->findItems(QStringLiteral("Newcomer"), Qt::MatchContains | Qt::MatchRecursive).size(),
+        test::NodesContaining(Main().Tree(), QStringLiteral("Newcomer")),
         1);
     QVERIFY(!frmMP3FileCatalog::IsLoaded());
     QVERIFY(!frmDirChoose::IsLoaded());

@@ -6,12 +6,13 @@
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace alv;
 
@@ -256,10 +257,7 @@ void tst_frmMP3FileCatalog::catalogAddsTracksAndCloses()
                  QStringLiteral("SELECT TrackID, Title FROM tblTracks WHERE AlbumID = %1 ORDER BY TrackID")
                      .arg(album)),
         (QStringList { "1|One", "2|a", "3|b" }));
-    QCOMPARE(frmDataTree::Instance()
-                 .tvwDB->findItems(QStringLiteral("Zed"), Qt::MatchContains | Qt::MatchRecursive)
-                 .size(),
-        1);
+    QCOMPARE(test::NodesContaining(frmDataTree::Instance().Tree(), QStringLiteral("Zed")), 1);
 }
 
 void tst_frmMP3FileCatalog::catalogErrorKeepsTheWindow()

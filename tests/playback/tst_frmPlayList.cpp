@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 #include <memory>
@@ -99,12 +99,12 @@ void tst_frmPlayList::cleanup()
 
 void tst_frmPlayList::SelectTrack(int trackId, int albumId)
 {
-    QTreeWidgetItem* album = Tree().Tree().FindByKey(AlbumKey(albumId));
+    CatalogNode album = Tree().Tree().FindByKey(AlbumKey(albumId));
     QVERIFY(album);
-    Tree().tvwDB->setCurrentItem(album); // loads its tracks
-    QTreeWidgetItem* track = Tree().Tree().FindByKey(TrackKey(trackId, albumId));
+    Tree().Tree().SetCurrent(album); // loads its tracks
+    CatalogNode track = Tree().Tree().FindByKey(TrackKey(trackId, albumId));
     QVERIFY(track);
-    Tree().tvwDB->setCurrentItem(track);
+    Tree().Tree().SetCurrent(track);
     QCOMPARE(gSelectedTable.left(9), QStringLiteral("tblTracks"));
 }
 

@@ -29,7 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 
@@ -189,8 +189,8 @@ void tst_frmPlayListFiles::albumFromTheList()
         QVERIFY(!tree.Tree().FindByKey(ArtistKey(mLanterns)));
     }
     // The tree's selected track is offered for adding until the album takes its place.
-    tree.tvwDB->setCurrentItem(tree.Tree().FindByKey(AlbumKey(mWater)));
-    tree.tvwDB->setCurrentItem(tree.Tree().FindByKey(TrackKey(1, mWater)));
+    tree.Tree().SetCurrent(tree.Tree().FindByKey(AlbumKey(mWater)));
+    tree.Tree().SetCurrent(tree.Tree().FindByKey(TrackKey(1, mWater)));
     Choose("Road Trip");
     QVERIFY(Window().cmdOK->isEnabled());
     bool modeSet = false;
@@ -220,11 +220,11 @@ void tst_frmPlayListFiles::albumFromTheList()
                 .arg(albumId)),
         QStringList({ QStringLiteral("Road Trip|%1|The Lanterns - Road Trip|4|8:34").arg(mLanterns) }));
     QCOMPARE(mCollection->Value("SELECT count(*) FROM tblTracks WHERE AlbumID = ?", { albumId }).toInt(), 4);
-    QTreeWidgetItem* node = tree.Tree().FindByKey(AlbumKey(albumId));
-    QCOMPARE(node == nullptr, filtered);
+    CatalogNode node = tree.Tree().FindByKey(AlbumKey(albumId));
+    QCOMPARE(!node, filtered);
     if (!filtered) {
-        QCOMPARE(tree.tvwDB->currentItem(), node);
-        QCOMPARE(node->text(0), QStringLiteral("Road Trip"));
+        QCOMPARE(tree.Tree().Current(), node);
+        QCOMPARE(node.Text(), QStringLiteral("Road Trip"));
     }
     const frmPlayList& w = Window();
     QCOMPARE(w.cmdOK->isEnabled(), filtered);

@@ -23,7 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 
@@ -269,7 +269,7 @@ void tst_FindSongReports::f3KeepsTheTreeFind()
 {
     FakeReportEngine engine;
     frmDataTree& w = Window();
-    const auto current = [&w] { return CatalogTree::Key(w.tvwDB->currentItem()); };
+    const auto current = [&w] { return CatalogTree::Key(w.Tree().Current()); };
     mSeams->prompter.typed = { QStringLiteral("river") };
     w.mnuFindArtistGoTo_Click();
     const QString first = current();

@@ -1,11 +1,22 @@
 #include "support/WidgetTesting.h"
 
-#include "catalog/CatalogTree.h"
-
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
-#include <QTreeWidgetItem>
+#include <QTreeView>
 #include <QWidget>
+
+namespace alv {
+
+char* toString(const CatalogNode& node)
+{
+    if (!node)
+        return qstrdup("(no node)");
+    const QString shown = QLatin1Char('[') + node.Key() + QStringLiteral("] ") + node.Text();
+    return qstrdup(shown.toUtf8().constData());
+}
+
+} // namespace alv
 
 namespace alv::test {
 
@@ -23,21 +34,29 @@ void WhenModal(std::function<void(QWidget*)> work)
     });
 }
 
-QStringList Children(QTreeWidgetItem* node)
+QStringList Children(CatalogNode node)
 {
     QStringList texts;
-    for (int i = 0; node && i < node->childCount(); ++i)
-        texts.append(node->child(i)->text(0));
+    for (int i = 0; node && i < node.ChildCount(); ++i)
+        texts.append(node.Child(i).Text());
     return texts;
 }
 
-QStringList TreeTexts(CatalogTree& tree, QTreeWidgetItem* node, const QString& indent)
+QStringList TreeTexts(CatalogTree& tree, CatalogNode node, const QString& indent)
 {
     tree.MakeAlbums(node);
-    QStringList lines{indent + node->text(0)};
-    for (int i = 0; i < node->childCount(); ++i)
-        lines += TreeTexts(tree, node->child(i), indent + QStringLiteral("  "));
+    QStringList lines{indent + node.Text()};
+    for (int i = 0; i < node.ChildCount(); ++i)
+        lines += TreeTexts(tree, node.Child(i), indent + QStringLiteral("  "));
     return lines;
+}
+
+int NodesContaining(CatalogTree& tree, const QString& text)
+{
+    int count = 0;
+    for (CatalogNode node : tree.MadeNodesInOrder())
+        count += node.Text().contains(text) ? 1 : 0;
+    return count;
 }
 
 } // namespace alv::test

@@ -2,16 +2,20 @@
 
 // Helpers for tests that drive windows.
 
+#include "catalog/CatalogTree.h"
+
 #include <QStringList>
 
 #include <functional>
 
-class QTreeWidgetItem;
 class QWidget;
 
 namespace alv {
-class CatalogTree;
-}
+
+// How a failed comparison of catalog nodes shows them: key and text.
+char* toString(const CatalogNode& node);
+
+} // namespace alv
 
 namespace alv::test {
 
@@ -20,10 +24,13 @@ namespace alv::test {
 void WhenModal(std::function<void(QWidget*)> work);
 
 // The texts of a tree node's children.
-QStringList Children(QTreeWidgetItem* node);
+QStringList Children(CatalogNode node);
 
 // The catalog tree below `node` as text: each node, its children indented.
 // The albums a build still holds as rows are made first, so all of it shows.
-QStringList TreeTexts(CatalogTree& tree, QTreeWidgetItem* node, const QString& indent = {});
+QStringList TreeTexts(CatalogTree& tree, CatalogNode node, const QString& indent = {});
+
+// How many nodes made so far have a text containing `text`.
+int NodesContaining(CatalogTree& tree, const QString& text);
 
 } // namespace alv::test
