@@ -91,10 +91,10 @@ ReportPages HandMadePages()
             mark.firstOp = int(page->ops.size());
             page->bands.append(mark);
         };
-        auto text = [&](const QString& value, float x, float y, quint8 align, quint16 font) {
+        auto text = [&](const QString& value, float x, float y, quint8 align, quint16 fontIndex) {
             ReportOp op;
             op.align = align;
-            op.font = font;
+            op.font = fontIndex;
             op.x = x;
             op.y = y;
             op.w = 2000;
