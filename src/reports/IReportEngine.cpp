@@ -55,6 +55,11 @@ std::optional<Error> PainterReportEngine::WriteHtml(
     return WriteReportHtml(pages, title, form, path);
 }
 
+void PainterReportEngine::ReleaseMemory()
+{
+    ReleaseReportMemory(gDB);
+}
+
 IReportEngine& UsedReportEngine()
 {
     static PainterReportEngine engine;

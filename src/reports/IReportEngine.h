@@ -42,6 +42,8 @@ public:
     [[nodiscard]] virtual std::optional<Error> WriteHtml(
         const ReportPages& pages, const QString& title, HtmlForm form, const QString& path)
         = 0;
+    // Gives back what a report's pages and reads held, once its last page is dropped.
+    virtual void ReleaseMemory() { }
 };
 
 // The engine of ReportEngine.h on gDB, with the pictures of gPicturesPath.
@@ -57,6 +59,7 @@ public:
         const QString& path) override;
     std::optional<Error> WriteHtml(
         const ReportPages& pages, const QString& title, HtmlForm form, const QString& path) override;
+    void ReleaseMemory() override;
 };
 
 // The engine in use: PainterReportEngine until another is installed;

@@ -185,8 +185,11 @@ std::optional<Error> LayoutReport(const PreparedReport& report, const PaperSetup
     return layouter.Failure();
 }
 
-void ReleaseReportMemory()
+void ReleaseReportMemory(const QSqlDatabase& db)
 {
+    // A report reads most of the collection: its pages would stay in the
+    // connection's cache, up to its whole size.
+    (void)Exec(db, QStringLiteral("PRAGMA shrink_memory"));
     TrimAllocator();
 }
 

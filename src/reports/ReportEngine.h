@@ -127,9 +127,10 @@ private:
 [[nodiscard]] std::optional<Error> LayoutReport(
     const PreparedReport& report, const PaperSetup& paper, ReportPages& pages);
 
-// Gives the memory of dropped pages back to the system: for the preview to
-// call once it has let go of the last page of its report.
-void ReleaseReportMemory();
+// Gives the memory of dropped pages back to the system, and the pages of
+// `db`'s cache that the report's read filled: for the preview to call once it
+// has let go of the last page of its report.
+void ReleaseReportMemory(const QSqlDatabase& db);
 
 // The paper's size in twips, for sizing the device pages are painted on.
 QSizeF PaperTwips(const PaperSetup& paper);

@@ -502,7 +502,7 @@ void frmPreview::Form_Unload()
     mPrepared = PreparedReport();
     mPages = ReportPages();
     vp->Clear();
-    ReleaseReportMemory();
+    UsedReportEngine().ReleaseMemory();
 }
 
 // ---- Keys and the mouse ----------------------------------------------------

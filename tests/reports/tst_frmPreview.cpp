@@ -698,6 +698,9 @@ void tst_frmPreview::closingDropsEveryPage()
     QCOMPARE(engine.made.size(), 5);
     for (const std::weak_ptr<const ReportPage>& page : std::as_const(engine.made))
         QVERIFY(page.expired());
+    // The memory is given back once, after the last page went.
+    QCOMPARE(engine.released, 1);
+    QCOMPARE(engine.keptAtRelease, 0);
     QVERIFY(!Hourglass::IsBusy());
 }
 

@@ -108,4 +108,11 @@ std::optional<Error> FakeReportEngine::WriteHtml(
     return writeFailure;
 }
 
+void FakeReportEngine::ReleaseMemory()
+{
+    ++released;
+    for (const std::weak_ptr<const ReportPage>& page : std::as_const(made))
+        keptAtRelease += page.expired() ? 0 : 1;
+}
+
 } // namespace alv::test

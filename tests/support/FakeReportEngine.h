@@ -35,6 +35,8 @@ public:
     int stepMs = 0;
     int steps = 0; // of every stepped layout so far
     QList<std::weak_ptr<const ReportPage>> made; // every page laid out, to see who keeps them
+    int released = 0;       // ReleaseMemory calls
+    int keptAtRelease = 0;  // pages of `made` still held at those calls
 
     FakeReportEngine();
     ~FakeReportEngine() override;
@@ -51,6 +53,7 @@ public:
         const QString& path) override;
     std::optional<Error> WriteHtml(
         const ReportPages& pages, const QString& title, HtmlForm form, const QString& path) override;
+    void ReleaseMemory() override;
 };
 
 } // namespace alv::test
