@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "base/Allocator.h"
+#include "catalog/CatalogReads.h"
 #include "platform/ui/QtSeams.h"
 
 #include <QApplication>
@@ -98,10 +99,9 @@ double TreeScansMs()
             for (int i = 0; i < columns; ++i)
                 sink += query.value(i).toString().size();
     };
-    query.exec(QStringLiteral("SELECT ArtistID, Artist, The, SortName FROM tblArtists ORDER BY SortName, ArtistID"));
+    query.exec(alv::ArtistScanSql());
     touch(4);
-    query.exec(QStringLiteral("SELECT ArtistID, AlbumID, Title, TitleUId FROM tblAlbums "
-                              "WHERE ArtistID IS NOT NULL ORDER BY ArtistID, Title, AlbumID"));
+    query.exec(alv::AlbumScanSql());
     touch(4);
     Q_UNUSED(sink);
     return Ms(timer);

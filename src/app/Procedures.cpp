@@ -106,13 +106,17 @@ TwipsMeasure CurrentLetterPrefixMeasure()
     return [](const QString&) { return 0.0; };
 }
 
+QStringView PrefixLetter(const QString& sortName)
+{
+    if (sortName.isEmpty())
+        return {};
+    const qsizetype length = sortName.at(0).isHighSurrogate() && sortName.size() > 1 ? 2 : 1;
+    return QStringView(sortName).left(length);
+}
+
 QString LetterPrefix(const QString& sortName, const TwipsMeasure& measure)
 {
-    QString prefix;
-    if (!sortName.isEmpty()) {
-        const qsizetype length = sortName.at(0).isHighSurrogate() && sortName.size() > 1 ? 2 : 1;
-        prefix = sortName.left(length).toUpper();
-    }
+    QString prefix = PrefixLetter(sortName).toString().toUpper();
     prefix += QLatin1Char(':');
 
     const double width = measure ? measure(prefix) : CurrentLetterPrefixMeasure()(prefix);

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 #include <functional>
@@ -55,5 +56,7 @@ TwipsMeasure CurrentLetterPrefixMeasure();
 // ":" and one to four blanks by the width of that text (<= 100 twips four,
 // 101-140 three, 141-200 two, >= 201 one; a width between bands gets none).
 QString LetterPrefix(const QString& sortName, const TwipsMeasure& measure = {});
+// The sort name's first character, which alone decides its letter prefix.
+QStringView PrefixLetter(const QString& sortName);
 
 } // namespace alv

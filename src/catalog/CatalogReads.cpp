@@ -28,20 +28,20 @@ public:
 
     const QString& Of(const QString& sortName)
     {
-        char32_t first = 0;
-        if (!sortName.isEmpty())
-            first = sortName.at(0).isHighSurrogate() && sortName.size() > 1
-                ? QChar::surrogateToUcs4(sortName.at(0), sortName.at(1))
-                : sortName.at(0).unicode();
-        auto found = mPrefixes.constFind(first);
+        // The letter's code units and their count, packed without loss.
+        const QStringView letter = PrefixLetter(sortName);
+        quint64 key = quint64(letter.size()) << 32;
+        for (qsizetype i = 0; i < letter.size(); ++i)
+            key |= quint64(letter.at(i).unicode()) << (16 * i);
+        auto found = mPrefixes.constFind(key);
         if (found == mPrefixes.constEnd())
-            found = mPrefixes.insert(first, LetterPrefix(sortName, mMeasure));
+            found = mPrefixes.insert(key, LetterPrefix(sortName, mMeasure));
         return *found;
     }
 
 private:
     const TwipsMeasure& mMeasure;
-    QHash<char32_t, QString> mPrefixes;
+    QHash<quint64, QString> mPrefixes;
 };
 
 ArtistRow ReadArtistRow(const QSqlQuery& query, int id, int artist, int the, int sortName,
@@ -162,6 +162,19 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
     return std::nullopt;
 }
 
+QString ArtistScanSql()
+{
+    return QStringLiteral("SELECT ArtistID, Artist, The, SortName FROM tblArtists ORDER BY SortName, ArtistID");
+}
+
+QString AlbumScanSql()
+{
+    // An id that is not a whole number (Null, text, a fraction) names no
+    // artist, as in a join.
+    return QStringLiteral("SELECT ArtistID, AlbumID, Title, TitleUId FROM tblAlbums "
+                          "WHERE typeof(ArtistID) = 'integer' ORDER BY ArtistID, Title, AlbumID");
+}
+
 std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
     const std::function<double(const QString&)>& measure, CatalogRows& rows)
 {
@@ -170,8 +183,7 @@ std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
     // collection once the album index outgrows the processor's caches.
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT ArtistID, Artist, The, SortName FROM tblArtists "
-                                   "ORDER BY SortName, ArtistID")))
+    if (!query.exec(ArtistScanSql()))
         return ErrorOf(query);
     LetterPrefixes prefixes(measure);
     CatalogRows read;
@@ -182,8 +194,7 @@ std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
 
     // Every album by artist id, each artist's in title order: the artists
     // name their own run of them.
-    if (!query.exec(QStringLiteral("SELECT ArtistID, AlbumID, Title, TitleUId FROM tblAlbums "
-                                   "WHERE ArtistID IS NOT NULL ORDER BY ArtistID, Title, AlbumID")))
+    if (!query.exec(AlbumScanSql()))
         return ErrorOf(query);
     QHash<qint64, std::pair<qsizetype, qsizetype>> ranges; // artist id: its albums' first row and end
     ranges.reserve(read.artists.size());

@@ -84,6 +84,11 @@ struct CatalogRows {
     TextPool texts; // of the artists and albums both
 };
 
+// The two scans ReadArtistsWithAlbums makes: every artist in sort-name
+// order, then every album by artist and title.
+QString ArtistScanSql();
+QString AlbumScanSql();
+
 // Every artist in sort-name order with its albums in title order. The letter
 // prefix is measured by `measure` (twips), once for each different prefix.
 // Each read returns the error of any step that failed, a row that could not be

@@ -458,12 +458,9 @@ void CatalogTree::AddArtists(CatalogNode parent, const CatalogRows& rows)
         for (qsizetype album = row.firstAlbum; album < row.albumsEnd; ++album) {
             if (HasKey(AlbumKey(rows.albums.Id(album))))
                 continue;
-            Slot slot;
-            slot.kind = SlotKind::Album;
-            slot.id = rows.albums.Id(album);
+            // The rows' texts are not the tree's: copied.
+            Slot slot = AlbumSlot(rows.albums.Id(album), mNextPosition++, rows.texts.Text(rows.albums.TitleUId(album)));
             slot.text = rows.texts.Text(rows.albums.Title(album));
-            slot.tag = rows.texts.Text(rows.albums.TitleUId(album));
-            slot.position = mNextPosition++;
             albums.append(NewSlot(std::move(slot)));
         }
         // Not shown yet, so no one is told.
@@ -484,19 +481,13 @@ void CatalogTree::MakeAlbums(CatalogNode node)
     const qsizetype holder = mSlots[artist].holder;
     const qsizetype first = mHolders.at(holder).first;
     const qsizetype end = mHolders.at(holder).end;
-    mHolders[holder].slot = -1;
-    mSlots[artist].holder = -1;
-    mHeldCount -= static_cast<int>(end - first);
+    ReleaseHolder(mSlots[artist]);
     const qint64 position = mSlots[artist].position;
     QList<qint32> albums;
     albums.reserve(end - first);
     for (qsizetype row = first; row < end; ++row) {
-        Slot slot;
-        slot.kind = SlotKind::Album;
-        slot.id = mHeld.Id(row);
+        Slot slot = AlbumSlot(mHeld.Id(row), position + 1 + (row - first), mRowTexts.Text(mHeld.TitleUId(row)));
         slot.rowText = mHeld.Title(row);
-        slot.tag = mRowTexts.Text(mHeld.TitleUId(row));
-        slot.position = position + 1 + (row - first);
         slot.parent = artist;
         albums.append(NewSlot(std::move(slot)));
     }
@@ -508,16 +499,31 @@ void CatalogTree::MakeAlbums(CatalogNode node)
     mModel->endInsertRows();
 }
 
+CatalogTree::Slot CatalogTree::AlbumSlot(qint64 id, qint64 position, const QString& pictureKey)
+{
+    Slot slot;
+    slot.kind = SlotKind::Album;
+    slot.id = id;
+    slot.tag = pictureKey;
+    slot.position = position;
+    return slot;
+}
+
+void CatalogTree::ReleaseHolder(Slot& artist)
+{
+    Holder& holder = mHolders[artist.holder];
+    mHeldCount -= static_cast<int>(holder.end - holder.first);
+    holder.slot = -1;
+    artist.holder = -1;
+}
+
 void CatalogTree::Forget(qint32 index)
 {
     Slot& slot = mSlots[index];
     for (qint32 child : std::as_const(slot.children))
         Forget(child);
-    if (slot.holder >= 0) {
-        mHeldCount -= static_cast<int>(mHolders.at(slot.holder).end - mHolders.at(slot.holder).first);
-        mHolders[slot.holder].slot = -1;
-        slot.holder = -1;
-    }
+    if (slot.holder >= 0)
+        ReleaseHolder(slot);
     UnindexSlot(index);
     slot = Slot();
     slot.alive = false;

@@ -44,7 +44,8 @@ public:
 
     CatalogNode Parent() const;
     // The children made so far: an artist a build made holds its albums as
-    // rows until FindByKey, SetExpanded or MakeAlbums makes them.
+    // rows until they are first needed (the artist expanded, made current,
+    // found, sorted or given children; see MakeAlbums).
     int ChildCount() const;
     CatalogNode Child(int row) const;
     bool IsExpanded() const;
@@ -87,9 +88,9 @@ public:
     // The same for many children of one parent at once, for building large trees.
     QList<CatalogNode> AddChildren(CatalogNode parent, const QList<NodeText>& nodes);
     // Artists with their albums as a build reads them, each artist numbered
-    // before its albums. Under a parent without children (a fresh build) the
-    // albums are made when first needed; otherwise at once, skipping any node
-    // whose key the tree already has.
+    // before its albums. Into a tree of nothing but its root (a fresh build)
+    // the albums are made when first needed; otherwise at once, skipping any
+    // node whose key the tree already has.
     void AddArtists(CatalogNode parent, const CatalogRows& rows);
     // Removes a node with everything below it.
     void Remove(CatalogNode node);
@@ -169,6 +170,10 @@ private:
     // Whether `node` is a node of this tree as it is now.
     bool Owns(CatalogNode node) const;
     void DropSlots();
+    // An album a build read, its text still to set; its tag is its picture key.
+    static Slot AlbumSlot(qint64 id, qint64 position, const QString& pictureKey);
+    // An artist's albums held as rows are made or gone: it holds none now.
+    void ReleaseHolder(Slot& artist);
     qint32 NewSlot(Slot&& slot);
     void InsertChildren(qint32 parent, const QList<qint32>& fresh);
     void Forget(qint32 slot);
@@ -199,7 +204,7 @@ private:
     int mAlive = 0;
     // Nodes that keep their key as given (the root, tracks, nodes added
     // later), by key; the artists and albums a build made, by id, so a build
-    // makes no key text and a click's tracks are checked without either index.
+    // makes no key text (the id index is made again when next needed).
     QHash<QString, qint32> mByKey;
     mutable QHash<qint64, qint32> mArtistIds;
     mutable QHash<qint64, qint32> mAlbumIds;

@@ -49,6 +49,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSqlQuery>
 #include <QTimer>
@@ -822,6 +823,10 @@ bool frmDataTree::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat())
             tvwDB_KeyUp(VbKeyCode(*key));
+    } else if (watched == tvwDB->viewport() && event->type() == QEvent::Resize) {
+        // The column fills the tree at least, so a click beside a short text
+        // still selects its node.
+        tvwDB->header()->setMinimumSectionSize(static_cast<QResizeEvent*>(event)->size().width());
     } else if (watched == tvwDB->viewport()
                && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
                    || event->type() == QEvent::MouseButtonDblClick)) {

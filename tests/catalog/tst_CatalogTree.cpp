@@ -145,9 +145,12 @@ void tst_CatalogTree::nodeKeys()
 
 void tst_CatalogTree::rebuildShowsArtistsAndAlbums()
 {
-    // An album whose artist is gone is not shown, and takes no one's place.
-    const int orphan = mCollection->AddAlbum(mZed, QStringLiteral("Orphan"));
-    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET ArtistID=? WHERE AlbumID=?"), {mZed + 100, orphan});
+    // An album whose artist is gone, or whose artist id is no whole number,
+    // is not shown, and takes no one's place.
+    for (const QVariant& artistId : {QVariant(mZed + 100), QVariant(mZed + 0.5), QVariant(QString::number(mZed) + "x")}) {
+        const int orphan = mCollection->AddAlbum(mZed, QStringLiteral("Orphan"));
+        mCollection->Run(QStringLiteral("UPDATE tblAlbums SET ArtistID=? WHERE AlbumID=?"), {artistId, orphan});
+    }
     Window().cmdReloadTree_Click();
 
     CatalogNode root = Window().Tree().Root();

@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QHeaderView>
 #include <QTest>
+#include <QTreeView>
 
 using namespace alv;
 using namespace alv::test;
@@ -127,6 +129,19 @@ void tst_frmDataTreeLayout::captionsShowWhole()
                        .arg(needed.height())
                        .arg(line->contentsRect().width())
                        .arg(line->contentsRect().height())));
+
+    // Every node's text shows whole (behind a scroll bar when wider than the
+    // tree), and a click beside a short one selects its node.
+    QTreeView* tree = window.tvwDB;
+    const QModelIndex root = tree->model()->index(0, 0);
+    const QModelIndex artist = tree->model()->index(0, 0, root);
+    for (const QModelIndex& node : {root, artist})
+        QVERIFY2(tree->visualRect(node).width() >= tree->sizeHintForIndex(node).width(),
+            qPrintable(node.data().toString()));
+    QVERIFY(tree->header()->sectionSize(0) >= tree->viewport()->width());
+    const QPoint beside(tree->viewport()->width() - 4, tree->visualRect(artist).center().y());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, beside);
+    QCOMPARE(tree->currentIndex(), artist);
 }
 
 QTEST_MAIN(tst_frmDataTreeLayout)
