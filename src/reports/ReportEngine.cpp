@@ -86,8 +86,10 @@ std::optional<Error> ReportRowStream::Start(const QSqlDatabase& db, const Report
         const ReportSource ordered { QStringLiteral("SELECT * FROM (") + source.sql
                 + QStringLiteral(") ORDER BY ") + orderBy,
             source.values };
-        if (!OpenRows(mStarted, db, ordered, keep, rows))
+        if (!OpenRows(mStarted, db, ordered, keep, rows)) {
             mSource = ordered;
+            mOrdered = true;
+        }
     }
     if (!mStarted.IsOpen())
         if (auto error = OpenRows(mStarted, db, mSource, keep, rows))

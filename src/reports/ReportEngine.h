@@ -59,10 +59,13 @@ public:
     [[nodiscard]] std::optional<Error> Open(SnapshotReader& reader, Snapshot& rows);
     // The statement as it runs.
     const ReportSource& Source() const { return mSource; }
+    // Whether it gives the rows in the order of the layout's first sort key.
+    bool IsOrdered() const { return mOrdered; }
 
 private:
     QSqlDatabase mDb;
     ReportSource mSource;
+    bool mOrdered = false;
     QStringList mKeep;
     SnapshotReader mStarted;
     Snapshot mColumns;

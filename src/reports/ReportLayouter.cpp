@@ -58,13 +58,16 @@ bool SectionHasAggregate(const ReportSection& section)
     return false;
 }
 
-// Whether the rows can be laid out as they come: nothing on every page, nor
-// the report's own header and footer, totals the whole report.
+// Whether the rows can be laid out as they come: they come in the order of
+// the first sort key (or the layout sorts nothing), and nothing on every
+// page, nor the report's own header and footer, totals the whole report.
 bool CanStream(const PreparedReport& report)
 {
     if (!report.stream || !report.layout)
         return false;
     const ReportLayout& layout = *report.layout;
+    if (!layout.sorts.empty() && !report.stream->IsOrdered())
+        return false;
     return !SectionHasAggregate(layout.reportHeader) && !SectionHasAggregate(layout.pageHeader)
         && !SectionHasAggregate(layout.pageFooter) && !SectionHasAggregate(layout.reportFooter);
 }

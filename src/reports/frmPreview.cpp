@@ -666,6 +666,8 @@ void frmPreview::cmdSave_Click()
     const QString path = dialog.FileName;
     Hourglass::SetBusy();
     const std::optional<Error> error = SaveReport(path, SaveFormatFor(dialog.FilterIndex, path));
+    // The save's own pages and reads are gone by now.
+    UsedReportEngine().ReleaseMemory();
     Hourglass::SetNormal();
     if (error)
         ShowMessage(ErrorMessage(*error));
