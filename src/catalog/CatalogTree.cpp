@@ -244,7 +244,7 @@ CatalogNode CatalogTree::Rebuild(const NodeText& root, const CatalogRows& rows)
     mQuiet = true;
     DropSlots();
     const CatalogNode top = Add({}, root.key, root.text, root.tag, root.image);
-    AddArtists(top, rows);
+    AddArtists(top.mSlot, rows);
     mQuiet = false;
     mModel->endResetModel();
     return top;
@@ -407,68 +407,30 @@ QList<CatalogNode> CatalogTree::AddChildren(CatalogNode parent, const QList<Node
     return added;
 }
 
-void CatalogTree::AddArtists(CatalogNode parent, const CatalogRows& rows)
+void CatalogTree::AddArtists(qint32 owner, const CatalogRows& rows)
 {
-    if (parent.mTree && !Owns(parent))
-        return;
-    const qint32 owner = parent ? parent.mSlot : 0;
+    // Into a tree of nothing but its root nothing can clash: the artists are
+    // added without looking each key up, and the id index is made when next needed.
+    mIdsValid = false;
+    mHeld = rows.albums;
+    mRowTexts = rows.texts;
+    mSlots.reserve(mSlots.size() + rows.artists.size());
     QList<qint32> fresh;
     fresh.reserve(rows.artists.size());
-    if (mAlive == (Root() ? 1 : 0) && mHeldCount == 0) {
-        // Into an empty tree (a full build) nothing can clash: the artists are
-        // added without looking each key up, and the index is made when next needed.
-        mIdsValid = false;
-        mArtistIds.clear();
-        mAlbumIds.clear();
-        mHeld = rows.albums;
-        mRowTexts = rows.texts;
-        mHolders.clear();
-        mHoldersByRow.clear();
-        mSlots.reserve(mSlots.size() + rows.artists.size());
-        for (qsizetype i = 0; i < rows.artists.size(); ++i) {
-            const ArtistRow& row = rows.artists.at(i);
-            Slot slot;
-            slot.kind = SlotKind::Artist;
-            slot.id = row.id;
-            slot.rowText = row.text;
-            slot.position = mNextPosition++;
-            const qsizetype albums = row.albumsEnd - row.firstAlbum;
-            if (albums > 0) {
-                slot.holder = static_cast<qint32>(mHolders.size());
-                mHolders.append({row.firstAlbum, row.albumsEnd, static_cast<qint32>(mSlots.size())});
-                mNextPosition += albums;
-                mHeldCount += static_cast<int>(albums);
-            }
-            fresh.append(NewSlot(std::move(slot)));
+    for (const ArtistRow& row : rows.artists) {
+        Slot slot;
+        slot.kind = SlotKind::Artist;
+        slot.id = row.id;
+        slot.rowText = row.text;
+        slot.position = mNextPosition++;
+        const qsizetype albums = row.albumsEnd - row.firstAlbum;
+        if (albums > 0) {
+            slot.holder = static_cast<qint32>(mHolders.size());
+            mHolders.append({row.firstAlbum, row.albumsEnd, static_cast<qint32>(mSlots.size())});
+            mNextPosition += albums;
+            mHeldCount += static_cast<int>(albums);
         }
-        InsertChildren(owner, fresh);
-        return;
-    }
-    for (qsizetype i = 0; i < rows.artists.size(); ++i) {
-        const ArtistRow& row = rows.artists.at(i);
-        if (HasKey(ArtistKey(row.id)))
-            continue;
-        Slot artist;
-        artist.kind = SlotKind::Artist;
-        artist.id = row.id;
-        artist.text = rows.texts.Text(row.text);
-        artist.position = mNextPosition++;
-        const qint32 artistSlot = NewSlot(std::move(artist));
-        QList<qint32> albums;
-        for (qsizetype album = row.firstAlbum; album < row.albumsEnd; ++album) {
-            if (HasKey(AlbumKey(rows.albums.Id(album))))
-                continue;
-            // The rows' texts are not the tree's: copied.
-            Slot slot = AlbumSlot(rows.albums.Id(album), mNextPosition++, rows.texts.Text(rows.albums.TitleUId(album)));
-            slot.text = rows.texts.Text(rows.albums.Title(album));
-            albums.append(NewSlot(std::move(slot)));
-        }
-        // Not shown yet, so no one is told.
-        for (qint32 album : std::as_const(albums))
-            mSlots[album].parent = artistSlot;
-        mSlots[artistSlot].children = albums;
-        Renumber(artistSlot, 0);
-        fresh.append(artistSlot);
+        fresh.append(NewSlot(std::move(slot)));
     }
     InsertChildren(owner, fresh);
 }

@@ -54,8 +54,6 @@ public:
     QString Key() const;
     QString Text() const;
 
-    qint32 Slot() const { return mSlot; }
-
 private:
     friend class CatalogTree;
     CatalogNode(CatalogTree* tree, qint32 slot, quint32 generation)
@@ -87,11 +85,6 @@ public:
                     const QString& image);
     // The same for many children of one parent at once, for building large trees.
     QList<CatalogNode> AddChildren(CatalogNode parent, const QList<NodeText>& nodes);
-    // Artists with their albums as a build reads them, each artist numbered
-    // before its albums. Into a tree of nothing but its root (a fresh build)
-    // the albums are made when first needed; otherwise at once, skipping any
-    // node whose key the tree already has.
-    void AddArtists(CatalogNode parent, const CatalogRows& rows);
     // Removes a node with everything below it.
     void Remove(CatalogNode node);
     // Gives a node another key; refuses (false) a key another node has.
@@ -139,7 +132,6 @@ public:
     CatalogNode Below(CatalogNode node) const;
     CatalogNode NodeOf(const QModelIndex& index) const;
     QModelIndex IndexOf(CatalogNode node) const;
-    QTreeView* View() const { return mView; }
 
     static QIcon IconFor(const QString& image);
 
@@ -170,6 +162,9 @@ private:
     // Whether `node` is a node of this tree as it is now.
     bool Owns(CatalogNode node) const;
     void DropSlots();
+    // The artists of a build under `owner` in a tree just dropped, each
+    // numbered before its albums, which stay rows until first needed.
+    void AddArtists(qint32 owner, const CatalogRows& rows);
     // An album a build read, its text still to set; its tag is its picture key.
     static Slot AlbumSlot(qint64 id, qint64 position, const QString& pictureKey);
     // An artist's albums held as rows are made or gone: it holds none now.

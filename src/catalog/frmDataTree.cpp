@@ -928,11 +928,8 @@ void frmDataTree::mnuFileRestore_Click()
     // A refused restore touched nothing: the window keeps its tree and options.
     if (outcome == RestoreOutcome::Cancelled || outcome == RestoreOutcome::Refused)
         return;
-    if (outcome == RestoreOutcome::Restored) {
-        tvwDB->hide();
+    if (outcome == RestoreOutcome::Restored)
         mTree->Clear();
-        tvwDB->show();
-    }
     OpenDB();
     if (outcome == RestoreOutcome::Restored)
         ShowMessage(RestoreCompleted());
