@@ -270,9 +270,10 @@ bool Prepared(const BenchReport& report, alv::PreparedReport& prepared)
     return true;
 }
 
-// The report prepared and laid out, then `write` given its pages (none for
-// the layout alone).
+// The report prepared and laid out for `use`, as the preview's Save lays it
+// out, then `write` given its pages (none for the layout alone).
 double LaidOutMs(const BenchReport& report, int& pages,
+    alv::ReportPagesFor use = alv::ReportPagesFor::Anything,
     const std::function<std::optional<alv::Error>(const alv::ReportPages&)>& write = {})
 {
     QElapsedTimer timer;
@@ -281,7 +282,7 @@ double LaidOutMs(const BenchReport& report, int& pages,
     if (!Prepared(report, prepared))
         return -1;
     alv::ReportPages laidOut;
-    if (auto error = alv::LayoutReport(prepared, alv::PaperSetup(), laidOut)) {
+    if (auto error = alv::LayoutReport(prepared, alv::PaperSetup(), laidOut, use)) {
         Err() << report.name << ": " << error->description << Qt::endl;
         return -1;
     }
@@ -306,19 +307,22 @@ QList<Step> ReportSteps(const QString& folder)
 {
     const auto html = [folder](alv::HtmlForm form, const QString& file) {
         return [folder, form, file](const BenchReport& report, int& pages) {
-            return LaidOutMs(report, pages, [&](const alv::ReportPages& laidOut) {
-                return alv::WriteReportHtml(laidOut, report.name, form, QDir(folder).filePath(file));
-            });
+            return LaidOutMs(
+                report, pages, alv::ReportPagesFor::Anything, [&](const alv::ReportPages& laidOut) {
+                    return alv::WriteReportHtml(laidOut, report.name, form, QDir(folder).filePath(file));
+                });
         };
     };
     return {
-        { QStringLiteral("layout"), [](const BenchReport& report, int& pages) { return LaidOutMs(report, pages); } },
+        { QStringLiteral("layout"),
+            [](const BenchReport& report, int& pages) { return LaidOutMs(report, pages); } },
         { QStringLiteral("PDF"),
             [folder](const BenchReport& report, int& pages) {
-                return LaidOutMs(report, pages, [&](const alv::ReportPages& laidOut) {
-                    return alv::WriteReportPdf(
-                        laidOut, alv::PaperSetup(), report.name, QDir(folder).filePath(QStringLiteral("bench.pdf")));
-                });
+                return LaidOutMs(
+                    report, pages, alv::ReportPagesFor::Painting, [&](const alv::ReportPages& laidOut) {
+                        return alv::WriteReportPdf(laidOut, alv::PaperSetup(), report.name,
+                            QDir(folder).filePath(QStringLiteral("bench.pdf")));
+                    });
             } },
         { QStringLiteral("HTML one file"), html(alv::HtmlForm::OneFile, QStringLiteral("one.html")) },
         { QStringLiteral("file per page"), html(alv::HtmlForm::FilePerPage, QStringLiteral("page.html")) },

@@ -8,7 +8,10 @@ namespace {
 
 class EngineLayout : public IReportLayout {
 public:
-    EngineLayout(const PreparedReport& report, const PaperSetup& paper) : mLayouter(report, paper) { }
+    EngineLayout(const PreparedReport& report, const PaperSetup& paper)
+        : mLayouter(report, paper, ReportPagesFor::Painting)
+    {
+    }
 
     bool Step() override { return mLayouter.Step(); }
     bool IsBusy() const override { return mLayouter.IsBusy(); }
@@ -38,9 +41,9 @@ std::unique_ptr<IReportLayout> PainterReportEngine::StartLayout(
 }
 
 std::optional<Error> PainterReportEngine::Layout(
-    const PreparedReport& report, const PaperSetup& paper, ReportPages& pages)
+    const PreparedReport& report, const PaperSetup& paper, ReportPagesFor use, ReportPages& pages)
 {
-    return LayoutReport(report, paper, pages);
+    return LayoutReport(report, paper, pages, use);
 }
 
 std::optional<Error> PainterReportEngine::WritePdf(

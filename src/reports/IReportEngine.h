@@ -30,11 +30,11 @@ public:
     [[nodiscard]] virtual std::optional<Error> Prepare(
         const QString& name, const ReportSource& source, const QString& title, PreparedReport& prepared)
         = 0;
-    // `report` must outlive the layout.
+    // Pages to paint, on the screen or a printer; `report` must outlive the layout.
     virtual std::unique_ptr<IReportLayout> StartLayout(const PreparedReport& report, const PaperSetup& paper)
         = 0;
     [[nodiscard]] virtual std::optional<Error> Layout(
-        const PreparedReport& report, const PaperSetup& paper, ReportPages& pages)
+        const PreparedReport& report, const PaperSetup& paper, ReportPagesFor use, ReportPages& pages)
         = 0;
     [[nodiscard]] virtual std::optional<Error> WritePdf(
         const ReportPages& pages, const PaperSetup& paper, const QString& title, const QString& path)
@@ -53,8 +53,8 @@ public:
         PreparedReport& prepared) override;
     std::unique_ptr<IReportLayout> StartLayout(
         const PreparedReport& report, const PaperSetup& paper) override;
-    std::optional<Error> Layout(
-        const PreparedReport& report, const PaperSetup& paper, ReportPages& pages) override;
+    std::optional<Error> Layout(const PreparedReport& report, const PaperSetup& paper, ReportPagesFor use,
+        ReportPages& pages) override;
     std::optional<Error> WritePdf(const ReportPages& pages, const PaperSetup& paper, const QString& title,
         const QString& path) override;
     std::optional<Error> WriteHtml(

@@ -179,9 +179,10 @@ std::optional<Error> PrepareReport(const QSqlDatabase& db, const QString& name, 
     return std::nullopt;
 }
 
-std::optional<Error> LayoutReport(const PreparedReport& report, const PaperSetup& paper, ReportPages& pages)
+std::optional<Error> LayoutReport(
+    const PreparedReport& report, const PaperSetup& paper, ReportPages& pages, ReportPagesFor use)
 {
-    ReportLayouter layouter(report, paper);
+    ReportLayouter layouter(report, paper, use);
     while (layouter.Step(5000)) { }
     pages = layouter.Pages();
     return layouter.Failure();

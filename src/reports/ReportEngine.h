@@ -101,12 +101,18 @@ struct PaperSetup {
 struct ReportPage;
 using ReportPages = QList<std::shared_ptr<const ReportPage>>;
 
+// What laid-out pages are for. Pages that are only painted (on the screen,
+// a printer or a PDF) leave out the marks of the bands they came from, which
+// only the HTML forms read.
+enum class ReportPagesFor { Anything, Painting };
+
 // Lays a prepared report out, a slice of rows at a time, so a window can
 // stay responsive and stop it: Step() returns false once the report is
 // complete, failed or cancelled; the pages finished so far stay available.
 class ReportLayouter {
 public:
-    ReportLayouter(const PreparedReport& report, const PaperSetup& paper);
+    ReportLayouter(
+        const PreparedReport& report, const PaperSetup& paper, ReportPagesFor use = ReportPagesFor::Anything);
     ~ReportLayouter();
     ReportLayouter(const ReportLayouter&) = delete;
     ReportLayouter& operator=(const ReportLayouter&) = delete;
@@ -122,13 +128,14 @@ private:
     struct Impl;
     const PreparedReport& mReport;
     PaperSetup mPaper;
+    ReportPagesFor mUse;
     ReportPages mPages;
     std::unique_ptr<Impl> d;
 };
 
 // The whole report at once.
-[[nodiscard]] std::optional<Error> LayoutReport(
-    const PreparedReport& report, const PaperSetup& paper, ReportPages& pages);
+[[nodiscard]] std::optional<Error> LayoutReport(const PreparedReport& report, const PaperSetup& paper,
+    ReportPages& pages, ReportPagesFor use = ReportPagesFor::Anything);
 
 // Gives the memory of dropped pages back to the system, and the pages of
 // `db`'s cache that the report's read filled: for the preview to call once it

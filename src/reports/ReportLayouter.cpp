@@ -83,7 +83,8 @@ double Total(const std::vector<LaidBand>& bands)
 } // namespace
 
 struct ReportLayouter::Impl {
-    Impl(const PreparedReport& prepared, const PaperSetup& paper, ReportPages& pages, bool stream);
+    Impl(const PreparedReport& prepared, const PaperSetup& paper, ReportPagesFor use, ReportPages& pages,
+        bool stream);
 
     // --- evaluating bands
     ReportEvalContext Context(int position, int scopeBegin, int scopeEnd) const;
@@ -168,6 +169,7 @@ struct ReportLayouter::Impl {
     ReportTextMeasure mMeasure;
     std::vector<QString> mFieldValues;
     QString mPicturesFolder; // only ever the one the program gives
+    bool mMarkBands = true;
     int mRowCount = 0; // in order so far, when the rows stream
     int mGroupCount = 0;
 
@@ -218,12 +220,13 @@ struct ReportLayouter::Impl {
     ReportPages& mPages;
 };
 
-ReportLayouter::Impl::Impl(
-    const PreparedReport& prepared, const PaperSetup& paper, ReportPages& pages, bool stream)
+ReportLayouter::Impl::Impl(const PreparedReport& prepared, const PaperSetup& paper, ReportPagesFor use,
+    ReportPages& pages, bool stream)
     : mReport(prepared)
     , mLayout(LayoutOf(prepared))
     , mFonts(MakeReportFonts(mLayout.fonts))
     , mMeasure(mFonts)
+    , mMarkBands(use == ReportPagesFor::Anything)
     , mStreaming(stream && CanStream(prepared))
     , mPages(pages)
 {
@@ -873,18 +876,20 @@ void ReportLayouter::Impl::PlaceOne(const LaidBand& band)
 void ReportLayouter::Impl::PlaceAt(const LaidBand& band, double x, double y)
 {
     ReportPage& page = *mPage;
-    ReportBandMark mark;
-    mark.kind = band.kind;
-    mark.level = band.level;
-    mark.topGroup = band.topGroup;
-    mark.repeated = band.repeated;
-    mark.x = float(x);
-    mark.y = float(y);
-    mark.w = float(band.width);
-    mark.h = float(band.height);
-    mark.firstOp = int(page.ops.size());
-    mark.opCount = int(band.ops.size());
-    page.bands.append(mark);
+    if (mMarkBands) {
+        ReportBandMark mark;
+        mark.kind = band.kind;
+        mark.level = band.level;
+        mark.topGroup = band.topGroup;
+        mark.repeated = band.repeated;
+        mark.x = x;
+        mark.y = y;
+        mark.w = band.width;
+        mark.h = band.height;
+        mark.firstOp = int(page.ops.size());
+        mark.opCount = int(band.ops.size());
+        page.bands.append(mark);
+    }
     const int pageTextBase = int(page.pageTexts.size());
     page.pageTexts += band.pageTexts;
     for (ReportOp op : band.ops) {
@@ -1006,8 +1011,8 @@ void ReportLayouter::Impl::EndColumns()
 
 // --- the public face ----------------------------------------------------------
 
-ReportLayouter::ReportLayouter(const PreparedReport& report, const PaperSetup& paper)
-    : mReport(report), mPaper(paper), d(std::make_unique<Impl>(report, paper, mPages, true))
+ReportLayouter::ReportLayouter(const PreparedReport& report, const PaperSetup& paper, ReportPagesFor use)
+    : mReport(report), mPaper(paper), mUse(use), d(std::make_unique<Impl>(report, paper, use, mPages, true))
 {
 }
 
@@ -1037,7 +1042,7 @@ bool ReportLayouter::Step(int rows)
     if (d->mDisordered) {
         // The pages so far may be wrong: all of it again, from sorted rows.
         mPages.clear();
-        d = std::make_unique<Impl>(mReport, mPaper, mPages, false);
+        d = std::make_unique<Impl>(mReport, mPaper, mUse, mPages, false);
         return true;
     }
     return d->mBusy;

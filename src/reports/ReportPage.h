@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 #include <QVector>
 
 #include <memory>
@@ -32,23 +31,44 @@ struct ReportFonts {
 
 // The texts of one report's pages, each kept once in large blocks rather
 // than as a string of its own for every op; a text seen a short while ago is
-// shared. Texts are only added, and never move.
+// shared. A text of Latin-1 characters only (most of them) takes a byte a
+// character. Texts are only added, and never move.
 class ReportTexts {
 public:
     // The text's place; a text longer than 65,535 characters is cut there.
-    quint32 Add(QStringView text);
-    QStringView View(quint32 at) const
+    quint32 Add(const QString& text);
+    QString Text(quint32 at) const;
+
+private:
+    static constexpr int kBlockShift = 21;
+    static constexpr quint32 kBlockSize = 1u << kBlockShift; // bytes
+    static constexpr quint32 kHeader = 3; // the length in two bytes, then whether a character takes two
+    std::vector<std::unique_ptr<char[]>> mBlocks;
+    quint32 mUsed = kBlockSize; // where the next text goes: a new block first
+    QHash<QString, quint32> mRecent;
+};
+
+// A place or length on the paper in whole twips (1/1440 inch), in 16 bits:
+// a large report's pages hold tens of millions of them. Pages are drawn
+// from the paper's top left corner, so nothing lies left of or above it;
+// past 65,535 twips (45 inches) a place is held there.
+class PageTwips {
+public:
+    PageTwips() = default;
+    PageTwips(double twips) : mTwips(Held(twips)) { }
+    operator double() const { return mTwips; }
+    PageTwips& operator+=(double twips)
     {
-        const char16_t* entry = mBlocks[at >> kBlockShift].get() + (at & (kBlockSize - 1));
-        return QStringView(entry + 1, qsizetype(entry[0]));
+        mTwips = Held(mTwips + twips);
+        return *this;
     }
 
 private:
-    static constexpr int kBlockShift = 20;
-    static constexpr quint32 kBlockSize = 1u << kBlockShift; // characters
-    std::vector<std::unique_ptr<char16_t[]>> mBlocks;
-    quint32 mUsed = kBlockSize; // where the next text goes: a new block first
-    QHash<QStringView, quint32> mRecent;
+    static quint16 Held(double twips)
+    {
+        return twips <= 0 ? 0 : twips >= 65535 ? 65535 : quint16(twips + 0.5);
+    }
+    quint16 mTwips = 0;
 };
 
 struct ReportOp {
@@ -58,15 +78,17 @@ struct ReportOp {
     quint16 font = 0;
     // Text: the box (the text's top at y); line: from (x, y) to (w, h);
     // box and picture: the rectangle.
-    float x = 0, y = 0, w = 0, h = 0;
+    PageTwips x, y, w, h;
     // Text: its measured width; line and box: the pen's width.
-    float width = 0;
+    PageTwips width;
     // Text: the text, picture: the file, both in the report's texts;
     // PageText: its parts in ReportPage::pageTexts.
     quint32 text = 0;
 };
 
 // A text that holds the page number or count, finished when painted.
+static_assert(sizeof(ReportOp) == 20, "a page holds many ops: keep them small");
+
 struct ReportPageText {
     QStringList pieces; // literal texts, and empty ones where the numbers go
     QVector<quint8> kinds; // 0 text, 1 page number, 2 page count
@@ -93,7 +115,7 @@ struct ReportBandMark {
     quint8 level = 0; // a group's level, 0 the outermost
     bool repeated = false; // a group header printed again at the top of a page
     int topGroup = -1; // which instance of the outermost group the band belongs to
-    float x = 0, y = 0, w = 0, h = 0;
+    PageTwips x, y, w, h; // placed as its ops are, so they lie at whole twips from it
     int firstOp = 0;
     int opCount = 0;
 };
@@ -105,7 +127,7 @@ struct ReportPage {
     QString Text(const ReportOp& op) const
     {
         const bool hasText = op.kind == ReportOp::Kind::Text || op.kind == ReportOp::Kind::Picture;
-        return hasText && texts ? texts->View(op.text).toString() : QString();
+        return hasText && texts ? texts->Text(op.text) : QString();
     }
     QVector<ReportOp> ops;
     QVector<ReportBandMark> bands;

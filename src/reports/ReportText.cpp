@@ -4,7 +4,9 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace alv {
 
@@ -161,27 +163,45 @@ QStringList ReportTextMeasure::Wrap(int font, QStringView text, double width, in
     return lines;
 }
 
-quint32 ReportTexts::Add(QStringView text)
+quint32 ReportTexts::Add(const QString& whole)
 {
-    text = text.left(0xFFFF);
+    const QString text = whole.size() > 0xFFFF ? whole.left(0xFFFF) : whole;
     if (const auto found = mRecent.constFind(text); found != mRecent.constEnd())
         return found.value();
-    const quint32 need = quint32(text.size()) + 1;
+    const bool wide = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0xFF; });
+    const quint32 need = kHeader + quint32(text.size()) * (wide ? 2 : 1);
     if ((mUsed & (kBlockSize - 1)) + need > kBlockSize || mUsed >> kBlockShift >= mBlocks.size()) {
         mUsed = quint32(mBlocks.size()) << kBlockShift;
-        mBlocks.push_back(std::unique_ptr<char16_t[]>(new char16_t[kBlockSize])); // left unset until written
+        mBlocks.push_back(std::unique_ptr<char[]>(new char[kBlockSize])); // left unset until written
     }
     const quint32 at = mUsed;
-    char16_t* entry = mBlocks.back().get() + (at & (kBlockSize - 1));
-    entry[0] = char16_t(text.size());
-    std::copy(text.utf16(), text.utf16() + text.size(), entry + 1);
+    char* entry = mBlocks.back().get() + (at & (kBlockSize - 1));
+    entry[0] = char(text.size() & 0xFF);
+    entry[1] = char(text.size() >> 8);
+    entry[2] = char(wide);
+    if (wide)
+        std::memcpy(entry + kHeader, text.utf16(), std::size_t(text.size()) * 2);
+    else
+        std::transform(
+            text.cbegin(), text.cend(), entry + kHeader, [](QChar c) { return char(c.unicode()); });
     mUsed += need;
     // The texts that repeat do so close together (a page's headings, a
     // column's values); a bounded memory of them keeps the lookup small.
     if (mRecent.size() >= 8192)
         mRecent.clear();
-    mRecent.insert(View(at), at);
+    mRecent.insert(text, at);
     return at;
+}
+
+QString ReportTexts::Text(quint32 at) const
+{
+    const char* entry = mBlocks[at >> kBlockShift].get() + (at & (kBlockSize - 1));
+    const qsizetype length = qsizetype(uchar(entry[0])) | qsizetype(uchar(entry[1])) << 8;
+    if (!entry[2])
+        return QString::fromLatin1(entry + kHeader, length);
+    QString text(length, Qt::Uninitialized);
+    std::memcpy(text.data(), entry + kHeader, std::size_t(length) * 2);
+    return text;
 }
 
 } // namespace alv

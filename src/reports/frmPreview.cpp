@@ -683,7 +683,9 @@ std::optional<Error> frmPreview::SaveReport(const QString& path, ReportFileForma
     if (std::optional<Error> error = engine.Prepare(carrier.ReportName(), carrier.Source(), title, prepared))
         return error;
     ReportPages pages;
-    if (std::optional<Error> error = engine.Layout(prepared, mPaper, pages))
+    const ReportPagesFor use
+        = format == ReportFileFormat::Pdf ? ReportPagesFor::Painting : ReportPagesFor::Anything;
+    if (std::optional<Error> error = engine.Layout(prepared, mPaper, use, pages))
         return error;
     switch (format) {
     case ReportFileFormat::Pdf:

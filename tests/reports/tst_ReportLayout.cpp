@@ -379,11 +379,15 @@ void tst_ReportLayout::slicesAndRepeatsLayOutAlike()
         QVERIFY(!PrepareReport(gDB, name, { kTracks, {} }, QStringLiteral("T"), QString(), prepared));
         ReportPages whole;
         QVERIFY(!LayoutReport(prepared, small, whole));
-        ReportLayouter layouter(prepared, small);
+        // Pages laid out to be painted draw the same, without the marks of their bands.
+        ReportLayouter layouter(prepared, small, ReportPagesFor::Painting);
         while (layouter.Step(1)) { }
         QVERIFY(!layouter.WasCancelled());
         QCOMPARE(Dump(layouter.Pages()), Dump(whole));
         QVERIFY(whole.size() > 1);
+        QVERIFY(!whole.first()->bands.isEmpty());
+        for (const auto& page : layouter.Pages())
+            QVERIFY(page->bands.isEmpty());
     }
 }
 
@@ -494,18 +498,21 @@ void tst_ReportLayout::pagesShareTheirTexts()
     for (const QSet<quint32>& at : std::as_const(places))
         QCOMPARE(at.size(), 1);
 
-    // Texts far apart, long ones and ones that run past a block all read back whole.
+    // Texts far apart, long ones, ones beyond Latin-1 and ones that run past
+    // a block all read back whole.
     ReportTexts texts;
     std::vector<std::pair<quint32, QString>> added;
-    for (int i = 0; i < 3000; ++i) {
-        const QString text = QString(i % 500 + 1, QChar(u'a' + i % 26)) + QString::number(i);
+    for (int i = 0; i < 6000; ++i) {
+        const QChar letter = i % 3 == 0 ? QChar(0x0100 + i % 200) : QChar(u'a' + i % 26);
+        const QString text = QString(i % 900 + 1, letter) + QStringLiteral("\u00e9") + QString::number(i);
         added.emplace_back(texts.Add(text), text);
     }
-    const QString tooLong(70000, QLatin1Char('x'));
-    const quint32 cut = texts.Add(tooLong);
+    const quint32 cut = texts.Add(QString(70000, QLatin1Char('x')));
+    const quint32 wideCut = texts.Add(QString(70000, QChar(0x263A)));
     for (const auto& [at, text] : added)
-        QCOMPARE(texts.View(at).toString(), text);
-    QCOMPARE(texts.View(cut).size(), 65535);
+        QCOMPARE(texts.Text(at), text);
+    QCOMPARE(texts.Text(cut), QString(65535, QLatin1Char('x')));
+    QCOMPARE(texts.Text(wideCut), QString(65535, QChar(0x263A)));
 }
 
 void tst_ReportLayout::unpreparedReportFails()

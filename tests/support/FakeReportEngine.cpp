@@ -83,7 +83,7 @@ std::unique_ptr<IReportLayout> FakeReportEngine::StartLayout(const PreparedRepor
 }
 
 std::optional<Error> FakeReportEngine::Layout(
-    const PreparedReport&, const PaperSetup& paper, ReportPages& pages)
+    const PreparedReport&, const PaperSetup& paper, ReportPagesFor, ReportPages& pages)
 {
     pages.clear();
     for (int i = 0; i < pageCount; ++i)

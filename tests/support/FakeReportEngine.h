@@ -47,8 +47,8 @@ public:
         PreparedReport& report) override;
     std::unique_ptr<IReportLayout> StartLayout(
         const PreparedReport& report, const PaperSetup& paper) override;
-    std::optional<Error> Layout(
-        const PreparedReport& report, const PaperSetup& paper, ReportPages& pages) override;
+    std::optional<Error> Layout(const PreparedReport& report, const PaperSetup& paper, ReportPagesFor use,
+        ReportPages& pages) override;
     std::optional<Error> WritePdf(const ReportPages& pages, const PaperSetup& paper, const QString& title,
         const QString& path) override;
     std::optional<Error> WriteHtml(
