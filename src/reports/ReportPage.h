@@ -15,6 +15,8 @@
 
 namespace alv {
 
+class ReportGlyphs;
+
 // The fonts of one report, shared by its pages.
 struct ReportFonts {
     struct Font {
@@ -27,6 +29,8 @@ struct ReportFonts {
         bool italic = false;
     };
     QVector<Font> fonts;
+    // Their glyphs as the pages' texts are painted with them, found when first needed.
+    mutable std::shared_ptr<ReportGlyphs> glyphs;
 };
 
 // The texts of one report's pages, each kept once in large blocks rather

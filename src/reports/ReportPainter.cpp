@@ -5,11 +5,16 @@
 #include "reports/ReportText.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImageReader>
 #include <QPainter>
+#include <QRawFont>
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace alv {
 
@@ -17,6 +22,86 @@ namespace {
 
 // Pictures are drawn at no more than this many dots an inch.
 constexpr double kPictureDpi = 300;
+
+} // namespace
+
+// Texts of characters below U+0300 that a font has are drawn as its glyphs
+// side by side, each moved on by its advance: what drawText gives for them
+// with kerning off, and what the layout measured, without shaping every text
+// of a document again. A face the system makes bold or slanted itself, and
+// characters drawText hides, are left to drawText.
+class ReportGlyphs {
+public:
+    explicit ReportGlyphs(const ReportFonts& fonts)
+    {
+        for (const ReportFonts::Font& font : fonts.fonts)
+            mFaces.push_back(std::make_unique<Face>(font.font));
+    }
+
+    // False when the text needs shaping, or a character the font lacks.
+    bool Draw(QPainter& painter, int font, const QPointF& baseline, const QString& text)
+    {
+        Face& face = *mFaces[std::size_t(font)];
+        if (!face.raw.isValid())
+            return false;
+        mIndexes.resize(text.size());
+        mPositions.resize(text.size());
+        double x = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c >= kSimple || c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD)
+                return false;
+            if (face.advances[c] < 0)
+                face.Find(c);
+            if (face.glyphs[c] == 0)
+                return false;
+            mIndexes[i] = face.glyphs[c];
+            mPositions[i] = QPointF(x, 0);
+            x += face.advances[c];
+        }
+        if (text.isEmpty())
+            return true;
+        mRun.setRawFont(face.raw);
+        mRun.setGlyphIndexes(mIndexes);
+        mRun.setPositions(mPositions);
+        painter.drawGlyphRun(baseline, mRun);
+        return true;
+    }
+
+private:
+    static constexpr char16_t kSimple = 0x300;
+    struct Face {
+        explicit Face(const QFont& font) : raw(QRawFont::fromFont(font)), metrics(font)
+        {
+            advances.fill(-1);
+            const bool slanted = font.style() != QFont::StyleNormal;
+            if (raw.isValid()
+                && (raw.weight() < font.weight() - 100 || (raw.style() != QFont::StyleNormal) != slanted))
+                raw = QRawFont();
+        }
+        // The advance as the layout measured it.
+        void Find(char16_t c)
+        {
+            const QChar character(c);
+            quint32 glyph = 0;
+            int count = 1;
+            if (!raw.glyphIndexesForChars(&character, 1, &glyph, &count) || count != 1)
+                glyph = 0;
+            glyphs[c] = glyph;
+            advances[c] = float(metrics.horizontalAdvance(character));
+        }
+        QRawFont raw;
+        QFontMetricsF metrics;
+        std::array<quint32, kSimple> glyphs {};
+        std::array<float, kSimple> advances; // -1 until looked up
+    };
+    std::vector<std::unique_ptr<Face>> mFaces;
+    QList<quint32> mIndexes;
+    QList<QPointF> mPositions;
+    QGlyphRun mRun;
+};
+
+namespace {
 
 void PaintPicture(QPainter& painter, const ReportPage& page, const ReportOp& op)
 {
@@ -86,6 +171,9 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, int index, int p
     QPen pen(Qt::black);
     painter.setPen(pen);
     int font = -1;
+    if (!page.fonts->glyphs)
+        page.fonts->glyphs = std::make_shared<ReportGlyphs>(*page.fonts);
+    ReportGlyphs& glyphs = *page.fonts->glyphs;
     std::optional<ReportTextMeasure> measure; // for the page numbers
     for (const ReportOp& op : page.ops) {
         switch (op.kind) {
@@ -96,8 +184,10 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, int index, int p
                 painter.setFont(fonts.at(font).font);
             }
             if (op.kind == ReportOp::Kind::Text) {
-                painter.drawText(
-                    QPointF(ReportTextLeft(op, op.width), op.y + fonts.at(font).ascent), page.Text(op));
+                const QPointF baseline(ReportTextLeft(op, op.width), op.y + fonts.at(font).ascent);
+                const QString text = page.Text(op);
+                if (!glyphs.Draw(painter, font, baseline, text))
+                    painter.drawText(baseline, text);
                 break;
             }
             if (!measure)

@@ -1,5 +1,6 @@
 #include "reports/ReportEngine.h"
 #include "reports/ReportPage.h"
+#include "reports/ReportText.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +29,7 @@ private slots:
     void drillDown();
     void largeReportKeepsItsBytes_data();
     void largeReportKeepsItsBytes();
+    void textsPaintAsDrawTextShowsThem();
     void picturesAreEmbedded();
     void unwritableTargetFails();
     void failedWriteKeepsTheTarget();
@@ -277,6 +280,55 @@ void tst_ReportWriters::largeReportKeepsItsBytes()
     }
     QVERIFY(size > 200000);
     QCOMPARE(hash.result().toHex(), sha256);
+}
+
+void tst_ReportWriters::textsPaintAsDrawTextShowsThem()
+{
+    // Plain texts are drawn as their glyphs; ones that need shaping, or a
+    // character the font lacks, as drawText draws them. Either way the page
+    // shows what drawText shows, in a plain and a bold face.
+    const QStringList texts { QStringLiteral("Row 12 \"caf\u00e9\" & <b>5</b>"),
+        QStringLiteral("Tracks 0:45 WAVy"), QStringLiteral("e\u0301te\u0301"),
+        QStringLiteral("\u4e2d\u6587 \u00e9t\u00e9"), QStringLiteral("Na\u00efve \u2013 \U0001F3B5"),
+        QString() };
+    const std::shared_ptr<const ReportFonts> fonts = MakeReportFonts(
+        { { QStringLiteral("Arial"), 10, false, false }, { QStringLiteral("Arial"), 10, true, false } });
+    auto page = std::make_shared<ReportPage>();
+    page->fonts = fonts;
+    auto pool = std::make_shared<ReportTexts>();
+    page->texts = pool;
+    page->width = 6000;
+    page->height = 4000;
+    for (qsizetype i = 0; i < texts.size() * 2; ++i) {
+        ReportOp op;
+        op.font = quint16(i % 2);
+        op.x = 100;
+        op.y = 100 + double(i) * 300;
+        op.w = 5000;
+        op.h = 250;
+        op.text = pool->Add(texts.at(i / 2));
+        page->ops.append(op);
+    }
+    const auto paint = [&](bool glyphs) {
+        QImage image(600, 400, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(0.1, 0.1);
+        if (glyphs) {
+            PaintReportPage(painter, *page, 0, 1);
+            return image;
+        }
+        for (const ReportOp& op : std::as_const(page->ops)) {
+            painter.setFont(fonts->fonts.at(op.font).font);
+            painter.drawText(QPointF(op.x, op.y + fonts->fonts.at(op.font).ascent), page->Text(op));
+        }
+        return image;
+    };
+    const QImage painted = paint(true);
+    QCOMPARE(painted, paint(false));
+    QImage blank(painted.size(), painted.format());
+    blank.fill(Qt::white);
+    QVERIFY(painted != blank);
 }
 
 void tst_ReportWriters::picturesAreEmbedded()
