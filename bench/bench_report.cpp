@@ -30,6 +30,7 @@
 
 #include "app/Database.h"
 #include "app/globals.h"
+#include "base/Allocator.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportPageView.h"
 #include "reports/ReportSources.h"
@@ -104,7 +105,8 @@ double PreviewLimitMs()
     return (ok && seconds > 0 ? seconds : 120) * 1000;
 }
 
-double BareReadMs(const alv::ReportSource& source)
+// The rows read into memory as they come, every column touched.
+double ReadIntoMemoryMs(const alv::ReportSource& source)
 {
     QElapsedTimer timer;
     timer.start();
@@ -127,6 +129,17 @@ double BareReadMs(const alv::ReportSource& source)
             sink += value.toString().size();
     Q_UNUSED(sink);
     return Ms(timer);
+}
+
+double BareReadMs(const alv::ReportSource& source)
+{
+    const double ms = ReadIntoMemoryMs(source);
+    // The rows held for the yardstick are never held by the program (6.5 GB
+    // of small blocks for the track list at 200,000 albums): their memory
+    // goes back before the next step, which would otherwise pay seconds for
+    // sorting the freed blocks back into the heap.
+    alv::TrimAllocator();
+    return ms;
 }
 
 // The album list as the Reports window reads it: every entry and its id.
