@@ -90,9 +90,9 @@ struct ReportOp {
     quint32 text = 0;
 };
 
-// A text that holds the page number or count, finished when painted.
 static_assert(sizeof(ReportOp) == 20, "a page holds many ops: keep them small");
 
+// A text that holds the page number or count, finished when painted.
 struct ReportPageText {
     QStringList pieces; // literal texts, and empty ones where the numbers go
     QVector<quint8> kinds; // 0 text, 1 page number, 2 page count
