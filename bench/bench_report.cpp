@@ -1,8 +1,8 @@
 // Times what a user pays for a report on generated collections, each figure
 // against the bare forward-only read of the same rows into memory (every
-// column touched) in the same round: the whole layout (prepared and laid
-// out), the PDF and each of the three HTML forms (prepared, laid out,
-// written), and the preview window until its page 1 is painted. It also
+// column touched) in the same round: the preview window until its page 1
+// is painted, the whole layout (prepared and laid out), and the PDF and each
+// of the three HTML forms (prepared, laid out, written). It also
 // times the Reports window's album list (its query read into the entries and
 // ids the window keeps) against the bare read of its rows, and the Reports
 // window from opening until its album list shows. Best and worst of three
@@ -326,7 +326,13 @@ QList<Step> ReportSteps(const QString& folder)
                 });
         };
     };
+    // In the order a user goes: the preview first, then the files.
     return {
+        { QStringLiteral("preview page 1"),
+            [](const BenchReport& report, int&) {
+                int laidOutSoFar = 0;
+                return PreviewFirstPageMs(report, false, laidOutSoFar);
+            } },
         { QStringLiteral("layout"),
             [](const BenchReport& report, int& pages) { return LaidOutMs(report, pages); } },
         { QStringLiteral("PDF"),
@@ -340,11 +346,6 @@ QList<Step> ReportSteps(const QString& folder)
         { QStringLiteral("HTML one file"), html(alv::HtmlForm::OneFile, QStringLiteral("one.html")) },
         { QStringLiteral("file per page"), html(alv::HtmlForm::FilePerPage, QStringLiteral("page.html")) },
         { QStringLiteral("drill-down"), html(alv::HtmlForm::DrillDown, QStringLiteral("drill.html")) },
-        { QStringLiteral("preview page 1"),
-            [](const BenchReport& report, int&) {
-                int laidOutSoFar = 0;
-                return PreviewFirstPageMs(report, false, laidOutSoFar);
-            } },
     };
 }
 

@@ -28,7 +28,8 @@ constexpr double kPictureDpi = 300;
 // Texts of characters below U+0300 that a font has are drawn as its glyphs
 // side by side, each moved on by its advance: what drawText gives for them
 // with kerning off, and what the layout measured, without shaping every text
-// of a document again. A face the system makes bold or slanted itself, and
+// of a document again; the texts that follow one another in one font are
+// drawn together. A face the system makes bold or slanted itself, and
 // characters drawText hides, are left to drawText.
 class ReportGlyphs {
 public:
@@ -38,34 +39,44 @@ public:
             mFaces.push_back(std::make_unique<Face>(font.font));
     }
 
-    // False when the text needs shaping, or a character the font lacks.
-    bool Draw(QPainter& painter, int font, const QPointF& baseline, const QString& text)
+    // Adds the text to the glyphs waiting to be drawn (a run of texts in one
+    // font is drawn at once); false when it needs shaping, or a character
+    // the font lacks.
+    bool Add(QPainter& painter, int font, const QPointF& baseline, const QString& text)
     {
         Face& face = *mFaces[std::size_t(font)];
         if (!face.raw.isValid())
             return false;
-        mIndexes.resize(text.size());
-        mPositions.resize(text.size());
-        double x = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text.at(i).unicode();
-            if (c >= kSimple || c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD)
+        if (font != mFont)
+            Flush(painter);
+        const qsizetype start = mIndexes.size();
+        double x = baseline.x();
+        for (const QChar character : text) {
+            const char16_t c = character.unicode();
+            if (c >= kSimple || c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD || face.Glyph(c) == 0) {
+                mIndexes.resize(start);
+                mPositions.resize(start);
                 return false;
-            if (face.advances[c] < 0)
-                face.Find(c);
-            if (face.glyphs[c] == 0)
-                return false;
-            mIndexes[i] = face.glyphs[c];
-            mPositions[i] = QPointF(x, 0);
+            }
+            mIndexes.append(face.glyphs[c]);
+            mPositions.append(QPointF(x, baseline.y()));
             x += face.advances[c];
         }
-        if (text.isEmpty())
-            return true;
-        mRun.setRawFont(face.raw);
-        mRun.setGlyphIndexes(mIndexes);
-        mRun.setPositions(mPositions);
-        painter.drawGlyphRun(baseline, mRun);
+        mFont = font;
         return true;
+    }
+
+    void Flush(QPainter& painter)
+    {
+        if (!mIndexes.isEmpty()) {
+            mRun.setRawFont(mFaces[std::size_t(mFont)]->raw);
+            mRun.setGlyphIndexes(mIndexes);
+            mRun.setPositions(mPositions);
+            painter.drawGlyphRun(QPointF(0, 0), mRun);
+            mIndexes.clear();
+            mPositions.clear();
+        }
+        mFont = -1;
     }
 
 private:
@@ -79,16 +90,19 @@ private:
                 && (raw.weight() < font.weight() - 100 || (raw.style() != QFont::StyleNormal) != slanted))
                 raw = QRawFont();
         }
-        // The advance as the layout measured it.
-        void Find(char16_t c)
+        // The glyph, 0 for none; its advance as the layout measured it.
+        quint32 Glyph(char16_t c)
         {
-            const QChar character(c);
-            quint32 glyph = 0;
-            int count = 1;
-            if (!raw.glyphIndexesForChars(&character, 1, &glyph, &count) || count != 1)
-                glyph = 0;
-            glyphs[c] = glyph;
-            advances[c] = float(metrics.horizontalAdvance(character));
+            if (advances[c] < 0) {
+                const QChar character(c);
+                quint32 glyph = 0;
+                int count = 1;
+                if (!raw.glyphIndexesForChars(&character, 1, &glyph, &count) || count != 1)
+                    glyph = 0;
+                glyphs[c] = glyph;
+                advances[c] = float(metrics.horizontalAdvance(character));
+            }
+            return glyphs[c];
         }
         QRawFont raw;
         QFontMetricsF metrics;
@@ -98,6 +112,7 @@ private:
     std::vector<std::unique_ptr<Face>> mFaces;
     QList<quint32> mIndexes;
     QList<QPointF> mPositions;
+    int mFont = -1; // of the glyphs waiting
     QGlyphRun mRun;
 };
 
@@ -176,6 +191,8 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, int index, int p
     ReportGlyphs& glyphs = *page.fonts->glyphs;
     std::optional<ReportTextMeasure> measure; // for the page numbers
     for (const ReportOp& op : page.ops) {
+        if (op.kind != ReportOp::Kind::Text)
+            glyphs.Flush(painter); // drawn in the order of the ops
         switch (op.kind) {
         case ReportOp::Kind::Text:
         case ReportOp::Kind::PageText: {
@@ -186,8 +203,10 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, int index, int p
             if (op.kind == ReportOp::Kind::Text) {
                 const QPointF baseline(ReportTextLeft(op, op.width), op.y + fonts.at(font).ascent);
                 const QString text = page.Text(op);
-                if (!glyphs.Draw(painter, font, baseline, text))
+                if (!glyphs.Add(painter, font, baseline, text)) {
+                    glyphs.Flush(painter);
                     painter.drawText(baseline, text);
+                }
                 break;
             }
             if (!measure)
@@ -212,6 +231,7 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, int index, int p
             break;
         }
     }
+    glyphs.Flush(painter);
     painter.restore();
 }
 

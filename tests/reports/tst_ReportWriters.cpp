@@ -286,7 +286,8 @@ void tst_ReportWriters::textsPaintAsDrawTextShowsThem()
 {
     // Plain texts are drawn as their glyphs; ones that need shaping, or a
     // character the font lacks, as drawText draws them. Either way the page
-    // shows what drawText shows, in a plain and a bold face.
+    // shows what drawText shows, in a plain and a bold face, for texts one
+    // after another in one face.
     const QStringList texts { QStringLiteral("Row 12 \"caf\u00e9\" & <b>5</b>"),
         QStringLiteral("Tracks 0:45 WAVy"), QStringLiteral("e\u0301te\u0301"),
         QStringLiteral("\u4e2d\u6587 \u00e9t\u00e9"), QStringLiteral("Na\u00efve \u2013 \U0001F3B5"),
@@ -301,7 +302,7 @@ void tst_ReportWriters::textsPaintAsDrawTextShowsThem()
     page->height = 4000;
     for (qsizetype i = 0; i < texts.size() * 2; ++i) {
         ReportOp op;
-        op.font = quint16(i % 2);
+        op.font = quint16(i / texts.size());
         op.x = 100;
         op.y = 100 + double(i) * 300;
         op.w = 5000;
