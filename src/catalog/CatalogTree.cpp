@@ -448,8 +448,12 @@ void CatalogTree::MakeAlbums(CatalogNode node)
     QList<qint32> albums;
     albums.reserve(end - first);
     for (qsizetype row = first; row < end; ++row) {
-        Slot slot = AlbumSlot(mHeld.Id(row), position + 1 + (row - first), mRowTexts.Text(mHeld.TitleUId(row)));
+        Slot slot;
+        slot.kind = SlotKind::Album;
+        slot.id = mHeld.Id(row);
         slot.rowText = mHeld.Title(row);
+        slot.tag = mRowTexts.Text(mHeld.TitleUId(row)); // its picture key
+        slot.position = position + 1 + (row - first);
         slot.parent = artist;
         albums.append(NewSlot(std::move(slot)));
     }
@@ -459,16 +463,6 @@ void CatalogTree::MakeAlbums(CatalogNode node)
     children = albums + children;
     Renumber(artist, 0);
     mModel->endInsertRows();
-}
-
-CatalogTree::Slot CatalogTree::AlbumSlot(qint64 id, qint64 position, const QString& pictureKey)
-{
-    Slot slot;
-    slot.kind = SlotKind::Album;
-    slot.id = id;
-    slot.tag = pictureKey;
-    slot.position = position;
-    return slot;
 }
 
 void CatalogTree::ReleaseHolder(Slot& artist)

@@ -165,8 +165,6 @@ private:
     // The artists of a build under `owner` in a tree just dropped, each
     // numbered before its albums, which stay rows until first needed.
     void AddArtists(qint32 owner, const CatalogRows& rows);
-    // An album a build read, its text still to set; its tag is its picture key.
-    static Slot AlbumSlot(qint64 id, qint64 position, const QString& pictureKey);
     // An artist's albums held as rows are made or gone: it holds none now.
     void ReleaseHolder(Slot& artist);
     qint32 NewSlot(Slot&& slot);
