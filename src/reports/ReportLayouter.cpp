@@ -225,7 +225,7 @@ ReportLayouter::Impl::Impl(const PreparedReport& prepared, const PaperSetup& pap
     : mReport(prepared)
     , mLayout(LayoutOf(prepared))
     , mFonts(MakeReportFonts(mLayout.fonts))
-    , mMeasure(mFonts)
+    , mMeasure(*mFonts)
     , mMarkBands(use == ReportPagesFor::Anything)
     , mStreaming(stream && CanStream(prepared))
     , mPages(pages)

@@ -29,7 +29,8 @@ struct ReportFonts {
         bool italic = false;
     };
     QVector<Font> fonts;
-    // Their glyphs as the pages' texts are painted with them, found when first needed.
+    // Their glyphs and measure as the pages' texts are painted with them,
+    // made when first needed.
     mutable std::shared_ptr<ReportGlyphs> glyphs;
 };
 

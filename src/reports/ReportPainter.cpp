@@ -13,7 +13,6 @@
 #include <array>
 #include <cmath>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace alv {
@@ -33,11 +32,13 @@ constexpr double kPictureDpi = 300;
 // characters drawText hides, are left to drawText.
 class ReportGlyphs {
 public:
-    explicit ReportGlyphs(const ReportFonts& fonts)
+    explicit ReportGlyphs(const ReportFonts& fonts) : mMeasure(fonts)
     {
         for (const ReportFonts::Font& font : fonts.fonts)
             mFaces.push_back(std::make_unique<Face>(font.font));
     }
+
+    ReportTextMeasure& Measure() { return mMeasure; }
 
     // Adds the text to the glyphs waiting to be drawn (a run of texts in one
     // font is drawn at once); false when it needs shaping, or a character
@@ -60,7 +61,7 @@ public:
             }
             mIndexes.append(face.glyphs[c]);
             mPositions.append(QPointF(x, baseline.y()));
-            x += face.advances[c];
+            x += mMeasure.Advance(font, c);
         }
         mFont = font;
         return true;
@@ -81,40 +82,55 @@ public:
 
 private:
     static constexpr char16_t kSimple = 0x300;
+    static constexpr quint32 kNotLookedUp = 0xFFFFFFFF;
     struct Face {
-        explicit Face(const QFont& font) : raw(QRawFont::fromFont(font)), metrics(font)
+        explicit Face(const QFont& font) : raw(QRawFont::fromFont(font))
         {
-            advances.fill(-1);
+            glyphs.fill(kNotLookedUp);
             const bool slanted = font.style() != QFont::StyleNormal;
             if (raw.isValid()
                 && (raw.weight() < font.weight() - 100 || (raw.style() != QFont::StyleNormal) != slanted))
                 raw = QRawFont();
         }
-        // The glyph, 0 for none; its advance as the layout measured it.
+        // The glyph, 0 for none.
         quint32 Glyph(char16_t c)
         {
-            if (advances[c] < 0) {
+            if (glyphs[c] == kNotLookedUp) {
                 const QChar character(c);
                 quint32 glyph = 0;
                 int count = 1;
                 if (!raw.glyphIndexesForChars(&character, 1, &glyph, &count) || count != 1)
                     glyph = 0;
                 glyphs[c] = glyph;
-                advances[c] = float(metrics.horizontalAdvance(character));
             }
             return glyphs[c];
         }
         QRawFont raw;
-        QFontMetricsF metrics;
-        std::array<quint32, kSimple> glyphs {};
-        std::array<float, kSimple> advances; // -1 until looked up
+        std::array<quint32, kSimple> glyphs;
     };
+    ReportTextMeasure mMeasure; // the advances the layout measured
     std::vector<std::unique_ptr<Face>> mFaces;
     QList<quint32> mIndexes;
     QList<QPointF> mPositions;
     int mFont = -1; // of the glyphs waiting
     QGlyphRun mRun;
 };
+
+namespace {
+
+ReportGlyphs& GlyphsOf(const ReportFonts& fonts)
+{
+    if (!fonts.glyphs)
+        fonts.glyphs = std::make_shared<ReportGlyphs>(fonts);
+    return *fonts.glyphs;
+}
+
+} // namespace
+
+ReportTextMeasure& ReportPageMeasure(const ReportPage& page)
+{
+    return GlyphsOf(*page.fonts).Measure();
+}
 
 namespace {
 
@@ -186,10 +202,7 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, int index, int p
     QPen pen(Qt::black);
     painter.setPen(pen);
     int font = -1;
-    if (!page.fonts->glyphs)
-        page.fonts->glyphs = std::make_shared<ReportGlyphs>(*page.fonts);
-    ReportGlyphs& glyphs = *page.fonts->glyphs;
-    std::optional<ReportTextMeasure> measure; // for the page numbers
+    ReportGlyphs& glyphs = GlyphsOf(*page.fonts);
     for (const ReportOp& op : page.ops) {
         if (op.kind != ReportOp::Kind::Text)
             glyphs.Flush(painter); // drawn in the order of the ops
@@ -209,10 +222,8 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, int index, int p
                 }
                 break;
             }
-            if (!measure)
-                measure.emplace(page.fonts);
             double width = 0;
-            const QString text = ReportPageTextShown(*measure, page, op, index, pageCount, width);
+            const QString text = ReportPageTextShown(glyphs.Measure(), page, op, index, pageCount, width);
             painter.drawText(QPointF(ReportTextLeft(op, width), op.y + fonts.at(font).ascent), text);
             break;
         }

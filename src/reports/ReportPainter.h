@@ -22,6 +22,9 @@ double ReportTextLeft(const ReportOp& op, double width);
 
 class ReportTextMeasure;
 
+// The measure of the page's fonts, kept with them from page to page.
+ReportTextMeasure& ReportPageMeasure(const ReportPage& page);
+
 // A page-number text as page `index` (0-based) of `pageCount` prints it: cut
 // to its box like any other text; `width` is what is left of its width.
 QString ReportPageTextShown(ReportTextMeasure& measure, const ReportPage& page, const ReportOp& op, int index,

@@ -59,9 +59,9 @@ std::shared_ptr<const ReportFonts> MakeReportFonts(const std::vector<ReportFontS
     return fonts;
 }
 
-ReportTextMeasure::ReportTextMeasure(std::shared_ptr<const ReportFonts> fonts) : mFonts(std::move(fonts))
+ReportTextMeasure::ReportTextMeasure(const ReportFonts& fonts)
 {
-    for (const ReportFonts::Font& font : mFonts->fonts)
+    for (const ReportFonts::Font& font : fonts.fonts)
         mMetrics.push_back(std::make_unique<Metrics>(font.font));
 }
 

@@ -23,9 +23,12 @@ std::shared_ptr<const ReportFonts> MakeReportFonts(const std::vector<ReportFontS
 
 class ReportTextMeasure {
 public:
-    explicit ReportTextMeasure(std::shared_ptr<const ReportFonts> fonts);
+    explicit ReportTextMeasure(const ReportFonts& fonts);
 
     double Width(int font, QStringView text);
+    // A character's own advance, for characters below U+0300: the sum of a
+    // text's advances is its width when no character needs shaping.
+    double Advance(int font, char16_t c) { return Advance(*mMetrics[std::size_t(font)], c); }
     // How many characters of `text` fit in `width` (whole characters only),
     // and their width.
     qsizetype FitLength(int font, QStringView text, double width, double& fitWidth);
@@ -42,7 +45,6 @@ private:
     };
     float Advance(Metrics& m, char16_t c);
 
-    std::shared_ptr<const ReportFonts> mFonts;
     std::vector<std::unique_ptr<Metrics>> mMetrics;
 };
 

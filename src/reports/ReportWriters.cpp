@@ -147,18 +147,15 @@ QString PictureHtml(const ReportPage& page, const ReportOp& op, double ox, doubl
 QString OpsHtml(const ReportPage& page, int first, int count, double ox, double oy, int pageNumber, int pages)
 {
     QString html;
-    std::optional<ReportTextMeasure> measure; // for the page numbers
     for (int i = first; i < first + count; ++i) {
         const ReportOp& op = page.ops.at(i);
         switch (op.kind) {
         case ReportOp::Kind::Text:
         case ReportOp::Kind::PageText: {
-            if (op.kind == ReportOp::Kind::PageText && !measure)
-                measure.emplace(page.fonts);
             double width = 0;
             const QString text = op.kind == ReportOp::Kind::Text
                 ? page.Text(op)
-                : ReportPageTextShown(*measure, page, op, pageNumber - 1, pages, width);
+                : ReportPageTextShown(ReportPageMeasure(page), page, op, pageNumber - 1, pages, width);
             if (op.align == 0) {
                 html += QStringLiteral("<span class=\"f%1\" style=\"left:%2;top:%3\">%4</span>\n")
                             .arg(op.font)
