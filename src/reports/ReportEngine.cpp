@@ -74,6 +74,21 @@ std::optional<Error> OpenRows(SnapshotReader& reader, const QSqlDatabase& db, co
     return error;
 }
 
+// The columns in `keep` of the source's rows, all of them when it is empty.
+// Backquoted, a name the source lacks fails the statement: a double-quoted
+// one would be read as a text instead.
+QString SelectedColumns(const QStringList& keep)
+{
+    if (keep.isEmpty())
+        return QStringLiteral("*");
+    QStringList columns;
+    for (QString name : keep) {
+        name.replace(QLatin1Char('`'), QLatin1String("``"));
+        columns.append(QLatin1Char('`') + name + QLatin1Char('`'));
+    }
+    return columns.join(QLatin1String(", "));
+}
+
 } // namespace
 
 std::optional<Error> ReportRowStream::Start(const QSqlDatabase& db, const ReportSource& source,
@@ -82,15 +97,20 @@ std::optional<Error> ReportRowStream::Start(const QSqlDatabase& db, const Report
     mDb = db;
     mKeep = keep;
     mSource = source;
-    if (!orderBy.isEmpty()) {
-        const ReportSource ordered { QStringLiteral("SELECT * FROM (") + source.sql
-                + QStringLiteral(") ORDER BY ") + orderBy,
-            source.values };
-        if (!OpenRows(mStarted, db, ordered, keep, rows)) {
-            mSource = ordered;
-            mOrdered = true;
+    // Only the columns the layout reads: the driver would turn every other
+    // one of every row into a value as well. When a name is not in the source,
+    // the source runs as it is and binding the layout says which.
+    const QString head = QStringLiteral("SELECT ") + SelectedColumns(keep) + QStringLiteral(" FROM (")
+        + source.sql + QLatin1Char(')');
+    QList<ReportSource> tries;
+    if (!orderBy.isEmpty())
+        tries.append({ head + QStringLiteral(" ORDER BY ") + orderBy, source.values });
+    tries.append({ head, source.values });
+    for (int i = 0; i < tries.size() && !mStarted.IsOpen(); ++i)
+        if (!OpenRows(mStarted, db, tries.at(i), keep, rows)) {
+            mSource = tries.at(i);
+            mOrdered = !orderBy.isEmpty() && i == 0;
         }
-    }
     if (!mStarted.IsOpen())
         if (auto error = OpenRows(mStarted, db, mSource, keep, rows))
             return error;

@@ -22,6 +22,7 @@ private slots:
     void failures_data();
     void failures();
     void namedFieldsAreSet();
+    void streamReadsTheLayoutsColumns();
     void statisticsCountTheWholeCollection();
     void formats_data();
     void formats();
@@ -194,6 +195,41 @@ void tst_ReportPrepare::namedFieldsAreSet()
         QStringLiteral("/pictures"), prepared));
     QCOMPARE(prepared.fields,
         (QHash<QString, QString> { { QStringLiteral("TitleLbl"), QStringLiteral("My list") } }));
+}
+
+// The stream reads only the columns the layout names, whatever their case
+// there, in the order of its first sort key.
+void tst_ReportPrepare::streamReadsTheLayoutsColumns()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("AlvReports.xml"));
+    test::WriteBytes(path,
+        "<reports version=\"1\"><report name=\"Two\"><field name=\"TitleLbl\"/>"
+        "<sort by=\"artist\"/><detail><band><text value=\"{TITLE}\"/></band></detail>"
+        "</report></reports>");
+    SetReportDefinitionPath(path);
+    test::TestCollection c;
+    c.AddAlbum(c.AddArtist(QStringLiteral("Wire")), QStringLiteral("Pink Flag"));
+    c.AddAlbum(c.AddArtist(QStringLiteral("Can")), QStringLiteral("Tago Mago"));
+    PreparedReport prepared;
+    QVERIFY(!PrepareReport(c.Db(), QStringLiteral("Two"),
+        { QStringLiteral("SELECT tblArtists.Artist, tblAlbums.Title, tblAlbums.Notes, 'unread' AS Extra "
+                         "FROM tblArtists JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID"),
+            {} },
+        QString(), QString(), prepared));
+    QVERIFY(prepared.stream->IsOrdered());
+    QVERIFY(!prepared.stream->Source().sql.contains(QLatin1String("SELECT *")));
+    SnapshotReader reader;
+    Snapshot rows;
+    QVERIFY(!prepared.stream->Open(reader, rows));
+    QCOMPARE(rows.Columns().join(QLatin1Char(',')).toLower(), QStringLiteral("artist,title"));
+    QStringList read;
+    for (bool more = true; more;) {
+        QVERIFY(!reader.ReadRow(rows, more));
+        if (more)
+            read.append(rows.Value(rows.RowCount() - 1, 1).toString());
+    }
+    QCOMPARE(read, (QStringList { QStringLiteral("Tago Mago"), QStringLiteral("Pink Flag") }));
 }
 
 void tst_ReportPrepare::statisticsCountTheWholeCollection()
