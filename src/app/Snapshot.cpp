@@ -78,17 +78,7 @@ std::optional<Error> SnapshotReader::ReadRow(Snapshot& snapshot, bool& read)
         return error;
     }
     const int columns = int(mSources.size());
-    if ((snapshot.mRowCount & (Snapshot::kChunkRows - 1)) == 0) {
-        // A chunk grows as rows come; once one is full, the next gets its
-        // whole size at once.
-        if (!snapshot.mChunks.isEmpty())
-            snapshot.mChunks.last().squeeze();
-        const bool first = snapshot.mChunks.isEmpty();
-        snapshot.mChunks.append(QVector<QVariant>());
-        if (!first)
-            snapshot.mChunks.last().reserve(qsizetype(Snapshot::kChunkRows) * columns);
-    }
-    QVector<QVariant>& cells = snapshot.mChunks.last();
+    QVector<QVariant>& cells = snapshot.NextRowCells();
     for (int c = 0; c < columns; ++c) {
         QVariant value = mQuery->value(mSources.at(c));
         QVariant& last = mAbove[c];
@@ -106,6 +96,32 @@ std::optional<Error> SnapshotReader::ReadRow(Snapshot& snapshot, bool& read)
     ++snapshot.mRowCount;
     read = true;
     return std::nullopt;
+}
+
+QVector<QVariant>& Snapshot::NextRowCells()
+{
+    if ((mRowCount & (kChunkRows - 1)) == 0) {
+        // A chunk grows as rows come; once one is full, the next gets its
+        // whole size at once.
+        if (!mChunks.isEmpty())
+            mChunks.last().squeeze();
+        const bool first = mChunks.isEmpty();
+        mChunks.append(QVector<QVariant>());
+        if (!first)
+            mChunks.last().reserve(qsizetype(kChunkRows) * mColumns.size());
+    }
+    return mChunks.last();
+}
+
+void Snapshot::AppendRow(const Snapshot& from, int row)
+{
+    const qsizetype columns = mColumns.size();
+    QVector<QVariant>& cells = NextRowCells();
+    const QVector<QVariant>& chunk = from.mChunks.at(row >> kChunkShift);
+    const qsizetype at = qsizetype(row & (kChunkRows - 1)) * columns;
+    for (qsizetype c = 0; c < columns; ++c)
+        cells.append(chunk.at(at + c));
+    ++mRowCount;
 }
 
 void Snapshot::DropBefore(int row)

@@ -67,9 +67,14 @@ public:
     // Gives back the rows before `row` (whole chunks of them): a reader of
     // the rows in order no longer needs those behind it.
     void DropBefore(int row);
+    // Appends row `row` of `from`, which has the same columns.
+    void AppendRow(const Snapshot& from, int row);
 
 private:
     friend class SnapshotReader;
+
+    // The cells the next row is appended to.
+    QVector<QVariant>& NextRowCells();
 
     static constexpr int kChunkShift = 12;
     static constexpr int kChunkRows = 1 << kChunkShift;

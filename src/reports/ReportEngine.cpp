@@ -40,21 +40,23 @@ std::optional<Error> CountText(const QSqlDatabase& db, const QString& sql, QStri
     return std::nullopt;
 }
 
-// The ORDER BY that gives the rows in the order of the layout's first sort
-// key, when it is a column of the source (an empty text otherwise). That is
-// the order an index can give as the rows are read; the layouter sorts each
-// run of rows alike in it by the other keys, and checks every row, since
-// texts compare by the column's own collation here.
-QString OrderByOf(const ReportLayout& layout)
+// The layout's first sort key when it is a column of the source (an empty
+// name otherwise): the rows are asked for in its order, which an index can
+// give as they are read. The layouter sorts each run of rows alike in it by
+// the other keys, and checks every row.
+struct StreamOrder {
+    QString column;
+    bool descending = false;
+};
+
+StreamOrder StreamOrderOf(const ReportLayout& layout)
 {
     if (layout.sorts.empty())
-        return QString();
+        return {};
     const ReportSort& sort = layout.sorts.front();
     if (sort.by.kind != ReportExpr::Kind::Name || layout.FieldIndex(sort.by.text) >= 0)
-        return QString();
-    QString name = sort.by.text;
-    name.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + name + QLatin1Char('"') + (sort.descending ? QLatin1String(" DESC") : QLatin1String(""));
+        return {};
+    return { sort.by.text, sort.descending };
 }
 
 // Runs a report's statement for reading. An index on its first sort keys
@@ -74,43 +76,125 @@ std::optional<Error> OpenRows(SnapshotReader& reader, const QSqlDatabase& db, co
     return error;
 }
 
+// A column's name for SQL. Backquoted, a name the source lacks fails the
+// statement: a double-quoted one would be read as a text instead.
+QString SqlName(QString name)
+{
+    name.replace(QLatin1Char('`'), QLatin1String("``"));
+    return QLatin1Char('`') + name + QLatin1Char('`');
+}
+
 // The columns in `keep` of the source's rows, all of them when it is empty.
-// Backquoted, a name the source lacks fails the statement: a double-quoted
-// one would be read as a text instead.
 QString SelectedColumns(const QStringList& keep)
 {
     if (keep.isEmpty())
         return QStringLiteral("*");
     QStringList columns;
-    for (QString name : keep) {
-        name.replace(QLatin1Char('`'), QLatin1String("``"));
-        columns.append(QLatin1Char('`') + name + QLatin1Char('`'));
-    }
+    for (const QString& name : keep)
+        columns.append(SqlName(name));
     return columns.join(QLatin1String(", "));
+}
+
+// Texts with a character other than these (an accented letter, a letter of
+// another script, ":;<=>?@[\]^_`{|}~") are ordered apart by SQLite's NOCASE
+// and the layout's collation, which puts such marks before the digits. The
+// marks of " " to "/" come before the digits in both, though not always in
+// the same order among themselves: the layouter's check of every row
+// catches two keys that differ first there, which is rare.
+const QString kOrderedApartPattern = QStringLiteral("'*[^ -9A-Za-z]*'");
+
+std::optional<Error> ReadAll(
+    const QSqlDatabase& db, const ReportSource& source, const QStringList& keep, Snapshot& rows)
+{
+    SnapshotReader reader;
+    if (auto error = OpenRows(reader, db, source, keep, rows))
+        return error;
+    for (bool read = true; read;)
+        if (auto error = reader.ReadRow(rows, read))
+            return error;
+    return std::nullopt;
 }
 
 } // namespace
 
+std::optional<Error> ReportRowReader::ReadAhead()
+{
+    bool read = false;
+    mAhead.DropBefore(mAhead.RowCount());
+    if (auto error = mMain.ReadRow(mAhead, read))
+        return error;
+    mAheadHeld = read;
+    return std::nullopt;
+}
+
+std::optional<Error> ReportRowReader::ReadRow(Snapshot& rows, bool& read)
+{
+    read = false;
+    if (mNextAside >= mAsideOrder.size() && !mAheadHeld)
+        return mMain.ReadRow(rows, read);
+    if (!mAheadHeld && mMain.IsOpen())
+        if (auto error = ReadAhead())
+            return error;
+    bool aside = mNextAside < mAsideOrder.size();
+    if (aside && mAheadHeld) {
+        const int order = CompareReportValues(mCollator, mAside.Value(mAsideOrder[mNextAside], mKey),
+            mAhead.Value(mAhead.RowCount() - 1, mKey));
+        aside = mDescending ? order > 0 : order < 0;
+    }
+    if (aside) {
+        rows.AppendRow(mAside, mAsideOrder[mNextAside++]);
+        if (mNextAside == mAsideOrder.size()) {
+            mAside = Snapshot();
+            mAsideOrder = {};
+            mNextAside = 0;
+        }
+    } else if (mAheadHeld) {
+        rows.AppendRow(mAhead, mAhead.RowCount() - 1);
+        mAheadHeld = false;
+    } else {
+        return std::nullopt;
+    }
+    read = true;
+    return std::nullopt;
+}
+
+void ReportRowReader::Close()
+{
+    *this = ReportRowReader();
+}
+
 std::optional<Error> ReportRowStream::Start(const QSqlDatabase& db, const ReportSource& source,
-    const QString& orderBy, const QStringList& keep, Snapshot& rows)
+    const QString& orderBy, bool descending, const QStringList& keep, Snapshot& rows)
 {
     mDb = db;
     mKeep = keep;
     mSource = source;
+    mOrderBy = orderBy;
+    mDescending = descending;
     // Only the columns the layout reads: the driver would turn every other
     // one of every row into a value as well. When a name is not in the source,
     // the source runs as it is and binding the layout says which.
     const QString head = QStringLiteral("SELECT ") + SelectedColumns(keep) + QStringLiteral(" FROM (")
         + source.sql + QLatin1Char(')');
-    QList<ReportSource> tries;
-    if (!orderBy.isEmpty())
-        tries.append({ head + QStringLiteral(" ORDER BY ") + orderBy, source.values });
-    tries.append({ head, source.values });
-    for (int i = 0; i < tries.size() && !mStarted.IsOpen(); ++i)
-        if (!OpenRows(mStarted, db, tries.at(i), keep, rows)) {
-            mSource = tries.at(i);
-            mOrdered = !orderBy.isEmpty() && i == 0;
+    if (!orderBy.isEmpty()) {
+        // SQLite orders texts by the column's collation, the layout by its own:
+        // the texts the two may order apart are read first and merged in, so
+        // the rest can come in the index's order.
+        const QString key = SqlName(orderBy);
+        const QString order
+            = QStringLiteral(" ORDER BY ") + key + (descending ? QStringLiteral(" DESC") : QString());
+        const QString apart = key + QStringLiteral(" GLOB ") + kOrderedApartPattern;
+        const ReportSource ordered { head + QStringLiteral(" WHERE NOT ifnull(") + apart
+                + QStringLiteral(", 0)") + order,
+            source.values };
+        if (!OpenRows(mStarted, db, ordered, keep, rows)) {
+            mSource = ordered;
+            mAside = { head + QStringLiteral(" WHERE ") + apart + order, source.values };
+            mOrdered = true;
         }
+    }
+    if (!mStarted.IsOpen() && !OpenRows(mStarted, db, { head, source.values }, keep, rows))
+        mSource = { head, source.values };
     if (!mStarted.IsOpen())
         if (auto error = OpenRows(mStarted, db, mSource, keep, rows))
             return error;
@@ -118,15 +202,44 @@ std::optional<Error> ReportRowStream::Start(const QSqlDatabase& db, const Report
     return std::nullopt;
 }
 
-std::optional<Error> ReportRowStream::Open(SnapshotReader& reader, Snapshot& rows)
+std::optional<Error> ReportRowStream::Open(ReportRowReader& reader, Snapshot& rows)
 {
+    reader = ReportRowReader();
     if (mStarted.IsOpen()) {
-        reader = std::move(mStarted);
+        reader.mMain = std::move(mStarted);
         mStarted = SnapshotReader();
         rows = mColumns;
-        return std::nullopt;
+    } else if (auto error = OpenRows(reader.mMain, mDb, mSource, mKeep, rows)) {
+        return error;
     }
-    return OpenRows(reader, mDb, mSource, mKeep, rows);
+    if (!mOrdered)
+        return std::nullopt;
+    Snapshot& aside = reader.mAside;
+    if (auto error = ReadAll(mDb, mAside, mKeep, aside)) {
+        reader.Close();
+        return error;
+    }
+    reader.mAhead = rows;
+    reader.mKey = rows.ColumnIndex(mOrderBy);
+    reader.mDescending = mDescending;
+    // They come in SQLite's order, each key's rows together: the keys are
+    // put in the layout's order.
+    std::vector<std::pair<int, int>> runs;
+    for (int row = 0; row < aside.RowCount(); ++row)
+        if (runs.empty() || aside.Value(row, reader.mKey) != aside.Value(runs.back().first, reader.mKey))
+            runs.emplace_back(row, row + 1);
+        else
+            runs.back().second = row + 1;
+    std::stable_sort(runs.begin(), runs.end(), [&](const auto& a, const auto& b) {
+        const int order = CompareReportValues(
+            reader.mCollator, aside.Value(a.first, reader.mKey), aside.Value(b.first, reader.mKey));
+        return mDescending ? order > 0 : order < 0;
+    });
+    reader.mAsideOrder.reserve(std::size_t(aside.RowCount()));
+    for (const auto& [begin, end] : runs)
+        for (int row = begin; row < end; ++row)
+            reader.mAsideOrder.push_back(row);
+    return std::nullopt;
 }
 
 QString ReportDefinitionPath()
@@ -157,7 +270,9 @@ std::optional<Error> PrepareReport(const QSqlDatabase& db, const QString& name, 
 
     Snapshot rows;
     auto stream = std::make_shared<ReportRowStream>();
-    if (auto error = stream->Start(db, source, OrderByOf(*layout), ReportColumnNames(*layout), rows))
+    const StreamOrder order = StreamOrderOf(*layout);
+    if (auto error
+        = stream->Start(db, source, order.column, order.descending, ReportColumnNames(*layout), rows))
         return error;
     if (auto error = BindReportLayout(*layout, rows))
         return error;

@@ -7,6 +7,7 @@
 
 #include "app/Snapshot.h"
 #include "base/Error.h"
+#include "reports/ReportSort.h"
 
 #include <QHash>
 #include <QList>
@@ -18,6 +19,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -45,19 +47,46 @@ void SetReportDefinitionPath(const QString& path);
 // One report's layout, read from the definition file.
 struct ReportLayout;
 
+// The rows of a report's stream as they come: the ordered statement's rows,
+// with the rows set aside (those whose first sort key SQLite orders apart
+// from the layout's collation) merged in where that collation puts them.
+class ReportRowReader {
+public:
+    // Appends the next row; `read` false at the end of the rows.
+    [[nodiscard]] std::optional<Error> ReadRow(Snapshot& rows, bool& read);
+    bool IsOpen() const { return mMain.IsOpen() || mNextAside < mAsideOrder.size() || mAheadHeld; }
+    void Close();
+
+private:
+    friend class ReportRowStream;
+
+    std::optional<Error> ReadAhead();
+
+    SnapshotReader mMain;
+    Snapshot mAhead; // the main statement's next row, read ahead while rows are set aside
+    bool mAheadHeld = false;
+    Snapshot mAside;
+    std::vector<int> mAsideOrder;
+    std::size_t mNextAside = 0;
+    int mKey = -1; // the first sort key's column
+    bool mDescending = false;
+    QCollator mCollator = ReportCollator();
+};
+
 // A report's record source read as its layout goes rather than all at once,
 // asked for in the order of the layout's first sort key so the layout can
 // take the rows nearly as they come.
 class ReportRowStream {
 public:
-    // Runs the source, ordered by `orderBy` when it is not empty (as it is,
-    // when the ordered statement fails), and gives `rows` its columns.
+    // Runs the source, ordered by its column `orderBy` when that is not empty
+    // (as it is, when the ordered statement fails), and gives `rows` the
+    // columns in `keep` (all when it is empty).
     [[nodiscard]] std::optional<Error> Start(const QSqlDatabase& db, const ReportSource& source,
-        const QString& orderBy, const QStringList& keep, Snapshot& rows);
+        const QString& orderBy, bool descending, const QStringList& keep, Snapshot& rows);
     // A reader from the first row on: the statement Start ran, the first
     // time; a fresh run of it after that (a report laid out again).
-    [[nodiscard]] std::optional<Error> Open(SnapshotReader& reader, Snapshot& rows);
-    // The statement as it runs.
+    [[nodiscard]] std::optional<Error> Open(ReportRowReader& reader, Snapshot& rows);
+    // The statement as it runs (when ordered, without the rows set aside).
     const ReportSource& Source() const { return mSource; }
     // Whether it gives the rows in the order of the layout's first sort key.
     bool IsOrdered() const { return mOrdered; }
@@ -65,6 +94,9 @@ public:
 private:
     QSqlDatabase mDb;
     ReportSource mSource;
+    ReportSource mAside; // the rows set aside, when ordered
+    QString mOrderBy;
+    bool mDescending = false;
     bool mOrdered = false;
     QStringList mKeep;
     SnapshotReader mStarted;

@@ -176,7 +176,7 @@ struct ReportLayouter::Impl {
     // Rows read as the walk goes: the source gives them in the order of the
     // first sort key, and each block of rows alike in it is sorted here.
     bool mStreaming = false;
-    SnapshotReader mReader;
+    ReportRowReader mReader;
     int mBlockBegin = 0; // the first row read but not yet in order
     std::vector<std::pair<int, int>> mBlocks; // each block's first position and first row
     bool mRowsEnded = true;

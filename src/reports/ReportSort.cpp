@@ -29,8 +29,9 @@ bool IsNumeric(const QVariant& value)
     }
 }
 
-// Texts in the order of a collation without regard to case; a fixed locale,
-// so a report sorts alike on every machine.
+} // namespace
+
+// A fixed locale, so a report sorts alike on every machine.
 QCollator ReportCollator()
 {
     QCollator collator { QLocale(QLocale::English, QLocale::UnitedStates) };
@@ -38,7 +39,28 @@ QCollator ReportCollator()
     return collator;
 }
 
-} // namespace
+int CompareReportValues(const QCollator& collator, const QVariant& a, const QVariant& b)
+{
+    // As the ranks go: Null, then numbers, then texts.
+    auto kind = [](const QVariant& value) { return value.isNull() ? 0 : IsNumeric(value) ? 1 : 2; };
+    const int ka = kind(a);
+    const int kb = kind(b);
+    if (ka != kb)
+        return ka < kb ? -1 : 1;
+    if (ka == 0)
+        return 0;
+    if (ka == 1) {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : y < x ? 1 : 0;
+    }
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
+        const QString& x = *static_cast<const QString*>(a.constData());
+        const QString& y = *static_cast<const QString*>(b.constData());
+        return x == y ? 0 : collator.compare(x, y);
+    }
+    return collator.compare(a.toString(), b.toString());
+}
 
 std::vector<int> ReportKeyRanks(
     const ReportExpr& key, const Snapshot& rows, const std::vector<QString>& fields)
@@ -196,25 +218,7 @@ QVariant ReportRowOrder::KeyValue(const ReportExpr& key, const Snapshot& rows, i
 
 int ReportRowOrder::CompareValues(const QVariant& a, const QVariant& b) const
 {
-    // As the ranks go: Null, then numbers, then texts.
-    auto kind = [](const QVariant& value) { return value.isNull() ? 0 : IsNumeric(value) ? 1 : 2; };
-    const int ka = kind(a);
-    const int kb = kind(b);
-    if (ka != kb)
-        return ka < kb ? -1 : 1;
-    if (ka == 0)
-        return 0;
-    if (ka == 1) {
-        const double x = a.toDouble();
-        const double y = b.toDouble();
-        return x < y ? -1 : y < x ? 1 : 0;
-    }
-    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
-        const QString& x = *static_cast<const QString*>(a.constData());
-        const QString& y = *static_cast<const QString*>(b.constData());
-        return x == y ? 0 : mCollator.compare(x, y);
-    }
-    return mCollator.compare(a.toString(), b.toString());
+    return CompareReportValues(mCollator, a, b);
 }
 
 int ReportRowOrder::Compare(const Snapshot& rows, int a, int b) const

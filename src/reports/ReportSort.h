@@ -15,6 +15,11 @@ namespace alv {
 
 class Snapshot;
 
+// Texts in the layout's collation: without regard to case, in a fixed locale.
+QCollator ReportCollator();
+// How two sort key values compare: Null first, then numbers, then texts.
+int CompareReportValues(const QCollator& collator, const QVariant& a, const QVariant& b);
+
 // Each row's rank under `key`: equal ranks for values that compare equal.
 // Null ranks 0, numbers next, then texts.
 std::vector<int> ReportKeyRanks(

@@ -32,6 +32,7 @@ private slots:
     void slicesAndRepeatsLayOutAlike();
     void cancelKeepsThePagesSoFar();
     void pageOneBeforeTheSourceIsReadThrough();
+    void disorderedSourceStillPrintsSorted_data();
     void disorderedSourceStillPrintsSorted();
     void pagesShareTheirTexts();
     void unpreparedReportFails();
@@ -443,33 +444,65 @@ void tst_ReportLayout::pageOneBeforeTheSourceIsReadThrough()
         qPrintable(layouter.Failure()->description));
 }
 
+void tst_ReportLayout::disorderedSourceStillPrintsSorted_data()
+{
+    QTest::addColumn<QStringList>("after"); // keys besides "E 001" to "E 120", in the layout's order
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<bool>("laidOutAgain");
+    // The database orders texts by their bytes: "Éa" after "F", "_z" and "@b"
+    // after the digits. Such keys are read first and merged in.
+    QTest::newRow("accents and marks") << QStringList { "_z", "@b", "E 001", "Éa", "F" } << false << false;
+    QTest::newRow("descending") << QStringList { "_z", "@b", "E 001", "Éa", "F" } << true << false;
+    // "&" and "," come before the digits in both orders, but not in the same
+    // order: the layout meets "E,a" only after several pages, and lays the
+    // report out again from sorted rows.
+    QTest::newRow("marks among themselves") << QStringList { "E,a", "E&a", "F" } << false << true;
+}
+
 void tst_ReportLayout::disorderedSourceStillPrintsSorted()
 {
-    // The database orders texts by their bytes and puts "Éa" after "F"; the
-    // layout meets it only after several pages, and lays the report out
-    // again from sorted rows.
+    QFETCH(QStringList, after);
+    QFETCH(bool, descending);
+    QFETCH(bool, laidOutAgain);
+    QString sql
+        = QStringLiteral("SELECT * FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                         "WHERE i < 120) SELECT printf('E %03d', i) AS Name FROM n)");
+    for (const QString& key : after)
+        if (key != QLatin1String("E 001"))
+            sql += QStringLiteral(" UNION ALL SELECT '%1'").arg(key);
     PreparedReport prepared;
-    QVERIFY(PrepareOwn(QStringLiteral("<report name=\"Own\"><field name=\"TitleLbl\"/><sort by=\"Name\"/>"
-                                      "<detail><band><text value=\"{Name}\"/></band></detail></report>"),
-        QStringLiteral("SELECT 'F' AS Name UNION ALL SELECT 'Éa' UNION ALL SELECT * FROM ("
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
-                       "SELECT printf('E %03d', i) FROM n)"),
-        prepared));
+    QVERIFY(PrepareOwn(QStringLiteral("<report name=\"Own\"><field name=\"TitleLbl\"/><sort by=\"Name\"%1/>"
+                                      "<detail><band><text value=\"{Name}\"/></band></detail></report>")
+                           .arg(descending ? QStringLiteral(" order=\"descending\"") : QString()),
+        sql, prepared));
     const PaperSetup small { QPageSize(QSizeF(6, 4), QPageSize::Inch), QPageLayout::Portrait };
     ReportLayouter layouter(prepared, small);
     qsizetype most = 0;
-    while (layouter.Step(1))
+    bool again = false;
+    while (layouter.Step(1)) {
+        again = again || layouter.Pages().size() < most;
         most = std::max(most, layouter.Pages().size());
+    }
     QVERIFY(!layouter.Failure());
     QVERIFY(most > 2);
+    QCOMPARE(again, laidOutAgain);
     QStringList texts;
     for (const auto& page : layouter.Pages())
         for (const ReportOp& op : page->ops)
             texts.append(page->Text(op));
-    QStringList expected = Numbered(QStringLiteral("E "), 120);
-    for (QString& text : expected)
-        text = QStringLiteral("E %1").arg(text.mid(2).toInt(), 3, 10, QLatin1Char('0'));
-    expected << QStringLiteral("Éa") << QStringLiteral("F");
+    QStringList numbered;
+    for (int i = 1; i <= 120; ++i)
+        numbered.append(QStringLiteral("E %1").arg(i, 3, 10, QLatin1Char('0')));
+    QStringList expected;
+    for (const QString& key : after)
+        if (key == QLatin1String("E 001"))
+            expected += numbered;
+        else
+            expected.append(key);
+    if (!after.contains(QLatin1String("E 001")))
+        expected = numbered + expected;
+    if (descending)
+        std::reverse(expected.begin(), expected.end());
     QCOMPARE(texts, expected);
 }
 

@@ -53,12 +53,15 @@ QByteArray OneItem(const QByteArray& item)
 const QString kTitles = QStringLiteral("SELECT Title FROM tblAlbums");
 
 // The rows a prepared report's layout will read.
-int RowsOf(const QSqlDatabase& db, const PreparedReport& prepared)
+int RowsOf(const PreparedReport& prepared)
 {
     Snapshot rows;
-    if (!prepared.stream
-        || Snapshot::Read(db, prepared.stream->Source().sql, prepared.stream->Source().values, rows))
+    ReportRowReader reader;
+    if (!prepared.stream || prepared.stream->Open(reader, rows))
         return -1;
+    for (bool read = true; read;)
+        if (reader.ReadRow(rows, read))
+            return -1;
     return rows.RowCount();
 }
 
@@ -184,7 +187,7 @@ void tst_ReportPrepare::namedFieldsAreSet()
         { kTitles + QStringLiteral(" WHERE Title = ?"), { QStringLiteral("Things") } }, QString(),
         QStringLiteral("/pictures"), prepared));
     QCOMPARE(prepared.name, QStringLiteral("Full Album Data"));
-    QCOMPARE(RowsOf(c.Db(), prepared), 1);
+    QCOMPARE(RowsOf(prepared), 1);
     QCOMPARE(prepared.fields.value(QStringLiteral("TitleLbl"), QStringLiteral("unset")), QString());
     QCOMPARE(prepared.fields.value(QStringLiteral("PicturePath")), QStringLiteral("/pictures"));
     QCOMPARE(prepared.fields.size(), 2);
@@ -219,7 +222,7 @@ void tst_ReportPrepare::streamReadsTheLayoutsColumns()
         QString(), QString(), prepared));
     QVERIFY(prepared.stream->IsOrdered());
     QVERIFY(!prepared.stream->Source().sql.contains(QLatin1String("SELECT *")));
-    SnapshotReader reader;
+    ReportRowReader reader;
     Snapshot rows;
     QVERIFY(!prepared.stream->Open(reader, rows));
     QCOMPARE(rows.Columns().join(QLatin1Char(',')).toLower(), QStringLiteral("artist,title"));
@@ -250,7 +253,7 @@ void tst_ReportPrepare::statisticsCountTheWholeCollection()
               "SELECT Genre, Count(AlbumID) AS AlbumCount FROM tblAlbums WHERE Genre = ? GROUP BY Genre"),
             { QStringLiteral("Rock") } },
         QStringLiteral("Stats"), QString(), prepared));
-    QCOMPARE(RowsOf(c.Db(), prepared), 1);
+    QCOMPARE(RowsOf(prepared), 1);
     QCOMPARE(prepared.fields.value(QStringLiteral("LabelArtistCount")), QStringLiteral("3"));
     QCOMPARE(prepared.fields.value(QStringLiteral("LabelTrackCount")), QStringLiteral("5"));
 }
