@@ -214,6 +214,24 @@ void TextReplacedFunction(sqlite3_context* context, int argc, sqlite3_value** ar
         context, replaced->utf16(), static_cast<int>(replaced->size() * 2), SQLITE_TRANSIENT);
 }
 
+// sortsapart(value): whether a text holds a character other than " " to "9"
+// and the ASCII letters. Only texts made of those are ordered alike by
+// NOCASE and by a collation of people's order, which puts the other marks
+// before the digits and accented letters beside their plain ones.
+void SortsApartFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    bool apart = false;
+    if (argc == 1 && sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const auto* text = sqlite3_value_text(argv[0]);
+        const int bytes = sqlite3_value_bytes(argv[0]);
+        for (int i = 0; i < bytes && !apart; ++i) {
+            const unsigned char c = text[i];
+            apart = !((c >= ' ' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+        }
+    }
+    sqlite3_result_int(context, apart ? 1 : 0);
+}
+
 // ---- Connections -----------------------------------------------------------
 
 QString NewConnectionName()
@@ -241,8 +259,10 @@ bool RegisterFunctions(QSqlDatabase& db)
         nullptr, &TextToWholeFunction, nullptr, nullptr, nullptr);
     const int replaced = sqlite3_create_function_v2(connection, "textreplaced", 3, SQLITE_UTF16 | flags,
         nullptr, &TextReplacedFunction, nullptr, nullptr, nullptr);
+    const int apart = sqlite3_create_function_v2(connection, "sortsapart", 1, SQLITE_UTF8 | flags, nullptr,
+        &SortsApartFunction, nullptr, nullptr, nullptr);
     return jetLike == SQLITE_OK && caseFold == SQLITE_OK && isNumeric == SQLITE_OK && toWhole == SQLITE_OK
-        && replaced == SQLITE_OK;
+        && replaced == SQLITE_OK && apart == SQLITE_OK;
 }
 
 void DropConnection(QSqlDatabase& db)

@@ -95,14 +95,6 @@ QString SelectedColumns(const QStringList& keep)
     return columns.join(QLatin1String(", "));
 }
 
-// Texts with a character other than these (an accented letter, a letter of
-// another script, ":;<=>?@[\]^_`{|}~") are ordered apart by SQLite's NOCASE
-// and the layout's collation, which puts such marks before the digits. The
-// marks of " " to "/" come before the digits in both, though not always in
-// the same order among themselves: the layouter's check of every row
-// catches two keys that differ first there, which is rare.
-const QString kOrderedApartPattern = QStringLiteral("'*[^ -9A-Za-z]*'");
-
 std::optional<Error> ReadAll(
     const QSqlDatabase& db, const ReportSource& source, const QStringList& keep, Snapshot& rows)
 {
@@ -130,8 +122,13 @@ std::optional<Error> ReportRowReader::ReadAhead()
 std::optional<Error> ReportRowReader::ReadRow(Snapshot& rows, bool& read)
 {
     read = false;
-    if (mNextAside >= mAsideOrder.size() && !mAheadHeld)
-        return mMain.ReadRow(rows, read);
+    if (mNextAside >= mAsideOrder.size() && !mAheadHeld) {
+        if (auto error = mMain.ReadRow(rows, read))
+            return error;
+        if (read && mKey >= 0)
+            mLastMainKey = rows.Value(rows.RowCount() - 1, mKey);
+        return std::nullopt;
+    }
     if (!mAheadHeld && mMain.IsOpen())
         if (auto error = ReadAhead())
             return error;
@@ -150,6 +147,7 @@ std::optional<Error> ReportRowReader::ReadRow(Snapshot& rows, bool& read)
         }
     } else if (mAheadHeld) {
         rows.AppendRow(mAhead, mAhead.RowCount() - 1);
+        mLastMainKey = mAhead.Value(mAhead.RowCount() - 1, mKey);
         mAheadHeld = false;
     } else {
         return std::nullopt;
@@ -178,15 +176,17 @@ std::optional<Error> ReportRowStream::Start(const QSqlDatabase& db, const Report
         + source.sql + QLatin1Char(')');
     if (!orderBy.isEmpty()) {
         // SQLite orders texts by the column's collation, the layout by its own:
-        // the texts the two may order apart are read first and merged in, so
-        // the rest can come in the index's order.
+        // the texts the two may order apart (an accented letter, a mark that
+        // sorts after the digits) are read first and merged in, so the rest
+        // can come in the index's order. The marks of " " to "/" come before
+        // the digits in both, though not always in the same order among
+        // themselves: the layouter's check of every row catches two keys
+        // that differ first there, which is rare.
         const QString key = SqlName(orderBy);
         const QString order
             = QStringLiteral(" ORDER BY ") + key + (descending ? QStringLiteral(" DESC") : QString());
-        const QString apart = key + QStringLiteral(" GLOB ") + kOrderedApartPattern;
-        const ReportSource ordered { head + QStringLiteral(" WHERE NOT ifnull(") + apart
-                + QStringLiteral(", 0)") + order,
-            source.values };
+        const QString apart = QStringLiteral("sortsapart(") + key + QLatin1Char(')');
+        const ReportSource ordered { head + QStringLiteral(" WHERE NOT ") + apart + order, source.values };
         if (!OpenRows(mStarted, db, ordered, keep, rows)) {
             mSource = ordered;
             mAside = { head + QStringLiteral(" WHERE ") + apart + order, source.values };
@@ -212,34 +212,58 @@ std::optional<Error> ReportRowStream::Open(ReportRowReader& reader, Snapshot& ro
     } else if (auto error = OpenRows(reader.mMain, mDb, mSource, mKeep, rows)) {
         return error;
     }
-    if (!mOrdered)
-        return std::nullopt;
-    Snapshot& aside = reader.mAside;
-    if (auto error = ReadAll(mDb, mAside, mKeep, aside)) {
-        reader.Close();
-        return error;
-    }
-    reader.mAhead = rows;
-    reader.mKey = rows.ColumnIndex(mOrderBy);
+    reader.mKey = mOrdered ? rows.ColumnIndex(mOrderBy) : -1;
     reader.mDescending = mDescending;
+    (void)GiveAside(reader); // a fresh reader has given no row
+    return std::nullopt;
+}
+
+std::optional<Error> ReportRowStream::ReadAside()
+{
+    if (!mOrdered || mAsideRead)
+        return std::nullopt;
+    mAsideRows = Snapshot();
+    if (auto error = ReadAll(mDb, mAside, mKeep, mAsideRows))
+        return error;
     // They come in SQLite's order, each key's rows together: the keys are
     // put in the layout's order.
+    const int key = mAsideRows.ColumnIndex(mOrderBy);
     std::vector<std::pair<int, int>> runs;
-    for (int row = 0; row < aside.RowCount(); ++row)
-        if (runs.empty() || aside.Value(row, reader.mKey) != aside.Value(runs.back().first, reader.mKey))
+    for (int row = 0; row < mAsideRows.RowCount(); ++row)
+        if (runs.empty() || mAsideRows.Value(row, key) != mAsideRows.Value(runs.back().first, key))
             runs.emplace_back(row, row + 1);
         else
             runs.back().second = row + 1;
+    const QCollator collator = ReportCollator();
     std::stable_sort(runs.begin(), runs.end(), [&](const auto& a, const auto& b) {
-        const int order = CompareReportValues(
-            reader.mCollator, aside.Value(a.first, reader.mKey), aside.Value(b.first, reader.mKey));
+        const int order
+            = CompareReportValues(collator, mAsideRows.Value(a.first, key), mAsideRows.Value(b.first, key));
         return mDescending ? order > 0 : order < 0;
     });
-    reader.mAsideOrder.reserve(std::size_t(aside.RowCount()));
+    mAsideOrder.clear();
+    mAsideOrder.reserve(std::size_t(mAsideRows.RowCount()));
     for (const auto& [begin, end] : runs)
         for (int row = begin; row < end; ++row)
-            reader.mAsideOrder.push_back(row);
+            mAsideOrder.push_back(row);
+    mAsideRead = true;
     return std::nullopt;
+}
+
+bool ReportRowStream::GiveAside(ReportRowReader& reader) const
+{
+    if (!mAsideRead || mAsideOrder.empty())
+        return true;
+    if (reader.mLastMainKey.isValid()) {
+        const int order = CompareReportValues(
+            reader.mCollator, mAsideRows.Value(mAsideOrder.front(), reader.mKey), reader.mLastMainKey);
+        if (mDescending ? order >= 0 : order <= 0)
+            return false;
+    }
+    reader.mAside = mAsideRows;
+    reader.mAsideOrder = mAsideOrder;
+    reader.mNextAside = 0;
+    reader.mAhead = mColumns;
+    return true;
 }
 
 QString ReportDefinitionPath()

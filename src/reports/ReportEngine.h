@@ -63,6 +63,7 @@ private:
     std::optional<Error> ReadAhead();
 
     SnapshotReader mMain;
+    QVariant mLastMainKey; // the first sort key of the main statement's last row given
     Snapshot mAhead; // the main statement's next row, read ahead while rows are set aside
     bool mAheadHeld = false;
     Snapshot mAside;
@@ -84,8 +85,17 @@ public:
     [[nodiscard]] std::optional<Error> Start(const QSqlDatabase& db, const ReportSource& source,
         const QString& orderBy, bool descending, const QStringList& keep, Snapshot& rows);
     // A reader from the first row on: the statement Start ran, the first
-    // time; a fresh run of it after that (a report laid out again).
+    // time; a fresh run of it after that (a report laid out again). It
+    // merges in the rows set aside once they are read.
     [[nodiscard]] std::optional<Error> Open(ReportRowReader& reader, Snapshot& rows);
+    // Reads the rows set aside, once. Their scan visits every key of the
+    // index, so a layout asks for them after its first page.
+    [[nodiscard]] std::optional<Error> ReadAside();
+    bool AsideRead() const { return !mOrdered || mAsideRead; }
+    // Has `reader` merge in the rows set aside from here on; false when one
+    // of them belongs before a row it has already given (the layout must
+    // start again).
+    bool GiveAside(ReportRowReader& reader) const;
     // The statement as it runs (when ordered, without the rows set aside).
     const ReportSource& Source() const { return mSource; }
     // Whether it gives the rows in the order of the layout's first sort key.
@@ -95,6 +105,9 @@ private:
     QSqlDatabase mDb;
     ReportSource mSource;
     ReportSource mAside; // the rows set aside, when ordered
+    bool mAsideRead = false;
+    Snapshot mAsideRows;
+    std::vector<int> mAsideOrder; // in the layout's order of the first key
     QString mOrderBy;
     bool mDescending = false;
     bool mOrdered = false;

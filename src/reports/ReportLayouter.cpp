@@ -106,6 +106,8 @@ struct ReportLayouter::Impl {
     void OrderBlock(int begin, int end);
     bool ReadAllRows();
     void DropPassedRows();
+    // Has the reader merge in the rows the stream sets aside.
+    void MergeAside();
 
     // --- the walk over the rows
     void Start();
@@ -181,6 +183,8 @@ struct ReportLayouter::Impl {
     std::vector<std::pair<int, int>> mBlocks; // each block's first position and first row
     bool mRowsEnded = true;
     bool mDisordered = false; // the source's order disagrees: start again, sorting
+    bool mAsideMerged = true;
+    bool mRestart = false; // a row set aside belongs among rows laid out: start again, streaming
     std::optional<ReportRowOrder> mRowOrder;
 
     std::vector<int> mOrder; // position -> row
@@ -497,6 +501,7 @@ void ReportLayouter::Impl::Start()
             mBusy = false;
             return;
         }
+        mAsideMerged = mReport.stream->AsideRead();
         mRowsEnded = false;
         Available(0);
     } else {
@@ -543,6 +548,11 @@ void ReportLayouter::Impl::ReadBlock()
             read = false;
         }
         const int rows = mReport.rows.RowCount();
+        if (!read && !mAsideMerged && !mFailure) {
+            MergeAside();
+            if (!mRestart && mBusy)
+                continue;
+        }
         if (!read) {
             mRowsEnded = true;
             OrderBlock(mBlockBegin, rows);
@@ -581,8 +591,28 @@ void ReportLayouter::Impl::OrderBlock(int begin, int end)
     mRowCount = int(mOrder.size());
 }
 
+void ReportLayouter::Impl::MergeAside()
+{
+    mAsideMerged = true;
+    if (auto error = mReport.stream->ReadAside()) {
+        mFailure = error;
+        mBusy = false;
+        mRowsEnded = true;
+        return;
+    }
+    if (!mReport.stream->GiveAside(mReader)) {
+        mRestart = true;
+        mRowsEnded = true;
+    }
+}
+
 bool ReportLayouter::Impl::ReadAllRows()
 {
+    if (auto error = mReport.stream->ReadAside()) {
+        mFailure = error;
+        mBusy = false;
+        return false;
+    }
     if (auto error = mReport.stream->Open(mReader, mReport.rows)) {
         mFailure = error;
         mBusy = false;
@@ -1027,10 +1057,13 @@ bool ReportLayouter::Step(int rows)
         d->Start();
         return d->mBusy;
     }
+    // The rows set aside take a scan of every key: after page 1, which shows at once.
+    if (d->mStreaming && !d->mAsideMerged && !mPages.isEmpty())
+        d->MergeAside();
     int done = 0;
-    while (d->mBusy && !d->mDisordered && done < std::max(1, rows)) {
+    while (d->mBusy && !d->mDisordered && !d->mRestart && done < std::max(1, rows)) {
         if (!d->Available(d->mPosition)) {
-            if (d->mDisordered)
+            if (d->mDisordered || d->mRestart)
                 break;
             d->Finish();
             break;
@@ -1039,10 +1072,12 @@ bool ReportLayouter::Step(int rows)
         if (d->mStreaming)
             d->DropPassedRows();
     }
-    if (d->mDisordered) {
-        // The pages so far may be wrong: all of it again, from sorted rows.
+    if (d->mDisordered || d->mRestart) {
+        // The pages so far may be wrong: all of it again, from sorted rows
+        // or with the rows set aside merged in from the start.
+        const bool stream = !d->mDisordered;
         mPages.clear();
-        d = std::make_unique<Impl>(mReport, mPaper, mUse, mPages, false);
+        d = std::make_unique<Impl>(mReport, mPaper, mUse, mPages, stream);
         return true;
     }
     return d->mBusy;

@@ -29,6 +29,7 @@ private slots:
     void jetLike();
     void jetLikeInSql();
     void caseFoldInSql();
+    void sortsApartInSql();
     void jetLiteralMatchesOnlyItself();
     void numberFunctionsInSql_data();
     void numberFunctionsInSql();
@@ -283,6 +284,20 @@ void tst_Database::caseFoldInSql()
                   { QStringLiteral("Émigrés"), QStringLiteral("éMIGRÉS") })
                  .toInt(),
         1);
+}
+
+void tst_Database::sortsApartInSql()
+{
+    test::TestCollection c(false);
+    // Texts of " " to "9" and ASCII letters are ordered alike by NOCASE and a
+    // collation; any other character can put a text elsewhere.
+    const QList<std::pair<QVariant, int>> cases { { QStringLiteral("AC/DC 1 (Live!)"), 0 },
+        { QStringLiteral("Guns N' Roses & Co., 2-3."), 0 }, { QString(""), 0 }, { QVariant(), 0 }, { 42, 0 },
+        { 7.5, 0 }, { QStringLiteral("Björk"), 1 }, { QStringLiteral("Édith Piaf"), 1 },
+        { QStringLiteral("_x"), 1 }, { QStringLiteral("a@b"), 1 }, { QStringLiteral("x{y"), 1 },
+        { QStringLiteral("tab\there"), 1 } };
+    for (const auto& [value, apart] : cases)
+        QCOMPARE(c.Value(QStringLiteral("SELECT sortsapart(?)"), { value }).toInt(), apart);
 }
 
 void tst_Database::jetLiteralMatchesOnlyItself()

@@ -450,9 +450,11 @@ void tst_ReportLayout::disorderedSourceStillPrintsSorted_data()
     QTest::addColumn<bool>("descending");
     QTest::addColumn<bool>("laidOutAgain");
     // The database orders texts by their bytes: "Éa" after "F", "_z" and "@b"
-    // after the digits. Such keys are read first and merged in.
-    QTest::newRow("accents and marks") << QStringList { "_z", "@b", "E 001", "Éa", "F" } << false << false;
-    QTest::newRow("descending") << QStringList { "_z", "@b", "E 001", "Éa", "F" } << true << false;
+    // after the digits. Such keys are read apart after page 1 and merged in;
+    // when one belongs among rows already laid out, the layout starts again.
+    QTest::newRow("accents after page 1") << QStringList { "E 001", "Éa", "F" } << false << false;
+    QTest::newRow("marks before page 1") << QStringList { "_z", "@b", "E 001", "Éa", "F" } << false << true;
+    QTest::newRow("descending") << QStringList { "_z", "@b", "E 001" } << true << false;
     // "&" and "," come before the digits in both orders, but not in the same
     // order: the layout meets "E,a" only after several pages, and lays the
     // report out again from sorted rows.

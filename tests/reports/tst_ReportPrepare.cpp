@@ -57,7 +57,7 @@ int RowsOf(const PreparedReport& prepared)
 {
     Snapshot rows;
     ReportRowReader reader;
-    if (!prepared.stream || prepared.stream->Open(reader, rows))
+    if (!prepared.stream || prepared.stream->ReadAside() || prepared.stream->Open(reader, rows))
         return -1;
     for (bool read = true; read;)
         if (reader.ReadRow(rows, read))
