@@ -177,7 +177,7 @@ std::optional<Error> ReportRowStream::Start(const QSqlDatabase& db, const Report
     if (!orderBy.isEmpty()) {
         // SQLite orders texts by the column's collation, the layout by its own:
         // the texts the two may order apart (an accented letter, a mark that
-        // sorts after the digits) are read first and merged in, so the rest
+        // sorts after the digits) are read apart and merged in, so the rest
         // can come in the index's order. The marks of " " to "/" come before
         // the digits in both, though not always in the same order among
         // themselves: the layouter's check of every row catches two keys
