@@ -134,9 +134,17 @@ std::optional<Error> ReportRowReader::ReadRow(Snapshot& rows, bool& read)
             return error;
     bool aside = mNextAside < mAsideOrder.size();
     if (aside && mAheadHeld) {
-        const int order = CompareReportValues(mCollator, mAside.Value(mAsideOrder[mNextAside], mKey),
-            mAhead.Value(mAhead.RowCount() - 1, mKey));
-        aside = mDescending ? order > 0 : order < 0;
+        // A key found to go before the next row set aside goes before every
+        // later one too: its other rows need no comparing.
+        const QVariant& key = mAhead.Value(mAhead.RowCount() - 1, mKey);
+        if (!mBeforeAside.isValid() || key != mBeforeAside) {
+            const int order
+                = CompareReportValues(mCollator, mAside.Value(mAsideOrder[mNextAside], mKey), key);
+            aside = mDescending ? order > 0 : order < 0;
+            mBeforeAside = aside ? QVariant() : key;
+        } else {
+            aside = false;
+        }
     }
     if (aside) {
         rows.AppendRow(mAside, mAsideOrder[mNextAside++]);

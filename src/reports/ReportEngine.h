@@ -65,6 +65,7 @@ private:
     SnapshotReader mMain;
     QVariant mLastMainKey; // the first sort key of the main statement's last row given
     Snapshot mAhead; // the main statement's next row, read ahead while rows are set aside
+    QVariant mBeforeAside; // a main key known to go before the next row set aside
     bool mAheadHeld = false;
     Snapshot mAside;
     std::vector<int> mAsideOrder;
