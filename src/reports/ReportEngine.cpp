@@ -122,13 +122,8 @@ std::optional<Error> ReportRowReader::ReadAhead()
 std::optional<Error> ReportRowReader::ReadRow(Snapshot& rows, bool& read)
 {
     read = false;
-    if (mNextAside >= mAsideOrder.size() && !mAheadHeld) {
-        if (auto error = mMain.ReadRow(rows, read))
-            return error;
-        if (read && mKey >= 0)
-            mLastMainKey = rows.Value(rows.RowCount() - 1, mKey);
-        return std::nullopt;
-    }
+    if (mNextAside >= mAsideOrder.size() && !mAheadHeld)
+        return mMain.ReadRow(rows, read);
     if (!mAheadHeld && mMain.IsOpen())
         if (auto error = ReadAhead())
             return error;
@@ -155,7 +150,6 @@ std::optional<Error> ReportRowReader::ReadRow(Snapshot& rows, bool& read)
         }
     } else if (mAheadHeld) {
         rows.AppendRow(mAhead, mAhead.RowCount() - 1);
-        mLastMainKey = mAhead.Value(mAhead.RowCount() - 1, mKey);
         mAheadHeld = false;
     } else {
         return std::nullopt;
@@ -222,7 +216,7 @@ std::optional<Error> ReportRowStream::Open(ReportRowReader& reader, Snapshot& ro
     }
     reader.mKey = mOrdered ? rows.ColumnIndex(mOrderBy) : -1;
     reader.mDescending = mDescending;
-    (void)GiveAside(reader); // a fresh reader has given no row
+    (void)GiveAside(reader, rows); // no row given yet
     return std::nullopt;
 }
 
@@ -257,13 +251,13 @@ std::optional<Error> ReportRowStream::ReadAside()
     return std::nullopt;
 }
 
-bool ReportRowStream::GiveAside(ReportRowReader& reader) const
+bool ReportRowStream::GiveAside(ReportRowReader& reader, const Snapshot& rows) const
 {
     if (!mAsideRead || mAsideOrder.empty())
         return true;
-    if (reader.mLastMainKey.isValid()) {
-        const int order = CompareReportValues(
-            reader.mCollator, mAsideRows.Value(mAsideOrder.front(), reader.mKey), reader.mLastMainKey);
+    if (rows.RowCount() > 0) {
+        const int order = CompareReportValues(reader.mCollator,
+            mAsideRows.Value(mAsideOrder.front(), reader.mKey), rows.Value(rows.RowCount() - 1, reader.mKey));
         if (mDescending ? order >= 0 : order <= 0)
             return false;
     }

@@ -54,7 +54,6 @@ class ReportRowReader {
 public:
     // Appends the next row; `read` false at the end of the rows.
     [[nodiscard]] std::optional<Error> ReadRow(Snapshot& rows, bool& read);
-    bool IsOpen() const { return mMain.IsOpen() || mNextAside < mAsideOrder.size() || mAheadHeld; }
     void Close();
 
 private:
@@ -63,7 +62,6 @@ private:
     std::optional<Error> ReadAhead();
 
     SnapshotReader mMain;
-    QVariant mLastMainKey; // the first sort key of the main statement's last row given
     Snapshot mAhead; // the main statement's next row, read ahead while rows are set aside
     QVariant mBeforeAside; // a main key known to go before the next row set aside
     bool mAheadHeld = false;
@@ -94,9 +92,9 @@ public:
     [[nodiscard]] std::optional<Error> ReadAside();
     bool AsideRead() const { return !mOrdered || mAsideRead; }
     // Has `reader` merge in the rows set aside from here on; false when one
-    // of them belongs before a row it has already given (the layout must
-    // start again).
-    bool GiveAside(ReportRowReader& reader) const;
+    // of them belongs before the last of the `rows` it has given so far, all
+    // from the ordered statement (the layout must start again).
+    bool GiveAside(ReportRowReader& reader, const Snapshot& rows) const;
     // The statement as it runs (when ordered, without the rows set aside).
     const ReportSource& Source() const { return mSource; }
     // Whether it gives the rows in the order of the layout's first sort key.

@@ -600,7 +600,7 @@ void ReportLayouter::Impl::MergeAside()
         mRowsEnded = true;
         return;
     }
-    if (!mReport.stream->GiveAside(mReader)) {
+    if (!mReport.stream->GiveAside(mReader, mReport.rows)) {
         mRestart = true;
         mRowsEnded = true;
     }
