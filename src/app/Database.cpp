@@ -13,8 +13,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <utility>
 
 namespace alv {
 
@@ -370,7 +372,7 @@ std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened)
     // A page cache that holds the artist and album tables of a large collection,
     // so reading the whole tree does not go back to the file for every row.
     const bool readable = check.exec(QStringLiteral("PRAGMA trusted_schema=OFF"))
-        && check.exec(QStringLiteral("PRAGMA cache_size=-32768"))
+        && check.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kPageCacheKiB))
         && check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     check = QSqlQuery();
     const QStringList missing = readable ? MissingFrom(db) : QStringList();
@@ -499,6 +501,37 @@ std::optional<Error> Exec(const QSqlDatabase& db, const QString& sql, const QVar
 {
     QSqlQuery query(db);
     return Exec(query, sql, values);
+}
+
+PageCacheLoan::PageCacheLoan(PageCacheLoan&& other) noexcept
+    : mDb(std::exchange(other.mDb, QSqlDatabase())), mKiB(std::exchange(other.mKiB, kPageCacheKiB))
+{
+}
+
+PageCacheLoan& PageCacheLoan::operator=(PageCacheLoan&& other) noexcept
+{
+    if (this != &other) {
+        GiveBack();
+        mDb = std::exchange(other.mDb, QSqlDatabase());
+        mKiB = std::exchange(other.mKiB, kPageCacheKiB);
+    }
+    return *this;
+}
+
+void PageCacheLoan::Resize(qint64 kibibytes)
+{
+    kibibytes = std::max<qint64>(kibibytes, kPageCacheKiB);
+    if (kibibytes == mKiB || !mDb.isOpen())
+        return;
+    // Shrinking frees the pages beyond the new size at once. A failure only
+    // leaves the cache as it was.
+    if (!Exec(mDb, QStringLiteral("PRAGMA cache_size=-%1").arg(kibibytes)))
+        mKiB = kibibytes;
+}
+
+void PageCacheLoan::GiveBack()
+{
+    Resize(kPageCacheKiB);
 }
 
 bool IsTrue(const QVariant& value)

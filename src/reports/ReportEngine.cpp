@@ -18,6 +18,13 @@ QString sDefinitionPath;
 
 const QString kTitleField = QStringLiteral("TitleLbl");
 
+// The connection's cache and the pages of a streaming layout together, in
+// KiB: enough to hold the artist and album tables of 200,000 albums while a
+// list of them is laid out. The pages of a large report take the memory back
+// from the cache as they grow: the cache adds to the peak only of a report
+// whose pages stay under the share.
+constexpr qint64 kReadShareKiB = 131072;
+
 bool IsStatisticsReport(const QString& name)
 {
     return name == QLatin1String("Database Statistics by Genre")
@@ -158,6 +165,12 @@ std::optional<Error> ReportRowReader::ReadRow(Snapshot& rows, bool& read)
     return std::nullopt;
 }
 
+void ReportRowReader::PagesHold(qint64 bytes)
+{
+    // Whole MiB, so the cache is resized now and then rather than every page.
+    mCache.Resize((kReadShareKiB - bytes / 1024) & ~qint64(1023));
+}
+
 void ReportRowReader::Close()
 {
     *this = ReportRowReader();
@@ -216,6 +229,7 @@ std::optional<Error> ReportRowStream::Open(ReportRowReader& reader, Snapshot& ro
     }
     reader.mKey = mOrdered ? rows.ColumnIndex(mOrderBy) : -1;
     reader.mDescending = mDescending;
+    reader.mCache = PageCacheLoan(mDb); // lent once the layout says what its pages hold
     (void)GiveAside(reader, rows); // no row given yet
     return std::nullopt;
 }

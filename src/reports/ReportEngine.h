@@ -5,6 +5,7 @@
 // in twips, painted on any device (preview, printer) and written as PDF or
 // HTML. Preview, paper and PDF paginate alike.
 
+#include "app/Database.h"
 #include "app/Snapshot.h"
 #include "base/Error.h"
 #include "reports/ReportSort.h"
@@ -54,6 +55,9 @@ class ReportRowReader {
 public:
     // Appends the next row; `read` false at the end of the rows.
     [[nodiscard]] std::optional<Error> ReadRow(Snapshot& rows, bool& read);
+    // The memory the layout's pages hold so far: the connection's cache may
+    // use what they leave of the read's share.
+    void PagesHold(qint64 bytes);
     void Close();
 
 private:
@@ -71,6 +75,7 @@ private:
     int mKey = -1; // the first sort key's column
     bool mDescending = false;
     QCollator mCollator = ReportCollator();
+    PageCacheLoan mCache;
 };
 
 // A report's record source read as its layout goes rather than all at once,

@@ -179,6 +179,7 @@ struct ReportLayouter::Impl {
     // first sort key, and each block of rows alike in it is sorted here.
     bool mStreaming = false;
     ReportRowReader mReader;
+    qint64 mPagesBytes = 0; // what the pages so far hold, but their texts
     int mBlockBegin = 0; // the first row read but not yet in order
     std::vector<std::pair<int, int>> mBlocks; // each block's first position and first row
     bool mRowsEnded = true;
@@ -501,6 +502,7 @@ void ReportLayouter::Impl::Start()
             mBusy = false;
             return;
         }
+        mReader.PagesHold(0);
         mAsideMerged = mReport.stream->AsideRead();
         mRowsEnded = false;
         Available(0);
@@ -1016,6 +1018,11 @@ void ReportLayouter::Impl::FinishPage()
     }
     mPage->ops.squeeze();
     mPage->bands.squeeze();
+    if (mStreaming) {
+        mPagesBytes += qint64(sizeof(ReportPage)) + mPage->ops.size() * qint64(sizeof(ReportOp))
+            + mPage->bands.size() * qint64(sizeof(ReportBandMark));
+        mReader.PagesHold(mPagesBytes + mTexts->Bytes());
+    }
     mPages.append(std::shared_ptr<const ReportPage>(std::move(mPage)));
     mPage.reset();
 }

@@ -43,6 +43,8 @@ public:
     // The text's place; a text longer than 65,535 characters is cut there.
     quint32 Add(const QString& text);
     QString Text(quint32 at) const;
+    // The memory the texts take.
+    qint64 Bytes() const { return qint64(mBlocks.size()) * kBlockSize; }
 
 private:
     static constexpr int kBlockShift = 21;

@@ -23,6 +23,7 @@ private slots:
     void failures();
     void namedFieldsAreSet();
     void streamReadsTheLayoutsColumns();
+    void streamLendsTheCacheWhilePagesAreFew();
     void statisticsCountTheWholeCollection();
     void formats_data();
     void formats();
@@ -233,6 +234,50 @@ void tst_ReportPrepare::streamReadsTheLayoutsColumns()
             read.append(rows.Value(rows.RowCount() - 1, 1).toString());
     }
     QCOMPARE(read, (QStringList { QStringLiteral("Tago Mago"), QStringLiteral("Pink Flag") }));
+}
+
+// A streaming read may use more cache than the connection's own while the
+// pages laid out hold little, and gives it back as they grow and when it ends.
+void tst_ReportPrepare::streamLendsTheCacheWhilePagesAreFew()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("AlvReports.xml"));
+    test::WriteBytes(path,
+        "<reports version=\"1\"><report name=\"One\"><field name=\"TitleLbl\"/>"
+        "<sort by=\"artist\"/><detail><band><text value=\"{TITLE}\"/></band></detail>"
+        "</report></reports>");
+    SetReportDefinitionPath(path);
+    test::TestCollection c;
+    c.AddAlbum(c.AddArtist(QStringLiteral("Wire")), QStringLiteral("Pink Flag"));
+    const QString sql = QStringLiteral("SELECT tblArtists.Artist, tblAlbums.Title FROM tblArtists "
+                                       "JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID");
+    auto cacheKiB = [&] { return -c.Value(QStringLiteral("PRAGMA cache_size")).toInt(); };
+    QCOMPARE(cacheKiB(), kPageCacheKiB);
+
+    PreparedReport prepared;
+    QVERIFY(!PrepareReport(c.Db(), QStringLiteral("One"), { sql, {} }, QString(), QString(), prepared));
+    ReportRowReader reader;
+    Snapshot rows;
+    QVERIFY(!prepared.stream->Open(reader, rows));
+    QCOMPARE(cacheKiB(), kPageCacheKiB); // a layout reading every row first lends none
+    const qint64 mib = 1024 * 1024;
+    const QList<std::pair<qint64, int>> held { { 0, 131072 }, { 64 * mib, 65536 },
+        { 64 * mib + 600 * 1024, 64512 }, { 100 * mib, kPageCacheKiB }, { 500 * mib, kPageCacheKiB },
+        { 0, 131072 } };
+    for (const auto& [bytes, kib] : held) {
+        reader.PagesHold(bytes);
+        QCOMPARE(cacheKiB(), kib);
+    }
+    reader.Close();
+    QCOMPARE(cacheKiB(), kPageCacheKiB);
+
+    ReportLayouter layouter(prepared, PaperSetup());
+    QVERIFY(layouter.Step());
+    QCOMPARE(cacheKiB(), 131072);
+    while (layouter.Step()) { }
+    QVERIFY(!layouter.Failure());
+    QCOMPARE(layouter.Pages().size(), 1);
+    QCOMPARE(cacheKiB(), kPageCacheKiB);
 }
 
 void tst_ReportPrepare::statisticsCountTheWholeCollection()
