@@ -534,6 +534,11 @@ void PageCacheLoan::GiveBack()
     Resize(kPageCacheKiB);
 }
 
+qint64 PageCacheLoan::SqliteBytes()
+{
+    return sqlite3_memory_used();
+}
+
 bool IsTrue(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())

@@ -71,6 +71,8 @@ public:
     // The cache for now, never below the connection's own.
     void Resize(qint64 kibibytes);
     void GiveBack();
+    // The memory SQLite holds, caches of every connection included.
+    static qint64 SqliteBytes();
 
 private:
     QSqlDatabase mDb;

@@ -13,4 +13,8 @@ void TuneAllocator();
 // Gives the heap's free memory back to the system now.
 void TrimAllocator();
 
+// The program's resident memory in bytes, the heap's free holes included;
+// 0 where the system does not tell.
+long long ResidentBytes();
+
 } // namespace alv

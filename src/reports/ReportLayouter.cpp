@@ -6,6 +6,7 @@
 
 #include "reports/ReportEngine.h"
 
+#include "base/Allocator.h"
 #include "covers/PictureFiles.h"
 #include "reports/ReportDefinition.h"
 #include "reports/ReportPage.h"
@@ -180,6 +181,8 @@ struct ReportLayouter::Impl {
     bool mStreaming = false;
     ReportRowReader mReader;
     qint64 mPagesBytes = 0; // what the pages so far hold, but their texts
+    qint64 mResidentAtStart = 0, mSqliteAtStart = 0; // the process's memory and SQLite's part of it
+    qint64 mHeldSeen = 0; // the growth of the first beyond that of the second, last read
     int mBlockBegin = 0; // the first row read but not yet in order
     std::vector<std::pair<int, int>> mBlocks; // each block's first position and first row
     bool mRowsEnded = true;
@@ -502,6 +505,8 @@ void ReportLayouter::Impl::Start()
             mBusy = false;
             return;
         }
+        mResidentAtStart = ResidentBytes();
+        mSqliteAtStart = PageCacheLoan::SqliteBytes();
         mReader.PagesHold(0);
         mAsideMerged = mReport.stream->AsideRead();
         mRowsEnded = false;
@@ -1021,7 +1026,13 @@ void ReportLayouter::Impl::FinishPage()
     if (mStreaming) {
         mPagesBytes += qint64(sizeof(ReportPage)) + mPage->ops.size() * qint64(sizeof(ReportOp))
             + mPage->bands.size() * qint64(sizeof(ReportBandMark));
-        mReader.PagesHold(mPagesBytes + mTexts->Bytes());
+        const qint64 held = mPagesBytes + mTexts->Bytes();
+        // The process's memory tells the rest (the allocator's overheads and
+        // the holes rows left behind), less what the cache took meanwhile;
+        // read every few pages, as it costs a file read.
+        if (mPages.size() % 16 == 15)
+            mHeldSeen = ResidentBytes() - mResidentAtStart - (PageCacheLoan::SqliteBytes() - mSqliteAtStart);
+        mReader.PagesHold(std::max(held, mHeldSeen));
     }
     mPages.append(std::shared_ptr<const ReportPage>(std::move(mPage)));
     mPage.reset();
