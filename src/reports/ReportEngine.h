@@ -55,8 +55,8 @@ class ReportRowReader {
 public:
     // Appends the next row; `read` false at the end of the rows.
     [[nodiscard]] std::optional<Error> ReadRow(Snapshot& rows, bool& read);
-    // The memory the layout's pages hold so far: the connection's cache may
-    // use what they leave of the read's share.
+    // The memory the layout holds so far (its pages, the rows it keeps):
+    // the connection's cache may use what that leaves of the read's share.
     void PagesHold(qint64 bytes);
     void Close();
 

@@ -531,6 +531,7 @@ void ReportLayouter::Impl::Start()
         mPages.clear();
         mPage.reset();
         mBusy = false;
+        mReader.Close(); // the statement and the cache it was lent
         return;
     }
     mBodyHeight = mBottom - mBodyTop;
@@ -605,6 +606,7 @@ void ReportLayouter::Impl::MergeAside()
         mFailure = error;
         mBusy = false;
         mRowsEnded = true;
+        mReader.Close(); // the statement and the cache it was lent
         return;
     }
     if (!mReport.stream->GiveAside(mReader, mReport.rows)) {

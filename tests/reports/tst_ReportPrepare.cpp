@@ -245,7 +245,9 @@ void tst_ReportPrepare::streamLendsTheCacheWhilePagesAreFew()
     test::WriteBytes(path,
         "<reports version=\"1\"><report name=\"One\"><field name=\"TitleLbl\"/>"
         "<sort by=\"artist\"/><detail><band><text value=\"{TITLE}\"/></band></detail>"
-        "</report></reports>");
+        "</report><report name=\"Full\"><field name=\"TitleLbl\"/><sort by=\"artist\"/>"
+        "<pageHeader><band height=\"30000\"/></pageHeader>"
+        "<detail><band><text value=\"{TITLE}\"/></band></detail></report></reports>");
     SetReportDefinitionPath(path);
     test::TestCollection c;
     c.AddAlbum(c.AddArtist(QStringLiteral("Wire")), QStringLiteral("Pink Flag"));
@@ -277,6 +279,14 @@ void tst_ReportPrepare::streamLendsTheCacheWhilePagesAreFew()
     while (layouter.Step()) { }
     QVERIFY(!layouter.Failure());
     QCOMPARE(layouter.Pages().size(), 1);
+    QCOMPARE(cacheKiB(), kPageCacheKiB);
+
+    // A layout that fails gives it back as well.
+    PreparedReport full;
+    QVERIFY(!PrepareReport(c.Db(), QStringLiteral("Full"), { sql, {} }, QString(), QString(), full));
+    ReportLayouter failing(full, PaperSetup());
+    while (failing.Step()) { }
+    QVERIFY(failing.Failure());
     QCOMPARE(cacheKiB(), kPageCacheKiB);
 }
 
