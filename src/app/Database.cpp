@@ -534,7 +534,7 @@ void PageCacheLoan::GiveBack()
     Resize(kPageCacheKiB);
 }
 
-qint64 PageCacheLoan::SqliteBytes()
+qint64 SqliteMemoryBytes()
 {
     return sqlite3_memory_used();
 }

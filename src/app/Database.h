@@ -71,13 +71,14 @@ public:
     // The cache for now, never below the connection's own.
     void Resize(qint64 kibibytes);
     void GiveBack();
-    // The memory SQLite holds, caches of every connection included.
-    static qint64 SqliteBytes();
 
 private:
     QSqlDatabase mDb;
     qint64 mKiB = kPageCacheKiB;
 };
+
+// The memory SQLite holds, the caches of every connection included.
+qint64 SqliteMemoryBytes();
 
 // Table and field presence, names compared without regard to case.
 bool HasTable(const QSqlDatabase& db, const QString& table);

@@ -165,7 +165,7 @@ std::optional<Error> ReportRowReader::ReadRow(Snapshot& rows, bool& read)
     return std::nullopt;
 }
 
-void ReportRowReader::PagesHold(qint64 bytes)
+void ReportRowReader::LayoutHolds(qint64 bytes)
 {
     // Whole MiB, so the cache is resized now and then rather than every page.
     mCache.Resize((kReadShareKiB - bytes / 1024) & ~qint64(1023));

@@ -57,7 +57,7 @@ public:
     [[nodiscard]] std::optional<Error> ReadRow(Snapshot& rows, bool& read);
     // The memory the layout holds so far (its pages, the rows it keeps):
     // the connection's cache may use what that leaves of the read's share.
-    void PagesHold(qint64 bytes);
+    void LayoutHolds(qint64 bytes);
     void Close();
 
 private:

@@ -506,8 +506,8 @@ void ReportLayouter::Impl::Start()
             return;
         }
         mResidentAtStart = ResidentBytes();
-        mSqliteAtStart = PageCacheLoan::SqliteBytes();
-        mReader.PagesHold(0);
+        mSqliteAtStart = SqliteMemoryBytes();
+        mReader.LayoutHolds(0);
         mAsideMerged = mReport.stream->AsideRead();
         mRowsEnded = false;
         Available(0);
@@ -1029,12 +1029,13 @@ void ReportLayouter::Impl::FinishPage()
         mPagesBytes += qint64(sizeof(ReportPage)) + mPage->ops.size() * qint64(sizeof(ReportOp))
             + mPage->bands.size() * qint64(sizeof(ReportBandMark));
         const qint64 held = mPagesBytes + mTexts->Bytes();
-        // The process's memory tells the rest (the allocator's overheads and
-        // the holes rows left behind), less what the cache took meanwhile;
-        // read every few pages, as it costs a file read.
+        // The pages' own count is the least they hold (the heap may have had
+        // room for them already); the process's memory tells the rest (the
+        // allocator's overheads, the holes rows leave behind), less what the
+        // cache took meanwhile. It is read every few pages: a file read.
         if (mPages.size() % 16 == 15)
-            mHeldSeen = ResidentBytes() - mResidentAtStart - (PageCacheLoan::SqliteBytes() - mSqliteAtStart);
-        mReader.PagesHold(std::max(held, mHeldSeen));
+            mHeldSeen = ResidentBytes() - mResidentAtStart - (SqliteMemoryBytes() - mSqliteAtStart);
+        mReader.LayoutHolds(std::max(held, mHeldSeen));
     }
     mPages.append(std::shared_ptr<const ReportPage>(std::move(mPage)));
     mPage.reset();

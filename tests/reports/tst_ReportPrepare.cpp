@@ -267,7 +267,7 @@ void tst_ReportPrepare::streamLendsTheCacheWhilePagesAreFew()
         { 64 * mib + 600 * 1024, 64512 }, { 100 * mib, kPageCacheKiB }, { 500 * mib, kPageCacheKiB },
         { 0, 131072 } };
     for (const auto& [bytes, kib] : held) {
-        reader.PagesHold(bytes);
+        reader.LayoutHolds(bytes);
         QCOMPARE(cacheKiB(), kib);
     }
     reader.Close();
