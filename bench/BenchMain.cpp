@@ -58,7 +58,8 @@ double PeakSinceResetMiB()
 
 double ResidentMiB()
 {
-    return StatusMiB("VmRSS:");
+    const long long bytes = ResidentBytes();
+    return bytes > 0 ? bytes / (1024.0 * 1024.0) : -1;
 }
 
 double CpuMs()
