@@ -389,7 +389,7 @@ std::vector<SketchStep> AlbumsByYear()
     };
     s.PutLine(50, QStringLiteral("Year: 1983"));
     album(WithSlot(kRooms, {}), kOrchard);
-    album({ QStringLiteral("Harvest Wires"), QStringLiteral("Tape"), QStringLiteral("1983"),
+    album({ QStringLiteral("Harvest Wires"), QStringLiteral("LP"), QStringLiteral("1983"),
               QStringLiteral("41:27"), QStringLiteral("**"), QStringLiteral("0207") },
         kOrchard);
     s.Blank().PutLine(50, QStringLiteral("Year: 1994"));

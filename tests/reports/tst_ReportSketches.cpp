@@ -87,6 +87,8 @@ private slots:
     void paintingCutsOffAtTheBoxEdges();
     void textsStayApart_data();
     void textsStayApart();
+    void mediaTypesFromTheDefaultList_data();
+    void mediaTypesFromTheDefaultList();
 };
 
 void tst_ReportSketches::canvasMovesLikeAPrintHead()
@@ -425,6 +427,33 @@ void tst_ReportSketches::textsStayApart()
             QVERIFY2(both.width() < 0.5 || both.height() < 0.5,
                 qPrintable(QStringLiteral("\"%1\" runs into \"%2\"").arg(first, second)));
         }
+}
+
+void tst_ReportSketches::mediaTypesFromTheDefaultList_data()
+{
+    QTest::addColumn<int>("number");
+    for (int number = 1; number <= kReportSketchCount; ++number)
+        if (FindText(Draw(number), QStringLiteral("Media")))
+            QTest::addRow("sketch %d", number) << number;
+}
+
+void tst_ReportSketches::mediaTypesFromTheDefaultList()
+{
+    // A media type that a new collection's pick list does not offer would
+    // show the user a value they cannot choose.
+    const QStringList list { "CD", "CD-R", "LP", "Cassette", "DVD-Audio" };
+    QFETCH(int, number);
+    const QList<Op> texts = OfKind(Draw(number), Op::Kind::Text);
+    const Op* heading = FindText(texts, QStringLiteral("Media"));
+    QVERIFY(heading && heading->from.y() == 0);
+    // The entries stand at the heading's x or up to 50 twips right of it.
+    int shown = 0;
+    for (const Op& op : texts)
+        if (op.from.y() > 0 && op.from.x() >= heading->from.x() && op.from.x() <= heading->from.x() + 50) {
+            QVERIFY2(list.contains(op.text), qPrintable(op.text));
+            ++shown;
+        }
+    QVERIFY(shown > 0);
 }
 
 QTEST_MAIN(tst_ReportSketches)
