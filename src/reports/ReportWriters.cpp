@@ -3,6 +3,7 @@
 #include "reports/ReportEngine.h"
 
 #include "reports/ReportPage.h"
+#include "reports/ReportPageFiles.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportText.h"
 
@@ -13,25 +14,13 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <QUrl>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <vector>
 
 namespace alv {
 
 namespace {
-
-Error WriteError(const QString& path, const QString& reason)
-{
-    return Error { ReportError::Write,
-        QStringLiteral("The report cannot be saved as \"%1\": %2.")
-            .arg(QDir::toNativeSeparators(path), reason) };
-}
 
 // --- HTML -----------------------------------------------------------------
 
@@ -268,25 +257,12 @@ std::optional<Error> WriteFlowingFile(
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return WriteError(path, file.errorString());
+        return ReportWriteError(path, file.errorString());
     HtmlStream out(file);
     WriteFlowing(out, pages, title, drillDown);
     if (!out.Flush() || !file.flush() || !file.commit())
-        return WriteError(path, file.errorString());
+        return ReportWriteError(path, file.errorString());
     return std::nullopt;
-}
-
-// The file of page `number` (from 1): the name chosen for the first, the
-// same name with "-2", "-3" ... before its extension for the others.
-QString PageFileName(const QString& path, int number)
-{
-    if (number == 1)
-        return path;
-    const QFileInfo info(path);
-    const QString suffix = info.suffix();
-    const QString name = info.completeBaseName() + QStringLiteral("-") + QString::number(number)
-        + (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
-    return info.dir().filePath(name);
 }
 
 QString PageLink(const QString& path, int number, const QString& caption, bool active)
@@ -317,117 +293,45 @@ void WritePage(
     out << QStringLiteral("</div>\n") << kTail;
 }
 
-std::optional<Error> RenameError(const QString& target)
+// What the earlier writer of these pages left when it was stopped: files
+// named after a page with six letters or digits added, holding a page or
+// nothing (e.g. "pages-10.htm.AzWFyf"). Removed once a save has replaced the
+// pages; any other file of such a name is left alone.
+void RemoveEarlierTemporaryPages(const QString& path)
 {
-    return WriteError(target, QString::fromLocal8Bit(std::strerror(errno)));
-}
-
-bool Rename(const QString& from, const QString& to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-// Files written beside their targets and closed; those not moved onto their
-// targets are removed at the end.
-struct StagedFiles {
-    QStringList names; // emptied as each is moved onto its target
-    StagedFiles() = default;
-    StagedFiles(const StagedFiles&) = delete;
-    StagedFiles& operator=(const StagedFiles&) = delete;
-    ~StagedFiles()
-    {
-        for (const QString& name : std::as_const(names))
-            if (!name.isEmpty())
-                QFile::remove(name);
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
+    const QRegularExpression name(
+        QStringLiteral("^%1(-[0-9]+)?%2\\.[A-Za-z0-9]{6}$")
+            .arg(QRegularExpression::escape(info.completeBaseName()), QRegularExpression::escape(suffix)));
+    const QByteArray pageStart = Head(QString(), nullptr, QString()).left(40).toUtf8();
+    const QDir folder = info.dir();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& file : names) {
+        if (!name.match(file).hasMatch())
+            continue;
+        QFile left(folder.filePath(file));
+        if (QFileInfo(left).isSymLink() || !left.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray start = left.read(pageStart.size());
+        left.close();
+        // Failures are left for the next save: the report itself is saved.
+        if (start.isEmpty() || start == pageStart)
+            left.remove();
     }
-};
-
-// Moves the written files onto their targets, all of them or none: a target
-// there before is moved aside first, and put back when a later one fails.
-std::optional<Error> ReplaceAll(StagedFiles& files, const QStringList& targets)
-{
-    struct Moved {
-        QString target;
-        QString aside; // empty when the target is new
-    };
-    std::vector<Moved> moved;
-    const auto undo = [&moved] {
-        for (auto it = moved.rbegin(); it != moved.rend(); ++it)
-            if (it->aside.isEmpty())
-                QFile::remove(it->target);
-            else
-                Rename(it->aside, it->target);
-    };
-    for (qsizetype index = 0; index < files.names.size(); ++index) {
-        QString& staged = files.names[index];
-        const QString& target = targets.at(index);
-        Moved move { target, QString() };
-        const QFileInfo old(target);
-        if (old.exists() || old.isSymLink()) {
-            QTemporaryFile aside(target + QStringLiteral(".XXXXXX"));
-            if (!aside.open()) {
-                undo();
-                return WriteError(target, aside.errorString());
-            }
-            aside.setAutoRemove(false);
-            move.aside = aside.fileName();
-            aside.close();
-            if (!Rename(target, move.aside)) {
-                const std::optional<Error> error = RenameError(target);
-                QFile::remove(move.aside);
-                undo();
-                return error;
-            }
-        }
-        QFile::setPermissions(staged, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-            | QFileDevice::ReadOther);
-        if (!Rename(staged, target)) {
-            const std::optional<Error> error = RenameError(target);
-            if (!move.aside.isEmpty())
-                Rename(move.aside, target);
-            undo();
-            return error;
-        }
-        staged.clear();
-        moved.push_back(std::move(move));
-    }
-    for (const Moved& move : moved)
-        if (!move.aside.isEmpty())
-            QFile::remove(move.aside);
-    return std::nullopt;
 }
 
-// Every page into a temporary file beside its target first; the targets are
-// replaced only once all of them are written. The further pages of an
-// earlier, longer save under the same name go: they would link to nothing.
 std::optional<Error> WritePageFiles(const ReportPages& pages, const QString& title, const QString& path)
 {
-    StagedFiles files;
-    QStringList targets;
-    for (int i = 0; i < pages.size(); ++i) {
-        const QString target = PageFileName(path, i + 1);
-        // Each file is closed before the next opens (a temporary file keeps
-        // its handle until it goes), so a report of any length stays within
-        // the open files a process may have.
-        QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
-        if (!file.open())
-            return WriteError(target, file.errorString());
-        file.setAutoRemove(false);
-        files.names.append(file.fileName());
-        HtmlStream out(file);
-        WritePage(out, pages, title, path, i);
-        if (!out.Flush() || !file.flush())
-            return WriteError(target, file.errorString());
-        targets.append(target);
-    }
-    if (std::optional<Error> error = ReplaceAll(files, targets))
-        return error;
-    for (int number = int(pages.size()) + 1; number > 1; ++number) {
-        const QString stale = PageFileName(path, number);
-        if (!QFileInfo(stale).isFile() || !QFile::remove(stale))
-            break;
-    }
-    return std::nullopt;
+    const std::optional<Error> error
+        = SavePageFiles(path, int(pages.size()), [&](int index, QIODevice& file) {
+              HtmlStream out(file);
+              WritePage(out, pages, title, path, index);
+              return out.Flush();
+          });
+    if (!error)
+        RemoveEarlierTemporaryPages(path);
+    return error;
 }
 
 } // namespace
@@ -437,7 +341,7 @@ std::optional<Error> WriteReportPdf(
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return WriteError(path, file.errorString());
+        return ReportWriteError(path, file.errorString());
     {
         QPdfWriter writer(&file);
         writer.setResolution(1440); // one unit a twip
@@ -446,7 +350,7 @@ std::optional<Error> WriteReportPdf(
         writer.setCreator(QStringLiteral("Albumvault"));
         QPainter painter;
         if (!painter.begin(&writer))
-            return WriteError(path, QStringLiteral("the PDF writer cannot start"));
+            return ReportWriteError(path, QStringLiteral("the PDF writer cannot start"));
         for (int i = 0; i < pages.size(); ++i) {
             if (i > 0)
                 writer.newPage();
@@ -457,7 +361,7 @@ std::optional<Error> WriteReportPdf(
     // The writes are buffered: a full disk shows only when they are flushed,
     // and commit() would not tell.
     if (!file.flush() || !file.commit())
-        return WriteError(path, file.errorString());
+        return ReportWriteError(path, file.errorString());
     return std::nullopt;
 }
 

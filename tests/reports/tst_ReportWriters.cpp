@@ -35,6 +35,7 @@ private slots:
     void failedWriteKeepsTheTarget();
     void filePerPageReplacesAllOrNothing();
     void filePerPageOfAnyLength();
+    void filePerPageClearsWhatAnEarlierWriterLeft();
 
 private:
     ReportPages Pages(const QString& name, const QString& sql);
@@ -438,6 +439,31 @@ void tst_ReportWriters::filePerPageOfAnyLength()
     setrlimit(RLIMIT_NOFILE, &before);
     QVERIFY2(!error, error ? qPrintable(error->description) : "");
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), pages.size());
+}
+
+void tst_ReportWriters::filePerPageClearsWhatAnEarlierWriterLeft()
+{
+    const ReportPages pages = Pages(QStringLiteral("Groups"), kTracks);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("left.htm"));
+    QVERIFY(!WriteReportHtml(pages, QStringLiteral("First"), HtmlForm::FilePerPage, path));
+    // What a save stopped part-way used to leave: pages under temporary names,
+    // whole or still empty...
+    QVERIFY(QFile::copy(
+        dir.filePath(QStringLiteral("left-2.htm")), dir.filePath(QStringLiteral("left-2.htm.AzWFyf"))));
+    test::WriteBytes(dir.filePath(QStringLiteral("left-10.htm.q1W2e3")), "");
+    // ... and the user's own files that only look alike.
+    const QStringList others { "left.htm.backup", "left.htm.AzWFyfx", "other.htm.AzWFyf",
+        "left-x.htm.AzWFyf" };
+    for (const QString& name : others)
+        test::WriteBytes(dir.filePath(name), name == others.first() ? "my notes" : "");
+    QVERIFY(!WriteReportHtml(pages, QStringLiteral("Second"), HtmlForm::FilePerPage, path));
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList expected = others + QStringList { "left.htm", "left-2.htm", "left-3.htm" };
+    left.sort();
+    expected.sort();
+    QCOMPARE(left, expected);
+    QCOMPARE(test::Bytes(dir.filePath(QStringLiteral("left.htm.backup"))), QByteArray("my notes"));
 }
 
 QTEST_MAIN(tst_ReportWriters)

@@ -1,0 +1,358 @@
+#include "reports/ReportPageFiles.h"
+
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace alv;
+using Stage = PageSaveStage;
+
+namespace {
+
+// The status a save ended at a step exits with.
+constexpr int kEnded = 77;
+
+// Which save the pages are: the earlier one, the interrupted one, or (just
+// after a crash while its pages are moved) pages of both.
+enum class Pages { Earlier, New, Either };
+
+const char* StageName(Stage stage)
+{
+    switch (stage) {
+    case Stage::Recover:
+        return "recover";
+    case Stage::Prepare:
+        return "prepare";
+    case Stage::Link:
+        return "link";
+    case Stage::Commit:
+        return "commit";
+    case Stage::Replace:
+        return "replace";
+    case Stage::Undo:
+        return "undo";
+    case Stage::Finish:
+        return "finish";
+    }
+    return "?";
+}
+
+// A scratch folder in memory where there is one: each save flushes its
+// files and folders to disk, which is slow on a disk and not what is tested.
+std::unique_ptr<QTemporaryDir> Scratch()
+{
+    const QString memory = QStringLiteral("/dev/shm");
+    if (QFileInfo(memory).isDir() && QFileInfo(memory).isWritable())
+        return std::make_unique<QTemporaryDir>(memory + QStringLiteral("/tst_ReportPageFiles-XXXXXX"));
+    return std::make_unique<QTemporaryDir>();
+}
+
+// Each page holds its save's title, its number and the count.
+std::optional<Error> Save(const QString& path, const QString& title, int count)
+{
+    return SavePageFiles(path, count, [&](int index, QIODevice& file) {
+        const QByteArray text = QStringLiteral("%1 %2/%3").arg(title).arg(index + 1).arg(count).toUtf8();
+        return file.write(text) == text.size();
+    });
+}
+
+// What `count` pages of `title` under pages.htm are: "name=content" a file.
+QStringList Whole(const QString& title, int count)
+{
+    QStringList files;
+    for (int number = 1; number <= count; ++number)
+        files.append(QFileInfo(PageFileName(QStringLiteral("pages.htm"), number)).fileName()
+            + QLatin1Char('=') + QStringLiteral("%1 %2/%3").arg(title).arg(number).arg(count));
+    files.sort();
+    return files;
+}
+
+// Every file and folder under `folder`, hidden ones too, as Whole() gives them.
+QStringList Shown(const QString& folder, bool hidden = true)
+{
+    QStringList files;
+    QDirIterator it(folder,
+        QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | (hidden ? QDir::Hidden : QDir::Filters()),
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = QDir(folder).relativeFilePath(it.filePath());
+        files.append(it.fileInfo().isDir()
+                ? name + QLatin1Char('/')
+                : name + QLatin1Char('=') + QString::fromUtf8(test::Bytes(it.filePath())));
+    }
+    files.sort();
+    return files;
+}
+
+// Runs a save in a child process, so that ending it at step `endAt` is a
+// real crash: nothing of it runs any more, no cleanup either. Returns the
+// child's exit status: kEnded, or 0 or 1 when it succeeded or failed.
+int SaveInChild(const QString& path, const QString& title, int count, int failAt, int endAt)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        SetPageSaveStepHook([failAt, endAt](Stage, int step) {
+            if (step == endAt)
+                _exit(kEnded);
+            return step != failAt;
+        });
+        _exit(Save(path, title, count) ? 1 : 0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// The stages of the steps of a save of `next` pages over one of `earlier`,
+// failing at `failAt` (none: -1). With `endAt`, a first save of those
+// `next` pages is ended there, and the stages are those of the save after it
+// up to its first step past recovering.
+QList<Stage> StepsOf(int earlier, int next, int failAt = -1, int endAt = -1)
+{
+    const std::unique_ptr<QTemporaryDir> scratch = Scratch();
+    QTemporaryDir& dir = *scratch;
+    const QString path = dir.filePath(QStringLiteral("pages.htm"));
+    if (Save(path, QStringLiteral("A"), earlier))
+        return {};
+    if (endAt >= 0 && SaveInChild(path, QStringLiteral("B"), next, -1, endAt) != kEnded)
+        return {};
+    QList<Stage> stages;
+    SetPageSaveStepHook([&](Stage stage, int step) {
+        stages.append(stage);
+        return step != failAt && (endAt < 0 || stage == Stage::Recover);
+    });
+    (void)Save(path, QString::fromLatin1(endAt < 0 ? "B" : "C"), next);
+    SetPageSaveStepHook({});
+    return stages;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Pages)
+
+class tst_ReportPageFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { SetPageSaveStepHook({}); }
+    void interruptedSave_data();
+    void interruptedSave();
+    void interruptedRecovery_data();
+    void interruptedRecovery();
+    void inTheWay_data();
+    void inTheWay();
+    void oneSaveIntoAFolderAtATime();
+
+private:
+    // The next save, stopped by a failure right after it recovered what an
+    // interrupted one left: the pages are then one save, whole, and nothing else.
+    void CheckRecovered(const QString& dir, const QStringList& whole);
+};
+
+void tst_ReportPageFiles::CheckRecovered(const QString& dir, const QStringList& whole)
+{
+    SetPageSaveStepHook([](Stage stage, int) { return stage == Stage::Recover; });
+    QVERIFY(Save(QDir(dir).filePath(QStringLiteral("pages.htm")), QStringLiteral("C"), 2));
+    SetPageSaveStepHook({});
+    QCOMPARE(Shown(dir), whole);
+    // And a save after that has nothing left to mend.
+    QVERIFY(!Save(QDir(dir).filePath(QStringLiteral("pages.htm")), QStringLiteral("D"), 2));
+    QCOMPARE(Shown(dir), Whole(QStringLiteral("D"), 2));
+}
+
+void tst_ReportPageFiles::interruptedSave_data()
+{
+    QTest::addColumn<int>("earlier");
+    QTest::addColumn<int>("next");
+    QTest::addColumn<int>("failAt");
+    QTest::addColumn<int>("endAt");
+    QTest::addColumn<bool>("failed"); // the save says it failed
+    QTest::addColumn<Pages>("left"); // the pages right after it
+    QTest::addColumn<Pages>("recovered"); // the pages once the next save has recovered
+
+    // A new save shorter than the earlier one (its last page goes) and one longer.
+    for (const auto& [shape, earlier, next] :
+        { std::tuple { "shorter", 4, 3 }, std::tuple { "longer", 2, 3 } }) {
+        const QList<Stage> steps = StepsOf(earlier, next);
+        QVERIFY(steps.contains(Stage::Commit) && steps.contains(Stage::Finish));
+        for (int step = 0; step < steps.size(); ++step) {
+            const Stage stage = steps[step];
+            const bool committed = stage > Stage::Commit;
+            QTest::addRow("%s: crash at %d (%s)", shape, step, StageName(stage))
+                << earlier << next << -1 << step << false
+                << (!committed                      ? Pages::Earlier
+                           : stage == Stage::Finish ? Pages::New
+                                                    : Pages::Either)
+                << (committed ? Pages::New : Pages::Earlier);
+        }
+        // A failure before the commit or while the pages move leaves the
+        // earlier save; a link refused makes a copy; after the pages are in
+        // place the save has succeeded.
+        for (int step = 0; step < steps.size(); ++step) {
+            const Stage stage = steps[step];
+            const bool succeeds = stage == Stage::Link || stage == Stage::Finish;
+            QTest::addRow("%s: failure at %d (%s)", shape, step, StageName(stage))
+                << earlier << next << step << -1 << !succeeds << (succeeds ? Pages::New : Pages::Earlier)
+                << (succeeds ? Pages::New : Pages::Earlier);
+        }
+        // A crash while the earlier pages are put back after a failure at
+        // the last step of the move: until the record goes, the next save
+        // completes the new one; after, the earlier one is whole.
+        const int lastMove = int(steps.lastIndexOf(Stage::Replace));
+        const QList<Stage> undo = StepsOf(earlier, next, lastMove);
+        QVERIFY(undo.contains(Stage::Undo));
+        for (int step = lastMove + 1; step < undo.size(); ++step) {
+            const bool undoing = undo[step] == Stage::Undo;
+            QTest::addRow("%s: failure at %d, crash at %d (%s)", shape, lastMove, step, StageName(undo[step]))
+                << earlier << next << lastMove << step << false << (undoing ? Pages::Either : Pages::Earlier)
+                << (undoing ? Pages::New : Pages::Earlier);
+        }
+    }
+}
+
+void tst_ReportPageFiles::interruptedSave()
+{
+    QFETCH(int, earlier);
+    QFETCH(int, next);
+    QFETCH(int, failAt);
+    QFETCH(int, endAt);
+    QFETCH(bool, failed);
+    QFETCH(Pages, left);
+    QFETCH(Pages, recovered);
+    const std::unique_ptr<QTemporaryDir> scratch = Scratch();
+    QTemporaryDir& dir = *scratch;
+    const QString path = dir.filePath(QStringLiteral("pages.htm"));
+    QVERIFY(!Save(path, QStringLiteral("A"), earlier));
+    const QStringList earlierPages = Whole(QStringLiteral("A"), earlier);
+    const QStringList newPages = Whole(QStringLiteral("B"), next);
+
+    QCOMPARE(SaveInChild(path, QStringLiteral("B"), next, failAt, endAt), endAt >= 0 ? kEnded : int(failed));
+
+    // The files left: beside the pages only the private folder, and only
+    // after a crash or a failure once the save was done.
+    const QStringList pages = Shown(dir.path(), false);
+    if (left == Pages::Either) {
+        const QStringList any = earlierPages + newPages;
+        for (const QString& page : pages)
+            QVERIFY2(any.contains(page), qPrintable(page));
+        // A page is replaced at once, never missing, but while an undo puts
+        // an earlier one back.
+        if (failAt < 0)
+            QVERIFY(pages.size() >= std::min(earlier, next));
+    } else {
+        QCOMPARE(pages, left == Pages::Earlier ? earlierPages : newPages);
+    }
+    const QStringList hidden
+        = QDir(dir.path()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot);
+    if (endAt < 0 && failed)
+        QCOMPARE(hidden.size(), pages.size());
+    else
+        QVERIFY(hidden.size() <= pages.size() + 1);
+
+    CheckRecovered(dir.path(), recovered == Pages::Earlier ? earlierPages : newPages);
+}
+
+void tst_ReportPageFiles::interruptedRecovery_data()
+{
+    QTest::addColumn<int>("endAt");
+    QTest::addColumn<int>("recoveryEndAt");
+    QTest::addColumn<Pages>("recovered");
+    const QList<Stage> steps = StepsOf(4, 3);
+    const int commit = int(steps.indexOf(Stage::Commit));
+    // Ended before its commit, just after it, and with two pages moved (the
+    // step after the record's flush and two moves).
+    for (const int endAt : { commit, commit + 1, commit + 4 }) {
+        const QList<Stage> recovery = StepsOf(4, 3, -1, endAt);
+        QVERIFY(recovery.count(Stage::Recover) > 2);
+        for (int step = 0; step < recovery.size() && recovery[step] == Stage::Recover; ++step)
+            QTest::addRow("ended at %d, its recovery at %d", endAt, step)
+                << endAt << step << (endAt > commit ? Pages::New : Pages::Earlier);
+    }
+}
+
+void tst_ReportPageFiles::interruptedRecovery()
+{
+    QFETCH(int, endAt);
+    QFETCH(int, recoveryEndAt);
+    QFETCH(Pages, recovered);
+    const std::unique_ptr<QTemporaryDir> scratch = Scratch();
+    QTemporaryDir& dir = *scratch;
+    const QString path = dir.filePath(QStringLiteral("pages.htm"));
+    QVERIFY(!Save(path, QStringLiteral("A"), 4));
+    QCOMPARE(SaveInChild(path, QStringLiteral("B"), 3, -1, endAt), kEnded);
+    QCOMPARE(SaveInChild(path, QStringLiteral("C"), 2, -1, recoveryEndAt), kEnded);
+    CheckRecovered(dir.path(),
+        recovered == Pages::Earlier ? Whole(QStringLiteral("A"), 4) : Whole(QStringLiteral("B"), 3));
+}
+
+void tst_ReportPageFiles::inTheWay_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file where the private folder goes")
+        << false << QByteArray() << QStringLiteral("\"%1\" is in the way");
+    QTest::newRow("a record that makes no sense")
+        << true << QByteArray("3")
+        << QStringLiteral("the record of an interrupted save, \"%1/commit\", cannot be read");
+}
+
+void tst_ReportPageFiles::inTheWay()
+{
+    QFETCH(bool, folder);
+    QFETCH(QByteArray, record);
+    QFETCH(QString, reason);
+    const std::unique_ptr<QTemporaryDir> scratch = Scratch();
+    QTemporaryDir& dir = *scratch;
+    const QString path = dir.filePath(QStringLiteral("pages.htm"));
+    QVERIFY(!Save(path, QStringLiteral("A"), 2));
+    const QString work = PageSaveFolder(path);
+    QCOMPARE(work, dir.filePath(QStringLiteral(".pages.htm.saving")));
+    if (folder) {
+        QVERIFY(QDir().mkdir(work));
+        test::WriteBytes(work + QStringLiteral("/commit"), record);
+    } else {
+        test::WriteBytes(work, "mine");
+    }
+    const QStringList before = Shown(dir.path());
+    const std::optional<Error> error = Save(path, QStringLiteral("B"), 3);
+    QVERIFY(error);
+    QCOMPARE(error->description,
+        QStringLiteral("The report cannot be saved as \"%1\": %2.").arg(path, reason.arg(work)));
+    QCOMPARE(Shown(dir.path()), before);
+}
+
+void tst_ReportPageFiles::oneSaveIntoAFolderAtATime()
+{
+    const std::unique_ptr<QTemporaryDir> scratch = Scratch();
+    QTemporaryDir& dir = *scratch;
+    const QString path = dir.filePath(QStringLiteral("pages.htm"));
+    QVERIFY(!Save(path, QStringLiteral("A"), 2));
+    // Another program's save holds the folder.
+    const int other = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(other >= 0);
+    QCOMPARE(::flock(other, LOCK_EX), 0);
+    const std::optional<Error> error = Save(path, QStringLiteral("B"), 3);
+    ::close(other);
+    QVERIFY(error);
+    QCOMPARE(error->description,
+        QStringLiteral("The report cannot be saved as \"%1\": another save into its folder is under way.")
+            .arg(path));
+    QCOMPARE(Shown(dir.path()), Whole(QStringLiteral("A"), 2));
+    QVERIFY(!Save(path, QStringLiteral("B"), 3));
+    QCOMPARE(Shown(dir.path()), Whole(QStringLiteral("B"), 3));
+}
+
+QTEST_GUILESS_MAIN(tst_ReportPageFiles)
+#include "tst_ReportPageFiles.moc"
