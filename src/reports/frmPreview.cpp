@@ -374,8 +374,13 @@ bool frmPreview::RenderReport()
 
     const frmReportSelection& carrier = frmReportSelection::Instance();
     IReportEngine& engine = UsedReportEngine();
-    if (const std::optional<Error> error
-        = engine.Prepare(carrier.ReportName(), carrier.Source(), carrier.txtReportTitle->text(), mPrepared)) {
+    std::optional<Error> error
+        = engine.Prepare(carrier.ReportName(), carrier.Source(), carrier.txtReportTitle->text(), mPrepared);
+    // A paper the pages cannot hold would only fail the layout: said before the window shows.
+    if (!error)
+        error = CheckReportPaper(carrier.ReportName(), mPaper);
+    if (error) {
+        mPrepared = PreparedReport();
         Hourglass::SetNormal();
         ShowMessage(ErrorMessage(*error));
         return false;

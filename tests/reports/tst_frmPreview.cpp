@@ -3,6 +3,7 @@
 #include "app/frmHelp.h"
 #include "app/globals.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/Seams.h"
 #include "reports/ReportPage.h"
 #include "reports/ReportPageView.h"
@@ -167,6 +168,7 @@ private slots:
     void captionsShowWhole();
     void restartedLayoutPaintsItsNewPages();
     void restartShowsTheNewPageOne_data();
+    void paperAPageCannotHoldIsRefused();
     void restartShowsTheNewPageOne();
 
 private:
@@ -949,4 +951,30 @@ void tst_frmPreview::restartShowsTheNewPageOne()
     QVERIFY(preview.IsBusy());
     QCOMPARE(vp.CurrentPage(), 1);
     preview.close();
+}
+
+// A0 is longer than the 45.5 inches a laid-out page holds: the report is
+// refused before the window shows, rather than drawn short.
+void tst_frmPreview::paperAPageCannotHoldIsRefused()
+{
+    FakeSeams seams;
+    FakeReportEngine engine;
+    QPrinter& printer = SharedPrinter();
+    const QPageLayout was = printer.pageLayout();
+    printer.setPageSize(QPageSize(QPageSize::A0));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    FillCarrier();
+    QWidget owner;
+    owner.show();
+    ShowWatcher watcher;
+    frmPreview::ShowPreview(&owner);
+    printer.setPageLayout(was);
+    QVERIFY(!watcher.shown);
+    QVERIFY(!frmPreview::IsLoaded());
+    QCOMPARE(seams.prompter.messages,
+        (QList<Message> { Message { QStringLiteral("Albumvault"),
+            QStringLiteral("Report \"Albums by Genre\" cannot be laid out on the paper A0 (33.1 x 46.8 in): a "
+                           "report page can be at most 45.5 inches (115.6 cm) each way. Choose a smaller paper "
+                           "with File > Printer Setup.") } }));
+    QVERIFY(!Hourglass::IsBusy());
 }
