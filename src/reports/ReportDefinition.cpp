@@ -2,6 +2,7 @@
 
 #include "app/Snapshot.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportPage.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -15,8 +16,8 @@ namespace alv {
 namespace {
 
 // Bounds that no real layout comes near; they keep a hostile file from
-// asking for absurd sizes.
-constexpr double kMaxLength = 100000; // about 1.75 metres
+// asking for absurd sizes. A length goes no further than a page holds.
+constexpr double kMaxLength = PageTwips::kMost;
 constexpr int kMaxColumns = 20;
 constexpr double kMaxPoints = 200;
 constexpr std::size_t kMaxGroups = 10;
@@ -113,18 +114,16 @@ private:
 
         bool Number(const char* name, double& value, double min, double max)
         {
-            if (!Has(name))
-                return true;
-            bool ok = false;
-            const double number = Text(name).trimmed().toDouble(&ok);
-            // "nan" and "inf" read as numbers, and nan passes any comparison.
-            if (!ok || !std::isfinite(number) || number < min || number > max)
-                return Bad(QStringLiteral("\"%1\" is not a valid %2 (a number from %3 to %4)")
-                               .arg(Text(name), QLatin1String(name))
-                               .arg(min)
-                               .arg(max));
-            value = number;
-            return true;
+            return InRange(name, value, min, max, QStringLiteral("a number from %1 to %2").arg(min).arg(max));
+        }
+
+        // A length in twips, no longer than a page holds.
+        bool Length(const char* name, double& value, double min = 0)
+        {
+            return InRange(name, value, min, kMaxLength,
+                QStringLiteral("a length from %1 to %2 twips, the 45.5 inches a report page holds")
+                    .arg(min)
+                    .arg(kMaxLength));
         }
 
         bool Whole(const char* name, int& value, int min, int max)
@@ -196,6 +195,20 @@ private:
         bool Bad(const QString& text) { return mReader.FailAt(mElement, text); }
 
     private:
+        bool InRange(const char* name, double& value, double min, double max, const QString& range)
+        {
+            if (!Has(name))
+                return true;
+            bool ok = false;
+            const double number = Text(name).trimmed().toDouble(&ok);
+            // "nan" and "inf" read as numbers, and nan passes any comparison.
+            if (!ok || !std::isfinite(number) || number < min || number > max)
+                return Bad(QStringLiteral("\"%1\" is not a valid %2 (%3)")
+                               .arg(Text(name), QLatin1String(name), range));
+            value = number;
+            return true;
+        }
+
         DefinitionReader& mReader;
         QXmlStreamAttributes mAttributes;
         QString mElement;
@@ -319,9 +332,10 @@ private:
                 values.append(value);
             }
             if (values.size() != parts.size() || (values.size() != 1 && values.size() != 4))
-                return a.Bad(QStringLiteral(
-                    "\"%1\" is not a valid margins (one length, or four: left top right bottom)")
-                                 .arg(a.Text("margins")));
+                return a.Bad(QStringLiteral("\"%1\" is not a valid margins (one length, or four: left top "
+                                            "right bottom, each from 0 to %2 twips)")
+                                 .arg(a.Text("margins"))
+                                 .arg(kMaxLength));
             if (values.size() == 1)
                 values = { values[0], values[0], values[0], values[0] };
             mLayout->marginLeft = values[0];
@@ -411,7 +425,7 @@ private:
         if (!a.Ok() || !a.Required("by") || !a.Expression("by", group.by, false)
             || !a.Flag("pageBreak", group.pageBreak) || !a.Flag("keepTogether", group.keepTogether)
             || !a.Whole("columns", group.columns, 1, kMaxColumns)
-            || !a.Number("columnWidth", group.columnWidth, 1, kMaxLength))
+            || !a.Length("columnWidth", group.columnWidth, 1))
             return false;
         group.byText = a.Text("by").trimmed();
         group.header.keepWithNext = true;
@@ -443,7 +457,7 @@ private:
         int flow = 0;
         if (!a.Ok() || !a.Whole("columns", mLayout->detailColumns, 1, kMaxColumns)
             || !a.Choice("flow", flow, { "down", "across" }) || !a.Flag("balance", mLayout->detailBalance)
-            || !a.Number("columnWidth", mLayout->detailColumnWidth, 1, kMaxLength))
+            || !a.Length("columnWidth", mLayout->detailColumnWidth, 1))
             return false;
         mLayout->detailFlow = flow == 0 ? ReportFlow::Down : ReportFlow::Across;
         return ReadBands(mLayout->detail);
@@ -465,7 +479,7 @@ private:
             ReportBand band;
             band.line = Line();
             Attributes a(*this, { "height", "hideIfBlank" });
-            if (!a.Ok() || !a.Number("height", band.height, 0, kMaxLength)
+            if (!a.Ok() || !a.Length("height", band.height)
                 || !a.OptionalExpression("hideIfBlank", band.hideIfBlank, true))
                 return false;
             if (!ReadItems(band))
@@ -502,8 +516,8 @@ private:
 
     bool ReadBoxAttributes(Attributes& a, ReportItem& item)
     {
-        return a.Number("x", item.x, 0, kMaxLength) && a.Number("y", item.y, 0, kMaxLength)
-            && a.Number("w", item.w, 0, kMaxLength) && a.Number("h", item.h, 0, kMaxLength);
+        return a.Length("x", item.x) && a.Length("y", item.y) && a.Length("w", item.w)
+            && a.Length("h", item.h);
     }
 
     bool ReadText(ReportItem& item)
@@ -534,9 +548,8 @@ private:
     {
         Attributes a(*this, { "x1", "y1", "x2", "y2", "width" });
         item.kind = ReportItem::Kind::Line;
-        return a.Ok() && a.Number("x1", item.x, 0, kMaxLength) && a.Number("y1", item.y, 0, kMaxLength)
-            && a.Number("x2", item.x2, 0, kMaxLength) && a.Number("y2", item.y2, 0, kMaxLength)
-            && a.Number("width", item.penWidth, 0, 1440);
+        return a.Ok() && a.Length("x1", item.x) && a.Length("y1", item.y) && a.Length("x2", item.x2)
+            && a.Length("y2", item.y2) && a.Number("width", item.penWidth, 0, 1440);
     }
 
     bool ReadBox(ReportItem& item)

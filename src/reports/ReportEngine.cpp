@@ -3,6 +3,7 @@
 #include "app/Database.h"
 #include "base/Allocator.h"
 #include "reports/ReportDefinition.h"
+#include "reports/ReportPage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -376,6 +377,19 @@ QSizeF PaperTwips(const PaperSetup& paper)
     const QSizeF points
         = QPageLayout(paper.size, paper.orientation, QMarginsF()).fullRect(QPageLayout::Point).size();
     return points * 20.0;
+}
+
+std::optional<Error> CheckReportPaper(const QString& report, const PaperSetup& paper)
+{
+    const QSizeF twips = PaperTwips(paper);
+    if (twips.width() <= PageTwips::kMost && twips.height() <= PageTwips::kMost)
+        return std::nullopt;
+    const auto inches = [](double length) { return QString::number(length / 1440, 'f', 1); };
+    return Error { ReportError::Layout,
+        QStringLiteral("Report \"%1\" cannot be laid out on the paper %2 (%3 x %4 in): a report page can be at "
+                       "most %5 inches (%6 cm) each way. Choose a smaller paper with File > Printer Setup.")
+            .arg(report, paper.size.name(), inches(twips.width()), inches(twips.height()),
+                inches(PageTwips::kMost), QString::number(PageTwips::kMost / 1440 * 2.54, 'f', 1)) };
 }
 
 } // namespace alv

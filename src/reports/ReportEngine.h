@@ -166,6 +166,9 @@ public:
     ReportLayouter(const ReportLayouter&) = delete;
     ReportLayouter& operator=(const ReportLayouter&) = delete;
 
+    // A report whose paper, or any place it lays out, lies past what a page
+    // holds (45.5 inches from its corner) fails, naming the report, with no
+    // pages: nothing is ever drawn elsewhere than it was laid out.
     bool Step(int rows = 500);
     bool IsBusy() const;
     void Cancel();
@@ -193,6 +196,10 @@ void ReleaseReportMemory(const QSqlDatabase& db);
 
 // The paper's size in twips, for sizing the device pages are painted on.
 QSizeF PaperTwips(const PaperSetup& paper);
+
+// Pages hold places up to 45.5 inches from the paper's corner: a larger paper
+// (A0 is 46.8 inches long) is refused with a description naming `report`.
+[[nodiscard]] std::optional<Error> CheckReportPaper(const QString& report, const PaperSetup& paper);
 
 // Paints page `index` (0-based) of `pageCount` on a painter whose unit is
 // one twip from the paper's top left corner (the caller scales the device).

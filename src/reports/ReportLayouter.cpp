@@ -96,8 +96,7 @@ struct ReportLayouter::Impl {
         const ReportEvalContext& context, double regionWidth);
     LaidBand LayDetailRow(int position, int scopeBegin, int scopeEnd, double regionWidth);
     // Cells [0, count) in rows of `columns`, cell i in row i % rows (down) or i / columns (across).
-    std::vector<LaidBand> Composite(
-        const std::vector<LaidBand>& cells, int count, int rows, bool across) const;
+    std::vector<LaidBand> Composite(const std::vector<LaidBand>& cells, int count, int rows, bool across);
     double CompositeHeight(const std::vector<LaidBand>& cells, int count, int rows) const;
 
     // --- the rows
@@ -137,6 +136,18 @@ struct ReportLayouter::Impl {
     }
 
     // --- placing on pages
+    // A place moved by `by`. The farthest place is kept: a page holds places
+    // only up to PageTwips::kMost, and one past it fails the layout rather
+    // than being drawn at the edge.
+    double Shifted(double place, double by)
+    {
+        const double to = place + by;
+        mReach = std::max(mReach, to);
+        return to;
+    }
+    // Fails the layout, and drops its pages, when a place went past what a
+    // page holds; whether it did.
+    bool RefuseFarPlaces();
     double PendingHeight() const { return Total(mPending); }
     double ColumnTop() const { return mColumns > 1 ? mColumnTop : mBodyTop; }
     bool ColumnEmpty() const { return mY <= ColumnTop() + 0.01; }
@@ -196,6 +207,8 @@ struct ReportLayouter::Impl {
     std::vector<quint8> mBreakLevel; // the outermost group that changes at a position
 
     double mPageWidth = 0, mPageHeight = 0, mLeft = 0, mBodyWidth = 0;
+    std::optional<Error> mPaperRefused; // a paper larger than a page holds
+    double mReach = 0; // the farthest place laid out, across or down
     double mFooterHeight = 0, mBottom = 0;
     double mBodyHeight = 0; // of an empty page, for the lines a growing text may take
 
@@ -246,6 +259,7 @@ ReportLayouter::Impl::Impl(const PreparedReport& prepared, const PaperSetup& pap
     mGroupBegin.assign(std::size_t(mGroupCount), 0);
     mGroupEnd.assign(std::size_t(mGroupCount), 0);
 
+    mPaperRefused = CheckReportPaper(mLayout.name, paper);
     const QSizeF size = PaperTwips(paper);
     mPageWidth = size.width();
     mPageHeight = size.height();
@@ -431,9 +445,9 @@ LaidBand ReportLayouter::Impl::LayDetailRow(int position, int scopeBegin, int sc
             return laid;
         }
         for (ReportOp op : std::as_const(laid.ops)) {
-            op.y += float(cell.height);
+            op.y = Shifted(op.y, cell.height);
             if (op.kind == ReportOp::Kind::Line)
-                op.h += float(cell.height);
+                op.h = Shifted(op.h, cell.height);
             if (op.kind == ReportOp::Kind::PageText)
                 op.text += quint32(cell.pageTexts.size());
             cell.ops.append(op);
@@ -445,7 +459,7 @@ LaidBand ReportLayouter::Impl::LayDetailRow(int position, int scopeBegin, int sc
 }
 
 std::vector<LaidBand> ReportLayouter::Impl::Composite(
-    const std::vector<LaidBand>& cells, int count, int rows, bool across) const
+    const std::vector<LaidBand>& cells, int count, int rows, bool across)
 {
     const int columns = mLayout.detailColumns;
     const double pitch = cells.empty()
@@ -464,9 +478,9 @@ std::vector<LaidBand> ReportLayouter::Impl::Composite(
             line.width = pitch * columns;
         }
         for (ReportOp op : cell.ops) {
-            op.x += float(column * pitch);
+            op.x = Shifted(op.x, column * pitch);
             if (op.kind == ReportOp::Kind::Line)
-                op.w += float(column * pitch);
+                op.w = Shifted(op.w, column * pitch);
             if (op.kind == ReportOp::Kind::PageText)
                 op.text += quint32(line.pageTexts.size());
             line.ops.append(op);
@@ -495,6 +509,11 @@ void ReportLayouter::Impl::Start()
 {
     if (!mReport.layout) {
         mFailure = Error { ReportError::Layout, QStringLiteral("No report has been prepared.") };
+        mBusy = false;
+        return;
+    }
+    if (mPaperRefused) {
+        mFailure = mPaperRefused;
         mBusy = false;
         return;
     }
@@ -929,19 +948,39 @@ void ReportLayouter::Impl::PlaceAt(const LaidBand& band, double x, double y)
         mark.opCount = int(band.ops.size());
         page.bands.append(mark);
     }
+    mReach = std::max(mReach, y + band.height);
     const int pageTextBase = int(page.pageTexts.size());
     page.pageTexts += band.pageTexts;
     for (ReportOp op : band.ops) {
-        op.x += float(x);
-        op.y += float(y);
+        op.x = Shifted(op.x, x);
+        op.y = Shifted(op.y, y);
         if (op.kind == ReportOp::Kind::Line) {
-            op.w += float(x);
-            op.h += float(y);
+            op.w = Shifted(op.w, x);
+            op.h = Shifted(op.h, y);
         }
         if (op.kind == ReportOp::Kind::PageText)
             op.text += quint32(pageTextBase);
         page.ops.append(std::move(op));
     }
+}
+
+bool ReportLayouter::Impl::RefuseFarPlaces()
+{
+    if (mReach <= PageTwips::kMost)
+        return false;
+    mFailure = Error { ReportError::Layout,
+        QStringLiteral("Report \"%1\" reaches %2 twips from the paper's top or left edge; a report page "
+                       "holds places up to %3 twips (%4 inches) from them. Its layout in the report definition "
+                       "file needs smaller lengths, margins or column widths.")
+            .arg(mLayout.name)
+            .arg(qint64(std::ceil(mReach)))
+            .arg(qint64(PageTwips::kMost))
+            .arg(QString::number(PageTwips::kMost / 1440, 'f', 1)) };
+    mPages.clear();
+    mPage.reset();
+    mBusy = false;
+    Release();
+    return true;
 }
 
 void ReportLayouter::Impl::Advance()
@@ -1076,13 +1115,15 @@ bool ReportLayouter::Step(int rows)
     if (!d->mStarted) {
         d->mStarted = true;
         d->Start();
+        d->RefuseFarPlaces();
         return d->mBusy;
     }
     // The rows set aside take a scan of every key: after page 1, which shows at once.
     if (d->mStreaming && !d->mAsideMerged && !mPages.isEmpty())
         d->MergeAside();
     int done = 0;
-    while (d->mBusy && !d->mDisordered && !d->mRestart && done < std::max(1, rows)) {
+    while (d->mBusy && !d->mDisordered && !d->mRestart && d->mReach <= PageTwips::kMost
+        && done < std::max(1, rows)) {
         if (!d->Available(d->mPosition)) {
             if (d->mDisordered || d->mRestart)
                 break;
@@ -1101,6 +1142,7 @@ bool ReportLayouter::Step(int rows)
         d = std::make_unique<Impl>(mReport, mPaper, mUse, mPages, stream);
         return true;
     }
+    d->RefuseFarPlaces();
     return d->mBusy;
 }
 
@@ -1117,6 +1159,8 @@ void ReportLayouter::Cancel()
     d->mBusy = false;
     d->FinishPage(); // the page under way is kept with the others
     d->Release();
+    if (d->RefuseFarPlaces())
+        d->mCancelled = false; // a failure all the same, to be told
 }
 
 bool ReportLayouter::WasCancelled() const

@@ -57,10 +57,13 @@ private:
 
 // A place or length on the paper in whole twips (1/1440 inch), in 16 bits:
 // a large report's pages hold tens of millions of them. Pages are drawn
-// from the paper's top left corner, so nothing lies left of or above it;
-// past 65,535 twips (45 inches) a place is held there.
+// from the paper's top left corner, so nothing lies left of or above it.
+// The layout refuses a report that reaches past kMost (45.5 inches), its
+// paper or its layout, so the hold there below never moves what is drawn.
 class PageTwips {
 public:
+    static constexpr double kMost = 65535;
+
     PageTwips() = default;
     PageTwips(double twips) : mTwips(Held(twips)) { }
     operator double() const { return mTwips; }

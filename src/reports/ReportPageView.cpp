@@ -105,6 +105,11 @@ void ReportPageView::SetPages(const ReportPages& pages, bool complete)
 {
     const qsizetype before = mPages.size();
     const bool wasComplete = mComplete;
+    // Pages only ever follow those the view has, unless the layout started
+    // again: then its first page is another, whatever the count does (the
+    // view still holds its own, so no new page can be at its address).
+    const bool restarted = pages.size() < before
+        || (before > 0 && !pages.isEmpty() && pages.constFirst() != mPages.constFirst());
     mPages = pages;
     mComplete = complete;
     const int count = int(mPages.size());
@@ -112,8 +117,7 @@ void ReportPageView::SetPages(const ReportPages& pages, bool complete)
         mCurrent = 1;
     mCurrent = std::min(mCurrent, count);
     UpdateScrollBars();
-    // A layout that starts again takes its pages back: nothing painted of them may stay.
-    const bool restarted = count < before;
+    // Nothing painted of the pages a layout took back may stay.
     if (restarted
         || (count != mPaintCount
             && (complete || mPaintCount == 0 || mSinceRepaint.elapsed() >= kCountRepaintMs))) {
@@ -127,7 +131,7 @@ void ReportPageView::SetPages(const ReportPages& pages, bool complete)
         if (arrived.top() < viewport()->height() && arrived.left() < viewport()->width())
             viewport()->update();
     }
-    if (count != before || complete != wasComplete)
+    if (count != before || complete != wasComplete || restarted)
         Changed();
 }
 
@@ -142,6 +146,11 @@ void ReportPageView::Clear()
     UpdateScrollBars();
     viewport()->update();
     Changed();
+}
+
+const ReportPages& ReportPageView::Pages() const
+{
+    return mPages;
 }
 
 int ReportPageView::PageCount() const

@@ -34,8 +34,11 @@ public:
     void SetZoomRange(double lowest, double highest);
     // The paper's size in twips; every page of a report has it.
     void SetPaper(const QSizeF& twips);
-    // The pages so far; `complete` once there are no more to come.
+    // The pages so far; `complete` once there are no more to come. Pages
+    // that do not begin with the ones the view has (a layout that started
+    // again) replace them, and nothing painted of those stays.
     void SetPages(const ReportPages& pages, bool complete);
+    const ReportPages& Pages() const;
     // Drops every page and every picture of one.
     void Clear();
     int PageCount() const;

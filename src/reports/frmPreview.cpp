@@ -374,8 +374,13 @@ bool frmPreview::RenderReport()
 
     const frmReportSelection& carrier = frmReportSelection::Instance();
     IReportEngine& engine = UsedReportEngine();
-    if (const std::optional<Error> error
-        = engine.Prepare(carrier.ReportName(), carrier.Source(), carrier.txtReportTitle->text(), mPrepared)) {
+    std::optional<Error> error
+        = engine.Prepare(carrier.ReportName(), carrier.Source(), carrier.txtReportTitle->text(), mPrepared);
+    // A paper the pages cannot hold would only fail the layout: said before the window shows.
+    if (!error)
+        error = CheckReportPaper(carrier.ReportName(), mPaper);
+    if (error) {
+        mPrepared = PreparedReport();
         Hourglass::SetNormal();
         ShowMessage(ErrorMessage(*error));
         return false;
@@ -405,13 +410,22 @@ void frmPreview::LayoutStep()
     const bool waiting = vp->PageCount() == 0;
     bool more = true;
     while ((more = mLayout->Step()) && !slice.hasExpired(kSliceMs)) {
-        if (waiting && !mLayout->Pages().isEmpty())
-            break; // page 1 shows at once
+        if ((waiting && !mLayout->Pages().isEmpty()) || LayoutStartedAgain())
+            break; // page 1 shows at once, and pages taken back go at once
     }
     if (!more)
         LayoutEnded();
-    else if (mLayout->Pages().size() != vp->PageCount() && (waiting || mSinceShown.hasExpired(kShowPagesMs)))
+    else if (LayoutStartedAgain()
+        || (mLayout->Pages().size() != vp->PageCount() && (waiting || mSinceShown.hasExpired(kShowPagesMs))))
         ShowLaidOutPages();
+}
+
+bool frmPreview::LayoutStartedAgain() const
+{
+    // Pages are only added, but when the layout starts again: its first page is then another.
+    const ReportPages& shown = vp->Pages();
+    const ReportPages& pages = mLayout->Pages();
+    return !shown.isEmpty() && (pages.isEmpty() || pages.constFirst() != shown.constFirst());
 }
 
 void frmPreview::ShowLaidOutPages()
@@ -436,7 +450,7 @@ void frmPreview::FinishLayout()
     shown.start();
     while (mLayout && mLayout->Step()) {
         // The count keeps moving and the window keeps painting; what the user types waits.
-        if (shown.hasExpired(kShowPagesMs)) {
+        if (shown.hasExpired(kShowPagesMs) || LayoutStartedAgain()) {
             ShowLaidOutPages();
             Hourglass::SetBusy();
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -111,6 +111,8 @@ private:
     // Lays out what is left of the report at once, under the hourglass.
     void FinishLayout();
     void ShowLaidOutPages();
+    // Whether the layout took back pages the view shows, to lay them out anew.
+    bool LayoutStartedAgain() const;
     void LayoutEnded();
     void Form_Unload();
     bool Form_KeyDown(int key);

@@ -39,6 +39,8 @@ private slots:
     void bandsTallerThanThePage_data();
     void bandsTallerThanThePage();
     void pageNumbersClippedToTheirBox();
+    void placesAPageCannotHold_data();
+    void placesAPageCannotHold();
 
 private:
     // Prepares `name` on `sql`, lays it out and writes it as a PDF; the path.
@@ -632,6 +634,76 @@ void tst_ReportLayout::pageNumbersClippedToTheirBox()
     const QString text = QString::fromUtf8(file.readAll());
     QCOMPARE(text.count(QLatin1String(">Page 1 </span>")), 2);
     QVERIFY(!text.contains(QLatin1String("of 1</span>")));
+}
+
+void tst_ReportLayout::placesAPageCannotHold_data()
+{
+    // A page holds its places in whole twips up to 65,535 (45.5 inches).
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<int>("paper"); // a QPageSize::PageSizeId
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QString>("failure"); // empty: laid out
+    QTest::addColumn<double>("farthest"); // when laid out: the farthest place of any item
+    const QString line = QStringLiteral(
+        "<report name=\"Own\"><field name=\"TitleLbl\"/><detail><band><text w=\"2000\" value=\"{Name}\"/>"
+        "<line x1=\"0\" y1=\"0\" x2=\"%1\" y2=\"0\"/></band></detail></report>");
+    const QString tooFar = QStringLiteral(
+        "Report \"Own\" reaches %1 twips from the paper's top or left edge; a report page holds "
+        "places up to 65535 twips (45.5 inches) from them. Its layout in the report definition file "
+        "needs smaller lengths, margins or column widths.");
+    const QString paper = QStringLiteral(
+        "Report \"Own\" cannot be laid out on the paper A0 (%1 in): a report page can be at most 45.5 inches "
+        "(115.6 cm) each way. Choose a smaller paper with File > Printer Setup.");
+    QTest::newRow("A1, a line to 45 inches")
+        << line.arg(64000) << int(QPageSize::A1) << false << QString() << 64720.0;
+    QTest::newRow("A0") << line.arg(100) << int(QPageSize::A0) << false << paper.arg("33.1 x 46.8") << 0.0;
+    QTest::newRow("A0 landscape") << line.arg(100) << int(QPageSize::A0) << true << paper.arg("46.8 x 33.1")
+                                  << 0.0;
+    QTest::newRow("a line past 45.5 inches")
+        << line.arg(65000) << int(QPageSize::Letter) << false << tooFar.arg(65720) << 0.0;
+    QTest::newRow("columns past 45.5 inches")
+        << QStringLiteral("<report name=\"Own\" margins=\"0\"><field name=\"TitleLbl\"/>"
+                          "<detail columns=\"3\" flow=\"across\" columnWidth=\"33000\">"
+                          "<band><text w=\"2000\" value=\"{Name}\"/></band></detail></report>")
+        << int(QPageSize::Letter) << false << tooFar.arg(66000) << 0.0;
+    QTest::newRow("bands of a row past 45.5 inches")
+        << QStringLiteral("<report name=\"Own\" margins=\"0\"><field name=\"TitleLbl\"/><detail>"
+                          "<band height=\"65535\"><text value=\"{Name}\"/></band>"
+                          "<band height=\"1000\"><text y=\"500\" value=\"{Name}\"/></band></detail></report>")
+        << int(QPageSize::Letter) << false << tooFar.arg(66535) << 0.0; // the row's bottom
+}
+
+// Never drawn at the edge: a report whose places a page cannot hold is refused, naming it.
+void tst_ReportLayout::placesAPageCannotHold()
+{
+    QFETCH(QString, report);
+    QFETCH(int, paper);
+    QFETCH(bool, landscape);
+    QFETCH(QString, failure);
+    QFETCH(double, farthest);
+    PreparedReport prepared;
+    QVERIFY(PrepareOwn(report,
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6) "
+                       "SELECT printf('R%d', i) AS Name FROM n"),
+        prepared));
+    const PaperSetup setup { QPageSize(QPageSize::PageSizeId(paper)),
+        landscape ? QPageLayout::Landscape : QPageLayout::Portrait };
+    ReportPages pages;
+    const std::optional<Error> error = LayoutReport(prepared, setup, pages);
+    if (!failure.isEmpty()) {
+        QVERIFY(error);
+        QCOMPARE(error->number, ReportError::Layout);
+        QCOMPARE(error->description, failure);
+        QVERIFY(pages.isEmpty());
+        return;
+    }
+    QVERIFY2(!error, qPrintable(error ? error->description : QString()));
+    double far = 0;
+    for (const auto& page : pages)
+        for (const ReportOp& op : page->ops)
+            far = std::max({ far, double(op.x), double(op.y),
+                op.kind == ReportOp::Kind::Line ? std::max(double(op.w), double(op.h)) : 0.0 });
+    QCOMPARE(far, farthest);
 }
 
 QTEST_MAIN(tst_ReportLayout)

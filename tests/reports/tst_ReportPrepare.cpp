@@ -86,17 +86,34 @@ void tst_ReportPrepare::failures_data()
     QTest::newRow("unknown attribute")
         << OneItem("<text value=\"x\" colour=\"red\"/>") << "Bad" << kTitles << ReportError::Definition
         << "Report \"Bad\", line 5, <text>: unknown attribute \"colour\".";
-    QTest::newRow("bad number")
-        << OneItem("<text x=\"left\"/>") << "Bad" << kTitles << ReportError::Definition
-        << "Report \"Bad\", line 5, <text>: \"left\" is not a valid x (a number from 0 to 100000).";
-    QTest::newRow("nan")
-        << OneItem("<text x=\"nan\"/>") << "Bad" << kTitles << ReportError::Definition
-        << "Report \"Bad\", line 5, <text>: \"nan\" is not a valid x (a number from 0 to 100000).";
+    const QString length = QStringLiteral("Report \"Bad\", line %1, <%2>: \"%3\" is not a valid %4 (a length "
+                                          "from %5 to 65535 twips, the 45.5 inches a report page holds).");
+    QTest::newRow("bad number") << OneItem("<text x=\"left\"/>") << "Bad" << kTitles
+                                << ReportError::Definition << length.arg(5).arg("text", "left", "x").arg(0);
+    QTest::newRow("nan") << OneItem("<text x=\"nan\"/>") << "Bad" << kTitles << ReportError::Definition
+                         << length.arg(5).arg("text", "nan", "x").arg(0);
+    QTest::newRow("length past a page")
+        << OneItem("<text x=\"65536\"/>") << "Bad" << kTitles << ReportError::Definition
+        << length.arg(5).arg("text", "65536", "x").arg(0);
+    QTest::newRow("line past a page")
+        << OneItem("<line x1=\"0\" y1=\"0\" x2=\"100\" y2=\"100000\"/>") << "Bad" << kTitles
+        << ReportError::Definition << length.arg(5).arg("line", "100000", "y2").arg(0);
+    QTest::newRow("column width past a page")
+        << QByteArray("<reports version=\"1\">\n<report name=\"Bad\"><group by=\"Title\" "
+                      "columns=\"2\" columnWidth=\"70000\"/></report></reports>")
+        << "Bad" << kTitles << ReportError::Definition
+        << length.arg(2).arg("group", "70000", "columnWidth").arg(1);
+    QTest::newRow("margins past a page")
+        << QByteArray("<reports version=\"1\">\n<report name=\"Bad\" margins=\"720 720 720 99999\"/>"
+                      "</reports>")
+        << "Bad" << kTitles << ReportError::Definition
+        << "Report \"Bad\", line 2, <report>: \"720 720 720 99999\" is not a valid margins (one length, or "
+           "four: left top right bottom, each from 0 to 65535 twips).";
     QTest::newRow("nan margins")
         << QByteArray("<reports version=\"1\">\n<report name=\"Bad\" margins=\"nan\"/></reports>") << "Bad"
         << kTitles << ReportError::Definition
         << "Report \"Bad\", line 2, <report>: \"nan\" is not a valid margins (one length, or four: left top "
-           "right bottom).";
+           "right bottom, each from 0 to 65535 twips).";
     // A hostile file cannot build a tree deep enough to exhaust the stack.
     QTest::newRow("too many parts") << OneItem(
         "<text value=\"{1" + QByteArray(200000 / 2, 0).replace('\0', "+1") + "}\"/>")

@@ -3,6 +3,7 @@
 #include "app/frmHelp.h"
 #include "app/globals.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/Seams.h"
 #include "reports/ReportPage.h"
 #include "reports/ReportPageView.h"
@@ -166,6 +167,9 @@ private slots:
     void realEngineShowsPrintsAndSaves();
     void captionsShowWhole();
     void restartedLayoutPaintsItsNewPages();
+    void restartShowsTheNewPageOne_data();
+    void paperAPageCannotHoldIsRefused();
+    void restartShowsTheNewPageOne();
 
 private:
     std::unique_ptr<TestCollection> mCollection;
@@ -894,4 +898,83 @@ void tst_frmPreview::restartedLayoutPaintsItsNewPages()
     const QImage expected = grabbed(fresh);
     QVERIFY(old != expected);
     QCOMPARE(restarted.viewport()->grab().toImage(), expected);
+}
+
+void tst_frmPreview::restartShowsTheNewPageOne_data()
+{
+    QTest::addColumn<int>("before"); // pages laid out before the layout starts again
+    QTest::addColumn<int>("after");
+    QTest::newRow("one page, then one") << 1 << 1;
+    QTest::newRow("as many pages") << 3 << 3;
+    QTest::newRow("more pages") << 2 << 5;
+    QTest::newRow("fewer pages") << 3 << 1;
+}
+
+// Whatever the count does, the page 1 on screen after the restart is the new
+// one, while the layout still runs.
+void tst_frmPreview::restartShowsTheNewPageOne()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    FakeSeams seams;
+    FakeReportEngine engine;
+    engine.pageCount = before;
+    engine.endless = true;
+    frmPreview& preview = Show();
+    ReportPageView& vp = *preview.vp;
+    const auto made = [&engine](int from, int count) {
+        ReportPages pages;
+        for (int i = from; i < from + count; ++i)
+            pages.append(engine.made.at(i).lock());
+        return pages;
+    };
+    // The pages as a fresh view of the same size paints them.
+    const auto fresh = [&vp](const ReportPages& pages) {
+        ReportPageView view;
+        view.SetZoomRange(frmPreview::ZoomMin, frmPreview::ZoomMax);
+        view.SetPaper(QSizeF(pages.at(0)->width, pages.at(0)->height));
+        view.resize(vp.size());
+        view.SetPages(pages, false);
+        view.show();
+        return view.viewport()->grab().toImage();
+    };
+
+    QTRY_COMPARE(vp.PageCount(), before);
+    const QImage old = fresh(made(0, before));
+    QTRY_COMPARE(vp.viewport()->grab().toImage(), old);
+    engine.pageCount = after;
+    engine.restart = true;
+    QTRY_COMPARE(engine.made.size(), before + after);
+    const QImage expected = fresh(made(before, after));
+    QVERIFY(expected != old);
+    QTRY_COMPARE(vp.viewport()->grab().toImage(), expected);
+    QVERIFY(preview.IsBusy());
+    QCOMPARE(vp.CurrentPage(), 1);
+    preview.close();
+}
+
+// A0 is longer than the 45.5 inches a laid-out page holds: the report is
+// refused before the window shows, rather than drawn short.
+void tst_frmPreview::paperAPageCannotHoldIsRefused()
+{
+    FakeSeams seams;
+    FakeReportEngine engine;
+    QPrinter& printer = SharedPrinter();
+    const QPageLayout was = printer.pageLayout();
+    printer.setPageSize(QPageSize(QPageSize::A0));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    FillCarrier();
+    QWidget owner;
+    owner.show();
+    ShowWatcher watcher;
+    frmPreview::ShowPreview(&owner);
+    printer.setPageLayout(was);
+    QVERIFY(!watcher.shown);
+    QVERIFY(!frmPreview::IsLoaded());
+    QCOMPARE(seams.prompter.messages,
+        (QList<Message> { Message { QStringLiteral("Albumvault"),
+            QStringLiteral("Report \"Albums by Genre\" cannot be laid out on the paper A0 (33.1 x 46.8 in): a "
+                           "report page can be at most 45.5 inches (115.6 cm) each way. Choose a smaller paper "
+                           "with File > Printer Setup.") } }));
+    QVERIFY(!Hourglass::IsBusy());
 }

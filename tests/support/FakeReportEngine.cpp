@@ -8,12 +8,22 @@ namespace alv::test {
 
 namespace {
 
-std::shared_ptr<const ReportPage> BlankPage(FakeReportEngine& engine, const PaperSetup& paper)
+std::shared_ptr<const ReportPage> BlankPage(
+    FakeReportEngine& engine, const PaperSetup& paper, bool crossed = false)
 {
     auto page = std::make_shared<ReportPage>();
     const QSizeF size = PaperTwips(paper);
     page->width = size.width();
     page->height = size.height();
+    page->fonts = std::make_shared<ReportFonts>();
+    if (crossed) {
+        ReportOp line;
+        line.kind = ReportOp::Kind::Line;
+        line.w = size.width();
+        line.h = size.height();
+        line.width = 400;
+        page->ops.append(line);
+    }
     engine.made.append(page);
     return page;
 }
@@ -29,8 +39,13 @@ public:
         ++mEngine.steps;
         if (mEngine.stepMs > 0)
             QThread::msleep(ulong(mEngine.stepMs));
+        if (mEngine.restart) {
+            mEngine.restart = false;
+            mPages.clear();
+            mCrossed = true;
+        }
         if (mPages.size() < mEngine.pageCount)
-            mPages.append(BlankPage(mEngine, mPaper));
+            mPages.append(BlankPage(mEngine, mPaper, mCrossed));
         if (mPages.size() >= mEngine.pageCount && !mEngine.endless) {
             mBusy = false;
             mFailure = mEngine.layoutFailure;
@@ -53,6 +68,7 @@ private:
     ReportPages mPages;
     bool mBusy = true;
     bool mCancelled = false;
+    bool mCrossed = false;
     std::optional<Error> mFailure;
 };
 

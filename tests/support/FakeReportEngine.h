@@ -33,6 +33,10 @@ public:
     int pageCount = 3;
     bool endless = false;
     int stepMs = 0;
+    // Set while a layout runs: at its next step it starts again, as a layout
+    // that meets a row out of order does. Its pages go, and those laid out
+    // anew are crossed by a line, so that they paint unlike the ones before.
+    bool restart = false;
     int steps = 0; // of every stepped layout so far
     QList<std::weak_ptr<const ReportPage>> made; // every page laid out, to see who keeps them
     int released = 0;       // ReleaseMemory calls
