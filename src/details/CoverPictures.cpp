@@ -1,5 +1,7 @@
 #include "details/CoverPictures.h"
 
+#include "covers/ReadJpeg.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -73,16 +75,6 @@ private:
     bool mRanOut = false;
     bool mReadShort = false;
 };
-
-// Whether a picture of this size is over the readers' memory limit (Qt's test,
-// counting four bytes a pixel).
-bool OverAllocationLimit(QSize size)
-{
-    const qint64 limit = QImageReader::allocationLimit();
-    if (limit <= 0 || !size.isValid())
-        return false;
-    return qint64(size.width()) * size.height() * 4 / (1024 * 1024) >= limit;
-}
 
 } // namespace
 
@@ -182,6 +174,22 @@ std::optional<Error> ReadPictureFile(const QString& path, QImage& picture)
     WatchedPictureFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Error { 0, file.errorString() };
+    // Whatever its name, a JPEG goes to our own decoder, which learns of the
+    // damage that Qt's reader only warns of on the console.
+    JpegRead jpeg = ReadJpeg(path);
+    switch (jpeg.outcome) {
+    case JpegOutcome::Read:
+        picture = std::move(jpeg.picture);
+        return std::nullopt;
+    case JpegOutcome::Damaged:
+        return Error { 0, PictureCutShort(path) };
+    case JpegOutcome::TooLarge:
+        return Error { 0, PictureTooLarge(path, jpeg.size) };
+    case JpegOutcome::Unreadable:
+        return Error { 0, jpeg.errorText };
+    case JpegOutcome::NotJpeg:
+        break;
+    }
     // The file's extension is tried first, as when the reader opens the file itself.
     QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
     const QSize size = reader.size();

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeView>
@@ -337,6 +338,16 @@ QByteArray Encoded(const char* format, QSize size = QSize(300, 200), bool progre
     return bytes;
 }
 
+// The bytes with `count` of them from `at` on replaced by noise that is the same
+// on every run: noise that Qt's reader decodes to the end without a failure.
+QByteArray Overwritten(QByteArray bytes, qsizetype at, qsizetype count)
+{
+    QRandomGenerator noise(247);
+    for (qsizetype i = at; i < at + count && i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(noise.bounded(256));
+    return bytes;
+}
+
 } // namespace
 
 void tst_frmDetailsCovers::picturesReadInPartAreRefused_data()
@@ -351,11 +362,27 @@ void tst_frmDetailsCovers::picturesReadInPartAreRefused_data()
         "The picture file '%1' is damaged or incomplete: only part of the picture could be read.");
     const QByteArray jpeg = Encoded("jpeg");
     const QByteArray gif = Bytes(FixturePath(QStringLiteral("Grey4x4.gif")));
-    QTest::newRow("JPEG cut to a third") << jpeg.left(jpeg.size() / 3) << "jpg" << false << 0 << cut;
     const QByteArray progressive = Encoded("jpeg", QSize(300, 200), true);
+    QVERIFY(progressive.contains(QByteArray("\xFF\xC2", 2))); // a progressive frame
+    QTest::newRow("JPEG cut to a third") << jpeg.left(jpeg.size() / 3) << "jpg" << false << 0 << cut;
     QTest::newRow("progressive JPEG cut short")
         << progressive.left(progressive.size() * 2 / 3) << "jpg" << false << 0 << cut;
     QTest::newRow("stored JPEG cut short") << jpeg.left(jpeg.size() / 2) << "jpg" << true << 0 << cut;
+    // Closed again with an end marker: the decoder fills the rest with grey and only warns.
+    const QByteArray endMarker("\xFF\xD9", 2);
+    QTest::newRow("JPEG cut to a third and closed")
+        << jpeg.left(jpeg.size() / 3) + endMarker << "jpg" << false << 0 << cut;
+    QTest::newRow("progressive JPEG cut and closed")
+        << progressive.left(progressive.size() / 2) + endMarker << "jpg" << false << 0 << cut;
+    QTest::newRow("stored JPEG cut and closed")
+        << jpeg.left(jpeg.size() / 2) + endMarker << "jpg" << true << 0 << cut;
+    QTest::newRow("JPEG with random bytes in its middle")
+        << Overwritten(jpeg, jpeg.size() / 2, 3000) << "jpg" << false << 0 << cut;
+    QTest::newRow("progressive JPEG with random bytes in its middle")
+        << Overwritten(progressive, progressive.size() / 2, 3000) << "jpg" << false << 0 << cut;
+    // A JPEG under another name is still read as one.
+    QTest::newRow("JPEG named .png cut and closed")
+        << jpeg.left(jpeg.size() / 3) + endMarker << "png" << false << 0 << cut;
     QTest::newRow("GIF cut short") << gif.left(gif.size() * 4 / 5) << "gif" << false << 0 << cut;
     const QByteArray bmp = Encoded("bmp");
     QTest::newRow("BMP cut short") << bmp.left(bmp.size() / 2) << "bmp" << false << 0 << cut;
@@ -365,6 +392,8 @@ void tst_frmDetailsCovers::picturesReadInPartAreRefused_data()
                                << "The picture in the file '%1' is too large to use: 1000 x 600 pixels.";
     // Whole pictures with something after their end, or without the GIF's closing byte.
     QTest::newRow("JPEG followed by other bytes") << jpeg + QByteArray(100, 'x') << "jpg" << false << 0 << "";
+    QTest::newRow("progressive JPEG followed by other bytes")
+        << progressive + QByteArray(3000, '\xFF') << "jpg" << false << 0 << "";
     QTest::newRow("GIF without its last byte") << gif.chopped(1) << "gif" << false << 0 << "";
     QTest::newRow("whole BMP") << bmp << "bmp" << false << 0 << "";
 }

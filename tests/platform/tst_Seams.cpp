@@ -170,7 +170,7 @@ void tst_Seams::openAddress()
     QFETCH(QString, address);
     QFETCH(bool, opened);
     FakeSeams seams;
-    QCOMPARE(OpenAddressWithDesktop(address), opened);
+    QCOMPARE(bool(OpenAddressWithDesktop(address)), opened);
     QCOMPARE(seams.desktop.opened.size(), opened ? 1 : 0);
 }
 

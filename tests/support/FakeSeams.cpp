@@ -51,10 +51,10 @@ std::optional<QList<int>> FakePrintDialog::Run(QPrinter& printer, int pageCount,
     return answer;
 }
 
-bool FakeDesktop::OpenUrl(const QUrl& url)
+DesktopOpen FakeDesktop::OpenUrl(const QUrl& url)
 {
     opened.append(url);
-    return result;
+    return { result, result ? QString() : failure };
 }
 
 void FakeClipboard::Clear()

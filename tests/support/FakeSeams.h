@@ -60,7 +60,8 @@ class FakeDesktop : public IDesktop {
 public:
     QList<QUrl> opened;
     bool result = true;
-    bool OpenUrl(const QUrl& url) override;
+    QString failure; // why it fails, when `result` is false
+    DesktopOpen OpenUrl(const QUrl& url) override;
 };
 
 class FakeClipboard : public IClipboard {

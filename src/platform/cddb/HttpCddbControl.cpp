@@ -260,11 +260,14 @@ std::optional<Error> HttpCddbControl::ShowMusicBrowser(const std::optional<ICddb
                                                       const std::optional<ICddbDisc>&, int)
 {
     const QString address = MusicBrowserUrl(disc).toString(QUrl::FullyEncoded);
-    if (OpenAddressWithDesktop(address))
+    const DesktopOpen open = OpenAddressWithDesktop(address);
+    if (open)
         return std::nullopt;
-    return Error{kCddbErrNoBrowser,
-                 QStringLiteral("The desktop could not open the address ") + address
-                     + QStringLiteral(" in a web browser.")};
+    QString description = QStringLiteral("The desktop could not open the address ") + address
+                          + QStringLiteral(" in a web browser.");
+    if (!open.failure.isEmpty())
+        description += QStringLiteral("\n\n") + open.failure;
+    return Error{kCddbErrNoBrowser, description};
 }
 
 CddbOutcome<QByteArray> HttpCddbControl::RunCommand(const QString& command)

@@ -36,10 +36,10 @@ public:
 
 class NoDesktop : public IDesktop {
 public:
-    bool OpenUrl(const QUrl& url) override
+    DesktopOpen OpenUrl(const QUrl& url) override
     {
         qCWarning(lcAlv).noquote() << "no desktop to open" << url.toDisplayString();
-        return false;
+        return { false, QStringLiteral("There is no desktop to open it.") };
     }
 };
 
@@ -116,19 +116,19 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return Prompter().InputBox(prompt, title.isEmpty() ? WithTitle({}).title : title, defaultText);
 }
 
-bool OpenFileWithDesktop(const QString& path)
+DesktopOpen OpenFileWithDesktop(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.isFile())
-        return false;
+        return {};
     return Desktop().OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
-bool OpenFolderWithDesktop(const QString& path)
+DesktopOpen OpenFolderWithDesktop(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.isDir())
-        return false;
+        return {};
     return Desktop().OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
@@ -142,11 +142,11 @@ bool IsOpenableAddress(const QUrl& url)
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
-bool OpenAddressWithDesktop(const QString& address)
+DesktopOpen OpenAddressWithDesktop(const QString& address)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     if (!IsOpenableAddress(url))
-        return false;
+        return {};
     return Desktop().OpenUrl(url);
 }
 

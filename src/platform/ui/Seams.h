@@ -44,10 +44,11 @@ MsgResult MsgBox(const QString& text, MsgButtons buttons = MsgButtons::OkOnly,
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 
 // Opening with the desktop. A file or folder must exist; an address opens only
-// for http, https and mailto. Each returns whether something was handed over.
-bool OpenFileWithDesktop(const QString& path);
-bool OpenFolderWithDesktop(const QString& path);
-bool OpenAddressWithDesktop(const QString& address);
+// for http, https and mailto. Each says whether the desktop's launcher took it,
+// and when it failed, why (empty when nothing was handed over).
+DesktopOpen OpenFileWithDesktop(const QString& path);
+DesktopOpen OpenFolderWithDesktop(const QString& path);
+DesktopOpen OpenAddressWithDesktop(const QString& address);
 bool IsOpenableAddress(const QUrl& url);
 
 } // namespace alv

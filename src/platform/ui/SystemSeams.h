@@ -19,10 +19,23 @@ private:
     QElapsedTimer mTimer;
 };
 
-// QDesktopServices; needs a running QGuiApplication.
+// The desktop's launcher, xdg-open, given the address (or a file's path) as its
+// one argument, never through a shell. Its exit status and its words on the
+// error output are waited for up to `waitMs`, the event loop running meanwhile
+// for everything but the user's input: the launchers of full desktops hand over
+// and end at once, while on a bare one xdg-open runs the browser or player
+// itself until it is closed, so a launcher still running then has opened it
+// and is left to run on, past this program's end too. Without xdg-open,
+// QDesktopServices tries the browsers it knows of.
 class QtDesktop : public IDesktop {
 public:
-    bool OpenUrl(const QUrl& url) override;
+    static constexpr int kWaitMs = 3000;
+
+    explicit QtDesktop(int waitMs = kWaitMs);
+    DesktopOpen OpenUrl(const QUrl& url) override;
+
+private:
+    int mWaitMs;
 };
 
 // The system clipboard; needs a running QGuiApplication.

@@ -1,13 +1,16 @@
 #include "platform/cddb/CddbProtocol.h"
 #include "platform/cddb/CddbSettings.h"
 #include "platform/cddb/HttpCddbControl.h"
+#include "platform/ui/SystemSeams.h"
 #include "support/FakeCddbControl.h"
 #include "support/FakeSeams.h"
 #include "support/LoopbackCddbServer.h"
+#include "support/StandInLauncher.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +66,7 @@ private slots:
     void proxySettingsAreUsed();
     void emptyingTheCacheDeletesOnlyItsFiles();
     void musicBrowserAddresses();
+    void musicBrowserSaysWhyTheLauncherFailed();
     void keyringMissingKeepsSecretInMemory();
     void programWideControlCanBeReplaced();
 
@@ -369,6 +373,24 @@ void tst_HttpCddbControl::musicBrowserAddresses()
              std::optional<Error>(Error{kCddbErrNoBrowser, QStringLiteral("The desktop could not open the address "
                                                                           "https://gnudb.org/cd/rofd0ce112 in a web "
                                                                           "browser.")}));
+}
+
+void tst_HttpCddbControl::musicBrowserSaysWhyTheLauncherFailed()
+{
+    // A desktop without a browser: xdg-open starts, says why it cannot, and ends.
+    test::StandInLauncher launcher("echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3");
+    QtDesktop desktop;
+    SetDesktop(&desktop);
+    const auto restore = qScopeGuard([] { SetDesktop(nullptr); });
+    ICddbDisc known;
+    known.MediaId = QStringLiteral("rock fd0ce112");
+    QCOMPARE(mControl->ShowMusicBrowser(known, std::nullopt, 2),
+             std::optional<Error>(Error{kCddbErrNoBrowser,
+                                       QStringLiteral("The desktop could not open the address "
+                                                      "https://gnudb.org/cd/rofd0ce112 in a web browser.\n\n"
+                                                      "xdg-open: no method available for opening "
+                                                      "'https://gnudb.org/cd/rofd0ce112'")}));
+    QCOMPARE(launcher.Arguments(), QStringList{QStringLiteral("https://gnudb.org/cd/rofd0ce112")});
 }
 
 void tst_HttpCddbControl::keyringMissingKeepsSecretInMemory()
