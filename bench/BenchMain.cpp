@@ -153,6 +153,32 @@ BenchPass ChildOnly(const QString& mode, RunSize run)
     return pass;
 }
 
+std::optional<int> AnswerOptions(const QStringList& args, const QString& usage, const QStringList& modes)
+{
+    if (args.size() == 3 && modes.contains(args.first()))
+        return std::nullopt;
+    QTextStream err(stderr);
+    const auto refuse = [&](const QString& reason) {
+        err << reason << Qt::endl << Qt::endl << usage << Qt::endl;
+        return 2;
+    };
+    // A folder whose name begins with "-" is given as "./-name".
+    for (const QString& arg : args)
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            QTextStream(stdout) << usage << Qt::endl;
+            return 0;
+        }
+    for (const QString& arg : args)
+        if (arg.size() > 1 && arg.startsWith(QLatin1Char('-')))
+            return refuse(QStringLiteral("Unknown option: %1").arg(arg));
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        bool whole = false;
+        if (args.at(i).toInt(&whole) <= 0 || !whole)
+            return refuse(QStringLiteral("Not a number of albums: %1").arg(args.at(i)));
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 int RunPasses(const BenchOptions& options, const QStringList& args)
@@ -225,6 +251,13 @@ int BenchMain(int argc, char* argv[], const BenchOptions& options)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    QStringList modes;
+    for (const BenchPass& pass : options.passes)
+        if (!pass.mode.isEmpty())
+            modes.append(pass.mode);
+    if (const std::optional<int> answered
+        = AnswerOptions(QCoreApplication::arguments().mid(1), options.usage, modes))
+        return *answered;
     if (options.appName)
         gAppName = QStringLiteral("Albumvault");
     if (options.setUp)

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QElapsedTimer;
 
@@ -77,6 +78,8 @@ BenchPass ThisProcess(RunSize run);
 BenchPass ChildOnly(const QString& mode, RunSize run);
 
 struct BenchOptions {
+    // What --help prints: "Usage: <bench> ..." and what the bench does.
+    QString usage {};
     // A QApplication (offscreen unless QT_QPA_PLATFORM names another platform)
     // with the Qt seams installed; otherwise a QCoreApplication.
     bool widgets = true;
@@ -91,8 +94,17 @@ struct BenchOptions {
     QList<BenchPass> passes {};
 };
 
-// The main() of a bench: reads "[folder] [albums...]" and runs the passes, or,
-// started as "<mode> folder albums", that pass's one size.
+// Answers the options of a bench's command line (the arguments after the
+// program's name) before anything starts: --help or -h prints `usage` on
+// stdout and gives 0; any other option, or a size that is not a positive whole
+// number, prints the reason and `usage` on stderr and gives 2. Nothing: the
+// bench goes on. A child started as "<mode> folder albums", with one of
+// `modes`, always goes on.
+std::optional<int> AnswerOptions(const QStringList& args, const QString& usage, const QStringList& modes = {});
+
+// The main() of a bench: answers its options, then reads "[folder]
+// [albums...]" and runs the passes, or, started as "<mode> folder albums",
+// that pass's one size.
 int BenchMain(int argc, char* argv[], const BenchOptions& options);
 
 } // namespace alv::bench

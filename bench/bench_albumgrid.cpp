@@ -197,10 +197,16 @@ int RunOne(const QString& folder, int albums)
     return 0;
 }
 
+const QString kUsage = QStringLiteral("Usage: bench_albumgrid [folder] [albums...]\n"
+    "Times the album table maintenance window, on collections of the given sizes\n"
+    "(default 10000 50000 albums) generated in folder (default: the temporary folder).");
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     return alv::bench::BenchMain(argc, argv,
-        { .picturesFolder = false, .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunOne) } });
+        { .usage = kUsage,
+            .picturesFolder = false,
+            .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunOne) } });
 }

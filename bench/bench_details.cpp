@@ -176,9 +176,14 @@ int Run(const QString& folder, int albums)
     return 0;
 }
 
+const QString kUsage = QStringLiteral("Usage: bench_details [folder] [albums...]\n"
+    "Times opening the details window on an album and binding its tracks, on\n"
+    "collections of the given sizes (default 10000 50000 albums) generated in folder\n"
+    "(default: the temporary folder).");
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    return alv::bench::BenchMain(argc, argv, { .passes = { alv::bench::ThisProcess(Run) } });
+    return alv::bench::BenchMain(argc, argv, { .usage = kUsage, .passes = { alv::bench::ThisProcess(Run) } });
 }

@@ -145,12 +145,18 @@ int RunMemory(const QString& folder, int albums)
     return 0;
 }
 
+const QString kUsage = QStringLiteral("Usage: bench_export [folder] [albums...]\n"
+    "Times exporting layouts 2, 4 and 5 and the peak memory of layout 4, on\n"
+    "collections of the given sizes (default 10000 50000 albums) generated in folder\n"
+    "(default: the temporary folder).");
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     return alv::bench::BenchMain(argc, argv,
-        { .widgets = false,
+        { .usage = kUsage,
+            .widgets = false,
             .picturesFolder = false,
             .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunOne),
                 alv::bench::OwnProcess(QStringLiteral("--memory"), RunMemory) } });

@@ -313,10 +313,15 @@ int RunOne(const QString& folder, int albums)
     return 0;
 }
 
+const QString kUsage = QStringLiteral("Usage: bench_filter [folder] [albums...]\n"
+    "Times filtering the tree from the filter dialog and the Filter menu, on\n"
+    "collections of the given sizes (default 10000 50000 albums) generated in folder\n"
+    "(default: the temporary folder).");
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     return alv::bench::BenchMain(
-        argc, argv, { .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunOne) } });
+        argc, argv, { .usage = kUsage, .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunOne) } });
 }

@@ -27,12 +27,17 @@ int Generate(const QString& folder, int albums)
     return 0;
 }
 
+const QString kUsage = QStringLiteral("Usage: bench_generate [folder] [albums...]\n"
+    "Generates collections of the given sizes (default 1000 10000 50000 albums) in\n"
+    "folder (default: the temporary folder) and reports how long each took.");
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     return alv::bench::BenchMain(argc, argv,
-        { .widgets = false,
+        { .usage = kUsage,
+            .widgets = false,
             .appName = false,
             .defaultSizes = { 1000, 10000, 50000 },
             .picturesFolder = false,

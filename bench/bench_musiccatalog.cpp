@@ -176,10 +176,18 @@ int Run(const QString& folder, int albums)
     return 0;
 }
 
+const QString kUsage = QStringLiteral("Usage: bench_musiccatalog [folder]\n"
+    "Times cataloging a folder of 2,000 music files, made in folder (default: the\n"
+    "temporary folder), into one album.");
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     return alv::bench::BenchMain(argc, argv,
-        { .widgets = false, .defaultSizes = { 10000 }, .picturesFolder = false, .passes = { alv::bench::ThisProcess(Run) } });
+        { .usage = kUsage,
+            .widgets = false,
+            .defaultSizes = { 10000 },
+            .picturesFolder = false,
+            .passes = { alv::bench::ThisProcess(Run) } });
 }

@@ -134,13 +134,18 @@ int Run(const QString& folder, int)
     return 0;
 }
 
+const QString kUsage = QStringLiteral("Usage: bench_musicfiles [folder]\n"
+    "Times reading damaged, hostile and huge music files, made in folder (default:\n"
+    "the temporary folder), one at a time.");
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     // No collection: the one "size" only runs the pass once.
     return alv::bench::BenchMain(argc, argv,
-        { .widgets = false,
+        { .usage = kUsage,
+            .widgets = false,
             .defaultSizes = { 0 },
             .picturesFolder = false,
             // The damaged files' notes would hide the table.

@@ -94,11 +94,17 @@ std::optional<Error> Bare(QSqlDatabase& db, const QString& find, const QString& 
     return std::nullopt;
 }
 
+const QString kUsage = QStringLiteral("Usage: bench_replace [folder] [albums]\n"
+    "Times search and replace over the track titles of a collection of the given\n"
+    "size (default 50000 albums) generated in folder (default: the temporary folder).");
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    if (const std::optional<int> answered = alv::bench::AnswerOptions(app.arguments().mid(1), kUsage))
+        return *answered;
     const alv::bench::Sizes sizes = alv::bench::ReadSizes(app.arguments().mid(1), { 50000 });
     const QString folder = sizes.folder;
     const int albums = sizes.albums.first();

@@ -563,6 +563,11 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
         Err() << text << Qt::endl;
 }
 
+const QString kUsage = QStringLiteral("Usage: bench_report [folder] [albums...]\n"
+    "Times the preview, layout and files of two reports and the Reports window, on\n"
+    "collections of the given sizes (default 10000 50000 200000 albums) generated in\n"
+    "folder (default: the temporary folder).");
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -582,7 +587,8 @@ int main(int argc, char* argv[])
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../AlvReports.xml")));
     };
     return alv::bench::BenchMain(argc, argv,
-        { .defaultSizes = { 10000, 50000, 200000 },
+        { .usage = kUsage,
+            .defaultSizes = { 10000, 50000, 200000 },
             .setUp = definitions,
             .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunTimes),
                 alv::bench::OwnProcess(QStringLiteral("--memory"), RunPreviewMemory), Accessible(Bridge::Off),

@@ -213,12 +213,18 @@ int CompareStartUps(const QString& folder, int albums)
     return 0;
 }
 
+const QString kUsage = QStringLiteral("Usage: bench_tree [folder] [albums...]\n"
+    "Times the catalog tree's rebuild, a click to an album's tracks and start-up, on\n"
+    "collections of the given sizes (default 10000 50000 albums) generated in folder\n"
+    "(default: the temporary folder).");
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     using namespace alv::bench;
     return BenchMain(argc, argv,
-        {.passes = {OwnProcess(QStringLiteral("--one"), RunOne), ChildOnly(QStringLiteral("--startup"), StartUp),
-             ThisProcess(CompareStartUps)}});
+        {.usage = kUsage,
+            .passes = {OwnProcess(QStringLiteral("--one"), RunOne), ChildOnly(QStringLiteral("--startup"), StartUp),
+                ThisProcess(CompareStartUps)}});
 }

@@ -29,10 +29,12 @@
 #include "platform/cddb/ICddbControl.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 #include "playback/DirChoose.h"
 #include "playback/frmDirChoose.h"
 #include "reports/frmReportSelection.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -55,6 +57,8 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace alv {
 
@@ -261,7 +265,7 @@ void frmDataTree::BuildControls()
         if (!wide)
             halfWidth.append(b);
         if (slot)
-            connect(b, &QPushButton::clicked, this, slot);
+            ConnectCommand(b, slot);
         else
             b->setEnabled(false); // its window is not there yet
         return b;
@@ -800,6 +804,32 @@ void frmDataTree::mnuEditArtistAlbum_Click()
         return;
     }
     cmdViewEdit_Click();
+}
+
+// ---- Running commands ------------------------------------------------------------
+
+void frmDataTree::ConnectCommand(QAction* action, Command command)
+{
+    connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+}
+
+void frmDataTree::ConnectCommand(QAbstractButton* button, Command command)
+{
+    connect(button, &QAbstractButton::clicked, this, [this, command] { RunCommand(command); });
+}
+
+void frmDataTree::RunCommand(Command command)
+{
+    if (std::find(mRunningCommands.cbegin(), mRunningCommands.cend(), command) != mRunningCommands.cend()) {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            BringToFront(*modal);
+        return;
+    }
+    const QPointer<frmDataTree> self(this);
+    mRunningCommands.push_back(command);
+    (this->*command)();
+    if (self)
+        mRunningCommands.erase(std::find(mRunningCommands.begin(), mRunningCommands.end(), command));
 }
 
 // ---- Window events ---------------------------------------------------------------

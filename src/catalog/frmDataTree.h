@@ -11,7 +11,9 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class QAbstractButton;
 class QAction;
 class QFrame;
 class QLabel;
@@ -241,6 +243,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    using Command = void (frmDataTree::*)();
+    // Runs `command` when the action is triggered or the button clicked. Run
+    // again while its first run still waits on a window or box it opened (a
+    // screen reader can work this window's menus under a modal window), it
+    // only brings the modal window that is up to the front.
+    void ConnectCommand(QAction* action, Command command);
+    void ConnectCommand(QAbstractButton* button, Command command);
+    void RunCommand(Command command);
+
     explicit frmDataTree(QWidget* parent = nullptr);
     void BuildControls();
     void PlaceLetters();
@@ -271,6 +282,7 @@ private:
     bool mSelectingByCode = false;
     bool mCollapsingAll = false;
     CatalogNode mJustSelected;
+    std::vector<Command> mRunningCommands; // commands whose run has not returned yet
 
 public:
     // Find state kept for the whole run (the finds and F3 use it).

@@ -35,7 +35,7 @@ namespace alv {
 void frmDataTree::WireCatalogCommands()
 {
     const auto wire = [this](QAction* action, void (frmDataTree::*slot)()) {
-        connect(action, &QAction::triggered, this, slot);
+        ConnectCommand(action, slot);
         action->setProperty("wired", true);
         action->setEnabled(true);
     };
@@ -56,7 +56,7 @@ void frmDataTree::WireCatalogCommands()
     wire(mnuPopupPlaySong, &frmDataTree::mnuPopupPlaySong_Click);
     wire(mnuEditFilter, &frmDataTree::mnuEditFilter_Click);
     wire(mnuSearchSpecify, &frmDataTree::mnuSearchSpecify_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmDataTree::cmdDelete_Click);
+    ConnectCommand(cmdDelete, &frmDataTree::cmdDelete_Click);
     cmdDelete->setEnabled(true);
 
     // F3 is seen by the window whatever control has the focus; a shortcut

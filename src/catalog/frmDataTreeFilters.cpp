@@ -43,7 +43,7 @@ void RunQuickFilter(frmDataTree& window, QuickFilterRead read)
 void frmDataTree::WireFilterCommands()
 {
     const auto wire = [this](QAction* action, void (frmDataTree::*slot)()) {
-        connect(action, &QAction::triggered, this, slot);
+        ConnectCommand(action, slot);
         action->setEnabled(true);
     };
     wire(mnuSearchShowLastAlbumsAdded, &frmDataTree::mnuSearchShowLastAlbumsAdded_Click);

@@ -21,7 +21,7 @@ void frmDataTree::BuildMenus()
         a->setShortcut(shortcut);
         a->setShortcutContext(Qt::WindowShortcut);
         if (slot)
-            connect(a, &QAction::triggered, this, slot);
+            ConnectCommand(a, slot);
         else
             a->setEnabled(false);
         return a;
@@ -90,7 +90,7 @@ void frmDataTree::BuildMenus()
     // A menu title that runs a command: a bar action with no menu.
     mnuReports = bar->addAction(QStringLiteral("&Reports"));
     mnuReports->setObjectName(QStringLiteral("mnuReports"));
-    connect(mnuReports, &QAction::triggered, this, &frmDataTree::mnuReports_Click);
+    ConnectCommand(mnuReports, &frmDataTree::mnuReports_Click);
 
     mnuSearch = menu("mnuSearch", QStringLiteral("F&ilter"));
     mnuSearchSpecify = item(mnuSearch, "mnuSearchSpecify", QStringLiteral("&Specify filtering criteria..."));
@@ -115,7 +115,7 @@ void frmDataTree::BuildMenus()
 
     mnuPlayLists = bar->addAction(QStringLiteral("&PlayLists"));
     mnuPlayLists->setObjectName(QStringLiteral("mnuPlayLists"));
-    connect(mnuPlayLists, &QAction::triggered, this, &frmDataTree::mnuPlayLists_Click);
+    ConnectCommand(mnuPlayLists, &frmDataTree::mnuPlayLists_Click);
 
     mnuHelp = menu("mnuHelp", QStringLiteral("&Help"));
     mnuHelpUsing = item(mnuHelp, "mnuHelpUsing", QStringLiteral("&Using Albumvault..."), {},
@@ -135,7 +135,7 @@ void frmDataTree::BuildMenus()
         QAction* a = mnuDataTreePopup->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         if (slot)
-            connect(a, &QAction::triggered, this, slot);
+            ConnectCommand(a, slot);
         else
             a->setEnabled(false);
         return a;

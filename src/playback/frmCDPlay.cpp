@@ -52,33 +52,28 @@ constexpr int kStatusIntervalMs = 400;
 // How often the busy-drive wait tries "Open" again.
 constexpr int kOpenRetryMs = 500;
 
-// Paints the grid's marquee: the current row, or only the current cell, in the
-// highlight colours whether or not the grid has the focus. It is no selection:
-// the user never selects anything in the grid.
-class MarqueeDelegate : public QStyledItemDelegate {
+// The track list. The user never selects in it: clicks and keys only move its
+// current cell, and the window keeps the selection on the current row or cell
+// (the marquee), so a screen reader is told which track is the player's.
+class TrackGrid : public QTableView {
 public:
-    using Marked = std::function<bool(const QModelIndex&)>;
-    MarqueeDelegate(Marked marked, QObject* parent) : QStyledItemDelegate(parent), mMarked(std::move(marked))
-    {
-    }
+    using QTableView::QTableView;
 
 protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex& index, const QEvent* event) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (mMarked(index))
-            option->state |= QStyle::State_Selected;
+        Q_UNUSED(index);
+        Q_UNUSED(event);
+        return QItemSelectionModel::NoUpdate;
     }
-
-private:
-    Marked mMarked;
 };
 
 // The Skip cell: its text with a small drop-down button at the right, as the
 // user clicks to turn the mark over.
-class SkipCellDelegate : public MarqueeDelegate {
+class SkipCellDelegate : public QStyledItemDelegate {
 public:
-    using MarqueeDelegate::MarqueeDelegate;
+    using QStyledItemDelegate::QStyledItemDelegate;
 
     static QRect ButtonRect(const QRect& cell)
     {
@@ -276,23 +271,16 @@ void frmCDPlay::BuildControls()
 
     DataTracks = new PlayTracksSource(this);
     DataTracks->setObjectName(QStringLiteral("DataTracks"));
-    DBGridTracks = new QTableView(this);
+    DBGridTracks = new TrackGrid(this);
     DBGridTracks->setObjectName(QStringLiteral("DBGridTracks"));
     DBGridTracks->setModel(DataTracks);
-    const auto marked = [this](const QModelIndex& index) {
-        const QModelIndex current = DBGridTracks->currentIndex();
-        return current.isValid() && index.row() == current.row()
-            && (mMarqueeStyle == 3 || index.column() == current.column());
-    };
-    DBGridTracks->setItemDelegate(new MarqueeDelegate(marked, DBGridTracks));
-    DBGridTracks->setItemDelegateForColumn(
-        PlayTracksSource::kSkipColumn, new SkipCellDelegate(marked, DBGridTracks));
-    // The marquee keeps its colours while another window is active.
+    DBGridTracks->setItemDelegateForColumn(PlayTracksSource::kSkipColumn, new SkipCellDelegate(DBGridTracks));
+    // The marquee keeps its colours while the focus is elsewhere or another window is active.
     QPalette gridPalette = DBGridTracks->palette();
     for (const QPalette::ColorRole role : { QPalette::Highlight, QPalette::HighlightedText })
         gridPalette.setBrush(QPalette::Inactive, role, gridPalette.brush(QPalette::Active, role));
     DBGridTracks->setPalette(gridPalette);
-    DBGridTracks->setSelectionMode(QAbstractItemView::NoSelection);
+    DBGridTracks->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridTracks->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridTracks->verticalHeader()->hide();
     DBGridTracks->horizontalHeader()->setStretchLastSection(false);
@@ -302,7 +290,7 @@ void frmCDPlay::BuildControls()
     connect(DBGridTracks->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex& current, const QModelIndex& previous) {
             Q_UNUSED(current);
-            DBGridTracks->viewport()->update(); // the marquee moves with the current row
+            ShowMarquee(); // the marquee moves with the current row
             if (!mUnloaded && !mBinding)
                 DBGridTracks_RowColChange(previous.isValid() ? previous.row() : -1, previous.column());
         });
@@ -668,10 +656,22 @@ void frmCDPlay::ShowError(const Error& error)
 void frmCDPlay::SetMarqueeStyle(int style)
 {
     mMarqueeStyle = style;
-    // The highlight is drawn by the grid's current cell or row; nothing is ever selected.
     DBGridTracks->setSelectionBehavior(
         style == 3 ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-    DBGridTracks->viewport()->update();
+    ShowMarquee();
+}
+
+void frmCDPlay::ShowMarquee()
+{
+    QItemSelectionModel* selection = DBGridTracks->selectionModel();
+    const QModelIndex current = DBGridTracks->currentIndex();
+    if (!current.isValid()) {
+        selection->clearSelection();
+        return;
+    }
+    selection->select(current,
+        QItemSelectionModel::ClearAndSelect
+            | (mMarqueeStyle == 3 ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
 }
 
 int frmCDPlay::GridCol() const

@@ -106,7 +106,7 @@ public:
     void GetAlbum();
 
     // --- The track list grid. The highlight style: 2 = the current cell only,
-    // 3 = the whole current row.
+    // 3 = the whole current row. The highlighted cells are the grid's selection.
     int MarqueeStyle() const { return mMarqueeStyle; }
     void SetMarqueeStyle(int style);
     // The grid's current column (0 AlbumID ... 4 Skip).
@@ -182,6 +182,8 @@ private:
     void ShowCover(const QString& pictureKey);
     // Puts the slider where the pointer is, `xTwips` from its left edge.
     void PlaceSlider(double xTwips);
+    // Selects the marquee: the current row or cell, as the highlight style says.
+    void ShowMarquee();
 
     int mMarqueeStyle = 3;
     bool mUnloaded = false; // Form_Unload ran: nothing of the window is touched any more

@@ -31,10 +31,14 @@
 #include "playback/frmPlayList.h"
 #include "playback/frmPlayListDetail.h"
 #include "playback/frmPlayListHeader.h"
+#include "platform/ui/QtCommonDialog.h"
+#include "platform/ui/QtPrompter.h"
+#include "platform/ui/Seams.h"
 #include "reports/ReportCarrier.h"
 #include "reports/ReportSources.h"
 #include "reports/frmPreview.h"
 #include "reports/frmReportSelection.h"
+#include "support/FakeCdDevice.h"
 #include "support/FakeCdTextReader.h"
 #include "support/FakeReportEngine.h"
 #include "support/FakeSeams.h"
@@ -42,11 +46,14 @@
 #include "support/TestEnv.h"
 #include "support/WidgetTesting.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <functional>
@@ -80,6 +87,7 @@ private slots:
     void cleanup();
     void secondOpeningRaisesTheOpenWindow_data();
     void secondOpeningRaisesTheOpenWindow();
+    void playCdAgainBringsBackTheMinimizedPlayer();
     void titleBarBoxes_data();
     void titleBarBoxes();
     void fixedFrames_data() { titleBarBoxes_data(); }
@@ -166,48 +174,108 @@ void tst_Windows::cleanup()
 void tst_Windows::secondOpeningRaisesTheOpenWindow_data()
 {
     QTest::addColumn<Action>("open");
-    QTest::newRow("details") << Action([] { Tree().cmdViewEdit_Click(); });
-    QTest::newRow("help") << Action([] { frmHelp::ShowText(&Tree(), QStringLiteral("Heading"), QStringLiteral("Body")); });
-    QTest::newRow("about") << Action([] { Tree().mnuHelpAboutAlbumvault_Click(); });
-    QTest::newRow("filter") << Action([] { Tree().mnuSearchSpecify_Click(); });
-    QTest::newRow("album table") << Action([] { Tree().mnuEditAlbum_Click(); });
-    QTest::newRow("genres") << Action([] { Tree().mnuEditGenre_Click(); });
-    QTest::newRow("move album") << Action([] { Tree().mnuEditMoveAlbum_Click(); });
-    QTest::newRow("report selection") << Action([] { Tree().mnuReports_Click(); });
-    QTest::newRow("report") << Action([] {
-        RunReport(&Tree(), QStringLiteral("Automatically Added Albums"), AutoAddedAlbumsSource());
-    });
-    QTest::newRow("play lists") << Action([] { Tree().mnuPlayLists_Click(); });
-    QTest::newRow("music-file artists") << Action([] { Tree().cmdCatalogMP3_Click(); });
-    QTest::newRow("CD-Text album entry") << Action([] { Tree().mnuLookupCDText_Click(); });
+    // Boxes and common dialogs are the real ones: the first one stays up while the command runs again.
+    QTest::addColumn<bool>("realBoxes");
+    const auto row = [](const char* name, Action open, bool realBoxes = false) {
+        QTest::newRow(name) << open << realBoxes;
+    };
+    row("details", [] { Tree().cmdViewEdit_Click(); });
+    row("help", [] { frmHelp::ShowText(&Tree(), QStringLiteral("Heading"), QStringLiteral("Body")); });
+    row("about", [] { Tree().mnuHelpAboutAlbumvault_Click(); });
+    row("filter", [] { Tree().mnuSearchSpecify_Click(); });
+    row("album table", [] { Tree().mnuEditAlbum_Click(); });
+    row("genres", [] { Tree().mnuEditGenre_Click(); });
+    row("move album", [] { Tree().mnuEditMoveAlbum_Click(); });
+    row("report selection", [] { Tree().mnuReports_Click(); });
+    row("report", [] { RunReport(&Tree(), QStringLiteral("Automatically Added Albums"), AutoAddedAlbumsSource()); });
+    row("play lists", [] { Tree().mnuPlayLists_Click(); });
+    row("music-file artists", [] { Tree().cmdCatalogMP3_Click(); });
+    row("CD-Text album entry", [] { Tree().mnuLookupCDText_Click(); });
+    // The main window's commands as a screen reader runs them: through their menu items and buttons.
+    row("details button", [] { Tree().cmdViewEdit->click(); });
+    row("details from the menu", [] { Tree().mnuEditArtistAlbum->trigger(); });
+    row("statistics", [] { Tree().mnuFileDbStats->trigger(); }, true);
+    row("statistics of the details button", [] {
+        gSelectedTable = QStringLiteral("Database");
+        Tree().cmdViewEdit->click();
+    }, true);
+    row("find an artist", [] { Tree().mnuFindArtistGoTo->trigger(); }, true);
+    row("open a collection", [] { Tree().mnuFileOpen->trigger(); }, true);
+    row("export", [] { Tree().mnuFileExport->trigger(); }, true);
+    row("tree font", [] { Tree().mnuOptionChangeFont->trigger(); }, true);
+    row("backup folder", [] { Tree().mnuFileBackup->trigger(); });
+    row("drive letter", [] { Tree().mnuOptionChangeCD->trigger(); });
+    row("proxy", [] { Tree().mnuOptionProxy->trigger(); });
+    row("service information", [] { Tree().mnuHelpCDDB->trigger(); });
+    row("batch entry", [] { Tree().cmdAutoInput->click(); });
+    row("search and replace", [] { Tree().mnuEditReplace->trigger(); });
+    row("music file paths", [] { Tree().mnuEditChangeMusicPath->trigger(); });
+    row("using help", [] { Tree().mnuHelpUsing->trigger(); });
 }
 
 // A screen reader can run a command of a window that a modal one blocks: the
-// second run only brings the open window to the front.
+// second run only brings the open window to the front, restored when it was
+// minimized, and opens nothing more.
 void tst_Windows::secondOpeningRaisesTheOpenWindow()
 {
     QFETCH(Action, open);
+    QFETCH(bool, realBoxes);
+    static QtPrompter realPrompter;
+    static QtCommonDialog realDialogs;
+    if (realBoxes) {
+        SetPrompter(&realPrompter);
+        SetCommonDialogBackend(&realDialogs);
+    }
+    const auto fakes = qScopeGuard([&] {
+        SetPrompter(&mSeams->prompter);
+        SetCommonDialogBackend(&mSeams->dialogs);
+    });
     QTest::failOnWarning(QRegularExpression(QStringLiteral("Recursive call")));
     bool returned = false;
     bool stillOpen = false;
+    bool restored = false;
+    bool doubled = false;
     WhenModal([&](QWidget* modal) {
         const QPointer<QWidget> window(modal);
+        modal->showMinimized();
         // A second window put up by the opening would wait for a user: close it after a while.
         QTimer hang;
         hang.setSingleShot(true);
-        connect(&hang, &QTimer::timeout, [window] {
-            if (QWidget* other = QApplication::activeModalWidget(); other && other != window)
+        connect(&hang, &QTimer::timeout, [window, &doubled] {
+            if (QWidget* other = QApplication::activeModalWidget(); other && other != window) {
+                doubled = true;
                 other->close();
+            }
         });
-        hang.start(10000);
+        hang.start(2000);
         open();
         returned = true;
         stillOpen = window && window->isVisible() && QApplication::activeModalWidget() == window;
+        restored = window && !window->isMinimized();
     });
     open();
     QVERIFY(returned);
+    QVERIFY(!doubled);
     QVERIFY(stillOpen);
+    QVERIFY(restored);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The player is modeless and can be minimized: Play CD again brings it back.
+void tst_Windows::playCdAgainBringsBackTheMinimizedPlayer()
+{
+    frmCDPlay::SetDeviceFactory([] { return new FakeCdDevice; });
+    const auto realDrive = qScopeGuard([] { frmCDPlay::SetDeviceFactory({}); });
+    Tree().cmdCDPlay->click();
+    QPointer<frmCDPlay> player(&frmCDPlay::Instance());
+    QVERIFY(player->isVisible());
+    player->showMinimized();
+    QVERIFY(player->isMinimized());
+    Tree().cmdCDPlay->click();
+    QVERIFY(player);
+    QCOMPARE(&frmCDPlay::Instance(), player.data());
+    QVERIFY(player->isVisible());
+    QVERIFY(!player->isMinimized());
 }
 
 void tst_Windows::titleBarBoxes_data()

@@ -13,6 +13,7 @@
 #include "support/TestEnv.h"
 #include "support/WidgetTesting.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTableView>
 #include <QTest>
@@ -413,6 +415,9 @@ void tst_frmCDPlay::gridClicksWhileStopped()
     QCOMPARE(mDevice->To(), 2);
     QCOMPARE(window.MarqueeStyle(), 2);
     QVERIFY(!mDevice->playing);
+    // The highlight is the selection: here the cell alone.
+    QCOMPARE(window.DBGridTracks->selectionModel()->selectedIndexes(),
+        QModelIndexList { window.DataTracks->index(1, 4) });
     // A click there does nothing while only the cell is highlighted.
     window.DBGridTracks_Click();
     QVERIFY(!mDevice->playing);
@@ -425,8 +430,8 @@ void tst_frmCDPlay::gridClicksWhileStopped()
     QCOMPARE(mDevice->commands,
         (QStringList { QStringLiteral("Stop"), QStringLiteral("Seek"), QStringLiteral("Play") }));
     QCOMPARE(frmCDPlay::mChosenTrack, qint16(2));
-    // Nothing is ever selected.
-    QVERIFY(window.DBGridTracks->selectionModel()->selectedIndexes().isEmpty());
+    QVERIFY(window.DBGridTracks->selectionModel()->isRowSelected(1, QModelIndex()));
+    QCOMPARE(window.DBGridTracks->selectionModel()->selectedIndexes().size(), window.DataTracks->columnCount());
 }
 
 void tst_frmCDPlay::marqueeShowsWithOrWithoutFocus_data()
@@ -446,6 +451,13 @@ void tst_frmCDPlay::marqueeShowsWithOrWithoutFocus()
     QFETCH(int, style);
     QFETCH(bool, gridFocused);
     QFETCH(QList<int>, highlighted);
+    // A desktop whose selection turns grey without the focus: the marquee keeps the active colours.
+    const QPalette desktop = QApplication::palette();
+    QPalette greyWhenInactive = desktop;
+    greyWhenInactive.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xc0, 0xc0, 0xc0));
+    greyWhenInactive.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    QApplication::setPalette(greyWhenInactive);
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
     frmCDPlay& window = Read(kUnknownDisc);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));

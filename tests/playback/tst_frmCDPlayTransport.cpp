@@ -5,6 +5,7 @@
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -43,6 +44,7 @@ private slots:
     void backAndForward_data();
     void backAndForward();
     void statusLinesOfTheTrackPlaying();
+    void playingTrackIsTheSelectedRow();
     void sliderSpansTheTrackInMilliseconds();
     void endOfDisc_data();
     void endOfDisc();
@@ -249,6 +251,37 @@ void tst_frmCDPlayTransport::statusLinesOfTheTrackPlaying()
     QCOMPARE(Player().CurrentTrackId(), 3);
     QCOMPARE(Player().Slider1->maximum(), 239000);
     QCOMPARE(Player().Slider1->value(), 65000);
+}
+
+// A screen reader is told which track plays: its row is the list's selection,
+// and it moves on with the disc.
+void tst_frmCDPlayTransport::playingTrackIsTheSelectedRow()
+{
+    QTableView* grid = Player().DBGridTracks;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(grid);
+    QVERIFY(list && list->tableInterface());
+    const auto selectedRows = [&] {
+        QList<int> rows;
+        for (const QModelIndex& index : grid->selectionModel()->selectedRows())
+            rows.append(index.row());
+        return rows;
+    };
+    const auto selectedCells = [&](int column) {
+        QList<int> rows;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            if (list->tableInterface()->cellAt(row, column)->state().selected)
+                rows.append(row);
+        return rows;
+    };
+    PlayAt(2, 5);
+    QCOMPARE(selectedRows(), QList<int> { 1 });
+    QCOMPARE(selectedCells(2), QList<int> { 1 }); // the title
+    QCOMPARE(list->tableInterface()->selectedRows(), QList<int> { 1 });
+    Player().cmdNext_Click();
+    Player().StatusUpdate();
+    QCOMPARE(Player().CurrentTrackId(), 3);
+    QCOMPARE(selectedRows(), QList<int> { 2 });
+    QCOMPARE(selectedCells(4), QList<int> { 2 }); // the Skip mark
 }
 
 void tst_frmCDPlayTransport::sliderSpansTheTrackInMilliseconds()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -23,18 +24,18 @@ public:
     static bool IsLoaded() { return !Slot().isNull(); }
     static void UnloadInstance() { delete Slot().data(); }
 
-    // When the window is showing, brings it to the front, ends the hourglass
-    // its opener set, and returns true. Every way of opening the window asks
-    // this before it touches the window: a screen reader can run a command of
-    // a window that a modal one blocks, and running exec() of the open window
-    // again, or unloading it under its own exec(), ends the program.
+    // When the window is showing, brings it to the front (restored when it was
+    // minimized), ends the hourglass its opener set, and returns true. Every
+    // way of opening the window asks this before it touches the window: a
+    // screen reader can run a command of a window that a modal one blocks, and
+    // running exec() of the open window again, or unloading it under its own
+    // exec(), ends the program.
     static bool RaiseIfShown()
     {
         Window* window = Slot().data();
         if (!window || !window->isVisible())
             return false;
-        window->raise();
-        window->activateWindow();
+        BringToFront(*window);
         Hourglass::SetNormal();
         return true;
     }

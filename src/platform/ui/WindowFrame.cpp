@@ -41,4 +41,12 @@ void KeepFixedSize(QWidget& window)
     window.installEventFilter(new FixedSizeKeeper(&window));
 }
 
+void BringToFront(QWidget& window)
+{
+    if (window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.raise();
+    window.activateWindow();
+}
+
 } // namespace alv

@@ -26,4 +26,8 @@ QSize FitFixedSize(QWidget& window);
 // control shown, a text changed), so it still grows to fit what it holds.
 void KeepFixedSize(QWidget& window);
 
+// Brings a shown window to the front and makes it the active one, restored
+// first when it was minimized (raising alone leaves it in the task bar).
+void BringToFront(QWidget& window);
+
 } // namespace alv
