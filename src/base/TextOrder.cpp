@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 
 namespace alv {
 
@@ -75,7 +76,17 @@ int CompareTexts(const QCollator& collator, QStringView a, QStringView b)
 
 bool SortsAsBytes(QStringView text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return IsPlain(c.unicode()); });
+    // Asked of every key a tree build reads: a table rather than four ranges.
+    static constexpr std::array<bool, 128> kPlain = [] {
+        std::array<bool, 128> plain {};
+        for (char16_t c = 0; c < 128; ++c)
+            plain[c] = IsPlain(c);
+        return plain;
+    }();
+    for (const QChar c : text)
+        if (c.unicode() >= 128 || !kPlain[c.unicode()])
+            return false;
+    return true;
 }
 
 bool SortsUnderLetter(const QCollator& collator, QStringView text, QChar letter)

@@ -56,14 +56,16 @@ constexpr qsizetype kWeighedSort = 64;
 
 // The places of rows read in SQLite's order (texts by NOCASE, Null first) in
 // the program's order of texts, ties kept as read; none when the order read
-// stands. The keys NOCASE orders alike stay in the order read; the others,
-// a few accented or marked keys as a rule, are sorted apart and merged in.
-template <typename KeyOf, typename IsNull>
-QList<qsizetype> CollatedOrder(qsizetype count, const KeyOf& keyOf, const IsNull& isNull)
+// stands. The keys NOCASE orders alike stay in the order read; the others
+// (`isApart`: a text that does not sort as its bytes), a few accented or
+// marked keys as a rule, are sorted apart and merged in.
+template <typename KeyOf, typename IsNull, typename IsApart>
+QList<qsizetype> CollatedOrder(
+    qsizetype count, const KeyOf& keyOf, const IsNull& isNull, const IsApart& isApart)
 {
     QList<qsizetype> apart;
     for (qsizetype row = 0; row < count; ++row)
-        if (!isNull(row) && !SortsAsBytes(keyOf(row)))
+        if (isApart(row))
             apart.append(row);
     if (apart.isEmpty())
         return {};
@@ -123,10 +125,12 @@ QList<qsizetype> CollatedOrder(qsizetype count, const KeyOf& keyOf, const IsNull
     return order;
 }
 
-// An artist read, with its sort key kept apart for ordering.
+// An artist's sort key as read, kept until the artists are ordered: its text
+// in a pool, so a large collection's keys cost a few blocks, not one each.
 struct SortKeyRead {
-    PooledText sortName;
+    PooledText text;
     bool null = false;
+    bool apart = false; // does not sort as its bytes
 };
 
 ArtistRow ReadArtistRow(const QSqlQuery& query, int id, int artist, int the, int sortName,
@@ -134,7 +138,8 @@ ArtistRow ReadArtistRow(const QSqlQuery& query, int id, int artist, int the, int
 {
     const QVariant key = query.value(sortName);
     const QString keyText = NullToBlankText(key);
-    keys.append({ sortNames.Add(keyText), key.isNull() });
+    const bool null = key.isNull();
+    keys.append({ sortNames.Add(keyText), null, !null && !SortsAsBytes(keyText) });
     return { query.value(id).toLongLong(),
         texts.Add(ArtistNodeText(prefixes.Of(keyText), query.value(the), query.value(artist))) };
 }
@@ -145,8 +150,8 @@ void OrderArtists(const TextPool& sortNames, const QList<SortKeyRead>& keys, QLi
     QList<QString>* names = nullptr)
 {
     const QList<qsizetype> order = CollatedOrder(
-        keys.size(), [&](qsizetype row) { return sortNames.View(keys.at(row).sortName); },
-        [&](qsizetype row) { return keys.at(row).null; });
+        keys.size(), [&](qsizetype row) { return sortNames.View(keys.at(row).text); },
+        [&](qsizetype row) { return keys.at(row).null; }, [&](qsizetype row) { return keys.at(row).apart; });
     if (order.isEmpty())
         return;
     QList<ArtistRow> ordered;
@@ -162,10 +167,13 @@ void OrderArtists(const TextPool& sortNames, const QList<SortKeyRead>& keys, QLi
         *names = std::move(orderedNames);
 }
 
-void AppendAlbumRow(const QSqlQuery& query, int id, int title, int titleUId, CatalogRows& rows)
+// Returns whether the title is Null.
+bool AppendAlbumRow(const QSqlQuery& query, int id, int title, int titleUId, CatalogRows& rows)
 {
-    rows.albums.Append(query.value(id).toLongLong(), rows.texts.Add(NullToBlankText(query.value(title))),
+    const QVariant titleValue = query.value(title);
+    rows.albums.Append(query.value(id).toLongLong(), rows.texts.Add(NullToBlankText(titleValue)),
         rows.texts.Add(NullToBlankText(query.value(titleUId))));
+    return titleValue.isNull();
 }
 
 // The album query of a filter, prepared once and run for each artist with the
@@ -334,10 +342,9 @@ std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
         if (read.albums.Size() > first && artistId != currentArtist)
             endRun();
         currentArtist = artistId;
-        AppendAlbumRow(query, 1, 2, 3, read);
-        const PooledText title = read.albums.Title(read.albums.Size() - 1);
-        nullTitles.push_back(query.isNull(2));
-        runUnordered = runUnordered || !SortsAsBytes(read.texts.View(title));
+        nullTitles.push_back(AppendAlbumRow(query, 1, 2, 3, read));
+        runUnordered
+            = runUnordered || !SortsAsBytes(read.texts.View(read.albums.Title(read.albums.Size() - 1)));
     }
     if (read.albums.Size() > first)
         endRun();
@@ -345,9 +352,10 @@ std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
         return error;
     query.finish();
     for (const auto& [from, to] : std::as_const(unordered)) {
+        const auto title = [&](qsizetype row) { return read.texts.View(read.albums.Title(from + row)); };
+        const auto null = [&](qsizetype row) { return bool(nullTitles[std::size_t(from + row)]); };
         const QList<qsizetype> order = CollatedOrder(
-            to - from, [&](qsizetype row) { return read.texts.View(read.albums.Title(from + row)); },
-            [&](qsizetype row) { return bool(nullTitles[std::size_t(from + row)]); });
+            to - from, title, null, [&](qsizetype row) { return !null(row) && !SortsAsBytes(title(row)); });
         if (!order.isEmpty())
             read.albums.Reorder(from, order);
     }
