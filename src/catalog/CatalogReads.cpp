@@ -2,13 +2,19 @@
 
 #include "app/Database.h"
 #include "app/Procedures.h"
+#include "base/TextOrder.h"
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogNodes.h"
 #include "catalog/Finds.h"
 
+#include <QCollatorSortKey>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace alv {
 
@@ -44,18 +50,130 @@ private:
     QHash<quint64, QString> mPrefixes;
 };
 
-ArtistRow ReadArtistRow(const QSqlQuery& query, int id, int artist, int the, int sortName,
-    LetterPrefixes& prefixes, TextPool& texts)
+// Past this many keys to sort apart, each is weighed once by the collator
+// rather than in every comparison.
+constexpr qsizetype kWeighedSort = 64;
+
+// The places of rows read in SQLite's order (texts by NOCASE, Null first) in
+// the program's order of texts, ties kept as read; none when the order read
+// stands. The keys NOCASE orders alike stay in the order read; the others
+// (`isApart`: a text that does not sort as its bytes), a few accented or
+// marked keys as a rule, are sorted apart and merged in.
+template <typename KeyOf, typename IsNull, typename IsApart>
+QList<qsizetype> CollatedOrder(
+    qsizetype count, const KeyOf& keyOf, const IsNull& isNull, const IsApart& isApart)
 {
-    return { query.value(id).toLongLong(),
-        texts.Add(ArtistNodeText(
-            prefixes.Of(NullToBlankText(query.value(sortName))), query.value(the), query.value(artist))) };
+    QList<qsizetype> apart;
+    for (qsizetype row = 0; row < count; ++row)
+        if (isApart(row))
+            apart.append(row);
+    if (apart.isEmpty())
+        return {};
+    QList<qsizetype> staying;
+    staying.reserve(count - apart.size());
+    for (qsizetype row = 0, next = 0; row < count; ++row) {
+        if (next < apart.size() && apart.at(next) == row)
+            ++next;
+        else
+            staying.append(row);
+    }
+
+    const QCollator collator = TextCollator();
+    const auto less = [&](qsizetype a, qsizetype b) {
+        const bool aNull = isNull(a);
+        if (aNull != isNull(b))
+            return aNull;
+        const int order = aNull ? 0 : CompareTexts(collator, keyOf(a), keyOf(b));
+        return order != 0 ? order < 0 : a < b;
+    };
+    if (apart.size() > kWeighedSort) {
+        std::vector<QCollatorSortKey> weights;
+        weights.reserve(std::size_t(apart.size()));
+        for (qsizetype row : std::as_const(apart))
+            weights.push_back(collator.sortKey(keyOf(row).toString()));
+        std::vector<qsizetype> byWeight(std::size_t(apart.size()));
+        std::iota(byWeight.begin(), byWeight.end(), 0);
+        std::sort(byWeight.begin(), byWeight.end(), [&](qsizetype a, qsizetype b) {
+            const int order = weights[std::size_t(a)].compare(weights[std::size_t(b)]);
+            return order != 0 ? order < 0 : a < b;
+        });
+        QList<qsizetype> sorted;
+        sorted.reserve(apart.size());
+        for (qsizetype at : byWeight)
+            sorted.append(apart.at(at));
+        apart = std::move(sorted);
+    } else {
+        std::sort(apart.begin(), apart.end(), less);
+    }
+
+    QList<qsizetype> order;
+    order.reserve(count);
+    if (apart.size() * 16 > staying.size()) {
+        std::merge(
+            staying.cbegin(), staying.cend(), apart.cbegin(), apart.cend(), std::back_inserter(order), less);
+        return order;
+    }
+    // Few apart: each finds its place among the others by halving.
+    auto from = staying.cbegin();
+    for (qsizetype row : std::as_const(apart)) {
+        const auto to = std::upper_bound(from, staying.cend(), row, less);
+        order.append(QList<qsizetype>(from, to));
+        order.append(row);
+        from = to;
+    }
+    order.append(QList<qsizetype>(from, staying.cend()));
+    return order;
 }
 
-void AppendAlbumRow(const QSqlQuery& query, int id, int title, int titleUId, CatalogRows& rows)
+// An artist's sort key as read, kept until the artists are ordered: its text
+// in a pool, so a large collection's keys cost a few blocks, not one each.
+struct SortKeyRead {
+    PooledText text;
+    bool null = false;
+    bool apart = false; // does not sort as its bytes
+};
+
+ArtistRow ReadArtistRow(const QSqlQuery& query, int id, int artist, int the, int sortName,
+    LetterPrefixes& prefixes, TextPool& texts, TextPool& sortNames, QList<SortKeyRead>& keys)
 {
-    rows.albums.Append(query.value(id).toLongLong(), rows.texts.Add(NullToBlankText(query.value(title))),
+    const QVariant key = query.value(sortName);
+    const QString keyText = NullToBlankText(key);
+    const bool null = key.isNull();
+    keys.append({ sortNames.Add(keyText), null, !null && !SortsAsBytes(keyText) });
+    return { query.value(id).toLongLong(),
+        texts.Add(ArtistNodeText(prefixes.Of(keyText), query.value(the), query.value(artist))) };
+}
+
+// Puts the artists read in the program's order of their sort names; `names`,
+// when given, goes with them.
+void OrderArtists(const TextPool& sortNames, const QList<SortKeyRead>& keys, QList<ArtistRow>& artists,
+    QList<QString>* names = nullptr)
+{
+    const QList<qsizetype> order = CollatedOrder(
+        keys.size(), [&](qsizetype row) { return sortNames.View(keys.at(row).text); },
+        [&](qsizetype row) { return keys.at(row).null; }, [&](qsizetype row) { return keys.at(row).apart; });
+    if (order.isEmpty())
+        return;
+    QList<ArtistRow> ordered;
+    ordered.reserve(artists.size());
+    QList<QString> orderedNames;
+    for (qsizetype from : order) {
+        ordered.append(artists.at(from));
+        if (names)
+            orderedNames.append(names->at(from));
+    }
+    artists = std::move(ordered);
+    if (names)
+        *names = std::move(orderedNames);
+}
+
+// Returns whether the title is Null.
+bool AppendAlbumRow(const QSqlQuery& query, int id, int title, int titleUId, CatalogRows& rows)
+{
+    const QVariant titleValue = query.value(title);
+    rows.albums.Append(query.value(id).toLongLong(), rows.texts.Add(NullToBlankText(titleValue)),
         rows.texts.Add(NullToBlankText(query.value(titleUId))));
+    return titleValue.isNull();
 }
 
 // The album query of a filter, prepared once and run for each artist with the
@@ -143,13 +261,16 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
     LetterPrefixes prefixes(measure);
     CatalogRows read;
     QList<QString> names;
+    TextPool sortNames;
+    QList<SortKeyRead> keys;
     while (query.next()) {
-        read.artists.append(ReadArtistRow(query, 2, 1, 0, 3, prefixes, read.texts));
+        read.artists.append(ReadArtistRow(query, 2, 1, 0, 3, prefixes, read.texts, sortNames, keys));
         names.append(NullToBlankText(query.value(1)));
     }
     if (auto error = ErrorAfterRows(query))
         return error;
     query.finish();
+    OrderArtists(sortNames, keys, read.artists, &names);
 
     FilteredAlbums albums(db, filter);
     for (qsizetype i = 0; i < read.artists.size(); ++i) {
@@ -187,10 +308,15 @@ std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
         return ErrorOf(query);
     LetterPrefixes prefixes(measure);
     CatalogRows read;
-    while (query.next())
-        read.artists.append(ReadArtistRow(query, 0, 1, 2, 3, prefixes, read.texts));
-    if (auto error = ErrorAfterRows(query))
-        return error;
+    {
+        TextPool sortNames;
+        QList<SortKeyRead> keys;
+        while (query.next())
+            read.artists.append(ReadArtistRow(query, 0, 1, 2, 3, prefixes, read.texts, sortNames, keys));
+        if (auto error = ErrorAfterRows(query))
+            return error;
+        OrderArtists(sortNames, keys, read.artists);
+    }
 
     // Every album by artist id, each artist's in title order: the artists
     // name their own run of them.
@@ -198,22 +324,41 @@ std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
         return ErrorOf(query);
     QHash<qint64, std::pair<qsizetype, qsizetype>> ranges; // artist id: its albums' first row and end
     ranges.reserve(read.artists.size());
+    // The runs holding a title NOCASE may misplace, and the albums with a Null title.
+    QList<std::pair<qsizetype, qsizetype>> unordered;
+    std::vector<bool> nullTitles;
+    bool runUnordered = false;
     qint64 currentArtist = 0;
     qsizetype first = 0;
+    const auto endRun = [&] {
+        ranges.insert(currentArtist, { first, read.albums.Size() });
+        if (runUnordered)
+            unordered.append({ first, read.albums.Size() });
+        runUnordered = false;
+        first = read.albums.Size();
+    };
     while (query.next()) {
         const qint64 artistId = query.value(0).toLongLong();
-        if (read.albums.Size() > first && artistId != currentArtist) {
-            ranges.insert(currentArtist, {first, read.albums.Size()});
-            first = read.albums.Size();
-        }
+        if (read.albums.Size() > first && artistId != currentArtist)
+            endRun();
         currentArtist = artistId;
-        AppendAlbumRow(query, 1, 2, 3, read);
+        nullTitles.push_back(AppendAlbumRow(query, 1, 2, 3, read));
+        runUnordered
+            = runUnordered || !SortsAsBytes(read.texts.View(read.albums.Title(read.albums.Size() - 1)));
     }
     if (read.albums.Size() > first)
-        ranges.insert(currentArtist, {first, read.albums.Size()});
+        endRun();
     if (auto error = ErrorAfterRows(query))
         return error;
     query.finish();
+    for (const auto& [from, to] : std::as_const(unordered)) {
+        const auto title = [&](qsizetype row) { return read.texts.View(read.albums.Title(from + row)); };
+        const auto null = [&](qsizetype row) { return bool(nullTitles[std::size_t(from + row)]); };
+        const QList<qsizetype> order = CollatedOrder(
+            to - from, title, null, [&](qsizetype row) { return !null(row) && !SortsAsBytes(title(row)); });
+        if (!order.isEmpty())
+            read.albums.Reorder(from, order);
+    }
 
     // An album whose artist is missing is not shown.
     for (ArtistRow& artist : read.artists) {

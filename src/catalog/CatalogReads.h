@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -58,6 +59,13 @@ public:
         mTitles.append(title);
         mTitleUIds.append(titleUId);
     }
+    // Puts the rows from `first` on in `order`, given as places after `first`.
+    void Reorder(qsizetype first, const QList<qsizetype>& order)
+    {
+        Permute(mIds, first, order);
+        Permute(mTitles, first, order);
+        Permute(mTitleUIds, first, order);
+    }
     qsizetype Size() const { return mIds.size(); }
     qint64 Id(qsizetype row) const { return mIds.at(row); }
     PooledText Title(qsizetype row) const { return mTitles.at(row); }
@@ -65,6 +73,15 @@ public:
     const QList<qint64>& Ids() const { return mIds; }
 
 private:
+    template <typename T> static void Permute(QList<T>& list, qsizetype first, const QList<qsizetype>& order)
+    {
+        QList<T> moved;
+        moved.reserve(order.size());
+        for (qsizetype from : order)
+            moved.append(list.at(first + from));
+        std::copy(moved.cbegin(), moved.cend(), list.begin() + first);
+    }
+
     QList<qint64> mIds;
     QList<PooledText> mTitles;
     QList<PooledText> mTitleUIds;
@@ -85,11 +102,14 @@ struct CatalogRows {
 };
 
 // The two scans ReadArtistsWithAlbums makes: every artist in sort-name
-// order, then every album by artist and title.
+// order, then every album by artist and title. SQLite orders their texts by
+// NOCASE; the reads then put them in the program's order of texts
+// (base/TextOrder.h), as the reports list them.
 QString ArtistScanSql();
 QString AlbumScanSql();
 
-// Every artist in sort-name order with its albums in title order. The letter
+// Every artist in sort-name order with its albums in title order, both in the
+// program's order of texts, ties as SQLite gives them. The letter
 // prefix is measured by `measure` (twips), once for each different prefix.
 // Each read returns the error of any step that failed, a row that could not be
 // read included (a damaged file fails part-way): what it read until then is
@@ -97,8 +117,9 @@ QString AlbumScanSql();
 std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
     const std::function<double(const QString&)>& measure, CatalogRows& rows);
 
-// The artists a filter matches (in sort-name order), each with the albums the
-// filtered tree shows under it (in the order they are read). Tracks are not read.
+// The artists a filter matches (in sort-name order, as above), each with the
+// albums the filtered tree shows under it (in the order they are read; the
+// tree sorts them when the artist is expanded). Tracks are not read.
 std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQuery& filter,
     const std::function<double(const QString&)>& measure, CatalogRows& rows);
 

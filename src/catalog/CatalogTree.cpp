@@ -1,5 +1,6 @@
 #include "catalog/CatalogTree.h"
 
+#include "base/TextOrder.h"
 #include "catalog/CatalogNodes.h"
 
 #include <QAbstractItemModel>
@@ -106,6 +107,35 @@ public:
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
     }
 
+    // The view's type-ahead: a typed letter finds the texts that sort under
+    // it, as the letter bar does ("É:    Édith Piaf" under E).
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+        Qt::MatchFlags flags) const override
+    {
+        const QString typed = value.toString();
+        const bool letter = role == Qt::DisplayRole && (flags & Qt::MatchTypeMask) == Qt::MatchStartsWith
+            && !(flags & Qt::MatchRecursive) && typed.size() == 1 && typed.at(0).unicode() < 0x80
+            && typed.at(0).isLetter();
+        if (!letter || !start.isValid())
+            return QAbstractItemModel::match(start, role, value, hits, flags);
+        const QModelIndex parent = start.parent();
+        const int rows = rowCount(parent);
+        QModelIndexList found;
+        for (int step = 0; step < rows && (hits < 0 || found.size() < hits); ++step) {
+            int row = start.row() + step;
+            if (row >= rows) {
+                if (!(flags & Qt::MatchWrap))
+                    break;
+                row -= rows;
+            }
+            const QModelIndex candidate = index(row, start.column(), parent);
+            if (SortsUnderLetter(
+                    mTree.mCollator, mTree.TextView(mTree.mSlots[SlotOf(candidate)]), typed.at(0).toUpper()))
+                found.append(candidate);
+        }
+        return found;
+    }
+
     // The invisible top is slot 0; an invalid index stands for it.
     qint32 SlotOf(const QModelIndex& index) const
     {
@@ -192,6 +222,7 @@ QString CatalogNode::Text() const
 CatalogTree::CatalogTree(QTreeView* view)
     : mView(view)
     , mModel(new CatalogModel(*this, view))
+    , mCollator(TextCollator())
 {
     mSlots.emplace_back(); // the invisible top
     view->setModel(mModel);
@@ -336,7 +367,8 @@ void CatalogTree::Renumber(qint32 parent, qsizetype from)
 
 bool CatalogTree::LessByText(qint32 a, qint32 b) const
 {
-    return TextView(mSlots[a]).compare(TextView(mSlots[b]), Qt::CaseInsensitive) < 0;
+    // The order the build reads in, so a sorted parent keeps what it was given.
+    return CompareTexts(mCollator, TextView(mSlots[a]), TextView(mSlots[b])) < 0;
 }
 
 void CatalogTree::InsertChildren(qint32 parent, const QList<qint32>& fresh)

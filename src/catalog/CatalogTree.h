@@ -13,6 +13,7 @@
 #include "catalog/CatalogReads.h"
 
 #include <QAbstractItemView>
+#include <QCollator>
 #include <QHash>
 #include <QIcon>
 #include <QList>
@@ -117,8 +118,9 @@ public:
     static QString Text(CatalogNode node);
     static qint64 Position(CatalogNode node);
 
-    // A sorted node keeps its children in text order, also those added later;
-    // sorting it again puts relabelled children back in order.
+    // A sorted node keeps its children in text order (the program's order of
+    // texts, base/TextOrder.h), also those added later; sorting it again puts
+    // relabelled children back in order.
     void SetSorted(CatalogNode node);
 
     // Makes the album nodes an artist still holds as rows.
@@ -190,6 +192,7 @@ private:
 
     QPointer<QTreeView> mView;
     QPointer<CatalogModel> mModel;
+    QCollator mCollator; // the order of texts the reads give, for sorted parents
     // Slot 0 is the model's invisible top; the root and everything else hang below it.
     std::vector<Slot> mSlots;
     quint32 mGeneration = 0; // counts the clears: a node of an earlier tree names nothing

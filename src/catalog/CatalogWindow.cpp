@@ -122,8 +122,19 @@ void CatalogWindow::RemoveNode(const QString& key)
 
 void CatalogWindow::SortChildren(const QString& key)
 {
-    if (CatalogNode node = NodeOf(key))
-        Main().Tree().SetSorted(node);
+    CatalogNode node = NodeOf(key);
+    if (!node)
+        return;
+    CatalogTree& tree = Main().Tree();
+    tree.SetSorted(node);
+    // A selected node among those sorted may have moved out of sight; the
+    // view brings a node into view only when it becomes the selected one.
+    const CatalogNode current = tree.Current();
+    for (CatalogNode above = current.Parent(); above; above = above.Parent())
+        if (above == node) {
+            tree.ScrollTo(current);
+            return;
+        }
 }
 
 bool CatalogWindow::SelectNode(const QString& key)

@@ -59,7 +59,7 @@ public:
     // Removes the node keyed `key` with everything below it.
     static void RemoveNode(const QString& key);
     // Keeps the children of the node keyed `key` in text order from now on,
-    // and puts them back in order now.
+    // and puts them back in order now; a selected node among them stays in view.
     static void SortChildren(const QString& key);
 
     // Selects the node keyed `key` as a find does (no click is simulated);

@@ -14,6 +14,7 @@
 #include "app/frmHelp.h"
 #include "app/frmSplash.h"
 #include "app/globals.h"
+#include "base/TextOrder.h"
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogNodes.h"
 #include "catalog/CatalogReads.h"
@@ -708,15 +709,17 @@ void frmDataTree::Alphabet_Click(int index)
     mFindKind.clear();
     tvwDB->setFocus();
     // The tree's own type-ahead: the next visible node after the selected one
-    // whose text begins with the letter, from the top again when needed.
-    const QString letter(QChar(65 + index));
+    // whose text begins with the letter, from the top again when needed. A
+    // text sorts under its letter as the tree orders it ("É:" under E).
+    const QChar letter(65 + index);
+    const QCollator collator = TextCollator();
     QList<CatalogNode> visible;
     for (CatalogNode item = mTree->Root(); item; item = mTree->Below(item))
         visible.append(item);
     const qsizetype start = visible.indexOf(mTree->Current());
     for (qsizetype step = 1; step <= visible.size(); ++step) {
         CatalogNode candidate = visible.at((start + step) % visible.size());
-        if (candidate.Text().startsWith(letter, Qt::CaseInsensitive)) {
+        if (SortsUnderLetter(collator, candidate.Text(), letter)) {
             mTree->SetCurrent(candidate);
             break;
         }

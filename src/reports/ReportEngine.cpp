@@ -251,7 +251,7 @@ std::optional<Error> ReportRowStream::ReadAside()
             runs.emplace_back(row, row + 1);
         else
             runs.back().second = row + 1;
-    const QCollator collator = ReportCollator();
+    const QCollator collator = TextCollator();
     std::stable_sort(runs.begin(), runs.end(), [&](const auto& a, const auto& b) {
         const int order
             = CompareReportValues(collator, mAsideRows.Value(a.first, key), mAsideRows.Value(b.first, key));

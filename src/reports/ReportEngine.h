@@ -74,7 +74,7 @@ private:
     std::size_t mNextAside = 0;
     int mKey = -1; // the first sort key's column
     bool mDescending = false;
-    QCollator mCollator = ReportCollator();
+    QCollator mCollator = TextCollator();
     PageCacheLoan mCache;
 };
 

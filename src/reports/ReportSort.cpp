@@ -4,7 +4,6 @@
 
 #include <QCollator>
 #include <QHash>
-#include <QLocale>
 
 #include <algorithm>
 #include <numeric>
@@ -31,14 +30,6 @@ bool IsNumeric(const QVariant& value)
 
 } // namespace
 
-// A fixed locale, so a report sorts alike on every machine.
-QCollator ReportCollator()
-{
-    QCollator collator { QLocale(QLocale::English, QLocale::UnitedStates) };
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
-
 int CompareReportValues(const QCollator& collator, const QVariant& a, const QVariant& b)
 {
     // As the ranks go: Null, then numbers, then texts.
@@ -57,9 +48,9 @@ int CompareReportValues(const QCollator& collator, const QVariant& a, const QVar
     if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
         const QString& x = *static_cast<const QString*>(a.constData());
         const QString& y = *static_cast<const QString*>(b.constData());
-        return x == y ? 0 : collator.compare(x, y);
+        return CompareTexts(collator, x, y);
     }
-    return collator.compare(a.toString(), b.toString());
+    return CompareTexts(collator, a.toString(), b.toString());
 }
 
 std::vector<int> ReportKeyRanks(
@@ -107,7 +98,7 @@ std::vector<int> ReportKeyRanks(
     std::sort(distinctNumbers.begin(), distinctNumbers.end());
     distinctNumbers.erase(std::unique(distinctNumbers.begin(), distinctNumbers.end()), distinctNumbers.end());
 
-    const QCollator collator = ReportCollator();
+    const QCollator collator = TextCollator();
     std::vector<QCollatorSortKey> sortKeys;
     sortKeys.reserve(texts.size());
     for (const QString& text : texts)
@@ -201,7 +192,7 @@ void SortReportRows(const ReportLayout& layout, const Snapshot& rows, const std:
 }
 
 ReportRowOrder::ReportRowOrder(const ReportLayout& layout, const std::vector<QString>& fields)
-    : mLayout(layout), mFields(fields), mCollator(ReportCollator())
+    : mLayout(layout), mFields(fields), mCollator(TextCollator())
 {
 }
 

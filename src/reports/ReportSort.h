@@ -4,6 +4,7 @@
 // (text without regard to case, accented letters beside their plain ones,
 // numbers as numbers, Null first), and where its groups change.
 
+#include "base/TextOrder.h"
 #include "reports/ReportDefinition.h"
 
 #include <QCollator>
@@ -15,9 +16,8 @@ namespace alv {
 
 class Snapshot;
 
-// Texts in the layout's collation: without regard to case, in a fixed locale.
-QCollator ReportCollator();
-// How two sort key values compare: Null first, then numbers, then texts.
+// How two sort key values compare: Null first, then numbers, then texts in
+// the program's order of texts (TextCollator), as the catalog tree lists them.
 int CompareReportValues(const QCollator& collator, const QVariant& a, const QVariant& b);
 
 // Each row's rank under `key`: equal ranks for values that compare equal.

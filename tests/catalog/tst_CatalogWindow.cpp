@@ -7,6 +7,7 @@
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTreeView>
 
@@ -29,6 +30,8 @@ private slots:
     void relabelNode();
     void rootIsReadAndAddedUnderButNeverChanged();
     void reloadTracksMakesTheAlbumsTrackNodesAgain();
+    void selectedNodeComesIntoView_data();
+    void selectedNodeComesIntoView();
 
 private:
     static CatalogTree& Tree() { return frmDataTree::Instance().Tree(); }
@@ -192,6 +195,55 @@ void tst_CatalogWindow::reloadTracksMakesTheAlbumsTrackNodesAgain()
     QCOMPARE(Tree().FindByKey(AlbumKey(mGold)).ChildCount(), 2);
     QCOMPARE(CatalogWindow::NodeText(TrackKey(1, mGold)), TrackNodeText(1, QStringLiteral("Dancing Queen")));
     QCOMPARE(CatalogWindow::NodeText(TrackKey(2, mGold)), TrackNodeText(2, QStringLiteral("Waterloo")));
+}
+
+void tst_CatalogWindow::selectedNodeComesIntoView_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("artist re-sorted after its sort key was saved") << "re-sort";
+    QTest::newRow("artist selected by a save") << "select";
+    QTest::newRow("album whose tracks were rearranged") << "reload tracks";
+}
+
+void tst_CatalogWindow::selectedNodeComesIntoView()
+{
+    QFETCH(QString, command);
+    // Many more artists than the tree shows at once, the selection near the top.
+    QList<int> artists;
+    mCollection->Run(QStringLiteral("BEGIN")); // one write to the disk, not one per row
+    for (int i = 0; i < 300; ++i)
+        artists.append(mCollection->AddArtist(QStringLiteral("Band %1").arg(i, 3, 10, QLatin1Char('0'))));
+    const int far
+        = mCollection->AddAlbum(artists.at(250), QStringLiteral("Far Away"), { QStringLiteral("One") });
+    mCollection->Run(QStringLiteral("COMMIT"));
+    QWidget& window = CatalogWindow::Window();
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTreeView* view = frmDataTree::Instance().tvwDB;
+    QVERIFY(CatalogWindow::SelectNode(ArtistKey(artists.at(2))));
+
+    if (command == QLatin1String("re-sort")) {
+        // As the details window saves a new sort key "zz last" and closes.
+        QVERIFY(CatalogWindow::RelabelNode(ArtistKey(artists.at(2)), QStringLiteral("Z:    zz last")));
+        QVERIFY(CatalogWindow::SelectNode(ArtistKey(artists.at(2))));
+        CatalogWindow::SortChildren(QString());
+        QCOMPARE(
+            Tree().Root().Child(Tree().Root().ChildCount() - 1), Tree().FindByKey(ArtistKey(artists.at(2))));
+    } else if (command == QLatin1String("select")) {
+        QVERIFY(CatalogWindow::SelectNode(ArtistKey(artists.at(280))));
+    } else {
+        QVERIFY(CatalogWindow::ReloadTracks(AlbumKey(far)));
+    }
+    QApplication::processEvents();
+    const QRect shown = view->visualRect(view->currentIndex());
+    const QRect viewport = view->viewport()->rect();
+    QVERIFY2(!shown.isEmpty() && shown.top() >= viewport.top() && shown.bottom() <= viewport.bottom(),
+        qPrintable(QStringLiteral("row at %1..%2, view %3..%4")
+                       .arg(shown.top())
+                       .arg(shown.bottom())
+                       .arg(viewport.top())
+                       .arg(viewport.bottom())));
 }
 
 QTEST_MAIN(tst_CatalogWindow)
