@@ -149,7 +149,7 @@ public:
     std::optional<CdioImageSheet> Prepare(QString& reason);
 
 private:
-    bool CountTracks(QString& reason) const;
+    bool CheckTracks(QString& reason) const;
     bool ReadNamedFiles(QString& reason);
     std::optional<QString> OutsideProblem(const QString& path) const;
     std::optional<QString> ReadableInside(const QString& path) const
@@ -194,7 +194,7 @@ std::optional<CdioImageSheet> SheetReader::Prepare(QString& reason)
         return std::nullopt;
     }
     mPieces = PiecesOf(text, mBuffer);
-    if (!CountTracks(reason) || !ReadNamedFiles(reason))
+    if (!CheckTracks(reason) || !ReadNamedFiles(reason))
         return std::nullopt;
 
     // libcdio takes only "cue", "CUE", "toc" or "TOC" at the end of the name.
@@ -207,15 +207,25 @@ std::optional<CdioImageSheet> SheetReader::Prepare(QString& reason)
     return Copy(reason);
 }
 
-bool SheetReader::CountTracks(QString& reason) const
+bool SheetReader::CheckTracks(QString& reason) const
 {
+    // libcdio's .toc reader writes these into the entry of the track before,
+    // without looking whether there is one.
+    static const QByteArrayList kOfATrack { "ISRC", "NO", "SILENCE" };
     // Every TRACK line counts, also one that libcdio would not take as a track.
     int tracks = 0;
-    for (const QByteArray& piece : mPieces)
-        if (TokensOf(piece, mToc).keyword == "TRACK" && ++tracks > kMaxTracks) {
+    for (const QByteArray& piece : mPieces) {
+        const QByteArray keyword = TokensOf(piece, mToc).keyword;
+        if (keyword == "TRACK" && ++tracks > kMaxTracks) {
             reason = QStringLiteral("it has more than %1 tracks, the most a CD can have").arg(kMaxTracks);
             return false;
         }
+        if (mToc && tracks == 0 && kOfATrack.contains(keyword)) {
+            reason
+                = QStringLiteral("its %1 line comes before any TRACK line").arg(QString::fromLatin1(keyword));
+            return false;
+        }
+    }
     return true;
 }
 

@@ -355,6 +355,16 @@ void tst_DiscImage::trackListsThatCannotBeAreRefused_data()
     QTest::newRow("toc of 300 tracks") << "disc.toc" << tocOf(300, 2) << 900 * kBytesPerFrame << ""
                                        << "more than 99 tracks";
 
+    // libcdio would write them into a track entry before its table.
+    QTest::newRow("toc ISRC before any track")
+        << "disc.toc"
+        << "CD_DA\nISRC \"USABC1234567\"\n" + tocOf(1, 150).mid(6) << 900 * kBytesPerFrame << ""
+        << "its ISRC line comes before any TRACK line";
+    QTest::newRow("toc NO COPY before any track")
+        << "disc.toc"
+        << "CD_DA\nNO COPY\n" + tocOf(1, 150).mid(6) << 900 * kBytesPerFrame << ""
+        << "its NO line comes before any TRACK line";
+
     QTest::newRow("cue of 99 tracks")
         << "disc.cue" << cueOf(99, 75) << 9000 * kBytesPerFrame << TocTextEvery(99, 75).chopped(4) + "9150"
         << "";
