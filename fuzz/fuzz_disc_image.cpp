@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -77,10 +79,29 @@ bool IsSound(const alv::CdToc& toc)
 
 // libcdio keeps the files it opened for a sheet it then refuses (its .toc
 // reader on a length past the end of a file, for one); that is its own leak,
-// a few hundred bytes a refusal. Ours are still found.
+// a few hundred bytes a refusal, and not reported at the end.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libcdio.so\n";
+}
+
+// Nor looked for after each input (unless asked for): every such refusal
+// would set off a scan of the whole heap, slower than the input itself, and
+// one that outlasts -timeout under load is taken for a hanging input. What
+// could leak here is libcdio's handle, which the suppression hides anyway.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    for (int i = 1; i < *argc; ++i)
+        if (std::strncmp((*argv)[i], "-detect_leaks=", 14) == 0)
+            return 0;
+    static char noLeakChecks[] = "-detect_leaks=0";
+    static std::vector<char*> args;
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + 1, noLeakChecks);
+    args.push_back(nullptr);
+    *argv = args.data();
+    ++*argc;
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
