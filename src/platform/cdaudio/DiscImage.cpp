@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -207,6 +208,29 @@ std::optional<CdioImageSheet> SheetReader::Prepare(QString& reason)
     return Copy(reason);
 }
 
+// The number a .cue's TRACK line gives its track, read as libcdio reads it
+// (the second word, by sscanf's %d); none when it gives none.
+std::optional<int> TrackNumberOf(QByteArray piece)
+{
+    const qsizetype nul = piece.indexOf('\0');
+    if (nul >= 0)
+        piece.truncate(nul);
+    const QList<QByteArray> words = piece.simplified().split(' ');
+    if (words.size() < 2)
+        return std::nullopt;
+    const QByteArray& word = words.at(1);
+    const bool negative = word.startsWith('-');
+    qsizetype at = negative || word.startsWith('+') ? 1 : 0;
+    const auto isDigit
+        = [&] { return at < word.size() && std::isdigit(static_cast<unsigned char>(word.at(at))); };
+    if (!isDigit())
+        return std::nullopt;
+    int number = 0;
+    for (; isDigit(); ++at)
+        number = qMin(number * 10 + (word.at(at) - '0'), 1000); // no more is needed to tell it from 1
+    return negative ? -number : number;
+}
+
 bool SheetReader::CheckTracks(QString& reason) const
 {
     // libcdio's .toc reader writes these into the entry of the track before,
@@ -219,6 +243,15 @@ bool SheetReader::CheckTracks(QString& reason) const
         if (keyword == "TRACK" && ++tracks > kMaxTracks) {
             reason = QStringLiteral("it has more than %1 tracks, the most a CD can have").arg(kMaxTracks);
             return false;
+        }
+        // libcdio's .cue reader counts its table from the first track's
+        // number, so any other first number than 1 puts the tracks before it.
+        if (!mToc && keyword == "TRACK" && tracks == 1) {
+            const std::optional<int> number = TrackNumberOf(piece);
+            if (number && *number != 1) {
+                reason = QStringLiteral("its first track is numbered %1, not 1").arg(*number);
+                return false;
+            }
         }
         if (mToc && tracks == 0 && kOfATrack.contains(keyword)) {
             reason

@@ -355,6 +355,14 @@ void tst_DiscImage::trackListsThatCannotBeAreRefused_data()
     QTest::newRow("toc of 300 tracks") << "disc.toc" << tocOf(300, 2) << 900 * kBytesPerFrame << ""
                                        << "more than 99 tracks";
 
+    // libcdio would put the tracks before its table.
+    QTest::newRow("cue numbered from 2")
+        << "disc.cue" << CueSheet({ 0 }).replace("TRACK 01", "TRACK 02") << 900 * kBytesPerFrame << ""
+        << "its first track is numbered 2, not 1";
+    QTest::newRow("cue numbered from 98")
+        << "disc.cue" << CueSheet({ 0, 300 }).replace("TRACK 01", "TRACK 98").replace("TRACK 02", "TRACK 99")
+        << 900 * kBytesPerFrame << ""
+        << "its first track is numbered 98, not 1";
     // libcdio would write them into a track entry before its table.
     QTest::newRow("toc ISRC before any track")
         << "disc.toc"
