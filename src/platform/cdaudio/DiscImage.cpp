@@ -208,14 +208,31 @@ std::optional<CdioImageSheet> SheetReader::Prepare(QString& reason)
     return Copy(reason);
 }
 
-// The number a .cue's TRACK line gives its track, read as libcdio reads it
-// (the second word, by sscanf's %d); none when it gives none.
-std::optional<int> TrackNumberOf(QByteArray piece)
+// The words of a piece as libcdio's strtok calls split them.
+QByteArrayList WordsOf(QByteArray piece, bool toc)
 {
     const qsizetype nul = piece.indexOf('\0');
     if (nul >= 0)
         piece.truncate(nul);
-    const QList<QByteArray> words = piece.simplified().split(' ');
+    const qsizetype comment = toc ? piece.indexOf("//") : -1;
+    if (comment >= 0)
+        piece.truncate(comment);
+    QByteArrayList words { QByteArray() };
+    for (const char c : std::as_const(piece)) {
+        if (!IsOneOf(c, kBlanks))
+            words.last() += c;
+        else if (!words.last().isEmpty())
+            words.append(QByteArray());
+    }
+    if (words.last().isEmpty())
+        words.removeLast();
+    return words;
+}
+
+// The number a .cue's TRACK line gives its track, read as libcdio reads it
+// (the second word, by sscanf's %d); none when it gives none.
+std::optional<int> TrackNumberOf(const QByteArrayList& words)
+{
     if (words.size() < 2)
         return std::nullopt;
     const QByteArray& word = words.at(1);
@@ -236,10 +253,14 @@ bool SheetReader::CheckTracks(QString& reason) const
     // libcdio's .toc reader writes these into the entry of the track before,
     // without looking whether there is one.
     static const QByteArrayList kOfATrack { "ISRC", "NO", "SILENCE" };
+    // The .toc track modes libcdio gives a block size; on a track of any other
+    // it may divide by that size, which it leaves at 0.
+    static const QByteArrayList kSizedModes { "AUDIO", "MODE1", "MODE1_RAW", "MODE2_FORM_MIX", "MODE2_RAW" };
     // Every TRACK line counts, also one that libcdio would not take as a track.
     int tracks = 0;
     for (const QByteArray& piece : mPieces) {
-        const QByteArray keyword = TokensOf(piece, mToc).keyword;
+        const QByteArrayList words = WordsOf(piece, mToc);
+        const QByteArray keyword = words.value(0);
         if (keyword == "TRACK" && ++tracks > kMaxTracks) {
             reason = QStringLiteral("it has more than %1 tracks, the most a CD can have").arg(kMaxTracks);
             return false;
@@ -247,11 +268,17 @@ bool SheetReader::CheckTracks(QString& reason) const
         // libcdio's .cue reader counts its table from the first track's
         // number, so any other first number than 1 puts the tracks before it.
         if (!mToc && keyword == "TRACK" && tracks == 1) {
-            const std::optional<int> number = TrackNumberOf(piece);
+            const std::optional<int> number = TrackNumberOf(words);
             if (number && *number != 1) {
                 reason = QStringLiteral("its first track is numbered %1, not 1").arg(*number);
                 return false;
             }
+        }
+        if (mToc && keyword == "TRACK" && !kSizedModes.contains(words.value(1))) {
+            reason = QStringLiteral("its track %1 is of a mode libcdio cannot read (%2)")
+                         .arg(tracks)
+                         .arg(words.size() > 1 ? QString::fromLatin1(words.at(1)) : QStringLiteral("none"));
+            return false;
         }
         if (mToc && tracks == 0 && kOfATrack.contains(keyword)) {
             reason

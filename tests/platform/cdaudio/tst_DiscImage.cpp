@@ -363,6 +363,15 @@ void tst_DiscImage::trackListsThatCannotBeAreRefused_data()
         << "disc.cue" << CueSheet({ 0, 300 }).replace("TRACK 01", "TRACK 98").replace("TRACK 02", "TRACK 99")
         << 900 * kBytesPerFrame << ""
         << "its first track is numbered 98, not 1";
+    // libcdio would divide by the block size it leaves at 0 for them.
+    QTest::newRow("toc track of no mode") << "disc.toc"
+                                          << "CD_ROM\nTRACK\nDATAFILE \"disc.bin\"\n"
+                                          << 900 * kBytesPerFrame << ""
+                                          << "its track 1 is of a mode libcdio cannot read \\(none\\)";
+    QTest::newRow("toc MODE2_FORM1 track after an audio one")
+        << "disc.toc" << tocOf(1, 150) + "TRACK MODE2_FORM1\nDATAFILE \"disc.bin\"\n"
+        << 900 * kBytesPerFrame << ""
+        << "its track 2 is of a mode libcdio cannot read \\(MODE2_FORM1\\)";
     // libcdio would write them into a track entry before its table.
     QTest::newRow("toc ISRC before any track")
         << "disc.toc"
