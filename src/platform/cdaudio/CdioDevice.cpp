@@ -1,7 +1,6 @@
 #include "platform/cdaudio/CdioDevice.h"
 
 #include "base/Log.h"
-#include "base/TocFrames.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/CdPlayback.h"
 #include "platform/cdaudio/DiscImage.h"
@@ -17,6 +16,7 @@
 #include <cdio/mmc.h>
 #include <cdio/sector.h>
 
+#include <array>
 #include <cerrno>
 #include <mutex>
 
@@ -28,29 +28,81 @@ namespace {
 
 int sLastDeviceId = 0;
 
+constexpr int kMaxTracks = 99;
+constexpr qint32 kFramesPerSecond = 75;
+// An LBA is the address less the two seconds before the first track.
+constexpr qint32 kLeadInFrames = 150;
+
+// What libcdio last said on this thread, for when it refuses an image.
+thread_local QString sLastCdioMessage;
+
 // libcdio writes its diagnostics to stderr; they belong with ours.
 void LogFromCdio(cdio_log_level_t level, const char message[])
 {
-    if (level >= CDIO_LOG_WARN)
+    if (level >= CDIO_LOG_WARN) {
+        sLastCdioMessage = QString::fromLocal8Bit(message);
         qCDebug(lcAlv) << "libcdio:" << message;
+    }
 }
 
-CdToc ReadToc(CdIo_t* handle)
+// A disc address as minutes, seconds and frames.
+QString MsfText(qint32 lba)
 {
-    const track_t first = cdio_get_first_track_num(handle);
-    const track_t count = cdio_get_num_tracks(handle);
-    if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0)
-        return {};
+    return QStringLiteral("%1:%2:%3")
+        .arg(lba / (60 * kFramesPerSecond), 2, 10, QLatin1Char('0'))
+        .arg(lba / kFramesPerSecond % 60, 2, 10, QLatin1Char('0'))
+        .arg(lba % kFramesPerSecond, 2, 10, QLatin1Char('0'));
+}
+
+// Why the tracks of `toc` cannot be a CD's; none when they can.
+std::optional<QString> TrackListProblem(const CdToc& toc)
+{
+    if (toc.starts.size() > kMaxTracks)
+        return QStringLiteral("it has %1 tracks, more than the %2 a CD can have")
+            .arg(toc.starts.size())
+            .arg(kMaxTracks);
+    if (toc.starts.first() < 0)
+        return QStringLiteral("track 1 starts before the disc does");
+    for (qsizetype i = 1; i < toc.starts.size(); ++i)
+        if (toc.starts.at(i) <= toc.starts.at(i - 1))
+            return QStringLiteral("track %1 does not start after track %2").arg(i + 1).arg(i);
+    for (qsizetype i = 0; i < toc.starts.size(); ++i)
+        if (toc.starts.at(i) >= toc.leadOut)
+            return QStringLiteral("track %1 starts at or after the end of the disc").arg(i + 1);
+    if (toc.leadOut > kLastCdAddress)
+        return QStringLiteral("it ends at %1, past %2, the last address a CD has")
+            .arg(MsfText(toc.leadOut), MsfText(kLastCdAddress));
+    return std::nullopt;
+}
+
+// Why the sound of a track of an image cannot be read where libcdio reads it
+// (its data file, at the track's place); none when all of it can. The last
+// frame of each track is enough: what lies before it lies in the same file.
+std::optional<QString> ImageDataProblem(CdIo_t* handle, const CdToc& toc)
+{
+    std::array<char, CDIO_CD_FRAMESIZE_RAW> frame {};
+    for (qsizetype i = 0; i < toc.starts.size(); ++i) {
+        const qint32 end = i + 1 < toc.starts.size() ? toc.starts.at(i + 1) : toc.leadOut;
+        const lsn_t last = end - 1 - kLeadInFrames;
+        if (last < 0 || cdio_read_audio_sector(handle, frame.data(), last) != DRIVER_OP_SUCCESS)
+            return QStringLiteral("track %1 lies past the end of its data file").arg(i + 1);
+    }
+    return std::nullopt;
+}
+
+// The tracks as libcdio gives them; empty when it gives none.
+CdToc TracksOf(CdIo_t* handle, track_t first, track_t count)
+{
     CdToc toc;
     for (int t = first; t < first + count; ++t) {
         const lba_t lba = cdio_get_track_lba(handle, static_cast<track_t>(t));
-        if (lba == CDIO_INVALID_LBA || !IsTocFrame(lba))
+        if (lba == CDIO_INVALID_LBA)
             return {};
         toc.starts.append(lba);
         toc.audio.append(cdio_get_track_format(handle, static_cast<track_t>(t)) == TRACK_FORMAT_AUDIO);
     }
     const lba_t leadOut = cdio_get_track_lba(handle, CDIO_CDROM_LEADOUT_TRACK);
-    if (leadOut == CDIO_INVALID_LBA || !IsTocFrame(leadOut) || leadOut <= toc.starts.last())
+    if (leadOut == CDIO_INVALID_LBA)
         return {};
     toc.leadOut = leadOut;
     return toc;
@@ -58,12 +110,7 @@ CdToc ReadToc(CdIo_t* handle)
 
 CdToc ReadTocAt(const QString& path, bool image)
 {
-    CdIo_t* handle = OpenCdioHandle(path, image);
-    if (!handle)
-        return {};
-    const CdToc toc = ReadToc(handle);
-    cdio_destroy(handle);
-    return toc;
+    return CdioDisc(path, image).Toc();
 }
 
 // Says why, since a drive the user may not read looks like no drive at all:
@@ -83,17 +130,27 @@ Error NoPermissionError(const QFileInfo& info)
     return Error { static_cast<int>(CdError::NoPermission), text };
 }
 
-// Logs why an image was refused (empty: it was not), once while the answer
-// stays the same: the device looks at an image at every notification.
-void NoteImageRefusal(const QString& refusal)
-{
-    static std::mutex mutex;
-    static QString last;
-    std::lock_guard lock(mutex);
-    if (!refusal.isEmpty() && refusal != last)
-        qCWarning(lcAlv).noquote() << refusal;
-    last = refusal;
-}
+// Logs why a disc was refused (empty: it was not), once while the answer
+// stays the same: the device looks at a disc at every notification. Opening
+// an image and reading its tracks are noted apart, since one follows the
+// other at every look.
+class RefusalNote {
+public:
+    void Note(const QString& refusal)
+    {
+        std::lock_guard lock(mMutex);
+        if (!refusal.isEmpty() && refusal != mLast)
+            qCWarning(lcAlv).noquote() << refusal;
+        mLast = refusal;
+    }
+
+private:
+    std::mutex mMutex;
+    QString mLast;
+};
+
+RefusalNote sOpeningNote;
+RefusalNote sTracksNote;
 
 } // namespace
 
@@ -103,21 +160,73 @@ void RouteCdioLog()
     std::call_once(once, [] { cdio_log_set_handler(LogFromCdio); });
 }
 
-CdIo_t* OpenCdioHandle(const QString& path, bool image)
+namespace {
+
+CdIo_t* OpenCdioHandle(const QString& path, bool image, QString& refusal)
 {
     if (!image) {
         const QByteArray device = QFile::encodeName(path);
         return cdio_open(device.constData(), DRIVER_DEVICE);
     }
-    QString reason;
-    const std::optional<CdioImageSheet> sheet = PrepareDiscImage(path, reason);
-    NoteImageRefusal(sheet ? QString()
-                           : QStringLiteral("The disc image %1 is not opened: %2")
-                                 .arg(QDir::toNativeSeparators(path), reason));
-    if (!sheet)
-        return nullptr;
-    const QByteArray source = QFile::encodeName(sheet->path);
-    return cdio_open(source.constData(), sheet->toc ? DRIVER_CDRDAO : DRIVER_BINCUE);
+    const std::optional<CdioImageSheet> sheet = PrepareDiscImage(path, refusal);
+    CdIo_t* handle = nullptr;
+    if (sheet) {
+        const QByteArray source = QFile::encodeName(sheet->path);
+        sLastCdioMessage.clear();
+        handle = cdio_open(source.constData(), sheet->toc ? DRIVER_CDRDAO : DRIVER_BINCUE);
+        // libcdio says why only in its own words, without the image's name.
+        if (!handle)
+            refusal = sLastCdioMessage.isEmpty()
+                ? QStringLiteral("libcdio cannot read it")
+                : QStringLiteral("libcdio cannot read it: ") + sLastCdioMessage;
+    }
+    sOpeningNote.Note(refusal.isEmpty() ? QString()
+                                        : QStringLiteral("The disc image %1 is not opened: %2")
+                                              .arg(QDir::toNativeSeparators(path), refusal));
+    return handle;
+}
+
+} // namespace
+
+CdIo_t* OpenCdioHandle(const QString& path, bool image)
+{
+    QString refusal;
+    return OpenCdioHandle(path, image, refusal);
+}
+
+CdioDisc::CdioDisc(const QString& path, bool image)
+{
+    mHandle = OpenCdioHandle(path, image, mRefusal);
+    if (!mHandle)
+        return;
+    const track_t first = cdio_get_first_track_num(mHandle);
+    const track_t count = cdio_get_num_tracks(mHandle);
+    if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0)
+        return; // no disc
+    CdToc toc = TracksOf(mHandle, first, count);
+    std::optional<QString> problem;
+    if (toc.IsEmpty())
+        problem = QStringLiteral("libcdio gives no place for some of its tracks");
+    else
+        problem = TrackListProblem(toc);
+    if (!problem && image)
+        problem = ImageDataProblem(mHandle, toc);
+    if (problem) {
+        mRefusal = *problem;
+        sTracksNote.Note((image ? QStringLiteral("The disc image %1 is not read: %2")
+                                : QStringLiteral("The disc in %1 is not read: %2"))
+                             .arg(QDir::toNativeSeparators(path), mRefusal));
+        return;
+    }
+    sTracksNote.Note({});
+    mToc = std::move(toc);
+    mFirstTrack = first;
+}
+
+CdioDisc::~CdioDisc()
+{
+    if (mHandle)
+        cdio_destroy(mHandle);
 }
 
 bool IsMountedDevice(const QString& device, const QString& mountTable)

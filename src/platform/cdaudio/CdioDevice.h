@@ -78,6 +78,42 @@ void RouteCdioLog();
 // DiscImage.h says; why one is refused goes to the log. The caller destroys it.
 CdIo_t* OpenCdioHandle(const QString& path, bool image);
 
+// The last address a CD has: the lead-out's address is written on the disc in
+// minutes, seconds and frames with two digits of minutes, so 99:59:74 (LBA
+// 449,999) is the end of the longest disc there can be. Real discs stay well
+// short of it (80 minutes, 90 to 99 on overburned blanks), and nothing longer
+// is a CD, whatever an image's data file holds.
+inline constexpr qint32 kLastCdAddress = 449999;
+
+// The disc in a drive or an image, read once through a fresh handle (libcdio
+// reads a disc once per handle): every reader of a disc's tracks takes them
+// from here. The tracks are checked: 1 to 99 of them, their starts strictly
+// rising from 0, the lead-out after the last and not past kLastCdAddress, and
+// on an image the sound of every track inside the data it is read from. A
+// disc that cannot be has no tracks, and why is logged.
+class CdioDisc {
+public:
+    CdioDisc(const QString& path, bool image);
+    ~CdioDisc();
+    CdioDisc(const CdioDisc&) = delete;
+    CdioDisc& operator=(const CdioDisc&) = delete;
+
+    // Empty when there is no disc, or it was refused.
+    const CdToc& Toc() const { return mToc; }
+    // The number of the first track (libcdio's, for its CD-Text).
+    int FirstTrack() const { return mFirstTrack; }
+    // Why the disc or image was refused; empty when it was not.
+    const QString& Refusal() const { return mRefusal; }
+    // The handle the tracks were read through; null when none was opened.
+    CdIo_t* Handle() const { return mHandle; }
+
+private:
+    CdIo_t* mHandle = nullptr;
+    CdToc mToc;
+    int mFirstTrack = 1;
+    QString mRefusal;
+};
+
 // Whether the mount table (the format of /proc/self/mounts) has a file system
 // mounted from `device`, also under another name of the same device.
 bool IsMountedDevice(const QString& device, const QString& mountTable = QStringLiteral("/proc/self/mounts"));

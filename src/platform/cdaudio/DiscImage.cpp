@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -25,6 +26,13 @@ constexpr qint64 kMaxSheetBytes = 1 << 20;
 // parser takes a longer line as several.
 constexpr qsizetype kCueLineBuffer = 4096;
 constexpr qsizetype kTocLineBuffer = 512;
+
+// libcdio's tables hold 99 tracks and the lead-out; its .toc reader writes
+// past them on a longer sheet.
+constexpr int kMaxTracks = 99;
+
+// libcdio refuses a pack file that holds less.
+constexpr qint64 kMinCdTextBytes = 5;
 
 constexpr const char* kBlanks = " \t\n\r";
 constexpr const char* kNameEnds = "\"\t\n\r";
@@ -133,7 +141,8 @@ QByteArray LineNaming(const NamedFile& file, qsizetype buffer)
 class SheetReader {
 public:
     SheetReader(const QString& sheet, bool toc)
-        : mSheet(sheet), mFolder(QFileInfo(sheet).path()), mToc(toc),
+        : mSheet(sheet), mFolder(QFileInfo(sheet).path()),
+          mRealFolder(QFileInfo(mFolder).canonicalFilePath()), mToc(toc),
           mBuffer(toc ? kTocLineBuffer : kCueLineBuffer)
     {
     }
@@ -141,7 +150,14 @@ public:
     std::optional<CdioImageSheet> Prepare(QString& reason);
 
 private:
+    bool CheckTracks(QString& reason) const;
     bool ReadNamedFiles(QString& reason);
+    std::optional<QString> OutsideProblem(const QString& path) const;
+    std::optional<QString> ReadableInside(const QString& path) const
+    {
+        auto problem = FileProblem(path);
+        return problem ? problem : OutsideProblem(path);
+    }
     std::optional<CdioImageSheet> Copy(QString& reason) const;
 
     // The .bin libcdio reads a .cue's sound from: named like the .cue.
@@ -152,6 +168,7 @@ private:
 
     const QString mSheet;
     const QString mFolder;
+    const QString mRealFolder; // with every link resolved
     const bool mToc;
     const qsizetype mBuffer;
     QByteArrayList mPieces;
@@ -170,13 +187,15 @@ std::optional<CdioImageSheet> SheetReader::Prepare(QString& reason)
         reason = QStringLiteral("%1: %2").arg(Quoted(mSheet), file.errorString());
         return std::nullopt;
     }
-    const QByteArray text = file.read(kMaxSheetBytes + 1);
+    // As much as the file holds: read() makes room for all it is asked for,
+    // and the image is looked at again at every status notification.
+    const QByteArray text = file.read(qMin(file.size(), kMaxSheetBytes) + 1);
     if (text.size() > kMaxSheetBytes) {
         reason = QStringLiteral("%1 is too large for a cue sheet or .toc").arg(Quoted(mSheet));
         return std::nullopt;
     }
     mPieces = PiecesOf(text, mBuffer);
-    if (!ReadNamedFiles(reason))
+    if (!CheckTracks(reason) || !ReadNamedFiles(reason))
         return std::nullopt;
 
     // libcdio takes only "cue", "CUE", "toc" or "TOC" at the end of the name.
@@ -189,11 +208,114 @@ std::optional<CdioImageSheet> SheetReader::Prepare(QString& reason)
     return Copy(reason);
 }
 
+// The words of a piece as libcdio's strtok calls split them.
+QByteArrayList WordsOf(QByteArray piece, bool toc)
+{
+    const qsizetype nul = piece.indexOf('\0');
+    if (nul >= 0)
+        piece.truncate(nul);
+    const qsizetype comment = toc ? piece.indexOf("//") : -1;
+    if (comment >= 0)
+        piece.truncate(comment);
+    QByteArrayList words { QByteArray() };
+    for (const char c : std::as_const(piece)) {
+        if (!IsOneOf(c, kBlanks))
+            words.last() += c;
+        else if (!words.last().isEmpty())
+            words.append(QByteArray());
+    }
+    if (words.last().isEmpty())
+        words.removeLast();
+    return words;
+}
+
+// The number a .cue's TRACK line gives its track, read as libcdio reads it
+// (the second word, by sscanf's %d); none when it gives none.
+std::optional<int> TrackNumberOf(const QByteArrayList& words)
+{
+    if (words.size() < 2)
+        return std::nullopt;
+    const QByteArray& word = words.at(1);
+    const bool negative = word.startsWith('-');
+    qsizetype at = negative || word.startsWith('+') ? 1 : 0;
+    const auto isDigit
+        = [&] { return at < word.size() && std::isdigit(static_cast<unsigned char>(word.at(at))); };
+    if (!isDigit())
+        return std::nullopt;
+    int number = 0;
+    for (; isDigit(); ++at)
+        number = qMin(number * 10 + (word.at(at) - '0'), 1000); // no more is needed to tell it from 1
+    return negative ? -number : number;
+}
+
+bool SheetReader::CheckTracks(QString& reason) const
+{
+    // libcdio's .toc reader writes these into the entry of the track before,
+    // without looking whether there is one.
+    static const QByteArrayList kOfATrack { "ISRC", "NO", "SILENCE" };
+    // The .toc track modes libcdio gives a block size; on a track of any other
+    // it may divide by that size, which it leaves at 0.
+    static const QByteArrayList kSizedModes { "AUDIO", "MODE1", "MODE1_RAW", "MODE2_FORM_MIX", "MODE2_RAW" };
+    // Every TRACK line counts, also one that libcdio would not take as a track.
+    int tracks = 0;
+    for (const QByteArray& piece : mPieces) {
+        const QByteArrayList words = WordsOf(piece, mToc);
+        const QByteArray keyword = words.value(0);
+        if (keyword == "TRACK" && ++tracks > kMaxTracks) {
+            reason = QStringLiteral("it has more than %1 tracks, the most a CD can have").arg(kMaxTracks);
+            return false;
+        }
+        // libcdio's .cue reader counts its table from the first track's
+        // number, so any other first number than 1 puts the tracks before it.
+        if (!mToc && keyword == "TRACK" && tracks == 1) {
+            const std::optional<int> number = TrackNumberOf(words);
+            if (number && *number != 1) {
+                reason = QStringLiteral("its first track is numbered %1, not 1").arg(*number);
+                return false;
+            }
+        }
+        if (mToc && keyword == "TRACK" && !kSizedModes.contains(words.value(1))) {
+            reason = QStringLiteral("its track %1 is of a mode libcdio cannot read (%2)")
+                         .arg(tracks)
+                         .arg(words.size() > 1 ? QString::fromLatin1(words.at(1)) : QStringLiteral("none"));
+            return false;
+        }
+        if (mToc && tracks == 0 && kOfATrack.contains(keyword)) {
+            reason
+                = QStringLiteral("its %1 line comes before any TRACK line").arg(QString::fromLatin1(keyword));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Why `path` (absolute and clean) is not the image's own; none when it is.
+// Its text says where it is, its resolved path where libcdio would read.
+std::optional<QString> SheetReader::OutsideProblem(const QString& path) const
+{
+    const auto inside = [](const QString& file, const QString& folder) {
+        return !folder.isEmpty()
+            && file.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+    };
+    if (!inside(path, mFolder))
+        return QStringLiteral("%1 lies outside the image's folder").arg(Quoted(path));
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (!real.isEmpty() && !inside(real, mRealFolder))
+        return QStringLiteral("%1 lies outside the image's folder: it leads to %2")
+            .arg(Quoted(path), Quoted(real));
+    return std::nullopt;
+}
+
 bool SheetReader::ReadNamedFiles(QString& reason)
 {
     static const QByteArrayList kNaming { "FILE", "AUDIOFILE", "DATAFILE", "CDTEXTFILE" };
     for (qsizetype i = 0; i < mPieces.size(); ++i) {
         Tokens tokens = TokensOf(mPieces.at(i), mToc);
+        // libcdio refuses the image then, saying only that the line is wrong.
+        if (!mToc && tokens.keyword == "CDTEXTFILE" && tokens.name.isEmpty()) {
+            reason = QStringLiteral("its CDTEXTFILE line names no file");
+            return false;
+        }
         if (!kNaming.contains(tokens.keyword) || tokens.name.isEmpty())
             continue;
         // libcdio only notes a .cue's FILE name, so it is read as a .cue means
@@ -208,17 +330,20 @@ bool SheetReader::ReadNamedFiles(QString& reason)
         NamedFile named { i, tokens.keyword,
             QDir::cleanPath(QDir::isAbsolutePath(name) ? name : mFolder + QLatin1Char('/') + name),
             tokens.rest };
-        if (!named.path.startsWith(
-                mFolder.endsWith(QLatin1Char('/')) ? mFolder : mFolder + QLatin1Char('/'))) {
-            reason = QStringLiteral("%1 lies outside the image's folder").arg(Quoted(named.path));
+        if (const auto problem = OutsideProblem(named.path)) {
+            reason = *problem;
             return false;
         }
         // A .bin renamed along with its .cue leaves the FILE line behind; the
         // one named like the .cue is what libcdio always read then.
         if (sound && !QFileInfo::exists(named.path) && !FileProblem(LibcdioBin()))
             named.path = LibcdioBin();
-        if (const auto problem = FileProblem(named.path)) {
+        if (const auto problem = ReadableInside(named.path)) {
             reason = *problem;
+            return false;
+        }
+        if (!mToc && tokens.keyword == "CDTEXTFILE" && QFileInfo(named.path).size() < kMinCdTextBytes) {
+            reason = QStringLiteral("%1 is too small to hold CD-Text").arg(Quoted(named.path));
             return false;
         }
         // A .toc's names are opened as written, from the working folder; a
@@ -239,7 +364,7 @@ bool SheetReader::ReadNamedFiles(QString& reason)
     if (!mToc && mSound.isEmpty()) {
         // Without a FILE line libcdio still reads the .bin named like the .cue.
         mSound = LibcdioBin();
-        if (const auto problem = FileProblem(mSound)) {
+        if (const auto problem = ReadableInside(mSound)) {
             reason = *problem;
             return false;
         }

@@ -176,38 +176,28 @@ std::optional<CdTextDisc> CdioCdTextReader::GetDisc(int index)
     if (index < 0 || index >= mDrives.size())
         return std::nullopt;
     const auto* drive = static_cast<const CdioDrive*>(mDrives.at(index).get());
-    CdIo_t* handle = OpenCdioHandle(drive->DevicePath(), drive->IsImage());
-    if (!handle)
+    // The same checked tracks the player and the lookups read.
+    const CdioDisc read(drive->DevicePath(), drive->IsImage());
+    const CdToc& toc = read.Toc();
+    if (toc.IsEmpty())
         return std::nullopt;
-    const track_t first = cdio_get_first_track_num(handle);
-    const track_t count = cdio_get_num_tracks(handle);
-    if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0) {
-        cdio_destroy(handle);
-        return std::nullopt;
-    }
 
     CdTextDisc disc;
-    const cdtext_t* text = cdio_get_cdtext(handle);
+    const cdtext_t* text = cdio_get_cdtext(read.Handle());
     if (text)
         disc.CDText = DiscTextOf(text);
-    for (int t = first; t < first + count; ++t) {
-        const auto track = static_cast<track_t>(t);
-        const track_t next
-            = t + 1 < first + count ? static_cast<track_t>(t + 1) : track_t(CDIO_CDROM_LEADOUT_TRACK);
-        const lba_t start = cdio_get_track_lba(handle, track);
-        const lba_t end = cdio_get_track_lba(handle, next);
+    for (qsizetype i = 0; i < toc.starts.size(); ++i) {
+        const auto track = static_cast<track_t>(read.FirstTrack() + i);
+        const qint32 end = i + 1 < toc.starts.size() ? toc.starts.at(i + 1) : toc.leadOut;
+        const qint64 seconds = FramesToSeconds(end - toc.starts.at(i));
         CdTextTrack entry;
-        if (start != CDIO_INVALID_LBA && end != CDIO_INVALID_LBA && end > start) {
-            const qint64 seconds = FramesToSeconds(end - start);
-            entry.Minutes = int(seconds / 60);
-            entry.Seconds = int(seconds % 60);
-        }
-        entry.IsData = cdio_get_track_format(handle, track) != TRACK_FORMAT_AUDIO;
+        entry.Minutes = int(seconds / 60);
+        entry.Seconds = int(seconds % 60);
+        entry.IsData = !toc.audio.at(i);
         if (text && HasAnyField(text, track))
             entry.CDText = TrackTextOf(text, track);
         disc.tracks.append(entry);
     }
-    cdio_destroy(handle);
     return disc;
 }
 

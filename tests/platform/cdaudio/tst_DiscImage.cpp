@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include <fcntl.h>
@@ -100,6 +101,53 @@ QString WriteImage(const QString& folder, const QString& name, const QString& sh
 
 const QString kTrack = QStringLiteral("  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
 
+QString Msf(qint64 frames)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(frames / (60 * 75), 2, 10, QLatin1Char('0'))
+        .arg(frames / 75 % 60, 2, 10, QLatin1Char('0'))
+        .arg(frames % 75, 2, 10, QLatin1Char('0'));
+}
+
+// A .cue reading disc.bin whose tracks start at `starts` (frames into the file).
+QString CueSheet(const QList<qint64>& starts)
+{
+    QString sheet = QStringLiteral("FILE \"disc.bin\" BINARY\n");
+    for (qsizetype i = 0; i < starts.size(); ++i)
+        sheet += QStringLiteral("  TRACK %1 AUDIO\n    INDEX 01 %2\n")
+                     .arg(i + 1, 2, 10, QLatin1Char('0'))
+                     .arg(Msf(starts.at(i)));
+    return sheet;
+}
+
+// A .toc of `count` tracks of `length` frames each, track i taken from
+// disc.bin at `start(i)` frames.
+QString TocSheet(int count, qint64 length, const std::function<qint64(int)>& start)
+{
+    QString sheet = QStringLiteral("CD_DA\n");
+    for (int i = 0; i < count; ++i)
+        sheet
+            += QStringLiteral("TRACK AUDIO\nAUDIOFILE \"disc.bin\" %1 %2\n").arg(Msf(start(i)), Msf(length));
+    return sheet;
+}
+
+QList<qint64> EverySoOften(int count, qint64 step)
+{
+    QList<qint64> starts;
+    for (int i = 0; i < count; ++i)
+        starts.append(i * step);
+    return starts;
+}
+
+// `count` + 1 TOC numbers from 150, `step` frames apart.
+QString TocTextEvery(int count, qint64 step)
+{
+    QStringList numbers;
+    for (int i = 0; i <= count; ++i)
+        numbers.append(QString::number(150 + i * step));
+    return numbers.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 // The disc images libcdio is given: what they name is read from the image's
@@ -113,6 +161,10 @@ private slots:
     void namesReadFromTheImagesFolder();
     void namedFifoIsRefusedWithoutWaiting_data();
     void namedFifoIsRefusedWithoutWaiting();
+    void trackListsThatCannotBeAreRefused_data();
+    void trackListsThatCannotBeAreRefused();
+    void linkOutOfTheFolderIsRefused_data();
+    void linkOutOfTheFolderIsRefused();
 
 private:
     QTemporaryDir mDir;
@@ -247,6 +299,181 @@ void tst_DiscImage::namedFifoIsRefusedWithoutWaiting()
     QCOMPARE(reading->openError->number, int(CdError::CannotOpen));
     QCOMPARE(reading->toc, QString());
     QVERIFY(!reading->disc);
+}
+
+// Every reader of a disc (the player and the lookups through the device, the
+// CD-Text window through its reader) takes the same checked track list: a
+// disc that cannot be is refused with its reason in the log, and libcdio
+// never sees a sheet of more tracks than its tables hold.
+void tst_DiscImage::trackListsThatCannotBeAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<qint64>("dataBytes"); // disc.bin, sparse
+    QTest::addColumn<QString>("toc"); // empty: refused
+    QTest::addColumn<QString>("reason"); // the logged reason, a pattern
+
+    const qint64 minute = 60 * 75;
+    const auto cueOf = [](int count, qint64 step) { return CueSheet(EverySoOften(count, step)); };
+    const auto tocOf
+        = [](int count, qint64 step) { return TocSheet(count, step, [step](int i) { return i * step; }); };
+
+    QTest::newRow("cue starts falling")
+        << "disc.cue" << CueSheet({ 5 * 75, 1 * 75 }) << 1500 * kBytesPerFrame << ""
+        << "track 2 does not start after track 1";
+    QTest::newRow("toc tracks all at one place")
+        << "disc.toc" << TocSheet(99, 5, [](int) { return 0; }) << 900 * kBytesPerFrame << ""
+        << "track 2 does not start after track 1";
+    QTest::newRow("cue tracks past the end of the data")
+        << "disc.cue" << cueOf(99, minute) << minute * kBytesPerFrame << ""
+        << "track 2 starts at or after the end of the disc";
+    QTest::newRow("toc track past the end of its file")
+        << "disc.toc" << TocSheet(1, 5, [](int) { return 1500; }) << 900 * kBytesPerFrame << ""
+        << "track 1 lies past the end of its data file";
+    QTest::newRow("sparse 4 GB") << "disc.cue" << CueSheet({ 0 }) << (qint64(4) << 30) << ""
+                                 << "ends at 405:49:\\d\\d, past 99:59:74";
+    QTest::newRow("sparse 1 TB") << "disc.cue" << CueSheet({ 0 }) << (qint64(1) << 40) << ""
+                                 << "ends at \\d+:\\d\\d:\\d\\d, past 99:59:74";
+    QTest::newRow("a frame past the last address")
+        << "disc.cue" << CueSheet({ 0 }) << 449850 * kBytesPerFrame << ""
+        << "ends at 100:00:00, past 99:59:74";
+    QTest::newRow("empty pack file") << "disc.cue"
+                                     << "CDTEXTFILE \"empty.cdt\"\n" + CueSheet({ 0 }) << 900 * kBytesPerFrame
+                                     << ""
+                                     << "empty.cdt\" is too small to hold CD-Text";
+    QTest::newRow("pack file line naming nothing")
+        << "disc.cue"
+        << "CDTEXTFILE\n" + CueSheet({ 0 }) << 900 * kBytesPerFrame << ""
+        << "its CDTEXTFILE line names no file";
+    QTest::newRow("cue of 100 tracks") << "disc.cue" << cueOf(100, 75) << 9000 * kBytesPerFrame << ""
+                                       << "more than 99 tracks";
+    QTest::newRow("toc of 100 tracks") << "disc.toc" << tocOf(100, 5) << 900 * kBytesPerFrame << ""
+                                       << "more than 99 tracks";
+    QTest::newRow("toc of 101 tracks all at one place")
+        << "disc.toc" << TocSheet(101, 5, [](int) { return 0; }) << 750 * kBytesPerFrame << ""
+        << "more than 99 tracks";
+    QTest::newRow("toc of 300 tracks") << "disc.toc" << tocOf(300, 2) << 900 * kBytesPerFrame << ""
+                                       << "more than 99 tracks";
+
+    // libcdio would put the tracks before its table.
+    QTest::newRow("cue numbered from 2")
+        << "disc.cue" << CueSheet({ 0 }).replace("TRACK 01", "TRACK 02") << 900 * kBytesPerFrame << ""
+        << "its first track is numbered 2, not 1";
+    QTest::newRow("cue numbered from 98")
+        << "disc.cue" << CueSheet({ 0, 300 }).replace("TRACK 01", "TRACK 98").replace("TRACK 02", "TRACK 99")
+        << 900 * kBytesPerFrame << ""
+        << "its first track is numbered 98, not 1";
+    // libcdio would divide by the block size it leaves at 0 for them.
+    QTest::newRow("toc track of no mode") << "disc.toc"
+                                          << "CD_ROM\nTRACK\nDATAFILE \"disc.bin\"\n"
+                                          << 900 * kBytesPerFrame << ""
+                                          << "its track 1 is of a mode libcdio cannot read \\(none\\)";
+    QTest::newRow("toc MODE2_FORM1 track after an audio one")
+        << "disc.toc" << tocOf(1, 150) + "TRACK MODE2_FORM1\nDATAFILE \"disc.bin\"\n"
+        << 900 * kBytesPerFrame << ""
+        << "its track 2 is of a mode libcdio cannot read \\(MODE2_FORM1\\)";
+    // libcdio would write them into a track entry before its table.
+    QTest::newRow("toc ISRC before any track")
+        << "disc.toc"
+        << "CD_DA\nISRC \"USABC1234567\"\n" + tocOf(1, 150).mid(6) << 900 * kBytesPerFrame << ""
+        << "its ISRC line comes before any TRACK line";
+    QTest::newRow("toc NO COPY before any track")
+        << "disc.toc"
+        << "CD_DA\nNO COPY\n" + tocOf(1, 150).mid(6) << 900 * kBytesPerFrame << ""
+        << "its NO line comes before any TRACK line";
+
+    QTest::newRow("cue of 99 tracks")
+        << "disc.cue" << cueOf(99, 75) << 9000 * kBytesPerFrame << TocTextEvery(99, 75).chopped(4) + "9150"
+        << "";
+    QTest::newRow("toc of 99 tracks")
+        << "disc.toc" << tocOf(99, 5) << 900 * kBytesPerFrame << TocTextEvery(99, 5) << "";
+    QTest::newRow("sparse, ending at the last address")
+        << "disc.cue" << CueSheet({ 0 }) << 449849 * kBytesPerFrame << "150 449999"
+        << "";
+}
+
+void tst_DiscImage::trackListsThatCannotBeAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, sheet);
+    QFETCH(qint64, dataBytes);
+    QFETCH(QString, toc);
+    QFETCH(QString, reason);
+
+    const QDir folder(
+        mDir.filePath(QStringLiteral("tracks ") + QString::fromLatin1(QTest::currentDataTag())));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    QFile data(folder.filePath(QStringLiteral("disc.bin")));
+    QVERIFY(data.open(QIODevice::WriteOnly) && data.resize(dataBytes));
+    data.close();
+    WriteFile(folder.filePath(QStringLiteral("empty.cdt")), {});
+    const QString image = folder.filePath(name);
+    WriteFile(image, sheet.toUtf8());
+    if (!reason.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^The disc image %1 is not (opened|read): .*%2")
+                                   .arg(QRegularExpression::escape(image), reason)));
+
+    const Reading reading = Read(image);
+    QCOMPARE(reading.toc, toc);
+    if (toc.isEmpty()) {
+        QVERIFY(!reading.disc);
+    } else {
+        QVERIFY(!reading.openError);
+        QVERIFY(reading.disc);
+        QCOMPARE(reading.disc->tracks.size(), toc.count(QLatin1Char(' ')));
+    }
+}
+
+// A name in the sheet is taken as the file it reaches: a link in the image's
+// folder to a file outside it is outside.
+void tst_DiscImage::linkOutOfTheFolderIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("link"); // made in the image's folder
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("toc"); // empty: refused
+
+    const QString outside = mDir.filePath(QStringLiteral("outside.bin"));
+    QTest::newRow("cue FILE to a file outside")
+        << "other.cue"
+        << "FILE \"link.bin\" BINARY\n" + kTrack << "link.bin" << outside << "";
+    QTest::newRow("toc FILE to a file outside")
+        << "disc.toc"
+        << "CD_DA\nTRACK AUDIO\nFILE \"%1/link.bin\" 00:00:00 00:12:00\n"
+        << "link.bin" << outside << "";
+    QTest::newRow("cue CDTEXTFILE to a file outside")
+        << "disc.cue"
+        << "CDTEXTFILE \"link.cdt\"\nFILE \"disc.bin\" BINARY\n" + kTrack << "link.cdt" << outside << "";
+    QTest::newRow("bin named like the cue to a file outside")
+        << "linked.cue"
+        << "FILE \"gone.bin\" BINARY\n" + kTrack << "linked.bin" << outside << "";
+    QTest::newRow("link to a file inside") << "other.cue"
+                                           << "FILE \"link.bin\" BINARY\n" + kTrack << "link.bin"
+                                           << "sub/track.bin"
+                                           << "150 1050";
+}
+
+void tst_DiscImage::linkOutOfTheFolderIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, sheet);
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    QFETCH(QString, toc);
+
+    const QString folder
+        = mDir.filePath(QStringLiteral("link ") + QString::fromLatin1(QTest::currentDataTag()));
+    const QString image = WriteImage(folder, name, sheet);
+    QVERIFY(QFile::link(target, QDir(folder).filePath(link)));
+    if (toc.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QRegularExpression::escape(link) + "\" lies outside the image's folder"));
+
+    const Reading reading = Read(image);
+    QCOMPARE(reading.toc, toc);
+    QCOMPARE(bool(reading.disc), !toc.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_DiscImage)
