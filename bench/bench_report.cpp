@@ -1,12 +1,16 @@
 // Times what a user pays for a report on generated collections, each figure
-// against the bare forward-only read of the same rows into memory (every
-// column touched) in the same round: the preview window until its page 1
-// is painted, the whole layout (prepared and laid out), and the PDF and each
-// of the three HTML forms (prepared, laid out, written). It also
-// times the Reports window's album list (its query read into the entries and
-// ids the window keeps) against the bare read of its rows, and the Reports
-// window from opening until its album list shows. Best and worst of three
-// rounds; nothing warms or trims the heap inside a timed step.
+// against the plain read of the report's own rows in the same round: the
+// statements the report's row stream runs (its columns and order, the rows
+// set aside read after the others), prepared and stepped through SQLite's C
+// API, forward only, every value touched and nothing kept, with the page
+// cache the program's read has. Timed against it: the preview window until
+// its page 1 is painted, the whole layout (prepared and laid out), and the
+// PDF and each of the three HTML forms (prepared, laid out, written), all on
+// the paper the preview takes (the shared printer's). It also times the
+// Reports window's album list (its query read into the entries and ids the
+// window keeps) against the plain read of that query, and the Reports window
+// from opening until its album list shows. Best and worst of three rounds;
+// nothing warms or trims the heap inside a timed step.
 //
 // Processes of their own: the timings of each size; the peak memory of
 // previewing "Artist/Album/Track List" (the preview's whole life) with the
@@ -24,13 +28,14 @@
 // Usage: bench_report [folder] [albums...]      (default 10000 50000 200000)
 // A preview that has not painted its page 1 (or, for the memory, finished
 // laying out) within ALV_BENCH_PREVIEW_LIMIT seconds (default 120) is closed
-// and reported as such.
+// and reported as such; only the preview has that limit, and a preview over
+// it is not waited for again. Every other step runs all three rounds.
 #include "BenchAccessibility.h"
 #include "BenchMain.h"
 
 #include "app/Database.h"
 #include "app/globals.h"
-#include "base/Allocator.h"
+#include "platform/ui/QtCommonDialog.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportPageView.h"
 #include "reports/ReportSources.h"
@@ -42,11 +47,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPrinter>
+#include <QSqlDriver>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -62,6 +70,8 @@ constexpr int kRounds = 3;
 struct BenchReport {
     QString name;
     alv::ReportSource source;
+    // The statements its row stream runs, in the order it reads them.
+    QList<alv::ReportSource> statements;
 };
 
 // The album list and the track list of the report list, each read through
@@ -98,6 +108,18 @@ QTextStream& Err()
     return err;
 }
 
+// The page cache the yardstick reads with, in KiB: 64 MiB, with which the
+// track list's read at 200,000 albums takes a fifth less time than with the
+// connection's own 32 MiB, and little more than with 128 MiB.
+constexpr qint64 kReadCacheKiB = 65536;
+
+// The paper the preview lays a report out on, and saves it with.
+alv::PaperSetup PreviewPaper()
+{
+    const QPageLayout layout = alv::SharedPrinter().pageLayout();
+    return alv::PaperSetup { layout.pageSize(), layout.orientation() };
+}
+
 double PreviewLimitMs()
 {
     bool ok = false;
@@ -105,41 +127,96 @@ double PreviewLimitMs()
     return (ok && seconds > 0 ? seconds : 120) * 1000;
 }
 
-// The rows read into memory as they come, every column touched.
-double ReadIntoMemoryMs(const alv::ReportSource& source)
+sqlite3* Connection()
 {
-    QElapsedTimer timer;
-    timer.start();
-    QSqlQuery query(gDB);
-    query.setForwardOnly(true);
-    if (alv::Exec(query, source.sql, source.values))
-        return -1;
-    const int columns = query.record().count();
-    QList<QVariantList> rows;
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row.append(query.value(i));
-        rows.append(row);
-    }
-    qint64 sink = 0;
-    for (const QVariantList& row : std::as_const(rows))
-        for (const QVariant& value : row)
-            sink += value.toString().size();
-    Q_UNUSED(sink);
-    return Ms(timer);
+    const QVariant handle = gDB.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
 }
 
-double BareReadMs(const alv::ReportSource& source)
+// Binds the values as the program's Exec does: Null, numbers as numbers,
+// anything else as its text.
+bool Bind(sqlite3_stmt* statement, const QVariantList& values)
 {
-    const double ms = ReadIntoMemoryMs(source);
-    // The rows held for the yardstick are never held by the program (6.5 GB
-    // of small blocks for the track list at 200,000 albums): their memory
-    // goes back before the next step, which would otherwise pay seconds for
-    // sorting the freed blocks back into the heap.
-    alv::TrimAllocator();
-    return ms;
+    for (int i = 0; i < int(values.size()); ++i) {
+        const QVariant& value = values.at(i);
+        int rc = SQLITE_OK;
+        if (value.isNull()) {
+            rc = sqlite3_bind_null(statement, i + 1);
+        } else if (value.typeId() == QMetaType::Double) {
+            rc = sqlite3_bind_double(statement, i + 1, value.toDouble());
+        } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong
+            || value.typeId() == QMetaType::Bool) {
+            rc = sqlite3_bind_int64(statement, i + 1, value.toLongLong());
+        } else {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+// Steps through one statement, every value of every row touched, nothing kept.
+bool ReadStatement(sqlite3* db, const alv::ReportSource& source, qint64& sink)
+{
+    const QByteArray sql = source.sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    // Planned as the program plans it: without an automatic index.
+    sqlite3_exec(db, "PRAGMA automatic_index = 0", nullptr, nullptr, nullptr);
+    const int prepared = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr);
+    sqlite3_exec(db, "PRAGMA automatic_index = 1", nullptr, nullptr, nullptr);
+    int rc = prepared == SQLITE_OK && Bind(statement, source.values) ? SQLITE_ROW : SQLITE_ERROR;
+    if (rc == SQLITE_ROW) {
+        const int columns = sqlite3_column_count(statement);
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(statement, c)) {
+                case SQLITE_INTEGER:
+                    sink += sqlite3_column_int64(statement, c);
+                    break;
+                case SQLITE_FLOAT:
+                    sink += qint64(sqlite3_column_double(statement, c));
+                    break;
+                case SQLITE_NULL:
+                    break;
+                default: {
+                    const unsigned char* text = sqlite3_column_text(statement, c);
+                    const int bytes = sqlite3_column_bytes(statement, c);
+                    sink += bytes + (bytes > 0 ? text[bytes - 1] : 0);
+                }
+                }
+            }
+        }
+    }
+    if (rc != SQLITE_DONE)
+        Err() << sqlite3_errmsg(db) << Qt::endl;
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE;
+}
+
+// The yardstick: the statements read one after the other, as a competent
+// engineer would read them, with the page cache the program's read has.
+double PlainReadMs(const QList<alv::ReportSource>& statements)
+{
+    sqlite3* db = Connection();
+    if (!db)
+        return -1;
+    const QByteArray cache = "PRAGMA cache_size = -" + QByteArray::number(kReadCacheKiB);
+    sqlite3_exec(db, cache.constData(), nullptr, nullptr, nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    qint64 sink = 0;
+    bool read = true;
+    for (const alv::ReportSource& statement : statements)
+        read = read && ReadStatement(db, statement, sink);
+    const double ms = Ms(timer);
+    const QByteArray own = "PRAGMA cache_size = -" + QByteArray::number(alv::kPageCacheKiB);
+    sqlite3_exec(db, own.constData(), nullptr, nullptr, nullptr);
+    Q_UNUSED(sink);
+    return read ? ms : -1;
 }
 
 // The album list as the Reports window reads it: every entry and its id.
@@ -162,11 +239,6 @@ double AlbumListMs(int& entries)
     return Ms(timer);
 }
 
-const alv::ReportSource kAlbumListBare {
-    QStringLiteral("SELECT tblAlbums.AlbumID, tblArtists.The, tblArtists.Artist, tblAlbums.Title "
-                   "FROM tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID"),
-    {}
-};
 
 // Calls `painted` after each paint of a widget for which `wanted` holds, once
 // the paint is through, until it gives true.
@@ -295,7 +367,7 @@ double LaidOutMs(const BenchReport& report, int& pages,
     if (!Prepared(report, prepared))
         return -1;
     alv::ReportPages laidOut;
-    if (auto error = alv::LayoutReport(prepared, alv::PaperSetup(), laidOut, use)) {
+    if (auto error = alv::LayoutReport(prepared, PreviewPaper(), laidOut, use)) {
         Err() << report.name << ": " << error->description << Qt::endl;
         return -1;
     }
@@ -312,6 +384,7 @@ double LaidOutMs(const BenchReport& report, int& pages,
 struct Step {
     QString caption;
     std::function<double(const BenchReport&, int& pages)> run;
+    bool limited = false; // closed at the preview's limit, and then not waited for again
     Span ms {};
     Span ratio {};
 };
@@ -332,14 +405,15 @@ QList<Step> ReportSteps(const QString& folder)
             [](const BenchReport& report, int&) {
                 int laidOutSoFar = 0;
                 return PreviewFirstPageMs(report, false, laidOutSoFar);
-            } },
+            },
+            true },
         { QStringLiteral("layout"),
             [](const BenchReport& report, int& pages) { return LaidOutMs(report, pages); } },
         { QStringLiteral("PDF"),
             [folder](const BenchReport& report, int& pages) {
                 return LaidOutMs(
                     report, pages, alv::ReportPagesFor::Painting, [&](const alv::ReportPages& laidOut) {
-                        return alv::WriteReportPdf(laidOut, alv::PaperSetup(), report.name,
+                        return alv::WriteReportPdf(laidOut, PreviewPaper(), report.name,
                             QDir(folder).filePath(QStringLiteral("bench.pdf")));
                     });
             } },
@@ -356,7 +430,12 @@ std::optional<BenchReport> Report(const QString& name)
         Err() << name << ": no record source" << Qt::endl;
         return std::nullopt;
     }
-    return BenchReport { name, *source };
+    BenchReport report { name, *source, {} };
+    alv::PreparedReport prepared;
+    if (!Prepared(report, prepared))
+        return std::nullopt;
+    report.statements = prepared.stream->Statements();
+    return report;
 }
 
 bool Open(const QString& folder, int albums)
@@ -376,8 +455,9 @@ int RunTimes(const QString& folder, int albums)
         return 1;
     Span bareList, albumList, window;
     int entries = 0, shown = 0;
+    const QList<alv::ReportSource> albumListStatement { alv::AlbumPickerSource({}) };
     for (int round = 0; round < kRounds; ++round) {
-        const double bare = BareReadMs(kAlbumListBare);
+        const double bare = PlainReadMs(albumListStatement);
         const double list = AlbumListMs(entries);
         const double opened = ReportsWindowMs(shown);
         if (bare < 0 || list < 0 || opened < 0)
@@ -386,7 +466,7 @@ int RunTimes(const QString& folder, int albums)
         albumList.Add(list);
         window.Add(opened);
     }
-    Out() << QStringLiteral("%1 albums, album list: %2 entries; bare read %3 ms; album list %4 ms (%5x); "
+    Out() << QStringLiteral("%1 albums, album list: %2 entries; its read %3 ms; album list %4 ms (%5x); "
                             "Reports window until its %6 entries show %7 ms")
                  .arg(albums)
                  .arg(entries)
@@ -405,14 +485,17 @@ int RunTimes(const QString& folder, int albums)
         Span bare;
         int pages = 0;
         const double limit = PreviewLimitMs();
+        // The file's pages come from the system's cache in every round.
+        if (PlainReadMs(report->statements) < 0)
+            return 1;
         for (int round = 0; round < kRounds; ++round) {
-            const double read = BareReadMs(report->source);
+            const double read = PlainReadMs(report->statements);
             if (read < 0)
                 return 1;
             bare.Add(read);
             for (Step& step : steps) {
                 // A preview that ran out of time is not waited for again.
-                if (step.ms.worst >= limit)
+                if (step.limited && step.ms.worst >= limit)
                     continue;
                 const double ms = step.run(*report, pages);
                 if (ms < 0)
@@ -421,14 +504,14 @@ int RunTimes(const QString& folder, int albums)
                 step.ratio.Add(ms / read);
             }
         }
-        QString line = QStringLiteral("%1 albums, %2: %3 pages; bare read %4 ms")
+        QString line = QStringLiteral("%1 albums, %2: %3 pages; its read %4 ms")
                            .arg(albums)
                            .arg(report->name)
                            .arg(pages)
                            .arg(bare.Text(1));
         for (const Step& step : std::as_const(steps)) {
             line += QStringLiteral("; %1 %2%3 ms (%4x)")
-                        .arg(step.caption, step.ms.worst >= limit ? QStringLiteral("over ") : QString(),
+                        .arg(step.caption, step.limited && step.ms.worst >= limit ? QStringLiteral("over ") : QString(),
                             step.ms.Text(0), step.ratio.Text(1));
         }
         Out() << line << Qt::endl;

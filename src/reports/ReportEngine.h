@@ -102,6 +102,12 @@ public:
     bool GiveAside(ReportRowReader& reader, const Snapshot& rows) const;
     // The statement as it runs (when ordered, without the rows set aside).
     const ReportSource& Source() const { return mSource; }
+    // Every statement it runs, in the order it reads them: the rows set
+    // aside come last.
+    QList<ReportSource> Statements() const
+    {
+        return mOrdered ? QList<ReportSource> { mSource, mAside } : QList<ReportSource> { mSource };
+    }
     // Whether it gives the rows in the order of the layout's first sort key.
     bool IsOrdered() const { return mOrdered; }
 
