@@ -12,15 +12,23 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QSqlQuery;
+struct sqlite3_stmt;
 
 namespace alv {
 
 class Snapshot;
+struct SnapshotChunk;
 
 // Reads a statement's rows into a snapshot one at a time, forward only, so a
-// large source can be consumed while it is read.
+// large source can be consumed while it is read. Qt's driver runs the
+// statement; its rows come straight from SQLite, valued as the driver values
+// them (whole numbers as qint64, Null apart from ""): the driver would make a
+// value of every column of every row first, and a text of every text, where
+// most repeat the row above.
 class SnapshotReader {
 public:
     SnapshotReader();
@@ -34,13 +42,33 @@ public:
         const QVariantList& values, const QStringList& keep, Snapshot& snapshot);
     // Appends the next row; `read` false at the end of the rows.
     [[nodiscard]] std::optional<Error> ReadRow(Snapshot& snapshot, bool& read);
-    bool IsOpen() const { return mQuery != nullptr; }
+    bool IsOpen() const { return mStatement != nullptr; }
     void Close();
 
 private:
+    // A kept column's value in the row before, which the next row shares
+    // when it is the same text or whole number.
+    struct Above {
+        int type = -1; // SQLite's, -1 for none
+        qint64 integer = 0;
+        std::string bytes; // a text's UTF-8, as SQLite holds it
+        QVariant value;
+        quint32 index = 0; // among the values of the chunk it was last put in
+    };
+    quint32 ReadValue(int column, Above& above, SnapshotChunk& chunk);
+
     std::unique_ptr<QSqlQuery> mQuery;
+    sqlite3_stmt* mStatement = nullptr; // the query's, stepped here
+    bool mPending = false; // a row the driver stepped to, still to be taken
     QVector<int> mSources; // the statement's column of each kept one
-    QVector<QVariant> mAbove; // the row before, sharing its texts
+    std::vector<Above> mAbove;
+};
+
+// A run of rows: each cell the index of its value, a value kept once for
+// the cells alike down a column.
+struct SnapshotChunk {
+    std::vector<quint32> cells; // row after row
+    std::vector<QVariant> values;
 };
 
 class Snapshot {
@@ -61,7 +89,9 @@ public:
     // A null QVariant for Null.
     const QVariant& Value(int row, int column) const
     {
-        return mChunks.at(row >> kChunkShift).at(qsizetype(row & (kChunkRows - 1)) * mColumns.size() + column);
+        const Chunk& chunk = mChunks.at(row >> kChunkShift);
+        return chunk.values[chunk.cells[std::size_t(row & (kChunkRows - 1)) * std::size_t(mColumns.size())
+            + std::size_t(column)]];
     }
     QVariant Value(int row, const QString& column) const;
     // Gives back the rows before `row` (whole chunks of them): a reader of
@@ -72,19 +102,21 @@ public:
 
 private:
     friend class SnapshotReader;
+    using Chunk = SnapshotChunk;
 
-    // The cells the next row is appended to.
-    QVector<QVariant>& NextRowCells();
+    // The chunk the next row is appended to.
+    Chunk& NextRowChunk();
+    void SqueezeLast();
 
     static constexpr int kChunkShift = 12;
     static constexpr int kChunkRows = 1 << kChunkShift;
 
     QStringList mColumns;
     // Row after row, in chunks of kChunkRows rows so a large source never
-    // needs one huge block copied as it grows. A text equal to the one above
-    // it in its column shares that one's storage, so the album columns
-    // repeated on every track row are held once.
-    QVector<QVector<QVariant>> mChunks;
+    // needs one huge block copied as it grows. A value equal to the one
+    // above it in its column is held once, so the album columns repeated on
+    // every track row take a cell's index each, and no value of their own.
+    QVector<Chunk> mChunks;
     int mRowCount = 0;
 };
 

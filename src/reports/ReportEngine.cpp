@@ -19,13 +19,6 @@ QString sDefinitionPath;
 
 const QString kTitleField = QStringLiteral("TitleLbl");
 
-// The connection's cache and the pages of a streaming layout together, in
-// KiB: enough to hold the artist and album tables of 200,000 albums while a
-// list of them is laid out. The pages of a large report take the memory back
-// from the cache as they grow: the cache adds to the peak only of a report
-// whose pages stay under the share.
-constexpr qint64 kReadShareKiB = 131072;
-
 bool IsStatisticsReport(const QString& name)
 {
     return name == QLatin1String("Database Statistics by Genre")
@@ -129,6 +122,14 @@ std::optional<Error> ReportRowReader::ReadAhead()
 
 std::optional<Error> ReportRowReader::ReadRow(Snapshot& rows, bool& read)
 {
+    std::optional<Error> error = NextRow(rows, read);
+    if (error || !read)
+        mCache.GiveBack(); // the read is over
+    return error;
+}
+
+std::optional<Error> ReportRowReader::NextRow(Snapshot& rows, bool& read)
+{
     read = false;
     if (mNextAside >= mAsideOrder.size() && !mAheadHeld)
         return mMain.ReadRow(rows, read);
@@ -164,12 +165,6 @@ std::optional<Error> ReportRowReader::ReadRow(Snapshot& rows, bool& read)
     }
     read = true;
     return std::nullopt;
-}
-
-void ReportRowReader::LayoutHolds(qint64 bytes)
-{
-    // Whole MiB, so the cache is resized now and then rather than every page.
-    mCache.Resize((kReadShareKiB - bytes / 1024) & ~qint64(1023));
 }
 
 void ReportRowReader::Close()
@@ -230,7 +225,10 @@ std::optional<Error> ReportRowStream::Open(ReportRowReader& reader, Snapshot& ro
     }
     reader.mKey = mOrdered ? rows.ColumnIndex(mOrderBy) : -1;
     reader.mDescending = mDescending;
-    reader.mCache = PageCacheLoan(mDb); // lent once the layout says what its pages hold
+    // A fixed size for the whole read: a cache that shrank as the pages grew
+    // would read the same index pages again and again from the system.
+    reader.mCache = PageCacheLoan(mDb);
+    reader.mCache.Resize(kReportReadCacheKiB);
     (void)GiveAside(reader, rows); // no row given yet
     return std::nullopt;
 }

@@ -48,6 +48,13 @@ void SetReportDefinitionPath(const QString& path);
 // One report's layout, read from the definition file.
 struct ReportLayout;
 
+// The page cache of a report's streamed read, in KiB, for as long as it
+// reads. The read visits the album table and the tracks' index in its
+// artists' order, not theirs: with 64 MiB the track list at 200,000 albums
+// reads a fifth faster than with the connection's own 32 MiB, and hardly
+// slower than with 128 MiB.
+constexpr int kReportReadCacheKiB = 65536;
+
 // The rows of a report's stream as they come: the ordered statement's rows,
 // with the rows set aside (those whose first sort key SQLite orders apart
 // from the layout's collation) merged in where that collation puts them.
@@ -55,15 +62,13 @@ class ReportRowReader {
 public:
     // Appends the next row; `read` false at the end of the rows.
     [[nodiscard]] std::optional<Error> ReadRow(Snapshot& rows, bool& read);
-    // The memory the layout holds so far (its pages, the rows it keeps):
-    // the connection's cache may use what that leaves of the read's share.
-    void LayoutHolds(qint64 bytes);
     void Close();
 
 private:
     friend class ReportRowStream;
 
     std::optional<Error> ReadAhead();
+    std::optional<Error> NextRow(Snapshot& rows, bool& read);
 
     SnapshotReader mMain;
     Snapshot mAhead; // the main statement's next row, read ahead while rows are set aside

@@ -6,7 +6,6 @@
 
 #include "reports/ReportEngine.h"
 
-#include "base/Allocator.h"
 #include "covers/PictureFiles.h"
 #include "reports/ReportDefinition.h"
 #include "reports/ReportPage.h"
@@ -191,9 +190,6 @@ struct ReportLayouter::Impl {
     // first sort key, and each block of rows alike in it is sorted here.
     bool mStreaming = false;
     ReportRowReader mReader;
-    qint64 mPagesBytes = 0; // what the pages so far hold, but their texts
-    qint64 mResidentAtStart = 0, mSqliteAtStart = 0; // the process's memory and SQLite's part of it
-    qint64 mHeldSeen = 0; // the growth of the first beyond that of the second, last read
     int mBlockBegin = 0; // the first row read but not yet in order
     std::vector<std::pair<int, int>> mBlocks; // each block's first position and first row
     bool mRowsEnded = true;
@@ -524,9 +520,6 @@ void ReportLayouter::Impl::Start()
             mBusy = false;
             return;
         }
-        mResidentAtStart = ResidentBytes();
-        mSqliteAtStart = SqliteMemoryBytes();
-        mReader.LayoutHolds(0);
         mAsideMerged = mReport.stream->AsideRead();
         mRowsEnded = false;
         Available(0);
@@ -602,8 +595,7 @@ void ReportLayouter::Impl::OrderBlock(int begin, int end)
     mBlocks.emplace_back(int(first), begin);
     for (int row = begin; row < end; ++row)
         mOrder.push_back(row);
-    std::stable_sort(mOrder.begin() + std::ptrdiff_t(first), mOrder.end(),
-        [&](int a, int b) { return mRowOrder->Compare(mReport.rows, a, b) < 0; });
+    mRowOrder->Sort(mReport.rows, mOrder.begin() + std::ptrdiff_t(first), mOrder.end());
     if (first > 0 && mRowOrder->Compare(mReport.rows, mOrder[first - 1], mOrder[first]) > 0) {
         // Out of the layout's order: this block belongs before pages already laid out.
         mDisordered = true;
@@ -1064,18 +1056,6 @@ void ReportLayouter::Impl::FinishPage()
     }
     mPage->ops.squeeze();
     mPage->bands.squeeze();
-    if (mStreaming) {
-        mPagesBytes += qint64(sizeof(ReportPage)) + mPage->ops.size() * qint64(sizeof(ReportOp))
-            + mPage->bands.size() * qint64(sizeof(ReportBandMark));
-        const qint64 held = mPagesBytes + mTexts->Bytes();
-        // The pages' own count is the least they hold (the heap may have had
-        // room for them already); the process's memory tells the rest (the
-        // allocator's overheads, the holes rows leave behind), less what the
-        // cache took meanwhile. It is read every few pages: a file read.
-        if (mPages.size() % 16 == 15)
-            mHeldSeen = ResidentBytes() - mResidentAtStart - (SqliteMemoryBytes() - mSqliteAtStart);
-        mReader.LayoutHolds(std::max(held, mHeldSeen));
-    }
     mPages.append(std::shared_ptr<const ReportPage>(std::move(mPage)));
     mPage.reset();
 }

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QHash>
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 #include <QVector>
 
@@ -52,7 +53,18 @@ private:
     static constexpr quint32 kHeader = 3; // the length in two bytes, then whether a character takes two
     std::vector<std::unique_ptr<char[]>> mBlocks;
     quint32 mUsed = kBlockSize; // where the next text goes: a new block first
-    QHash<QString, quint32> mRecent;
+
+    // Whether the text at `at` is `text`.
+    bool Holds(quint32 at, QStringView text, bool wide) const;
+    // The texts added last, up to kRecentTexts of them, by their hash.
+    static constexpr int kRecentTexts = 8192;
+    static constexpr std::size_t kRecentSlots = 16384; // a power of two, so the table is never full
+    struct Recent {
+        quint32 hash = 0;
+        quint32 place = 0; // the text's place + 1; 0 for a free slot
+    };
+    std::vector<Recent> mRecent;
+    int mRecentCount = 0;
 };
 
 // A place or length on the paper in whole twips (1/1440 inch), in 16 bits:

@@ -41,13 +41,21 @@ int CompareReportValues(const QCollator& collator, const QVariant& a, const QVar
     if (ka == 0)
         return 0;
     if (ka == 1) {
-        const double x = a.toDouble();
-        const double y = b.toDouble();
+        // The rows' whole numbers are read straight, without a conversion.
+        auto number = [](const QVariant& value) {
+            return value.typeId() == QMetaType::LongLong ? double(*static_cast<const qlonglong*>(value.constData()))
+                                                          : value.toDouble();
+        };
+        const double x = number(a);
+        const double y = number(b);
         return x < y ? -1 : y < x ? 1 : 0;
     }
     if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
         const QString& x = *static_cast<const QString*>(a.constData());
         const QString& y = *static_cast<const QString*>(b.constData());
+        // A text repeated down the rows shares its storage with the one above.
+        if (x.constData() == y.constData() && x.size() == y.size())
+            return 0;
         return CompareTexts(collator, x, y);
     }
     return CompareTexts(collator, a.toString(), b.toString());
@@ -196,7 +204,7 @@ ReportRowOrder::ReportRowOrder(const ReportLayout& layout, const std::vector<QSt
 {
 }
 
-QVariant ReportRowOrder::KeyValue(const ReportExpr& key, const Snapshot& rows, int row) const
+const QVariant& ReportRowOrder::KeyValue(const ReportExpr& key, const Snapshot& rows, int row, QVariant& worked) const
 {
     if (key.kind == ReportExpr::Kind::Column)
         return rows.Value(row, key.index);
@@ -204,7 +212,8 @@ QVariant ReportRowOrder::KeyValue(const ReportExpr& key, const Snapshot& rows, i
     context.rows = &rows;
     context.fields = &mFields;
     context.row = row;
-    return EvalReportExpr(key, context);
+    worked = EvalReportExpr(key, context);
+    return worked;
 }
 
 int ReportRowOrder::CompareValues(const QVariant& a, const QVariant& b) const
@@ -214,12 +223,55 @@ int ReportRowOrder::CompareValues(const QVariant& a, const QVariant& b) const
 
 int ReportRowOrder::Compare(const Snapshot& rows, int a, int b) const
 {
+    QVariant x, y;
     for (const ReportSort& sort : mLayout.sorts) {
-        const int order = CompareValues(KeyValue(sort.by, rows, a), KeyValue(sort.by, rows, b));
+        const int order = CompareValues(KeyValue(sort.by, rows, a, x), KeyValue(sort.by, rows, b, y));
         if (order != 0)
             return sort.descending ? -order : order;
     }
     return 0;
+}
+
+void ReportRowOrder::Sort(const Snapshot& rows, std::vector<int>::iterator begin, std::vector<int>::iterator end) const
+{
+    // Each row's keys are found once, not at every comparison: a key that
+    // is a column is its value in the rows, any other is worked out here.
+    const std::size_t keys = mLayout.sorts.size();
+    const std::size_t count = std::size_t(end - begin);
+    if (keys == 0 || count < 2)
+        return;
+    std::vector<const QVariant*> values(count * keys);
+    std::vector<QVariant> worked;
+    worked.reserve(count * keys);
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t k = 0; k < keys; ++k) {
+            const ReportExpr& key = mLayout.sorts[k].by;
+            if (key.kind == ReportExpr::Kind::Column) {
+                values[i * keys + k] = &rows.Value(begin[std::ptrdiff_t(i)], key.index);
+            } else {
+                QVariant value;
+                worked.push_back(KeyValue(key, rows, begin[std::ptrdiff_t(i)], value));
+                values[i * keys + k] = &worked.back();
+            }
+        }
+    }
+    std::vector<int> order(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const QVariant* const* x = &values[std::size_t(a) * keys];
+        const QVariant* const* y = &values[std::size_t(b) * keys];
+        for (std::size_t k = 0; k < keys; ++k) {
+            const int compared = CompareValues(*x[k], *y[k]);
+            if (compared != 0)
+                return mLayout.sorts[k].descending ? compared > 0 : compared < 0;
+        }
+        return false;
+    });
+    std::vector<int> sorted(count);
+    for (std::size_t i = 0; i < count; ++i)
+        sorted[i] = begin[std::ptrdiff_t(order[i])];
+    std::copy(sorted.begin(), sorted.end(), begin);
 }
 
 bool ReportRowOrder::SameFirstKey(const Snapshot& rows, int a, int b) const
@@ -227,15 +279,17 @@ bool ReportRowOrder::SameFirstKey(const Snapshot& rows, int a, int b) const
     if (mLayout.sorts.empty())
         return false; // each row a block of its own: no reading ahead
     const ReportExpr& key = mLayout.sorts.front().by;
-    return CompareValues(KeyValue(key, rows, a), KeyValue(key, rows, b)) == 0;
+    QVariant x, y;
+    return CompareValues(KeyValue(key, rows, a, x), KeyValue(key, rows, b, y)) == 0;
 }
 
 int ReportRowOrder::BreakLevel(const Snapshot& rows, int a, int b) const
 {
     const int groups = int(mLayout.groups.size());
+    QVariant x, y;
     for (int level = 0; level < groups; ++level) {
         const ReportExpr& key = mLayout.groups[std::size_t(level)].by;
-        if (CompareValues(KeyValue(key, rows, a), KeyValue(key, rows, b)) != 0)
+        if (CompareValues(KeyValue(key, rows, a, x), KeyValue(key, rows, b, y)) != 0)
             return level;
     }
     return groups;

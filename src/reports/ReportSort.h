@@ -40,13 +40,16 @@ public:
     ReportRowOrder(const ReportLayout& layout, const std::vector<QString>& fields);
     // Negative, 0 or positive as row `a` sorts before, with or after row `b`.
     int Compare(const Snapshot& rows, int a, int b) const;
+    // Sorts the rows listed in [begin, end) by the sort keys, stably.
+    void Sort(const Snapshot& rows, std::vector<int>::iterator begin, std::vector<int>::iterator end) const;
     // Whether the two rows are alike in the first sort key (true when there is none).
     bool SameFirstKey(const Snapshot& rows, int a, int b) const;
     // The number of groups when no group's key differs.
     int BreakLevel(const Snapshot& rows, int a, int b) const;
 
 private:
-    QVariant KeyValue(const ReportExpr& key, const Snapshot& rows, int row) const;
+    // The key's value in the row; one that is not a column is worked out into `worked`.
+    const QVariant& KeyValue(const ReportExpr& key, const Snapshot& rows, int row, QVariant& worked) const;
     int CompareValues(const QVariant& a, const QVariant& b) const;
 
     const ReportLayout& mLayout;

@@ -163,12 +163,37 @@ QStringList ReportTextMeasure::Wrap(int font, QStringView text, double width, in
     return lines;
 }
 
+bool ReportTexts::Holds(quint32 at, QStringView text, bool wide) const
+{
+    const char* entry = mBlocks[at >> kBlockShift].get() + (at & (kBlockSize - 1));
+    const qsizetype length = qsizetype(uchar(entry[0])) | qsizetype(uchar(entry[1])) << 8;
+    if (length != text.size() || bool(entry[2]) != wide)
+        return false;
+    if (wide)
+        return std::memcmp(entry + kHeader, text.utf16(), std::size_t(length) * 2) == 0;
+    const char16_t* c = text.utf16();
+    for (qsizetype i = 0; i < length; ++i)
+        if (char16_t(uchar(entry[kHeader + i])) != c[i])
+            return false;
+    return true;
+}
+
 quint32 ReportTexts::Add(const QString& whole)
 {
-    const QString text = whole.size() > 0xFFFF ? whole.left(0xFFFF) : whole;
-    if (const auto found = mRecent.constFind(text); found != mRecent.constEnd())
-        return found.value();
+    const QStringView text = QStringView(whole).left(0xFFFF);
     const bool wide = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0xFF; });
+    // The texts that repeat do so close together (a page's headings, a
+    // column's values): a bounded memory of the last ones keeps the lookup
+    // small. It is an open table of their places, looked up by hash, so a
+    // text is neither copied nor given a node of its own to be remembered.
+    if (mRecent.empty())
+        mRecent.assign(kRecentSlots, Recent {});
+    const quint32 hash = quint32(qHash(text, 0));
+    std::size_t slot = hash & (kRecentSlots - 1);
+    for (; mRecent[slot].place != 0; slot = (slot + 1) & (kRecentSlots - 1))
+        if (mRecent[slot].hash == hash && Holds(mRecent[slot].place - 1, text, wide))
+            return mRecent[slot].place - 1;
+
     const quint32 need = kHeader + quint32(text.size()) * (wide ? 2 : 1);
     if ((mUsed & (kBlockSize - 1)) + need > kBlockSize || mUsed >> kBlockShift >= mBlocks.size()) {
         mUsed = quint32(mBlocks.size()) << kBlockShift;
@@ -185,11 +210,13 @@ quint32 ReportTexts::Add(const QString& whole)
         std::transform(
             text.cbegin(), text.cend(), entry + kHeader, [](QChar c) { return char(c.unicode()); });
     mUsed += need;
-    // The texts that repeat do so close together (a page's headings, a
-    // column's values); a bounded memory of them keeps the lookup small.
-    if (mRecent.size() >= 8192)
-        mRecent.clear();
-    mRecent.insert(text, at);
+    if (mRecentCount >= kRecentTexts) {
+        std::fill(mRecent.begin(), mRecent.end(), Recent {});
+        mRecentCount = 0;
+        slot = hash & (kRecentSlots - 1);
+    }
+    mRecent[slot] = Recent { hash, at + 1 };
+    ++mRecentCount;
     return at;
 }
 

@@ -23,7 +23,7 @@ private slots:
     void failures();
     void namedFieldsAreSet();
     void streamReadsTheLayoutsColumns();
-    void streamLendsTheCacheWhilePagesAreFew();
+    void streamHoldsAFixedCacheWhileItReads();
     void statisticsCountTheWholeCollection();
     void formats_data();
     void formats();
@@ -253,9 +253,10 @@ void tst_ReportPrepare::streamReadsTheLayoutsColumns()
     QCOMPARE(read, (QStringList { QStringLiteral("Tago Mago"), QStringLiteral("Pink Flag") }));
 }
 
-// A streaming read may use more cache than the connection's own while the
-// pages laid out hold little, and gives it back as they grow and when it ends.
-void tst_ReportPrepare::streamLendsTheCacheWhilePagesAreFew()
+// A streaming read has a cache of a fixed size for as long as it reads,
+// whatever its pages hold, and gives it back when its rows end, when it is
+// closed and when its layout fails.
+void tst_ReportPrepare::streamHoldsAFixedCacheWhileItReads()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("AlvReports.xml"));
@@ -268,31 +269,35 @@ void tst_ReportPrepare::streamLendsTheCacheWhilePagesAreFew()
     SetReportDefinitionPath(path);
     test::TestCollection c;
     c.AddAlbum(c.AddArtist(QStringLiteral("Wire")), QStringLiteral("Pink Flag"));
+    c.AddAlbum(c.AddArtist(QStringLiteral("Can")), QStringLiteral("Tago Mago"));
     const QString sql = QStringLiteral("SELECT tblArtists.Artist, tblAlbums.Title FROM tblArtists "
                                        "JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID");
     auto cacheKiB = [&] { return -c.Value(QStringLiteral("PRAGMA cache_size")).toInt(); };
     QCOMPARE(cacheKiB(), kPageCacheKiB);
+    QVERIFY(kReportReadCacheKiB > kPageCacheKiB);
 
     PreparedReport prepared;
     QVERIFY(!PrepareReport(c.Db(), QStringLiteral("One"), { sql, {} }, QString(), QString(), prepared));
     ReportRowReader reader;
     Snapshot rows;
     QVERIFY(!prepared.stream->Open(reader, rows));
-    QCOMPARE(cacheKiB(), kPageCacheKiB); // a layout reading every row first lends none
-    const qint64 mib = 1024 * 1024;
-    const QList<std::pair<qint64, int>> held { { 0, 131072 }, { 64 * mib, 65536 },
-        { 64 * mib + 600 * 1024, 64512 }, { 100 * mib, kPageCacheKiB }, { 500 * mib, kPageCacheKiB },
-        { 0, 131072 } };
-    for (const auto& [bytes, kib] : held) {
-        reader.LayoutHolds(bytes);
-        QCOMPARE(cacheKiB(), kib);
-    }
+    QCOMPARE(cacheKiB(), kReportReadCacheKiB);
+    bool read = false;
+    QVERIFY(!reader.ReadRow(rows, read));
+    QVERIFY(read);
+    QCOMPARE(cacheKiB(), kReportReadCacheKiB);
     reader.Close();
+    QCOMPARE(cacheKiB(), kPageCacheKiB);
+
+    QVERIFY(!prepared.stream->Open(reader, rows));
+    for (read = true; read;)
+        QVERIFY(!reader.ReadRow(rows, read));
+    QCOMPARE(rows.RowCount(), 2);
     QCOMPARE(cacheKiB(), kPageCacheKiB);
 
     ReportLayouter layouter(prepared, PaperSetup());
     QVERIFY(layouter.Step());
-    QCOMPARE(cacheKiB(), 131072);
+    QCOMPARE(cacheKiB(), kReportReadCacheKiB); // the second artist's rows are still to come
     while (layouter.Step()) { }
     QVERIFY(!layouter.Failure());
     QCOMPARE(layouter.Pages().size(), 1);

@@ -2,6 +2,7 @@
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace alv;
@@ -14,6 +15,9 @@ private slots:
     void keepsEveryRowWithNullApartFromEmpty();
     void keepsOnlyTheColumnsAskedFor();
     void failingStatementGivesItsError();
+    void valuesAreTheDriversValues_data();
+    void valuesAreTheDriversValues();
+    void closingTheCollectionEndsTheRows();
 };
 
 void tst_Snapshot::keepsEveryRowWithNullApartFromEmpty()
@@ -71,6 +75,74 @@ void tst_Snapshot::failingStatementGivesItsError()
     QVERIFY(error);
     QCOMPARE(error->description, QStringLiteral("no such table: tblNope"));
     QCOMPARE(rows.RowCount(), 0);
+}
+
+void tst_Snapshot::valuesAreTheDriversValues_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::newRow("whole number") << QStringLiteral("12");
+    QTest::newRow("large whole number") << QStringLiteral("9007199254740993");
+    QTest::newRow("negative") << QStringLiteral("-7");
+    QTest::newRow("real") << QStringLiteral("2.5");
+    QTest::newRow("text") << QStringLiteral("'Pink Flag'");
+    QTest::newRow("empty text") << QStringLiteral("''");
+    QTest::newRow("Null") << QStringLiteral("NULL");
+    QTest::newRow("accented") << QStringLiteral("'Sigur R\u00f3s'");
+    QTest::newRow("beyond the BMP") << QStringLiteral("'\U0001F3B5 notes'");
+    QTest::newRow("bytes") << QStringLiteral("x'00ff41'");
+    QTest::newRow("bound value") << QStringLiteral("?");
+}
+
+// Rows read straight from SQLite hold what Qt's driver gives for the same
+// statement: its type and value, Null apart from the empty text.
+void tst_Snapshot::valuesAreTheDriversValues()
+{
+    QFETCH(QString, expression);
+    test::TestCollection c;
+    const QString sql = QStringLiteral("SELECT %1 AS V, %1 AS W").arg(expression);
+    const QVariantList values = expression == QLatin1String("?")
+        ? QVariantList { QStringLiteral("Can"), QStringLiteral("Can") }
+        : QVariantList();
+    QSqlQuery query(c.Db());
+    QVERIFY(query.prepare(sql));
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    QVERIFY(query.exec() && query.next());
+    const QVariant expected = query.value(0);
+    query.finish();
+
+    Snapshot rows;
+    QVERIFY(!Snapshot::Read(c.Db(), sql, values, rows));
+    QCOMPARE(rows.RowCount(), 1);
+    for (int column = 0; column < 2; ++column) {
+        const QVariant& value = rows.Value(0, column);
+        QCOMPARE(value.isNull(), expected.isNull());
+        if (!expected.isNull()) {
+            QCOMPARE(value.typeId(), expected.typeId());
+            QCOMPARE(value, expected);
+        }
+    }
+}
+
+// A read under way when the collection closes ends, as a query's does,
+// rather than stepping a statement the closed connection finalized.
+void tst_Snapshot::closingTheCollectionEndsTheRows()
+{
+    test::TestCollection c;
+    const int artist = c.AddArtist(QStringLiteral("Low"));
+    c.AddAlbum(artist, QStringLiteral("Things"));
+    c.AddAlbum(artist, QStringLiteral("Secret Name"));
+    SnapshotReader reader;
+    Snapshot rows;
+    QVERIFY(!reader.Open(c.Db(), QStringLiteral("SELECT Title FROM tblAlbums"), {}, {}, rows));
+    bool read = false;
+    QVERIFY(!reader.ReadRow(rows, read));
+    QVERIFY(read);
+    c.Db().close();
+    QVERIFY(!reader.ReadRow(rows, read));
+    QVERIFY(!read);
+    QVERIFY(!reader.IsOpen());
+    QCOMPARE(rows.RowCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_Snapshot)
