@@ -237,6 +237,18 @@ QByteArray PlatformOf(int argc, char* argv[], const BenchOptions& options)
 
 int BenchMain(int argc, char* argv[], const BenchOptions& options)
 {
+    // --help and a wrong option are answered before any application is
+    // made: a bench of widgets would otherwise need a window system for them.
+    QStringList modes;
+    for (const BenchPass& pass : options.passes)
+        if (!pass.mode.isEmpty())
+            modes.append(pass.mode);
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    if (const std::optional<int> answered = AnswerOptions(args, options.usage, modes))
+        return *answered;
+
     TuneAllocator(); // as the program does
     std::unique_ptr<QCoreApplication> app;
     if (options.widgets) {
@@ -251,13 +263,6 @@ int BenchMain(int argc, char* argv[], const BenchOptions& options)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QStringList modes;
-    for (const BenchPass& pass : options.passes)
-        if (!pass.mode.isEmpty())
-            modes.append(pass.mode);
-    if (const std::optional<int> answered
-        = AnswerOptions(QCoreApplication::arguments().mid(1), options.usage, modes))
-        return *answered;
     if (options.appName)
         gAppName = QStringLiteral("Albumvault");
     if (options.setUp)

@@ -1084,7 +1084,7 @@ void frmDataTree::mnuHelpViewHelp_Click()
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("HelpALV.htm"));
     if (!QFileInfo(path).isFile())
         ShowMessage(HelpFileNotFound(path));
-    else if (!OpenFileWithDesktop(path))
+    else if (!OpenFileWithDesktop(path, [path](const QString&) { ShowMessage(HelpFileCannotBeOpened(path)); }))
         ShowMessage(HelpFileCannotBeOpened(path));
 }
 
