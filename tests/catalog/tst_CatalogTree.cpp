@@ -65,6 +65,7 @@ private slots:
     void keysChangeWithTheIndex();
     void artistClicks();
     void nullNamesShowBlank();
+    void longTitlesKeepTheirTexts();
     void thumbnailBySize_data();
     void thumbnailBySize();
     void addNodeMessages();
@@ -264,6 +265,22 @@ void tst_CatalogTree::nullNamesShowBlank()
     QCOMPARE(Node(ArtistKey(nameless)).Text(), QStringLiteral("M:    "));
     QCOMPARE(Node(AlbumKey(untitled)).Text(), QString());
     QVERIFY(Node(ArtistKey(mZed))); // the build went on past them
+}
+
+void tst_CatalogTree::longTitlesKeepTheirTexts()
+{
+    // Titles about and beyond the size of the blocks the texts are kept in,
+    // one not in ASCII, with short texts after them.
+    const QStringList titles { QString(40000, u'a'), QString(40000, u'b'), QStringLiteral("c"),
+        QString(70000, u'\u00e9') };
+    for (const QString& title : titles)
+        mCollection->AddAlbum(mZed, title);
+    const int late = mCollection->AddArtist(QStringLiteral("Zz"), QString(), QStringLiteral("zz"));
+    mCollection->AddAlbum(late, QStringLiteral("Last"));
+    Window().cmdReloadTree_Click();
+    QCOMPARE(Children(Node(ArtistKey(mZed))), titles);
+    QCOMPARE(Node(ArtistKey(late)).Text(), QStringLiteral("Z:    Zz"));
+    QCOMPARE(Children(Node(ArtistKey(late))), QStringList { QStringLiteral("Last") });
 }
 
 void tst_CatalogTree::thumbnailBySize_data()
