@@ -363,17 +363,17 @@ std::optional<Error> CheckAlbumClause(const QSqlDatabase& db, const FilterQuery&
 
 char16_t* TextPool::Append(qsizetype length, PooledText& added)
 {
-    if (mBlocks.isEmpty() || mBlocks.last().size() == kBlockChars
-        || mBlocks.last().size() + length > kBlockChars) {
+    if (mBlocks.isEmpty() || mUsed + length > mBlocks.last().size()) {
+        // Sized once, its characters left unwritten until a text is put there.
         QString block;
-        block.reserve(std::max(length, kBlockChars));
+        block.resize(std::max(length, kBlockChars));
         mBlocks.append(std::move(block));
+        mUsed = 0;
     }
-    QString& block = mBlocks.last();
-    const qsizetype at = block.size();
-    added = { ((mBlocks.size() - 1) << kBlockBits) | at, length };
-    block.resize(at + length); // within the block's room: nothing moves
-    return reinterpret_cast<char16_t*>(block.data()) + at;
+    added = { ((mBlocks.size() - 1) << kBlockBits) | mUsed, length };
+    char16_t* to = reinterpret_cast<char16_t*>(mBlocks.last().data()) + mUsed;
+    mUsed += length;
+    return to;
 }
 
 PooledText TextPool::Add(std::initializer_list<QStringView> parts)
@@ -458,6 +458,48 @@ QString AlbumScanSql()
 
 namespace {
 
+// Where each artist is in the list read, by its id: a table indexed by id
+// where the ids are about as many as the artists, as a collection numbers
+// them; else the ids in order, halved to find one.
+class ArtistPlaces {
+public:
+    explicit ArtistPlaces(const QList<ArtistRow>& artists)
+    {
+        if (artists.isEmpty())
+            return;
+        const auto [low, high] = std::minmax_element(artists.cbegin(), artists.cend(),
+            [](const ArtistRow& a, const ArtistRow& b) { return a.id < b.id; });
+        mLowest = low->id;
+        const quint64 span = quint64(high->id) - quint64(low->id);
+        if (span < quint64(artists.size()) * 4 + 1024) {
+            mTable.assign(std::size_t(span) + 1, -1);
+            for (qsizetype i = 0; i < artists.size(); ++i)
+                mTable[std::size_t(artists.at(i).id - mLowest)] = i;
+            return;
+        }
+        mById.reserve(std::size_t(artists.size()));
+        for (qsizetype i = 0; i < artists.size(); ++i)
+            mById.emplace_back(artists.at(i).id, i);
+        std::sort(mById.begin(), mById.end());
+    }
+
+    // The artist's place, or -1 when no artist read has that id.
+    qsizetype Of(qint64 id) const
+    {
+        if (!mTable.empty()) {
+            const quint64 at = quint64(id) - quint64(mLowest);
+            return at < mTable.size() ? mTable[std::size_t(at)] : -1;
+        }
+        const auto found = std::lower_bound(mById.cbegin(), mById.cend(), std::pair<qint64, qsizetype>(id, -1));
+        return found != mById.cend() && found->first == id ? found->second : -1;
+    }
+
+private:
+    qint64 mLowest = 0;
+    std::vector<qsizetype> mTable;
+    std::vector<std::pair<qint64, qsizetype>> mById;
+};
+
 // The numbers of artists and albums, to make room for them once.
 std::optional<Error> CountRows(const QSqlDatabase& db, qsizetype& artists, qsizetype& albums)
 {
@@ -506,12 +548,7 @@ std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
     // name their own run of them. An album whose artist is missing is not shown.
     if (auto error = statement.Prepare(AlbumScanSql()))
         return error;
-    std::vector<std::pair<qint64, qsizetype>> byId; // each artist's id and place, by id
-    byId.reserve(std::size_t(read.artists.size()));
-    for (qsizetype i = 0; i < read.artists.size(); ++i)
-        byId.emplace_back(read.artists.at(i).id, i);
-    std::sort(byId.begin(), byId.end());
-    auto next = byId.cbegin();
+    const ArtistPlaces places(read.artists);
     AlbumRuns runs;
     runs.Reserve(albumCount);
     qint64 currentArtist = 0;
@@ -519,13 +556,9 @@ std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
     const auto endRun = [&] {
         const qsizetype end = read.albums.Size();
         runs.EndRun(first, end);
-        // The albums come by artist id, as the artists are looked for.
-        while (next != byId.cend() && next->first < currentArtist)
-            ++next;
-        if (next != byId.cend() && next->first == currentArtist) {
-            ArtistRow& owner = read.artists[next->second];
-            owner.firstAlbum = first;
-            owner.albumsEnd = end;
+        if (const qsizetype owner = places.Of(currentArtist); owner >= 0) {
+            read.artists[owner].firstAlbum = first;
+            read.artists[owner].albumsEnd = end;
         }
         first = end;
     };

@@ -54,6 +54,7 @@ private:
     static constexpr int kBlockBits = 16;
     static constexpr qsizetype kBlockChars = qsizetype(1) << kBlockBits;
     QList<QString> mBlocks;
+    qsizetype mUsed = 0; // of the last block
 };
 
 // The albums of the artists a build reads, kept compact: every album's id,

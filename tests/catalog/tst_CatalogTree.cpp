@@ -66,6 +66,7 @@ private slots:
     void artistClicks();
     void nullNamesShowBlank();
     void longTitlesKeepTheirTexts();
+    void artistIdsFarApart();
     void thumbnailBySize_data();
     void thumbnailBySize();
     void addNodeMessages();
@@ -281,6 +282,22 @@ void tst_CatalogTree::longTitlesKeepTheirTexts()
     QCOMPARE(Children(Node(ArtistKey(mZed))), titles);
     QCOMPARE(Node(ArtistKey(late)).Text(), QStringLiteral("Z:    Zz"));
     QCOMPARE(Children(Node(ArtistKey(late))), QStringList { QStringLiteral("Last") });
+}
+
+void tst_CatalogTree::artistIdsFarApart()
+{
+    // Ids far beyond the number of artists, one past 32 bits; an album of an
+    // id between them that no artist has is not shown.
+    const qint64 far = 5000000000;
+    const int zedAlbum = mCollection->AddAlbum(mZed, QStringLiteral("Far"));
+    const int orphan = mCollection->AddAlbum(mZed, QStringLiteral("Orphan"));
+    mCollection->Run(QStringLiteral("UPDATE tblArtists SET ArtistID=? WHERE ArtistID=?"), { far, mZed });
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET ArtistID=? WHERE AlbumID=?"), { far, zedAlbum });
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET ArtistID=? WHERE AlbumID=?"), { far - 1, orphan });
+    Window().cmdReloadTree_Click();
+    QCOMPARE(Children(Node(ArtistKey(far))), QStringList { QStringLiteral("Far") });
+    QCOMPARE(Children(Node(ArtistKey(mAbba))), QStringList { QStringLiteral("Gold") });
+    QCOMPARE(Children(Window().Tree().Root()).size(), 3);
 }
 
 void tst_CatalogTree::thumbnailBySize_data()
