@@ -4,7 +4,6 @@
 
 #include "app/globals.h"
 #include "base/Allocator.h"
-#include "catalog/CatalogReads.h"
 #include "platform/ui/QtSeams.h"
 
 #include <QApplication>
@@ -12,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSqlQuery>
 #include <QTextStream>
 
 #include <sys/resource.h>
@@ -68,44 +66,6 @@ double CpuMs()
     getrusage(RUSAGE_SELF, &usage);
     const auto ms = [](const timeval& time) { return time.tv_sec * 1e3 + time.tv_usec / 1e3; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-double TreeReadMs()
-{
-    QElapsedTimer timer;
-    timer.start();
-    QSqlQuery query(gDB);
-    query.setForwardOnly(true);
-    query.exec(QStringLiteral(
-        "SELECT ar.ArtistID, ar.Artist, ar.The, ar.SortName, al.AlbumID, al.Title, al.TitleUId "
-        "FROM tblArtists ar LEFT JOIN tblAlbums al ON al.ArtistID = ar.ArtistID "
-        "ORDER BY ar.SortName, ar.ArtistID, al.Title, al.AlbumID"));
-    qint64 sink = 0;
-    while (query.next())
-        for (int i = 0; i < 7; ++i)
-            sink += query.value(i).toString().size();
-    Q_UNUSED(sink);
-    return Ms(timer);
-}
-
-double TreeScansMs()
-{
-    QElapsedTimer timer;
-    timer.start();
-    QSqlQuery query(gDB);
-    query.setForwardOnly(true);
-    qint64 sink = 0;
-    const auto touch = [&](int columns) {
-        while (query.next())
-            for (int i = 0; i < columns; ++i)
-                sink += query.value(i).toString().size();
-    };
-    query.exec(alv::ArtistScanSql());
-    touch(4);
-    query.exec(alv::AlbumScanSql());
-    touch(4);
-    Q_UNUSED(sink);
-    return Ms(timer);
 }
 
 double Ms(const QElapsedTimer& timer)
@@ -237,6 +197,18 @@ QByteArray PlatformOf(int argc, char* argv[], const BenchOptions& options)
 
 int BenchMain(int argc, char* argv[], const BenchOptions& options)
 {
+    // --help and a wrong option are answered before any application is
+    // made: a bench of widgets would otherwise need a window system for them.
+    QStringList modes;
+    for (const BenchPass& pass : options.passes)
+        if (!pass.mode.isEmpty())
+            modes.append(pass.mode);
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    if (const std::optional<int> answered = AnswerOptions(args, options.usage, modes))
+        return *answered;
+
     TuneAllocator(); // as the program does
     std::unique_ptr<QCoreApplication> app;
     if (options.widgets) {
@@ -251,13 +223,6 @@ int BenchMain(int argc, char* argv[], const BenchOptions& options)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QStringList modes;
-    for (const BenchPass& pass : options.passes)
-        if (!pass.mode.isEmpty())
-            modes.append(pass.mode);
-    if (const std::optional<int> answered
-        = AnswerOptions(QCoreApplication::arguments().mid(1), options.usage, modes))
-        return *answered;
     if (options.appName)
         gAppName = QStringLiteral("Albumvault");
     if (options.setUp)

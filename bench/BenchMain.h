@@ -25,13 +25,6 @@ double ResidentMiB();
 // The CPU time (user and system) this process has used so far, in ms.
 double CpuMs();
 
-// The bare read of the whole catalog tree's rows (every artist with its
-// albums, every column touched), in ms.
-double TreeReadMs();
-// The same rows as two scans, artists and albums apart, each along its own
-// index, as the tree reads them; every column touched, nothing joined.
-double TreeScansMs();
-
 // Milliseconds since `timer` started.
 double Ms(const QElapsedTimer& timer);
 

@@ -1,19 +1,24 @@
 // Times the filtered rebuild of the catalog tree on generated collections (a
 // genre, the blank genre, a song title search and an artist name search as
 // the filter dialog builds them, and both quick filters through their menu
-// commands) against the bare forward-only read of the same statements in the
-// same run: a quick filter's read of the newest value, the artist query, then
-// the album query prepared once and bound for each artist. Each rebuild is
-// timed from the whole tree, as a user first filters it (the drop of the
-// whole tree included), and again from the filtered tree it made, the window
-// shown and the events each step causes handled within it; then
-// "Re-sort" back to the whole collection against the bare read of the whole
-// tree's rows; best of five. Nothing is done to the heap between steps: each
-// pays for what the step before left, as a user does. The time to drop the
-// whole tree is shown apart. Each size runs in a process of its own.
+// commands) against the bare read of one join of artists and albums with the
+// same condition (the tracks joined where the condition looks at them), in
+// the tree's order, through SQLite's own interface, forward-only, every value
+// touched, nothing kept (bench/BenchReads.h); for a quick filter its read of
+// the newest value first. Beside it the former reads, as an extra column: the
+// artist query, then an album query prepared once and bound for each artist.
+// Each rebuild is timed from the whole tree, as a user first filters it (the
+// drop of the whole tree included), and again from the filtered tree it
+// made, the window shown and the events each step causes handled within it;
+// then "Re-sort" back to the whole collection against the bare read of the
+// whole tree's two scans; best of five, each against its yardstick of the
+// same round. Nothing is done to the heap between steps: each pays for what
+// the step before left, as a user does. The time to drop the whole tree is
+// shown apart. Each size runs in a process of its own.
 //
 // Usage: bench_filter [folder] [albums...]      (default 10000 50000)
 #include "BenchMain.h"
+#include "BenchReads.h"
 #include "CollectionGenerator.h"
 
 #include "app/Database.h"
@@ -103,8 +108,9 @@ QString AlbumSql(const FilterQuery& filter)
     return {};
 }
 
-// The artist query, then the album query prepared once and bound per artist.
-double BareReadMs(const FilterQuery& filter, Sink& sink)
+// The former reads: the artist query, then the album query prepared once and
+// bound per artist, through Qt as the tree made them.
+double PerArtistReadMs(const FilterQuery& filter, Sink& sink)
 {
     QElapsedTimer timer;
     timer.start();
@@ -141,6 +147,14 @@ double BareReadMs(const FilterQuery& filter, Sink& sink)
     return timer.nsecsElapsed() / 1e6;
 }
 
+struct Case {
+    QString name;
+    FilterQuery filter;
+    // A quick filter: its read of the newest value, and its menu command.
+    QString maxSql;
+    void (alv::frmDataTree::*command)() = nullptr;
+};
+
 // The quick filter's own read of the newest value, as its command reads it.
 double MaxReadMs(const QString& sql, Sink& sink)
 {
@@ -152,6 +166,23 @@ double MaxReadMs(const QString& sql, Sink& sink)
     if (!ReadRows(query, sink))
         return -1;
     return timer.nsecsElapsed() / 1e6;
+}
+
+// The yardstick: a quick filter's read of the newest value, then the one join.
+double JoinReadMs(const Case& one, qint64& rows)
+{
+    double ms = 0;
+    if (!one.maxSql.isEmpty()) {
+        const alv::bench::BareRead max = alv::bench::ReadBare(one.maxSql);
+        if (max.ms < 0)
+            return -1;
+        ms += max.ms;
+    }
+    const alv::bench::BareRead join = alv::bench::FilterJoinRead(one.filter);
+    if (join.ms < 0)
+        return -1;
+    rows = join.rows;
+    return ms + join.ms;
 }
 
 FilterQuery QuickFilter(std::optional<alv::Error> (*read)(const QSqlDatabase&, std::optional<FilterQuery>&))
@@ -167,14 +198,6 @@ FilterQuery DialogFilter(alv::FilterChoices choices)
 {
     return alv::BuildFilter(choices).query;
 }
-
-struct Case {
-    QString name;
-    FilterQuery filter;
-    // A quick filter: its read of the newest value, and its menu command.
-    QString maxSql;
-    void (alv::frmDataTree::*command)() = nullptr;
-};
 
 QList<Case> Cases()
 {
@@ -260,50 +283,62 @@ int RunOne(const QString& folder, int albums)
             QTextStream(stderr) << one.name << ": nothing to filter" << Qt::endl;
             return 1;
         }
-        double bare = 1e18, fromWhole = 1e18, fromFiltered = 1e18, wholeRead = 1e18, resort = 1e18;
+        double join = 1e18, perArtist = 1e18, fromWhole = 1e18, fromFiltered = 1e18, scans = 1e18,
+               resort = 1e18;
         double commandFromWhole = 1e18, commandFromFiltered = 1e18;
+        qint64 joinRows = 0;
         Sink sink;
         int filteredNodes = 0;
         for (int round = 0; round < 5; ++round) {
             window.cmdReloadTree_Click();
+            const double joined = JoinReadMs(one, joinRows);
             sink = {};
             const double max = one.command ? MaxReadMs(one.maxSql, sink) : 0;
-            const double read = BareReadMs(one.filter, sink);
-            if (max < 0 || read < 0)
+            const double read = PerArtistReadMs(one.filter, sink);
+            if (joined < 0 || max < 0 || read < 0)
                 return 1;
-            bare = qMin(bare, max + read);
+            join = qMin(join, joined);
+            perArtist = qMin(perArtist, max + read);
             if (!TimedRebuild(window, one, fromWhole, commandFromWhole))
                 return 1;
             if (!TimedRebuild(window, one, fromFiltered, commandFromFiltered))
                 return 1;
             filteredNodes = window.Tree().Count();
-            wholeRead = qMin(wholeRead, alv::bench::TreeReadMs());
+            const alv::bench::BareRead scansRead = alv::bench::TreeScansRead();
+            if (scansRead.ms < 0)
+                return 1;
+            scans = qMin(scans, scansRead.ms);
             QElapsedTimer timer;
             timer.start();
             window.cmdReloadTree_Click();
             QApplication::processEvents();
             resort = qMin(resort, alv::bench::Ms(timer));
         }
-        QTextStream(stdout) << QStringLiteral(
-            "%1 albums, %2: %3 nodes; bare read %4 ms (%5 rows); rebuild from the "
-            "whole tree %6 ms (%7x; before its events %13 ms, %14x), from a filtered tree %8 ms (%9x; before "
-            "its events %15 ms, %16x); re-sort %10 ms against the whole read %11 ms (%12x)")
+        QTextStream(stdout) << QStringLiteral("%1 albums, %2: %3 nodes; one join's bare read %4 ms (%5 "
+                                              "rows); rebuild from the whole tree %6 ms "
+                                              "(%7x; before its events %8 ms, %9x), from a filtered tree %10 "
+                                              "ms (%11x; before its events %12 ms, "
+                                              "%13x); the per-artist reads %14 ms (%15x the join); re-sort "
+                                              "%16 ms against the two scans' bare read "
+                                              "%17 ms (%18x)")
                                    .arg(albums)
                                    .arg(one.name)
                                    .arg(filteredNodes)
-                                   .arg(bare, 0, 'f', 2)
-                                   .arg(sink.rows)
+                                   .arg(join, 0, 'f', 2)
+                                   .arg(joinRows)
                                    .arg(fromWhole, 0, 'f', 1)
-                                   .arg(fromWhole / bare, 0, 'f', 2)
-                                   .arg(fromFiltered, 0, 'f', 2)
-                                   .arg(fromFiltered / bare, 0, 'f', 2)
-                                   .arg(resort, 0, 'f', 1)
-                                   .arg(wholeRead, 0, 'f', 1)
-                                   .arg(resort / wholeRead, 0, 'f', 2)
+                                   .arg(fromWhole / join, 0, 'f', 2)
                                    .arg(commandFromWhole, 0, 'f', 2)
-                                   .arg(commandFromWhole / bare, 0, 'f', 2)
+                                   .arg(commandFromWhole / join, 0, 'f', 2)
+                                   .arg(fromFiltered, 0, 'f', 2)
+                                   .arg(fromFiltered / join, 0, 'f', 2)
                                    .arg(commandFromFiltered, 0, 'f', 2)
-                                   .arg(commandFromFiltered / bare, 0, 'f', 2)
+                                   .arg(commandFromFiltered / join, 0, 'f', 2)
+                                   .arg(perArtist, 0, 'f', 2)
+                                   .arg(perArtist / join, 0, 'f', 2)
+                                   .arg(resort, 0, 'f', 1)
+                                   .arg(scans, 0, 'f', 1)
+                                   .arg(resort / scans, 0, 'f', 2)
                             << Qt::endl;
     }
     QTextStream(stdout)

@@ -1,10 +1,14 @@
 // Times the catalog tree on generated collections, each figure in a process
 // of its own:
-// - its rebuild ("Re-sort") against the bare read of the same rows (as one
-//   join, and as the two scans the tree makes), and one album's tracks
-//   loading on a click, with the peak memory of the process;
-// - start-up until the main window is shown and idle (CPU and wall time),
-//   against an empty collection;
+// - its rebuild ("Re-sort") against the bare read of the tree's own two scans
+//   (every artist in sort-name order, then every album by artist and title,
+//   through SQLite's own interface, forward-only, every value touched,
+//   nothing kept; bench/BenchReads.h), in the same round; beside it the same
+//   rows read as one SQL join, which the tree no longer runs; and one album's
+//   tracks loading on a click, with the peak memory of the process;
+// - start-up until the main window is shown and idle: its CPU beyond an empty
+//   collection's, against the CPU of the two scans' bare read in a process of
+//   its own on a fresh connection (as start-up reads them);
 // - start-up and a rebuild with the desktop's accessibility bridge and a
 //   stand-in screen reader behind it, against without them, both on a virtual
 //   display with a session bus of their own (xvfb-run, dbus-run-session and
@@ -13,6 +17,7 @@
 // Usage: bench_tree [folder] [albums...]      (default 10000 50000)
 #include "BenchAccessibility.h"
 #include "BenchMain.h"
+#include "BenchReads.h"
 #include "CollectionGenerator.h"
 
 #include "app/Database.h"
@@ -48,10 +53,14 @@ int RunOne(const QString& folder, int albums)
     window.show();
     QApplication::processEvents();
 
-    QList<double> bare, scans, rebuild;
+    QList<double> scans, join, rebuild;
     for (int round = 0; round < 3; ++round) {
-        bare.append(alv::bench::TreeReadMs());
-        scans.append(alv::bench::TreeScansMs());
+        const alv::bench::BareRead scansRead = alv::bench::TreeScansRead();
+        const alv::bench::BareRead joinRead = alv::bench::TreeJoinRead();
+        if (scansRead.ms < 0 || joinRead.ms < 0)
+            return 1;
+        scans.append(scansRead.ms);
+        join.append(joinRead.ms);
         QElapsedTimer timer;
         timer.start();
         window.cmdReloadTree_Click();
@@ -78,25 +87,28 @@ int RunOne(const QString& folder, int albums)
         tracks = album.ChildCount();
     }
 
-    QTextStream(stdout) << QStringLiteral("%1 albums: rebuild %2 ms (best %3), bare read %4 ms (best %5), "
-                                          "ratio %6 (best %7), against the two scans %13 (their read %14 ms), tracks on click %8 ms (median of %9; %10 tracks), "
-                                          "nodes %11, peak %12 MiB")
+    const auto best
+        = [](const QList<double>& values) { return *std::min_element(values.cbegin(), values.cend()); };
+    QTextStream(stdout) << QStringLiteral(
+        "%1 albums: rebuild %2 ms (best %3) against the two scans' bare read %4 ms "
+        "(best %5): %6x (best %7); the one SQL join's bare read %8 ms (best %9): "
+        "%10x; tracks on click %11 ms (median of %12; %13 tracks), nodes %14, "
+        "peak %15 MiB")
                                .arg(albums)
                                .arg(Median(rebuild), 0, 'f', 1)
-                               .arg(*std::min_element(rebuild.cbegin(), rebuild.cend()), 0, 'f', 1)
-                               .arg(Median(bare), 0, 'f', 1)
-                               .arg(*std::min_element(bare.cbegin(), bare.cend()), 0, 'f', 1)
-                               .arg(Median(rebuild) / Median(bare), 0, 'f', 2)
-                               .arg(*std::min_element(rebuild.cbegin(), rebuild.cend())
-                                        / *std::min_element(bare.cbegin(), bare.cend()),
-                                    0, 'f', 2)
+                               .arg(best(rebuild), 0, 'f', 1)
+                               .arg(Median(scans), 0, 'f', 1)
+                               .arg(best(scans), 0, 'f', 1)
+                               .arg(Median(rebuild) / Median(scans), 0, 'f', 2)
+                               .arg(best(rebuild) / best(scans), 0, 'f', 2)
+                               .arg(Median(join), 0, 'f', 1)
+                               .arg(best(join), 0, 'f', 1)
+                               .arg(Median(rebuild) / Median(join), 0, 'f', 2)
                                .arg(Median(clicks), 0, 'f', 2)
                                .arg(clicks.size())
                                .arg(tracks)
                                .arg(window.Tree().Count())
                                .arg(alv::bench::PeakMiB(), 0, 'f', 0)
-                               .arg(Median(rebuild) / Median(scans), 0, 'f', 2)
-                               .arg(Median(scans), 0, 'f', 1)
                         << Qt::endl;
     alv::frmDataTree::UnloadInstance();
     return 0;
@@ -144,6 +156,43 @@ int StartUp(const QString& folder, int albums)
     return 0;
 }
 
+// The bare read of the tree's two scans on a fresh connection, as start-up
+// makes them. Prints "scans <cpu> ms cpu, <wall> ms wall".
+int Scans(const QString& folder, int albums)
+{
+    if (!alv::bench::UseGeneratedCollection(folder, albums))
+        return 1;
+    if (auto error = alv::OpenCollection(gDBPath, gDB)) {
+        QTextStream(stderr) << error->description << Qt::endl;
+        return 1;
+    }
+    const alv::bench::BareRead read = alv::bench::TreeScansRead();
+    alv::CloseCollection(gDB);
+    if (read.ms < 0)
+        return 1;
+    QTextStream(stdout) << QStringLiteral("%1 albums: scans %2 ms cpu, %3 ms wall\n")
+                               .arg(albums)
+                               .arg(read.cpuMs, 0, 'f', 1)
+                               .arg(read.ms, 0, 'f', 1);
+    return 0;
+}
+
+std::optional<double> RunScans(const QString& folder, int albums)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--scans"), folder, QString::number(albums) });
+    child.waitForFinished(-1);
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    QTextStream(stdout) << output;
+    static const QRegularExpression figure(QStringLiteral(R"(scans ([\d.]+) ms cpu)"));
+    const QRegularExpressionMatch match = figure.match(output);
+    if (child.exitCode() != 0 || !match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toDouble();
+}
+
 // The figures a child printed: its start-up CPU and its rebuild.
 struct StartFigures {
     double cpu = 0;
@@ -189,11 +238,17 @@ int CompareStartUps(const QString& folder, int albums)
 {
     const std::optional<StartFigures> empty = RunStartUp(folder, 0, Session::Offscreen);
     const std::optional<StartFigures> full = RunStartUp(folder, albums, Session::Offscreen);
-    if (!empty || !full)
+    const std::optional<double> scans = RunScans(folder, albums);
+    if (!empty || !full || !scans)
         return 1;
     QTextStream out(stdout);
-    out << QStringLiteral("%1 albums: startup cpu %2x an empty collection")
+    out << QStringLiteral(
+        "%1 albums: startup cpu %2 ms beyond an empty collection's, against the two scans' bare "
+        "read %3 ms cpu: %4x (the whole start-up %5x an empty collection's)")
                .arg(albums)
+               .arg(full->cpu - empty->cpu, 0, 'f', 0)
+               .arg(*scans, 0, 'f', 1)
+               .arg((full->cpu - empty->cpu) / *scans, 0, 'f', 2)
                .arg(full->cpu / empty->cpu, 0, 'f', 2)
         << Qt::endl;
     const std::optional<StartFigures> off = RunStartUp(folder, albums, Session::Desktop);
@@ -224,7 +279,8 @@ int main(int argc, char* argv[])
 {
     using namespace alv::bench;
     return BenchMain(argc, argv,
-        {.usage = kUsage,
-            .passes = {OwnProcess(QStringLiteral("--one"), RunOne), ChildOnly(QStringLiteral("--startup"), StartUp),
-                ThisProcess(CompareStartUps)}});
+        { .usage = kUsage,
+            .passes
+            = { OwnProcess(QStringLiteral("--one"), RunOne), ChildOnly(QStringLiteral("--startup"), StartUp),
+                ChildOnly(QStringLiteral("--scans"), Scans), ThisProcess(CompareStartUps) } });
 }

@@ -1,6 +1,7 @@
 # Each bench answers --help with its usage and a clean exit, and an unknown
 # option with its usage and a failing one; neither touches a collection or
-# makes a folder. Run as:
+# makes a folder, nor needs a window system (they are answered before one is
+# started: a platform that cannot be loaded is named). Run as:
 #   cmake "-DBENCHES=<program>;<program>..." -DSCRATCH=<empty folder> -P CheckBenchCommandLine.cmake
 set(faults "")
 foreach(bench IN LISTS BENCHES)
@@ -8,13 +9,16 @@ foreach(bench IN LISTS BENCHES)
   file(REMOVE_RECURSE "${SCRATCH}")
   file(MAKE_DIRECTORY "${SCRATCH}")
   foreach(option --help --no-such-option)
-    execute_process(COMMAND "${bench}" ${option} WORKING_DIRECTORY "${SCRATCH}" TIMEOUT 60
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=no-such-platform "${bench}" ${option}
+                    WORKING_DIRECTORY "${SCRATCH}" TIMEOUT 60
                     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(option STREQUAL "--help")
       if(NOT result STREQUAL "0")
         list(APPEND faults "${name} --help: exit ${result}: ${out}${err}")
       elseif(NOT out MATCHES "^Usage: ${name} ")
         list(APPEND faults "${name} --help: no usage on stdout: ${out}")
+      elseif(NOT err STREQUAL "")
+        list(APPEND faults "${name} --help: said more on stderr: ${err}")
       endif()
     else()
       if(result STREQUAL "0" OR NOT result MATCHES "^[0-9]+$")

@@ -4,6 +4,9 @@
 
 namespace alv {
 
+// A CD has 1 to 99 tracks; libcdio's tables hold no more either.
+inline constexpr int kMaxTracks = 99;
+
 // A TOC's offsets lie within 0 to 450,000 frames (100 minutes, longer than any
 // disc). Every reader of a TOC refuses other values, which also keeps the
 // differences of offsets far from overflowing.

@@ -2,6 +2,7 @@
 
 #include "app/Database.h"
 #include "app/Procedures.h"
+#include "app/SqliteStatement.h"
 #include "base/TextOrder.h"
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogNodes.h"
@@ -9,6 +10,7 @@
 
 #include <QCollatorSortKey>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -32,22 +34,31 @@ class LetterPrefixes {
 public:
     explicit LetterPrefixes(const TwipsMeasure& measure) : mMeasure(measure) {}
 
-    const QString& Of(const QString& sortName)
+    QStringView Of(QStringView sortName)
     {
+        // The first character, both halves of a pair, as PrefixLetter takes it.
+        const qsizetype length
+            = sortName.isEmpty() ? 0 : (sortName.at(0).isHighSurrogate() && sortName.size() > 1 ? 2 : 1);
+        const QStringView letter = sortName.left(length);
         // The letter's code units and their count, packed without loss.
-        const QStringView letter = PrefixLetter(sortName);
         quint64 key = quint64(letter.size()) << 32;
         for (qsizetype i = 0; i < letter.size(); ++i)
             key |= quint64(letter.at(i).unicode()) << (16 * i);
+        if (key == mLastKey)
+            return mLast;
         auto found = mPrefixes.constFind(key);
         if (found == mPrefixes.constEnd())
-            found = mPrefixes.insert(key, LetterPrefix(sortName, mMeasure));
-        return *found;
+            found = mPrefixes.insert(key, LetterPrefix(letter.toString(), mMeasure));
+        mLastKey = key;
+        mLast = *found;
+        return mLast;
     }
 
 private:
     const TwipsMeasure& mMeasure;
     QHash<quint64, QString> mPrefixes;
+    quint64 mLastKey = ~quint64(0);
+    QString mLast;
 };
 
 // Past this many keys to sort apart, each is weighed once by the collator
@@ -125,160 +136,309 @@ QList<qsizetype> CollatedOrder(
     return order;
 }
 
-// An artist's sort key as read, kept until the artists are ordered: its text
-// in a pool, so a large collection's keys cost a few blocks, not one each.
-struct SortKeyRead {
-    PooledText text;
-    bool null = false;
-    bool apart = false; // does not sort as its bytes
-};
-
-ArtistRow ReadArtistRow(const QSqlQuery& query, int id, int artist, int the, int sortName,
-    LetterPrefixes& prefixes, TextPool& texts, TextPool& sortNames, QList<SortKeyRead>& keys)
-{
-    const QVariant key = query.value(sortName);
-    const QString keyText = NullToBlankText(key);
-    const bool null = key.isNull();
-    keys.append({ sortNames.Add(keyText), null, !null && !SortsAsBytes(keyText) });
-    return { query.value(id).toLongLong(),
-        texts.Add(ArtistNodeText(prefixes.Of(keyText), query.value(the), query.value(artist))) };
-}
-
-// Puts the artists read in the program's order of their sort names; `names`,
-// when given, goes with them.
-void OrderArtists(const TextPool& sortNames, const QList<SortKeyRead>& keys, QList<ArtistRow>& artists,
-    QList<QString>* names = nullptr)
-{
-    const QList<qsizetype> order = CollatedOrder(
-        keys.size(), [&](qsizetype row) { return sortNames.View(keys.at(row).text); },
-        [&](qsizetype row) { return keys.at(row).null; }, [&](qsizetype row) { return keys.at(row).apart; });
-    if (order.isEmpty())
-        return;
-    QList<ArtistRow> ordered;
-    ordered.reserve(artists.size());
-    QList<QString> orderedNames;
-    for (qsizetype from : order) {
-        ordered.append(artists.at(from));
-        if (names)
-            orderedNames.append(names->at(from));
-    }
-    artists = std::move(ordered);
-    if (names)
-        *names = std::move(orderedNames);
-}
-
-// Returns whether the title is Null.
-bool AppendAlbumRow(const QSqlQuery& query, int id, int title, int titleUId, CatalogRows& rows)
-{
-    const QVariant titleValue = query.value(title);
-    rows.albums.Append(query.value(id).toLongLong(), rows.texts.Add(NullToBlankText(titleValue)),
-        rows.texts.Add(NullToBlankText(query.value(titleUId))));
-    return titleValue.isNull();
-}
-
-// The album query of a filter, prepared once and run for each artist with the
-// artist's id bound first.
-class FilteredAlbums {
+// A text column of a statement's row as a pool takes it: its bytes while
+// they are ASCII, widened as they are copied, else SQLite's own UTF-16. A
+// large collection's texts are mostly ASCII: SQLite then makes no text of
+// its own for them.
+class ColumnText {
 public:
-    FilteredAlbums(const QSqlDatabase& db, const FilterQuery& filter) : mQuery(db), mFilter(filter)
+    ColumnText(const SqliteStatement& row, int column) : mBytes(row.Utf8(column))
     {
-        mQuery.setForwardOnly(true);
-        const bool notesOnly = !filter.albumWhere.isEmpty();
-        mCondition = (notesOnly ? filter.albumWhere : filter.where).mid(7);
-        mValues = notesOnly ? filter.albumValues : filter.values;
-        switch (filter.albums) {
-        case FilterQuery::Albums::Condition:
-            mSql = QStringLiteral("select Title, AlbumID, TitleUid from tblAlbums Where ArtistID = ? And ")
-                + mCondition;
-            break;
-        case FilterQuery::Albums::ArtistName:
-            mSql = QStringLiteral(
-                "SELECT DISTINCT tblAlbums.Title, tblAlbums.AlbumID, tblAlbums.TitleUid "
-                "FROM (tblAlbums LEFT JOIN tblTracks ON tblAlbums.AlbumID = tblTracks.AlbumID) "
-                "INNER JOIN tblArtists ON tblAlbums.ArtistID = tblArtists.ArtistID "
-                "WHERE tblAlbums.ArtistID= ? AND jetlike(tblTracks.ArtistFullName, ?) ");
-            mValues = { SongPattern(filter.searchText) };
-            break;
-        case FilterQuery::Albums::TextSearch:
-            mSql = QStringLiteral(
-                       "select Distinct tblAlbums.Title, tblAlbums.AlbumID, TitleUid "
-                       "from tblAlbums LEFT JOIN tblTracks ON tblAlbums.AlbumID = tblTracks.AlbumID "
-                       "Where tblAlbums.ArtistID = ? And ")
-                + mCondition;
-            break;
-        }
+        mAscii = std::all_of(mBytes.cbegin(), mBytes.cend(), [](char c) { return uchar(c) < 0x80; });
+        if (!mAscii)
+            mText = row.Text(column);
     }
 
-    std::optional<Error> Read(qint64 artistId, const QString& artistName, CatalogRows& rows)
+    qsizetype Size() const { return mAscii ? mBytes.size() : mText.size(); }
+    char16_t At(qsizetype i) const { return mAscii ? char16_t(mBytes[i]) : mText[i].unicode(); }
+    char16_t* CopyTo(char16_t* to) const
     {
-        // An artist found by its own name shows no albums: a click on it loads them all.
-        if (mFilter.albums == FilterQuery::Albums::ArtistName
-            && artistName.contains(mFilter.searchText, Qt::CaseInsensitive))
-            return std::nullopt;
-        if (!mPrepared) {
-            if (!mQuery.prepare(mSql))
-                return ErrorOf(mQuery);
-            mPrepared = true;
-        }
-        mQuery.addBindValue(artistId);
-        for (const QVariant& value : std::as_const(mValues))
-            mQuery.addBindValue(value);
-        if (!mQuery.exec())
-            return ErrorOf(mQuery);
-        while (mQuery.next())
-            AppendAlbumRow(mQuery, 1, 0, 2, rows);
-        std::optional<Error> error = ErrorAfterRows(mQuery);
-        mQuery.finish();
-        return error;
+        return mAscii ? std::copy(mBytes.cbegin(), mBytes.cend(), to)
+                      : std::copy(mText.utf16(), mText.utf16() + mText.size(), to);
+    }
+    PooledText AddTo(TextPool& pool) const
+    {
+        PooledText added;
+        CopyTo(pool.Append(Size(), added));
+        return added;
     }
 
 private:
-    QSqlQuery mQuery;
-    const FilterQuery& mFilter;
-    QString mCondition;
-    QVariantList mValues;
-    QString mSql;
-    bool mPrepared = false;
+    QByteArrayView mBytes;
+    QStringView mText;
+    bool mAscii = true;
 };
 
+// The artists' sort keys as read, kept until the artists are ordered: their
+// texts in a pool, so a large collection's keys cost a few blocks, not one each.
+class SortKeys {
+public:
+    void Reserve(qsizetype count) { mKeys.reserve(count); }
+    // The key's text as the pool holds it.
+    QStringView Add(const ColumnText& text, bool null)
+    {
+        const PooledText added = text.AddTo(mTexts);
+        const QStringView view = mTexts.View(added);
+        mKeys.append({ added, null, !null && !SortsAsBytes(view) });
+        return view;
+    }
+
+    // Puts `artists`, read in the order of the keys, in the program's order of
+    // their sort names.
+    void Order(QList<ArtistRow>& artists) const
+    {
+        const QList<qsizetype> order = CollatedOrder(
+            mKeys.size(), [&](qsizetype row) { return mTexts.View(mKeys.at(row).text); },
+            [&](qsizetype row) { return mKeys.at(row).null; },
+            [&](qsizetype row) { return mKeys.at(row).apart; });
+        if (order.isEmpty())
+            return;
+        QList<ArtistRow> ordered;
+        ordered.reserve(artists.size());
+        for (qsizetype from : order)
+            ordered.append(artists.at(from));
+        artists = std::move(ordered);
+    }
+
+private:
+    struct Key {
+        PooledText text;
+        bool null = false;
+        bool apart = false; // does not sort as its bytes
+    };
+    TextPool mTexts;
+    QList<Key> mKeys;
+};
+
+// Where a statement holds an artist's columns.
+struct ArtistColumns {
+    int id;
+    int artist;
+    int the;
+    int sortName;
+};
+
+// The artist of the statement's row, its key kept in `keys`.
+ArtistRow ReadArtistRow(const SqliteStatement& row, const ArtistColumns& at, LetterPrefixes& prefixes,
+    TextPool& texts, SortKeys& keys)
+{
+    const bool null = row.IsNull(at.sortName);
+    const QStringView prefix = prefixes.Of(keys.Add(ColumnText(row, at.sortName), null));
+    // Made in one piece, as ArtistNodeText makes it: "The " where the text
+    // sorts after a single blank.
+    const ColumnText the(row, at.the);
+    const bool hasThe = the.Size() > 0 && (the.At(0) > u' ' || (the.At(0) == u' ' && the.Size() > 1));
+    const QStringView article = hasThe ? QStringView(u"The ") : QStringView();
+    const ColumnText name(row, at.artist);
+    PooledText text;
+    char16_t* to = texts.Append(prefix.size() + article.size() + name.Size(), text);
+    to = std::copy(prefix.utf16(), prefix.utf16() + prefix.size(), to);
+    to = std::copy(article.utf16(), article.utf16() + article.size(), to);
+    name.CopyTo(to);
+    return { row.Int64(at.id), text };
+}
+
+// Albums as read, each artist's in SQLite's order of titles, then put in the
+// program's order of texts where a title may sort otherwise.
+class AlbumRuns {
+public:
+    void Reserve(qsizetype count) { mNullTitles.reserve(std::size_t(count)); }
+
+    // Appends the album of the statement's row (its id, title and picture key
+    // in those columns) to the run begun last.
+    void Append(const SqliteStatement& row, int id, int title, int titleUId, CatalogRows& rows)
+    {
+        mNullTitles.push_back(row.IsNull(title));
+        const PooledText text = ColumnText(row, title).AddTo(rows.texts);
+        mUnordered = mUnordered || !SortsAsBytes(rows.texts.View(text));
+        rows.albums.Append(row.Int64(id), text, ColumnText(row, titleUId).AddTo(rows.texts));
+    }
+    // Ends the run that began at `first`.
+    void EndRun(qsizetype first, qsizetype end)
+    {
+        if (mUnordered)
+            mRuns.append({ first, end });
+        mUnordered = false;
+    }
+    // Orders the runs that hold a title NOCASE may misplace.
+    void Order(CatalogRows& rows) const
+    {
+        for (const auto& [from, to] : mRuns) {
+            const auto title = [&](qsizetype row) { return rows.texts.View(rows.albums.Title(from + row)); };
+            const auto null = [&](qsizetype row) { return bool(mNullTitles[std::size_t(from + row)]); };
+            const QList<qsizetype> order = CollatedOrder(to - from, title, null,
+                [&](qsizetype row) { return !null(row) && !SortsAsBytes(title(row)); });
+            if (!order.isEmpty())
+                rows.albums.Reorder(from, order);
+        }
+    }
+
+private:
+    std::vector<bool> mNullTitles;
+    QList<std::pair<qsizetype, qsizetype>> mRuns;
+    bool mUnordered = false;
+};
+
+// The one statement of a filtered tree: every artist the filter matches with
+// the albums it shows, in the tree's order. Only the tracks a condition looks
+// at are joined.
+struct FilteredStatement {
+    QString sql;
+    QVariantList values;
+    bool shownColumn = false; // column 7 tells whether the row's album is shown
+};
+
+// The clause the albums shown are read with, and its values.
+QString AlbumCondition(const FilterQuery& filter)
+{
+    return (filter.albumWhere.isEmpty() ? filter.where : filter.albumWhere).mid(7);
+}
+
+QVariantList AlbumValues(const FilterQuery& filter)
+{
+    return filter.albumWhere.isEmpty() ? filter.values : filter.albumValues;
+}
+
+FilteredStatement FilteredRead(const FilterQuery& filter)
+{
+    const bool tracks = filter.withTracks && filter.albums != FilterQuery::Albums::Condition;
+    // A song title's clause holds only for a track: joined inner, the tracks
+    // are read in their own order rather than looked up album by album.
+    static const QRegularExpression trackOnly(
+        QStringLiteral(R"(^\s*Where\s+jetlike\(tblTracks\.\w+,\s*\?\)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const bool inner = tracks && filter.albums == FilterQuery::Albums::TextSearch
+        && (filter.albumWhere.isEmpty() || filter.albumWhere == filter.where)
+        && trackOnly.match(filter.where).hasMatch();
+    FilteredStatement statement;
+    QString shown;
+    if (filter.albums == FilterQuery::Albums::ArtistName) {
+        shown = QStringLiteral("jetlike(tblTracks.ArtistFullName, ?)");
+        statement.values = { SongPattern(filter.searchText) };
+    } else if (!filter.albumWhere.isEmpty() && filter.albumWhere != filter.where) {
+        // The Notes search shows the albums of its own clause only.
+        shown = AlbumCondition(filter);
+        statement.values = AlbumValues(filter);
+    }
+    statement.shownColumn = !shown.isEmpty();
+    statement.values += filter.values;
+    statement.sql = QStringLiteral(
+                        "SELECT tblArtists.ArtistID, tblArtists.Artist, tblArtists.The, tblArtists.SortName, "
+                        "tblAlbums.AlbumID, tblAlbums.Title, tblAlbums.TitleUId")
+        + (shown.isEmpty() ? QString() : QStringLiteral(", (") + shown + QLatin1Char(')'))
+        + QStringLiteral(" FROM tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID ")
+        + (tracks ? (inner ? QStringLiteral("INNER") : QStringLiteral("LEFT"))
+                    + QStringLiteral(" JOIN tblTracks ON tblAlbums.AlbumID = tblTracks.AlbumID ")
+                  : QString())
+        + filter.where
+        + QStringLiteral(
+            " ORDER BY tblArtists.SortName, tblArtists.ArtistID, tblAlbums.Title, tblAlbums.AlbumID");
+    return statement;
+}
+
+// The albums' clause on its own, as the tree keeps it for the reads that run
+// it later (on the albums and their tracks, the artists not joined): one that
+// does not hold there is refused, as when each artist's albums were read
+// with it.
+std::optional<Error> CheckAlbumClause(const QSqlDatabase& db, const FilterQuery& filter)
+{
+    QString sql;
+    switch (filter.albums) {
+    case FilterQuery::Albums::Condition:
+        sql = QStringLiteral("SELECT Title, AlbumID, TitleUid FROM tblAlbums WHERE ArtistID = ? AND ");
+        break;
+    case FilterQuery::Albums::ArtistName:
+        return std::nullopt; // a clause of its own
+    case FilterQuery::Albums::TextSearch:
+        sql = QStringLiteral(
+            "SELECT DISTINCT tblAlbums.Title, tblAlbums.AlbumID, TitleUid FROM tblAlbums LEFT JOIN "
+            "tblTracks ON tblAlbums.AlbumID = tblTracks.AlbumID WHERE tblAlbums.ArtistID = ? AND ");
+        break;
+    }
+    SqliteStatement statement(db);
+    return statement.Prepare(sql + AlbumCondition(filter));
+}
+
 } // namespace
+
+char16_t* TextPool::Append(qsizetype length, PooledText& added)
+{
+    if (mBlocks.isEmpty() || mUsed + length > mBlocks.last().size()) {
+        // Sized once, its characters left unwritten until a text is put there.
+        QString block;
+        block.resize(std::max(length, kBlockChars));
+        mBlocks.append(std::move(block));
+        mUsed = 0;
+    }
+    added = { ((mBlocks.size() - 1) << kBlockBits) | mUsed, length };
+    char16_t* to = reinterpret_cast<char16_t*>(mBlocks.last().data()) + mUsed;
+    mUsed += length;
+    return to;
+}
+
+PooledText TextPool::Add(std::initializer_list<QStringView> parts)
+{
+    qsizetype length = 0;
+    for (QStringView part : parts)
+        length += part.size();
+    PooledText added;
+    char16_t* to = Append(length, added);
+    for (QStringView part : parts)
+        to = std::copy(part.utf16(), part.utf16() + part.size(), to);
+    return added;
+}
 
 std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQuery& filter,
     const std::function<double(const QString&)>& measure, CatalogRows& rows)
 {
-    const QString source = filter.withTracks
-        ? QStringLiteral("(tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID) "
-                         "LEFT JOIN tblTracks ON tblAlbums.AlbumID = tblTracks.AlbumID ")
-        : QStringLiteral("tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID ");
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (auto error = Exec(query,
-            QStringLiteral("SELECT Distinct tblArtists.The, tblArtists.Artist, tblArtists.ArtistID, "
-                           "tblArtists.SortName FROM ")
-                + source + filter.where + QStringLiteral(" Order By SortName, tblArtists.ArtistID"),
-            filter.values))
+    // One read, as the whole tree's: each artist with its albums in the rows
+    // that follow it, an album once however many of its tracks match.
+    const FilteredStatement shape = FilteredRead(filter);
+    SqliteStatement statement(db);
+    if (auto error = statement.Prepare(shape.sql, shape.values))
         return error;
+    const ArtistColumns artist { 0, 1, 2, 3 };
     LetterPrefixes prefixes(measure);
     CatalogRows read;
-    QList<QString> names;
-    TextPool sortNames;
-    QList<SortKeyRead> keys;
-    while (query.next()) {
-        read.artists.append(ReadArtistRow(query, 2, 1, 0, 3, prefixes, read.texts, sortNames, keys));
-        names.append(NullToBlankText(query.value(1)));
+    SortKeys keys;
+    AlbumRuns runs;
+    bool albumsShown = false; // whether the current artist shows albums
+    bool anyShowsAlbums = false;
+    qint64 lastAlbum = 0;
+    const auto endArtist = [&] {
+        if (read.artists.isEmpty())
+            return;
+        ArtistRow& last = read.artists.last();
+        last.albumsEnd = read.albums.Size();
+        runs.EndRun(last.firstAlbum, last.albumsEnd);
+    };
+    while (statement.Next()) {
+        const qint64 artistId = statement.Int64(artist.id);
+        if (read.artists.isEmpty() || artistId != read.artists.last().id) {
+            endArtist();
+            read.artists.append(ReadArtistRow(statement, artist, prefixes, read.texts, keys));
+            read.artists.last().firstAlbum = read.albums.Size();
+            // An artist found by its own name shows no albums: a click on it loads them all.
+            albumsShown = filter.albums != FilterQuery::Albums::ArtistName
+                || !statement.Text(artist.artist).contains(filter.searchText, Qt::CaseInsensitive);
+            anyShowsAlbums = anyShowsAlbums || albumsShown;
+        }
+        if (!albumsShown || (shape.shownColumn && statement.Int64(7) == 0))
+            continue;
+        const qint64 albumId = statement.Int64(4);
+        if (read.albums.Size() > read.artists.last().firstAlbum && albumId == lastAlbum)
+            continue;
+        lastAlbum = albumId;
+        runs.Append(statement, 4, 5, 6, read);
     }
-    if (auto error = ErrorAfterRows(query))
+    endArtist();
+    if (auto error = statement.ErrorAfterRows())
         return error;
-    query.finish();
-    OrderArtists(sortNames, keys, read.artists, &names);
-
-    FilteredAlbums albums(db, filter);
-    for (qsizetype i = 0; i < read.artists.size(); ++i) {
-        read.artists[i].firstAlbum = read.albums.Size();
-        if (auto error = albums.Read(read.artists.at(i).id, names.at(i), read))
+    if (anyShowsAlbums)
+        if (auto error = CheckAlbumClause(db, filter))
             return error;
-        read.artists[i].albumsEnd = read.albums.Size();
-    }
+    keys.Order(read.artists);
+    runs.Order(read);
     rows = std::move(read);
     return std::nullopt;
 }
@@ -296,76 +456,124 @@ QString AlbumScanSql()
                           "WHERE typeof(ArtistID) = 'integer' ORDER BY ArtistID, Title, AlbumID");
 }
 
+namespace {
+
+// Where each artist is in the list read, by its id: a table indexed by id
+// where the ids are about as many as the artists, as a collection numbers
+// them; else the ids in order, halved to find one.
+class ArtistPlaces {
+public:
+    explicit ArtistPlaces(const QList<ArtistRow>& artists)
+    {
+        if (artists.isEmpty())
+            return;
+        const auto [low, high] = std::minmax_element(artists.cbegin(), artists.cend(),
+            [](const ArtistRow& a, const ArtistRow& b) { return a.id < b.id; });
+        mLowest = low->id;
+        const quint64 span = quint64(high->id) - quint64(low->id);
+        if (span < quint64(artists.size()) * 4 + 1024) {
+            mTable.assign(std::size_t(span) + 1, -1);
+            for (qsizetype i = 0; i < artists.size(); ++i)
+                mTable[std::size_t(artists.at(i).id - mLowest)] = i;
+            return;
+        }
+        mById.reserve(std::size_t(artists.size()));
+        for (qsizetype i = 0; i < artists.size(); ++i)
+            mById.emplace_back(artists.at(i).id, i);
+        std::sort(mById.begin(), mById.end());
+    }
+
+    // The artist's place, or -1 when no artist read has that id.
+    qsizetype Of(qint64 id) const
+    {
+        if (!mTable.empty()) {
+            const quint64 at = quint64(id) - quint64(mLowest);
+            return at < mTable.size() ? mTable[std::size_t(at)] : -1;
+        }
+        const auto found = std::lower_bound(mById.cbegin(), mById.cend(), std::pair<qint64, qsizetype>(id, -1));
+        return found != mById.cend() && found->first == id ? found->second : -1;
+    }
+
+private:
+    qint64 mLowest = 0;
+    std::vector<qsizetype> mTable;
+    std::vector<std::pair<qint64, qsizetype>> mById;
+};
+
+// The numbers of artists and albums, to make room for them once.
+std::optional<Error> CountRows(const QSqlDatabase& db, qsizetype& artists, qsizetype& albums)
+{
+    SqliteStatement statement(db);
+    if (auto error = statement.Prepare(
+            QStringLiteral("SELECT (SELECT count(*) FROM tblArtists), (SELECT count(*) FROM tblAlbums)")))
+        return error;
+    if (!statement.Next())
+        return statement.ErrorAfterRows().value_or(Error { DbError::Failed, QString() });
+    artists = statement.Int64(0);
+    albums = statement.Int64(1);
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
     const std::function<double(const QString&)>& measure, CatalogRows& rows)
 {
+    qsizetype artistCount = 0;
+    qsizetype albumCount = 0;
+    if (auto error = CountRows(db, artistCount, albumCount))
+        return error;
     // Two scans, each along its own covering index, joined here: the join in
     // SQL looks every artist's albums up in turn, which grows faster than the
     // collection once the album index outgrows the processor's caches.
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(ArtistScanSql()))
-        return ErrorOf(query);
+    SqliteStatement statement(db);
+    if (auto error = statement.Prepare(ArtistScanSql()))
+        return error;
+    const ArtistColumns artist { 0, 1, 2, 3 };
     LetterPrefixes prefixes(measure);
     CatalogRows read;
+    read.artists.reserve(artistCount);
+    read.albums.Reserve(albumCount);
     {
-        TextPool sortNames;
-        QList<SortKeyRead> keys;
-        while (query.next())
-            read.artists.append(ReadArtistRow(query, 0, 1, 2, 3, prefixes, read.texts, sortNames, keys));
-        if (auto error = ErrorAfterRows(query))
+        SortKeys keys;
+        keys.Reserve(artistCount);
+        while (statement.Next())
+            read.artists.append(ReadArtistRow(statement, artist, prefixes, read.texts, keys));
+        if (auto error = statement.ErrorAfterRows())
             return error;
-        OrderArtists(sortNames, keys, read.artists);
+        keys.Order(read.artists);
     }
 
     // Every album by artist id, each artist's in title order: the artists
-    // name their own run of them.
-    if (!query.exec(AlbumScanSql()))
-        return ErrorOf(query);
-    QHash<qint64, std::pair<qsizetype, qsizetype>> ranges; // artist id: its albums' first row and end
-    ranges.reserve(read.artists.size());
-    // The runs holding a title NOCASE may misplace, and the albums with a Null title.
-    QList<std::pair<qsizetype, qsizetype>> unordered;
-    std::vector<bool> nullTitles;
-    bool runUnordered = false;
+    // name their own run of them. An album whose artist is missing is not shown.
+    if (auto error = statement.Prepare(AlbumScanSql()))
+        return error;
+    const ArtistPlaces places(read.artists);
+    AlbumRuns runs;
+    runs.Reserve(albumCount);
     qint64 currentArtist = 0;
     qsizetype first = 0;
     const auto endRun = [&] {
-        ranges.insert(currentArtist, { first, read.albums.Size() });
-        if (runUnordered)
-            unordered.append({ first, read.albums.Size() });
-        runUnordered = false;
-        first = read.albums.Size();
+        const qsizetype end = read.albums.Size();
+        runs.EndRun(first, end);
+        if (const qsizetype owner = places.Of(currentArtist); owner >= 0) {
+            read.artists[owner].firstAlbum = first;
+            read.artists[owner].albumsEnd = end;
+        }
+        first = end;
     };
-    while (query.next()) {
-        const qint64 artistId = query.value(0).toLongLong();
+    while (statement.Next()) {
+        const qint64 artistId = statement.Int64(0);
         if (read.albums.Size() > first && artistId != currentArtist)
             endRun();
         currentArtist = artistId;
-        nullTitles.push_back(AppendAlbumRow(query, 1, 2, 3, read));
-        runUnordered
-            = runUnordered || !SortsAsBytes(read.texts.View(read.albums.Title(read.albums.Size() - 1)));
+        runs.Append(statement, 1, 2, 3, read);
     }
     if (read.albums.Size() > first)
         endRun();
-    if (auto error = ErrorAfterRows(query))
+    if (auto error = statement.ErrorAfterRows())
         return error;
-    query.finish();
-    for (const auto& [from, to] : std::as_const(unordered)) {
-        const auto title = [&](qsizetype row) { return read.texts.View(read.albums.Title(from + row)); };
-        const auto null = [&](qsizetype row) { return bool(nullTitles[std::size_t(from + row)]); };
-        const QList<qsizetype> order = CollatedOrder(
-            to - from, title, null, [&](qsizetype row) { return !null(row) && !SortsAsBytes(title(row)); });
-        if (!order.isEmpty())
-            read.albums.Reorder(from, order);
-    }
-
-    // An album whose artist is missing is not shown.
-    for (ArtistRow& artist : read.artists) {
-        const std::pair<qsizetype, qsizetype> range = ranges.value(artist.id);
-        artist.firstAlbum = range.first;
-        artist.albumsEnd = range.second;
-    }
+    runs.Order(read);
     rows = std::move(read);
     return std::nullopt;
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 namespace alv {
@@ -31,21 +32,29 @@ struct PooledText {
     qsizetype length = 0;
 };
 
-// Texts kept end to end in one block: the tens of thousands of texts of a
-// build are made without an allocation each and freed as one.
+// Texts kept end to end in a few large blocks: the hundreds of thousands of
+// texts of a build are made without an allocation each, freed as one, and
+// never moved once written (a block that is full stays as it is).
 class TextPool {
 public:
-    PooledText Add(QStringView text)
+    // `parts` end to end as one text.
+    PooledText Add(std::initializer_list<QStringView> parts);
+    // Room for a text of `length` code units, written by the caller at the
+    // place returned before the pool is used again.
+    char16_t* Append(qsizetype length, PooledText& added);
+    PooledText Add(QStringView text) { return Add({ text }); }
+    QStringView View(PooledText text) const
     {
-        const PooledText added{mChars.size(), text.size()};
-        mChars.append(text);
-        return added;
+        return QStringView(mBlocks.at(text.at >> kBlockBits)).mid(text.at & (kBlockChars - 1), text.length);
     }
-    QStringView View(PooledText text) const { return QStringView(mChars).mid(text.at, text.length); }
     QString Text(PooledText text) const { return View(text).toString(); }
 
 private:
-    QString mChars;
+    // A text longer than a block has a block of its own.
+    static constexpr int kBlockBits = 16;
+    static constexpr qsizetype kBlockChars = qsizetype(1) << kBlockBits;
+    QList<QString> mBlocks;
+    qsizetype mUsed = 0; // of the last block
 };
 
 // The albums of the artists a build reads, kept compact: every album's id,
@@ -53,6 +62,12 @@ private:
 // each artist names its own run of them.
 class AlbumRows {
 public:
+    void Reserve(qsizetype rows)
+    {
+        mIds.reserve(rows);
+        mTitles.reserve(rows);
+        mTitleUIds.reserve(rows);
+    }
     void Append(qint64 id, PooledText title, PooledText titleUId)
     {
         mIds.append(id);

@@ -18,6 +18,7 @@
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogNodes.h"
 #include "catalog/CatalogReads.h"
+#include "catalog/CatalogTreeView.h"
 #include "covers/PictureFiles.h"
 #include "details/frmDetails.h"
 #include "lookup/CddbService.h"
@@ -180,7 +181,7 @@ void frmDataTree::BuildControls()
     Image1 = frame("Image1");
     imgFrameButtons = frame("imgFrameButtons");
 
-    tvwDB = new QTreeView(imgFrame1);
+    tvwDB = new CatalogTreeView(imgFrame1);
     tvwDB->setObjectName(QStringLiteral("tvwDB"));
     tvwDB->setHeaderHidden(true);
     tvwDB->setUniformRowHeights(true); // large trees lay out without measuring every row
@@ -1083,7 +1084,7 @@ void frmDataTree::mnuHelpViewHelp_Click()
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("HelpALV.htm"));
     if (!QFileInfo(path).isFile())
         ShowMessage(HelpFileNotFound(path));
-    else if (!OpenFileWithDesktop(path))
+    else if (!OpenFileWithDesktop(path, [path](const QString&) { ShowMessage(HelpFileCannotBeOpened(path)); }))
         ShowMessage(HelpFileCannotBeOpened(path));
 }
 

@@ -241,11 +241,13 @@ void frmDetails::cmdMusicBrowser_Click()
             return;
         }
     }
+    // The desktop's launcher may fail after the browser was asked for.
+    const auto failedLater = [](const Error& error) { ShowMessage(ErrorMessage(error)); };
     std::optional<Error> error;
     if (IsBlank(gMediaId)) {
         if (ShowMessage(NoDiscInformationQuestion()) != MsgResult::Yes)
             return;
-        error = control.ShowMusicBrowser(std::nullopt, std::nullopt, 2);
+        error = control.ShowMusicBrowser(std::nullopt, std::nullopt, 2, failedLater);
     } else {
         Hourglass::SetBusy();
         CddbOutcome<ICddbDisc> found = control.GetDiscByIds(gMediaId, gMuiId, QString(), QString(), 0);
@@ -253,7 +255,7 @@ void frmDetails::cmdMusicBrowser_Click()
             error = found.error;
         } else {
             mBrowserDisc = std::move(found.value);
-            error = control.ShowMusicBrowser(mBrowserDisc, std::nullopt, 2);
+            error = control.ShowMusicBrowser(mBrowserDisc, std::nullopt, 2, failedLater);
         }
     }
     Hourglass::SetNormal();

@@ -354,13 +354,15 @@ bool HasMusicFileExtension(const QString& path)
     return extensions.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
 }
 
-std::optional<Message> PlayMusicFile(const QString& path)
+std::optional<Message> PlayMusicFile(const QString& path, const std::optional<Message>& failedLater)
 {
     const QFileInfo info(path);
     if (!path.isEmpty() && info.exists()) {
+        const Message late = failedLater.value_or(MusicFileCannotBePlayed(path));
         // Only music and play lists go to the desktop: it would run a script or
         // a program as readily as it plays a song.
-        if (info.isFile() && HasMusicFileExtension(path) && OpenFileWithDesktop(path))
+        if (info.isFile() && HasMusicFileExtension(path)
+            && OpenFileWithDesktop(path, [late](const QString&) { ShowMessage(late); }))
             return std::nullopt;
         return MusicFileCannotBePlayed(path);
     }

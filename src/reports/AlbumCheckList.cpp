@@ -13,24 +13,6 @@
 
 namespace alv {
 
-// Sizes every row as the widest entry's row, so a view of uniform rows
-// measures that one entry instead of every entry.
-class WidestRowDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void SetWidestRow(int row) { mWidestRow = row; }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const QModelIndex widest = mWidestRow >= 0 ? index.siblingAtRow(mWidestRow) : QModelIndex();
-        return QStyledItemDelegate::sizeHint(option, widest.isValid() ? widest : index);
-    }
-
-private:
-    int mWidestRow = -1;
-};
-
 namespace {
 
 // The entry that reads widest. Measuring every entry whole costs as much as
@@ -38,7 +20,7 @@ namespace {
 // lookup each); the few that come near the widest sum are then measured
 // whole, since kerning and shaping make a text a little narrower or wider
 // than its characters' sum.
-int WidestEntry(const QStringList& entries, const QFontMetrics& metrics)
+int WidestEntry(const AlbumPickerRows& entries, const QFontMetrics& metrics)
 {
     std::array<int, 256> latin {};
     for (int code = 0; code < int(latin.size()); ++code)
@@ -55,11 +37,11 @@ int WidestEntry(const QStringList& entries, const QFontMetrics& metrics)
     };
 
     std::vector<int> sums;
-    sums.reserve(std::size_t(entries.size()));
+    sums.reserve(std::size_t(entries.Size()));
     int widestSum = 0;
-    for (const QString& entry : entries) {
+    for (qsizetype row = 0; row < entries.Size(); ++row) {
         int sum = 0;
-        for (const QChar character : entry)
+        for (const QChar character : entries.Entry(row))
             sum += advance(character);
         sums.push_back(sum);
         widestSum = qMax(widestSum, sum);
@@ -76,7 +58,7 @@ int WidestEntry(const QStringList& entries, const QFontMetrics& metrics)
     int widest = -1;
     int width = -1;
     for (auto candidate = near.begin(); candidate != measured; ++candidate) {
-        const int whole = metrics.horizontalAdvance(entries.at(candidate->second));
+        const int whole = metrics.horizontalAdvance(entries.Entry(candidate->second).toString());
         if (whole > width) {
             width = whole;
             widest = candidate->second;
@@ -87,18 +69,41 @@ int WidestEntry(const QStringList& entries, const QFontMetrics& metrics)
 
 } // namespace
 
+// Sizes every row as the widest entry's row, so a view of uniform rows
+// measures that one entry instead of every entry. The widest is found once
+// for each filling of the list, when the view first asks.
+class WidestRowDelegate : public QStyledItemDelegate {
+public:
+    WidestRowDelegate(const AlbumCheckModel& albums, QObject* parent)
+        : QStyledItemDelegate(parent), mAlbums(albums)
+    {
+        connect(&albums, &QAbstractItemModel::modelReset, this, [this] { mMeasured = false; });
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!mMeasured || option.font != mFont) {
+            mWidestRow = WidestEntry(mAlbums.Albums(), option.fontMetrics);
+            mFont = option.font;
+            mMeasured = true;
+        }
+        const QModelIndex widest = mWidestRow >= 0 ? index.siblingAtRow(mWidestRow) : QModelIndex();
+        return QStyledItemDelegate::sizeHint(option, widest.isValid() ? widest : index);
+    }
+
+private:
+    const AlbumCheckModel& mAlbums;
+    mutable bool mMeasured = false;
+    mutable QFont mFont;
+    mutable int mWidestRow = -1;
+};
+
 AlbumCheckList::AlbumCheckList(QWidget* parent)
-    : QListView(parent), mAlbums(new AlbumCheckModel(this)), mDelegate(new WidestRowDelegate(this))
+    : QListView(parent), mAlbums(new AlbumCheckModel(this)), mDelegate(new WidestRowDelegate(*mAlbums, this))
 {
     setUniformItemSizes(true);
     setItemDelegate(mDelegate);
     setModel(mAlbums);
-}
-
-void AlbumCheckList::SetAlbums(const QStringList& entries, const QList<qint64>& albumIds)
-{
-    mDelegate->SetWidestRow(WidestEntry(entries, fontMetrics()));
-    mAlbums->SetAlbums(entries, albumIds);
 }
 
 } // namespace alv

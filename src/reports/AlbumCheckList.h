@@ -17,9 +17,8 @@ class AlbumCheckList : public QListView {
 public:
     explicit AlbumCheckList(QWidget* parent = nullptr);
 
+    // Filled by AlbumCheckModel::ReadAlbums.
     AlbumCheckModel& Albums() const { return *mAlbums; }
-    // Fills the list in one change (AlbumCheckModel::SetAlbums).
-    void SetAlbums(const QStringList& entries, const QList<qint64>& albumIds);
 
 private:
     AlbumCheckModel* mAlbums = nullptr;

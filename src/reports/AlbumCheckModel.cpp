@@ -2,13 +2,15 @@
 
 namespace alv {
 
-void AlbumCheckModel::SetAlbums(const QStringList& entries, const QList<qint64>& albumIds)
+std::optional<Error> AlbumCheckModel::ReadAlbums(
+    const QSqlDatabase& db, const QList<SqlCondition>& albumFilter)
 {
     beginResetModel();
-    mEntries = entries;
-    mAlbumIds = albumIds;
-    mChecked.assign(std::size_t(entries.size()), false);
+    mChecked = {};
+    std::optional<Error> error = ReadAlbumPicker(db, albumFilter, mAlbums);
+    mChecked.assign(std::size_t(mAlbums.Size()), false);
     endResetModel();
+    return error;
 }
 
 bool AlbumCheckModel::IsChecked(int row) const
@@ -19,9 +21,10 @@ bool AlbumCheckModel::IsChecked(int row) const
 QList<qint64> AlbumCheckModel::CheckedAlbumIds() const
 {
     QList<qint64> checked;
-    for (int row = 0; row < mAlbumIds.size(); ++row) {
+    const QList<qint64>& ids = mAlbums.AlbumIds();
+    for (int row = 0; row < ids.size(); ++row) {
         if (IsChecked(row))
-            checked.append(mAlbumIds.at(row));
+            checked.append(ids.at(row));
     }
     return checked;
 }
@@ -36,7 +39,7 @@ void AlbumCheckModel::SetAllChecked(bool checked)
 
 int AlbumCheckModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(mEntries.size());
+    return parent.isValid() ? 0 : int(mAlbums.Size());
 }
 
 QVariant AlbumCheckModel::data(const QModelIndex& index, int role) const
@@ -46,7 +49,7 @@ QVariant AlbumCheckModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: // the whole entry, however narrow the list
-        return mEntries.at(index.row());
+        return mAlbums.Entry(index.row()).toString();
     case Qt::CheckStateRole:
         return IsChecked(index.row()) ? Qt::Checked : Qt::Unchecked;
     default:

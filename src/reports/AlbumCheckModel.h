@@ -1,8 +1,9 @@
 #pragma once
 
+#include "reports/ReportSelectionLists.h"
+
 #include <QAbstractListModel>
 #include <QList>
-#include <QStringList>
 
 #include <vector>
 
@@ -17,10 +18,14 @@ class AlbumCheckModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    // Replaces every entry, each with the AlbumID at the same index; every
-    // checkmark is cleared.
-    void SetAlbums(const QStringList& entries, const QList<qint64>& albumIds);
-    const QList<qint64>& AlbumIds() const { return mAlbumIds; }
+    // Replaces every entry with those the filter leaves (ReadAlbumPicker),
+    // as one change; every checkmark is cleared. The old entries are let go
+    // before the new are read, so that a long list is never held twice. On
+    // an error, the entries read until then are listed.
+    [[nodiscard]] std::optional<Error> ReadAlbums(
+        const QSqlDatabase& db, const QList<SqlCondition>& albumFilter);
+    const AlbumPickerRows& Albums() const { return mAlbums; }
+    const QList<qint64>& AlbumIds() const { return mAlbums.AlbumIds(); }
 
     bool IsChecked(int row) const;
     // The AlbumID of every checked entry, in list order.
@@ -35,8 +40,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    QStringList mEntries;
-    QList<qint64> mAlbumIds;
+    AlbumPickerRows mAlbums;
     std::vector<bool> mChecked;
 };
 

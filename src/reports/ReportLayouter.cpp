@@ -135,9 +135,9 @@ struct ReportLayouter::Impl {
     }
 
     // --- placing on pages
-    // A place moved by `by`. The farthest place is kept: a page holds places
-    // only up to PageTwips::kMost, and one past it fails the layout rather
-    // than being drawn at the edge.
+    // A place moved by `by`. The farthest place of what is drawn is kept: a
+    // page holds places only up to PageTwips::kMost, and one past it fails
+    // the layout rather than being drawn at the edge.
     double Shifted(double place, double by)
     {
         const double to = place + by;
@@ -313,7 +313,7 @@ void ReportLayouter::Impl::LayText(const ReportItem& item, const ReportEvalConte
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (lines.at(i).isEmpty())
                 continue;
-            op.y = float(item.y + i * font.lineHeight);
+            op.y = Shifted(item.y, i * font.lineHeight);
             op.text = mTexts->Add(lines.at(i));
             op.width = float(mMeasure.Width(item.font, lines.at(i)));
             out.ops.append(op);
@@ -940,7 +940,9 @@ void ReportLayouter::Impl::PlaceAt(const LaidBand& band, double x, double y)
         mark.opCount = int(band.ops.size());
         page.bands.append(mark);
     }
-    mReach = std::max(mReach, y + band.height);
+    // The band's place and height are kept with it (its height spaces the
+    // flowing HTML), but where it ends is not: only what is drawn in it.
+    mReach = std::max({ mReach, x, y, band.height });
     const int pageTextBase = int(page.pageTexts.size());
     page.pageTexts += band.pageTexts;
     for (ReportOp op : band.ops) {

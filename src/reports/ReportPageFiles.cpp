@@ -26,6 +26,8 @@
 //     "new"), so the new save is completed; then the folder is removed.
 //   - in 4: the new save whole (the earlier one after a failure), and what is
 //     left of the folder: removed.
+// A record no save wrote (not two sound counts, or more pages than there are
+// files to move) is taken for none: the pages in place are left as they are.
 // A failure rather than a crash: in 1 or 2 the private folder is removed and
 // the earlier save stays as it was; in 3 the earlier pages are put back from
 // "old", each new page first moved back into "new", so that a crash during
@@ -35,6 +37,7 @@
 
 #include "reports/ReportPageFiles.h"
 
+#include "base/Log.h"
 #include "reports/ReportEngine.h"
 
 #include <QDir>
@@ -45,6 +48,7 @@
 #include <climits>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -89,43 +93,87 @@ QByteArray Native(const QString& path)
     return QFile::encodeName(path);
 }
 
-// Anything under that name, a link included.
-bool Exists(const QString& path)
+// An open file or folder, closed when it goes.
+class Handle {
+public:
+    Handle() = default;
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { Reset(); }
+    void Reset(int handle = -1)
+    {
+        if (mHandle >= 0)
+            ::close(mHandle);
+        mHandle = handle;
+    }
+    int Get() const { return mHandle; }
+    bool IsOpen() const { return mHandle >= 0; }
+
+private:
+    int mHandle = -1;
+};
+
+// Anything under that name in `folder`, a link included.
+bool Exists(const Handle& folder, const QByteArray& name)
 {
     struct stat status { };
-    return ::lstat(Native(path).constData(), &status) == 0;
+    return folder.IsOpen() && ::fstatat(folder.Get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // A folder itself, not a link to one.
-bool IsFolder(const QString& path)
+bool IsFolder(const Handle& folder, const QByteArray& name)
 {
     struct stat status { };
-    return ::lstat(Native(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+    return ::fstatat(folder.Get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISDIR(status.st_mode);
+}
+
+// The names in an open folder; false when it cannot be read.
+bool Names(const Handle& folder, QList<QByteArray>& names)
+{
+    const int copy = ::fcntl(folder.Get(), F_DUPFD_CLOEXEC, 0);
+    DIR* listing = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!listing) {
+        if (copy >= 0)
+            ::close(copy);
+        return false;
+    }
+    ::rewinddir(listing);
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    const int error = errno;
+    ::closedir(listing);
+    errno = error;
+    return error == 0;
 }
 
 // One save of the pages of `path`. Each change on disk goes through a call
 // below that asks the test hook first; the first failure is kept as the
-// save's error.
+// save's error. The private folder and the folders in it are worked on
+// through handles opened without following links, and only when they are
+// folders of this user: a link, or a folder planted there by someone else,
+// never has files removed or moved through it.
 class PageSave {
 public:
     explicit PageSave(const QString& path)
-        : mPath(path), mFolder(QFileInfo(path).path()), mWork(PageSaveFolder(path))
+        : mPath(path), mFolder(QFileInfo(path).path()), mWork(PageSaveFolder(path)),
+          mWorkName(Native(QFileInfo(mWork).fileName()))
     {
     }
     PageSave(const PageSave&) = delete;
     PageSave& operator=(const PageSave&) = delete;
-    ~PageSave()
-    {
-        if (mFolderHandle >= 0)
-            ::close(mFolderHandle);
-    }
 
     std::optional<Error> Run(int count, const PageFileWriter& write)
     {
         if (!Lock() || !Recover())
             return mError;
         int last = count;
-        if (!Prepare(count, write, last) || !Rename(PageSaveStage::Commit, RecordNew(), Record(), mWork)) {
+        if (!Prepare(count, write, last)
+            || !Rename(PageSaveStage::Commit, mWorkHandle, kRecordNew, mWorkHandle, kRecord, mWork)) {
             Discard(PageSaveStage::Finish);
             return mError;
         }
@@ -138,21 +186,21 @@ public:
         // The new pages are in place and on disk. The rest need not be: a
         // record that comes back is done again with nothing left to do, and
         // what is left here the next save removes.
-        if (Remove(PageSaveStage::Finish, Record(), mWork))
+        if (Remove(PageSaveStage::Finish, mWorkHandle, kRecord, mWork))
             Discard(PageSaveStage::Finish);
         return std::nullopt;
     }
 
 private:
+    static constexpr const char* kRecord = "commit";
+    static constexpr const char* kRecordNew = "commit.new";
+    static constexpr const char* kNew = "new";
+    static constexpr const char* kOld = "old";
+
     QString Record() const { return mWork + QStringLiteral("/commit"); }
-    QString RecordNew() const { return mWork + QStringLiteral("/commit.new"); }
-    QString NewFolder() const { return mWork + QStringLiteral("/new"); }
-    QString OldFolder() const { return mWork + QStringLiteral("/old"); }
+    QString InWork(const char* name) const { return mWork + QLatin1Char('/') + QLatin1String(name); }
     QString Page(int number) const { return PageFileName(mPath, number); }
-    QString InFolder(const QString& folder, int number) const
-    {
-        return folder + QLatin1Char('/') + QFileInfo(Page(number)).fileName();
-    }
+    QByteArray PageName(int number) const { return Native(QFileInfo(Page(number)).fileName()); }
 
     // False: the hook refused the step, as the system would with EIO.
     bool Allowed(PageSaveStage stage)
@@ -172,48 +220,77 @@ private:
             mError = ReportWriteError(path, reason);
         return false;
     }
-
-    bool Rename(PageSaveStage stage, const QString& from, const QString& to, const QString& shown)
+    bool InTheWay(const QString& path)
     {
-        return (Allowed(stage) && ::rename(Native(from).constData(), Native(to).constData()) == 0)
+        return Fail(mPath, QStringLiteral("\"%1\" is in the way").arg(QDir::toNativeSeparators(path)));
+    }
+
+    bool Rename(PageSaveStage stage, const Handle& fromFolder, const QByteArray& from, const Handle& toFolder,
+        const QByteArray& to, const QString& shown)
+    {
+        return (Allowed(stage)
+                   && ::renameat(fromFolder.Get(), from.constData(), toFolder.Get(), to.constData()) == 0)
             || Fail(shown);
     }
-    bool Remove(PageSaveStage stage, const QString& path, const QString& shown)
+    bool Remove(PageSaveStage stage, const Handle& folder, const QByteArray& name, const QString& shown)
     {
-        return (Allowed(stage) && ::unlink(Native(path).constData()) == 0) || Fail(shown);
+        return (Allowed(stage) && ::unlinkat(folder.Get(), name.constData(), 0) == 0) || Fail(shown);
     }
-    bool MakeFolder(PageSaveStage stage, const QString& path)
+    bool RemoveFolder(PageSaveStage stage, const Handle& folder, const QByteArray& name, const QString& shown)
     {
-        return (Allowed(stage) && ::mkdir(Native(path).constData(), 0777) == 0) || Fail(path);
+        return (Allowed(stage) && ::unlinkat(folder.Get(), name.constData(), AT_REMOVEDIR) == 0)
+            || Fail(shown);
     }
-    bool RemoveFolder(PageSaveStage stage, const QString& path)
+    // Opens folder `name` in `folder` as one of this save's own: a folder
+    // itself, not a link, and this user's (or the pages' folder's owner's,
+    // who can change its names at will anyway: on a FAT disk every file is
+    // the mount's); anything else is in the way. Nothing there leaves
+    // `handle` closed.
+    bool OpenOwn(const Handle& folder, const QByteArray& name, const QString& shown, Handle& handle)
     {
-        return (Allowed(stage) && ::rmdir(Native(path).constData()) == 0) || Fail(path);
+        handle.Reset(
+            ::openat(folder.Get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!handle.IsOpen())
+            return errno == ENOENT || ((errno == ELOOP || errno == ENOTDIR) ? InTheWay(shown) : Fail(shown));
+        struct stat status { };
+        if (::fstat(handle.Get(), &status) != 0)
+            return Fail(shown);
+        if (status.st_uid != ::geteuid() && status.st_uid != mFolderOwner) {
+            handle.Reset();
+            return InTheWay(shown);
+        }
+        return true;
+    }
+    bool MakeFolder(PageSaveStage stage, const Handle& folder, const QByteArray& name, const QString& shown,
+        Handle& handle)
+    {
+        if (!Allowed(stage) || ::mkdirat(folder.Get(), name.constData(), 0777) != 0)
+            return Fail(shown);
+        return OpenOwn(folder, name, shown, handle) && (handle.IsOpen() || Fail(shown));
     }
     // Makes the folder's names as they are now survive a power loss.
-    bool SyncFolder(PageSaveStage stage, const QString& path)
-    {
-        if (!Allowed(stage))
-            return Fail(path);
-        const int handle = ::open(Native(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (handle < 0)
-            return Fail(path);
-        // Some file systems cannot flush a folder and say so with EINVAL.
-        const bool synced = ::fsync(handle) == 0 || errno == EINVAL;
-        const int error = errno;
-        ::close(handle);
-        errno = error;
-        return synced || Fail(path);
-    }
-    // Writes a new file; `flush`: and flushes it to disk.
-    bool WriteFile(PageSaveStage stage, const QString& path, const QString& shown, bool flush,
-        const std::function<bool(QIODevice&)>& write)
+    bool SyncFolder(PageSaveStage stage, const Handle& folder, const QString& shown)
     {
         if (!Allowed(stage))
             return Fail(shown);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        // Some file systems cannot flush a folder and say so with EINVAL.
+        return ::fsync(folder.Get()) == 0 || errno == EINVAL || Fail(shown);
+    }
+    // Writes a new file; `flush`: and flushes it to disk.
+    bool WriteFile(PageSaveStage stage, const Handle& folder, const QByteArray& name, const QString& shown,
+        bool flush, const std::function<bool(QIODevice&)>& write)
+    {
+        if (!Allowed(stage))
+            return Fail(shown);
+        const int handle = ::openat(
+            folder.Get(), name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (handle < 0)
+            return Fail(shown);
+        QFile file;
+        if (!file.open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(handle);
             return Fail(shown, file.errorString());
+        }
         if (!write(file) || !file.flush())
             return Fail(shown, file.errorString());
         return !flush || ((Allowed(stage) && ::fsync(file.handle()) == 0) || Fail(shown));
@@ -223,64 +300,105 @@ private:
     // take seconds.
     bool SyncFileSystem(PageSaveStage stage)
     {
-        return (Allowed(stage) && ::syncfs(mFolderHandle) == 0) || Fail(mFolder);
+        return (Allowed(stage) && ::syncfs(mFolderHandle.Get()) == 0) || Fail(mFolder);
     }
 
     // Saves into one folder wait for no one: a second one is refused while
     // the first runs. A file system without such locks goes without.
     bool Lock()
     {
-        mFolderHandle = ::open(Native(mFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (mFolderHandle < 0)
+        mFolderHandle.Reset(::open(Native(mFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat status { };
+        if (!mFolderHandle.IsOpen() || ::fstat(mFolderHandle.Get(), &status) != 0)
             return Fail(mPath);
-        if (::flock(mFolderHandle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        mFolderOwner = status.st_uid;
+        if (::flock(mFolderHandle.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
             return Fail(mPath, QStringLiteral("another save into its folder is under way"));
         return true;
     }
 
     bool Recover()
     {
-        struct stat status { };
-        if (::lstat(Native(mWork).constData(), &status) != 0)
-            return errno == ENOENT || Fail(mWork);
-        if (!S_ISDIR(status.st_mode))
-            return Fail(mPath, QStringLiteral("\"%1\" is in the way").arg(QDir::toNativeSeparators(mWork)));
-        if (Exists(Record())) {
+        // All of it checked before anything is changed.
+        if (!OpenOwn(mFolderHandle, mWorkName, mWork, mWorkHandle))
+            return false;
+        if (!mWorkHandle.IsOpen())
+            return true;
+        if (!OpenOwn(mWorkHandle, kNew, InWork(kNew), mNewHandle)
+            || !OpenOwn(mWorkHandle, kOld, InWork(kOld), mOldHandle))
+            return false;
+        if (Exists(mWorkHandle, kRecord)) {
             int count = 0;
             int last = 0;
-            if (!ReadRecord(count, last))
+            switch (ReadRecord(count, last)) {
+            case RecordRead::Unreadable:
                 return Fail(mPath,
                     QStringLiteral("the record of an interrupted save, \"%1\", cannot be read")
                         .arg(QDir::toNativeSeparators(Record())));
-            int done = 0;
-            if (!Replace(PageSaveStage::Recover, count, last, done)
-                || !Remove(PageSaveStage::Recover, Record(), mWork))
-                return false;
+            case RecordRead::Bad:
+                // No save wrote it (each flushes its record before naming
+                // it): nothing is done from it, and the pages in place stay
+                // as they are, as after a save that never committed.
+                qCWarning(lcAlv).noquote()
+                    << "The record of an interrupted save," << QDir::toNativeSeparators(Record())
+                    << "is not one a save writes; it is removed unused.";
+                if (!Remove(PageSaveStage::Recover, mWorkHandle, kRecord, mWork))
+                    return false;
+                break;
+            case RecordRead::Sound: {
+                int done = 0;
+                if (!Replace(PageSaveStage::Recover, count, last, done)
+                    || !Remove(PageSaveStage::Recover, mWorkHandle, kRecord, mWork))
+                    return false;
+                break;
+            }
+            }
         }
         return Discard(PageSaveStage::Recover);
     }
 
-    bool ReadRecord(int& count, int& last) const
+    enum class RecordRead { Sound, Bad, Unreadable };
+
+    // A record as a save writes it, of no more pages than there are files
+    // to move or remove: each page it names is in "new", in "old" or in place.
+    RecordRead ReadRecord(int& count, int& last)
     {
-        QFile file(Record());
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        const QList<QByteArray> numbers = file.read(64).simplified().split(' ');
+        QFile file;
+        const int handle = ::openat(mWorkHandle.Get(), kRecord, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (handle < 0 || !file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            if (handle >= 0)
+                ::close(handle);
+            return RecordRead::Unreadable;
+        }
+        const QByteArray text = file.read(64);
+        if (file.error() != QFileDevice::NoError)
+            return RecordRead::Unreadable;
+        const QList<QByteArray> numbers = text.simplified().split(' ');
         bool countRead = false;
         bool lastRead = false;
         if (numbers.size() == 2) {
             count = numbers.at(0).toInt(&countRead);
             last = numbers.at(1).toInt(&lastRead);
         }
-        return countRead && lastRead && count >= 1 && last >= count;
+        if (!countRead || !lastRead || count < 1 || last < count)
+            return RecordRead::Bad;
+        qsizetype files = 0;
+        for (const Handle* folder : { &mNewHandle, &mOldHandle, &mFolderHandle }) {
+            QList<QByteArray> names;
+            if (folder->IsOpen() && !Names(*folder, names))
+                return RecordRead::Unreadable;
+            files += names.size();
+        }
+        return last <= files ? RecordRead::Sound : RecordRead::Bad;
     }
 
     bool Prepare(int count, const PageFileWriter& write, int& last)
     {
-        if (!MakeFolder(PageSaveStage::Prepare, mWork) || !MakeFolder(PageSaveStage::Prepare, NewFolder()))
+        if (!MakeFolder(PageSaveStage::Prepare, mFolderHandle, mWorkName, mWork, mWorkHandle)
+            || !MakeFolder(PageSaveStage::Prepare, mWorkHandle, kNew, InWork(kNew), mNewHandle))
             return false;
         for (int i = 0; i < count; ++i)
-            if (!WriteFile(PageSaveStage::Prepare, InFolder(NewFolder(), i + 1), Page(i + 1), false,
+            if (!WriteFile(PageSaveStage::Prepare, mNewHandle, PageName(i + 1), Page(i + 1), false,
                     [&](QIODevice& file) { return write(i, file); }))
                 return false;
         // The new pages and the private folder's names on disk.
@@ -289,14 +407,14 @@ private:
         // The earlier save's further pages would link to nothing: they go too.
         while (last < INT_MAX && QFileInfo(Page(last + 1)).isFile())
             ++last;
-        if (!MakeFolder(PageSaveStage::Prepare, OldFolder()))
+        if (!MakeFolder(PageSaveStage::Prepare, mWorkHandle, kOld, InWork(kOld), mOldHandle))
             return false;
         for (int number = 1; number <= last; ++number)
             if (!KeepEarlier(number))
                 return false;
         // The record on disk before it is given its name.
         const QByteArray record = QByteArray::number(count) + ' ' + QByteArray::number(last) + '\n';
-        return WriteFile(PageSaveStage::Prepare, RecordNew(), mWork, true,
+        return WriteFile(PageSaveStage::Prepare, mWorkHandle, kRecordNew, mWork, true,
             [&record](QIODevice& file) { return file.write(record) == record.size(); });
     }
 
@@ -304,24 +422,40 @@ private:
     bool KeepEarlier(int number)
     {
         const QString page = Page(number);
+        const QByteArray name = PageName(number);
         struct stat status { };
-        if (::lstat(Native(page).constData(), &status) != 0)
+        if (::fstatat(mFolderHandle.Get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
             return errno == ENOENT || Fail(page);
         if (S_ISDIR(status.st_mode)) {
             errno = EISDIR;
             return Fail(page);
         }
-        const QString kept = InFolder(OldFolder(), number);
         if (Allowed(PageSaveStage::Link)
-            && ::linkat(AT_FDCWD, Native(page).constData(), AT_FDCWD, Native(kept).constData(), 0) == 0)
+            && ::linkat(mFolderHandle.Get(), name.constData(), mOldHandle.Get(), name.constData(), 0) == 0)
             return true;
         if (!S_ISREG(status.st_mode))
             return Fail(page);
         // A file system without links (FAT) gets a copy.
-        if (!Allowed(PageSaveStage::Prepare))
+        QFile earlier;
+        const int handle = ::openat(mFolderHandle.Get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (handle < 0)
             return Fail(page);
-        QFile earlier(page);
-        return earlier.copy(kept) || Fail(page, earlier.errorString());
+        if (!earlier.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(handle);
+            return Fail(page, earlier.errorString());
+        }
+        return WriteFile(PageSaveStage::Prepare, mOldHandle, name, page, false, [&](QIODevice& file) {
+            // Put back by an undo, it has the page's permissions.
+            (void)::fchmod(static_cast<QFile&>(file).handle(), status.st_mode & 07777);
+            char block[1 << 16];
+            for (;;) {
+                const qint64 read = earlier.read(block, sizeof block);
+                if (read <= 0)
+                    return read == 0;
+                if (file.write(block, read) != read)
+                    return false;
+            }
+        });
     }
 
     // Moves the new pages onto their places and removes the earlier ones
@@ -330,20 +464,21 @@ private:
     bool Replace(PageSaveStage stage, int count, int last, int& done)
     {
         // The record's name is on disk before the first page moves.
-        if (!SyncFolder(stage, mWork))
+        if (!SyncFolder(stage, mWorkHandle, mWork))
             return false;
         for (int number = 1; number <= last; ++number) {
             const QString page = Page(number);
+            const QByteArray name = PageName(number);
             if (number <= count) {
-                const QString staged = InFolder(NewFolder(), number);
-                if (Exists(staged) && !Rename(stage, staged, page, page))
+                if (Exists(mNewHandle, name) && !Rename(stage, mNewHandle, name, mFolderHandle, name, page))
                     return false;
-            } else if (Exists(page) && !IsFolder(page) && !Remove(stage, page, page)) {
+            } else if (Exists(mFolderHandle, name) && !IsFolder(mFolderHandle, name)
+                && !Remove(stage, mFolderHandle, name, page)) {
                 return false;
             }
             done = number;
         }
-        return SyncFolder(stage, mFolder);
+        return SyncFolder(stage, mFolderHandle, mFolder);
     }
 
     // Puts the earlier pages back after a failed replace; each new page goes
@@ -352,40 +487,55 @@ private:
     {
         for (int number = done; number >= 1; --number) {
             const QString page = Page(number);
-            const QString kept = InFolder(OldFolder(), number);
-            if (number <= count && Exists(page)
-                && !Rename(PageSaveStage::Undo, page, InFolder(NewFolder(), number), page))
+            const QByteArray name = PageName(number);
+            if (number <= count && Exists(mFolderHandle, name)
+                && !Rename(PageSaveStage::Undo, mFolderHandle, name, mNewHandle, name, page))
                 return false;
-            if (Exists(kept) && !Rename(PageSaveStage::Undo, kept, page, page))
+            if (Exists(mOldHandle, name)
+                && !Rename(PageSaveStage::Undo, mOldHandle, name, mFolderHandle, name, page))
                 return false;
         }
-        return SyncFolder(PageSaveStage::Undo, mFolder) && Remove(PageSaveStage::Undo, Record(), mWork);
+        return SyncFolder(PageSaveStage::Undo, mFolderHandle, mFolder)
+            && Remove(PageSaveStage::Undo, mWorkHandle, kRecord, mWork);
     }
 
     // Removes the private folder of a save without a record (or one whose
     // record is done with).
     bool Discard(PageSaveStage stage)
     {
-        for (const QString& folder : { NewFolder(), OldFolder() }) {
-            if (!Exists(folder))
+        if (!mWorkHandle.IsOpen())
+            return true;
+        for (const auto& [name, handle] :
+            { std::pair { kNew, &mNewHandle }, std::pair { kOld, &mOldHandle } }) {
+            if (!handle->IsOpen() && !OpenOwn(mWorkHandle, name, InWork(name), *handle))
+                return false;
+            if (!handle->IsOpen())
                 continue;
-            const QStringList names = QDir(folder).entryList(
-                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            for (const QString& name : names)
-                if (!Remove(stage, folder + QLatin1Char('/') + name, mWork))
+            QList<QByteArray> names;
+            if (!Names(*handle, names))
+                return Fail(InWork(name));
+            for (const QByteArray& file : std::as_const(names))
+                if (!Remove(stage, *handle, file, mWork))
                     return false;
-            if (!RemoveFolder(stage, folder))
+            handle->Reset();
+            if (!RemoveFolder(stage, mWorkHandle, name, mWork))
                 return false;
         }
-        if (Exists(RecordNew()) && !Remove(stage, RecordNew(), mWork))
+        if (Exists(mWorkHandle, kRecordNew) && !Remove(stage, mWorkHandle, kRecordNew, mWork))
             return false;
-        return RemoveFolder(stage, mWork);
+        mWorkHandle.Reset();
+        return RemoveFolder(stage, mFolderHandle, mWorkName, mWork);
     }
 
     const QString mPath;
     const QString mFolder;
     const QString mWork;
-    int mFolderHandle = -1;
+    const QByteArray mWorkName; // in the pages' folder
+    Handle mFolderHandle; // the pages' folder
+    uid_t mFolderOwner = 0;
+    Handle mWorkHandle; // the private folder, and its folders, while they are ours
+    Handle mNewHandle;
+    Handle mOldHandle;
     int mStep = 0;
     std::optional<Error> mError;
 };

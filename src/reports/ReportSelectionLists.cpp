@@ -37,7 +37,7 @@ std::optional<Error> ReadReportFilterLists(const QSqlDatabase& db, ReportFilterL
 std::optional<Error> ReadAlbumPicker(
     const QSqlDatabase& db, const QList<SqlCondition>& albumFilter, AlbumPickerRows& rows)
 {
-    rows = AlbumPickerRows();
+    rows = AlbumPickerRows(); // let go first: a long list is not held twice
     const ReportSource source = AlbumPickerSource(albumFilter);
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -46,10 +46,9 @@ std::optional<Error> ReadAlbumPicker(
     const QSqlRecord columns = query.record();
     const int id = columns.indexOf(QStringLiteral("AlbumID"));
     const int name = columns.indexOf(QStringLiteral("ArtistAlbumName"));
-    while (query.next()) {
-        rows.entries.append(query.value(name).toString());
-        rows.albumIds.append(query.value(id).toLongLong());
-    }
+    while (query.next())
+        rows.Append(query.value(id).toLongLong(), query.value(name).toString());
+    rows.Squeeze();
     return ErrorAfterRows(query);
 }
 

@@ -2,6 +2,7 @@
 
 #include "reports/ReportEngine.h"
 
+#include "base/Log.h"
 #include "reports/ReportPage.h"
 #include "reports/ReportPageFiles.h"
 #include "reports/ReportPainter.h"
@@ -293,11 +294,12 @@ void WritePage(
     out << QStringLiteral("</div>\n") << kTail;
 }
 
-// What the earlier writer of these pages left when it was stopped: files
-// named after a page with six letters or digits added, holding a page or
-// nothing (e.g. "pages-10.htm.AzWFyf"). Removed once a save has replaced the
-// pages; any other file of such a name is left alone.
-void RemoveEarlierTemporaryPages(const QString& path)
+// An earlier writer of these pages, stopped part-way, could leave temporary
+// files named after a page with six letters or digits added, holding a page
+// or nothing (e.g. "pages-10.htm.AzWFyf"). A user's own copy can look just
+// the same ("pages.htm.backup"), so they are only named in the log, never
+// removed: a crash of this writer leaves nothing of the kind.
+void LogEarlierTemporaryPages(const QString& path)
 {
     const QFileInfo info(path);
     const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
@@ -306,19 +308,28 @@ void RemoveEarlierTemporaryPages(const QString& path)
             .arg(QRegularExpression::escape(info.completeBaseName()), QRegularExpression::escape(suffix)));
     const QByteArray pageStart = Head(QString(), nullptr, QString()).left(40).toUtf8();
     const QDir folder = info.dir();
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& file : names) {
+    QStringList found;
+    for (const QString& file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!name.match(file).hasMatch())
             continue;
         QFile left(folder.filePath(file));
         if (QFileInfo(left).isSymLink() || !left.open(QIODevice::ReadOnly))
             continue;
         const QByteArray start = left.read(pageStart.size());
-        left.close();
-        // Failures are left for the next save: the report itself is saved.
         if (start.isEmpty() || start == pageStart)
-            left.remove();
+            found.append(QLatin1Char('"') + file + QLatin1Char('"'));
     }
+    if (found.isEmpty())
+        return;
+    constexpr qsizetype kNamed = 10;
+    const qsizetype more = found.size() - kNamed;
+    if (more > 0)
+        found.erase(found.begin() + kNamed, found.end());
+    const QString names = found.join(QStringLiteral(", "))
+        + (more > 0 ? QStringLiteral(" and %1 more").arg(more) : QString());
+    qCWarning(lcAlv).noquote() << "Beside the pages of" << QDir::toNativeSeparators(path)
+                               << "are files that an interrupted save of an earlier version may have left;"
+                               << "they are not removed, as they may be the user's own:" << names;
 }
 
 std::optional<Error> WritePageFiles(const ReportPages& pages, const QString& title, const QString& path)
@@ -330,7 +341,7 @@ std::optional<Error> WritePageFiles(const ReportPages& pages, const QString& tit
               return out.Flush();
           });
     if (!error)
-        RemoveEarlierTemporaryPages(path);
+        LogEarlierTemporaryPages(path);
     return error;
 }
 

@@ -412,11 +412,9 @@ void frmReportSelection::LoadAlbumList()
         ChosenText(cmbLocation), mAppliedRating };
     mAlbumFilter = AlbumFilterConditions(filters, ReportName());
 
-    // Read whole, then set as one change, so that the list is drawn once and
-    // an assistive technology is told once, not once per album.
-    AlbumPickerRows rows;
-    const std::optional<Error> error = ReadAlbumPicker(gDB, mAlbumFilter, rows);
-    lbArtistAlbum->SetAlbums(rows.entries, rows.albumIds);
+    // Read whole as one change, so that the list is drawn once and an
+    // assistive technology is told once, not once per album.
+    const std::optional<Error> error = lbArtistAlbum->Albums().ReadAlbums(gDB, mAlbumFilter);
     if (error)
         ShowMessage(ErrorMessage(*error));
 }

@@ -65,6 +65,8 @@ private slots:
     void keysChangeWithTheIndex();
     void artistClicks();
     void nullNamesShowBlank();
+    void longTitlesKeepTheirTexts();
+    void artistIdsFarApart();
     void thumbnailBySize_data();
     void thumbnailBySize();
     void addNodeMessages();
@@ -264,6 +266,38 @@ void tst_CatalogTree::nullNamesShowBlank()
     QCOMPARE(Node(ArtistKey(nameless)).Text(), QStringLiteral("M:    "));
     QCOMPARE(Node(AlbumKey(untitled)).Text(), QString());
     QVERIFY(Node(ArtistKey(mZed))); // the build went on past them
+}
+
+void tst_CatalogTree::longTitlesKeepTheirTexts()
+{
+    // Titles about and beyond the size of the blocks the texts are kept in,
+    // one not in ASCII, with short texts after them.
+    const QStringList titles { QString(40000, u'a'), QString(40000, u'b'), QStringLiteral("c"),
+        QString(70000, u'\u00e9') };
+    for (const QString& title : titles)
+        mCollection->AddAlbum(mZed, title);
+    const int late = mCollection->AddArtist(QStringLiteral("Zz"), QString(), QStringLiteral("zz"));
+    mCollection->AddAlbum(late, QStringLiteral("Last"));
+    Window().cmdReloadTree_Click();
+    QCOMPARE(Children(Node(ArtistKey(mZed))), titles);
+    QCOMPARE(Node(ArtistKey(late)).Text(), QStringLiteral("Z:    Zz"));
+    QCOMPARE(Children(Node(ArtistKey(late))), QStringList { QStringLiteral("Last") });
+}
+
+void tst_CatalogTree::artistIdsFarApart()
+{
+    // Ids far beyond the number of artists, one past 32 bits; an album of an
+    // id between them that no artist has is not shown.
+    const qint64 far = 5000000000;
+    const int zedAlbum = mCollection->AddAlbum(mZed, QStringLiteral("Far"));
+    const int orphan = mCollection->AddAlbum(mZed, QStringLiteral("Orphan"));
+    mCollection->Run(QStringLiteral("UPDATE tblArtists SET ArtistID=? WHERE ArtistID=?"), { far, mZed });
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET ArtistID=? WHERE AlbumID=?"), { far, zedAlbum });
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET ArtistID=? WHERE AlbumID=?"), { far - 1, orphan });
+    Window().cmdReloadTree_Click();
+    QCOMPARE(Children(Node(ArtistKey(far))), QStringList { QStringLiteral("Far") });
+    QCOMPARE(Children(Node(ArtistKey(mAbba))), QStringList { QStringLiteral("Gold") });
+    QCOMPARE(Children(Window().Tree().Root()).size(), 3);
 }
 
 void tst_CatalogTree::thumbnailBySize_data()

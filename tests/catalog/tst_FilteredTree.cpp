@@ -52,6 +52,8 @@ private slots:
     void cleanup();
     void rebuild_data();
     void rebuild();
+    void albumsSharingMatches_data();
+    void albumsSharingMatches();
     void failedRebuildTouchesNothing_data();
     void failedRebuildTouchesNothing();
     void quickFilters_data();
@@ -63,7 +65,7 @@ private:
 
     std::unique_ptr<test::FakeSeams> mSeams;
     std::unique_ptr<test::TestCollection> mCollection;
-    int mBeatles = 0, mVarious = 0;
+    int mBeatles = 0, mVarious = 0, mNoted = 0;
     int mAbbey = 0, mHelp = 0, mHits = 0, mOther = 0, mPlain = 0;
 };
 
@@ -80,7 +82,7 @@ void tst_FilteredTree::init()
     test::TestCollection& c = *mCollection;
     mBeatles = c.AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
     mVarious = c.AddArtist(QStringLiteral("Various"));
-    const int noted = c.AddArtist(QStringLiteral("Noted"));
+    mNoted = c.AddArtist(QStringLiteral("Noted"));
     c.AddArtist(QStringLiteral("Zed")); // no albums: never listed
     mAbbey = c.AddAlbum(mBeatles, QStringLiteral("Abbey Road"),
         { QStringLiteral("Come Together"), QStringLiteral("Come Again"), QStringLiteral("Help Me") },
@@ -88,8 +90,8 @@ void tst_FilteredTree::init()
     mHelp = c.AddAlbum(mBeatles, QStringLiteral("Help!"), { QStringLiteral("Help!") });
     mHits = c.AddAlbum(mVarious, QStringLiteral("Hits"), { QStringLiteral("Yellow") });
     mOther = c.AddAlbum(mVarious, QStringLiteral("Other"), { QStringLiteral("Blue") });
-    mPlain = c.AddAlbum(noted, QStringLiteral("Plain"), { QStringLiteral("Plain Song") });
-    c.Run(QStringLiteral("UPDATE tblArtists SET Notes='top secret' WHERE ArtistID=?"), { noted });
+    mPlain = c.AddAlbum(mNoted, QStringLiteral("Plain"), { QStringLiteral("Plain Song") });
+    c.Run(QStringLiteral("UPDATE tblArtists SET Notes='top secret' WHERE ArtistID=?"), { mNoted });
     const auto album = [&c](int id, const QString& genre, const QVariant& session, const QString& added,
                            const QString& notes) {
         c.Run(QStringLiteral(
@@ -193,6 +195,54 @@ void tst_FilteredTree::rebuild()
             QCOMPARE(node.ChildCount(), 0);
     if (CatalogNode abbey = window.Tree().FindByKey(AlbumKey(mAbbey)))
         QCOMPARE(CatalogTree::Tag(abbey), QStringLiteral("tblAlbums ABC1"));
+}
+
+void tst_FilteredTree::albumsSharingMatches_data()
+{
+    QTest::addColumn<bool>("noted"); // the album's artist is Noted, else the Beatles
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("trackNotes"); // of its tracks One, Two, Three
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("albumWhere");
+    QTest::addColumn<QVariantList>("albumValues");
+    QTest::addColumn<QString>("tree");
+
+    QTest::newRow("song title: two albums of one title, each once")
+        << false << "Abbey Road" << QStringList {} << " Where jetlike(tblTracks.Title, ?) "
+        << QVariantList { "*t*" } << " Where jetlike(tblTracks.Title, ?) " << QVariantList { "*t*" }
+        << "B:    The Beatles[Abbey Road,Abbey Road]";
+    // Every track of an artist found by its notes is read; only the one with notes shows its album.
+    QTest::newRow("notes: an album shown by a track after others")
+        << true << "Mixed" << QStringList { "", "a secret", "" }
+        << " Where (jetlike(tblTracks.Notes, ?) OR jetlike(tblAlbums.Notes, ?) OR jetlike(tblArtists.Notes, "
+           "?)) "
+        << QVariantList { "*secret*", "*secret*", "*secret*" }
+        << " Where (jetlike(tblTracks.Notes, ?) OR jetlike(tblAlbums.Notes, ?)) "
+        << QVariantList { "*secret*", "*secret*" } << "B:    The Beatles[Help!]; N:    Noted[Mixed]";
+}
+
+void tst_FilteredTree::albumsSharingMatches()
+{
+    QFETCH(bool, noted);
+    QFETCH(QString, title);
+    QFETCH(QStringList, trackNotes);
+    QFETCH(QString, where);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, albumWhere);
+    QFETCH(QVariantList, albumValues);
+    QFETCH(QString, tree);
+    const QStringList tracks { QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three") };
+    const int album = mCollection->AddAlbum(noted ? mNoted : mBeatles, title, tracks);
+    for (qsizetype i = 0; i < trackNotes.size(); ++i)
+        mCollection->Run(QStringLiteral("UPDATE tblTracks SET Notes=? WHERE AlbumID=? AND Title=?"),
+            { trackNotes.at(i), album, tracks.at(i) });
+
+    bool matched = false;
+    QVERIFY(!Window().FilteredTreeRebuild(
+        { where, values, true, FilterQuery::Albums::TextSearch, {}, albumWhere, albumValues }, matched));
+    QVERIFY(matched);
+    QCOMPARE(TreeText(Window()), tree);
 }
 
 void tst_FilteredTree::failedRebuildTouchesNothing_data()

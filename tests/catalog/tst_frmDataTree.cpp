@@ -584,14 +584,19 @@ void tst_frmDataTree::helpPage()
     QCOMPARE(mSeams->desktop.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
     QCOMPARE(mSeams->prompter.messages.size(), 0);
 
+    const Message cannotOpen{QStringLiteral("Help file cannot be opened"),
+                             QStringLiteral("File ") + path +
+                                 QStringLiteral(" cannot be opened.  Do you have an Internet browser installed, and "
+                                                "are .htm files associated with that browser program?"),
+                             MsgIcon::Critical};
+    // The launcher took it and fails when it ends.
+    mSeams->desktop.FailLater(QStringLiteral("xdg-open: no method available"));
+    QCOMPARE(Described(mSeams->prompter.messages), Described({cannotOpen}));
+
+    mSeams->prompter.messages.clear();
     mSeams->desktop.result = false;
     window.mnuHelpViewHelp->trigger();
-    QCOMPARE(Described(mSeams->prompter.messages),
-             Described({{QStringLiteral("Help file cannot be opened"),
-                         QStringLiteral("File ") + path +
-                             QStringLiteral(" cannot be opened.  Do you have an Internet browser installed, and are "
-                                            ".htm files associated with that browser program?"),
-                         MsgIcon::Critical}}));
+    QCOMPARE(Described(mSeams->prompter.messages), Described({cannotOpen}));
 }
 
 QTEST_MAIN(tst_frmDataTree)

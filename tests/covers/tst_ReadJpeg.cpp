@@ -6,7 +6,6 @@
 #include <QColorSpace>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,16 +89,6 @@ QByteArray CmykJpeg(QSize size)
     jpeg_destroy_compress(&info);
     const QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
     std::free(out);
-    return bytes;
-}
-
-// The bytes with `count` of them from `at` on replaced by noise that is the same
-// on every run: noise that Qt's reader decodes to the end without a failure.
-QByteArray Overwritten(QByteArray bytes, qsizetype at, qsizetype count)
-{
-    QRandomGenerator noise(247);
-    for (qsizetype i = at; i < at + count && i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(noise.bounded(256));
     return bytes;
 }
 

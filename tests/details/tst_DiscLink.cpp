@@ -778,18 +778,23 @@ void tst_DiscLink::browserLookupFails()
 void tst_DiscLink::browserNotOpened_data()
 {
     QTest::addColumn<bool>("lookedUp");
-    QTest::newRow("looked-up album") << true;
-    QTest::newRow("album added by hand") << false;
+    QTest::addColumn<bool>("later"); // the launcher fails after taking the address
+    QTest::newRow("looked-up album") << true << false;
+    QTest::newRow("album added by hand") << false << false;
+    QTest::newRow("looked-up album, failing later") << true << true;
+    QTest::newRow("album added by hand, failing later") << false << true;
 }
 
 void tst_DiscLink::browserNotOpened()
 {
     QFETCH(bool, lookedUp);
+    QFETCH(bool, later);
     ICddbDisc disc = SampleDisc();
     disc.MediaId = QStringLiteral("rock 0a0b0c0d");
     mCddb->fullDiscs.insert(disc.MediaId, disc);
     const Error error { kCddbErrNoBrowser, QStringLiteral("No browser") };
-    mCddb->browserError = error;
+    if (!later)
+        mCddb->browserError = error;
     const int album = MakeAlbum({ 1 });
     if (lookedUp)
         SetStored(album, QStringLiteral("MediaId = ?"), { disc.MediaId });
@@ -801,6 +806,11 @@ void tst_DiscLink::browserNotOpened()
     QList<Message> shown;
     if (!lookedUp)
         shown.append(NoDiscInformationQuestion());
+    if (later) {
+        QCOMPARE(mSeams->prompter.messages, shown);
+        QVERIFY(mCddb->browserFailedLater);
+        mCddb->browserFailedLater(error);
+    }
     shown.append(WithTitle(ErrorMessage(error)));
     QCOMPARE(mSeams->prompter.messages, shown);
     QCOMPARE(mCddb->browsed.size(), 1);

@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeView>
@@ -335,16 +334,6 @@ QByteArray Encoded(const char* format, QSize size = QSize(300, 200), bool progre
     QImageWriter writer(&buffer, format);
     writer.setProgressiveScanWrite(progressive);
     writer.write(picture);
-    return bytes;
-}
-
-// The bytes with `count` of them from `at` on replaced by noise that is the same
-// on every run: noise that Qt's reader decodes to the end without a failure.
-QByteArray Overwritten(QByteArray bytes, qsizetype at, qsizetype count)
-{
-    QRandomGenerator noise(247);
-    for (qsizetype i = at; i < at + count && i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(noise.bounded(256));
     return bytes;
 }
 

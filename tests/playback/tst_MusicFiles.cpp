@@ -543,6 +543,10 @@ void tst_MusicFiles::playOpensOnlyRegularMusicFiles()
     QCOMPARE(seams.desktop.opened, opened ? QList<QUrl> { QUrl::fromLocalFile(path) } : QList<QUrl> {});
     if (title.isEmpty()) {
         QVERIFY2(!refusal, refusal ? qPrintable(Describe(*refusal)) : "");
+        // A launcher that took it and then fails says so when it ends.
+        QVERIFY(seams.prompter.messages.isEmpty());
+        seams.desktop.FailLater(QStringLiteral("xdg-open: no method available"));
+        QCOMPARE(test::Described(seams.prompter.messages), test::Described({ MusicFileCannotBePlayed(path) }));
         return;
     }
     QVERIFY(refusal);

@@ -204,6 +204,10 @@ void tst_PlayListFiles::playOpensTheTemporaryListWithTheDesktop()
     QCOMPARE(PlayPlayList(gDB, 1), std::nullopt);
     QCOMPARE(mSeams->desktop.opened, QList<QUrl>({ QUrl::fromLocalFile(path) }));
     QCOMPARE(Bytes(path), kListOneBytes);
+    // A launcher that took it and then fails says so when it ends.
+    QVERIFY(mSeams->prompter.messages.isEmpty());
+    mSeams->desktop.FailLater(QStringLiteral("xdg-open: no method available"));
+    QCOMPARE(Described(mSeams->prompter.messages), Described({ PlayListCannotBePlayed() }));
 
     mSeams->desktop.result = false;
     QCOMPARE(PlayPlayList(gDB, 2),

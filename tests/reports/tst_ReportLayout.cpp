@@ -670,7 +670,21 @@ void tst_ReportLayout::placesAPageCannotHold_data()
         << QStringLiteral("<report name=\"Own\" margins=\"0\"><field name=\"TitleLbl\"/><detail>"
                           "<band height=\"65535\"><text value=\"{Name}\"/></band>"
                           "<band height=\"1000\"><text y=\"500\" value=\"{Name}\"/></band></detail></report>")
-        << int(QPageSize::Letter) << false << tooFar.arg(66535) << 0.0; // the row's bottom
+        << int(QPageSize::Letter) << false << tooFar.arg(66535) << 0.0; // the row's height
+    // A band as tall as a page can be, below the top margin: it ends past
+    // the limit, but what it draws lies within it.
+    QTest::newRow("a tall band below a margin")
+        << QStringLiteral("<report name=\"Own\"><field name=\"TitleLbl\"/><detail><band height=\"65535\">"
+                          "<text value=\"{Name}\"/><text y=\"64000\" value=\"{Name}\"/></band></detail>"
+                          "</report>")
+        << int(QPageSize::Letter) << false << QString() << 64720.0;
+    // The lines a text grows to, in a row that a page holds, below the top
+    // margin: the last lines lie past the limit.
+    QTest::newRow("a growing text past 45.5 inches")
+        << QStringLiteral("<report name=\"Own\"><field name=\"TitleLbl\"/><detail><band height=\"64000\"/>"
+                          "<band><text w=\"300\" canGrow=\"1\" value=\"{Name} {Name} {Name} {Name} {Name} "
+                          "{Name}\"/></band></detail></report>")
+        << int(QPageSize::Letter) << false << tooFar << 0.0; // how far: by the font's line height
 }
 
 // Never drawn at the edge: a report whose places a page cannot hold is refused, naming it.
@@ -693,7 +707,17 @@ void tst_ReportLayout::placesAPageCannotHold()
     if (!failure.isEmpty()) {
         QVERIFY(error);
         QCOMPARE(error->number, ReportError::Layout);
-        QCOMPARE(error->description, failure);
+        if (failure.contains(QLatin1String("%1"))) { // any reach past the limit
+            const QStringList around = failure.split(QLatin1String("%1"));
+            const QRegularExpressionMatch match
+                = QRegularExpression(QRegularExpression::escape(around.first()) + QLatin1String("([0-9]+)")
+                    + QRegularExpression::escape(around.last()))
+                      .match(error->description);
+            QVERIFY2(match.hasMatch(), qPrintable(error->description));
+            QVERIFY(match.captured(1).toInt() > 65535);
+        } else {
+            QCOMPARE(error->description, failure);
+        }
         QVERIFY(pages.isEmpty());
         return;
     }

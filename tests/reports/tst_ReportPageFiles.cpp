@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +25,9 @@ constexpr int kEnded = 77;
 // Which save the pages are: the earlier one, the interrupted one, or (just
 // after a crash while its pages are moved) pages of both.
 enum class Pages { Earlier, New, Either };
+
+// What is in the way of a save's private folder.
+enum class Planted { Folder, File, Link, Foreign, LinkedNew, LinkedOld, ForeignNew, LinkedRecord };
 
 const char* StageName(Stage stage)
 {
@@ -140,6 +144,7 @@ QList<Stage> StepsOf(int earlier, int next, int failAt = -1, int endAt = -1)
 } // namespace
 
 Q_DECLARE_METATYPE(Pages)
+Q_DECLARE_METATYPE(Planted)
 
 class tst_ReportPageFiles : public QObject {
     Q_OBJECT
@@ -152,6 +157,8 @@ private slots:
     void interruptedRecovery();
     void inTheWay_data();
     void inTheWay();
+    void badRecord_data();
+    void badRecord();
     void oneSaveIntoAFolderAtATime();
 
 private:
@@ -298,19 +305,30 @@ void tst_ReportPageFiles::interruptedRecovery()
 
 void tst_ReportPageFiles::inTheWay_data()
 {
-    QTest::addColumn<bool>("folder");
-    QTest::addColumn<QByteArray>("record");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("a file where the private folder goes")
-        << false << QByteArray() << QStringLiteral("\"%1\" is in the way");
-    QTest::newRow("a record that makes no sense")
-        << true << QByteArray("3")
-        << QStringLiteral("the record of an interrupted save, \"%1/commit\", cannot be read");
+    QTest::addColumn<Planted>("planted");
+    QTest::addColumn<QByteArray>("record"); // in a private folder of ours
+    QTest::addColumn<QString>("reason"); // %1: the private folder
+    const QString inTheWay = QStringLiteral("\"%1\" is in the way");
+    const QString unreadable
+        = QStringLiteral("the record of an interrupted save, \"%1/commit\", cannot be read");
+    QTest::newRow("a file where the private folder goes") << Planted::File << QByteArray() << inTheWay;
+    QTest::newRow("a link where the private folder goes") << Planted::Link << QByteArray() << inTheWay;
+    QTest::newRow("a private folder of another user") << Planted::Foreign << QByteArray() << inTheWay;
+    // Nothing is removed or moved through a link, nor in a folder of another user.
+    QTest::newRow("its new folder a link")
+        << Planted::LinkedNew << QByteArray() << "\"%1/new\" is in the way";
+    QTest::newRow("its old folder a link")
+        << Planted::LinkedOld << QByteArray() << "\"%1/old\" is in the way";
+    QTest::newRow("a record, and its new folder a link")
+        << Planted::LinkedNew << QByteArray("2 2") << "\"%1/new\" is in the way";
+    QTest::newRow("its new folder of another user")
+        << Planted::ForeignNew << QByteArray() << "\"%1/new\" is in the way";
+    QTest::newRow("a record that cannot be opened") << Planted::LinkedRecord << QByteArray() << unreadable;
 }
 
 void tst_ReportPageFiles::inTheWay()
 {
-    QFETCH(bool, folder);
+    QFETCH(Planted, planted);
     QFETCH(QByteArray, record);
     QFETCH(QString, reason);
     const std::unique_ptr<QTemporaryDir> scratch = Scratch();
@@ -319,11 +337,41 @@ void tst_ReportPageFiles::inTheWay()
     QVERIFY(!Save(path, QStringLiteral("A"), 2));
     const QString work = PageSaveFolder(path);
     QCOMPARE(work, dir.filePath(QStringLiteral(".pages.htm.saving")));
-    if (folder) {
-        QVERIFY(QDir().mkdir(work));
-        test::WriteBytes(work + QStringLiteral("/commit"), record);
-    } else {
+    // Someone else's files, named as pages are.
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkdir(elsewhere));
+    test::WriteBytes(elsewhere + QStringLiteral("/pages.htm"), "not mine");
+    test::WriteBytes(elsewhere + QStringLiteral("/pages-2.htm"), "not mine either");
+    const auto link = [&](const QString& at) { return QFile::link(elsewhere, at); };
+    const auto giveAway
+        = [](const QString& at) { return ::chown(QFile::encodeName(at).constData(), 65534, 65534) == 0; };
+    if ((planted == Planted::Foreign || planted == Planted::ForeignNew) && ::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+    switch (planted) {
+    case Planted::File:
         test::WriteBytes(work, "mine");
+        break;
+    case Planted::Link:
+        QVERIFY(link(work));
+        break;
+    case Planted::Foreign:
+        QVERIFY(QDir().mkdir(work) && giveAway(work));
+        break;
+    default:
+        QVERIFY(QDir().mkdir(work));
+        if (!record.isEmpty())
+            test::WriteBytes(work + QStringLiteral("/commit"), record);
+        if (planted == Planted::LinkedNew)
+            QVERIFY(link(work + QStringLiteral("/new")));
+        if (planted == Planted::LinkedOld)
+            QVERIFY(link(work + QStringLiteral("/old")));
+        if (planted == Planted::LinkedRecord)
+            QVERIFY(QFile::link(elsewhere + QStringLiteral("/pages.htm"), work + QStringLiteral("/commit")));
+        if (planted == Planted::ForeignNew) {
+            QVERIFY(QDir().mkdir(work + QStringLiteral("/new")));
+            test::WriteBytes(work + QStringLiteral("/new/pages.htm"), "not mine");
+            QVERIFY(giveAway(work + QStringLiteral("/new")));
+        }
     }
     const QStringList before = Shown(dir.path());
     const std::optional<Error> error = Save(path, QStringLiteral("B"), 3);
@@ -331,6 +379,45 @@ void tst_ReportPageFiles::inTheWay()
     QCOMPARE(error->description,
         QStringLiteral("The report cannot be saved as \"%1\": %2.").arg(path, reason.arg(work)));
     QCOMPARE(Shown(dir.path()), before);
+}
+
+void tst_ReportPageFiles::badRecord_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::newRow("one number") << QByteArray("3");
+    QTest::newRow("not numbers") << QByteArray("two three");
+    QTest::newRow("fewer pages than new ones") << QByteArray("3 2");
+    // Far more pages than there are files to move or remove.
+    QTest::newRow("absurd counts") << QByteArray("1 2000000000");
+    QTest::newRow("past the files") << QByteArray("1 400");
+}
+
+// A record no save wrote is taken for none: nothing is moved or removed by
+// it, and what a save left in its private folder goes with it.
+void tst_ReportPageFiles::badRecord()
+{
+    QFETCH(QByteArray, record);
+    const std::unique_ptr<QTemporaryDir> scratch = Scratch();
+    QTemporaryDir& dir = *scratch;
+    const QString path = dir.filePath(QStringLiteral("pages.htm"));
+    QVERIFY(!Save(path, QStringLiteral("A"), 2));
+    test::WriteBytes(dir.filePath(QStringLiteral("mine.txt")), "mine");
+    const QStringList earlier = Shown(dir.path());
+    const QString work = PageSaveFolder(path);
+    QVERIFY(QDir().mkpath(work + QStringLiteral("/new")) && QDir().mkpath(work + QStringLiteral("/old")));
+    test::WriteBytes(work + QStringLiteral("/commit"), record);
+    test::WriteBytes(work + QStringLiteral("/new/pages.htm"), "stale");
+    test::WriteBytes(work + QStringLiteral("/old/pages-3.htm"), "stale");
+    // A save that fails once the folder is cleared leaves the earlier pages.
+    SetPageSaveStepHook([](Stage stage, int) { return stage == Stage::Recover; });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("commit is not one a save writes")));
+    QVERIFY(Save(path, QStringLiteral("B"), 3));
+    SetPageSaveStepHook({});
+    QCOMPARE(Shown(dir.path()), earlier);
+    QVERIFY(!Save(path, QStringLiteral("B"), 3));
+    QStringList saved = Whole(QStringLiteral("B"), 3) << QStringLiteral("mine.txt=mine");
+    saved.sort();
+    QCOMPARE(Shown(dir.path()), saved);
 }
 
 void tst_ReportPageFiles::oneSaveIntoAFolderAtATime()

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,7 +36,8 @@ private slots:
     void failedWriteKeepsTheTarget();
     void filePerPageReplacesAllOrNothing();
     void filePerPageOfAnyLength();
-    void filePerPageClearsWhatAnEarlierWriterLeft();
+    void filePerPageLeavesOtherFilesAlone_data();
+    void filePerPageLeavesOtherFilesAlone();
 
 private:
     ReportPages Pages(const QString& name, const QString& sql);
@@ -441,29 +443,60 @@ void tst_ReportWriters::filePerPageOfAnyLength()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), pages.size());
 }
 
-void tst_ReportWriters::filePerPageClearsWhatAnEarlierWriterLeft()
+void tst_ReportWriters::filePerPageLeavesOtherFilesAlone_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("copyOf"); // a page of the earlier save it holds, if any
+    QTest::addColumn<QByteArray>("bytes"); // else what it holds
+    QTest::addColumn<bool>("named"); // the log names it as what an earlier writer may have left
+    // Files named after a page with six letters or digits added, as the
+    // temporary files of an earlier writer of these pages were: they may as
+    // well be the user's, so none is removed.
+    QTest::newRow("a copy of a page named left.htm.backup")
+        << QStringLiteral("left.htm.backup") << QStringLiteral("left.htm") << QByteArray() << true;
+    QTest::newRow("an empty file named left-2.htm.before")
+        << QStringLiteral("left-2.htm.before") << QString() << QByteArray() << true;
+    QTest::newRow("a page as an earlier writer left it")
+        << QStringLiteral("left-2.htm.AzWFyf") << QStringLiteral("left-2.htm") << QByteArray() << true;
+    QTest::newRow("an empty file as an earlier writer left it")
+        << QStringLiteral("left-10.htm.q1W2e3") << QString() << QByteArray() << true;
+    QTest::newRow("notes named left.htm.backup")
+        << QStringLiteral("left.htm.backup") << QString() << QByteArray("my notes") << false;
+    QTest::newRow("seven characters added")
+        << QStringLiteral("left.htm.AzWFyfx") << QString() << QByteArray() << false;
+    QTest::newRow("another report's name")
+        << QStringLiteral("other.htm.AzWFyf") << QString() << QByteArray() << false;
+    QTest::newRow("no page number") << QStringLiteral("left-x.htm.AzWFyf") << QString() << QByteArray()
+                                    << false;
+}
+
+void tst_ReportWriters::filePerPageLeavesOtherFilesAlone()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, copyOf);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, named);
     const ReportPages pages = Pages(QStringLiteral("Groups"), kTracks);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("left.htm"));
     QVERIFY(!WriteReportHtml(pages, QStringLiteral("First"), HtmlForm::FilePerPage, path));
-    // What a save stopped part-way used to leave: pages under temporary names,
-    // whole or still empty...
-    QVERIFY(QFile::copy(
-        dir.filePath(QStringLiteral("left-2.htm")), dir.filePath(QStringLiteral("left-2.htm.AzWFyf"))));
-    test::WriteBytes(dir.filePath(QStringLiteral("left-10.htm.q1W2e3")), "");
-    // ... and the user's own files that only look alike.
-    const QStringList others { "left.htm.backup", "left.htm.AzWFyfx", "other.htm.AzWFyf",
-        "left-x.htm.AzWFyf" };
-    for (const QString& name : others)
-        test::WriteBytes(dir.filePath(name), name == others.first() ? "my notes" : "");
+    if (!copyOf.isEmpty())
+        bytes = test::Bytes(dir.filePath(copyOf));
+    const QString file = dir.filePath(name);
+    test::WriteBytes(file, bytes);
+    QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QRegularExpression inLog(QStringLiteral("[ \"]%1[\", ]").arg(QRegularExpression::escape(name)));
+    if (named)
+        QTest::ignoreMessage(QtWarningMsg, inLog);
+    else
+        QTest::failOnWarning(inLog);
     QVERIFY(!WriteReportHtml(pages, QStringLiteral("Second"), HtmlForm::FilePerPage, path));
+    QCOMPARE(test::Bytes(file), bytes);
     QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    QStringList expected = others + QStringList { "left.htm", "left-2.htm", "left-3.htm" };
+    QStringList expected { name, "left.htm", "left-2.htm", "left-3.htm" };
     left.sort();
     expected.sort();
     QCOMPARE(left, expected);
-    QCOMPARE(test::Bytes(dir.filePath(QStringLiteral("left.htm.backup"))), QByteArray("my notes"));
 }
 
 QTEST_MAIN(tst_ReportWriters)

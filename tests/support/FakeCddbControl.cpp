@@ -140,11 +140,12 @@ ICddbGenreList FakeCddbControl::GetGenreList(int)
     return list;
 }
 
-std::optional<Error> FakeCddbControl::ShowMusicBrowser(
-    const std::optional<ICddbDisc>& disc, const std::optional<ICddbDisc>&, int flags)
+std::optional<Error> FakeCddbControl::ShowMusicBrowser(const std::optional<ICddbDisc>& disc,
+    const std::optional<ICddbDisc>&, int flags, const std::function<void(const Error&)>& failedLater)
 {
     calls.append(QStringLiteral("ShowMusicBrowser(%1)").arg(flags));
     browsed.append(disc);
+    browserFailedLater = failedLater;
     return browserError;
 }
 

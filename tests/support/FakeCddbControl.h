@@ -46,6 +46,7 @@ public:
 
     QList<std::optional<ICddbDisc>> browsed;    // the disc each ShowMusicBrowser got
     std::optional<Error> browserError;          // what ShowMusicBrowser gives back
+    std::function<void(const Error&)> browserFailedLater; // what the last ShowMusicBrowser was given
 
     ICddbOptions options;
     ICddbGenreList genres;                      // empty: the eleven categories
@@ -69,7 +70,7 @@ public:
     CddbOutcome<QString> SubmitDisc(const ICddbDisc& disc, int flags) override;
     ICddbGenreList GetGenreList(int flags) override;
     std::optional<Error> ShowMusicBrowser(const std::optional<ICddbDisc>& disc, const std::optional<ICddbDisc>&,
-                                          int flags) override;
+                                          int flags, const std::function<void(const Error&)>& failedLater) override;
 };
 
 // Scripted answers for the control's own dialogs; installs itself for its lifetime.

@@ -1,5 +1,7 @@
 #include "support/FakeSeams.h"
 
+#include <utility>
+
 namespace alv::test {
 
 MsgResult FakePrompter::ShowMessage(const Message& message)
@@ -51,10 +53,19 @@ std::optional<QList<int>> FakePrintDialog::Run(QPrinter& printer, int pageCount,
     return answer;
 }
 
-DesktopOpen FakeDesktop::OpenUrl(const QUrl& url)
+DesktopOpen FakeDesktop::OpenUrl(const QUrl& url, const DesktopFailed& failed)
 {
     opened.append(url);
+    if (result && failed)
+        mPending.append(failed);
     return { result, result ? QString() : failure };
+}
+
+void FakeDesktop::FailLater(const QString& why)
+{
+    const QList<DesktopFailed> pending = std::exchange(mPending, {});
+    for (const DesktopFailed& failed : pending)
+        failed(why);
 }
 
 void FakeClipboard::Clear()

@@ -61,7 +61,13 @@ public:
     QList<QUrl> opened;
     bool result = true;
     QString failure; // why it fails, when `result` is false
-    DesktopOpen OpenUrl(const QUrl& url) override;
+    DesktopOpen OpenUrl(const QUrl& url, const DesktopFailed& failed) override;
+    // As a launcher that took everything opened so far and then failed: each
+    // caller's `failed` is told `why`.
+    void FailLater(const QString& why);
+
+private:
+    QList<DesktopFailed> mPending;
 };
 
 class FakeClipboard : public IClipboard {

@@ -2,6 +2,10 @@
 
 #include <QFile>
 
+#include <cerrno>
+
+#include <signal.h>
+
 namespace alv::test {
 
 namespace {
@@ -11,13 +15,19 @@ QString ArgumentsFile(const QTemporaryDir& dir)
     return dir.filePath(QStringLiteral("arguments"));
 }
 
+QString PidFile(const QTemporaryDir& dir)
+{
+    return dir.filePath(QStringLiteral("pid"));
+}
+
 } // namespace
 
 StandInLauncher::StandInLauncher(const QByteArray& body) : mPathBefore(qgetenv("PATH"))
 {
     QFile script(mDir.filePath(QStringLiteral("xdg-open")));
     if (script.open(QIODevice::WriteOnly)) {
-        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
+        script.write("#!/bin/sh\necho $$ > '" + QFile::encodeName(PidFile(mDir)) + "'\n"
+                     + "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
                      + QFile::encodeName(ArgumentsFile(mDir)) + "'\n" + body + "\n");
         script.close();
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -28,6 +38,17 @@ StandInLauncher::StandInLauncher(const QByteArray& body) : mPathBefore(qgetenv("
 StandInLauncher::~StandInLauncher()
 {
     qputenv("PATH", mPathBefore);
+}
+
+bool StandInLauncher::Ended() const
+{
+    QFile file(PidFile(mDir));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bool ok = false;
+    const pid_t pid = file.readAll().trimmed().toInt(&ok);
+    // An ended child stays until its parent has taken its exit status.
+    return ok && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 QStringList StandInLauncher::Arguments() const

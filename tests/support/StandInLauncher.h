@@ -18,6 +18,9 @@ public:
 
     // The arguments of its last run.
     QStringList Arguments() const;
+    // Whether its last run has ended and its exit status has been taken: a
+    // QProcess that ran it has then seen it finish.
+    bool Ended() const;
     QString Folder() const { return mDir.path(); }
 
 private:

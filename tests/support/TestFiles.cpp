@@ -3,6 +3,7 @@
 #include "app/Database.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -27,6 +28,14 @@ void WriteBytes(const QString& path, const QByteArray& content)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+QByteArray Overwritten(QByteArray bytes, qsizetype at, qsizetype count)
+{
+    QRandomGenerator noise(247);
+    for (qsizetype i = at; i < at + count && i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(noise.bounded(256));
+    return bytes;
 }
 
 QStringList CollectionRows(const QString& path, const QString& sql)

@@ -16,6 +16,11 @@ QStringList Described(const QList<Message>& messages);
 QByteArray Bytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& content);
 
+// The bytes with `count` of them from `at` on replaced by noise that is the
+// same on every run: in a JPEG's picture data, noise that Qt's reader decodes
+// to the end without a failure.
+QByteArray Overwritten(QByteArray bytes, qsizetype at, qsizetype count);
+
 // The first column of every row of `sql` on a collection file, read on a
 // connection of its own ("<error>" for a failed statement).
 QStringList CollectionRows(const QString& path, const QString& sql);

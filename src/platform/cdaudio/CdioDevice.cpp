@@ -1,6 +1,7 @@
 #include "platform/cdaudio/CdioDevice.h"
 
 #include "base/Log.h"
+#include "base/TocFrames.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/CdPlayback.h"
 #include "platform/cdaudio/DiscImage.h"
@@ -28,7 +29,6 @@ namespace {
 
 int sLastDeviceId = 0;
 
-constexpr int kMaxTracks = 99;
 constexpr qint32 kFramesPerSecond = 75;
 // An LBA is the address less the two seconds before the first track.
 constexpr qint32 kLeadInFrames = 150;
@@ -63,12 +63,12 @@ std::optional<QString> TrackListProblem(const CdToc& toc)
             .arg(kMaxTracks);
     if (toc.starts.first() < 0)
         return QStringLiteral("track 1 starts before the disc does");
-    for (qsizetype i = 1; i < toc.starts.size(); ++i)
-        if (toc.starts.at(i) <= toc.starts.at(i - 1))
+    for (qsizetype i = 0; i < toc.starts.size(); ++i) {
+        if (i > 0 && toc.starts.at(i) <= toc.starts.at(i - 1))
             return QStringLiteral("track %1 does not start after track %2").arg(i + 1).arg(i);
-    for (qsizetype i = 0; i < toc.starts.size(); ++i)
         if (toc.starts.at(i) >= toc.leadOut)
             return QStringLiteral("track %1 starts at or after the end of the disc").arg(i + 1);
+    }
     if (toc.leadOut > kLastCdAddress)
         return QStringLiteral("it ends at %1, past %2, the last address a CD has")
             .arg(MsfText(toc.leadOut), MsfText(kLastCdAddress));

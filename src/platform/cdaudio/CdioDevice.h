@@ -87,10 +87,11 @@ inline constexpr qint32 kLastCdAddress = 449999;
 
 // The disc in a drive or an image, read once through a fresh handle (libcdio
 // reads a disc once per handle): every reader of a disc's tracks takes them
-// from here. The tracks are checked: 1 to 99 of them, their starts strictly
-// rising from 0, the lead-out after the last and not past kLastCdAddress, and
-// on an image the sound of every track inside the data it is read from. A
-// disc that cannot be has no tracks, and why is logged.
+// from here. The tracks are checked: 1 to 99 of them, the first starting at
+// address 0 or later and each after the one before, the lead-out after the
+// last and not past kLastCdAddress, and on an image the sound of every track
+// inside the data it is read from. A disc that cannot be has no tracks, and
+// why is logged.
 class CdioDisc {
 public:
     CdioDisc(const QString& path, bool image);

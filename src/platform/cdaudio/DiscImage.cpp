@@ -1,5 +1,6 @@
 #include "platform/cdaudio/DiscImage.h"
 
+#include "base/TocFrames.h"
 #include "platform/cdaudio/CdAudio.h"
 
 #include <QByteArrayList>
@@ -26,10 +27,6 @@ constexpr qint64 kMaxSheetBytes = 1 << 20;
 // parser takes a longer line as several.
 constexpr qsizetype kCueLineBuffer = 4096;
 constexpr qsizetype kTocLineBuffer = 512;
-
-// libcdio's tables hold 99 tracks and the lead-out; its .toc reader writes
-// past them on a longer sheet.
-constexpr int kMaxTracks = 99;
 
 // libcdio refuses a pack file that holds less.
 constexpr qint64 kMinCdTextBytes = 5;
@@ -77,6 +74,19 @@ bool IsOneOf(char c, const char* set)
     return c != '\0' && std::strchr(set, c) != nullptr;
 }
 
+// What libcdio's parser looks at of a piece: up to a NUL (the end of its
+// string) and, in a .toc, up to a comment.
+QByteArray Parsed(QByteArray piece, bool toc)
+{
+    const qsizetype nul = piece.indexOf('\0');
+    if (nul >= 0)
+        piece.truncate(nul);
+    const qsizetype comment = toc ? piece.indexOf("//") : -1;
+    if (comment >= 0)
+        piece.truncate(comment);
+    return piece;
+}
+
 // A piece split as libcdio's strtok calls split it: the keyword up to a
 // blank, then, after the one character that ended it, the name up to a
 // quote, tab or line end.
@@ -87,14 +97,9 @@ struct Tokens {
     QByteArray rest; // after the character that ended the name
 };
 
-Tokens TokensOf(QByteArray piece, bool toc)
+Tokens TokensOf(const QByteArray& whole, bool toc)
 {
-    const qsizetype nul = piece.indexOf('\0');
-    if (nul >= 0)
-        piece.truncate(nul);
-    const qsizetype comment = toc ? piece.indexOf("//") : -1;
-    if (comment >= 0)
-        piece.truncate(comment);
+    const QByteArray piece = Parsed(whole, toc);
     qsizetype at = 0;
     const auto skip = [&](const char* set) {
         while (at < piece.size() && IsOneOf(piece.at(at), set))
@@ -121,7 +126,7 @@ Tokens TokensOf(QByteArray piece, bool toc)
 struct NamedFile {
     qsizetype piece = 0;
     QByteArray keyword;
-    QString path; // absolute and clean
+    QString path; // absolute and clean; once checked, with every link resolved
     QByteArray rest; // what follows the name on its line
     bool asIs = false; // libcdio, given the sheet itself, reads exactly `path`
 };
@@ -173,7 +178,7 @@ private:
     const qsizetype mBuffer;
     QByteArrayList mPieces;
     QList<NamedFile> mFiles;
-    QString mSound; // a .cue's sound, where its first FILE line says
+    QString mSound; // a .cue's sound, where its first FILE line says, links resolved
 };
 
 std::optional<CdioImageSheet> SheetReader::Prepare(QString& reason)
@@ -199,8 +204,11 @@ std::optional<CdioImageSheet> SheetReader::Prepare(QString& reason)
         return std::nullopt;
 
     // libcdio takes only "cue", "CUE", "toc" or "TOC" at the end of the name.
+    // It reads the sheet again, and a .cue's sound from the .bin named like
+    // it: given the sheet itself only when neither is reached through a link.
     const QString suffix = QFileInfo(mSheet).suffix();
-    bool asIs = suffix == suffix.toLower() || suffix == suffix.toUpper();
+    bool asIs = (suffix == suffix.toLower() || suffix == suffix.toUpper())
+        && QFileInfo(mSheet).canonicalFilePath() == mSheet && (mToc || mSound == LibcdioBin());
     for (const NamedFile& named : std::as_const(mFiles))
         asIs = asIs && named.asIs;
     if (asIs)
@@ -209,14 +217,9 @@ std::optional<CdioImageSheet> SheetReader::Prepare(QString& reason)
 }
 
 // The words of a piece as libcdio's strtok calls split them.
-QByteArrayList WordsOf(QByteArray piece, bool toc)
+QByteArrayList WordsOf(const QByteArray& whole, bool toc)
 {
-    const qsizetype nul = piece.indexOf('\0');
-    if (nul >= 0)
-        piece.truncate(nul);
-    const qsizetype comment = toc ? piece.indexOf("//") : -1;
-    if (comment >= 0)
-        piece.truncate(comment);
+    const QByteArray piece = Parsed(whole, toc);
     QByteArrayList words { QByteArray() };
     for (const char c : std::as_const(piece)) {
         if (!IsOneOf(c, kBlanks))
@@ -256,7 +259,8 @@ bool SheetReader::CheckTracks(QString& reason) const
     // The .toc track modes libcdio gives a block size; on a track of any other
     // it may divide by that size, which it leaves at 0.
     static const QByteArrayList kSizedModes { "AUDIO", "MODE1", "MODE1_RAW", "MODE2_FORM_MIX", "MODE2_RAW" };
-    // Every TRACK line counts, also one that libcdio would not take as a track.
+    // Every TRACK line counts, also one that libcdio would not take as a track:
+    // its .toc reader writes past its tables on a sheet of more than kMaxTracks.
     int tracks = 0;
     for (const QByteArray& piece : mPieces) {
         const QByteArrayList words = WordsOf(piece, mToc);
@@ -346,6 +350,9 @@ bool SheetReader::ReadNamedFiles(QString& reason)
             reason = QStringLiteral("%1 is too small to hold CD-Text").arg(Quoted(named.path));
             return false;
         }
+        // libcdio opens the file the check found, not the link that led there,
+        // which may lead elsewhere by the time libcdio opens it.
+        named.path = QFileInfo(named.path).canonicalFilePath();
         // A .toc's names are opened as written, from the working folder; a
         // .cue's from its folder, as written. A name that is no proper text in
         // the file system's coding is never handed on as written.
@@ -368,6 +375,7 @@ bool SheetReader::ReadNamedFiles(QString& reason)
             reason = *problem;
             return false;
         }
+        mSound = QFileInfo(mSound).canonicalFilePath();
     }
     return true;
 }

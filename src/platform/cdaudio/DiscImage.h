@@ -7,8 +7,13 @@
 // sound from the .bin named like the .cue, whatever its FILE line says, and a
 // .toc's files from the working folder. So the sheet and every file it names
 // are looked at first (without opening them), and where libcdio would look
-// elsewhere than the sheet says, it gets a copy of the sheet in a private
-// folder that names each file by its full path.
+// elsewhere than the sheet says, or where the sheet or a file it names is
+// reached through a link, it gets a copy of the sheet in a private folder that
+// names each file by its full path with every link resolved: libcdio opens
+// the files the check looked at, even if a link is changed in between.
+// What is left: libcdio opens by name, so a file (or a folder on its path)
+// that is replaced in place between the check and libcdio's open is read as
+// it is then; and a sheet handed on as it is is read again by libcdio.
 
 #include <QString>
 

@@ -11,7 +11,6 @@ namespace alv {
 
 namespace {
 
-constexpr int kMaxTracks = 99;
 constexpr int kMaxCandidates = 100; // more near matches than anyone can choose among
 constexpr qint64 kMaxRevision = 999999999; // as many digits as a record's revision is read with
 constexpr int kMaxLineBytes = 256; // a record line with its line end, as the service counts it

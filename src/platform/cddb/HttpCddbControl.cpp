@@ -31,6 +31,15 @@ QByteArray PlusJoined(const QStringList& words)
     return parts.join('+');
 }
 
+Error NoBrowserError(const QString& address, const QString& failure)
+{
+    QString description = QStringLiteral("The desktop could not open the address ") + address
+                          + QStringLiteral(" in a web browser.");
+    if (!failure.isEmpty())
+        description += QStringLiteral("\n\n") + failure;
+    return Error{kCddbErrNoBrowser, description};
+}
+
 } // namespace
 
 HttpCddbControl::HttpCddbControl(ISecretStore& secrets)
@@ -257,17 +266,17 @@ QUrl HttpCddbControl::MusicBrowserUrl(const std::optional<ICddbDisc>& disc)
 }
 
 std::optional<Error> HttpCddbControl::ShowMusicBrowser(const std::optional<ICddbDisc>& disc,
-                                                      const std::optional<ICddbDisc>&, int)
+                                                      const std::optional<ICddbDisc>&, int,
+                                                      const std::function<void(const Error&)>& failedLater)
 {
     const QString address = MusicBrowserUrl(disc).toString(QUrl::FullyEncoded);
-    const DesktopOpen open = OpenAddressWithDesktop(address);
+    DesktopFailed failed;
+    if (failedLater)
+        failed = [address, failedLater](const QString& failure) { failedLater(NoBrowserError(address, failure)); };
+    const DesktopOpen open = OpenAddressWithDesktop(address, failed);
     if (open)
         return std::nullopt;
-    QString description = QStringLiteral("The desktop could not open the address ") + address
-                          + QStringLiteral(" in a web browser.");
-    if (!open.failure.isEmpty())
-        description += QStringLiteral("\n\n") + open.failure;
-    return Error{kCddbErrNoBrowser, description};
+    return NoBrowserError(address, open.failure);
 }
 
 CddbOutcome<QByteArray> HttpCddbControl::RunCommand(const QString& command)

@@ -48,7 +48,8 @@ public:
 
     ICddbGenreList GetGenreList(int flags) override;
     std::optional<Error> ShowMusicBrowser(const std::optional<ICddbDisc>& disc,
-                                          const std::optional<ICddbDisc>& unused, int flags) override;
+                                          const std::optional<ICddbDisc>& unused, int flags,
+                                          const std::function<void(const Error&)>& failedLater) override;
 
     // The address the music browser opens for a disc.
     static QUrl MusicBrowserUrl(const std::optional<ICddbDisc>& disc);

@@ -2,6 +2,8 @@
 
 #include "platform/cddb/CddbTypes.h"
 
+#include <functional>
+
 class QObject;
 
 namespace alv {
@@ -58,10 +60,13 @@ public:
     virtual ICddbGenreList GetGenreList(int flags) = 0;
 
     // Opens the service's web page for the disc (a web search without ids);
-    // an error when the desktop cannot open it.
+    // an error when the desktop cannot open it. The desktop's launcher may
+    // fail only after this has returned: then `failedLater` gets the error,
+    // from the event loop (it should hold values only).
     [[nodiscard]] virtual std::optional<Error> ShowMusicBrowser(const std::optional<ICddbDisc>& disc,
-                                                                const std::optional<ICddbDisc>& unused,
-                                                                int flags) = 0;
+                                                                const std::optional<ICddbDisc>& unused, int flags,
+                                                                const std::function<void(const Error&)>& failedLater)
+        = 0;
 };
 
 // The program-wide control (the main window's Control). Until one is

@@ -36,7 +36,7 @@ public:
 
 class NoDesktop : public IDesktop {
 public:
-    DesktopOpen OpenUrl(const QUrl& url) override
+    DesktopOpen OpenUrl(const QUrl& url, const DesktopFailed&) override
     {
         qCWarning(lcAlv).noquote() << "no desktop to open" << url.toDisplayString();
         return { false, QStringLiteral("There is no desktop to open it.") };
@@ -116,20 +116,20 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return Prompter().InputBox(prompt, title.isEmpty() ? WithTitle({}).title : title, defaultText);
 }
 
-DesktopOpen OpenFileWithDesktop(const QString& path)
+DesktopOpen OpenFileWithDesktop(const QString& path, const DesktopFailed& failed)
 {
     const QFileInfo info(path);
     if (!info.isFile())
         return {};
-    return Desktop().OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    return Desktop().OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath()), failed);
 }
 
-DesktopOpen OpenFolderWithDesktop(const QString& path)
+DesktopOpen OpenFolderWithDesktop(const QString& path, const DesktopFailed& failed)
 {
     const QFileInfo info(path);
     if (!info.isDir())
         return {};
-    return Desktop().OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    return Desktop().OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath()), failed);
 }
 
 bool IsOpenableAddress(const QUrl& url)
@@ -142,12 +142,12 @@ bool IsOpenableAddress(const QUrl& url)
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
-DesktopOpen OpenAddressWithDesktop(const QString& address)
+DesktopOpen OpenAddressWithDesktop(const QString& address, const DesktopFailed& failed)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     if (!IsOpenableAddress(url))
         return {};
-    return Desktop().OpenUrl(url);
+    return Desktop().OpenUrl(url, failed);
 }
 
 } // namespace alv

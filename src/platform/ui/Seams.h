@@ -44,11 +44,12 @@ MsgResult MsgBox(const QString& text, MsgButtons buttons = MsgButtons::OkOnly,
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 
 // Opening with the desktop. A file or folder must exist; an address opens only
-// for http, https and mailto. Each says whether the desktop's launcher took it,
-// and when it failed, why (empty when nothing was handed over).
-DesktopOpen OpenFileWithDesktop(const QString& path);
-DesktopOpen OpenFolderWithDesktop(const QString& path);
-DesktopOpen OpenAddressWithDesktop(const QString& address);
+// for http, https and mailto. Each says at once whether the desktop's launcher
+// took it, and when not, why (empty when nothing was handed over); a launcher
+// that took it and then fails says why through `failed`, later.
+DesktopOpen OpenFileWithDesktop(const QString& path, const DesktopFailed& failed = {});
+DesktopOpen OpenFolderWithDesktop(const QString& path, const DesktopFailed& failed = {});
+DesktopOpen OpenAddressWithDesktop(const QString& address, const DesktopFailed& failed = {});
 bool IsOpenableAddress(const QUrl& url);
 
 } // namespace alv

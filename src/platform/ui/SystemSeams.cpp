@@ -4,76 +4,89 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QDir>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace alv {
 
 namespace {
 
 const QString kLauncher = QStringLiteral("xdg-open");
-// The most of the launcher's words a message shows.
+// The most of the launcher's words a message shows, and the most of its error
+// output kept: a browser that it runs itself may write there for hours.
 constexpr qsizetype kMostWords = 500;
+constexpr qsizetype kMostBytes = kMostWords * 4;
 
-// What the launcher said on its error output, or else how it ended.
-QString LauncherFailure(const QProcess& process, QIODevice& errorOutput)
+// Keeps the last kMostBytes of the launcher's error output.
+void KeepLastWords(QProcess& process, QByteArray& said)
+{
+    said += process.readAllStandardError();
+    if (said.size() > kMostBytes)
+        said.remove(0, said.size() - kMostBytes);
+}
+
+// Why the launcher that ended failed, in its last words on the error output,
+// or else how it ended; none when it did not fail.
+std::optional<QString> LauncherFailure(const QProcess& process, const QByteArray& said)
 {
     if (process.exitStatus() == QProcess::CrashExit)
         return kLauncher + QStringLiteral(" ended abnormally.");
-    QString words;
-    if (errorOutput.isOpen() && errorOutput.seek(0))
-        words = QString::fromLocal8Bit(errorOutput.read(kMostWords * 4)).trimmed();
+    if (process.exitCode() == 0)
+        return std::nullopt;
+    QString words = QString::fromLocal8Bit(said).trimmed();
     if (words.size() > kMostWords)
-        words = words.left(kMostWords) + QStringLiteral("...");
+        words = QStringLiteral("...") + words.right(kMostWords);
     if (!words.isEmpty())
         return words;
     return kLauncher + QStringLiteral(" ended with exit status %1.").arg(process.exitCode());
 }
 
-DesktopOpen RunLauncher(const QString& launcher, const QString& argument, int waitMs)
+DesktopOpen StartLauncher(const QString& launcher, const QString& argument, const DesktopFailed& failed)
 {
-    // The error output goes to a file rather than a pipe: a browser that the
-    // launcher runs itself keeps it after we have gone, and a pipe with no
-    // reader would end it at its next line.
-    QTemporaryFile errorOutput(QDir::tempPath() + QStringLiteral("/albumvault-launcher-XXXXXX"));
     auto process = std::make_unique<QProcess>();
     process->setProgram(launcher);
     process->setArguments({ argument });
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(errorOutput.open() ? errorOutput.fileName() : QProcess::nullDevice());
     process->start();
+    // Only until the launcher is running (or could not be run): no event
+    // loop runs meanwhile.
     if (!process->waitForStarted())
         return { false, kLauncher + QStringLiteral(" could not be started: ") + process->errorString() };
 
-    QEventLoop wait;
-    QObject::connect(process.get(), &QProcess::finished, &wait, &QEventLoop::quit);
-    QTimer::singleShot(waitMs, &wait, &QEventLoop::quit);
-    if (process->state() != QProcess::NotRunning)
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
-    if (process->state() != QProcess::NotRunning) {
-        // Deleting a running QProcess would kill it, and the browser with it.
-        QProcess* running = process.release();
-        QObject::connect(running, &QProcess::finished, running, [running, argument] {
-            if (running->exitStatus() != QProcess::NormalExit || running->exitCode() != 0)
-                qCWarning(lcAlv).noquote() << kLauncher << "failed late, with exit status" << running->exitCode()
-                                           << "for" << argument;
-            running->deleteLater();
-        });
-        return { true, {} };
-    }
-    if (process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0)
-        return { true, {} };
-    return { false, LauncherFailure(*process, errorOutput) };
+    // The process deletes itself once the launcher has ended, and never
+    // before: deleting a running QProcess kills it, and on a bare desktop
+    // xdg-open runs the browser itself until it is closed. So one still
+    // running when the program ends is left to run (its object is not freed
+    // then), and the browser with it.
+    QProcess* running = process.release();
+    auto said = std::make_shared<QByteArray>();
+    QObject::connect(running, &QProcess::readyReadStandardError, running,
+                     [running, said] { KeepLastWords(*running, *said); });
+    // `finished` comes when the launcher itself ends, even while a browser
+    // it started keeps the error output open: what it said by then counts.
+    // QProcess closes its end of the pipe then, so a browser that outlives the
+    // launcher writes its own words to a closed pipe (browsers ignore SIGPIPE).
+    QObject::connect(running, &QProcess::finished, running, [running, said, argument, failed] {
+        KeepLastWords(*running, *said);
+        const std::optional<QString> failure = LauncherFailure(*running, *said);
+        running->deleteLater();
+        if (!failure)
+            return;
+        qCWarning(lcAlv).noquote() << "the desktop did not open" << argument << "-" << *failure;
+        // From the event loop itself rather than inside QProcess's own
+        // signal, as the caller may show a message box.
+        if (failed)
+            QTimer::singleShot(0, [failed, why = *failure] { failed(why); });
+    });
+    return { true, {} };
 }
 
 } // namespace
@@ -99,15 +112,13 @@ void SystemClock::Sleep(qint64 ms)
         QThread::msleep(static_cast<unsigned long>(ms));
 }
 
-QtDesktop::QtDesktop(int waitMs) : mWaitMs(waitMs) { }
-
-DesktopOpen QtDesktop::OpenUrl(const QUrl& url)
+DesktopOpen QtDesktop::OpenUrl(const QUrl& url, const DesktopFailed& failed)
 {
     DesktopOpen result;
     const QString launcher = QStandardPaths::findExecutable(kLauncher);
     if (!launcher.isEmpty())
-        result = RunLauncher(launcher, url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded),
-                             mWaitMs);
+        result = StartLauncher(launcher, url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded),
+                               failed);
     else if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QDesktopServices::openUrl(url))
         result.opened = true;
     else

@@ -20,22 +20,15 @@ private:
 };
 
 // The desktop's launcher, xdg-open, given the address (or a file's path) as its
-// one argument, never through a shell. Its exit status and its words on the
-// error output are waited for up to `waitMs`, the event loop running meanwhile
-// for everything but the user's input: the launchers of full desktops hand over
-// and end at once, while on a bare one xdg-open runs the browser or player
-// itself until it is closed, so a launcher still running then has opened it
-// and is left to run on, past this program's end too. Without xdg-open,
-// QDesktopServices tries the browsers it knows of.
+// one argument, never through a shell. It is started and left to run: the
+// launchers of full desktops hand over and end at once, while on a bare one
+// xdg-open runs the browser or player itself until it is closed, so its exit
+// status and its words on the error output come when it ends, to the
+// caller's `failed`. A launcher still running when this program ends is left
+// running. Without xdg-open, QDesktopServices tries the browsers it knows of.
 class QtDesktop : public IDesktop {
 public:
-    static constexpr int kWaitMs = 3000;
-
-    explicit QtDesktop(int waitMs = kWaitMs);
-    DesktopOpen OpenUrl(const QUrl& url) override;
-
-private:
-    int mWaitMs;
+    DesktopOpen OpenUrl(const QUrl& url, const DesktopFailed& failed) override;
 };
 
 // The system clipboard; needs a running QGuiApplication.

@@ -1,5 +1,6 @@
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/CdioDevice.h"
+#include "platform/cdaudio/DiscImage.h"
 #include "platform/cdtext/CdioCdTextReader.h"
 #include "support/FakeCdDevice.h"
 #include "support/FakeCdImage.h"
@@ -165,6 +166,8 @@ private slots:
     void trackListsThatCannotBeAreRefused();
     void linkOutOfTheFolderIsRefused_data();
     void linkOutOfTheFolderIsRefused();
+    void linksAreHandedOnResolved_data();
+    void linksAreHandedOnResolved();
 
 private:
     QTemporaryDir mDir;
@@ -474,6 +477,64 @@ void tst_DiscImage::linkOutOfTheFolderIsRefused()
     const Reading reading = Read(image);
     QCOMPARE(reading.toc, toc);
     QCOMPARE(bool(reading.disc), !toc.isEmpty());
+}
+
+// libcdio opens what the sheet it is given names, after the check: it is
+// given the files the check resolved, so that a link changed in between
+// leads it nowhere else. A sheet that is or names a link goes as a copy.
+void tst_DiscImage::linksAreHandedOnResolved_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("link"); // made in the image's folder, to sub/track.bin
+    QTest::addColumn<QString>("named"); // what the copy must name ("": its image.bin must lead there)
+
+    QTest::newRow("cue FILE") << "other.cue" << "FILE \"link.bin\" BINARY\n" + kTrack << "link.bin"
+                              << "sub/track.bin";
+    QTest::newRow("cue FILE, bin named like the cue")
+        << "link.cue" << "FILE \"link.bin\" BINARY\n" + kTrack << "link.bin" << "";
+    QTest::newRow("cue without FILE, bin named like the cue") << "link.cue" << kTrack << "link.bin" << "";
+    QTest::newRow("toc FILE by its full path")
+        << "disc.toc" << "CD_DA\nTRACK AUDIO\nFILE \"%1/link.bin\" 00:00:00 00:12:00\n" << "link.bin"
+        << "sub/track.bin";
+    QTest::newRow("toc FILE through a linked folder")
+        << "disc.toc" << "CD_DA\nTRACK AUDIO\nFILE \"%1/linked/track.bin\" 00:00:00 00:12:00\n" << "linked"
+        << "sub/track.bin";
+}
+
+void tst_DiscImage::linksAreHandedOnResolved()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, sheet);
+    QFETCH(QString, link);
+    QFETCH(QString, named);
+
+    const QDir folder(mDir.filePath(QStringLiteral("resolved ") + QString::fromLatin1(QTest::currentDataTag())));
+    const QString image = WriteImage(folder.path(), name, sheet);
+    const bool toFolder = link == QLatin1String("linked");
+    QVERIFY(QFile::link(folder.filePath(toFolder ? QStringLiteral("sub") : QStringLiteral("sub/track.bin")),
+        folder.filePath(link)));
+    const QString resolved = QFileInfo(folder.filePath(QStringLiteral("sub/track.bin"))).canonicalFilePath();
+
+    QString reason;
+    const std::optional<CdioImageSheet> prepared = PrepareDiscImage(image, reason);
+    QVERIFY2(prepared, qPrintable(reason));
+    QVERIFY(prepared->copy);
+    QVERIFY(prepared->path != image);
+    if (named.isEmpty()) {
+        QCOMPARE(QFileInfo(QFileInfo(prepared->path).dir().filePath(QStringLiteral("image.bin"))).symLinkTarget(),
+            resolved);
+    } else {
+        QFile copy(prepared->path);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(copy.readAll());
+        QVERIFY2(text.contains(QLatin1Char('"') + resolved + QLatin1Char('"')), qPrintable(text));
+        QVERIFY2(!text.contains(folder.filePath(link)), qPrintable(text));
+    }
+    // And it still reads.
+    const Reading reading = Read(image);
+    QCOMPARE(reading.toc, QStringLiteral("150 1050"));
+    QVERIFY(reading.disc);
 }
 
 QTEST_GUILESS_MAIN(tst_DiscImage)

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QUrlQuery>
 
+#include <memory>
+
 using namespace alv;
 using alv::test::LoopbackCddbServer;
 
@@ -66,6 +68,7 @@ private slots:
     void proxySettingsAreUsed();
     void emptyingTheCacheDeletesOnlyItsFiles();
     void musicBrowserAddresses();
+    void musicBrowserSaysWhyTheLauncherFailed_data();
     void musicBrowserSaysWhyTheLauncherFailed();
     void keyringMissingKeepsSecretInMemory();
     void programWideControlCanBeReplaced();
@@ -365,32 +368,56 @@ void tst_HttpCddbControl::musicBrowserAddresses()
     QCOMPARE(HttpCddbControl::MusicBrowserUrl(std::nullopt), QUrl(QStringLiteral("https://gnudb.org/")));
 
     test::FakeSeams seams;
-    QCOMPARE(mControl->ShowMusicBrowser(known, std::nullopt, 2), std::nullopt);
+    QCOMPARE(mControl->ShowMusicBrowser(known, std::nullopt, 2, {}), std::nullopt);
     QCOMPARE(seams.desktop.opened, QList<QUrl>{QUrl(QStringLiteral("https://gnudb.org/cd/rofd0ce112"))});
     // A desktop that opens no web page says so, naming the address.
     seams.desktop.result = false;
-    QCOMPARE(mControl->ShowMusicBrowser(known, std::nullopt, 2),
+    QCOMPARE(mControl->ShowMusicBrowser(known, std::nullopt, 2, {}),
              std::optional<Error>(Error{kCddbErrNoBrowser, QStringLiteral("The desktop could not open the address "
                                                                           "https://gnudb.org/cd/rofd0ce112 in a web "
                                                                           "browser.")}));
 }
 
+void tst_HttpCddbControl::musicBrowserSaysWhyTheLauncherFailed_data()
+{
+    QTest::addColumn<QByteArray>("launcher");
+    QTest::addColumn<QString>("failure"); // what the error adds; "": none comes
+    // A desktop without a browser: xdg-open starts, says why it cannot, and ends.
+    QTest::newRow("no browser set") << QByteArray("echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3")
+                                    << "xdg-open: no method available for opening "
+                                       "'https://gnudb.org/cd/rofd0ce112'";
+    QTest::newRow("opened") << QByteArray("exit 0") << "";
+}
+
 void tst_HttpCddbControl::musicBrowserSaysWhyTheLauncherFailed()
 {
-    // A desktop without a browser: xdg-open starts, says why it cannot, and ends.
-    test::StandInLauncher launcher("echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3");
+    QFETCH(QByteArray, launcher);
+    QFETCH(QString, failure);
+    test::StandInLauncher standIn(launcher);
     QtDesktop desktop;
     SetDesktop(&desktop);
     const auto restore = qScopeGuard([] { SetDesktop(nullptr); });
     ICddbDisc known;
     known.MediaId = QStringLiteral("rock fd0ce112");
-    QCOMPARE(mControl->ShowMusicBrowser(known, std::nullopt, 2),
-             std::optional<Error>(Error{kCddbErrNoBrowser,
-                                       QStringLiteral("The desktop could not open the address "
-                                                      "https://gnudb.org/cd/rofd0ce112 in a web browser.\n\n"
-                                                      "xdg-open: no method available for opening "
-                                                      "'https://gnudb.org/cd/rofd0ce112'")}));
-    QCOMPARE(launcher.Arguments(), QStringList{QStringLiteral("https://gnudb.org/cd/rofd0ce112")});
+    const auto errors = std::make_shared<QList<Error>>();
+
+    // Asked for, the browser is on its way: the launcher says later whether it came.
+    QCOMPARE(mControl->ShowMusicBrowser(known, std::nullopt, 2,
+                                        [errors](const Error& error) { errors->append(error); }),
+             std::nullopt);
+    if (failure.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(standIn.Ended(), 10000);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(*errors, QList<Error>{});
+    } else {
+        const QList<Error> expected{Error{kCddbErrNoBrowser,
+                                          QStringLiteral("The desktop could not open the address "
+                                                         "https://gnudb.org/cd/rofd0ce112 in a web browser.\n\n")
+                                              + failure}};
+        QTRY_COMPARE_WITH_TIMEOUT(*errors, expected, 10000);
+    }
+    QCOMPARE(standIn.Arguments(), QStringList{QStringLiteral("https://gnudb.org/cd/rofd0ce112")});
 }
 
 void tst_HttpCddbControl::keyringMissingKeepsSecretInMemory()
