@@ -49,11 +49,12 @@ void SetReportDefinitionPath(const QString& path);
 struct ReportLayout;
 
 // The page cache of a report's streamed read, in KiB, for as long as it
-// reads. The read visits the album table and the tracks' index in its
-// artists' order, not theirs: with 64 MiB the track list at 200,000 albums
-// reads a fifth faster than with the connection's own 32 MiB, and hardly
-// slower than with 128 MiB.
-constexpr int kReportReadCacheKiB = 65536;
+// reads: the connection's own 32 MiB, held at that size to the end. The read
+// visits the album table and the tracks' index in its artists' order, not
+// theirs, so 64 MiB reads the track list of 200,000 albums faster, but its
+// preview then peaks at 427 MiB for the whole program, over the 400 MiB it
+// is kept under; with 32 MiB it stays below.
+constexpr int kReportReadCacheKiB = kPageCacheKiB;
 
 // The rows of a report's stream as they come: the ordered statement's rows,
 // with the rows set aside (those whose first sort key SQLite orders apart

@@ -254,8 +254,8 @@ void tst_ReportPrepare::streamReadsTheLayoutsColumns()
 }
 
 // A streaming read has a cache of a fixed size for as long as it reads,
-// whatever its pages hold, and gives it back when its rows end, when it is
-// closed and when its layout fails.
+// whatever its pages hold, and leaves the connection's own when its rows
+// end, when it is closed and when its layout fails.
 void tst_ReportPrepare::streamHoldsAFixedCacheWhileItReads()
 {
     QTemporaryDir dir;
@@ -274,7 +274,6 @@ void tst_ReportPrepare::streamHoldsAFixedCacheWhileItReads()
                                        "JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID");
     auto cacheKiB = [&] { return -c.Value(QStringLiteral("PRAGMA cache_size")).toInt(); };
     QCOMPARE(cacheKiB(), kPageCacheKiB);
-    QVERIFY(kReportReadCacheKiB > kPageCacheKiB);
 
     PreparedReport prepared;
     QVERIFY(!PrepareReport(c.Db(), QStringLiteral("One"), { sql, {} }, QString(), QString(), prepared));
