@@ -5,6 +5,7 @@
 #include "app/Snapshot.h"
 
 #include <QDateTime>
+#include <QVarLengthArray>
 
 #include <cmath>
 
@@ -575,9 +576,18 @@ QString EvalReportTemplate(const ReportTemplate& text, const ReportEvalContext& 
 {
     if (text.parts.size() == 1)
         return EvalReportTemplatePart(text.parts.front(), context);
+    // The parts first, so the text is made in room of its whole length.
+    QVarLengthArray<QString, 8> parts;
+    qsizetype length = 0;
+    for (const ReportTemplatePart& part : text.parts) {
+        parts.append(EvalReportTemplatePart(part, context));
+        length += parts.back().size();
+    }
     QString result;
-    for (const ReportTemplatePart& part : text.parts)
-        result += EvalReportTemplatePart(part, context);
+    if (length > 0)
+        result.reserve(length);
+    for (const QString& part : parts)
+        result += part;
     return result;
 }
 

@@ -323,9 +323,14 @@ void ReportLayouter::Impl::LayText(const ReportItem& item, const ReportEvalConte
         return;
     }
 
-    for (QChar& c : text) // one line: line ends and tabs print as blanks
-        if (c.unicode() < 0x20)
-            c = QLatin1Char(' ');
+    // One line: line ends and tabs print as blanks. Looked for first, as
+    // the text is mostly the rows' own, shared until it is changed.
+    const auto control = std::find_if(
+        text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20; });
+    if (control != text.cend())
+        for (QChar& c : text)
+            if (c.unicode() < 0x20)
+                c = QLatin1Char(' ');
     double width = 0;
     const qsizetype fit = mMeasure.FitLength(item.font, text, boxWidth, width);
     if (fit < text.size())

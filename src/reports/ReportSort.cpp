@@ -32,6 +32,9 @@ bool IsNumeric(const QVariant& value)
 
 int CompareReportValues(const QCollator& collator, const QVariant& a, const QVariant& b)
 {
+    // A value repeated down the rows is one value the rows share.
+    if (&a == &b)
+        return 0;
     // As the ranks go: Null, then numbers, then texts.
     auto kind = [](const QVariant& value) { return value.isNull() ? 0 : IsNumeric(value) ? 1 : 2; };
     const int ka = kind(a);
@@ -236,33 +239,58 @@ void ReportRowOrder::Sort(const Snapshot& rows, std::vector<int>::iterator begin
 {
     // Each row's keys are found once, not at every comparison: a key that
     // is a column is its value in the rows, any other is worked out here.
+    // Its rank (Null, number, text) and number are kept beside it, so a
+    // comparison reads no value but two texts that differ.
     const std::size_t keys = mLayout.sorts.size();
     const std::size_t count = std::size_t(end - begin);
     if (keys == 0 || count < 2)
         return;
-    std::vector<const QVariant*> values(count * keys);
+    struct Key {
+        const QVariant* value;
+        double number;
+        int kind; // 0 Null, 1 a number, 2 a text
+    };
+    std::vector<Key> values(count * keys);
     std::vector<QVariant> worked;
     worked.reserve(count * keys);
     for (std::size_t i = 0; i < count; ++i) {
         for (std::size_t k = 0; k < keys; ++k) {
             const ReportExpr& key = mLayout.sorts[k].by;
+            const QVariant* value = nullptr;
             if (key.kind == ReportExpr::Kind::Column) {
-                values[i * keys + k] = &rows.Value(begin[std::ptrdiff_t(i)], key.index);
+                value = &rows.Value(begin[std::ptrdiff_t(i)], key.index);
             } else {
-                QVariant value;
-                worked.push_back(KeyValue(key, rows, begin[std::ptrdiff_t(i)], value));
-                values[i * keys + k] = &worked.back();
+                QVariant result;
+                worked.push_back(KeyValue(key, rows, begin[std::ptrdiff_t(i)], result));
+                value = &worked.back();
             }
+            Key& made = values[i * keys + k];
+            made.value = value;
+            made.number = 0;
+            made.kind = value->isNull() ? 0 : IsNumeric(*value) ? 1 : 2;
+            if (made.kind == 1)
+                made.number = value->typeId() == QMetaType::LongLong
+                    ? double(*static_cast<const qlonglong*>(value->constData()))
+                    : value->toDouble();
         }
     }
+    const auto compare = [this](const Key& x, const Key& y) {
+        if (x.kind != y.kind)
+            return x.kind < y.kind ? -1 : 1;
+        if (x.kind == 1)
+            return x.number < y.number ? -1 : y.number < x.number ? 1 : 0;
+        if (x.kind == 0 || x.value == y.value)
+            return 0;
+        return CompareValues(*x.value, *y.value);
+    };
     std::vector<int> order(count);
     for (std::size_t i = 0; i < count; ++i)
         order[i] = int(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const QVariant* const* x = &values[std::size_t(a) * keys];
-        const QVariant* const* y = &values[std::size_t(b) * keys];
+        const Key* x = &values[std::size_t(a) * keys];
+        const Key* y = &values[std::size_t(b) * keys];
         for (std::size_t k = 0; k < keys; ++k) {
-            const int compared = CompareValues(*x[k], *y[k]);
+            const int compared = compare(x[k], y[k]);
             if (compared != 0)
                 return mLayout.sorts[k].descending ? compared > 0 : compared < 0;
         }

@@ -66,6 +66,42 @@ QString Px(double twips)
     return text + QStringLiteral("px");
 }
 
+void AppendPx(QString& html, double twips)
+{
+    const QString number = QString::number(twips / 15.0, 'f', 1);
+    html += number.endsWith(QLatin1String(".0")) ? QStringView(number).chopped(2) : QStringView(number);
+    html += QLatin1String("px");
+}
+
+// As QString::toHtmlEscaped, written on the end of `html`.
+void AppendEscaped(QString& html, QStringView text)
+{
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1String entity;
+        switch (text[i].unicode()) {
+        case '<':
+            entity = QLatin1String("&lt;");
+            break;
+        case '>':
+            entity = QLatin1String("&gt;");
+            break;
+        case '&':
+            entity = QLatin1String("&amp;");
+            break;
+        case '"':
+            entity = QLatin1String("&quot;");
+            break;
+        default:
+            continue;
+        }
+        html += text.mid(from, i - from);
+        html += entity;
+        from = i + 1;
+    }
+    html += text.mid(from);
+}
+
 QString Escaped(const QString& text)
 {
     return text.toHtmlEscaped();
@@ -146,18 +182,21 @@ QString OpsHtml(const ReportPage& page, int first, int count, double ox, double 
             const QString text = op.kind == ReportOp::Kind::Text
                 ? page.Text(op)
                 : ReportPageTextShown(ReportPageMeasure(page), page, op, pageNumber - 1, pages, width);
-            if (op.align == 0) {
-                html += QStringLiteral("<span class=\"f%1\" style=\"left:%2;top:%3\">%4</span>\n")
-                            .arg(op.font)
-                            .arg(Px(op.x - ox), Px(op.y - oy), Escaped(text));
-            } else {
-                html += QStringLiteral(
-                    "<span class=\"f%1\" style=\"left:%2;top:%3;width:%4;text-align:%5\">%6</span>\n")
-                            .arg(op.font)
-                            .arg(Px(op.x - ox), Px(op.y - oy), Px(op.w),
-                                op.align == 1 ? QStringLiteral("right") : QStringLiteral("center"),
-                                Escaped(text));
+            // Written piece by piece: a text per op is the most a page holds.
+            html += QLatin1String("<span class=\"f");
+            html += QString::number(op.font);
+            html += QLatin1String("\" style=\"left:");
+            AppendPx(html, op.x - ox);
+            html += QLatin1String(";top:");
+            AppendPx(html, op.y - oy);
+            if (op.align != 0) {
+                html += QLatin1String(";width:");
+                AppendPx(html, op.w);
+                html += op.align == 1 ? QLatin1String(";text-align:right") : QLatin1String(";text-align:center");
             }
+            html += QLatin1String("\">");
+            AppendEscaped(html, text);
+            html += QLatin1String("</span>\n");
             break;
         }
         case ReportOp::Kind::Line: {
