@@ -629,6 +629,19 @@ QString ReportValueText(const QVariant& value, ReportFormat format)
 
 bool IsBlankReportValue(const QVariant& value)
 {
+    // A whole number always prints its digits: asked of every track row, so
+    // not made into a text to be looked at.
+    if (!value.isNull()) {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return false;
+        default:
+            break;
+        }
+    }
     return IsBlank(ReportValueText(value)); // Null prints as ""
 }
 
