@@ -60,9 +60,8 @@ public:
 
     QModelIndex parent(const QModelIndex& child) const override
     {
-        if (!child.isValid())
-            return {};
-        return Index(mTree.mSlots[SlotOf(child)].parent);
+        const qint32 slot = SlotOf(child);
+        return slot <= 0 ? QModelIndex() : Index(mTree.mSlots[slot].parent);
     }
 
     int rowCount(const QModelIndex& parent = {}) const override
@@ -92,9 +91,10 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid())
+        const qint32 at = SlotOf(index);
+        if (at <= 0)
             return {};
-        const CatalogTree::Slot& slot = mTree.mSlots[SlotOf(index)];
+        const CatalogTree::Slot& slot = mTree.mSlots[at];
         if (role == Qt::DisplayRole || role == Qt::EditRole)
             return mTree.TextOf(slot);
         if (role == Qt::DecorationRole)
@@ -136,12 +136,19 @@ public:
         return found;
     }
 
-    // The invisible top is slot 0; an invalid index stands for it.
+    // The invisible top is slot 0; an invalid index stands for it. An index
+    // of another model, or of a node gone since, is the caller's mistake:
+    // it names nothing (-1) rather than being read out of range.
     qint32 SlotOf(const QModelIndex& index) const
     {
         if (!index.isValid())
             return 0;
-        return index.model() == this ? static_cast<qint32>(index.internalId()) : -1;
+        Q_ASSERT(index.model() == this);
+        const auto slot = static_cast<qint64>(index.internalId());
+        const bool named = index.model() == this && slot > 0 && slot < static_cast<qint64>(mTree.mSlots.size())
+            && mTree.mSlots[slot].alive;
+        Q_ASSERT(named);
+        return named ? static_cast<qint32>(slot) : -1;
     }
 
     QModelIndex Index(qint32 slot) const

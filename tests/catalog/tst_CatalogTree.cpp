@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTreeView>
 
@@ -85,6 +86,7 @@ private slots:
     void rebuildsSwapTheTreeInOneReset();
     void laterNodesBesideAlbumsNotYetMade();
     void everyCommandKeepsTheViewInStep();
+    void indexesOfOtherModelsNameNothing();
 
 private:
     frmDataTree& Window() { return frmDataTree::Instance(); }
@@ -713,4 +715,29 @@ void tst_CatalogTree::everyCommandKeepsTheViewInStep()
     Window().cmdReloadTree_Click();
     QCOMPARE(model->rowCount(tree.IndexOf(tree.Root())), 3);
     QCOMPARE(tree.Current(), tree.Root());
+}
+
+void tst_CatalogTree::indexesOfOtherModelsNameNothing()
+{
+#ifndef QT_NO_DEBUG
+    QSKIP("a debug build stops at the assertion instead");
+#endif
+    // An index the tree's model did not make, or made for a tree since
+    // cleared, is a mistake of the caller: it names nothing and is never read.
+    CatalogTree& tree = Window().Tree();
+    QAbstractItemModel* model = Window().tvwDB->model();
+    QStandardItemModel other;
+    for (int row = 0; row < 3; ++row)
+        other.appendRow(new QStandardItem(QStringLiteral("other")));
+    const QModelIndex foreign = other.index(2, 0);
+    const QModelIndex stale = tree.IndexOf(Node(AlbumKey(mHelp))); // a plain index outlives a reset
+    QVERIFY(stale.isValid());
+    tree.Clear();
+    for (const QModelIndex& index : {foreign, stale}) {
+        QVERIFY(!tree.NodeOf(index));
+        QVERIFY(!model->data(index, Qt::DisplayRole).isValid());
+        QVERIFY(!model->parent(index).isValid());
+        QCOMPARE(model->rowCount(index), 0);
+        QVERIFY(!model->hasChildren(index));
+    }
 }
