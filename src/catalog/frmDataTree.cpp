@@ -753,11 +753,12 @@ void frmDataTree::tvwDB_MouseUp(int button)
 
 void frmDataTree::cmdCollapse_Click()
 {
-    // Albums not made yet were never expanded.
-    const QList<CatalogNode> nodes = mTree->MadeNodesInOrder();
+    // Only the nodes that show expanded: a collapse walks the view's rows.
+    const QList<CatalogNode> nodes = mTree->NodesInOrder();
     mCollapsingAll = true;
     for (qsizetype i = 1; i < nodes.size(); ++i)
-        nodes.at(i).SetExpanded(false);
+        if (nodes.at(i).IsExpanded())
+            nodes.at(i).SetExpanded(false);
     mCollapsingAll = false;
     SelectShownNode();
     cmdCollapse->setEnabled(false);

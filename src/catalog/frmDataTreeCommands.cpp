@@ -117,20 +117,19 @@ void frmDataTree::FindNext(FindKind kind)
 {
     if (!IsFindText(mFindText))
         return;
-    // Albums not made yet are read from the rows their artists hold.
-    const QList<CatalogTree::Place> places = mTree->Places();
+    const QList<CatalogNode> nodes = mTree->NodesInOrder();
     const CatalogNode current = mTree->Current();
     QList<FindCandidate> candidates;
-    candidates.reserve(places.size());
+    candidates.reserve(nodes.size());
     qsizetype selected = -1;
-    for (const CatalogTree::Place& place : places) {
-        if (current && place.node == current)
+    for (CatalogNode node : nodes) {
+        if (current && node == current)
             selected = candidates.size();
-        candidates.append(FindCandidate{mTree->Tag(place), mTree->Text(place)});
+        candidates.append(FindCandidate{CatalogTree::Tag(node), CatalogTree::Text(node)});
     }
     const std::optional<qsizetype> match = FindNextNode(candidates, selected, mFindText, kind);
     if (match) {
-        CatalogNode node = mTree->NodeAt(places.at(*match));
+        CatalogNode node = nodes.at(*match);
         SelectAndReveal(node);
         HideThumbnail();
         gSelectedTable = kind == FindKind::Album ? QStringLiteral("tblAlbums") : QStringLiteral("tblArtists");

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTreeView>
 
@@ -79,12 +80,14 @@ private slots:
     void sortingKeepsTheSelection();
     void failedReadIsReported_data();
     void failedReadIsReported();
-    void albumsAreMadeWhenFirstNeeded_data();
-    void albumsAreMadeWhenFirstNeeded();
+    void everyAlbumIsANodeFromTheBuild_data();
+    void everyAlbumIsANodeFromTheBuild();
     void rebuildsSwapTheTreeInOneReset_data();
     void rebuildsSwapTheTreeInOneReset();
-    void laterNodesBesideAlbumsNotYetMade();
+    void laterNodesBesideTheBuildsAlbums();
     void everyCommandKeepsTheViewInStep();
+    void indexesOfOtherModelsNameNothing();
+    void removedNodesStayGone();
 
 private:
     frmDataTree& Window() { return frmDataTree::Instance(); }
@@ -232,7 +235,7 @@ void tst_CatalogTree::keysChangeWithTheIndex()
     QCOMPARE(Node(AlbumKey(999)), abbey);
     QVERIFY(!Node(AlbumKey(mAbbey)));
     QCOMPARE(tree.Count(), count);
-    // Only a key in its exact form names a node, made or still a row.
+    // Only a key in its exact form names a node.
     QVERIFY(!Node(QStringLiteral("ArtistID=0%1").arg(mBeatles)));
     QVERIFY(!Node(QStringLiteral("AlbumID=0%1").arg(mHelp)));
     QVERIFY(Node(AlbumKey(mHelp)));
@@ -535,7 +538,7 @@ void tst_CatalogTree::failedReadIsReported()
 QTEST_MAIN(tst_CatalogTree)
 #include "tst_CatalogTree.moc"
 
-void tst_CatalogTree::albumsAreMadeWhenFirstNeeded_data()
+void tst_CatalogTree::everyAlbumIsANodeFromTheBuild_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("expanded") << QStringLiteral("expanded");
@@ -545,15 +548,15 @@ void tst_CatalogTree::albumsAreMadeWhenFirstNeeded_data()
     QTest::newRow("album find, F3") << QStringLiteral("find");
 }
 
-void tst_CatalogTree::albumsAreMadeWhenFirstNeeded()
+void tst_CatalogTree::everyAlbumIsANodeFromTheBuild()
 {
     QFETCH(QString, how);
     CatalogTree& tree = Window().Tree();
     CatalogNode beatles = tree.Root().Child(1);
     QCOMPARE(CatalogTree::Key(beatles), ArtistKey(mBeatles));
-    // Straight after the build its albums are rows: no item yet, but the
-    // plus sign shows and the tree counts them.
-    QCOMPARE(beatles.ChildCount(), 0);
+    // Straight after the build, before any expand, click or find, its albums
+    // are there, whatever order the window's handlers run in.
+    QCOMPARE(beatles.ChildCount(), 2);
     QVERIFY(Window().tvwDB->model()->hasChildren(tree.IndexOf(beatles)));
     QCOMPARE(tree.Count(), 7);
 
@@ -583,7 +586,7 @@ void tst_CatalogTree::albumsAreMadeWhenFirstNeeded()
     QCOMPARE(CatalogTree::Image(abbey), QStringLiteral("CD"));
     QCOMPARE(CatalogTree::Key(beatles.Child(1)), AlbumKey(mHelp));
     QCOMPARE(CatalogTree::Tag(beatles.Child(1)), QStringLiteral("tblAlbums "));
-    // Made late, numbered as the build read them: right after their artist.
+    // Numbered as the build read them: right after their artist.
     QCOMPARE(CatalogTree::Position(abbey), CatalogTree::Position(beatles) + 1);
     QCOMPARE(CatalogTree::Position(beatles.Child(1)), CatalogTree::Position(beatles) + 2);
     QCOMPARE(tree.Count(), 7);
@@ -600,7 +603,7 @@ void tst_CatalogTree::rebuildsSwapTheTreeInOneReset_data()
 void tst_CatalogTree::rebuildsSwapTheTreeInOneReset()
 {
     QFETCH(bool, filtered);
-    // A whole tree with made albums and tracks, as a user leaves it.
+    // A whole tree with expanded albums and tracks, as a user leaves it.
     Click(Node(AlbumKey(mGold)));
     Node(ArtistKey(mBeatles)).SetExpanded(true);
     QAbstractItemModel* model = Window().tvwDB->model();
@@ -626,16 +629,16 @@ void tst_CatalogTree::rebuildsSwapTheTreeInOneReset()
     QCOMPARE(Window().Tree().Count(), filtered ? 3 : 7);
 }
 
-void tst_CatalogTree::laterNodesBesideAlbumsNotYetMade()
+void tst_CatalogTree::laterNodesBesideTheBuildsAlbums()
 {
     CatalogTree& tree = Window().Tree();
     CatalogNode beatles = tree.Root().Child(1);
     CatalogNode zed = tree.Root().Child(2);
-    // A key still held as a row is taken.
+    // A key of a build's album is taken.
     QVERIFY(!tree.SetKey(zed, AlbumKey(mGold)));
     QCOMPARE(CatalogTree::Key(zed), ArtistKey(mZed));
 
-    // An album added to an artist whose albums are rows comes after them.
+    // An album added to an artist comes after the albums the build read.
     const int yellow = mCollection->AddAlbum(mBeatles, QStringLiteral("Yellow Submarine"), {}, QStringLiteral("YS1"));
     Window().AddAlbumNode(QStringLiteral("Yellow Submarine"), yellow, mBeatles);
     QCOMPARE(Children(beatles), (QStringList{QStringLiteral("Abbey Road"), QStringLiteral("Help!"),
@@ -644,7 +647,7 @@ void tst_CatalogTree::laterNodesBesideAlbumsNotYetMade()
     tree.SetText(beatles.Child(2), QStringLiteral("All Together Now"));
     QCOMPARE(CatalogTree::Text(Node(AlbumKey(yellow))), QStringLiteral("All Together Now"));
 
-    // An artist removed with its albums still rows takes them along.
+    // An artist removed takes its albums along.
     CatalogNode abba = tree.Root().Child(0);
     QCOMPARE(CatalogTree::Key(abba), ArtistKey(mAbba));
     tree.Remove(abba);
@@ -668,8 +671,6 @@ void tst_CatalogTree::everyCommandKeepsTheViewInStep()
     CatalogTree& tree = Window().Tree();
     QAbstractItemModel* model = Window().tvwDB->model();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    // The tester would fetch rows from inside its own handlers; the view's own fetching is what is tested.
-    tester.setUseFetchMore(false);
     Window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Window()));
     const auto shown = [&](CatalogNode node) {
@@ -713,4 +714,56 @@ void tst_CatalogTree::everyCommandKeepsTheViewInStep()
     Window().cmdReloadTree_Click();
     QCOMPARE(model->rowCount(tree.IndexOf(tree.Root())), 3);
     QCOMPARE(tree.Current(), tree.Root());
+}
+
+void tst_CatalogTree::indexesOfOtherModelsNameNothing()
+{
+#ifndef QT_NO_DEBUG
+    QSKIP("a debug build stops at the assertion instead");
+#endif
+    // An index the tree's model did not make, or made for a tree since
+    // cleared, is a mistake of the caller: it names nothing and is never read.
+    CatalogTree& tree = Window().Tree();
+    QAbstractItemModel* model = Window().tvwDB->model();
+    QStandardItemModel other;
+    for (int row = 0; row < 3; ++row)
+        other.appendRow(new QStandardItem(QStringLiteral("other")));
+    const QModelIndex foreign = other.index(2, 0);
+    const QModelIndex stale = tree.IndexOf(Node(AlbumKey(mHelp))); // a plain index outlives a reset
+    QVERIFY(stale.isValid());
+    tree.Clear();
+    for (const QModelIndex& index : {foreign, stale}) {
+        QVERIFY(!tree.NodeOf(index));
+        QVERIFY(!model->data(index, Qt::DisplayRole).isValid());
+        QVERIFY(!model->parent(index).isValid());
+        QCOMPARE(model->rowCount(index), 0);
+        QVERIFY(!model->hasChildren(index));
+    }
+}
+
+void tst_CatalogTree::removedNodesStayGone()
+{
+    CatalogTree& tree = Window().Tree();
+    CatalogNode beatles = Node(ArtistKey(mBeatles));
+    CatalogNode abbey = Node(AlbumKey(mAbbey));
+    CatalogNode help = Node(AlbumKey(mHelp));
+    tree.Remove(abbey);
+    QVERIFY(!abbey);
+    QCOMPARE(beatles.Child(0), help);
+    QCOMPARE(tree.IndexOf(help).row(), 0);
+
+    // The node added next takes the room the removed one left, and is only itself.
+    const int arrival = mCollection->AddAlbum(mAbba, QStringLiteral("Arrival"), {}, QStringLiteral("ARR9"));
+    Window().AddAlbumNode(QStringLiteral("Arrival"), arrival, mAbba);
+    CatalogNode added = Node(AlbumKey(arrival));
+    QVERIFY(added);
+    QVERIFY(!abbey);
+    QVERIFY(!(abbey == added));
+    QVERIFY(!Node(AlbumKey(mAbbey)));
+    QCOMPARE(added.Text(), QStringLiteral("Arrival"));
+    QCOMPARE(CatalogTree::Tag(added), QStringLiteral("tblAlbums ARR9"));
+    QCOMPARE(added.Parent(), Node(ArtistKey(mAbba)));
+    QCOMPARE(Children(Node(ArtistKey(mAbba))), (QStringList{QStringLiteral("Gold"), QStringLiteral("Arrival")}));
+    QCOMPARE(Children(beatles), QStringList{QStringLiteral("Help!")});
+    QCOMPARE(tree.Count(), 7);
 }

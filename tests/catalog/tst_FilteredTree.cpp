@@ -28,7 +28,6 @@ QString TreeText(frmDataTree& window)
     QStringList artists;
     for (int i = 0; i < root.ChildCount(); ++i) {
         CatalogNode artist = root.Child(i);
-        window.Tree().MakeAlbums(artist);
         QStringList albums;
         for (int j = 0; j < artist.ChildCount(); ++j)
             albums.append(artist.Child(j).Text());

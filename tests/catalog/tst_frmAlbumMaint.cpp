@@ -290,7 +290,6 @@ void tst_frmAlbumMaint::treeRebuiltAtClose()
     QCOMPARE(gFilterWhere.isEmpty(), rebuilt);
     if (rebuilt) {
         CatalogNode artist = tree.Tree().Root().Child(0);
-        tree.Tree().MakeAlbums(artist);
         QVERIFY2(artist.Text().contains(QStringLiteral("ABBA")) || Children(artist).contains(text),
             qPrintable(artist.Text() + QLatin1Char(' ') + Children(artist).join(QLatin1Char(','))));
     }

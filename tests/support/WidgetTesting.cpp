@@ -44,7 +44,6 @@ QStringList Children(CatalogNode node)
 
 QStringList TreeTexts(CatalogTree& tree, CatalogNode node, const QString& indent)
 {
-    tree.MakeAlbums(node);
     QStringList lines{indent + node.Text()};
     for (int i = 0; i < node.ChildCount(); ++i)
         lines += TreeTexts(tree, node.Child(i), indent + QStringLiteral("  "));
@@ -54,7 +53,7 @@ QStringList TreeTexts(CatalogTree& tree, CatalogNode node, const QString& indent
 int NodesContaining(CatalogTree& tree, const QString& text)
 {
     int count = 0;
-    for (CatalogNode node : tree.MadeNodesInOrder())
+    for (CatalogNode node : tree.NodesInOrder())
         count += node.Text().contains(text) ? 1 : 0;
     return count;
 }

@@ -30,7 +30,7 @@ QStringList Children(CatalogNode node);
 // The albums a build still holds as rows are made first, so all of it shows.
 QStringList TreeTexts(CatalogTree& tree, CatalogNode node, const QString& indent = {});
 
-// How many nodes made so far have a text containing `text`.
+// How many nodes have a text containing `text`.
 int NodesContaining(CatalogTree& tree, const QString& text);
 
 } // namespace alv::test
