@@ -18,6 +18,7 @@
 // A preview that has not laid out every page within ALV_BENCH_PREVIEW_LIMIT
 // seconds (default 600) is closed and reported as such.
 #include "BenchMain.h"
+#include "PaintWatch.h"
 
 #include "app/globals.h"
 #include "catalog/frmDataTree.h"
@@ -45,6 +46,7 @@
 namespace {
 
 using alv::bench::Ms;
+using alv::bench::PaintWatch;
 using alv::bench::PeakSinceResetMiB;
 using alv::bench::ResidentMiB;
 
@@ -76,34 +78,6 @@ double SettledMiB()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return ResidentMiB();
 }
-
-// Calls `painted` once, after the first paint of a widget for which `wanted`
-// holds, once that paint is through.
-class PaintWatch : public QObject {
-public:
-    PaintWatch(std::function<bool(QWidget*)> wanted, std::function<void()> painted)
-        : mWanted(std::move(wanted)), mPainted(std::move(painted))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~PaintWatch() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !mSeen && watched->isWidgetType()
-            && mWanted(static_cast<QWidget*>(watched))) {
-            mSeen = true;
-            QTimer::singleShot(0, this, [this] { mPainted(); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<bool(QWidget*)> mWanted;
-    std::function<void()> mPainted;
-    bool mSeen = false;
-};
 
 // What one run measured, in MiB (the times in ms).
 struct Timeline {

@@ -32,6 +32,7 @@
 // it is not waited for again. Every other step runs all three rounds.
 #include "BenchAccessibility.h"
 #include "BenchMain.h"
+#include "PaintWatch.h"
 
 #include "app/Database.h"
 #include "app/globals.h"
@@ -61,6 +62,7 @@
 namespace {
 
 using alv::bench::Bridge;
+using alv::bench::PaintWatch;
 using alv::bench::SwitchBridgeOn;
 
 using alv::bench::Ms;
@@ -238,36 +240,6 @@ double AlbumListMs(int& entries)
     entries = int(names.size());
     return Ms(timer);
 }
-
-
-// Calls `painted` after each paint of a widget for which `wanted` holds, once
-// the paint is through, until it gives true.
-class PaintWatch : public QObject {
-public:
-    PaintWatch(std::function<bool(QWidget*)> wanted, std::function<void()> painted)
-        : mWanted(std::move(wanted)), mPainted(std::move(painted))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~PaintWatch() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !mSeen && watched->isWidgetType()
-            && mWanted(static_cast<QWidget*>(watched))) {
-            mSeen = true;
-            // Posted, so that it runs once this paint and its flush are done.
-            QTimer::singleShot(0, this, [this] { mPainted(); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<bool(QWidget*)> mWanted;
-    std::function<void()> mPainted;
-    bool mSeen = false;
-};
 
 // Opens the preview of `report` as the Reports window does and returns the
 // milliseconds until its page 1 is painted; `whole` waits for the layout to
