@@ -182,10 +182,15 @@ std::optional<Error> SnapshotReader::ReadRow(Snapshot& snapshot, bool& read)
     read = false;
     if (!mQuery)
         return std::nullopt;
+    if (StatementOf(*mQuery) != mStatement) {
+        // The collection closed under the read and finalized the statement:
+        // the rows are cut short, which must not pass for their end.
+        snapshot.SqueezeLast();
+        Close();
+        return Error { SQLITE_ABORT, QStringLiteral("The collection was closed while its rows were read.") };
+    }
     int step = SQLITE_ROW;
-    if (StatementOf(*mQuery) != mStatement) { // closed under the read: its rows end, as a query's do
-        step = SQLITE_DONE;
-    } else if (!mPending) {
+    if (!mPending) {
         step = sqlite3_step(mStatement);
     }
     mPending = false;

@@ -363,7 +363,9 @@ std::optional<Error> CheckAlbumClause(const QSqlDatabase& db, const FilterQuery&
 
 char16_t* TextPool::Append(qsizetype length, PooledText& added)
 {
-    if (mBlocks.isEmpty() || mUsed + length > mBlocks.last().size()) {
+    // A full block takes no more, not even an empty text: its place would
+    // not fit the place's bits.
+    if (mBlocks.isEmpty() || mUsed >= kBlockChars || mUsed + length > mBlocks.last().size()) {
         // Sized once, its characters left unwritten until a text is put there.
         QString block;
         block.resize(std::max(length, kBlockChars));

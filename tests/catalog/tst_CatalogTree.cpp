@@ -2,6 +2,7 @@
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/CatalogNodes.h"
+#include "catalog/CatalogReads.h"
 #include "catalog/frmDataTree.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
@@ -67,6 +68,8 @@ private slots:
     void artistClicks();
     void nullNamesShowBlank();
     void longTitlesKeepTheirTexts();
+    void textPoolPlaces_data();
+    void textPoolPlaces();
     void artistIdsFarApart();
     void thumbnailBySize_data();
     void thumbnailBySize();
@@ -285,6 +288,31 @@ void tst_CatalogTree::longTitlesKeepTheirTexts()
     QCOMPARE(Children(Node(ArtistKey(mZed))), titles);
     QCOMPARE(Node(ArtistKey(late)).Text(), QStringLiteral("Z:    Zz"));
     QCOMPARE(Children(Node(ArtistKey(late))), QStringList { QStringLiteral("Last") });
+}
+
+void tst_CatalogTree::textPoolPlaces_data()
+{
+    QTest::addColumn<QList<qsizetype>>("lengths");
+    // 65,536 characters fill a block exactly; a text after it, even an empty
+    // one, starts the next.
+    QTest::newRow("an empty text after a full block") << QList<qsizetype> { 65536, 0, 3 };
+    QTest::newRow("an empty text after a filling one") << QList<qsizetype> { 60000, 5536, 0, 0 };
+    QTest::newRow("an empty text after one longer than a block") << QList<qsizetype> { 70000, 0, 1 };
+    QTest::newRow("texts across blocks") << QList<qsizetype> { 40000, 40000, 0, 65536, 1 };
+}
+
+void tst_CatalogTree::textPoolPlaces()
+{
+    QFETCH(QList<qsizetype>, lengths);
+    TextPool pool;
+    QStringList texts;
+    QList<PooledText> added;
+    for (qsizetype length : lengths) {
+        texts.append(QString(length, QChar(char16_t(u'a' + texts.size()))));
+        added.append(pool.Add(texts.last()));
+    }
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        QCOMPARE(pool.View(added.at(i)).toString(), texts.at(i));
 }
 
 void tst_CatalogTree::artistIdsFarApart()

@@ -124,8 +124,9 @@ void tst_Snapshot::valuesAreTheDriversValues()
     }
 }
 
-// A read under way when the collection closes ends, as a query's does,
-// rather than stepping a statement the closed connection finalized.
+// A read under way when the collection closes fails, as a query's does,
+// rather than stepping a statement the closed connection finalized or
+// passing the rows read so far for all of them.
 void tst_Snapshot::closingTheCollectionEndsTheRows()
 {
     test::TestCollection c;
@@ -139,7 +140,9 @@ void tst_Snapshot::closingTheCollectionEndsTheRows()
     QVERIFY(!reader.ReadRow(rows, read));
     QVERIFY(read);
     c.Db().close();
-    QVERIFY(!reader.ReadRow(rows, read));
+    const std::optional<Error> error = reader.ReadRow(rows, read);
+    QVERIFY(error);
+    QVERIFY(!error->description.isEmpty());
     QVERIFY(!read);
     QVERIFY(!reader.IsOpen());
     QCOMPARE(rows.RowCount(), 1);
