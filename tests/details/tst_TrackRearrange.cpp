@@ -2,12 +2,12 @@
 
 #include "app/Procedures.h"
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
 #include "details/TrackOrder.h"
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
 #include "playback/DragListBox.h"
+#include "shared/NodeKeys.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
