@@ -3,7 +3,7 @@
 #include "app/Database.h"
 #include "app/Procedures.h"
 #include "covers/PictureFiles.h"
-#include "details/AlbumTime.h"
+#include "shared/AlbumTime.h"
 #include "shared/NodeKeys.h"
 
 #include <QFile>

@@ -16,11 +16,11 @@
 #include "app/TrackRules.h"
 #include "app/globals.h"
 #include "catalog/CatalogWindow.h"
-#include "details/AlbumTime.h"
 #include "details/DetailsWidgets.h"
 #include "details/TrackWidgets.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
+#include "shared/AlbumTime.h"
 #include "shared/NodeKeys.h"
 
 #include <QComboBox>
