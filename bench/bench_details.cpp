@@ -9,10 +9,10 @@
 #include "CollectionGenerator.h"
 
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
 #include "details/TrackWidgets.h"
 #include "details/frmDetails.h"
+#include "shared/NodeKeys.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -22,8 +22,8 @@
 
 #include "app/Database.h"
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
+#include "shared/NodeKeys.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,9 +2,9 @@
 
 #include "app/Database.h"
 #include "app/Procedures.h"
-#include "catalog/CatalogNodes.h"
 #include "covers/PictureFiles.h"
-#include "details/AlbumTime.h"
+#include "shared/AlbumTime.h"
+#include "shared/NodeKeys.h"
 
 #include <QFile>
 #include <QFileInfo>

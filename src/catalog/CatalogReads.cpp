@@ -5,8 +5,8 @@
 #include "app/SqliteStatement.h"
 #include "base/TextOrder.h"
 #include "catalog/CatalogMessages.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/Finds.h"
+#include "shared/NodeKeys.h"
 
 #include <QCollatorSortKey>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "catalog/CatalogSlots.h"
 
-#include "catalog/CatalogNodes.h"
+#include "shared/NodeKeys.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,7 +1,7 @@
 #include "catalog/CatalogWindow.h"
 
-#include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
+#include "shared/NodeKeys.h"
 
 #include <QImage>
 #include <QLabel>

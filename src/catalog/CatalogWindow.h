@@ -2,7 +2,7 @@
 
 // The main window as the other windows reach it: its catalog tree in node
 // keys and texts (never its items), its album thumbnail, its CD drive and the
-// table of contents its lookups work on. Keys are those of CatalogNodes.h.
+// table of contents its lookups work on. Keys are those of shared/NodeKeys.h.
 // The root, the one node without a key, is read, added under and sorted by
 // the empty key; no other window relabels, removes or selects it. Every function but IsLoaded and SelectedKey
 // loads the main window when it is not loaded (touching a window loads it):

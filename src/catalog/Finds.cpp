@@ -2,7 +2,7 @@
 
 #include "app/Database.h"
 #include "app/Procedures.h"
-#include "catalog/CatalogNodes.h"
+#include "shared/NodeKeys.h"
 
 #include <QSqlQuery>
 

@@ -16,7 +16,6 @@
 #include "app/globals.h"
 #include "base/TextOrder.h"
 #include "catalog/CatalogMessages.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/CatalogReads.h"
 #include "catalog/CatalogTreeView.h"
 #include "covers/PictureFiles.h"
@@ -35,6 +34,7 @@
 #include "playback/DirChoose.h"
 #include "playback/frmDirChoose.h"
 #include "reports/frmReportSelection.h"
+#include "shared/NodeKeys.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -9,7 +9,6 @@
 #include "app/globals.h"
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogMessages.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/CatalogReads.h"
 #include "catalog/Finds.h"
 #include "catalog/frmAlbumMaint.h"
@@ -22,6 +21,7 @@
 #include "playback/MusicFiles.h"
 #include "reports/ReportCarrier.h"
 #include "reports/ReportSources.h"
+#include "shared/NodeKeys.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -6,17 +6,17 @@
 #include "catalog/frmDataTree.h"
 
 #include "app/frmWait.h"
-#include "catalog/CatalogNodes.h"
-#include "lookup/ICatalogNodes.h"
 #include "lookup/DiscInfo.h"
 #include "lookup/DiscLookup.h"
 #include "lookup/DiscSave.h"
+#include "lookup/ICatalogNodes.h"
 #include "lookup/frmAutoInput.h"
 #include "lookup/frmCDText.h"
 #include "platform/ui/Hourglass.h"
 #include "playback/frmCDPlay.h"
 #include "playback/frmMP3ChooseArtist.h"
 #include "playback/frmPlayList.h"
+#include "shared/NodeKeys.h"
 
 namespace alv {
 

@@ -4,11 +4,11 @@
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/CatalogCommands.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
+#include "shared/NodeKeys.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -4,10 +4,10 @@
 #include "app/Procedures.h"
 #include "app/TrackRules.h"
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "playback/MusicFiles.h"
+#include "shared/NodeKeys.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

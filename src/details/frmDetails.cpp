@@ -3,15 +3,15 @@
 #include "app/DesignUnits.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/CatalogWindow.h"
 #include "details/CoverWidgets.h"
 #include "details/DetailsMessages.h"
 #include "details/DetailsWidgets.h"
-#include "platform/ui/WindowFrame.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
+#include "shared/NodeKeys.h"
 
 #include <QApplication>
 #include <QCloseEvent>

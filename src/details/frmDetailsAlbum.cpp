@@ -7,12 +7,12 @@
 #include "app/DesignUnits.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/CatalogWindow.h"
 #include "details/AlbumRecord.h"
 #include "details/DetailsWidgets.h"
 #include "details/frmDetailsAlbumRules.h"
 #include "platform/ui/Seams.h"
+#include "shared/NodeKeys.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -5,12 +5,12 @@
 #include "app/Procedures.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/CatalogWindow.h"
 #include "details/ArtistRecord.h"
 #include "details/DetailsHelp.h"
 #include "details/DetailsWidgets.h"
 #include "platform/ui/Seams.h"
+#include "shared/NodeKeys.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -6,7 +6,6 @@
 #include "app/DesignUnits.h"
 #include "app/globals.h"
 #include "catalog/CatalogCommands.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/CatalogWindow.h"
 #include "covers/DibSection.h"
 #include "covers/PictureFiles.h"
@@ -16,6 +15,7 @@
 #include "details/DetailsWidgets.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "shared/NodeKeys.h"
 
 #include <QCheckBox>
 #include <QCursor>

@@ -8,7 +8,6 @@
 #include "app/Options.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "covers/CdLabelLayout.h"
 #include "covers/CoverText.h"
 #include "covers/CoverTracks.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
+#include "shared/NodeKeys.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -6,13 +6,13 @@
 #include "app/Database.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/CatalogWindow.h"
 #include "details/DetailsWidgets.h"
 #include "details/DiscLink.h"
 #include "platform/cddb/ICddbControl.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "shared/NodeKeys.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

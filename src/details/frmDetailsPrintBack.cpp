@@ -5,13 +5,13 @@
 
 #include "app/Options.h"
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "covers/TrayCard.h"
 #include "details/CoverWidgets.h"
 #include "details/frmSpineEdit.h"
 #include "drawing/CoverPrintJob.h"
 #include "drawing/DeviceCanvas.h"
 #include "platform/ui/Seams.h"
+#include "shared/NodeKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,7 +5,6 @@
 #include "details/frmDetails.h"
 
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "covers/FrontCoverLayout.h"
 #include "details/CoverPictures.h"
 #include "details/CoverWidgets.h"
@@ -13,6 +12,7 @@
 #include "drawing/CoverPrintJob.h"
 #include "drawing/DeviceCanvas.h"
 #include "platform/ui/Seams.h"
+#include "shared/NodeKeys.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

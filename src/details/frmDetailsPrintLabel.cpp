@@ -4,12 +4,12 @@
 #include "details/frmDetails.h"
 
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "covers/CdLabelPrint.h"
 #include "details/CoverWidgets.h"
 #include "drawing/CoverPrintJob.h"
 #include "drawing/PrinterCanvas.h"
 #include "platform/ui/Seams.h"
+#include "shared/NodeKeys.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -4,11 +4,11 @@
 #include "details/frmDetails.h"
 
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/CatalogWindow.h"
-#include "details/TrackOrder.h"
 #include "details/frmTrackRearrange.h"
 #include "platform/ui/Seams.h"
+#include "shared/NodeKeys.h"
+#include "shared/TrackOrder.h"
 
 namespace alv {
 

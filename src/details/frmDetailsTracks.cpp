@@ -15,13 +15,13 @@
 #include "app/RegionalText.h"
 #include "app/TrackRules.h"
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/CatalogWindow.h"
-#include "details/AlbumTime.h"
 #include "details/DetailsWidgets.h"
 #include "details/TrackWidgets.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
+#include "shared/AlbumTime.h"
+#include "shared/NodeKeys.h"
 
 #include <QComboBox>
 #include <QDataWidgetMapper>

@@ -4,12 +4,12 @@
 #include "app/DesignUnits.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "details/CoverWidgets.h"
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
+#include "shared/NodeKeys.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "details/frmTrackRearrange.h"
 
 #include "app/globals.h"
-#include "details/TrackOrder.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
 #include "playback/DragListBox.h"
+#include "shared/TrackOrder.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "app/Database.h"
 #include "app/Procedures.h"
-#include "details/AlbumTime.h"
 #include "platform/ui/Seams.h"
+#include "shared/AlbumTime.h"
 
 #include <QSqlQuery>
 

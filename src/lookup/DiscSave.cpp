@@ -3,12 +3,12 @@
 #include "app/Database.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "covers/PictureFiles.h"
 #include "lookup/TocText.h"
 #include "platform/cddb/ICddbControl.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "shared/NodeKeys.h"
 
 #include <QLocale>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "playback/MusicChoosers.h"
 
 #include "app/Database.h"
-#include "catalog/CatalogNodes.h"
+#include "shared/NodeKeys.h"
 
 #include <QSqlQuery>
 

@@ -1,7 +1,6 @@
 #include "playback/frmMP3ChooseArtist.h"
 
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/CatalogWindow.h"
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
@@ -11,6 +10,7 @@
 #include "playback/PlayListFiles.h"
 #include "playback/frmMP3ChooseAlbum.h"
 #include "playback/frmPlayList.h"
+#include "shared/NodeKeys.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -4,7 +4,6 @@
 #include "app/Procedures.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/CatalogWindow.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
@@ -12,6 +11,7 @@
 #include "playback/PlayLists.h"
 #include "playback/frmPlayListDetail.h"
 #include "playback/frmPlayListHeader.h"
+#include "shared/NodeKeys.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "app/Procedures.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
+#include "shared/NodeKeys.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"

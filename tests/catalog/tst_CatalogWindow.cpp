@@ -1,8 +1,8 @@
 #include "catalog/CatalogWindow.h"
 
 #include "app/Procedures.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
+#include "shared/NodeKeys.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"

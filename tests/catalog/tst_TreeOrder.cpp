@@ -3,12 +3,12 @@
 // before digits, digits before letters; and the letter bar finds them there.
 #include "app/Procedures.h"
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/Filter.h"
 #include "catalog/frmDataTree.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportPage.h"
 #include "reports/ReportSources.h"
+#include "shared/NodeKeys.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"

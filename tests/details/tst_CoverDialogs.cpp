@@ -1,5 +1,4 @@
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
 #include "covers/PrintOffsets.h"
 #include "details/CoverWidgets.h"
@@ -7,6 +6,7 @@
 #include "details/frmDetails.h"
 #include "details/frmSpineAdjust.h"
 #include "details/frmSpineEdit.h"
+#include "shared/NodeKeys.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"

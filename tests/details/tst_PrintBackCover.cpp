@@ -1,5 +1,4 @@
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
 #include "covers/TrayCard.h"
 #include "details/CoverWidgets.h"
@@ -10,6 +9,7 @@
 #include "drawing/PrinterCanvas.h"
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/Seams.h"
+#include "shared/NodeKeys.h"
 #include "support/FakeSeams.h"
 #include "support/PdfPrinter.h"
 #include "support/PdfTools.h"

@@ -1,5 +1,4 @@
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
 #include "covers/CdLabelPrint.h"
 #include "details/CoverWidgets.h"
@@ -7,6 +6,7 @@
 #include "drawing/CoverPrintJob.h"
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/Seams.h"
+#include "shared/NodeKeys.h"
 #include "support/FakeSeams.h"
 #include "support/PdfPrinter.h"
 #include "support/PdfTools.h"

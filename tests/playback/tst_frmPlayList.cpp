@@ -2,11 +2,11 @@
 
 #include "app/frmHelp.h"
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/CatalogTree.h"
 #include "catalog/frmDataTree.h"
 #include "playback/DragListBox.h"
 #include "playback/PlayLists.h"
+#include "shared/NodeKeys.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"

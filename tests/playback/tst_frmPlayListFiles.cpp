@@ -1,7 +1,6 @@
 #include "playback/frmPlayList.h"
 
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/CatalogTree.h"
 #include "catalog/frmDataTree.h"
 #include "platform/ui/Hourglass.h"
@@ -12,6 +11,7 @@
 #include "reports/ReportSources.h"
 #include "reports/frmPreview.h"
 #include "reports/frmReportSelection.h"
+#include "shared/NodeKeys.h"
 #include "support/FakeReportEngine.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"

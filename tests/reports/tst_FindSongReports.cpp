@@ -1,5 +1,4 @@
 #include "app/globals.h"
-#include "catalog/CatalogNodes.h"
 #include "catalog/frmDataTree.h"
 #include "platform/ui/Hourglass.h"
 #include "reports/ReportEngine.h"
@@ -7,6 +6,7 @@
 #include "reports/ReportSources.h"
 #include "reports/frmPreview.h"
 #include "reports/frmReportSelection.h"
+#include "shared/NodeKeys.h"
 #include "support/FakeReportEngine.h"
 #include "support/FakeSeams.h"
 #include "support/PdfTools.h"

@@ -1,4 +1,4 @@
-#include "catalog/CatalogNodes.h"
+#include "shared/NodeKeys.h"
 
 #include "app/Procedures.h"
 

@@ -1,4 +1,4 @@
-#include "details/TrackOrder.h"
+#include "shared/TrackOrder.h"
 
 #include "app/Database.h"
 #include "app/Procedures.h"

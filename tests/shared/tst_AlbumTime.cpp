@@ -1,5 +1,5 @@
 #include "app/globals.h"
-#include "details/AlbumTime.h"
+#include "shared/AlbumTime.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 

@@ -1,4 +1,4 @@
-#include "details/AlbumTime.h"
+#include "shared/AlbumTime.h"
 
 #include "app/Database.h"
 #include "app/Procedures.h"
