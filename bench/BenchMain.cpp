@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "base/Allocator.h"
 #include "platform/ui/QtSeams.h"
+#include "reports/ReportEngine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,7 +47,25 @@ double StatusMiB(const QByteArray& key)
     return -1;
 }
 
+QtMessageHandler sQtMessages = nullptr;
+
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.contains(QLatin1String("propagateSizeHints")))
+        return;
+    if (sQtMessages)
+        sQtMessages(type, context, text);
+    else
+        QTextStream(stderr) << text << Qt::endl;
+}
+
 } // namespace
+
+void UseReportDefinitions()
+{
+    sQtMessages = qInstallMessageHandler(QuietMessages);
+    SetReportDefinitionPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../AlvReports.xml")));
+}
 
 double PeakSinceResetMiB()
 {

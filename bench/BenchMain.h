@@ -22,6 +22,10 @@ bool ResetPeak();
 // resident memory now, in MiB.
 double PeakSinceResetMiB();
 double ResidentMiB();
+// For the benches that open reports: the report definitions copied beside the
+// program, one folder up from it, and the offscreen platform's note on every
+// window's size hints kept out of the output.
+void UseReportDefinitions();
 // The CPU time (user and system) this process has used so far, in ms.
 double CpuMs();
 

@@ -252,20 +252,6 @@ int RunRounds(const QString& folder, int albums)
     return 0;
 }
 
-QtMessageHandler sQtMessages = nullptr;
-
-// The offscreen platform's note, once for every window, that it passes no
-// size hints on.
-void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (text.contains(QLatin1String("propagateSizeHints")))
-        return;
-    if (sQtMessages)
-        sQtMessages(type, context, text);
-    else
-        Err() << text << Qt::endl;
-}
-
 const QString kUsage
     = QStringLiteral("Usage: bench_memory [folder] [albums...]\n"
                      "Follows the program's resident memory through start-up, the Reports window and\n"
@@ -282,16 +268,10 @@ int main(int argc, char* argv[])
     QTemporaryDir scratch;
     if (argc != 4)
         qputenv("XDG_CONFIG_HOME", QDir(scratch.path()).filePath(QStringLiteral("config")).toLocal8Bit());
-    // The definition file is copied beside the program, one folder up from here.
-    const auto definitions = [] {
-        sQtMessages = qInstallMessageHandler(QuietMessages);
-        alv::SetReportDefinitionPath(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../AlvReports.xml")));
-    };
     using namespace alv::bench;
     return BenchMain(argc, argv,
         { .usage = kUsage,
             .defaultSizes = { 10000, 50000, 200000 },
-            .setUp = definitions,
+            .setUp = alv::bench::UseReportDefinitions,
             .passes = { ChildOnly(QStringLiteral("--one"), RunOne), ThisProcess(RunRounds) } });
 }

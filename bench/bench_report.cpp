@@ -604,20 +604,6 @@ alv::bench::BenchPass Accessible(Bridge bridge)
     return pass;
 }
 
-QtMessageHandler sQtMessages = nullptr;
-
-// The offscreen platform's note, once for every window, that it passes no
-// size hints on.
-void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (text.contains(QLatin1String("propagateSizeHints")))
-        return;
-    if (sQtMessages)
-        sQtMessages(type, context, text);
-    else
-        Err() << text << Qt::endl;
-}
-
 const QString kUsage = QStringLiteral("Usage: bench_report [folder] [albums...]\n"
     "Times the preview, layout and files of two reports and the Reports window, on\n"
     "collections of the given sizes (default 10000 50000 200000 albums) generated in\n"
@@ -635,16 +621,10 @@ int main(int argc, char* argv[])
         if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
             qputenv("XDG_RUNTIME_DIR", scratch.path().toLocal8Bit());
     }
-    // The definition file is copied beside the program, one folder up from here.
-    const auto definitions = [] {
-        sQtMessages = qInstallMessageHandler(QuietMessages);
-        alv::SetReportDefinitionPath(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../AlvReports.xml")));
-    };
     return alv::bench::BenchMain(argc, argv,
         { .usage = kUsage,
             .defaultSizes = { 10000, 50000, 200000 },
-            .setUp = definitions,
+            .setUp = alv::bench::UseReportDefinitions,
             .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunTimes),
                 alv::bench::OwnProcess(QStringLiteral("--memory"), RunPreviewMemory), Accessible(Bridge::Off),
                 Accessible(Bridge::AtSpi), Accessible(Bridge::Reader) } });
