@@ -263,7 +263,8 @@ public:
     // Orders the runs that hold a title NOCASE may misplace.
     void Order(CatalogRows& rows) const
     {
-        for (const auto& [from, to] : mRuns) {
+        for (const auto& run : mRuns) {
+            const qsizetype from = run.first, to = run.second;
             const auto title = [&](qsizetype row) { return rows.texts.View(rows.albums.Title(from + row)); };
             const auto null = [&](qsizetype row) { return bool(mNullTitles[std::size_t(from + row)]); };
             const QList<qsizetype> order = CollatedOrder(to - from, title, null,
