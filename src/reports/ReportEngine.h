@@ -90,8 +90,9 @@ private:
 class ReportRowStream {
 public:
     // Runs the source, ordered by its column `orderBy` when that is not empty
-    // (as it is, when the ordered statement fails), and gives `rows` the
-    // columns in `keep` (all when it is empty).
+    // and the source has it, and gives `rows` the columns in `keep` that the
+    // source has (all when it is empty). A statement that fails gives its
+    // own error.
     [[nodiscard]] std::optional<Error> Start(const QSqlDatabase& db, const ReportSource& source,
         const QString& orderBy, bool descending, const QStringList& keep, Snapshot& rows);
     // A reader from the first row on: the statement Start ran, the first
