@@ -99,6 +99,16 @@ bool SqliteStatement::Next()
     return false;
 }
 
+QStringList SqliteStatement::ColumnNames() const
+{
+    QStringList names;
+    const int count = sqlite3_column_count(mStatement);
+    for (int column = 0; column < count; ++column)
+        names.append(
+            QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(mStatement, column))));
+    return names;
+}
+
 bool SqliteStatement::IsNull(int column) const
 {
     return sqlite3_column_type(mStatement, column) == SQLITE_NULL;

@@ -9,6 +9,7 @@
 #include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVariantList>
 
@@ -33,6 +34,8 @@ public:
     // ErrorAfterRows tells apart.
     bool Next();
     std::optional<Error> ErrorAfterRows() const { return mError; }
+    // The names of the prepared statement's columns, known before it runs.
+    QStringList ColumnNames() const;
 
     bool IsNull(int column) const;
     qint64 Int64(int column) const;

@@ -1,6 +1,7 @@
 #include "reports/ReportEngine.h"
 
 #include "app/Database.h"
+#include "app/SqliteStatement.h"
 #include "base/Allocator.h"
 #include "reports/ReportDefinition.h"
 #include "reports/ReportPage.h"
@@ -96,6 +97,16 @@ QString SelectedColumns(const QStringList& keep)
     return columns.join(QLatin1String(", "));
 }
 
+// The names of the source's columns, from its statement prepared but not run.
+std::optional<Error> SourceColumns(const QSqlDatabase& db, const ReportSource& source, QStringList& columns)
+{
+    SqliteStatement statement(db);
+    if (auto error = statement.Prepare(QStringLiteral("SELECT * FROM (") + source.sql + QLatin1Char(')')))
+        return error;
+    columns = statement.ColumnNames();
+    return std::nullopt;
+}
+
 std::optional<Error> ReadAll(
     const QSqlDatabase& db, const ReportSource& source, const QStringList& keep, Snapshot& rows)
 {
@@ -175,17 +186,27 @@ void ReportRowReader::Close()
 std::optional<Error> ReportRowStream::Start(const QSqlDatabase& db, const ReportSource& source,
     const QString& orderBy, bool descending, const QStringList& keep, Snapshot& rows)
 {
+    // The source's columns, known without running it: the one statement
+    // below then names only columns the source has, and fails only for a
+    // reason worth telling.
+    QStringList columns;
+    if (auto error = SourceColumns(db, source, columns))
+        return error;
+    // Only the columns the layout reads: the driver would turn every other
+    // one of every row into a value as well. A name the source lacks is left
+    // out, and binding the layout says which.
+    mKeep.clear();
+    for (const QString& name : keep)
+        if (columns.contains(name, Qt::CaseInsensitive))
+            mKeep.append(name);
     mDb = db;
-    mKeep = keep;
-    mSource = source;
     mOrderBy = orderBy;
     mDescending = descending;
-    // Only the columns the layout reads: the driver would turn every other
-    // one of every row into a value as well. When a name is not in the source,
-    // the source runs as it is and binding the layout says which.
-    const QString head = QStringLiteral("SELECT ") + SelectedColumns(keep) + QStringLiteral(" FROM (")
+    mOrdered = !orderBy.isEmpty() && columns.contains(orderBy, Qt::CaseInsensitive);
+    const QString head = QStringLiteral("SELECT ") + SelectedColumns(mKeep) + QStringLiteral(" FROM (")
         + source.sql + QLatin1Char(')');
-    if (!orderBy.isEmpty()) {
+    mSource = { head, source.values };
+    if (mOrdered) {
         // SQLite orders texts by the column's collation, the layout by its own:
         // the texts the two may order apart (an accented letter, a mark that
         // sorts after the digits) are read apart and merged in, so the rest
@@ -197,18 +218,11 @@ std::optional<Error> ReportRowStream::Start(const QSqlDatabase& db, const Report
         const QString order
             = QStringLiteral(" ORDER BY ") + key + (descending ? QStringLiteral(" DESC") : QString());
         const QString apart = QStringLiteral("sortsapart(") + key + QLatin1Char(')');
-        const ReportSource ordered { head + QStringLiteral(" WHERE NOT ") + apart + order, source.values };
-        if (!OpenRows(mStarted, db, ordered, keep, rows)) {
-            mSource = ordered;
-            mAside = { head + QStringLiteral(" WHERE ") + apart + order, source.values };
-            mOrdered = true;
-        }
+        mSource = { head + QStringLiteral(" WHERE NOT ") + apart + order, source.values };
+        mAside = { head + QStringLiteral(" WHERE ") + apart + order, source.values };
     }
-    if (!mStarted.IsOpen() && !OpenRows(mStarted, db, { head, source.values }, keep, rows))
-        mSource = { head, source.values };
-    if (!mStarted.IsOpen())
-        if (auto error = OpenRows(mStarted, db, mSource, keep, rows))
-            return error;
+    if (auto error = OpenRows(mStarted, db, mSource, mKeep, rows))
+        return error;
     mColumns = rows;
     return std::nullopt;
 }

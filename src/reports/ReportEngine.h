@@ -86,12 +86,15 @@ private:
 
 // A report's record source read as its layout goes rather than all at once,
 // asked for in the order of the layout's first sort key so the layout can
-// take the rows nearly as they come.
+// take the rows nearly as they come. For the GUI thread alone, one layout at
+// a time: every copy of a PreparedReport shares its stream, and Open and
+// ReadAside change it.
 class ReportRowStream {
 public:
     // Runs the source, ordered by its column `orderBy` when that is not empty
-    // (as it is, when the ordered statement fails), and gives `rows` the
-    // columns in `keep` (all when it is empty).
+    // and the source has it, and gives `rows` the columns in `keep` that the
+    // source has (all when it is empty). A statement that fails gives its
+    // own error.
     [[nodiscard]] std::optional<Error> Start(const QSqlDatabase& db, const ReportSource& source,
         const QString& orderBy, bool descending, const QStringList& keep, Snapshot& rows);
     // A reader from the first row on: the statement Start ran, the first
@@ -133,7 +136,8 @@ private:
 };
 
 // A report ready to be laid out: its layout, its rows (or the stream they
-// come from) and its named fields.
+// come from) and its named fields. A copy shares the layout, the rows and the
+// stream, so copies are for the GUI thread alone, like the stream.
 struct PreparedReport {
     QString name;
     std::shared_ptr<const ReportLayout> layout;
@@ -170,6 +174,8 @@ enum class ReportPagesFor { Anything, Painting };
 // Lays a prepared report out, a slice of rows at a time, so a window can
 // stay responsive and stop it: Step() returns false once the report is
 // complete, failed or cancelled; the pages finished so far stay available.
+// It keeps its own copy of the report (to lay it out again when it must), so
+// the caller's may go at once. For the GUI thread alone, as the report is.
 class ReportLayouter {
 public:
     ReportLayouter(
@@ -190,7 +196,7 @@ public:
 
 private:
     struct Impl;
-    const PreparedReport& mReport;
+    const PreparedReport mReport;
     PaperSetup mPaper;
     ReportPagesFor mUse;
     ReportPages mPages;

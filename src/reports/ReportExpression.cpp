@@ -289,28 +289,12 @@ private:
     QString mError;
 };
 
-bool IsNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A value as a number for arithmetic; Null and text that is no number give none.
 std::optional<double> ToNumber(const QVariant& value)
 {
     if (value.isNull())
         return std::nullopt;
-    if (IsNumber(value))
+    if (IsReportNumber(value))
         return value.toDouble();
     // Text is a number by the program's one rule: no exponents, nan or inf.
     const QString text = value.toString();
@@ -509,7 +493,7 @@ QVariant EvalReportExpr(const ReportExpr& expr, const ReportEvalContext& context
             + ReportValueText(EvalReportExpr(expr.args[1], context));
     case ReportExpr::Kind::WithoutThe: {
         const QVariant value = EvalReportExpr(expr.args[0], context);
-        if (value.isNull() || IsNumber(value))
+        if (value.isNull() || IsReportNumber(value))
             return value;
         const QString text = value.toString();
         if (text.startsWith(QLatin1String("The "), Qt::CaseInsensitive))
@@ -519,7 +503,7 @@ QVariant EvalReportExpr(const ReportExpr& expr, const ReportEvalContext& context
     case ReportExpr::Kind::Iif: {
         // True: a number other than 0, or any other value that is not blank.
         const QVariant test = EvalReportExpr(expr.args[0], context);
-        const bool yes = IsNumber(test) ? test.toDouble() != 0 : !IsBlankReportValue(test);
+        const bool yes = IsReportNumber(test) ? test.toDouble() != 0 : !IsBlankReportValue(test);
         return EvalReportExpr(expr.args[yes ? 1 : 2], context);
     }
     case ReportExpr::Kind::Sum:
@@ -604,7 +588,7 @@ QString ReportValueText(const QVariant& value, ReportFormat format)
         break;
     case ReportFormat::Date:
     case ReportFormat::DateTime: {
-        if (IsNumber(value))
+        if (IsReportNumber(value))
             break;
         const QDateTime when = FromDbDate(value);
         if (!when.isValid())
@@ -619,7 +603,7 @@ QString ReportValueText(const QVariant& value, ReportFormat format)
             return NumberText(double(RoundHalfEven(*x))).rightJustified(2, QLatin1Char(' '));
         return value.toString().rightJustified(2, QLatin1Char(' '));
     }
-    if (IsNumber(value)) {
+    if (IsReportNumber(value)) {
         if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
             return NumberText(value.toDouble());
         return value.toString();

@@ -104,4 +104,24 @@ QString ReportValueText(const QVariant& value, ReportFormat format = ReportForma
 // Empty, Null or a single blank (not greater than " ").
 bool IsBlankReportValue(const QVariant& value);
 
+// Whether a value is a number to reports: a stored number or Boolean is, a
+// text never, even "12". Expressions and sort ranks both ask this, so a value
+// that adds up as a number also sorts among the numbers. Inline: the sort
+// asks it of every key it compares.
+inline bool IsReportNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace alv

@@ -1089,7 +1089,7 @@ void ReportLayouter::Impl::EndColumns()
 // --- the public face ----------------------------------------------------------
 
 ReportLayouter::ReportLayouter(const PreparedReport& report, const PaperSetup& paper, ReportPagesFor use)
-    : mReport(report), mPaper(paper), mUse(use), d(std::make_unique<Impl>(report, paper, use, mPages, true))
+    : mReport(report), mPaper(paper), mUse(use), d(std::make_unique<Impl>(mReport, paper, use, mPages, true))
 {
 }
 

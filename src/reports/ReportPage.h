@@ -31,7 +31,9 @@ struct ReportFonts {
     };
     QVector<Font> fonts;
     // Their glyphs and measure as the pages' texts are painted with them,
-    // made when first needed.
+    // made when first needed, and filled in as they are painted: a const
+    // ReportFonts changes as it paints, so paint its pages on the GUI thread
+    // alone.
     mutable std::shared_ptr<ReportGlyphs> glyphs;
 };
 

@@ -10,33 +10,13 @@
 
 namespace alv {
 
-namespace {
-
-bool IsNumeric(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 int CompareReportValues(const QCollator& collator, const QVariant& a, const QVariant& b)
 {
     // A value repeated down the rows is one value the rows share.
     if (&a == &b)
         return 0;
     // As the ranks go: Null, then numbers, then texts.
-    auto kind = [](const QVariant& value) { return value.isNull() ? 0 : IsNumeric(value) ? 1 : 2; };
+    auto kind = [](const QVariant& value) { return value.isNull() ? 0 : IsReportNumber(value) ? 1 : 2; };
     const int ka = kind(a);
     const int kb = kind(b);
     if (ka != kb)
@@ -88,7 +68,7 @@ std::vector<int> ReportKeyRanks(
         }
         if (value.isNull())
             continue;
-        if (IsNumeric(value)) {
+        if (IsReportNumber(value)) {
             slot[std::size_t(row)] = -2;
             numbers[std::size_t(row)] = value.toDouble();
             continue;
@@ -267,7 +247,7 @@ void ReportRowOrder::Sort(const Snapshot& rows, std::vector<int>::iterator begin
             Key& made = values[i * keys + k];
             made.value = value;
             made.number = 0;
-            made.kind = value->isNull() ? 0 : IsNumeric(*value) ? 1 : 2;
+            made.kind = value->isNull() ? 0 : IsReportNumber(*value) ? 1 : 2;
             if (made.kind == 1)
                 made.number = value->typeId() == QMetaType::LongLong
                     ? double(*static_cast<const qlonglong*>(value->constData()))

@@ -1,7 +1,9 @@
 #include "app/Snapshot.h"
 #include "reports/ReportExpression.h"
+#include "reports/ReportSort.h"
 #include "support/TestEnv.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QTest>
 
@@ -16,6 +18,8 @@ private slots:
     void valuesAsTheReportPrintsThem_data();
     void valuesAsTheReportPrintsThem();
     void totalsWorkedOutOncePerScope();
+    void numbersAlikeInSumsAndSorts_data();
+    void numbersAlikeInSumsAndSorts();
 
 private:
     QVariant Eval(const QString& expression, const ReportEvalContext& context);
@@ -102,6 +106,41 @@ void tst_ReportExpression::totalsWorkedOutOncePerScope()
     aggregates.Clear();
     context.scopeEnd = 2;
     QCOMPARE(EvalReportExpr(sum, context).toDouble(), 12.0);
+}
+
+void tst_ReportExpression::numbersAlikeInSumsAndSorts_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("number");
+    QTest::newRow("int") << QVariant(int(5)) << true;
+    QTest::newRow("uint") << QVariant(uint(5)) << true;
+    QTest::newRow("long long") << QVariant(qlonglong(5)) << true;
+    QTest::newRow("unsigned long long") << QVariant(qulonglong(5)) << true;
+    QTest::newRow("double") << QVariant(2.5) << true;
+    QTest::newRow("float") << QVariant(2.5f) << true;
+    QTest::newRow("Boolean") << QVariant(true) << true;
+    QTest::newRow("digits in a text") << QVariant(QStringLiteral("12")) << false;
+    QTest::newRow("date") << QVariant(QDate(2001, 2, 3)) << false;
+    QTest::newRow("bytes") << QVariant(QByteArray("12")) << false;
+    QTest::newRow("Null") << QVariant() << false;
+}
+
+// What adds up as a number sorts among the numbers: after Null, before every text.
+void tst_ReportExpression::numbersAlikeInSumsAndSorts()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, number);
+    QCOMPARE(IsReportNumber(value), number);
+    const QCollator collator = TextCollator();
+    const QVariant hundred(qlonglong(100));
+    const QVariant text(QStringLiteral("a"));
+    if (number) {
+        QVERIFY(CompareReportValues(collator, value, hundred) < 0);
+        QVERIFY(CompareReportValues(collator, value, text) < 0);
+        QVERIFY(CompareReportValues(collator, QVariant(), value) < 0);
+    } else if (!value.isNull()) {
+        QVERIFY(CompareReportValues(collator, value, hundred) > 0);
+    }
 }
 
 QTEST_MAIN(tst_ReportExpression)

@@ -481,6 +481,7 @@ void tst_ReportLayout::disorderedSourceStillPrintsSorted()
         sql, prepared));
     const PaperSetup small { QPageSize(QSizeF(6, 4), QPageSize::Inch), QPageLayout::Portrait };
     ReportLayouter layouter(prepared, small);
+    prepared = PreparedReport(); // the layouter lays out again from its own copy
     qsizetype most = 0;
     bool again = false;
     while (layouter.Step(1)) {

@@ -23,6 +23,8 @@ private slots:
     void failures();
     void namedFieldsAreSet();
     void streamReadsTheLayoutsColumns();
+    void streamRunsOneStatement_data();
+    void streamRunsOneStatement();
     void streamHoldsAFixedCacheWhileItReads();
     void statisticsCountTheWholeCollection();
     void formats_data();
@@ -251,6 +253,65 @@ void tst_ReportPrepare::streamReadsTheLayoutsColumns()
             read.append(rows.Value(rows.RowCount() - 1, 1).toString());
     }
     QCOMPARE(read, (QStringList { QStringLiteral("Tago Mago"), QStringLiteral("Pink Flag") }));
+}
+
+void tst_ReportPrepare::streamRunsOneStatement_data()
+{
+    QTest::addColumn<bool>("ownFunctions"); // false: a connection without the program's SQL functions
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("ordered");
+    QTest::addColumn<QString>("message"); // empty: prepared
+    const QString both = QStringLiteral("SELECT tblArtists.Artist, tblAlbums.Title FROM tblArtists "
+                                        "JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID");
+    QTest::newRow("ordered") << true << both << true << QString();
+    QTest::newRow("no sort column")
+        << true << kTitles << false
+        << "Report \"Two\", line 1, <sort>: the record source has no column \"artist\".";
+    QTest::newRow("no printed column")
+        << true << QStringLiteral("SELECT Artist FROM tblArtists") << false
+        << "Report \"Two\", line 1, <text>: the record source has no column \"TITLE\".";
+    QTest::newRow("rejected source") << true << QStringLiteral("SELECT Artist FROM tblNope") << false
+                                     << "no such table: tblNope";
+    // The ordered statement failing is told, not read again unordered.
+    QTest::newRow("ordered statement fails") << false << both << false << "no such function: sortsapart";
+}
+
+// One statement is run: ordered when the source has the first sort key, and
+// its own error when it fails.
+void tst_ReportPrepare::streamRunsOneStatement()
+{
+    QFETCH(bool, ownFunctions);
+    QFETCH(QString, sql);
+    QFETCH(bool, ordered);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("AlvReports.xml"));
+    test::WriteBytes(path,
+        "<reports version=\"1\"><report name=\"Two\"><field name=\"TitleLbl\"/>"
+        "<sort by=\"artist\"/><detail><band><text value=\"{TITLE}\"/></band></detail>"
+        "</report></reports>");
+    SetReportDefinitionPath(path);
+    test::TestCollection c;
+    c.AddAlbum(c.AddArtist(QStringLiteral("Wire")), QStringLiteral("Pink Flag"));
+    const QString plainName = QStringLiteral("plain-%1").arg(QTest::currentDataTag());
+    {
+        QSqlDatabase plain = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), plainName);
+        plain.setDatabaseName(c.Path());
+        QVERIFY(plain.open());
+        PreparedReport prepared;
+        const std::optional<Error> error = PrepareReport(ownFunctions ? c.Db() : plain, QStringLiteral("Two"),
+            { sql, {} }, QString(), QString(), prepared);
+        if (message.isEmpty()) {
+            QVERIFY2(!error, error ? qPrintable(error->description) : "");
+            QCOMPARE(prepared.stream->IsOrdered(), ordered);
+            QCOMPARE(prepared.stream->Statements().size(), ordered ? 2 : 1);
+        } else {
+            QVERIFY(error);
+            QCOMPARE(error->description, message);
+        }
+        plain.close();
+    }
+    QSqlDatabase::removeDatabase(plainName);
 }
 
 // A streaming read has a cache of a fixed size for as long as it reads,
