@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace alv {
@@ -37,14 +38,6 @@ std::optional<Error> Snapshot::Read(const QSqlDatabase& db, const QString& sql, 
 
 namespace {
 
-bool IsAscii(const char* bytes, int size)
-{
-    for (int i = 0; i < size; ++i)
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
-            return false;
-    return true;
-}
-
 // The statement Qt's driver runs for `query`; null once the driver has
 // finalized it (the connection closed under the read).
 sqlite3_stmt* StatementOf(const QSqlQuery& query)
@@ -53,27 +46,6 @@ sqlite3_stmt* StatementOf(const QSqlQuery& query)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
         return nullptr;
     return *static_cast<sqlite3_stmt* const*>(handle.constData());
-}
-
-// Whether two values are one: the same text's storage, the same whole
-// number, or both Null.
-bool IsSame(const QVariant& a, const QVariant& b)
-{
-    if (a.typeId() != b.typeId())
-        return false;
-    switch (a.typeId()) {
-    case QMetaType::QString: {
-        const auto* x = static_cast<const QString*>(a.constData());
-        const auto* y = static_cast<const QString*>(b.constData());
-        return x->constData() == y->constData() && x->size() == y->size();
-    }
-    case QMetaType::LongLong:
-        return *static_cast<const qlonglong*>(a.constData()) == *static_cast<const qlonglong*>(b.constData());
-    case QMetaType::UnknownType:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -123,56 +95,86 @@ void SnapshotReader::Close()
 
 quint32 SnapshotReader::ReadValue(int column, Above& above, SnapshotChunk& chunk)
 {
-    const auto add = [&](QVariant value) {
-        above.value = value;
+    // The value above, when this chunk holds it: the row above may be in
+    // another chunk, or another snapshot, than this row.
+    const bool aboveHere = above.chunk == chunk.serial && above.index < chunk.values.size();
+    const auto add = [&](const SnapshotValue& value) {
+        above.chunk = chunk.serial;
         above.index = quint32(chunk.values.size());
-        chunk.values.push_back(std::move(value));
+        chunk.values.push_back(value);
         return above.index;
     };
-    // The value above where this chunk holds it; the row above may be in
-    // another chunk, or another snapshot, than this row.
-    const auto same = [&] {
-        if (above.index < chunk.values.size() && IsSame(chunk.values[above.index], above.value))
-            return above.index;
-        return add(above.value);
-    };
+    SnapshotValue value;
     const int type = sqlite3_column_type(mStatement, column);
     switch (type) {
     case SQLITE_NULL:
-        if (above.type == SQLITE_NULL)
-            return same();
+        if (above.type == SQLITE_NULL && aboveHere)
+            return above.index;
         above.type = type;
-        return add(QVariant());
+        value.type = SnapshotCell::Type::Null;
+        return add(value);
     case SQLITE_INTEGER: {
         const qint64 number = sqlite3_column_int64(mStatement, column);
-        if (above.type == SQLITE_INTEGER && above.integer == number)
-            return same();
+        if (above.type == SQLITE_INTEGER && above.integer == number && aboveHere)
+            return above.index;
         above.type = type;
         above.integer = number;
-        return add(QVariant(number));
+        value.type = SnapshotCell::Type::Integer;
+        value.integer = number;
+        return add(value);
     }
     case SQLITE_FLOAT:
         above.type = type;
-        return add(QVariant(sqlite3_column_double(mStatement, column)));
-    case SQLITE_BLOB:
+        value.type = SnapshotCell::Type::Real;
+        value.real = sqlite3_column_double(mStatement, column);
+        return add(value);
+    case SQLITE_BLOB: {
         above.type = type;
-        return add(QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(mStatement, column)),
-            sqlite3_column_bytes(mStatement, column))));
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(mStatement, column));
+        const int size = sqlite3_column_bytes(mStatement, column);
+        value.type = SnapshotCell::Type::Blob;
+        value.size = quint32(size);
+        value.at = chunk.chars.size();
+        chunk.chars.resize(chunk.chars.size() + (std::size_t(size) + 1) / 2);
+        if (size > 0)
+            std::memcpy(chunk.chars.data() + value.at, bytes, std::size_t(size));
+        return add(value);
+    }
     default: {
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(mStatement, column));
         const int size = sqlite3_column_bytes(mStatement, column);
-        // A text equal to the one above it shares that one's storage, so
-        // the album columns repeated on every track row are held once.
-        if (above.type == SQLITE_TEXT && above.bytes.size() == std::size_t(size)
-            && std::memcmp(above.bytes.data(), bytes, std::size_t(size)) == 0)
-            return same();
-        above.type = SQLITE_TEXT;
-        above.bytes.assign(bytes, std::size_t(size));
-        if (IsAscii(bytes, size))
-            return add(QVariant(QString::fromLatin1(bytes, size)));
-        // As the driver reads it: SQLite's own UTF-16.
-        const auto* wide = static_cast<const QChar*>(sqlite3_column_text16(mStatement, column));
-        return add(QVariant(QString(wide, sqlite3_column_bytes16(mStatement, column) / 2)));
+        // A text equal to the one above it is held once, so the album
+        // columns repeated on every track row take no room of their own.
+        const bool same = above.type == SQLITE_TEXT && above.bytes.size() == std::size_t(size)
+            && std::memcmp(above.bytes.data(), bytes, std::size_t(size)) == 0;
+        if (same && aboveHere)
+            return above.index;
+        if (!same) {
+            above.type = SQLITE_TEXT;
+            above.bytes.assign(bytes, std::size_t(size));
+        }
+        value.type = SnapshotCell::Type::Text;
+        value.at = chunk.chars.size();
+        // Widened as it is looked at: most texts are ASCII all through.
+        chunk.chars.resize(chunk.chars.size() + std::size_t(size));
+        char16_t* to = chunk.chars.data() + value.at;
+        unsigned char high = 0;
+        for (int i = 0; i < size; ++i) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            high |= c;
+            to[i] = char16_t(c);
+        }
+        if (high < 0x80) {
+            value.size = quint32(size);
+        } else {
+            chunk.chars.resize(value.at);
+            // As the driver reads it: SQLite's own UTF-16.
+            const auto* wide = static_cast<const char16_t*>(sqlite3_column_text16(mStatement, column));
+            const std::size_t length = std::size_t(sqlite3_column_bytes16(mStatement, column)) / 2;
+            value.size = quint32(length);
+            chunk.chars.insert(chunk.chars.end(), wide, wide + length);
+        }
+        return add(value);
     }
     }
 }
@@ -215,16 +217,19 @@ SnapshotChunk& Snapshot::NextRowChunk()
 {
     if ((mRowCount & (kChunkRows - 1)) == 0) {
         // A chunk grows as rows come; once one is full, the next gets room
-        // for all its rows at once.
-        // Room for as many values as the chunk before took, which a like run
-        // of rows mostly needs: they are then not moved as they come.
+        // for all its rows at once, and for as many values and characters
+        // as the chunk before took, which a like run of rows mostly needs:
+        // they are then not moved as they come.
         SqueezeLast();
-        const std::size_t values = mChunks.isEmpty() ? 0 : mChunks.last().values.size();
         const bool first = mChunks.isEmpty();
+        const std::size_t values = first ? 0 : mChunks.last().values.size();
+        const std::size_t chars = first ? 0 : mChunks.last().chars.size();
         mChunks.append(Chunk());
         if (!first) {
-            mChunks.last().cells.reserve(std::size_t(kChunkRows) * std::size_t(mColumns.size()));
-            mChunks.last().values.reserve(values + values / 8);
+            Chunk& chunk = mChunks.last();
+            chunk.cells.reserve(std::size_t(kChunkRows) * std::size_t(mColumns.size()));
+            chunk.values.reserve(values + values / 8);
+            chunk.chars.reserve(chars + chars / 8);
         }
     }
     return mChunks.last();
@@ -236,10 +241,114 @@ void Snapshot::SqueezeLast()
         return;
     // Only where much is spare: a chunk sized from the one before mostly fits.
     Chunk& last = mChunks.last();
-    if (last.cells.capacity() > last.cells.size() + last.cells.size() / 4)
-        last.cells.shrink_to_fit();
-    if (last.values.capacity() > last.values.size() + last.values.size() / 4)
-        last.values.shrink_to_fit();
+    const auto squeeze = [](auto& items) {
+        if (items.capacity() > items.size() + items.size() / 4)
+            items.shrink_to_fit();
+    };
+    squeeze(last.cells);
+    squeeze(last.values);
+    squeeze(last.chars);
+}
+
+quint64 SnapshotChunk::NewSerial()
+{
+    static std::atomic<quint64> last { 0 };
+    return ++last;
+}
+
+QVariant SnapshotCell::ToVariant() const
+{
+    switch (type) {
+    case Type::Null:
+        return {};
+    case Type::Integer:
+        return QVariant(integer);
+    case Type::Real:
+        return QVariant(real);
+    case Type::Text:
+        return QVariant(text.isEmpty() ? QStringLiteral("") : text.toString());
+    case Type::Blob:
+        return QVariant(bytes.toByteArray());
+    }
+    return {};
+}
+
+SnapshotCell SnapshotCell::Of(const QVariant& value)
+{
+    SnapshotCell cell;
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        break;
+    case QMetaType::LongLong:
+        cell.type = Type::Integer;
+        cell.integer = *static_cast<const qlonglong*>(value.constData());
+        break;
+    case QMetaType::Double:
+        cell.type = Type::Real;
+        cell.real = *static_cast<const double*>(value.constData());
+        break;
+    case QMetaType::QString:
+        cell.type = Type::Text;
+        cell.text = *static_cast<const QString*>(value.constData());
+        break;
+    case QMetaType::QByteArray:
+        cell.type = Type::Blob;
+        cell.bytes = *static_cast<const QByteArray*>(value.constData());
+        break;
+    default:
+        break; // not a kind of value the rows hold
+    }
+    return cell;
+}
+
+bool SnapshotCell::Equals(const SnapshotCell& other) const
+{
+    if (IsNumber() && other.IsNumber())
+        return type == other.type && type == Type::Integer ? integer == other.integer : Number() == other.Number();
+    if (type != other.type)
+        return false;
+    switch (type) {
+    case Type::Null:
+        return true;
+    case Type::Text:
+        return text == other.text;
+    case Type::Blob:
+        return bytes == other.bytes;
+    default:
+        return false;
+    }
+}
+
+quint32 SnapshotChunk::AddValue(const SnapshotChunk& from, const SnapshotValue& value)
+{
+    SnapshotValue copy = value;
+    if (value.type == SnapshotCell::Type::Text || value.type == SnapshotCell::Type::Blob) {
+        const std::size_t length
+            = value.type == SnapshotCell::Type::Text ? value.size : (std::size_t(value.size) + 1) / 2;
+        copy.at = chars.size();
+        chars.insert(chars.end(), from.chars.begin() + std::ptrdiff_t(value.at),
+            from.chars.begin() + std::ptrdiff_t(value.at + length));
+    }
+    values.push_back(copy);
+    return quint32(values.size() - 1);
+}
+
+bool SnapshotChunk::Same(quint32 a, const SnapshotChunk& other, quint32 b) const
+{
+    const SnapshotValue& x = values[a];
+    const SnapshotValue& y = other.values[b];
+    if (x.type != y.type)
+        return false;
+    switch (x.type) {
+    case SnapshotCell::Type::Null:
+        return true;
+    case SnapshotCell::Type::Integer:
+        return x.integer == y.integer;
+    case SnapshotCell::Type::Text:
+        return Cell(x).text == other.Cell(y).text;
+    default:
+        return false;
+    }
 }
 
 void Snapshot::AppendRow(const Snapshot& from, int row)
@@ -251,17 +360,13 @@ void Snapshot::AppendRow(const Snapshot& from, int row)
     const std::size_t at = std::size_t(row & (kChunkRows - 1)) * columns;
     const std::size_t above = chunk.cells.size() - (fresh ? 0 : columns);
     for (std::size_t c = 0; c < columns; ++c) {
-        const QVariant& value = source.values[source.cells[at + c]];
+        const quint32 index = source.cells[at + c];
         // A value the row above holds as well is held once.
-        if (!fresh) {
-            const quint32 index = chunk.cells[above + c];
-            if (IsSame(chunk.values[index], value)) {
-                chunk.cells.push_back(index);
-                continue;
-            }
+        if (!fresh && chunk.Same(chunk.cells[above + c], source, index)) {
+            chunk.cells.push_back(chunk.cells[above + c]);
+            continue;
         }
-        chunk.cells.push_back(quint32(chunk.values.size()));
-        chunk.values.push_back(value);
+        chunk.cells.push_back(chunk.AddValue(source, source.values[index]));
     }
     ++mRowCount;
 }

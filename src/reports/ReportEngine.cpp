@@ -151,12 +151,12 @@ std::optional<Error> ReportRowReader::NextRow(Snapshot& rows, bool& read)
     if (aside && mAheadHeld) {
         // A key found to go before the next row set aside goes before every
         // later one too: its other rows need no comparing.
-        const QVariant& key = mAhead.Value(mAhead.RowCount() - 1, mKey);
-        if (!mBeforeAside.isValid() || key != mBeforeAside) {
+        const SnapshotCell key = mAhead.Cell(mAhead.RowCount() - 1, mKey);
+        if (!mBeforeAside.isValid() || !key.Equals(SnapshotCell::Of(mBeforeAside))) {
             const int order
-                = CompareReportValues(mCollator, mAside.Value(mAsideOrder[mNextAside], mKey), key);
+                = CompareReportCells(mCollator, mAside.Cell(mAsideOrder[mNextAside], mKey), key);
             aside = mDescending ? order > 0 : order < 0;
-            mBeforeAside = aside ? QVariant() : key;
+            mBeforeAside = aside ? QVariant() : key.ToVariant();
         } else {
             aside = false;
         }
@@ -259,14 +259,14 @@ std::optional<Error> ReportRowStream::ReadAside()
     const int key = mAsideRows.ColumnIndex(mOrderBy);
     std::vector<std::pair<int, int>> runs;
     for (int row = 0; row < mAsideRows.RowCount(); ++row)
-        if (runs.empty() || mAsideRows.Value(row, key) != mAsideRows.Value(runs.back().first, key))
+        if (runs.empty() || !mAsideRows.Cell(row, key).Equals(mAsideRows.Cell(runs.back().first, key)))
             runs.emplace_back(row, row + 1);
         else
             runs.back().second = row + 1;
     const QCollator collator = TextCollator();
     std::stable_sort(runs.begin(), runs.end(), [&](const auto& a, const auto& b) {
         const int order
-            = CompareReportValues(collator, mAsideRows.Value(a.first, key), mAsideRows.Value(b.first, key));
+            = CompareReportCells(collator, mAsideRows.Cell(a.first, key), mAsideRows.Cell(b.first, key));
         return mDescending ? order > 0 : order < 0;
     });
     mAsideOrder.clear();
@@ -283,8 +283,8 @@ bool ReportRowStream::GiveAside(ReportRowReader& reader, const Snapshot& rows) c
     if (!mAsideRead || mAsideOrder.empty())
         return true;
     if (rows.RowCount() > 0) {
-        const int order = CompareReportValues(reader.mCollator,
-            mAsideRows.Value(mAsideOrder.front(), reader.mKey), rows.Value(rows.RowCount() - 1, reader.mKey));
+        const int order = CompareReportCells(reader.mCollator,
+            mAsideRows.Cell(mAsideOrder.front(), reader.mKey), rows.Cell(rows.RowCount() - 1, reader.mKey));
         if (mDescending ? order >= 0 : order <= 0)
             return false;
     }

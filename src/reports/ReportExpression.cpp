@@ -340,6 +340,56 @@ QVariant Arithmetic(ReportExpr::Kind kind, const QVariant& a, const QVariant& b)
     }
 }
 
+// A whole number's digits, as QString::number writes them.
+void AppendDigits(qint64 number, QString& out)
+{
+    char digits[24];
+    int at = sizeof digits;
+    quint64 rest = number < 0 ? 0 - quint64(number) : quint64(number);
+    do {
+        digits[--at] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (number < 0)
+        digits[--at] = '-';
+    out += QLatin1StringView(digits + at, qsizetype(sizeof digits) - at);
+}
+
+// A column's value as its placeholder writes it, read where the rows hold
+// it: a text as it is, a whole number as its digits. What takes more than
+// that is written as any value is.
+void AppendValuePart(const ReportTemplatePart& part, const ReportEvalContext& context, QString& out)
+{
+    if (context.row < 0)
+        return; // Null
+    const SnapshotCell cell = context.rows->Cell(context.row, part.expr.index);
+    if (part.format == ReportFormat::None) {
+        switch (cell.type) {
+        case SnapshotCell::Type::Null:
+            return;
+        case SnapshotCell::Type::Integer:
+            AppendDigits(cell.integer, out);
+            return;
+        case SnapshotCell::Type::Real:
+            out += NumberText(cell.real);
+            return;
+        case SnapshotCell::Type::Text:
+            out += cell.text;
+            return;
+        default:
+            break;
+        }
+    } else if (part.format == ReportFormat::Right2 && cell.type == SnapshotCell::Type::Integer
+        && cell.integer > -1000000000000000 && cell.integer < 1000000000000000) {
+        // Exactly as a whole number in a double: no rounding to do.
+        if (cell.integer >= 0 && cell.integer < 10)
+            out += QLatin1Char(' ');
+        AppendDigits(cell.integer, out);
+        return;
+    }
+    out += ReportValueText(cell.ToVariant(), part.format);
+}
+
 } // namespace
 
 bool ReportExpr::HasAggregate() const
@@ -542,13 +592,10 @@ QString EvalReportTemplatePart(const ReportTemplatePart& part, const ReportEvalC
     case ReportTemplatePart::Kind::Literal:
         return part.literal;
     case ReportTemplatePart::Kind::Value:
-        if (part.expr.kind == ReportExpr::Kind::Column && part.format == ReportFormat::None) {
-            if (context.row < 0)
-                return {};
-            const QVariant& value = context.rows->Value(context.row, part.expr.index);
-            if (value.typeId() == QMetaType::QString)
-                return *static_cast<const QString*>(value.constData()); // shares the snapshot's text
-            return ReportValueText(value);
+        if (part.expr.kind == ReportExpr::Kind::Column) {
+            QString text;
+            AppendValuePart(part, context, text);
+            return text;
         }
         return ReportValueText(EvalReportExpr(part.expr, context), part.format);
     default:
@@ -560,19 +607,46 @@ QString EvalReportTemplate(const ReportTemplate& text, const ReportEvalContext& 
 {
     if (text.parts.size() == 1)
         return EvalReportTemplatePart(text.parts.front(), context);
-    // The parts first, so the text is made in room of its whole length.
-    QVarLengthArray<QString, 8> parts;
-    qsizetype length = 0;
-    for (const ReportTemplatePart& part : text.parts) {
-        parts.append(EvalReportTemplatePart(part, context));
-        length += parts.back().size();
-    }
     QString result;
-    if (length > 0)
-        result.reserve(length);
-    for (const QString& part : parts)
-        result += part;
+    AppendReportTemplate(text, context, result);
     return result;
+}
+
+void AppendReportTemplate(const ReportTemplate& text, const ReportEvalContext& context, QString& out)
+{
+    for (const ReportTemplatePart& part : text.parts) {
+        switch (part.kind) {
+        case ReportTemplatePart::Kind::Literal:
+            out += part.literal;
+            break;
+        case ReportTemplatePart::Kind::Value:
+            if (part.expr.kind == ReportExpr::Kind::Column)
+                AppendValuePart(part, context, out);
+            else
+                out += ReportValueText(EvalReportExpr(part.expr, context), part.format);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool IsBlankReportExpr(const ReportExpr& expr, const ReportEvalContext& context)
+{
+    if (expr.kind != ReportExpr::Kind::Column)
+        return IsBlankReportValue(EvalReportExpr(expr, context));
+    if (context.row < 0)
+        return true; // Null
+    const SnapshotCell cell = context.rows->Cell(context.row, expr.index);
+    switch (cell.type) {
+    case SnapshotCell::Type::Null:
+    case SnapshotCell::Type::Integer:
+        return cell.IsNull();
+    case SnapshotCell::Type::Text:
+        return !(cell.text.compare(u" ") > 0);
+    default:
+        return IsBlankReportValue(cell.ToVariant());
+    }
 }
 
 QString ReportValueText(const QVariant& value, ReportFormat format)

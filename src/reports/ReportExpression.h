@@ -15,6 +15,7 @@
 namespace alv {
 
 class Snapshot;
+struct SnapshotCell;
 
 // How a placeholder's value is written: "{Price|currency}".
 enum class ReportFormat : quint8 { None, Currency, Date, DateTime, YesNo, Right2 };
@@ -98,11 +99,16 @@ QVariant EvalReportExpr(const ReportExpr& expr, const ReportEvalContext& context
 QString EvalReportTemplate(const ReportTemplate& text, const ReportEvalContext& context);
 // One literal or value part's text (empty for a page number).
 QString EvalReportTemplatePart(const ReportTemplatePart& part, const ReportEvalContext& context);
+// The template's text appended to `out`, page numbers left out: the rows'
+// values are written from where they lie, without a value made of each.
+void AppendReportTemplate(const ReportTemplate& text, const ReportEvalContext& context, QString& out);
 
 // A value as the report prints it: Null empty, numbers without needless decimals.
 QString ReportValueText(const QVariant& value, ReportFormat format = ReportFormat::None);
 // Empty, Null or a single blank (not greater than " ").
 bool IsBlankReportValue(const QVariant& value);
+// The same, for the expression's value in the context's row.
+bool IsBlankReportExpr(const ReportExpr& expr, const ReportEvalContext& context);
 
 // Whether a value is a number to reports: a stored number or Boolean is, a
 // text never, even "12". Expressions and sort ranks both ask this, so a value

@@ -181,6 +181,7 @@ struct ReportLayouter::Impl {
     std::shared_ptr<ReportTexts> mTexts = std::make_shared<ReportTexts>();
     ReportTextMeasure mMeasure;
     std::vector<QString> mFieldValues;
+    QString mText; // the text of the item being laid out
     QString mPicturesFolder; // only ever the one the program gives
     bool mMarkBands = true;
     int mRowCount = 0; // in order so far, when the rows stream
@@ -306,7 +307,11 @@ void ReportLayouter::Impl::LayText(const ReportItem& item, const ReportEvalConte
         return;
     }
 
-    QString text = EvalReportTemplate(item.value, context);
+    // Written into one text kept for the purpose, so a row's values make
+    // no text of their own on their way into the report's texts.
+    QString& text = mText;
+    text.resize(0);
+    AppendReportTemplate(item.value, context, text);
     if (item.canGrow) {
         const int maxLines = std::max(1, int((mBodyHeight - item.y) / font.lineHeight));
         const QStringList lines = mMeasure.Wrap(item.font, text, boxWidth, maxLines);
@@ -354,14 +359,14 @@ void ReportLayouter::Impl::LayText(const ReportItem& item, const ReportEvalConte
 bool ReportLayouter::Impl::LayBand(
     const ReportBand& band, const ReportEvalContext& context, double regionWidth, LaidBand& out)
 {
-    if (band.hideIfBlank && IsBlankReportValue(EvalReportExpr(*band.hideIfBlank, context)))
+    if (band.hideIfBlank && IsBlankReportExpr(*band.hideIfBlank, context))
         return false;
     out.ops.reserve(qsizetype(band.items.size()));
     out.width = regionWidth;
     double bottom = band.height >= 0 ? band.height : 0;
     double grownBottom = 0;
     for (const ReportItem& item : band.items) {
-        if (item.hideIfBlank && IsBlankReportValue(EvalReportExpr(*item.hideIfBlank, context)))
+        if (item.hideIfBlank && IsBlankReportExpr(*item.hideIfBlank, context))
             continue;
         ReportOp op;
         switch (item.kind) {

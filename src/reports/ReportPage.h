@@ -44,7 +44,7 @@ struct ReportFonts {
 class ReportTexts {
 public:
     // The text's place; a text longer than 65,535 characters is cut there.
-    quint32 Add(const QString& text);
+    quint32 Add(QStringView text);
     QString Text(quint32 at) const;
     // The memory the texts take.
     qint64 Bytes() const { return qint64(mBlocks.size()) * kBlockSize; }

@@ -6,42 +6,80 @@
 #include <QHash>
 
 #include <algorithm>
+#include <deque>
 #include <numeric>
 
 namespace alv {
 
+// A sort key's value as it is compared: its kind (0 Null, 1 a number, 2 a
+// text), its number, or its text where it lies.
+struct SortValue {
+    int kind = 0;
+    double number = 0;
+    QStringView text;
+};
+
+namespace {
+
+// `worked` keeps a text made for the comparison (of bytes, or of a value
+// that is neither number nor text).
+SortValue SortValueOf(const QVariant& value, QVariant& worked)
+{
+    if (value.isNull())
+        return {};
+    if (IsReportNumber(value))
+        return { 1,
+            value.typeId() == QMetaType::LongLong ? double(*static_cast<const qlonglong*>(value.constData()))
+                                                  : value.toDouble(),
+            {} };
+    if (value.typeId() == QMetaType::QString)
+        return { 2, 0, *static_cast<const QString*>(value.constData()) };
+    worked = value.toString();
+    return { 2, 0, *static_cast<const QString*>(worked.constData()) };
+}
+
+SortValue SortValueOf(const SnapshotCell& cell, QVariant& worked)
+{
+    switch (cell.type) {
+    case SnapshotCell::Type::Null:
+        return {};
+    case SnapshotCell::Type::Integer:
+    case SnapshotCell::Type::Real:
+        return { 1, cell.Number(), {} };
+    case SnapshotCell::Type::Text:
+        return { 2, 0, cell.text };
+    case SnapshotCell::Type::Blob:
+        break;
+    }
+    worked = cell.ToVariant().toString();
+    return { 2, 0, *static_cast<const QString*>(worked.constData()) };
+}
+
+int CompareSortValues(const QCollator& collator, const SortValue& a, const SortValue& b)
+{
+    // As the ranks go: Null, then numbers, then texts.
+    if (a.kind != b.kind)
+        return a.kind < b.kind ? -1 : 1;
+    if (a.kind == 1)
+        return a.number < b.number ? -1 : b.number < a.number ? 1 : 0;
+    // A text repeated down the rows is held once, for the rows alike.
+    if (a.kind == 0 || (a.text.data() == b.text.data() && a.text.size() == b.text.size()))
+        return 0;
+    return CompareTexts(collator, a.text, b.text);
+}
+
+} // namespace
+
 int CompareReportValues(const QCollator& collator, const QVariant& a, const QVariant& b)
 {
-    // A value repeated down the rows is one value the rows share.
-    if (&a == &b)
-        return 0;
-    // As the ranks go: Null, then numbers, then texts.
-    auto kind = [](const QVariant& value) { return value.isNull() ? 0 : IsReportNumber(value) ? 1 : 2; };
-    const int ka = kind(a);
-    const int kb = kind(b);
-    if (ka != kb)
-        return ka < kb ? -1 : 1;
-    if (ka == 0)
-        return 0;
-    if (ka == 1) {
-        // The rows' whole numbers are read straight, without a conversion.
-        auto number = [](const QVariant& value) {
-            return value.typeId() == QMetaType::LongLong ? double(*static_cast<const qlonglong*>(value.constData()))
-                                                          : value.toDouble();
-        };
-        const double x = number(a);
-        const double y = number(b);
-        return x < y ? -1 : y < x ? 1 : 0;
-    }
-    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
-        const QString& x = *static_cast<const QString*>(a.constData());
-        const QString& y = *static_cast<const QString*>(b.constData());
-        // A text repeated down the rows shares its storage with the one above.
-        if (x.constData() == y.constData() && x.size() == y.size())
-            return 0;
-        return CompareTexts(collator, x, y);
-    }
-    return CompareTexts(collator, a.toString(), b.toString());
+    QVariant x, y;
+    return CompareSortValues(collator, SortValueOf(a, x), SortValueOf(b, y));
+}
+
+int CompareReportCells(const QCollator& collator, const SnapshotCell& a, const SnapshotCell& b)
+{
+    QVariant x, y;
+    return CompareSortValues(collator, SortValueOf(a, x), SortValueOf(b, y));
 }
 
 std::vector<int> ReportKeyRanks(
@@ -56,28 +94,38 @@ std::vector<int> ReportKeyRanks(
     // index of its text among the distinct texts.
     std::vector<int> slot(std::size_t(count), -1);
     std::vector<double> numbers(std::size_t(count), 0);
-    QHash<QString, int> textIndex;
-    std::vector<QString> texts;
+    // The distinct texts, looked up where they lie; a text worked out here
+    // is kept for as long as it is looked at.
+    QHash<QStringView, int> textIndex;
+    std::vector<QStringView> texts;
+    std::deque<QVariant> worked;
     for (int row = 0; row < count; ++row) {
-        QVariant value;
+        QVariant kept;
+        SortValue value;
         if (key.kind == ReportExpr::Kind::Column) {
-            value = rows.Value(row, key.index);
+            value = SortValueOf(rows.Cell(row, key.index), kept);
         } else {
             context.row = row;
-            value = EvalReportExpr(key, context);
+            const QVariant result = EvalReportExpr(key, context);
+            value = SortValueOf(result, kept);
+            if (value.kind == 2 && !kept.isValid())
+                kept = result;
         }
-        if (value.isNull())
+        if (value.kind == 0)
             continue;
-        if (IsReportNumber(value)) {
+        if (value.kind == 1) {
             slot[std::size_t(row)] = -2;
-            numbers[std::size_t(row)] = value.toDouble();
+            numbers[std::size_t(row)] = value.number;
             continue;
         }
-        const QString text = value.toString();
-        auto found = textIndex.constFind(text);
+        auto found = textIndex.constFind(value.text);
         if (found == textIndex.constEnd()) {
-            found = textIndex.insert(text, int(texts.size()));
-            texts.push_back(text);
+            if (kept.isValid()) {
+                worked.push_back(std::move(kept));
+                value.text = *static_cast<const QString*>(worked.back().constData());
+            }
+            found = textIndex.insert(value.text, int(texts.size()));
+            texts.push_back(value.text);
         }
         slot[std::size_t(row)] = found.value();
     }
@@ -92,8 +140,8 @@ std::vector<int> ReportKeyRanks(
     const QCollator collator = TextCollator();
     std::vector<QCollatorSortKey> sortKeys;
     sortKeys.reserve(texts.size());
-    for (const QString& text : texts)
-        sortKeys.push_back(collator.sortKey(text));
+    for (const QStringView text : texts)
+        sortKeys.push_back(collator.sortKey(text.toString()));
     std::vector<int> byText(texts.size());
     std::iota(byText.begin(), byText.end(), 0);
     std::sort(byText.begin(), byText.end(),
@@ -187,28 +235,28 @@ ReportRowOrder::ReportRowOrder(const ReportLayout& layout, const std::vector<QSt
 {
 }
 
-const QVariant& ReportRowOrder::KeyValue(const ReportExpr& key, const Snapshot& rows, int row, QVariant& worked) const
+SortValue ReportRowOrder::KeyValue(const ReportExpr& key, const Snapshot& rows, int row, QVariant& worked) const
 {
     if (key.kind == ReportExpr::Kind::Column)
-        return rows.Value(row, key.index);
+        return SortValueOf(rows.Cell(row, key.index), worked);
     ReportEvalContext context;
     context.rows = &rows;
     context.fields = &mFields;
     context.row = row;
-    worked = EvalReportExpr(key, context);
-    return worked;
-}
-
-int ReportRowOrder::CompareValues(const QVariant& a, const QVariant& b) const
-{
-    return CompareReportValues(mCollator, a, b);
+    worked = QVariant();
+    const QVariant value = EvalReportExpr(key, context);
+    const SortValue made = SortValueOf(value, worked);
+    if (made.kind != 2 || worked.isValid())
+        return made;
+    worked = value; // holds the text
+    return SortValueOf(worked, worked);
 }
 
 int ReportRowOrder::Compare(const Snapshot& rows, int a, int b) const
 {
     QVariant x, y;
     for (const ReportSort& sort : mLayout.sorts) {
-        const int order = CompareValues(KeyValue(sort.by, rows, a, x), KeyValue(sort.by, rows, b, y));
+        const int order = CompareSortValues(mCollator, KeyValue(sort.by, rows, a, x), KeyValue(sort.by, rows, b, y));
         if (order != 0)
             return sort.descending ? -order : order;
     }
@@ -218,59 +266,33 @@ int ReportRowOrder::Compare(const Snapshot& rows, int a, int b) const
 void ReportRowOrder::Sort(const Snapshot& rows, std::vector<int>::iterator begin, std::vector<int>::iterator end) const
 {
     // Each row's keys are found once, not at every comparison: a key that
-    // is a column is its value in the rows, any other is worked out here.
-    // Its rank (Null, number, text) and number are kept beside it, so a
-    // comparison reads no value but two texts that differ.
+    // is a column is read where the rows hold it, any other is worked out
+    // here. A comparison then reads no value but two texts that differ.
     const std::size_t keys = mLayout.sorts.size();
     const std::size_t count = std::size_t(end - begin);
     if (keys == 0 || count < 2)
         return;
-    struct Key {
-        const QVariant* value;
-        double number;
-        int kind; // 0 Null, 1 a number, 2 a text
-    };
-    std::vector<Key> values(count * keys);
-    std::vector<QVariant> worked;
-    worked.reserve(count * keys);
+    std::vector<SortValue> values(count * keys);
+    std::deque<QVariant> worked;
     for (std::size_t i = 0; i < count; ++i) {
         for (std::size_t k = 0; k < keys; ++k) {
-            const ReportExpr& key = mLayout.sorts[k].by;
-            const QVariant* value = nullptr;
-            if (key.kind == ReportExpr::Kind::Column) {
-                value = &rows.Value(begin[std::ptrdiff_t(i)], key.index);
-            } else {
-                QVariant result;
-                worked.push_back(KeyValue(key, rows, begin[std::ptrdiff_t(i)], result));
-                value = &worked.back();
+            QVariant kept;
+            values[i * keys + k] = KeyValue(mLayout.sorts[k].by, rows, begin[std::ptrdiff_t(i)], kept);
+            if (kept.isValid()) {
+                // Its text moves with it: the key keeps looking at it.
+                worked.push_back(std::move(kept));
+                values[i * keys + k].text = *static_cast<const QString*>(worked.back().constData());
             }
-            Key& made = values[i * keys + k];
-            made.value = value;
-            made.number = 0;
-            made.kind = value->isNull() ? 0 : IsReportNumber(*value) ? 1 : 2;
-            if (made.kind == 1)
-                made.number = value->typeId() == QMetaType::LongLong
-                    ? double(*static_cast<const qlonglong*>(value->constData()))
-                    : value->toDouble();
         }
     }
-    const auto compare = [this](const Key& x, const Key& y) {
-        if (x.kind != y.kind)
-            return x.kind < y.kind ? -1 : 1;
-        if (x.kind == 1)
-            return x.number < y.number ? -1 : y.number < x.number ? 1 : 0;
-        if (x.kind == 0 || x.value == y.value)
-            return 0;
-        return CompareValues(*x.value, *y.value);
-    };
     std::vector<int> order(count);
     for (std::size_t i = 0; i < count; ++i)
         order[i] = int(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const Key* x = &values[std::size_t(a) * keys];
-        const Key* y = &values[std::size_t(b) * keys];
+        const SortValue* x = &values[std::size_t(a) * keys];
+        const SortValue* y = &values[std::size_t(b) * keys];
         for (std::size_t k = 0; k < keys; ++k) {
-            const int compared = compare(x[k], y[k]);
+            const int compared = CompareSortValues(mCollator, x[k], y[k]);
             if (compared != 0)
                 return mLayout.sorts[k].descending ? compared > 0 : compared < 0;
         }
@@ -288,7 +310,7 @@ bool ReportRowOrder::SameFirstKey(const Snapshot& rows, int a, int b) const
         return false; // each row a block of its own: no reading ahead
     const ReportExpr& key = mLayout.sorts.front().by;
     QVariant x, y;
-    return CompareValues(KeyValue(key, rows, a, x), KeyValue(key, rows, b, y)) == 0;
+    return CompareSortValues(mCollator, KeyValue(key, rows, a, x), KeyValue(key, rows, b, y)) == 0;
 }
 
 int ReportRowOrder::BreakLevel(const Snapshot& rows, int a, int b) const
@@ -297,7 +319,7 @@ int ReportRowOrder::BreakLevel(const Snapshot& rows, int a, int b) const
     QVariant x, y;
     for (int level = 0; level < groups; ++level) {
         const ReportExpr& key = mLayout.groups[std::size_t(level)].by;
-        if (CompareValues(KeyValue(key, rows, a, x), KeyValue(key, rows, b, y)) != 0)
+        if (CompareSortValues(mCollator, KeyValue(key, rows, a, x), KeyValue(key, rows, b, y)) != 0)
             return level;
     }
     return groups;

@@ -15,10 +15,14 @@
 namespace alv {
 
 class Snapshot;
+struct SnapshotCell;
+struct SortValue;
 
 // How two sort key values compare: Null first, then numbers, then texts in
 // the program's order of texts (TextCollator), as the catalog tree lists them.
 int CompareReportValues(const QCollator& collator, const QVariant& a, const QVariant& b);
+// The same for two values read where the rows hold them.
+int CompareReportCells(const QCollator& collator, const SnapshotCell& a, const SnapshotCell& b);
 
 // Each row's rank under `key`: equal ranks for values that compare equal.
 // Null ranks 0, numbers next, then texts.
@@ -48,9 +52,9 @@ public:
     int BreakLevel(const Snapshot& rows, int a, int b) const;
 
 private:
-    // The key's value in the row; one that is not a column is worked out into `worked`.
-    const QVariant& KeyValue(const ReportExpr& key, const Snapshot& rows, int row, QVariant& worked) const;
-    int CompareValues(const QVariant& a, const QVariant& b) const;
+    // The key's value in the row; one that is not a column is worked out
+    // into `worked`, which holds its text.
+    SortValue KeyValue(const ReportExpr& key, const Snapshot& rows, int row, QVariant& worked) const;
 
     const ReportLayout& mLayout;
     const std::vector<QString>& mFields;

@@ -90,7 +90,10 @@ qsizetype ReportTextMeasure::FitLength(int font, QStringView text, double width,
     if (IsSimple(text)) {
         double sum = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
-            const double next = sum + Advance(m, text.at(i).unicode());
+            // Each character's advance is mostly known already.
+            const char16_t c = text.at(i).unicode();
+            const float known = m.advances[c];
+            const double next = sum + (known >= 0 ? known : Advance(m, c));
             if (next > width + 0.01) {
                 fitWidth = sum;
                 return i;
@@ -178,9 +181,9 @@ bool ReportTexts::Holds(quint32 at, QStringView text, bool wide) const
     return true;
 }
 
-quint32 ReportTexts::Add(const QString& whole)
+quint32 ReportTexts::Add(QStringView whole)
 {
-    const QStringView text = QStringView(whole).left(0xFFFF);
+    const QStringView text = whole.left(0xFFFF);
     const bool wide = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0xFF; });
     // The texts that repeat do so close together (a page's headings, a
     // column's values): a bounded memory of the last ones keeps the lookup

@@ -20,6 +20,9 @@ private slots:
     void totalsWorkedOutOncePerScope();
     void numbersAlikeInSumsAndSorts_data();
     void numbersAlikeInSumsAndSorts();
+    void placeholdersPrintColumnsAsTheirValues_data();
+    void placeholdersPrintColumnsAsTheirValues();
+    void sortKeysOfEveryKindInOneColumn();
 
 private:
     QVariant Eval(const QString& expression, const ReportEvalContext& context);
@@ -140,6 +143,105 @@ void tst_ReportExpression::numbersAlikeInSumsAndSorts()
         QVERIFY(CompareReportValues(collator, QVariant(), value) < 0);
     } else if (!value.isNull()) {
         QVERIFY(CompareReportValues(collator, value, hundred) > 0);
+    }
+}
+
+void tst_ReportExpression::placeholdersPrintColumnsAsTheirValues_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("text");
+    const int none = int(ReportFormat::None);
+    const int right2 = int(ReportFormat::Right2);
+    QTest::newRow("whole number") << "7" << none << "7";
+    QTest::newRow("negative") << "-30" << none << "-30";
+    QTest::newRow("largest whole number") << "9223372036854775807" << none << "9223372036854775807";
+    QTest::newRow("smallest whole number") << "-9223372036854775808" << none << "-9223372036854775808";
+    QTest::newRow("real") << "2.5" << none << "2.5";
+    QTest::newRow("whole real") << "3.0" << none << "3";
+    QTest::newRow("Null") << "NULL" << none << "";
+    QTest::newRow("text") << "'Low'" << none << "Low";
+    QTest::newRow("empty text") << "''" << none << "";
+    QTest::newRow("accented text") << "'Sigur R\u00f3s'" << none << "Sigur R\u00f3s";
+    QTest::newRow("bytes") << "x'41'" << none << "A";
+    QTest::newRow("right2 one digit") << "7" << right2 << " 7";
+    QTest::newRow("right2 zero") << "0" << right2 << " 0";
+    QTest::newRow("right2 two digits") << "12" << right2 << "12";
+    QTest::newRow("right2 negative") << "-3" << right2 << "-3";
+    QTest::newRow("right2 past exact doubles") << "1234567890123456" << right2 << "1.23456789012346e+15";
+    QTest::newRow("right2 real") << "2.5" << right2 << " 2";
+    QTest::newRow("right2 numeric text") << "' 3.5 '" << right2 << " 4";
+    QTest::newRow("right2 text") << "'A'" << right2 << " A";
+    QTest::newRow("right2 Null") << "NULL" << right2 << "";
+}
+
+// A column's placeholder prints what the value prints, however the rows hold it.
+void tst_ReportExpression::placeholdersPrintColumnsAsTheirValues()
+{
+    QFETCH(QString, value);
+    QFETCH(int, format);
+    QFETCH(QString, text);
+    Snapshot rows;
+    QVERIFY(!Snapshot::Read(QSqlDatabase::database(QStringLiteral("expr")),
+        QStringLiteral("SELECT %1 AS v").arg(value), {}, rows));
+    ReportTemplate alone;
+    QVERIFY(!ParseReportTemplate(format == int(ReportFormat::None) ? u"{v}" : u"{v|right2}", alone));
+    ReportTemplate within;
+    QVERIFY(!ParseReportTemplate(format == int(ReportFormat::None) ? u"<{v}>" : u"<{v|right2}>", within));
+    for (ReportTemplate* made : { &alone, &within })
+        for (ReportTemplatePart& part : made->parts)
+            if (part.kind == ReportTemplatePart::Kind::Value) {
+                part.expr.kind = ReportExpr::Kind::Column;
+                part.expr.index = 0;
+            }
+    ReportEvalContext context { &rows, nullptr, nullptr, 0, 0, 1 };
+    QCOMPARE(ReportValueText(rows.Value(0, 0), ReportFormat(format)), text);
+    QCOMPARE(EvalReportTemplate(alone, context), text);
+    QCOMPARE(EvalReportTemplate(within, context), QLatin1Char('<') + text + QLatin1Char('>'));
+    QString appended = QStringLiteral("x");
+    AppendReportTemplate(within, context, appended);
+    QCOMPARE(appended, QStringLiteral("x<") + text + QLatin1Char('>'));
+}
+
+// Null first, then numbers by their value whether whole or not, then texts
+// in the program's order: sorted in runs, ranked whole, or compared two at
+// a time, the rows come out alike.
+void tst_ReportExpression::sortKeysOfEveryKindInOneColumn()
+{
+    Snapshot rows;
+    QVERIFY(!Snapshot::Read(QSqlDatabase::database(QStringLiteral("expr")),
+        QStringLiteral("SELECT column1 AS v, column2 AS n FROM (VALUES ('b', 0), (10, 1), (NULL, 2), "
+                       "(2.5, 3), ('A', 4), (3, 5), ('', 6), (NULL, 7), ('10', 8), (x'61', 9), ('b', 10))"),
+        {}, rows));
+    ReportLayout layout;
+    ReportSort sort;
+    sort.by.kind = ReportExpr::Kind::Column;
+    sort.by.index = 0;
+    sort.byText = QStringLiteral("v");
+    layout.sorts.push_back(sort);
+    const std::vector<int> expected { 2, 7, 3, 5, 1, 6, 8, 4, 9, 0, 10 };
+
+    const std::vector<QString> fields;
+    const ReportRowOrder order(layout, fields);
+    std::vector<int> sorted { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
+    order.Sort(rows, sorted.begin(), sorted.end());
+    QCOMPARE(sorted, expected);
+
+    std::vector<int> whole;
+    std::vector<quint8> breaks;
+    SortReportRows(layout, rows, fields, whole, breaks);
+    QCOMPARE(whole, expected);
+
+    const QCollator collator = TextCollator();
+    const auto sign = [](int compared) { return compared < 0 ? -1 : compared > 0 ? 1 : 0; };
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+        const int a = expected[i - 1];
+        const int b = expected[i];
+        const int same = sign(CompareReportValues(collator, rows.Value(a, 0), rows.Value(b, 0)));
+        QVERIFY(same <= 0);
+        QCOMPARE(sign(CompareReportValues(collator, rows.Value(b, 0), rows.Value(a, 0))), -same);
+        QCOMPARE(sign(CompareReportCells(collator, rows.Cell(a, 0), rows.Cell(b, 0))), same);
+        QCOMPARE(sign(order.Compare(rows, a, b)), same);
     }
 }
 
