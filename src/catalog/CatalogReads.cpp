@@ -450,7 +450,7 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
         if (read.artists.empty())
             return;
         ArtistRow& last = read.artists.back();
-        last.albumsEnd = read.albums.Size();
+        last.albumsEnd = static_cast<qint32>(read.albums.Size());
         runs.EndRun(last.firstAlbum, last.albumsEnd);
     };
     while (statement.Next()) {
@@ -458,7 +458,7 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
         if (read.artists.empty() || artistId != read.artists.back().id) {
             endArtist();
             read.artists.push_back(ReadArtistRow(statement, artist, prefixes, read.texts, keys));
-            read.artists.back().firstAlbum = read.albums.Size();
+            read.artists.back().firstAlbum = static_cast<qint32>(read.albums.Size());
             // An artist found by its own name shows no albums: a click on it loads them all.
             albumsShown = filter.albums != FilterQuery::Albums::ArtistName
                 || !statement.Text(artist.artist).contains(filter.searchText, Qt::CaseInsensitive);
@@ -609,8 +609,8 @@ std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
         const qsizetype end = read.albums.Size();
         runs.EndRun(first, end);
         if (const qsizetype owner = places.Of(currentArtist); owner >= 0) {
-            read.artists[std::size_t(owner)].firstAlbum = first;
-            read.artists[std::size_t(owner)].albumsEnd = end;
+            read.artists[std::size_t(owner)].firstAlbum = static_cast<qint32>(first);
+            read.artists[std::size_t(owner)].albumsEnd = static_cast<qint32>(end);
         }
         first = end;
     };

@@ -111,9 +111,10 @@ private:
 struct ArtistRow {
     qint64 id = 0;
     PooledText text;
-    // Its albums: rows firstAlbum up to albumsEnd of the albums read with it.
-    qsizetype firstAlbum = 0;
-    qsizetype albumsEnd = 0;
+    // Its albums: rows firstAlbum up to albumsEnd of the albums read with it
+    // (a tree numbers its nodes in 32 bits).
+    qint32 firstAlbum = 0;
+    qint32 albumsEnd = 0;
 };
 
 struct CatalogRows {
