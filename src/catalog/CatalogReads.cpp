@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace alv {
@@ -185,19 +186,28 @@ public:
 
     // Puts `artists`, read in the order of the keys, in the program's order of
     // their sort names.
-    void Order(QList<ArtistRow>& artists) const
+    void Order(LargeArray<ArtistRow>& artists) const
     {
-        const QList<qsizetype> order = CollatedOrder(
+        QList<qsizetype> order = CollatedOrder(
             mKeys.size(), [&](qsizetype row) { return mTexts.View(mKeys.at(row).text); },
             [&](qsizetype row) { return mKeys.at(row).null; },
             [&](qsizetype row) { return mKeys.at(row).apart; });
-        if (order.isEmpty())
-            return;
-        QList<ArtistRow> ordered;
-        ordered.reserve(artists.size());
-        for (qsizetype from : order)
-            ordered.append(artists.at(from));
-        artists = std::move(ordered);
+        // In place, a cycle of places at a time: a copy of the artists would
+        // be as much memory again, each page of it paid for on first touch.
+        for (qsizetype start = 0; start < order.size(); ++start) {
+            if (order.at(start) == start)
+                continue;
+            const ArtistRow first = artists[std::size_t(start)];
+            qsizetype to = start;
+            while (order.at(to) != start) {
+                const qsizetype from = order.at(to);
+                artists[std::size_t(to)] = artists[std::size_t(from)];
+                order[to] = to;
+                to = from;
+            }
+            artists[std::size_t(to)] = first;
+            order[to] = to;
+        }
     }
 
 private:
@@ -362,19 +372,47 @@ std::optional<Error> CheckAlbumClause(const QSqlDatabase& db, const FilterQuery&
 
 } // namespace
 
+TextPool::TextPool(TextPool&& other) noexcept
+    : mBlocks(std::exchange(other.mBlocks, {})), mUsed(std::exchange(other.mUsed, 0))
+{
+}
+
+TextPool& TextPool::operator=(TextPool&& other) noexcept
+{
+    if (this != &other) {
+        Free();
+        mBlocks = std::exchange(other.mBlocks, {});
+        mUsed = std::exchange(other.mUsed, 0);
+    }
+    return *this;
+}
+
+TextPool::~TextPool()
+{
+    Free();
+}
+
+void TextPool::Free()
+{
+    for (const Block& block : mBlocks)
+        FreeLarge(block.chars, std::size_t(block.size) * sizeof(char16_t));
+    mBlocks.clear();
+    mUsed = 0;
+}
+
 char16_t* TextPool::Append(qsizetype length, PooledText& added)
 {
     // A full block takes no more, not even an empty text: its place would
     // not fit the place's bits.
-    if (mBlocks.isEmpty() || mUsed >= kBlockChars || mUsed + length > mBlocks.last().size()) {
-        // Sized once, its characters left unwritten until a text is put there.
-        QString block;
-        block.resize(std::max(length, kBlockChars));
-        mBlocks.append(std::move(block));
+    if (mBlocks.empty() || mUsed >= kBlockChars || mUsed + length > mBlocks.back().size) {
+        // A small first block, then whole large pages; its characters are
+        // left unwritten until a text is put there.
+        const qsizetype size = std::max(length, mBlocks.empty() ? kFirstBlockChars : kBlockChars);
+        mBlocks.push_back({ static_cast<char16_t*>(AllocateLarge(std::size_t(size) * sizeof(char16_t))), size });
         mUsed = 0;
     }
-    added = { ((mBlocks.size() - 1) << kBlockBits) | mUsed, length };
-    char16_t* to = reinterpret_cast<char16_t*>(mBlocks.last().data()) + mUsed;
+    added = { quint32((mBlocks.size() - 1) << kBlockBits) | quint32(mUsed), quint32(length) };
+    char16_t* to = mBlocks.back().chars + mUsed;
     mUsed += length;
     return to;
 }
@@ -409,18 +447,18 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
     bool anyShowsAlbums = false;
     qint64 lastAlbum = 0;
     const auto endArtist = [&] {
-        if (read.artists.isEmpty())
+        if (read.artists.empty())
             return;
-        ArtistRow& last = read.artists.last();
-        last.albumsEnd = read.albums.Size();
+        ArtistRow& last = read.artists.back();
+        last.albumsEnd = static_cast<qint32>(read.albums.Size());
         runs.EndRun(last.firstAlbum, last.albumsEnd);
     };
     while (statement.Next()) {
         const qint64 artistId = statement.Int64(artist.id);
-        if (read.artists.isEmpty() || artistId != read.artists.last().id) {
+        if (read.artists.empty() || artistId != read.artists.back().id) {
             endArtist();
-            read.artists.append(ReadArtistRow(statement, artist, prefixes, read.texts, keys));
-            read.artists.last().firstAlbum = read.albums.Size();
+            read.artists.push_back(ReadArtistRow(statement, artist, prefixes, read.texts, keys));
+            read.artists.back().firstAlbum = static_cast<qint32>(read.albums.Size());
             // An artist found by its own name shows no albums: a click on it loads them all.
             albumsShown = filter.albums != FilterQuery::Albums::ArtistName
                 || !statement.Text(artist.artist).contains(filter.searchText, Qt::CaseInsensitive);
@@ -429,7 +467,7 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
         if (!albumsShown || (shape.shownColumn && statement.Int64(7) == 0))
             continue;
         const qint64 albumId = statement.Int64(4);
-        if (read.albums.Size() > read.artists.last().firstAlbum && albumId == lastAlbum)
+        if (read.albums.Size() > read.artists.back().firstAlbum && albumId == lastAlbum)
             continue;
         lastAlbum = albumId;
         runs.Append(statement, 4, 5, 6, read);
@@ -466,9 +504,9 @@ namespace {
 // them; else the ids in order, halved to find one.
 class ArtistPlaces {
 public:
-    explicit ArtistPlaces(const QList<ArtistRow>& artists)
+    explicit ArtistPlaces(const LargeArray<ArtistRow>& artists)
     {
-        if (artists.isEmpty())
+        if (artists.empty())
             return;
         const auto [low, high] = std::minmax_element(artists.cbegin(), artists.cend(),
             [](const ArtistRow& a, const ArtistRow& b) { return a.id < b.id; });
@@ -476,13 +514,13 @@ public:
         const quint64 span = quint64(high->id) - quint64(low->id);
         if (span < quint64(artists.size()) * 4 + 1024) {
             mTable.assign(std::size_t(span) + 1, -1);
-            for (qsizetype i = 0; i < artists.size(); ++i)
-                mTable[std::size_t(artists.at(i).id - mLowest)] = i;
+            for (std::size_t i = 0; i < artists.size(); ++i)
+                mTable[std::size_t(artists[i].id - mLowest)] = qsizetype(i);
             return;
         }
         mById.reserve(std::size_t(artists.size()));
-        for (qsizetype i = 0; i < artists.size(); ++i)
-            mById.emplace_back(artists.at(i).id, i);
+        for (std::size_t i = 0; i < artists.size(); ++i)
+            mById.emplace_back(artists[i].id, qsizetype(i));
         std::sort(mById.begin(), mById.end());
     }
 
@@ -503,17 +541,28 @@ private:
     std::vector<std::pair<qint64, qsizetype>> mById;
 };
 
-// The numbers of artists and albums, to make room for them once.
-std::optional<Error> CountRows(const QSqlDatabase& db, qsizetype& artists, qsizetype& albums)
+// Room for the artists and albums, made once. Counting rows reads every
+// page of an index, a fifth of the scans' own reading at 200,000 albums; the
+// highest row ids take a lookup each and bound the counts where ids run up
+// from 1, as a collection numbers them. Room not filled is never touched, so
+// it takes no memory. Ids beyond the limit are counted instead.
+constexpr qint64 kRoomByIdsLimit = qint64(1) << 22;
+
+std::optional<Error> RoomForRows(const QSqlDatabase& db, qsizetype& artists, qsizetype& albums)
 {
-    SqliteStatement statement(db);
-    if (auto error = statement.Prepare(
-            QStringLiteral("SELECT (SELECT count(*) FROM tblArtists), (SELECT count(*) FROM tblAlbums)")))
-        return error;
-    if (!statement.Next())
-        return statement.ErrorAfterRows().value_or(Error { DbError::Failed, QString() });
-    artists = statement.Int64(0);
-    albums = statement.Int64(1);
+    for (const bool byIds : { true, false }) {
+        SqliteStatement statement(db);
+        if (auto error = statement.Prepare(byIds
+                    ? QStringLiteral("SELECT (SELECT max(rowid) FROM tblArtists), (SELECT max(rowid) FROM tblAlbums)")
+                    : QStringLiteral("SELECT (SELECT count(*) FROM tblArtists), (SELECT count(*) FROM tblAlbums)")))
+            return error;
+        if (!statement.Next())
+            return statement.ErrorAfterRows().value_or(Error { DbError::Failed, QString() });
+        artists = std::max<qint64>(statement.Int64(0), 0);
+        albums = std::max<qint64>(statement.Int64(1), 0);
+        if (artists <= kRoomByIdsLimit && albums <= kRoomByIdsLimit)
+            break;
+    }
     return std::nullopt;
 }
 
@@ -524,7 +573,7 @@ std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
 {
     qsizetype artistCount = 0;
     qsizetype albumCount = 0;
-    if (auto error = CountRows(db, artistCount, albumCount))
+    if (auto error = RoomForRows(db, artistCount, albumCount))
         return error;
     // Two scans, each along its own covering index, joined here: the join in
     // SQL looks every artist's albums up in turn, which grows faster than the
@@ -535,13 +584,13 @@ std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
     const ArtistColumns artist { 0, 1, 2, 3 };
     LetterPrefixes prefixes(measure);
     CatalogRows read;
-    read.artists.reserve(artistCount);
+    read.artists.reserve(std::size_t(artistCount));
     read.albums.Reserve(albumCount);
     {
         SortKeys keys;
         keys.Reserve(artistCount);
         while (statement.Next())
-            read.artists.append(ReadArtistRow(statement, artist, prefixes, read.texts, keys));
+            read.artists.push_back(ReadArtistRow(statement, artist, prefixes, read.texts, keys));
         if (auto error = statement.ErrorAfterRows())
             return error;
         keys.Order(read.artists);
@@ -560,8 +609,8 @@ std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
         const qsizetype end = read.albums.Size();
         runs.EndRun(first, end);
         if (const qsizetype owner = places.Of(currentArtist); owner >= 0) {
-            read.artists[owner].firstAlbum = first;
-            read.artists[owner].albumsEnd = end;
+            read.artists[std::size_t(owner)].firstAlbum = static_cast<qint32>(first);
+            read.artists[std::size_t(owner)].albumsEnd = static_cast<qint32>(end);
         }
         first = end;
     };

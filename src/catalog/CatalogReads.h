@@ -4,6 +4,7 @@
 // turns them into nodes.
 
 #include "base/Error.h"
+#include "base/LargeAllocator.h"
 #include "catalog/Filter.h"
 #include "platform/ui/Message.h"
 
@@ -16,6 +17,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 namespace alv {
 
@@ -26,17 +28,27 @@ struct NodeText {
     QString image;
 };
 
-// A text kept in a TextPool: where it starts and its length.
+// A text kept in a TextPool: where it starts and its length. Eight bytes, as
+// a large collection keeps hundreds of thousands of them.
 struct PooledText {
-    qsizetype at = -1; // none
-    qsizetype length = 0;
+    quint32 at = 0;
+    quint32 length = 0;
 };
 
 // Texts kept end to end in a few large blocks: the hundreds of thousands of
 // texts of a build are made without an allocation each, freed as one, and
-// never moved once written (a block that is full stays as it is).
+// never moved once written (a block that is full stays as it is). The first
+// block is small, for a small read; the others are 2 MiB, as large pages
+// hold them.
 class TextPool {
 public:
+    TextPool() = default;
+    TextPool(TextPool&& other) noexcept;
+    TextPool& operator=(TextPool&& other) noexcept;
+    TextPool(const TextPool&) = delete;
+    TextPool& operator=(const TextPool&) = delete;
+    ~TextPool();
+
     // `parts` end to end as one text.
     PooledText Add(std::initializer_list<QStringView> parts);
     // Room for a text of `length` code units, written by the caller at the
@@ -45,73 +57,68 @@ public:
     PooledText Add(QStringView text) { return Add({ text }); }
     QStringView View(PooledText text) const
     {
-        return QStringView(mBlocks.at(text.at >> kBlockBits)).mid(text.at & (kBlockChars - 1), text.length);
+        return QStringView(mBlocks[text.at >> kBlockBits].chars + (text.at & (kBlockChars - 1)), text.length);
     }
     QString Text(PooledText text) const { return View(text).toString(); }
 
 private:
-    // A text longer than a block has a block of its own.
-    static constexpr int kBlockBits = 16;
+    // A text longer than the largest block has a block of its own.
+    static constexpr int kBlockBits = 20;
     static constexpr qsizetype kBlockChars = qsizetype(1) << kBlockBits;
-    QList<QString> mBlocks;
+    static constexpr qsizetype kFirstBlockChars = qsizetype(1) << 13;
+    struct Block {
+        char16_t* chars = nullptr;
+        qsizetype size = 0;
+    };
+    void Free();
+
+    std::vector<Block> mBlocks;
     qsizetype mUsed = 0; // of the last block
 };
 
 // The albums of the artists a build reads, kept compact: every album's id,
-// title and picture key in one run of arrays, the texts in the rows' pool;
-// each artist names its own run of them.
+// title and picture key in one array, the texts in the rows' pool; each
+// artist names its own run of them.
 class AlbumRows {
 public:
-    void Reserve(qsizetype rows)
-    {
-        mIds.reserve(rows);
-        mTitles.reserve(rows);
-        mTitleUIds.reserve(rows);
-    }
-    void Append(qint64 id, PooledText title, PooledText titleUId)
-    {
-        mIds.append(id);
-        mTitles.append(title);
-        mTitleUIds.append(titleUId);
-    }
+    void Reserve(qsizetype rows) { mRows.reserve(std::size_t(rows)); }
+    void Append(qint64 id, PooledText title, PooledText titleUId) { mRows.push_back({ id, title, titleUId }); }
     // Puts the rows from `first` on in `order`, given as places after `first`.
     void Reorder(qsizetype first, const QList<qsizetype>& order)
     {
-        Permute(mIds, first, order);
-        Permute(mTitles, first, order);
-        Permute(mTitleUIds, first, order);
-    }
-    qsizetype Size() const { return mIds.size(); }
-    qint64 Id(qsizetype row) const { return mIds.at(row); }
-    PooledText Title(qsizetype row) const { return mTitles.at(row); }
-    PooledText TitleUId(qsizetype row) const { return mTitleUIds.at(row); }
-    const QList<qint64>& Ids() const { return mIds; }
-
-private:
-    template <typename T> static void Permute(QList<T>& list, qsizetype first, const QList<qsizetype>& order)
-    {
-        QList<T> moved;
+        QList<Row> moved;
         moved.reserve(order.size());
         for (qsizetype from : order)
-            moved.append(list.at(first + from));
-        std::copy(moved.cbegin(), moved.cend(), list.begin() + first);
+            moved.append(mRows[std::size_t(first + from)]);
+        std::copy(moved.cbegin(), moved.cend(), mRows.begin() + first);
     }
+    qsizetype Size() const { return qsizetype(mRows.size()); }
+    qint64 Id(qsizetype row) const { return mRows[std::size_t(row)].id; }
+    PooledText Title(qsizetype row) const { return mRows[std::size_t(row)].title; }
+    PooledText TitleUId(qsizetype row) const { return mRows[std::size_t(row)].titleUId; }
 
-    QList<qint64> mIds;
-    QList<PooledText> mTitles;
-    QList<PooledText> mTitleUIds;
+private:
+    // One array of whole rows: a large collection's albums fill whole large
+    // pages of it.
+    struct Row {
+        qint64 id;
+        PooledText title;
+        PooledText titleUId;
+    };
+    LargeArray<Row> mRows;
 };
 
 struct ArtistRow {
     qint64 id = 0;
     PooledText text;
-    // Its albums: rows firstAlbum up to albumsEnd of the albums read with it.
-    qsizetype firstAlbum = 0;
-    qsizetype albumsEnd = 0;
+    // Its albums: rows firstAlbum up to albumsEnd of the albums read with it
+    // (a tree numbers its nodes in 32 bits).
+    qint32 firstAlbum = 0;
+    qint32 albumsEnd = 0;
 };
 
 struct CatalogRows {
-    QList<ArtistRow> artists;
+    LargeArray<ArtistRow> artists;
     AlbumRows albums;
     TextPool texts; // of the artists and albums both
 };

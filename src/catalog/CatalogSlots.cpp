@@ -58,7 +58,7 @@ void CatalogSlots::Reset()
     mIdsValid = true;
 }
 
-qint32 CatalogSlots::Build(const NodeText& root, const CatalogRows& rows)
+qint32 CatalogSlots::Build(const NodeText& root, CatalogRows&& rows)
 {
     const qint32 top = AddOwn(root);
     mSlots[0].firstChild = top;
@@ -67,9 +67,9 @@ qint32 CatalogSlots::Build(const NodeText& root, const CatalogRows& rows)
     // Into a tree of nothing but its root nothing can clash: no key is
     // looked up, and the id index is made when next needed.
     mIdsValid = false;
-    mArtists = rows.artists;
-    mAlbums = rows.albums;
-    mTexts = rows.texts;
+    mArtists = std::move(rows.artists);
+    mAlbums = std::move(rows.albums);
+    mTexts = std::move(rows.texts);
     const auto artists = static_cast<qint32>(mArtists.size());
     qsizetype albums = 0;
     for (const ArtistRow& artist : std::as_const(mArtists))
@@ -83,7 +83,7 @@ qint32 CatalogSlots::Build(const NodeText& root, const CatalogRows& rows)
     mSlots[top].childCount = artists;
     qint32 nextAlbum = firstArtist + artists;
     for (qint32 row = 0; row < artists; ++row) {
-        const ArtistRow& artist = mArtists.at(row);
+        const ArtistRow& artist = mArtists[std::size_t(row)];
         Slot& slot = mSlots.emplace_back();
         slot.kind = SlotKind::Artist;
         slot.source = row;
@@ -98,7 +98,7 @@ qint32 CatalogSlots::Build(const NodeText& root, const CatalogRows& rows)
         mNextPosition += slot.childCount;
     }
     for (qint32 row = 0; row < artists; ++row) {
-        const ArtistRow& artist = mArtists.at(row);
+        const ArtistRow& artist = mArtists[std::size_t(row)];
         const qint32 position = mSlots[firstArtist + row].position;
         for (qsizetype album = artist.firstAlbum; album < artist.albumsEnd; ++album) {
             Slot& slot = mSlots.emplace_back();
@@ -217,7 +217,8 @@ void CatalogSlots::Unindex(qint32 slot)
         if (own != mOwn.constEnd() && !own->key.isEmpty())
             mByKey.remove(own->key);
     } else if (mIdsValid) {
-        IdIndex(node.kind).remove(node.kind == SlotKind::Artist ? mArtists.at(node.source).id : mAlbums.Id(node.source));
+        IdIndex(node.kind).remove(
+            node.kind == SlotKind::Artist ? mArtists[std::size_t(node.source)].id : mAlbums.Id(node.source));
     }
 }
 
@@ -255,7 +256,7 @@ QStringView CatalogSlots::TextView(qint32 slot) const
 {
     const Slot& node = mSlots[slot];
     switch (node.kind) {
-    case SlotKind::Artist: return mTexts.View(mArtists.at(node.source).text);
+    case SlotKind::Artist: return mTexts.View(mArtists[std::size_t(node.source)].text);
     case SlotKind::Album: return mTexts.View(mAlbums.Title(node.source));
     case SlotKind::Own: break;
     }
@@ -274,7 +275,7 @@ QString CatalogSlots::Key(qint32 slot) const
 {
     const Slot& node = mSlots[slot];
     switch (node.kind) {
-    case SlotKind::Artist: return ArtistKey(mArtists.at(node.source).id);
+    case SlotKind::Artist: return ArtistKey(mArtists[std::size_t(node.source)].id);
     case SlotKind::Album: return AlbumKey(mAlbums.Id(node.source));
     case SlotKind::Own: break;
     }
@@ -314,7 +315,7 @@ QHash<qint64, qint32>& CatalogSlots::IdIndex(SlotKind kind) const
             if (!(node.flags & kAlive))
                 continue;
             if (node.kind == SlotKind::Artist)
-                mArtistIds.insert(mArtists.at(node.source).id, slot);
+                mArtistIds.insert(mArtists[std::size_t(node.source)].id, slot);
             else if (node.kind == SlotKind::Album)
                 mAlbumIds.insert(mAlbums.Id(node.source), slot);
         }

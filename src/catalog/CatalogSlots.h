@@ -69,7 +69,7 @@ public:
     void Reset();
     // After a reset: `root` below the top, the artists of `rows` below it and
     // each artist's albums below it. Returns the root.
-    qint32 Build(const NodeText& root, const CatalogRows& rows);
+    qint32 Build(const NodeText& root, CatalogRows&& rows);
     // A node of its own, not yet anyone's child. The caller has checked its key.
     qint32 AddOwn(const NodeText& node);
     void InsertChildren(qint32 parent, int row, const QList<qint32>& children);
@@ -99,13 +99,13 @@ private:
     void Unindex(qint32 slot);
     QHash<qint64, qint32>& IdIndex(SlotKind kind) const;
 
-    std::vector<Slot> mSlots;
+    LargeArray<Slot> mSlots;
     std::vector<qint32> mFree; // slots of removed nodes, reused first
     quint32 mSerial = 0;       // goes up at each reset and each reuse
     int mAlive = 0;
     qint32 mNextPosition = 1;
     // The rows of the last build, read-only: its nodes' texts.
-    QList<ArtistRow> mArtists;
+    LargeArray<ArtistRow> mArtists;
     AlbumRows mAlbums;
     TextPool mTexts;
     QHash<qint32, OwnNode> mOwn;

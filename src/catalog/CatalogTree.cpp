@@ -220,13 +220,13 @@ void CatalogTree::Clear()
     mModel->endResetModel();
 }
 
-CatalogNode CatalogTree::Rebuild(const NodeText& root, const CatalogRows& rows)
+CatalogNode CatalogTree::Rebuild(const NodeText& root, CatalogRows&& rows)
 {
     // The view and the accessibility bridge are told of one reset, not of
     // the rows added within it.
     mModel->beginResetModel();
     mSlots->Reset();
-    const qint32 top = mSlots->Build(root, rows);
+    const qint32 top = mSlots->Build(root, std::move(rows));
     mModel->endResetModel();
     return Node(top);
 }

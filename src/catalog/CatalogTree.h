@@ -75,7 +75,7 @@ public:
     // Clears the tree and builds it again with `root` at the top, the artists
     // of `rows` below it and their albums below them, as one model reset.
     // Returns the root.
-    CatalogNode Rebuild(const NodeText& root, const CatalogRows& rows);
+    CatalogNode Rebuild(const NodeText& root, CatalogRows&& rows);
     // Adds a node as the last child of `parent` (or as the top-level root when
     // parent is none). Refuses a key already in the tree (returns none).
     CatalogNode Add(CatalogNode parent, const QString& key, const QString& text, const QString& tag,

@@ -474,10 +474,10 @@ std::optional<Error> frmDataTree::FilteredTreeRebuild(const FilterQuery& filter,
     CatalogRows rows;
     if (auto error = ReadFilteredArtists(gDB, filter, CurrentLetterPrefixMeasure(), rows))
         return error;
-    if (rows.artists.isEmpty())
+    if (rows.artists.empty())
         return std::nullopt;
     matched = true;
-    ShowTree(rows);
+    ShowTree(std::move(rows));
     HideThumbnail();
     gSelectedTable = QStringLiteral("Database");
     // A Notes search records the clause its albums were read with.
@@ -487,12 +487,12 @@ std::optional<Error> frmDataTree::FilteredTreeRebuild(const FilterQuery& filter,
     return std::nullopt;
 }
 
-void frmDataTree::ShowTree(const CatalogRows& rows)
+void frmDataTree::ShowTree(CatalogRows&& rows)
 {
     // The view is told of one reset, so it is drawn once.
     const NodeText root{QString(), QStringLiteral(" Database=") + gDBPath, QFileInfo(gDBPath).absoluteFilePath(),
                         QStringLiteral("harddisk")};
-    CatalogNode top = mTree->Rebuild(root, rows);
+    CatalogNode top = mTree->Rebuild(root, std::move(rows));
     top.SetExpanded(true);
     cmdCollapse->setEnabled(false);
     SelectNode(top);
@@ -506,7 +506,9 @@ void frmDataTree::LoadTree()
     CatalogRows rows;
     const std::optional<Error> error = ReadArtistsWithAlbums(gDB, CurrentLetterPrefixMeasure(), rows);
     // A read that failed part-way shows no artist rather than some of them.
-    ShowTree(error ? CatalogRows() : rows);
+    if (error)
+        rows = {};
+    ShowTree(std::move(rows));
     gSelectedTable = QStringLiteral("Database");
     if (error)
         ReportReadError(*error, QStringLiteral("LoadTree"));

@@ -262,7 +262,7 @@ private:
     void Form_Activate();
     void LoadArtistAlbums();
     // Shows a new tree of the artists and albums read, the root expanded and selected.
-    void ShowTree(const CatalogRows& rows);
+    void ShowTree(CatalogRows&& rows);
     void ReportReadError(const Error& error, const QString& routine);
     void ShowThumbnailOf(const QString& pictureKey);
     void BringSelectedToTop();

@@ -293,12 +293,14 @@ void tst_CatalogTree::longTitlesKeepTheirTexts()
 void tst_CatalogTree::textPoolPlaces_data()
 {
     QTest::addColumn<QList<qsizetype>>("lengths");
-    // 65,536 characters fill a block exactly; a text after it, even an empty
-    // one, starts the next.
-    QTest::newRow("an empty text after a full block") << QList<qsizetype> { 65536, 0, 3 };
-    QTest::newRow("an empty text after a filling one") << QList<qsizetype> { 60000, 5536, 0, 0 };
-    QTest::newRow("an empty text after one longer than a block") << QList<qsizetype> { 70000, 0, 1 };
-    QTest::newRow("texts across blocks") << QList<qsizetype> { 40000, 40000, 0, 65536, 1 };
+    // The first block holds 8,192 characters, each later one 1,048,576; a
+    // text after a full block, even an empty one, starts the next.
+    QTest::newRow("an empty text after a full first block") << QList<qsizetype> { 8192, 0, 3 };
+    QTest::newRow("an empty text after a filling one") << QList<qsizetype> { 8000, 192, 0, 0 };
+    QTest::newRow("an empty text after one longer than the first block") << QList<qsizetype> { 9000, 0, 1 };
+    QTest::newRow("an empty text after a full large block") << QList<qsizetype> { 1, 1048576, 0, 2 };
+    QTest::newRow("an empty text after one longer than a large block") << QList<qsizetype> { 1, 1048577, 0, 1 };
+    QTest::newRow("texts across blocks") << QList<qsizetype> { 5000, 5000, 0, 1048000, 600, 1 };
 }
 
 void tst_CatalogTree::textPoolPlaces()
