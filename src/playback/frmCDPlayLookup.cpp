@@ -7,7 +7,6 @@
 #include "catalog/CatalogWindow.h"
 #include "lookup/DiscLookup.h"
 #include "lookup/DiscSave.h"
-#include "lookup/ICatalogNodes.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "playback/PlayTracks.h"
@@ -17,19 +16,6 @@
 #include <QPushButton>
 
 namespace alv {
-
-namespace {
-
-// With the main window closed there is no tree to grow: it is built whole
-// when the window opens again.
-class NoCatalogNodes : public ICatalogNodes {
-public:
-    void AddArtistNode(qint32, const QString&) override { }
-    void AddAlbumNode(const QString&, qint32, qint32) override { }
-    void AddTrackNode(const QString&, qint32, qint32) override { }
-};
-
-} // namespace
 
 void frmCDPlay::cmdLookupCD_Click()
 {
@@ -66,8 +52,10 @@ void frmCDPlay::cmdAddCD_Click()
         CatalogWindow::SetTOC(mDiscTOC);
         saved = CatalogWindow::AddDiscToDB(mDisc);
     } else {
-        NoCatalogNodes nodes;
-        saved = AddDiscToDB(mDisc, mDiscTOC, nodes);
+        // With the main window closed there is no tree to grow: it is built
+        // whole when the window opens again.
+        DiscNodes dropped;
+        saved = AddDiscToDB(mDisc, mDiscTOC, dropped);
     }
     // A failed save has said so itself; the button stays for another try.
     if (!saved)
