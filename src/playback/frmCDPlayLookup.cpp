@@ -3,8 +3,8 @@
 
 #include "playback/frmCDPlay.h"
 
+#include "app/MainWindow.h"
 #include "app/globals.h"
-#include "catalog/CatalogWindow.h"
 #include "lookup/DiscLookup.h"
 #include "lookup/DiscSave.h"
 #include "platform/ui/Hourglass.h"
@@ -22,8 +22,8 @@ void frmCDPlay::cmdLookupCD_Click()
     cmdStop_Click();
     // The main window's own lookups go on using the player's disc, as long as
     // it is open; a closed one is not loaded again for it.
-    if (!mDiscTOC.isEmpty() && CatalogWindow::IsLoaded())
-        CatalogWindow::SetTOC(mDiscTOC);
+    if (!mDiscTOC.isEmpty() && MainWindow().IsLoaded())
+        MainWindow().SetTOC(mDiscTOC);
     mDisc.reset();
     mDisc = LookUpPlayerDisc(mDiscTOC);
     if (!mDisc)
@@ -48,9 +48,9 @@ void frmCDPlay::cmdAddCD_Click()
     cmdStop_Click();
     // The disc goes under the player's TOC whatever the main window read since.
     bool saved = false;
-    if (CatalogWindow::IsLoaded()) {
-        CatalogWindow::SetTOC(mDiscTOC);
-        saved = CatalogWindow::AddDiscToDB(mDisc);
+    if (MainWindow().IsLoaded()) {
+        MainWindow().SetTOC(mDiscTOC);
+        saved = MainWindow().AddDiscToDB(mDisc);
     } else {
         // With the main window closed there is no tree to grow: it is built
         // whole when the window opens again.
