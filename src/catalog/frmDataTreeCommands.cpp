@@ -374,10 +374,19 @@ void frmDataTree::OpenMoveAlbum()
 {
     if (frmMoveAlbum::RaiseIfShown())
         return;
-    if (CatalogTree::Tag(mTree->Current()).startsWith(QLatin1String("tblAlbums"))) {
+    const CatalogNode album = mTree->Current();
+    if (CatalogTree::Tag(album).startsWith(QLatin1String("tblAlbums"))) {
+        const QString albumKey = CatalogTree::Key(album);
+        // The moved album's own tag: gPictureKey may still name an album clicked before a find.
+        const QString albumTag = CatalogTree::Tag(album);
         frmMoveAlbum& window = frmMoveAlbum::Instance();
-        window.ShowModal(this);
+        const int result = window.ShowModal(this);
         frmMoveAlbum::UnloadInstance();
+        if (result == QDialog::Accepted) {
+            cmdReloadTree_Click();
+            SelectAndReveal(mTree->FindByKey(albumKey));
+            gSelectedTable = RTrimBlanks(albumTag);
+        }
     } else {
         ShowMessage(MustSelectAlbumFirst());
     }
@@ -448,7 +457,7 @@ void frmDataTree::mnuSearchSpecify_Click()
 {
     // The dialog's load sets the pointer back.
     Hourglass::SetBusy();
-    frmFilter::Open(this);
+    frmFilter::Open(*this);
 }
 
 // ---- Album table maintenance -----------------------------------------------------------
