@@ -51,7 +51,7 @@ std::optional<QString> MainWindowFace::SelectedKey() const
     if (!IsLoaded())
         return std::nullopt;
     const CatalogNode node = Main().Tree().Current();
-    return node ? std::optional<QString>(CatalogTree::Key(node)) : std::nullopt;
+    return node ? std::optional<QString>(node.Key()) : std::nullopt;
 }
 
 bool MainWindowFace::HasNode(const QString& key)
@@ -62,18 +62,18 @@ bool MainWindowFace::HasNode(const QString& key)
 QString MainWindowFace::ParentKey(const QString& key)
 {
     const CatalogNode node = NodeOf(key);
-    return node ? CatalogTree::Key(node.Parent()) : QString();
+    return node ? node.Parent().Key() : QString();
 }
 
 QString MainWindowFace::FirstChildKey(const QString& key)
 {
     const CatalogNode node = NodeOf(key);
-    return node && node.ChildCount() > 0 ? CatalogTree::Key(node.Child(0)) : QString();
+    return node && node.ChildCount() > 0 ? node.Child(0).Key() : QString();
 }
 
 QString MainWindowFace::NodeText(const QString& key)
 {
-    return CatalogTree::Text(NodeOf(key));
+    return NodeOf(key).Text();
 }
 
 bool MainWindowFace::AddNode(

@@ -124,8 +124,8 @@ void tst_MainWindowFace::addNode()
     }
     const CatalogNode added = Tree().FindByKey(key);
     QVERIFY(added);
-    QCOMPARE(CatalogTree::Tag(added), tag);
-    QCOMPARE(CatalogTree::Image(added), image);
+    QCOMPARE(added.Tag(), tag);
+    QCOMPARE(added.Image(), image);
     QCOMPARE(MainWindow().ParentKey(key), Key(parent));
     QCOMPARE(MainWindow().NodeText(key), QStringLiteral("New"));
 }
