@@ -63,7 +63,7 @@ double OpenMs(alv::CatalogNode album)
     QElapsedTimer timer;
     timer.start();
     alv::frmDetails& window = alv::frmDetails::Instance();
-    window.mRequest.detailsTable = alv::CatalogTree::Tag(album);
+    window.mRequest.detailsTable = album.Tag();
     window.show();
     while (window.txtTitle->text() == QLatin1String("Title") || !window.frameAlbum->isVisible())
         QCoreApplication::processEvents();

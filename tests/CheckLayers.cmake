@@ -1,10 +1,11 @@
 # Fails when a file includes what its place in the program may not reach:
 # - src/base/ includes only base/, src/platform/ only base/ and platform/:
 #   the layers below never know the program above them;
-# - outside src/catalog/, a file includes from catalog/ only the main window's
-#   face (CatalogWindow.h) and the catalog procedures that need no widget (the
-#   headers catalog/CMakeLists.txt puts into alv_core), so no other window
-#   reaches into the main window or its tree.
+# - outside src/catalog/, a file includes from catalog/ only the catalog
+#   procedures that need no widget (the headers catalog/CMakeLists.txt puts
+#   into alv_core), so no other window reaches into the main window or its
+#   tree but through app/MainWindow.h; the program's entry, which installs the
+#   main window, is the one exception.
 # Run as: cmake -DSRC=<source folder> -P CheckLayers.cmake
 cmake_policy(SET CMP0057 NEW)
 set(faults "")
@@ -36,11 +37,10 @@ endforeach()
 file(READ "${SRC}/catalog/CMakeLists.txt" catalog_lists)
 string(REGEX MATCH "target_sources\\(alv_core[^)]*\\)" catalog_core "${catalog_lists}")
 string(REGEX MATCHALL "[A-Za-z0-9_]+\\.h" catalog_open "${catalog_core}")
-list(APPEND catalog_open CatalogWindow.h)
 file(GLOB_RECURSE files "${SRC}/*.h" "${SRC}/*.cpp")
 foreach(file IN LISTS files)
   file(RELATIVE_PATH rel "${SRC}" "${file}")
-  if(rel MATCHES "^catalog/")
+  if(rel MATCHES "^catalog/" OR rel STREQUAL "app/main.cpp")
     continue()
   endif()
   include_lines("${file}" includes)

@@ -1,8 +1,8 @@
 #include "app/AppMain.h"
 
+#include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "app/frmSplash.h"
-#include "catalog/CatalogWindow.h"
 #include "platform/cddb/ICddbControl.h"
 #include "platform/cddb/QtCddbDialogs.h"
 #include "platform/ui/QtSeams.h"
@@ -30,7 +30,7 @@ bool StartProgram()
     if (!ResolveStartupPaths())
         return false;
     // The main window's load opens and upgrades the collection.
-    CatalogWindow::Window().show();
+    MainWindow().Window().show();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "app/AppMain.h"
 #include "base/Allocator.h"
+#include "catalog/MainWindowFace.h"
 
 #include <QApplication>
 
@@ -7,5 +8,6 @@ int main(int argc, char* argv[])
 {
     alv::TuneAllocator();
     QApplication app(argc, argv);
+    alv::InstallMainWindow();
     return alv::Main(app);
 }

@@ -167,12 +167,27 @@ void CatalogNode::SetExpanded(bool expanded) const
 
 QString CatalogNode::Key() const
 {
-    return CatalogTree::Key(*this);
+    return *this ? mTree->mSlots->Key(mSlot) : QString();
 }
 
 QString CatalogNode::Text() const
 {
-    return CatalogTree::Text(*this);
+    return *this ? mTree->mSlots->Text(mSlot) : QString();
+}
+
+QString CatalogNode::Tag() const
+{
+    return *this ? mTree->mSlots->Tag(mSlot) : QString();
+}
+
+QString CatalogNode::Image() const
+{
+    return *this ? mTree->mSlots->Image(mSlot) : QString();
+}
+
+qint64 CatalogNode::Position() const
+{
+    return *this ? mTree->mSlots->Position(mSlot) : 0;
 }
 
 // ---- The tree ---------------------------------------------------------------------
@@ -350,31 +365,6 @@ QList<CatalogNode> CatalogTree::NodesInOrder() const
     for (qint32 slot : order)
         nodes.append(Node(slot));
     return nodes;
-}
-
-QString CatalogTree::Key(CatalogNode node)
-{
-    return node ? node.mTree->mSlots->Key(node.mSlot) : QString();
-}
-
-QString CatalogTree::Tag(CatalogNode node)
-{
-    return node ? node.mTree->mSlots->Tag(node.mSlot) : QString();
-}
-
-QString CatalogTree::Image(CatalogNode node)
-{
-    return node ? node.mTree->mSlots->Image(node.mSlot) : QString();
-}
-
-QString CatalogTree::Text(CatalogNode node)
-{
-    return node ? node.mTree->mSlots->Text(node.mSlot) : QString();
-}
-
-qint64 CatalogTree::Position(CatalogNode node)
-{
-    return node ? node.mTree->mSlots->Position(node.mSlot) : 0;
 }
 
 void CatalogTree::SetSorted(CatalogNode node)

@@ -50,6 +50,10 @@ public:
     void SetExpanded(bool expanded) const;
     QString Key() const;
     QString Text() const;
+    QString Tag() const;
+    QString Image() const;
+    // Its place in the order nodes were added; 0 when it names no node.
+    qint64 Position() const;
 
 private:
     friend class CatalogTree;
@@ -93,12 +97,6 @@ public:
     // Every node in the order it was added.
     QList<CatalogNode> NodesInOrder() const;
     int Count() const;
-
-    static QString Key(CatalogNode node);
-    static QString Tag(CatalogNode node);
-    static QString Image(CatalogNode node);
-    static QString Text(CatalogNode node);
-    static qint64 Position(CatalogNode node);
 
     // A sorted node keeps its children in text order (the program's order of
     // texts, base/TextOrder.h), also those added later; sorting it again puts

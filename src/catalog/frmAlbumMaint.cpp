@@ -3,12 +3,12 @@
 #include "app/ButtonPictures.h"
 #include "app/CaptionButton.h"
 #include "app/DesignUnits.h"
+#include "app/MainWindow.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
 #include "catalog/AlbumMaintTexts.h"
 #include "catalog/DesignLine.h"
 #include "catalog/SplitGrid.h"
-#include "catalog/frmDataTree.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
@@ -382,7 +382,7 @@ bool frmAlbumMaint::Form_Unload()
         if (mRows->NamesChanged()) {
             Hourglass::SetBusy();
             mRows->ClearNamesChanged();
-            frmDataTree::Instance().cmdReloadTree_Click();
+            MainWindow().ReloadTree();
         }
     }
     Hourglass::SetNormal();

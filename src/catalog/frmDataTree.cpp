@@ -523,7 +523,7 @@ void frmDataTree::ReportReadError(const Error& error, const QString& routine)
 void frmDataTree::LoadArtistAlbums()
 {
     CatalogNode node = mTree->Current();
-    const QString key = CatalogTree::Key(node);
+    const QString key = node.Key();
     const std::optional<qint64> artistId = IdOfKey(key);
     if (KindOfKey(key) != NodeKind::Artist || !artistId || node.ChildCount() > 0)
         return;
@@ -539,12 +539,12 @@ bool frmDataTree::LoadTracks()
     CatalogNode node = mTree->Current();
     if (!node)
         return true;
-    if (KindOfKey(CatalogTree::Key(node)) == NodeKind::Artist) {
+    if (KindOfKey(node.Key()) == NodeKind::Artist) {
         if (node.ChildCount() == 0)
             return true;
         node = node.Child(0);
     }
-    const QString key = CatalogTree::Key(node);
+    const QString key = node.Key();
     const std::optional<qint64> albumId = IdOfKey(key);
     if (KindOfKey(key) != NodeKind::Album || !albumId || node.ChildCount() > 0)
         return true;
@@ -630,8 +630,8 @@ void frmDataTree::tvwDB_NodeClick(CatalogNode node)
 {
     if (!node)
         return;
-    gSelectedTable = node == mTree->Root() ? QStringLiteral("Database") : CatalogTree::Tag(node);
-    const QString key = CatalogTree::Key(node);
+    gSelectedTable = node == mTree->Root() ? QStringLiteral("Database") : node.Tag();
+    const QString key = node.Key();
     CatalogNode album;
     switch (KindOfKey(key)) {
     case NodeKind::Album:
@@ -653,14 +653,14 @@ void frmDataTree::tvwDB_NodeClick(CatalogNode node)
         HideThumbnail();
         return;
     }
-    gPictureKey = PictureKeyOfTag(CatalogTree::Tag(album));
+    gPictureKey = PictureKeyOfTag(album.Tag());
     ShowThumbnailOf(gPictureKey);
 }
 
 void frmDataTree::tvwDB_Expand(CatalogNode node)
 {
     cmdCollapse->setEnabled(true);
-    if (CatalogTree::Tag(node) == QLatin1String(kArtistTag))
+    if (node.Tag() == QLatin1String(kArtistTag))
         mTree->SetSorted(node);
 }
 
@@ -692,7 +692,7 @@ void frmDataTree::SelectShownNode()
 void frmDataTree::BringSelectedToTop()
 {
     CatalogNode node = mTree->Current();
-    if (!node || CatalogTree::Key(node).isEmpty())
+    if (!node || node.Key().isEmpty())
         return;
     mTree->ScrollTo(node, QAbstractItemView::PositionAtTop);
     HideThumbnail();
@@ -741,7 +741,7 @@ void frmDataTree::tvwDB_MouseUp(int button)
     mnuPopupAddToPlaylist->setEnabled(false);
     if (gSelectedTable.left(9) == QLatin1String("tblTracks")) {
         std::optional<QString> file;
-        if (auto error = ReadTrackFileName(gDB, CatalogTree::Key(mTree->Current()), file)) {
+        if (auto error = ReadTrackFileName(gDB, mTree->Current().Key(), file)) {
             ShowMessage(ErrorMessage(*error));
             return;
         }

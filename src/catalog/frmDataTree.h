@@ -24,6 +24,7 @@ class QTreeView;
 namespace alv {
 
 enum class FindKind;
+struct DiscNodes;
 
 // The main window: the catalog tree and every command of the program.
 class frmDataTree : public QMainWindow {
@@ -274,6 +275,8 @@ private:
     void FindNext(FindKind kind);
     void OpenMoveAlbum();
     void RemoveNode(CatalogNode node);
+    // Adds the nodes a disc lookup or save names for what it stored.
+    void AddDiscNodes(const DiscNodes& added);
     QRect Twips(int left, int top, int width, int height) const;
     double TwipsPerPixel() const;
 

@@ -125,7 +125,7 @@ void frmDataTree::FindNext(FindKind kind)
     for (CatalogNode node : nodes) {
         if (current && node == current)
             selected = candidates.size();
-        candidates.append(FindCandidate{CatalogTree::Tag(node), CatalogTree::Text(node)});
+        candidates.append(FindCandidate{node.Tag(), node.Text()});
     }
     const std::optional<qsizetype> match = FindNextNode(candidates, selected, mFindText, kind);
     if (match) {
@@ -261,12 +261,12 @@ void frmDataTree::mnuPopupCopyToClipboard_Click()
 {
     Clipboard().Clear();
     CatalogNode album = mTree->Current();
-    if (KindOfKey(CatalogTree::Key(album)) != NodeKind::Album)
+    if (KindOfKey(album.Key()) != NodeKind::Album)
         return;
     QStringList tracks;
     for (int i = 0; i < album.ChildCount(); ++i)
-        tracks.append(CatalogTree::Text(album.Child(i)));
-    Clipboard().SetText(AlbumTrackListText(CatalogTree::Text(album.Parent()), CatalogTree::Text(album), tracks));
+        tracks.append(album.Child(i).Text());
+    Clipboard().SetText(AlbumTrackListText(album.Parent().Text(), album.Text(), tracks));
     gSelectedTable = QStringLiteral("tblAlbums");
 }
 
@@ -286,13 +286,13 @@ void frmDataTree::RemoveNode(CatalogNode node)
 void frmDataTree::mnuPopupDelete_Click()
 {
     CatalogNode node = mTree->Current();
-    const QString key = CatalogTree::Key(node);
+    const QString key = node.Key();
     const std::optional<qint64> id = IdOfKey(key);
     const NodeKind kind = id ? KindOfKey(key) : NodeKind::Root;
     QStringList pictureKeys;
     switch (kind) {
     case NodeKind::Track: {
-        if (ShowMessage(ConfirmTrackDeletion(TrimBlanks(CatalogTree::Text(node)))) != MsgResult::Yes)
+        if (ShowMessage(ConfirmTrackDeletion(TrimBlanks(node.Text()))) != MsgResult::Yes)
             return;
         if (auto error = DeleteTrack(gDB, *id, AlbumIdOfTrackKey(key).value_or(0))) {
             ShowMessage(ErrorMessage(*error));
@@ -303,7 +303,7 @@ void frmDataTree::mnuPopupDelete_Click()
         break;
     }
     case NodeKind::Album: {
-        if (ShowMessage(ConfirmAlbumDeletion(TrimBlanks(CatalogTree::Text(node)))) != MsgResult::Yes)
+        if (ShowMessage(ConfirmAlbumDeletion(TrimBlanks(node.Text()))) != MsgResult::Yes)
             return;
         if (auto error = DeleteAlbum(gDB, *id, pictureKeys)) {
             ShowMessage(ErrorMessage(*error));
@@ -311,13 +311,13 @@ void frmDataTree::mnuPopupDelete_Click()
         }
         HideThumbnail();
         RemoveNode(node);
-        gSelectedTable = CatalogTree::Tag(mTree->Current()).startsWith(QLatin1String("tblAlbums"))
+        gSelectedTable = mTree->Current().Tag().startsWith(QLatin1String("tblAlbums"))
             ? QStringLiteral("tblAlbums")
             : QStringLiteral("tblArtists");
         break;
     }
     case NodeKind::Artist: {
-        const QString name = TrimBlanks(ArtistNameOfNodeText(CatalogTree::Text(node)));
+        const QString name = TrimBlanks(ArtistNameOfNodeText(node.Text()));
         if (ShowMessage(ConfirmArtistDeletion(name)) != MsgResult::Yes)
             return;
         int albums = 0;
@@ -348,7 +348,7 @@ void frmDataTree::cmdDelete_Click()
 
 void frmDataTree::mnuEditDuplicateAlbum_Click()
 {
-    const QString key = CatalogTree::Key(mTree->Current());
+    const QString key = mTree->Current().Key();
     const std::optional<qint64> albumId = IdOfKey(key);
     if (KindOfKey(key) != NodeKind::Album || !albumId)
         return;
@@ -374,10 +374,19 @@ void frmDataTree::OpenMoveAlbum()
 {
     if (frmMoveAlbum::RaiseIfShown())
         return;
-    if (CatalogTree::Tag(mTree->Current()).startsWith(QLatin1String("tblAlbums"))) {
+    const CatalogNode album = mTree->Current();
+    if (album.Tag().startsWith(QLatin1String("tblAlbums"))) {
+        const QString albumKey = album.Key();
+        // The moved album's own tag: gPictureKey may still name an album clicked before a find.
+        const QString albumTag = album.Tag();
         frmMoveAlbum& window = frmMoveAlbum::Instance();
-        window.ShowModal(this);
+        const int result = window.ShowModal(this);
         frmMoveAlbum::UnloadInstance();
+        if (result == QDialog::Accepted) {
+            cmdReloadTree_Click();
+            SelectAndReveal(mTree->FindByKey(albumKey));
+            gSelectedTable = RTrimBlanks(albumTag);
+        }
     } else {
         ShowMessage(MustSelectAlbumFirst());
     }
@@ -413,10 +422,10 @@ void frmDataTree::cmdAddAlbum_Click()
     if (frmDetails::RaiseIfShown())
         return;
     CatalogNode node = mTree->Current();
-    const NodeKind kind = KindOfKey(CatalogTree::Key(node));
+    const NodeKind kind = KindOfKey(node.Key());
     if (kind == NodeKind::Album || kind == NodeKind::Track) {
         const CatalogNode artist = kind == NodeKind::Album ? node.Parent() : node.Parent().Parent();
-        const QString name = TrimBlanks(ArtistNameOfNodeText(CatalogTree::Text(artist)));
+        const QString name = TrimBlanks(ArtistNameOfNodeText(artist.Text()));
         if (ShowMessage(AboutToAddAlbumBy(name, kind == NodeKind::Track)) != MsgResult::Yes)
             return;
     } else if (kind != NodeKind::Artist) {
@@ -448,7 +457,7 @@ void frmDataTree::mnuSearchSpecify_Click()
 {
     // The dialog's load sets the pointer back.
     Hourglass::SetBusy();
-    frmFilter::Open(this);
+    frmFilter::Open(*this);
 }
 
 // ---- Album table maintenance -----------------------------------------------------------
@@ -463,7 +472,7 @@ void frmDataTree::mnuEditAlbum_Click()
 void frmDataTree::mnuPopupPlaySong_Click()
 {
     std::optional<QString> stored;
-    if (auto error = ReadTrackFileName(gDB, CatalogTree::Key(mTree->Current()), stored)) {
+    if (auto error = ReadTrackFileName(gDB, mTree->Current().Key(), stored)) {
         ShowMessage(ErrorMessage(*error));
         return;
     }

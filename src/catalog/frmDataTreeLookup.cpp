@@ -1,6 +1,6 @@
 // The main window's disc lookup, saving and the Edit menu's disc commands:
-// thin forwarders to the lookup procedures, with the tree and the wait window
-// handed in through their interfaces. Also the openers of the CD player and
+// thin forwarders to the lookup procedures, which name the nodes of what they
+// saved for the tree, with the wait window handed in through its interface. Also the openers of the CD player and
 // the music-file catalog.
 
 #include "catalog/frmDataTree.h"
@@ -9,7 +9,6 @@
 #include "lookup/DiscInfo.h"
 #include "lookup/DiscLookup.h"
 #include "lookup/DiscSave.h"
-#include "lookup/ICatalogNodes.h"
 #include "lookup/frmAutoInput.h"
 #include "lookup/frmCDText.h"
 #include "platform/ui/Hourglass.h"
@@ -22,29 +21,6 @@ namespace alv {
 
 namespace {
 
-class WindowNodes : public ICatalogNodes {
-public:
-    explicit WindowNodes(frmDataTree& window) : mWindow(window) { }
-
-    void AddArtistNode(qint32 artistId, const QString& text) override
-    {
-        CatalogTree& tree = mWindow.Tree();
-        tree.Add(tree.Root(), ArtistKey(artistId), text, QString::fromLatin1(kArtistTag),
-            QStringLiteral("artist"));
-    }
-    void AddAlbumNode(const QString& albumTitle, qint32 albumId, qint32 artistId) override
-    {
-        mWindow.AddAlbumNode(albumTitle, albumId, artistId);
-    }
-    void AddTrackNode(const QString& trackTitle, qint32 albumId, qint32 trackId) override
-    {
-        mWindow.AddTrackNode(trackTitle, albumId, trackId);
-    }
-
-private:
-    frmDataTree& mWindow;
-};
-
 class WaitWindow : public IWaitWindow {
 public:
     void Show() override { frmWait::Instance().ShowAndRepaint(); }
@@ -53,16 +29,31 @@ public:
 
 } // namespace
 
+void frmDataTree::AddDiscNodes(const DiscNodes& added)
+{
+    if (added.artist)
+        mTree->Add(mTree->Root(), ArtistKey(added.artist->id), added.artist->text,
+            QString::fromLatin1(kArtistTag), QStringLiteral("artist"));
+    if (added.album)
+        AddAlbumNode(added.album->title, added.album->id, added.album->artistId);
+    for (const DiscNodes::Track& track : added.tracks)
+        AddTrackNode(track.title, track.albumId, track.number);
+}
+
 int frmDataTree::GetDiscInfoCDDB(qint32 batch, LookupFailure* failure)
 {
-    WindowNodes nodes(*this);
-    return alv::GetDiscInfoCDDB(mTOC, batch, mCddbDisc, nodes, failure);
+    DiscNodes added;
+    const int result = alv::GetDiscInfoCDDB(mTOC, batch, mCddbDisc, added, failure);
+    AddDiscNodes(added);
+    return result;
 }
 
 bool frmDataTree::AddDiscToDB(std::optional<ICddbDisc>& currentDisc)
 {
-    WindowNodes nodes(*this);
-    return alv::AddDiscToDB(currentDisc, mTOC, nodes);
+    DiscNodes added;
+    const bool saved = alv::AddDiscToDB(currentDisc, mTOC, added);
+    AddDiscNodes(added);
+    return saved;
 }
 
 void frmDataTree::cmdAutoInput_Click()

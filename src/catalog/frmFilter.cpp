@@ -63,7 +63,7 @@ void Fill(QComboBox* box, const QStringList& entries)
 
 } // namespace
 
-void frmFilter::Open(QWidget* owner)
+void frmFilter::Open(frmDataTree& owner)
 {
     if (RaiseIfShown())
         return;
@@ -71,10 +71,11 @@ void frmFilter::Open(QWidget* owner)
     UnloadInstance();
 }
 
-frmFilter& frmFilter::Load(QWidget* owner)
+frmFilter& frmFilter::Load(frmDataTree& owner)
 {
     UnloadInstance();
-    Slot() = new frmFilter(owner);
+    Slot() = new frmFilter(&owner);
+    Slot()->mOwner = &owner;
     Slot()->Form_Load();
     return *Slot();
 }
@@ -266,7 +267,7 @@ void frmFilter::cmdOK_Click()
     }
 
     Hourglass::SetBusy();
-    frmDataTree& tree = frmDataTree::Instance();
+    frmDataTree& tree = *mOwner;
     bool matched = false;
     const std::optional<Error> error = tree.FilteredTreeRebuild(built.query, matched);
     Hourglass::SetNormal();

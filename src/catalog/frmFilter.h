@@ -16,6 +16,8 @@ class QRadioButton;
 
 namespace alv {
 
+class frmDataTree;
+
 // Limits the main window's tree to the albums that meet the user's criteria:
 // values chosen from lists, or a text searched for in one field. OK rebuilds
 // the tree through the main window and closes; a refusal or a filter that
@@ -25,10 +27,11 @@ class frmFilter : public QDialog, public SingleInstance<frmFilter> {
     Q_OBJECT
 
 public:
-    // Shows a fresh dialog modally over `owner` and unloads it when it closes.
-    static void Open(QWidget* owner);
+    // Shows a fresh dialog modally over `owner`, the tree it filters, and
+    // unloads it when it closes.
+    static void Open(frmDataTree& owner);
     // A fresh dialog owned by `owner`, loaded but not shown.
-    static frmFilter& Load(QWidget* owner);
+    static frmFilter& Load(frmDataTree& owner);
 
     QLabel* lblLimit = nullptr;
     QGroupBox* frameLists = nullptr;
@@ -72,6 +75,8 @@ private:
     explicit frmFilter(QWidget* parent = nullptr);
     void Form_Load();
     FilterChoices Choices() const;
+
+    frmDataTree* mOwner = nullptr; // the main window whose tree OK rebuilds
 };
 
 } // namespace alv

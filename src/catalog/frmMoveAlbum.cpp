@@ -1,10 +1,10 @@
 #include "catalog/frmMoveAlbum.h"
 
 #include "app/DesignUnits.h"
+#include "app/MainWindow.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/CatalogCommands.h"
-#include "catalog/frmDataTree.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
@@ -74,18 +74,21 @@ frmMoveAlbum::frmMoveAlbum(QWidget* parent)
 
 void frmMoveAlbum::Form_Load()
 {
-    CatalogNode album = frmDataTree::Instance().Tree().Current();
-    CatalogNode artist = album.Parent();
-    mAlbumKey = CatalogTree::Key(album);
-    mAlbumText = CatalogTree::Text(album);
-    mArtistText = CatalogTree::Text(artist);
+    IMainWindow& main = MainWindow();
+    QString artistKey;
+    if (const std::optional<QString> selected = main.SelectedKey()) {
+        mAlbumKey = *selected;
+        artistKey = main.ParentKey(mAlbumKey);
+        mAlbumText = main.NodeText(mAlbumKey);
+        mArtistText = main.NodeText(artistKey);
+    }
     setWindowTitle(MoveAlbumCaption(mAlbumText));
     lblAlbumName->setText(MoveAlbumNameLabel(mAlbumText));
 
     gArtistIDs.clear();
     lbArtists->clear();
     QList<ArtistChoice> artists;
-    const std::optional<qint64> artistId = IdOfKey(CatalogTree::Key(artist));
+    const std::optional<qint64> artistId = IdOfKey(artistKey);
     if (artistId) {
         if (auto error = OtherArtists(gDB, *artistId, artists))
             ShowMessage(ErrorMessage(*error));
@@ -119,13 +122,7 @@ void frmMoveAlbum::OKButton_Click()
     if (changed != 1)
         return;
 
-    frmDataTree& tree = frmDataTree::Instance();
-    // The moved album's own tag: gPictureKey may still name an album clicked before a find.
-    const QString albumTag = CatalogTree::Tag(tree.Tree().FindByKey(mAlbumKey));
     ShowMessage(MoveCompleted());
-    tree.cmdReloadTree_Click();
-    tree.SelectAndReveal(tree.Tree().FindByKey(mAlbumKey));
-    gSelectedTable = RTrimBlanks(albumTag);
     done(QDialog::Accepted);
 }
 

@@ -1,10 +1,10 @@
 #include "catalog/frmReplace.h"
 
 #include "app/DesignUnits.h"
+#include "app/MainWindow.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/TextReplace.h"
-#include "catalog/frmDataTree.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
@@ -173,7 +173,7 @@ void frmReplace::Replace(int choice, const QString& find, const QString& replace
         ShowMessage(ErrorMessage(*error));
         return;
     }
-    frmDataTree::Instance().cmdReloadTree_Click();
+    MainWindow().ReloadTree();
     Hourglass::SetNormal();
     ShowMessage(UpdateCompleted());
     done(QDialog::Accepted);

@@ -1,9 +1,9 @@
 #include "details/frmDetails.h"
 
 #include "app/DesignUnits.h"
+#include "app/MainWindow.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
-#include "catalog/CatalogWindow.h"
 #include "details/CoverWidgets.h"
 #include "details/DetailsMessages.h"
 #include "details/DetailsWidgets.h"
@@ -238,8 +238,8 @@ std::optional<Error> frmDetails::LoadSteps()
 
     const QString table = mRequest.detailsTable.left(9);
     if (table == QLatin1String("tblArtist")) {
-        const std::optional<QString> selected = CatalogWindow::SelectedKey();
-        if (!selected || CatalogWindow::FirstChildKey(*selected).isEmpty())
+        const std::optional<QString> selected = MainWindow().SelectedKey();
+        if (!selected || MainWindow().FirstChildKey(*selected).isEmpty())
             RemoveTabsBut({ QStringLiteral("Artist") });
     } else if (table == QLatin1String("tblAlbums")) {
         mQueuedTabMoves = 1;
@@ -260,19 +260,19 @@ void frmDetails::TakeKeys()
         mReloadTreeAfterSave = mRequest.reloadTreeAfterSave;
         return;
     }
-    const QString key = CatalogWindow::SelectedKey().value_or(QString());
+    const QString key = MainWindow().SelectedKey().value_or(QString());
     switch (KindOfKey(key)) {
     case NodeKind::Album:
-        mArtistKey = CatalogWindow::ParentKey(key);
+        mArtistKey = MainWindow().ParentKey(key);
         mAlbumKey = key;
         break;
     case NodeKind::Artist:
         mArtistKey = key;
-        mAlbumKey = CatalogWindow::FirstChildKey(key);
+        mAlbumKey = MainWindow().FirstChildKey(key);
         break;
     case NodeKind::Track:
-        mAlbumKey = CatalogWindow::ParentKey(key);
-        mArtistKey = mAlbumKey.isEmpty() ? QString() : CatalogWindow::ParentKey(mAlbumKey);
+        mAlbumKey = MainWindow().ParentKey(key);
+        mArtistKey = mAlbumKey.isEmpty() ? QString() : MainWindow().ParentKey(mAlbumKey);
         break;
     case NodeKind::Root:
         break;
@@ -287,8 +287,8 @@ void frmDetails::TakeKeys()
 
 QString frmDetails::SelectedNodeText()
 {
-    const std::optional<QString> key = CatalogWindow::SelectedKey();
-    return key ? CatalogWindow::NodeText(*key) : QString();
+    const std::optional<QString> key = MainWindow().SelectedKey();
+    return key ? MainWindow().NodeText(*key) : QString();
 }
 
 void frmDetails::RemoveTabsBut(const QStringList& kept)
@@ -487,7 +487,8 @@ bool frmDetails::SaveChanges()
             return false;
         // The artist's save selected its own node: the album saved in this
         // close is the selection the caller reopens on ("Add tracks?").
-        if (albumSaved && CatalogWindow::IsLoaded() && CatalogWindow::SelectNode(mAlbumKey))
+        if (albumSaved && MainWindow().IsLoaded()
+            && MainWindow().SelectNode(mAlbumKey, IMainWindow::Reveal::No))
             gSelectedTable = QStringLiteral("tblAlbums");
     }
     // A picture that could not be written keeps the window open, so it is not lost.
@@ -499,8 +500,8 @@ bool frmDetails::SaveChanges()
         return false;
     if (mArtistJustAdded) {
         mArtistJustAdded = false;
-        if (CatalogWindow::IsLoaded())
-            CatalogWindow::SortChildren(QString());
+        if (MainWindow().IsLoaded())
+            MainWindow().SortChildren(QString());
     }
     return true;
 }

@@ -5,9 +5,9 @@
 
 #include "app/Database.h"
 #include "app/DesignUnits.h"
+#include "app/MainWindow.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
-#include "catalog/CatalogWindow.h"
 #include "details/AlbumRecord.h"
 #include "details/DetailsWidgets.h"
 #include "details/frmDetailsAlbumRules.h"
@@ -573,14 +573,14 @@ bool frmDetails::SaveAlbum()
     }
 
     // A main window that is not loaded is not made again just to hold the node.
-    const bool main = CatalogWindow::IsLoaded();
+    const bool main = MainWindow().IsLoaded();
     if (isNew) {
         mAlbumInserted = true;
         mAlbumKey = AlbumKey(saved.albumId);
         txtAlbumID->setText(QString::number(saved.albumId));
         gPictureKey = saved.titleUId;
         if (main)
-            CatalogWindow::HideThumbnail();
+            MainWindow().HideThumbnail();
     }
     if (saved.spineText)
         gSpineText = *saved.spineText;
@@ -592,16 +592,16 @@ bool frmDetails::SaveAlbum()
 
     if (mReloadTreeAfterSave) {
         if (main)
-            CatalogWindow::ReloadTree();
+            MainWindow().ReloadTree();
         return true;
     }
     if (main) {
         // A new album goes under its artist's node, when the tree shows that artist.
         const bool shown = isNew
-            ? !mArtistKey.isEmpty() && CatalogWindow::AddNode(mArtistKey, mAlbumKey, saved.title, gPictureKey)
-            : CatalogWindow::RelabelNode(mAlbumKey, saved.title);
+            ? !mArtistKey.isEmpty() && MainWindow().AddNode(mArtistKey, mAlbumKey, saved.title, gPictureKey)
+            : MainWindow().RelabelNode(mAlbumKey, saved.title, QString());
         if (shown)
-            CatalogWindow::SelectNode(mAlbumKey);
+            MainWindow().SelectNode(mAlbumKey, IMainWindow::Reveal::No);
     }
     gSelectedTable = QStringLiteral("tblAlbums");
     mAlbumChanged = false;

@@ -2,10 +2,10 @@
 
 #include "details/frmDetails.h"
 
+#include "app/MainWindow.h"
 #include "app/Procedures.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
-#include "catalog/CatalogWindow.h"
 #include "details/ArtistRecord.h"
 #include "details/DetailsHelp.h"
 #include "details/DetailsWidgets.h"
@@ -153,12 +153,12 @@ bool frmDetails::SaveArtist()
 
     // The artist's own node, found by its key: the selection may be another
     // artist's or the root after a rebuild. A node not in the tree is left alone.
-    if (CatalogWindow::IsLoaded()) {
+    if (MainWindow().IsLoaded()) {
         const QString text = ArtistNodeText(LetterPrefix(saved.sortName),
             page.the ? QStringLiteral("The") : QString(), TrimBlanks(page.name));
-        if (CatalogWindow::RelabelNode(mArtistKey, text)
-            || (adding && CatalogWindow::AddNode(QString(), mArtistKey, text)))
-            CatalogWindow::SelectNode(mArtistKey);
+        if (MainWindow().RelabelNode(mArtistKey, text, QString())
+            || (adding && MainWindow().AddNode(QString(), mArtistKey, text, QString())))
+            MainWindow().SelectNode(mArtistKey, IMainWindow::Reveal::No);
     }
     gSelectedTable = QLatin1String(kArtistTag);
     mArtistChanged = false;

@@ -4,9 +4,9 @@
 #include "details/frmDetails.h"
 
 #include "app/DesignUnits.h"
+#include "app/MainWindow.h"
 #include "app/globals.h"
 #include "catalog/CatalogCommands.h"
-#include "catalog/CatalogWindow.h"
 #include "covers/DibSection.h"
 #include "covers/PictureFiles.h"
 #include "covers/SaveJpg.h"
@@ -793,8 +793,8 @@ bool frmDetails::SaveCover(CoverPanel panel)
                     ShowMessage(ErrorMessage(*error));
                     return false;
                 }
-                if (CatalogWindow::IsLoaded())
-                    CatalogWindow::HideThumbnail();
+                if (MainWindow().IsLoaded())
+                    MainWindow().HideThumbnail();
             }
             c.clear->setEnabled(false);
             break;
@@ -835,8 +835,8 @@ void frmDetails::SaveThumbnail(const QImage& front)
     picThumbnail->SetPicture(Thumbnail(front, picThumbnail->width()));
     // A thumbnail that cannot be written is reported by the writer alone; the front is saved.
     WritePicture(picThumbnail->Picture(), ThumbnailPath());
-    if (CatalogWindow::IsLoaded())
-        CatalogWindow::ShowThumbnail(picThumbnail->Picture());
+    if (MainWindow().IsLoaded())
+        MainWindow().ShowThumbnail(picThumbnail->Picture());
 }
 
 // ---- Popup and printing --------------------------------------------------------------------

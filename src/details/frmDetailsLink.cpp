@@ -4,9 +4,9 @@
 #include "details/frmDetails.h"
 
 #include "app/Database.h"
+#include "app/MainWindow.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
-#include "catalog/CatalogWindow.h"
 #include "details/DetailsWidgets.h"
 #include "details/DiscLink.h"
 #include "platform/cddb/ICddbControl.h"
@@ -70,12 +70,12 @@ void frmDetails::LinkDisc()
         return;
 
     const std::optional<QStringList> durations
-        = CatalogWindow::GetTOC() == 0 ? DiscDurations(CatalogWindow::TOC()) : std::optional<QStringList>();
+        = MainWindow().GetTOC() == 0 ? DiscDurations(MainWindow().TOC()) : std::optional<QStringList>();
     if (!durations) {
         ShowMessage(DiscNotReadable());
         return;
     }
-    const QString toc = CatalogWindow::TOC();
+    const QString toc = MainWindow().TOC();
     if (TrackCountDiffers(txtNumTracks->text(), durations->size())
         && ShowMessage(TrackCountQuestion(durations->size(), txtNumTracks->text())) != MsgResult::Yes)
         return;

@@ -3,8 +3,8 @@
 
 #include "details/frmDetails.h"
 
+#include "app/MainWindow.h"
 #include "app/globals.h"
-#include "catalog/CatalogWindow.h"
 #include "details/frmTrackRearrange.h"
 #include "platform/ui/Seams.h"
 #include "shared/NodeKeys.h"
@@ -27,8 +27,8 @@ void frmDetails::TracksRearranged()
 {
     if (auto error = SelectTracks(std::nullopt))
         ShowMessage(ErrorMessage(*error));
-    if (CatalogWindow::IsLoaded())
-        CatalogWindow::ReloadTracks(mAlbumKey);
+    if (MainWindow().IsLoaded())
+        MainWindow().ReloadTracks(mAlbumKey);
 }
 
 } // namespace alv

@@ -10,12 +10,12 @@
 #include "app/CaptionButton.h"
 #include "app/Database.h"
 #include "app/DesignUnits.h"
+#include "app/MainWindow.h"
 #include "app/Procedures.h"
 #include "app/RatingBox.h"
 #include "app/RegionalText.h"
 #include "app/TrackRules.h"
 #include "app/globals.h"
-#include "catalog/CatalogWindow.h"
 #include "details/DetailsWidgets.h"
 #include "details/TrackWidgets.h"
 #include "platform/ui/LeaveChecks.h"
@@ -762,13 +762,13 @@ std::optional<Error> frmDetails::WriteTrackRow(int row, qint32 newId, const QDat
 
 void frmDetails::RelabelTrackNode(qint32 storedId, qint32 newId, const QString& newTitle)
 {
-    if (!CatalogWindow::IsLoaded())
+    if (!MainWindow().IsLoaded())
         return;
     const qint64 albumId = IdOfKey(mAlbumKey).value_or(0);
-    CatalogWindow::RelabelNode(
+    MainWindow().RelabelNode(
         TrackKey(storedId, albumId), TrackNodeText(newId, newTitle), TrackKey(newId, albumId));
     if (!mAlbumKey.isEmpty())
-        CatalogWindow::SortChildren(mAlbumKey);
+        MainWindow().SortChildren(mAlbumKey);
 }
 
 void frmDetails::RefreshDataTracks()
@@ -1000,8 +1000,9 @@ void frmDetails::cmdAddNew_Click()
 
     // The new node, where the album's track nodes are in the tree.
     const QString albumKey = AlbumKey(*albumId);
-    if (CatalogWindow::IsLoaded() && (!CatalogWindow::FirstChildKey(albumKey).isEmpty() || before == 0))
-        CatalogWindow::AddNode(albumKey, TrackKey(number, *albumId), TrackNodeText(number, QString()));
+    if (MainWindow().IsLoaded() && (!MainWindow().FirstChildKey(albumKey).isEmpty() || before == 0))
+        MainWindow().AddNode(
+            albumKey, TrackKey(number, *albumId), TrackNodeText(number, QString()), QString());
 }
 
 void frmDetails::cmdTrackDelete_Click()
@@ -1061,8 +1062,8 @@ void frmDetails::cmdTrackDelete_Click()
         if (total)
             txtPlayingTime->setText(*total);
     }
-    if (CatalogWindow::IsLoaded())
-        CatalogWindow::RemoveNode(TrackKey(trackId, albumId));
+    if (MainWindow().IsLoaded())
+        MainWindow().RemoveNode(TrackKey(trackId, albumId));
     // The next track becomes current, or the last when the deleted one was.
     if (auto failed = SelectTracks(std::nullopt, row))
         ShowMessage(ErrorMessage(*failed));

@@ -29,7 +29,7 @@ int Fail(const Error& error, qint32 batch, LookupFailure& failure)
 }
 
 // The lookup and what follows; the caller empties `cddbDisc`.
-int LookUp(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc, ICatalogNodes& nodes,
+int LookUp(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc, DiscNodes& added,
     LookupFailure& failure)
 {
     ICddbControl& control = Control();
@@ -45,7 +45,7 @@ int LookUp(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc,
         const QList<ICddbDisc> match = control.GetMatchResult();
         if (!match.isEmpty())
             cddbDisc = match.first();
-        AddDiscToDB(cddbDisc, toc, nodes); // with no disc it reports its own error
+        AddDiscToDB(cddbDisc, toc, added); // with no disc it reports its own error
         return static_cast<int>(LookupResult::Saved);
     }
     case kCddbNoMatch:
@@ -64,7 +64,7 @@ int LookUp(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc,
         if (full.Failed())
             return Fail(*full.error, batch, failure);
         cddbDisc = full.value;
-        AddDiscToDB(cddbDisc, toc, nodes);
+        AddDiscToDB(cddbDisc, toc, added);
         return static_cast<int>(LookupResult::Saved);
     }
     default:
@@ -75,17 +75,18 @@ int LookUp(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc,
 } // namespace
 
 int GetDiscInfoCDDB(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc,
-    ICatalogNodes& nodes, LookupFailure* failure)
+    DiscNodes& added, LookupFailure* failure)
 {
     LookupFailure ignored = LookupFailure::None;
     LookupFailure& kind = failure ? *failure : ignored;
     kind = LookupFailure::None;
+    added = DiscNodes();
     if (toc.isEmpty()) {
         kind = LookupFailure::Other;
         ShowMessage(NoDiscMessage());
         return static_cast<int>(LookupResult::Failed);
     }
-    const int result = LookUp(toc, batch, cddbDisc, nodes, kind);
+    const int result = LookUp(toc, batch, cddbDisc, added, kind);
     Hourglass::SetNormal();
     cddbDisc.reset();
     return result;

@@ -343,8 +343,9 @@ Message AddDiscErrorMessage(const QString& description)
         description + QStringLiteral("   (AddDisctoDB routine)") };
 }
 
-bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc, const QString& toc, ICatalogNodes& nodes)
+bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc, const QString& toc, DiscNodes& added)
 {
+    added = DiscNodes();
     Hourglass::SetBusy();
     SavedDisc saved;
     std::optional<Error> error;
@@ -362,12 +363,12 @@ bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc, const QString& toc, ICat
         = QStringLiteral("Added album: ") + saved.albumTitle + QStringLiteral(" by ") + saved.albumArtist;
     if (saved.newArtist) {
         const ArtistRow& row = *saved.newArtist;
-        nodes.AddArtistNode(row.id, ArtistNodeText(LetterPrefix(row.sortName), row.the, row.artist));
+        added.artist = DiscNodes::Artist { row.id, ArtistNodeText(LetterPrefix(row.sortName), row.the, row.artist) };
     }
     if (saved.albumNode)
-        nodes.AddAlbumNode(saved.albumTitle, saved.albumId, saved.artistId);
+        added.album = DiscNodes::Album { saved.albumTitle, saved.albumId, saved.artistId };
     for (const auto& [number, title] : saved.tracks)
-        nodes.AddTrackNode(title, saved.albumId, number);
+        added.tracks.append(DiscNodes::Track { saved.albumId, number, title });
 
     currentDisc.reset();
     Hourglass::SetNormal();

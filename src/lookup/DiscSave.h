@@ -1,17 +1,40 @@
 #pragma once
 
 // Saving a disc received from the CDDB service as artist, album and track rows
-// of the collection, with the matching nodes in the catalog tree.
+// of the collection, and naming the catalog tree nodes those rows need.
 
-#include "lookup/ICatalogNodes.h"
 #include "platform/cddb/CddbTypes.h"
 #include "platform/ui/Message.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
 
 namespace alv {
+
+// The tree nodes for the rows one save stored, for the main window to add in
+// this order: a new artist last under the root, a new or pending album under
+// its artist, then the new tracks under their album.
+struct DiscNodes {
+    struct Artist {
+        qint32 id = 0;
+        QString text; // the node text
+    };
+    struct Album {
+        QString title;
+        qint32 id = 0;
+        qint32 artistId = 0;
+    };
+    struct Track {
+        qint32 albumId = 0;
+        qint32 number = 0;
+        QString title;
+    };
+    std::optional<Artist> artist;
+    std::optional<Album> album;
+    QList<Track> tracks;
+};
 
 // Saves `currentDisc`, the disc whose TOC text is `toc`, into gDB:
 // - the artist is found by its name (CddbArtistName of the disc's artist);
@@ -26,11 +49,11 @@ namespace alv {
 // The batch values gLookupSessionID, gAutoSlot and gAutoLocation and the
 // user-field captions go into the album row; gAddedAlbumText is set.
 //
-// Everything is stored in one transaction and the nodes are added only after
-// it is committed, so a failure leaves the collection and the tree as they
-// were; it is reported as the error's text with "(AddDisctoDB routine)".
+// Everything is stored in one transaction and `added` names the nodes only
+// after it is committed, so a failure leaves the collection as it was and
+// `added` empty; it is reported as the error's text with "(AddDisctoDB routine)".
 // Returns whether the disc was saved; after a save `currentDisc` is emptied.
-bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc, const QString& toc, ICatalogNodes& nodes);
+bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc, const QString& toc, DiscNodes& added);
 
 // Every line break of a text from the service as CR LF: lone LFs and lone CRs
 // become CR LF, pairs stay as they are.

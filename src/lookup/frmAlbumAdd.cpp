@@ -1,12 +1,12 @@
 #include "lookup/frmAlbumAdd.h"
 
 #include "app/Database.h"
+#include "app/MainWindow.h"
 #include "app/Procedures.h"
 #include "app/RatingBox.h"
 #include "app/TrackRules.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
-#include "catalog/CatalogWindow.h"
 #include "details/DetailsWidgets.h"
 #include "details/TrackWidgets.h"
 #include "details/frmTrackRearrange.h"
@@ -121,7 +121,7 @@ void frmAlbumAdd::OpenFromCdText(const CdTextAlbum& album)
     frmAlbumAdd& window = Instance();
     window.Form_Load(album);
     // Owned by the main window: the CD-Text window that hands the album over hides itself.
-    window.ShowModal(&CatalogWindow::Window());
+    window.ShowModal(&MainWindow().Window());
     UnloadInstance();
 }
 
@@ -837,7 +837,7 @@ void frmAlbumAdd::cmdSave_Click()
     gSpineText = saved.spineText;
     gLastMediaType = cmbMediaType->currentText();
     gLastLocation = saved.location;
-    CatalogWindow::ReloadTree();
+    MainWindow().ReloadTree();
     ShowMessage(AlbumAdded(txtAlbumTitle->text(), txtAlbumArtist->text(), saved.newArtist));
     close();
 }

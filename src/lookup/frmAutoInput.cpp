@@ -3,10 +3,10 @@
 #include "app/ButtonPictures.h"
 #include "app/CaptionButton.h"
 #include "app/Database.h"
+#include "app/MainWindow.h"
 #include "app/Procedures.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
-#include "catalog/CatalogWindow.h"
 #include "lookup/AutoInputTexts.h"
 #include "lookup/BatchLookup.h"
 #include "lookup/GetToc.h"
@@ -241,7 +241,7 @@ void frmAutoInput::Form_Load()
     frmCDPlay::UnloadInstance();
 
     // A failed opening leaves the device closed; the insert loop waits for it.
-    ICdDevice& device = CatalogWindow::CdDevice();
+    ICdDevice& device = MainWindow().CdDevice();
     (void)device.Command(QStringLiteral("Close"));
     (void)OpenCdDevice(device, gCDDrive);
 
@@ -311,7 +311,7 @@ void frmAutoInput::ShowPendingCount(bool whileInserting)
 
 void frmAutoInput::cmdBatch_Click()
 {
-    ICdDevice& device = CatalogWindow::CdDevice();
+    ICdDevice& device = MainWindow().CdDevice();
     cmdBatch->setEnabled(false);
     cmdReport->setEnabled(false);
     if (mPendingCount < 1) {
@@ -366,7 +366,7 @@ void frmAutoInput::cmdBatch_Click()
 
 bool frmAutoInput::WaitForDevice()
 {
-    ICdDevice& device = CatalogWindow::CdDevice();
+    ICdDevice& device = MainWindow().CdDevice();
     StatusGets(
         QStringLiteral("Your CD device is not available for use.  It is probably in use by another program.")
         + kCrLf + kCrLf + QStringLiteral("Waiting for device to become available..."));
@@ -419,7 +419,7 @@ frmAutoInput::ReadOutcome frmAutoInput::ReadDisc(bool& retried, std::optional<Cd
     SetStatusText(QStringLiteral("Retrieving the unique ID off the disc...") + kCrLf);
     txtAutoStatus->moveCursor(QTextCursor::End);
 
-    const int read = CatalogWindow::GetTOC();
+    const int read = MainWindow().GetTOC();
     if (read == static_cast<int>(GetTocResult::Read)) {
         txtSlot->setEnabled(true);
         cmbLocation->setEnabled(true);
@@ -428,7 +428,7 @@ frmAutoInput::ReadOutcome frmAutoInput::ReadDisc(bool& retried, std::optional<Cd
         if (!Yield())
             return ReadOutcome::Gone;
         ++gInsertionOrder;
-        const int added = CatalogWindow::AddTOC(gInsertionOrder);
+        const int added = MainWindow().AddTOC(gInsertionOrder);
         switch (added) {
         case static_cast<int>(AddTocResult::Added):
             StatusGets(QStringLiteral("Added this disc's ID to your database."));
@@ -450,7 +450,7 @@ frmAutoInput::ReadOutcome frmAutoInput::ReadDisc(bool& retried, std::optional<Cd
         ScrollStatus();
         if (!Yield())
             return ReadOutcome::Gone;
-        if (!attempt([] { return CatalogWindow::CdDevice().Command(QStringLiteral("Eject")); }))
+        if (!attempt([] { return MainWindow().CdDevice().Command(QStringLiteral("Eject")); }))
             return ReadOutcome::Ended;
         StatusGets(kCrLf
             + QStringLiteral("Insert the next disc that you want to catalog, or press another button.")
@@ -472,7 +472,7 @@ frmAutoInput::ReadOutcome frmAutoInput::ReadDisc(bool& retried, std::optional<Cd
         if (!Yield())
             return ReadOutcome::Gone;
         // The disc stays in the drive.
-        unreadable = CatalogWindow::CdDevice().Toc();
+        unreadable = MainWindow().CdDevice().Toc();
         ShowMessage(CouldNotReadCdMessage(read));
     }
     cmdInternetLookup->setEnabled(mPendingCount > 0);

@@ -2,9 +2,9 @@
 
 #include "lookup/frmAutoInput.h"
 
+#include "app/MainWindow.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
-#include "catalog/CatalogWindow.h"
 #include "lookup/BatchLookup.h"
 #include "lookup/BatchSlots.h"
 #include "lookup/DiscLookup.h"
@@ -155,10 +155,10 @@ void LookupRun::Run()
         const PendingLookup& disc = pending.at(i);
         // Given out before the lookup: a disc not found still uses up its slot.
         gAutoSlot = slotTexts.at(i);
-        CatalogWindow::SetTOC(disc.toc);
+        MainWindow().SetTOC(disc.toc);
         gAddedAlbumText.clear();
         LookupFailure failure = LookupFailure::None;
-        result = CatalogWindow::GetDiscInfoCDDB(InsertionNumberOf(disc.fileName), &failure);
+        result = MainWindow().GetDiscInfoCDDB(InsertionNumberOf(disc.fileName), &failure);
         if (result == static_cast<int>(LookupResult::Failed)) {
             Log(QStringLiteral("A critical error interrupted Internet lookup."));
             SetEnabled({ w.cmdReport, w.cmdBatch, w.txtSlot, w.cmbLocation }, true);
@@ -200,7 +200,7 @@ void LookupRun::Run()
     gInsertionOrder = highest;
     gLookupSessionID = 0;
     w.ScrollStatus();
-    CatalogWindow::ReloadTree();
+    MainWindow().ReloadTree();
     Log(QStringLiteral("Finished."));
     w.txtAutoStatus->setEnabled(true);
     w.cmdReport->setEnabled(true);

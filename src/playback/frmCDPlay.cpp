@@ -2,9 +2,9 @@
 
 #include "app/Database.h"
 #include "app/DesignUnits.h"
+#include "app/MainWindow.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
-#include "catalog/CatalogWindow.h"
 #include "lookup/TocText.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/CdioDevice.h"
@@ -861,8 +861,8 @@ void frmCDPlay::Form_Unload()
     if (mDiscAdded) {
         mDiscAdded = false;
         // The main window may have closed meanwhile: never load it again here.
-        if (CatalogWindow::IsLoaded())
-            CatalogWindow::ReloadTree();
+        if (MainWindow().IsLoaded())
+            MainWindow().ReloadTree();
     }
 }
 

@@ -3,11 +3,10 @@
 
 #include "playback/frmCDPlay.h"
 
+#include "app/MainWindow.h"
 #include "app/globals.h"
-#include "catalog/CatalogWindow.h"
 #include "lookup/DiscLookup.h"
 #include "lookup/DiscSave.h"
-#include "lookup/ICatalogNodes.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "playback/PlayTracks.h"
@@ -18,26 +17,13 @@
 
 namespace alv {
 
-namespace {
-
-// With the main window closed there is no tree to grow: it is built whole
-// when the window opens again.
-class NoCatalogNodes : public ICatalogNodes {
-public:
-    void AddArtistNode(qint32, const QString&) override { }
-    void AddAlbumNode(const QString&, qint32, qint32) override { }
-    void AddTrackNode(const QString&, qint32, qint32) override { }
-};
-
-} // namespace
-
 void frmCDPlay::cmdLookupCD_Click()
 {
     cmdStop_Click();
     // The main window's own lookups go on using the player's disc, as long as
     // it is open; a closed one is not loaded again for it.
-    if (!mDiscTOC.isEmpty() && CatalogWindow::IsLoaded())
-        CatalogWindow::SetTOC(mDiscTOC);
+    if (!mDiscTOC.isEmpty() && MainWindow().IsLoaded())
+        MainWindow().SetTOC(mDiscTOC);
     mDisc.reset();
     mDisc = LookUpPlayerDisc(mDiscTOC);
     if (!mDisc)
@@ -62,12 +48,14 @@ void frmCDPlay::cmdAddCD_Click()
     cmdStop_Click();
     // The disc goes under the player's TOC whatever the main window read since.
     bool saved = false;
-    if (CatalogWindow::IsLoaded()) {
-        CatalogWindow::SetTOC(mDiscTOC);
-        saved = CatalogWindow::AddDiscToDB(mDisc);
+    if (MainWindow().IsLoaded()) {
+        MainWindow().SetTOC(mDiscTOC);
+        saved = MainWindow().AddDiscToDB(mDisc);
     } else {
-        NoCatalogNodes nodes;
-        saved = AddDiscToDB(mDisc, mDiscTOC, nodes);
+        // With the main window closed there is no tree to grow: it is built
+        // whole when the window opens again.
+        DiscNodes dropped;
+        saved = AddDiscToDB(mDisc, mDiscTOC, dropped);
     }
     // A failed save has said so itself; the button stays for another try.
     if (!saved)

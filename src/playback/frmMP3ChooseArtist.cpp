@@ -1,7 +1,7 @@
 #include "playback/frmMP3ChooseArtist.h"
 
+#include "app/MainWindow.h"
 #include "app/globals.h"
-#include "catalog/CatalogWindow.h"
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
@@ -187,9 +187,9 @@ void frmMP3ChooseArtist::AlbumFromPlayList()
         return;
     // A filtered tree may not show the artist: the album is made all the same,
     // and the tree shows it once the filter is lifted.
-    if (CatalogWindow::IsLoaded() && CatalogWindow::HasNode(ArtistKey(*artistId))) {
-        CatalogWindow::AddAlbumNode(album.title, album.albumId, *artistId);
-        CatalogWindow::SelectAndRevealNode(AlbumKey(album.albumId));
+    if (MainWindow().IsLoaded() && MainWindow().HasNode(ArtistKey(*artistId))) {
+        MainWindow().AddAlbumNode(album.title, album.albumId, *artistId);
+        MainWindow().SelectNode(AlbumKey(album.albumId), IMainWindow::Reveal::Yes);
     }
     ShowMessage(AlbumFromPlayListCreated());
 }

@@ -1,7 +1,7 @@
 #include "playback/frmMP3FileCatalog.h"
 
+#include "app/MainWindow.h"
 #include "app/globals.h"
-#include "catalog/CatalogWindow.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
@@ -271,8 +271,8 @@ void frmMP3FileCatalog::cmdCatalog_Click()
         ShowMessage(ErrorMessage(*outcome.error));
         return;
     }
-    if (outcome.added > 0 && CatalogWindow::IsLoaded())
-        CatalogWindow::ReloadTree();
+    if (outcome.added > 0 && MainWindow().IsLoaded())
+        MainWindow().ReloadTree();
     Hourglass::SetNormal();
     ShowMessage(TracksAddedMessage(outcome.added));
     lbFiles->clear();

@@ -1,10 +1,10 @@
 #include "playback/frmPlayList.h"
 
 #include "app/DesignUnits.h"
+#include "app/MainWindow.h"
 #include "app/Procedures.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
-#include "catalog/CatalogWindow.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
 #include "playback/DragListBox.h"
@@ -63,8 +63,8 @@ void Colour(QLabel* label, const QColor& colour)
 // The song title of the main window's selected node, when a track node is selected.
 std::optional<QString> SelectedSongTitle()
 {
-    const std::optional<QString> key = CatalogWindow::SelectedKey();
-    return key ? SongTitleOfNodeText(CatalogWindow::NodeText(*key)) : std::nullopt;
+    const std::optional<QString> key = MainWindow().SelectedKey();
+    return key ? SongTitleOfNodeText(MainWindow().NodeText(*key)) : std::nullopt;
 }
 
 } // namespace
@@ -375,10 +375,10 @@ void frmPlayList::cmdOK_Click()
 {
     if (IsBlank(gPlayListName) || cmbHeader->currentIndex() < 0)
         return;
-    const std::optional<QString> selected = CatalogWindow::SelectedKey();
+    const std::optional<QString> selected = MainWindow().SelectedKey();
     if (!selected)
         return;
-    const std::optional<QString> title = SongTitleOfNodeText(CatalogWindow::NodeText(*selected));
+    const std::optional<QString> title = SongTitleOfNodeText(MainWindow().NodeText(*selected));
     // The track is read by the ids of its key, never by the key's text.
     const QString& key = *selected;
     const std::optional<qint64> trackId = IdOfKey(key);

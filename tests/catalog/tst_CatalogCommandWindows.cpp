@@ -75,7 +75,7 @@ private:
             parent.SetExpanded(true);
         Window().Tree().SetCurrent(node);
     }
-    QString Current() { return CatalogTree::Key(Window().Tree().Current()); }
+    QString Current() { return Window().Tree().Current().Key(); }
     QList<Message> Messages() { return mSeams->prompter.messages; }
     QString Picture(const QString& name) { return QDir(gPicturesPath).filePath(name); }
 
@@ -368,7 +368,7 @@ void tst_CatalogCommandWindows::deleteAlbum()
     const QStringList left = QDir(gPicturesPath).entryList(QDir::Files, QDir::Name);
     QCOMPARE(left, (QStringList{"GOLD1B.jpg", "GOLD1C.jpg", "GOLD1F.jpg", "GOLD1I.jpg", "GOLD1T.jpg"}));
     // The selection moved to a neighbour; the kind follows it.
-    const QString tag = CatalogTree::Tag(w.Tree().Current());
+    const QString tag = w.Tree().Current().Tag();
     QCOMPARE(gSelectedTable, tag.startsWith(QLatin1String("tblAlbums")) ? QStringLiteral("tblAlbums")
                                                                         : QStringLiteral("tblArtists"));
 }
@@ -422,7 +422,7 @@ void tst_CatalogCommandWindows::duplicateAlbum()
     QVERIFY(node);
     QCOMPARE(node.Parent(), Node(ArtistKey(mBeatles)));
     QCOMPARE(node.Text(), QStringLiteral("Abbey Road [Duplicate]"));
-    QCOMPARE(CatalogTree::Tag(node), QStringLiteral("tblAlbums M%1").arg(copy));
+    QCOMPARE(node.Tag(), QStringLiteral("tblAlbums M%1").arg(copy));
     QCOMPARE(Current(), AlbumKey(copy));
     QCOMPARE(gSelectedTable, selectedBefore); // selecting it is no click
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT DateAdded FROM tblAlbums WHERE AlbumID=?"), {copy}).toString(),

@@ -164,9 +164,9 @@ void tst_CatalogTree::rebuildShowsArtistsAndAlbums()
     CatalogNode root = Window().Tree().Root();
     QVERIFY(root);
     QCOMPARE(root.Text(), QStringLiteral(" Database=") + gDBPath);
-    QCOMPARE(CatalogTree::Tag(root), gDBPath);
-    QCOMPARE(CatalogTree::Image(root), QStringLiteral("harddisk"));
-    QCOMPARE(CatalogTree::Position(root), 1);
+    QCOMPARE(root.Tag(), gDBPath);
+    QCOMPARE(root.Image(), QStringLiteral("harddisk"));
+    QCOMPARE(root.Position(), 1);
     QVERIFY(root.IsExpanded());
     QCOMPARE(Window().Tree().Current(), root);
     QCOMPARE(gSelectedTable, QStringLiteral("Database"));
@@ -175,19 +175,19 @@ void tst_CatalogTree::rebuildShowsArtistsAndAlbums()
     QCOMPARE(Children(root), (QStringList{QStringLiteral("A:    ABBA"), QStringLiteral("B:    The Beatles"),
                                           QStringLiteral("Z:    Zed")}));
     CatalogNode beatles = Node(ArtistKey(mBeatles));
-    QCOMPARE(CatalogTree::Tag(beatles), QStringLiteral("tblArtists"));
-    QCOMPARE(CatalogTree::Image(beatles), QStringLiteral("artist"));
+    QCOMPARE(beatles.Tag(), QStringLiteral("tblArtists"));
+    QCOMPARE(beatles.Image(), QStringLiteral("artist"));
     QCOMPARE(Children(beatles), (QStringList{QStringLiteral("Abbey Road"), QStringLiteral("Help!")}));
-    QCOMPARE(CatalogTree::Tag(Node(AlbumKey(mAbbey))), QStringLiteral("tblAlbums ABC123"));
-    QCOMPARE(CatalogTree::Tag(Node(AlbumKey(mHelp))), QStringLiteral("tblAlbums "));
-    QCOMPARE(CatalogTree::Image(Node(AlbumKey(mHelp))), QStringLiteral("CD"));
+    QCOMPARE(Node(AlbumKey(mAbbey)).Tag(), QStringLiteral("tblAlbums ABC123"));
+    QCOMPARE(Node(AlbumKey(mHelp)).Tag(), QStringLiteral("tblAlbums "));
+    QCOMPARE(Node(AlbumKey(mHelp)).Image(), QStringLiteral("CD"));
     QCOMPARE(Node(ArtistKey(mZed)).ChildCount(), 0);
     QCOMPARE(Node(AlbumKey(mGold)).ChildCount(), 0); // tracks wait for a click
 
     // Collection order: the root, then each artist followed by its albums.
     QStringList order;
     for (CatalogNode node : Window().Tree().NodesInOrder())
-        order.append(CatalogTree::Key(node));
+        order.append(node.Key());
     QCOMPARE(order, (QStringList{QString(), ArtistKey(mAbba), AlbumKey(mGold), ArtistKey(mBeatles),
                                  AlbumKey(mAbbey), AlbumKey(mHelp), ArtistKey(mZed)}));
 }
@@ -201,9 +201,9 @@ void tst_CatalogTree::tracksLoadOnDemand()
     QCOMPARE(Children(gold), (QStringList{QStringLiteral("  7: Song 7"), QStringLiteral(" 42: Song 42"),
                                           QStringLiteral("100: Song 100"), QStringLiteral("1000: Song 1000")}));
     CatalogNode seven = gold.Child(0);
-    QCOMPARE(CatalogTree::Key(seven), TrackKey(7, mGold));
-    QCOMPARE(CatalogTree::Tag(seven), QStringLiteral("tblTracks"));
-    QCOMPARE(CatalogTree::Image(seven), QStringLiteral("song"));
+    QCOMPARE(seven.Key(), TrackKey(7, mGold));
+    QCOMPARE(seven.Tag(), QStringLiteral("tblTracks"));
+    QCOMPARE(seven.Image(), QStringLiteral("song"));
     // Loaded once: another click adds nothing.
     Click(Window().Tree().Root());
     Click(gold);
@@ -220,7 +220,7 @@ void tst_CatalogTree::keysChangeWithTheIndex()
     Click(gold);
     CatalogNode seven = Node(TrackKey(7, mGold));
     QVERIFY(tree.SetKey(seven, TrackKey(8, mGold)));
-    QCOMPARE(CatalogTree::Key(seven), TrackKey(8, mGold));
+    QCOMPARE(seven.Key(), TrackKey(8, mGold));
     QCOMPARE(Node(TrackKey(8, mGold)), seven);
     QVERIFY(!Node(TrackKey(7, mGold)));
     // A key another node has is refused, and both keep theirs.
@@ -232,7 +232,7 @@ void tst_CatalogTree::keysChangeWithTheIndex()
     Window().cmdReloadTree_Click();
     QVERIFY(!gold); // a node of the tree before names nothing, not a node of the new one
     CatalogNode abbey = Node(AlbumKey(mAbbey));
-    QCOMPARE(CatalogTree::Key(abbey), AlbumKey(mAbbey));
+    QCOMPARE(abbey.Key(), AlbumKey(mAbbey));
     const int count = tree.Count();
     QVERIFY(tree.SetKey(abbey, AlbumKey(999)));
     QCOMPARE(Node(AlbumKey(999)), abbey);
@@ -381,7 +381,7 @@ void tst_CatalogTree::addNodeMessages()
     // Added nodes carry what a rebuild would give them.
     const int more = mCollection->AddAlbum(mAbba, QStringLiteral("Arrival"), {}, QStringLiteral("ARR9"));
     Window().AddAlbumNode(QStringLiteral("Arrival"), more, mAbba);
-    QCOMPARE(CatalogTree::Tag(Node(AlbumKey(more))), QStringLiteral("tblAlbums ARR9"));
+    QCOMPARE(Node(AlbumKey(more)).Tag(), QStringLiteral("tblAlbums ARR9"));
     Window().AddTrackNode(QStringLiteral("Money"), more, 3);
     QCOMPARE(Node(TrackKey(3, more)).Text(), QStringLiteral("  3: Money"));
     QCOMPARE(Node(TrackKey(3, more)).Parent(), Node(AlbumKey(more)));
@@ -583,7 +583,7 @@ void tst_CatalogTree::everyAlbumIsANodeFromTheBuild()
     QFETCH(QString, how);
     CatalogTree& tree = Window().Tree();
     CatalogNode beatles = tree.Root().Child(1);
-    QCOMPARE(CatalogTree::Key(beatles), ArtistKey(mBeatles));
+    QCOMPARE(beatles.Key(), ArtistKey(mBeatles));
     // Straight after the build, before any expand, click or find, its albums
     // are there, whatever order the window's handlers run in.
     QCOMPARE(beatles.ChildCount(), 2);
@@ -611,14 +611,14 @@ void tst_CatalogTree::everyAlbumIsANodeFromTheBuild()
     QCOMPARE(Children(beatles), (QStringList{QStringLiteral("Abbey Road"), QStringLiteral("Help!")}));
     QVERIFY(Window().tvwDB->model()->hasChildren(tree.IndexOf(beatles)));
     CatalogNode abbey = beatles.Child(0);
-    QCOMPARE(CatalogTree::Key(abbey), AlbumKey(mAbbey));
-    QCOMPARE(CatalogTree::Tag(abbey), QStringLiteral("tblAlbums ABC123"));
-    QCOMPARE(CatalogTree::Image(abbey), QStringLiteral("CD"));
-    QCOMPARE(CatalogTree::Key(beatles.Child(1)), AlbumKey(mHelp));
-    QCOMPARE(CatalogTree::Tag(beatles.Child(1)), QStringLiteral("tblAlbums "));
+    QCOMPARE(abbey.Key(), AlbumKey(mAbbey));
+    QCOMPARE(abbey.Tag(), QStringLiteral("tblAlbums ABC123"));
+    QCOMPARE(abbey.Image(), QStringLiteral("CD"));
+    QCOMPARE(beatles.Child(1).Key(), AlbumKey(mHelp));
+    QCOMPARE(beatles.Child(1).Tag(), QStringLiteral("tblAlbums "));
     // Numbered as the build read them: right after their artist.
-    QCOMPARE(CatalogTree::Position(abbey), CatalogTree::Position(beatles) + 1);
-    QCOMPARE(CatalogTree::Position(beatles.Child(1)), CatalogTree::Position(beatles) + 2);
+    QCOMPARE(abbey.Position(), beatles.Position() + 1);
+    QCOMPARE(beatles.Child(1).Position(), beatles.Position() + 2);
     QCOMPARE(tree.Count(), 7);
     QCOMPARE(Node(AlbumKey(mAbbey)), abbey);
 }
@@ -666,20 +666,20 @@ void tst_CatalogTree::laterNodesBesideTheBuildsAlbums()
     CatalogNode zed = tree.Root().Child(2);
     // A key of a build's album is taken.
     QVERIFY(!tree.SetKey(zed, AlbumKey(mGold)));
-    QCOMPARE(CatalogTree::Key(zed), ArtistKey(mZed));
+    QCOMPARE(zed.Key(), ArtistKey(mZed));
 
     // An album added to an artist comes after the albums the build read.
     const int yellow = mCollection->AddAlbum(mBeatles, QStringLiteral("Yellow Submarine"), {}, QStringLiteral("YS1"));
     Window().AddAlbumNode(QStringLiteral("Yellow Submarine"), yellow, mBeatles);
     QCOMPARE(Children(beatles), (QStringList{QStringLiteral("Abbey Road"), QStringLiteral("Help!"),
                                              QStringLiteral("Yellow Submarine")}));
-    QCOMPARE(CatalogTree::Tag(beatles.Child(2)), QStringLiteral("tblAlbums YS1"));
+    QCOMPARE(beatles.Child(2).Tag(), QStringLiteral("tblAlbums YS1"));
     tree.SetText(beatles.Child(2), QStringLiteral("All Together Now"));
-    QCOMPARE(CatalogTree::Text(Node(AlbumKey(yellow))), QStringLiteral("All Together Now"));
+    QCOMPARE(Node(AlbumKey(yellow)).Text(), QStringLiteral("All Together Now"));
 
     // An artist removed takes its albums along.
     CatalogNode abba = tree.Root().Child(0);
-    QCOMPARE(CatalogTree::Key(abba), ArtistKey(mAbba));
+    QCOMPARE(abba.Key(), ArtistKey(mAbba));
     tree.Remove(abba);
     QVERIFY(!abba);
     QCOMPARE(tree.Count(), 6);
@@ -689,7 +689,7 @@ void tst_CatalogTree::laterNodesBesideTheBuildsAlbums()
 
     QStringList order;
     for (CatalogNode node : tree.NodesInOrder())
-        order.append(CatalogTree::Key(node));
+        order.append(node.Key());
     QCOMPARE(order, (QStringList{QString(), ArtistKey(mBeatles), AlbumKey(mAbbey), AlbumKey(mHelp), ArtistKey(mZed),
                                  AlbumKey(yellow)}));
 }
@@ -711,7 +711,7 @@ void tst_CatalogTree::everyCommandKeepsTheViewInStep()
 
     CatalogNode beatles = Node(ArtistKey(mBeatles));
     beatles.SetExpanded(true);
-    QCOMPARE(shown(beatles), (QStringList{CatalogTree::Text(beatles), tree.Root().Text(), QStringLiteral("2")}));
+    QCOMPARE(shown(beatles), (QStringList{beatles.Text(), tree.Root().Text(), QStringLiteral("2")}));
     Click(Node(AlbumKey(mGold)));
     QCOMPARE(shown(Node(AlbumKey(mGold))), (QStringList{QStringLiteral("Gold"), Node(ArtistKey(mAbba)).Text(),
                                                          QStringLiteral("4")}));
@@ -791,7 +791,7 @@ void tst_CatalogTree::removedNodesStayGone()
     QVERIFY(!(abbey == added));
     QVERIFY(!Node(AlbumKey(mAbbey)));
     QCOMPARE(added.Text(), QStringLiteral("Arrival"));
-    QCOMPARE(CatalogTree::Tag(added), QStringLiteral("tblAlbums ARR9"));
+    QCOMPARE(added.Tag(), QStringLiteral("tblAlbums ARR9"));
     QCOMPARE(added.Parent(), Node(ArtistKey(mAbba)));
     QCOMPARE(Children(Node(ArtistKey(mAbba))), (QStringList{QStringLiteral("Gold"), QStringLiteral("Arrival")}));
     QCOMPARE(Children(beatles), QStringList{QStringLiteral("Help!")});

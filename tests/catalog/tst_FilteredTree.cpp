@@ -180,7 +180,7 @@ void tst_FilteredTree::rebuild()
     QCOMPARE(TreeText(window), tree);
     CatalogNode root = window.Tree().Root();
     QCOMPARE(root.Text(), QStringLiteral(" Database=") + gDBPath);
-    QCOMPARE(CatalogTree::Image(root), QStringLiteral("harddisk"));
+    QCOMPARE(root.Image(), QStringLiteral("harddisk"));
     QVERIFY(root.IsExpanded());
     QCOMPARE(window.Tree().Current(), root);
     QVERIFY(!window.tvwDB->isHidden());
@@ -190,10 +190,10 @@ void tst_FilteredTree::rebuild()
     QCOMPARE(gFilterValues, albumWhere.isEmpty() ? values : albumValues);
     // Albums are complete nodes; their tracks wait for a click.
     for (CatalogNode node : window.Tree().NodesInOrder())
-        if (KindOfKey(CatalogTree::Key(node)) == NodeKind::Album)
+        if (KindOfKey(node.Key()) == NodeKind::Album)
             QCOMPARE(node.ChildCount(), 0);
     if (CatalogNode abbey = window.Tree().FindByKey(AlbumKey(mAbbey)))
-        QCOMPARE(CatalogTree::Tag(abbey), QStringLiteral("tblAlbums ABC1"));
+        QCOMPARE(abbey.Tag(), QStringLiteral("tblAlbums ABC1"));
 }
 
 void tst_FilteredTree::albumsSharingMatches_data()
@@ -396,7 +396,7 @@ void tst_FilteredTree::findSongUnderQuickFilter()
     window.mnuFindSongGoTo_Click();
 
     QCOMPARE(mSeams->prompter.messages, QList<Message> {});
-    QCOMPARE(CatalogTree::Key(window.Tree().Current()), TrackKey(1, mHelp));
+    QCOMPARE(window.Tree().Current().Key(), TrackKey(1, mHelp));
     QCOMPARE(gSelectedTable, QStringLiteral("tblTracks"));
 }
 

@@ -120,7 +120,7 @@ QVariantList tst_TreeOrder::KeysOf(CatalogNode parent) const
 {
     QVariantList keys;
     for (int row = 0; row < parent.ChildCount(); ++row) {
-        const QString key = CatalogTree::Key(parent.Child(row));
+        const QString key = parent.Child(row).Key();
         if (key != ArtistKey(mHolder))
             keys.append(mKeyOfNode.value(key, QStringLiteral("?") + key));
     }
@@ -219,7 +219,7 @@ void tst_TreeOrder::letterFindsWhatSortsUnderIt()
         } else {
             Window().Alphabet_Click(letter.unicode() - u'A');
         }
-        seen.append(mKeyOfNode.value(CatalogTree::Key(Tree().Current()), QStringLiteral("?")));
+        seen.append(mKeyOfNode.value(Tree().Current().Key(), QStringLiteral("?")));
     }
     QVERIFY2(seen == found + QVariantList { found.first() }, qPrintable(Show(seen)));
 }

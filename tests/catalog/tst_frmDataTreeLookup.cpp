@@ -123,13 +123,13 @@ void tst_frmDataTreeLookup::lookupAddsNodesToTheTree()
     QCOMPARE(artist.Parent(), tree.Root());
     QCOMPARE(tree.Root().Child(tree.Root().ChildCount() - 1), artist); // last under the root
     QCOMPARE(artist.Text(), QStringLiteral("L:    The Lantern Choir"));
-    QCOMPARE(CatalogTree::Tag(artist), QStringLiteral("tblArtists"));
-    QCOMPARE(CatalogTree::Image(artist), QStringLiteral("artist"));
+    QCOMPARE(artist.Tag(), QStringLiteral("tblArtists"));
+    QCOMPARE(artist.Image(), QStringLiteral("artist"));
     CatalogNode album = tree.FindByKey(QStringLiteral("AlbumID=1"));
     QVERIFY(album);
     QCOMPARE(album.Parent(), artist);
     // The picture key is final when the node is added.
-    QCOMPARE(CatalogTree::Tag(album), QStringLiteral("tblAlbums M1"));
+    QCOMPARE(album.Tag(), QStringLiteral("tblAlbums M1"));
     QCOMPARE(Children(album),
         (QStringList { QStringLiteral("  1: Opening"), QStringLiteral("  2: Lanterns"),
             QStringLiteral("  3: Closing") }));

@@ -155,7 +155,7 @@ void tst_AlbumPage::Open(int albumId, bool fromChooser)
 void tst_AlbumPage::OpenShown(int albumId)
 {
     Main().SelectNode(Main().Tree().FindByKey(AlbumKey(albumId)));
-    W().mRequest.detailsTable = CatalogTree::Tag(Main().Tree().FindByKey(AlbumKey(albumId)));
+    W().mRequest.detailsTable = Main().Tree().FindByKey(AlbumKey(albumId)).Tag();
     W().resize(640, 461);
     W().show();
     QVERIFY(QTest::qWaitForWindowActive(&W()));
@@ -649,8 +649,8 @@ void tst_AlbumPage::insertsThenUpdatesTheSameAlbum()
     QVERIFY(node);
     QCOMPARE(node.Parent(), artist);
     QCOMPARE(node.Text(), QStringLiteral("Revolver"));
-    QCOMPARE(CatalogTree::Tag(node), QStringLiteral("tblAlbums M%1").arg(id));
-    QCOMPARE(CatalogTree::Image(node), QStringLiteral("CD"));
+    QCOMPARE(node.Tag(), QStringLiteral("tblAlbums M%1").arg(id));
+    QCOMPARE(node.Image(), QStringLiteral("CD"));
     QCOMPARE(Main().Tree().Current(), node);
 
     // Saved again (a refusal kept the window open): the same row.
@@ -704,7 +704,7 @@ void tst_AlbumPage::relabelsFirstAlbumOfArtistNode()
     // Opened from the artist node: the window shows the artist's first album node.
     CatalogNode artist = Main().Tree().FindByKey(ArtistKey(mBeatles));
     Main().SelectNode(artist);
-    const int first = IdOfKey(CatalogTree::Key(artist.Child(0))).value_or(0);
+    const int first = IdOfKey(artist.Child(0).Key()).value_or(0);
     Open(first);
     SetBox(QStringLiteral("txtTitle"), QStringLiteral("  Abbey Road (2019 mix)"));
     QVERIFY(W().SaveAlbum());
@@ -1144,7 +1144,7 @@ void tst_AlbumPage::longListEntriesKeepTheDesignSize()
         { longText, genre, genre, genre, genre, longText.left(10), mHelp });
     CatalogNode node = Main().Tree().FindByKey(AlbumKey(mHelp));
     Main().SelectNode(node);
-    W().mRequest.detailsTable = CatalogTree::Tag(node);
+    W().mRequest.detailsTable = node.Tag();
     W().show();
     QVERIFY(QTest::qWaitForWindowExposed(&W()));
     QTest::qWait(20);

@@ -341,9 +341,9 @@ void tst_ArtistPage::addArtistInsertsOnceAndAddsNode()
         QVariant(QStringLiteral("quillmores")));
     QCOMPARE(root.ChildCount(), artistNodes + 1);
     CatalogNode node = root.Child(artistNodes);
-    QCOMPARE(CatalogTree::Key(node), ArtistKey(id));
-    QCOMPARE(CatalogTree::Tag(node), QStringLiteral("tblArtists"));
-    QCOMPARE(CatalogTree::Image(node), QStringLiteral("artist"));
+    QCOMPARE(node.Key(), ArtistKey(id));
+    QCOMPARE(node.Tag(), QStringLiteral("tblArtists"));
+    QCOMPARE(node.Image(), QStringLiteral("artist"));
     QCOMPARE(node.Text(), QStringLiteral("Q:    The Quillmores"));
     QCOMPARE(Main().Tree().Current(), node);
     QCOMPARE(gSelectedTable, QStringLiteral("tblArtists"));

@@ -167,7 +167,7 @@ void tst_DiscLink::Open(int albumId, DetailsMode mode)
     Main().SelectNode(node);
     DetailsRequest request;
     request.mode = mode;
-    request.detailsTable = CatalogTree::Tag(node);
+    request.detailsTable = node.Tag();
     W().mRequest = request;
     W().resize(640, 461);
     W().show();

@@ -465,7 +465,7 @@ void tst_TrackRearrange::movesTracksFromDetailsWindow()
     QCOMPARE(main.Tree().Current(), albumNode);
     QCOMPARE(Children(albumNode), (QStringList { "  1: Night Before", "  2: Another Girl", "  3: Help!" }));
     for (int k = 1; k <= 3; ++k)
-        QCOMPARE(CatalogTree::Key(albumNode.Child(k - 1)), TrackKey(k, album));
+        QCOMPARE(albumNode.Child(k - 1).Key(), TrackKey(k, album));
     QVERIFY(!main.Tree().FindByKey(TrackKey(5, album)));
     QVERIFY(mSeams->prompter.messages.isEmpty());
 }

@@ -152,7 +152,7 @@ frmDetails& tst_TracksPage::Open(CatalogNode node)
 {
     Main().SelectNode(node);
     frmDetails& w = frmDetails::Instance();
-    w.mRequest.detailsTable = CatalogTree::Tag(node);
+    w.mRequest.detailsTable = node.Tag();
     gDetailsTable = w.mRequest.detailsTable;
     w.show();
     QCoreApplication::processEvents();
@@ -837,9 +837,9 @@ void tst_TracksPage::insertsAfterTheHighestNumber()
     QCOMPARE(w.DBGridTracks->currentIndex().row(), 5);
     QCOMPARE(QApplication::focusWidget(), w.txtTrack);
     QCOMPARE(TrackNodes(mHelp).last(), QStringLiteral("  8: "));
-    QCOMPARE(CatalogTree::Key(Node(AlbumKey(mHelp)).Child(5)), TrackKey(8, mHelp));
-    QCOMPARE(CatalogTree::Tag(Node(TrackKey(8, mHelp))), QStringLiteral("tblTracks"));
-    QCOMPARE(CatalogTree::Image(Node(TrackKey(8, mHelp))), QStringLiteral("song"));
+    QCOMPARE(Node(AlbumKey(mHelp)).Child(5).Key(), TrackKey(8, mHelp));
+    QCOMPARE(Node(TrackKey(8, mHelp)).Tag(), QStringLiteral("tblTracks"));
+    QCOMPARE(Node(TrackKey(8, mHelp)).Image(), QStringLiteral("song"));
     // Its title, once typed, names the node.
     w.txtTrackTitle->setText(QStringLiteral("Dizzy Miss Lizzy"));
     GoTo(w, 1);

@@ -199,7 +199,7 @@ void tst_frmDetails::modes()
     request.mode = mode == QLatin1String("artist") ? DetailsMode::AddArtist
         : mode == QLatin1String("album")           ? DetailsMode::AddAlbum
                                                    : DetailsMode::View;
-    request.detailsTable = CatalogTree::Tag(node);
+    request.detailsTable = node.Tag();
     gDetailsTable = request.detailsTable;
     frmDetails& window = Show(request);
 
@@ -211,7 +211,7 @@ void tst_frmDetails::modes()
     if (artistKey)
         QCOMPARE(window.mArtistKey, ArtistKey(selected == QLatin1String("lonely") ? mLonely : mBeatles));
     const QString expectedAlbum = albumKey.isEmpty() ? QString()
-        : albumKey == QLatin1String("first")         ? CatalogTree::Key(Node(ArtistKey(mBeatles)).Child(0))
+        : albumKey == QLatin1String("first")         ? Node(ArtistKey(mBeatles)).Child(0).Key()
                                                      : AlbumKey(mHelp);
     QCOMPARE(window.mAlbumKey, expectedAlbum);
     if (frame == QLatin1String("frameTracks")) {
@@ -269,7 +269,7 @@ void tst_frmDetails::closing()
 
     Tree().SelectNode(Node(AlbumKey(mHelp)));
     DetailsRequest request;
-    request.detailsTable = CatalogTree::Tag(Node(AlbumKey(mHelp)));
+    request.detailsTable = Node(AlbumKey(mHelp)).Tag();
     frmDetails& window = Show(request);
     if (edit == QLatin1String("album")) {
         window.txtTitle->setText(title);
@@ -446,7 +446,7 @@ void tst_frmDetails::failedSaveKeepsTheWindow()
     QFETCH(QString, page);
     Tree().SelectNode(Node(AlbumKey(mHelp)));
     DetailsRequest request;
-    request.detailsTable = CatalogTree::Tag(Node(AlbumKey(mHelp)));
+    request.detailsTable = Node(AlbumKey(mHelp)).Tag();
     frmDetails& window = Show(request);
     Message failure;
     if (page == QLatin1String("album")) {

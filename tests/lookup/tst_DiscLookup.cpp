@@ -2,10 +2,11 @@
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "lookup/DiscLookup.h"
+#include "lookup/DiscSave.h"
 #include "platform/cddb/CddbProtocol.h"
 #include "platform/cddb/HttpCddbControl.h"
 #include "platform/ui/Hourglass.h"
-#include "support/FakeCatalogNodes.h"
+#include "support/DiscNodeLines.h"
 #include "support/FakeCddbControl.h"
 #include "support/FakeSeams.h"
 #include "support/LoopbackCddbServer.h"
@@ -18,8 +19,8 @@
 #include <QTest>
 
 using namespace alv;
-using alv::test::FakeCatalogNodes;
 using alv::test::FakeSeams;
+using alv::test::Lines;
 using alv::test::LoopbackCddbServer;
 using alv::test::TestCollection;
 
@@ -90,7 +91,7 @@ private:
     std::unique_ptr<MemorySecretStore> mSecrets;
     std::unique_ptr<HttpCddbControl> mControl;
     std::unique_ptr<test::FakeCddbDialogs> mDialogs;
-    FakeCatalogNodes mNodes;
+    DiscNodes mNodes;
     std::optional<ICddbDisc> mCddbDisc;
 };
 
@@ -113,7 +114,7 @@ void tst_DiscLookup::init()
     settings.setValue(QStringLiteral("CDDB/Server"), mServer->QueryUrl());
     settings.setValue(QStringLiteral("CDDB/Email"), QStringLiteral("me@example.org"));
     settings.setValue(QStringLiteral("CDDB/Timeout"), 5);
-    mNodes.added.clear();
+    mNodes = DiscNodes();
     mCddbDisc.reset();
     gTotalPlayingTime = QStringLiteral("10:05");
 }
@@ -167,7 +168,7 @@ void tst_DiscLookup::exactMatchSaved()
                      "SELECT TrackID, Title, ArtistFullName, Duration FROM tblTracks ORDER BY TrackID")),
         (QStringList { QStringLiteral("1|Opening||3:00"), QStringLiteral("2|Lanterns|Guest Singer|3:02"),
             QStringLiteral("3|Closing||4:00") }));
-    QCOMPARE(mNodes.added,
+    QCOMPARE(Lines(mNodes),
         (QStringList { QStringLiteral("artist 1 L:    The Lantern Choir"),
             QStringLiteral("album 1 under 1 Night Songs"), QStringLiteral("track 1 of 1 Opening"),
             QStringLiteral("track 2 of 1 Lanterns"), QStringLiteral("track 3 of 1 Closing") }));
@@ -191,7 +192,7 @@ void tst_DiscLookup::exactMatchForAlbumAlreadyThere()
     QCOMPARE(test::RowTexts(db, QStringLiteral("SELECT Title FROM tblTracks ORDER BY TrackID")),
         (QStringList { QStringLiteral("Mine 1"), QStringLiteral("Mine 2"), QStringLiteral("Mine 3") }));
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblArtists")).toInt(), 1);
-    QVERIFY(mNodes.added.isEmpty());
+    QVERIFY(Lines(mNodes).isEmpty());
 }
 
 void tst_DiscLookup::fuzzyChoiceTaken()

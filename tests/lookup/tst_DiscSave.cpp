@@ -3,7 +3,7 @@
 #include "app/globals.h"
 #include "lookup/DiscSave.h"
 #include "lookup/PendingDisc.h"
-#include "support/FakeCatalogNodes.h"
+#include "support/DiscNodeLines.h"
 #include "support/FakeCddbControl.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
@@ -15,7 +15,6 @@
 
 using namespace alv;
 using namespace alv::test;
-using alv::test::FakeCatalogNodes;
 using alv::test::FakeCddbControl;
 using alv::test::FakeSeams;
 using alv::test::TestCollection;
@@ -73,7 +72,7 @@ private:
     std::unique_ptr<FakeSeams> mSeams;
     std::unique_ptr<TestCollection> mCollection;
     std::unique_ptr<FakeCddbControl> mCddb;
-    FakeCatalogNodes mNodes;
+    DiscNodes mNodes;
 };
 
 void tst_DiscSave::initTestCase()
@@ -89,7 +88,7 @@ void tst_DiscSave::init()
     mCddb = std::make_unique<FakeCddbControl>();
     mCddb->genres.Genres = { { QStringLiteral("rock"), QStringLiteral("Rock"), QStringLiteral("rock") },
         { QStringLiteral("rock/Chamber Pop"), QStringLiteral("Chamber Pop"), QStringLiteral("rock") } };
-    mNodes.added.clear();
+    mNodes = DiscNodes();
     gTotalPlayingTime = QStringLiteral("12:00");
     gLookupSessionID = 0;
     gAutoSlot.clear();
@@ -170,7 +169,7 @@ void tst_DiscSave::newArtistAlbumAndTracks()
         (QStringList { a + "|1|Opening|3:00|" + r + "||",
             a + "|2|Lanterns|3:02|" + r + "|Guest Singer|la\r\nla", a + "|3|Closing|4:00|" + r + "||" }));
 
-    QCOMPARE(mNodes.added,
+    QCOMPARE(Lines(mNodes),
         (QStringList { QStringLiteral("artist %1 L:    The Lantern Choir").arg(artistId),
             QStringLiteral("album %1 under %2 Night Songs").arg(albumId).arg(artistId),
             QStringLiteral("track 1 of %1 Opening").arg(albumId),
@@ -236,7 +235,7 @@ void tst_DiscSave::artistFoundOrAdded()
     QVERIFY(Save(Disc(artist, fullName)));
     const int albumArtist = mCollection->Value(QStringLiteral("SELECT ArtistID FROM tblAlbums")).toInt();
     const int artists = mCollection->Value(QStringLiteral("SELECT count(*) FROM tblArtists")).toInt();
-    const bool artistNode = mNodes.added.first().startsWith(QStringLiteral("artist "));
+    const bool artistNode = Lines(mNodes).first().startsWith(QStringLiteral("artist "));
     if (found) {
         QCOMPARE(albumArtist, existingId);
         QCOMPARE(artists, 1);
@@ -245,8 +244,8 @@ void tst_DiscSave::artistFoundOrAdded()
         const int added = mCollection->Value(QStringLiteral("SELECT max(ArtistID) FROM tblArtists")).toInt();
         QCOMPARE(artists, 2);
         QCOMPARE(albumArtist, added);
-        QVERIFY(mNodes.added.first().startsWith(QStringLiteral("artist %1 ").arg(added)));
-        QVERIFY(mNodes.added.at(1).contains(QStringLiteral(" under %1 ").arg(added)));
+        QVERIFY(Lines(mNodes).first().startsWith(QStringLiteral("artist %1 ").arg(added)));
+        QVERIFY(Lines(mNodes).at(1).contains(QStringLiteral(" under %1 ").arg(added)));
     }
 }
 
@@ -345,11 +344,11 @@ void tst_DiscSave::pendingRowFilledInPlaceThenRewritten()
     QCOMPARE(album.value("TryLookup").toInt(), 0);
     QCOMPARE(album.value("MediaId").toString(), QStringLiteral("rock 0a0b0c03"));
     QVERIFY(album.value("ArtistID").toInt() > 0);
-    QCOMPARE(mNodes.added.size(), 5); // artist, album, three tracks
+    QCOMPARE(Lines(mNodes).size(), 5); // artist, album, three tracks
 
     // The same disc again: the album is rewritten, its tracks and nodes stay.
     mCollection->Run(QStringLiteral("UPDATE tblTracks SET Title = 'Edited' WHERE TrackID = 1"));
-    mNodes.added.clear();
+    mNodes = DiscNodes();
     ICddbDisc again = Disc();
     again.Title = QStringLiteral("Night Songs (Remaster)");
     again.Tracks[0].Title = QStringLiteral("New Opening");
@@ -360,7 +359,7 @@ void tst_DiscSave::pendingRowFilledInPlaceThenRewritten()
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblTracks")).toInt(), 3);
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT Title FROM tblTracks WHERE TrackID = 1")).toString(),
         QStringLiteral("Edited"));
-    QVERIFY(mNodes.added.isEmpty());
+    QVERIFY(Lines(mNodes).isEmpty());
     QCOMPARE(gAddedAlbumText, QStringLiteral("Added album: Night Songs (Remaster) by Lantern Choir"));
 }
 
@@ -408,7 +407,7 @@ void tst_DiscSave::userValuesKept()
     QCOMPARE(row.value("Conductor").toString(), QStringLiteral("First Leader"));
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT Title FROM tblTracks")).toString(),
         QStringLiteral("Old one"));
-    QVERIFY(mNodes.added.isEmpty());
+    QVERIFY(Lines(mNodes).isEmpty());
 }
 
 void tst_DiscSave::cutsAndPictureKeys_data()
@@ -510,7 +509,7 @@ void tst_DiscSave::failureLeavesNothingHalfSaved()
     QVERIFY(album.value("TitleUId").isNull());
     if (!dropTracks)
         QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblTracks")).toInt(), 0);
-    QVERIFY(mNodes.added.isEmpty());
+    QVERIFY(Lines(mNodes).isEmpty());
     QCOMPARE(gAddedAlbumText, QString());
 }
 

@@ -269,7 +269,7 @@ void tst_FindSongReports::f3KeepsTheTreeFind()
 {
     FakeReportEngine engine;
     frmDataTree& w = Window();
-    const auto current = [&w] { return CatalogTree::Key(w.Tree().Current()); };
+    const auto current = [&w] { return w.Tree().Current().Key(); };
     mSeams->prompter.typed = { QStringLiteral("river") };
     w.mnuFindArtistGoTo_Click();
     const QString first = current();

@@ -1,5 +1,4 @@
-#include "catalog/CatalogWindow.h"
-
+#include "app/MainWindow.h"
 #include "app/Procedures.h"
 #include "catalog/frmDataTree.h"
 #include "shared/NodeKeys.h"
@@ -14,9 +13,9 @@
 using namespace alv;
 using namespace alv::test;
 
-// The other windows' way into the tree: node keys in, the same nodes as the
-// main window's own commands make.
-class tst_CatalogWindow : public QObject {
+// The other windows' way into the tree, as the installed main window: node
+// keys in, the same nodes as the main window's own commands make.
+class tst_MainWindowFace : public QObject {
     Q_OBJECT
 
 private slots:
@@ -43,13 +42,13 @@ private:
     int mAbba = 0, mGold = 0, mArrival = 0;
 };
 
-void tst_CatalogWindow::initTestCase()
+void tst_MainWindowFace::initTestCase()
 {
     test::UseTestEnvironment();
     SetLetterPrefixMeasure([](const QString&) { return 90.0; });
 }
 
-void tst_CatalogWindow::init()
+void tst_MainWindowFace::init()
 {
     mSeams = std::make_unique<FakeSeams>();
     mCollection = std::make_unique<TestCollection>();
@@ -59,14 +58,14 @@ void tst_CatalogWindow::init()
     mArrival = mCollection->AddAlbum(mAbba, QStringLiteral("Arrival"));
 }
 
-void tst_CatalogWindow::cleanup()
+void tst_MainWindowFace::cleanup()
 {
     frmDataTree::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
 }
 
-QString tst_CatalogWindow::Key(const QString& node) const
+QString tst_MainWindowFace::Key(const QString& node) const
 {
     const QHash<QString, QString> keys = {
         { QStringLiteral("abba"), ArtistKey(mAbba) },
@@ -81,16 +80,16 @@ QString tst_CatalogWindow::Key(const QString& node) const
     return keys.value(node);
 }
 
-void tst_CatalogWindow::readingTheSelectionDoesNotLoadTheWindow()
+void tst_MainWindowFace::readingTheSelectionDoesNotLoadTheWindow()
 {
-    QCOMPARE(CatalogWindow::SelectedKey(), std::nullopt);
-    QVERIFY(!CatalogWindow::IsLoaded());
+    QCOMPARE(MainWindow().SelectedKey(), std::nullopt);
+    QVERIFY(!MainWindow().IsLoaded());
 
-    QVERIFY(CatalogWindow::SelectNode(AlbumKey(mGold)));
-    QCOMPARE(CatalogWindow::SelectedKey(), AlbumKey(mGold));
+    QVERIFY(MainWindow().SelectNode(AlbumKey(mGold), IMainWindow::Reveal::No));
+    QCOMPARE(MainWindow().SelectedKey(), AlbumKey(mGold));
 }
 
-void tst_CatalogWindow::addNode_data()
+void tst_MainWindowFace::addNode_data()
 {
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QString>("node");
@@ -107,7 +106,7 @@ void tst_CatalogWindow::addNode_data()
     QTest::newRow("no key") << "abba" << "root" << "" << "" << "";
 }
 
-void tst_CatalogWindow::addNode()
+void tst_MainWindowFace::addNode()
 {
     QFETCH(QString, parent);
     QFETCH(QString, node);
@@ -117,7 +116,7 @@ void tst_CatalogWindow::addNode()
     const QString key = Key(node);
     const int before = Tree().Count();
 
-    QCOMPARE(CatalogWindow::AddNode(Key(parent), key, QStringLiteral("New"), pictureKey), !tag.isEmpty());
+    QCOMPARE(MainWindow().AddNode(Key(parent), key, QStringLiteral("New"), pictureKey), !tag.isEmpty());
 
     if (tag.isEmpty()) {
         QCOMPARE(Tree().Count(), before);
@@ -125,13 +124,13 @@ void tst_CatalogWindow::addNode()
     }
     const CatalogNode added = Tree().FindByKey(key);
     QVERIFY(added);
-    QCOMPARE(CatalogTree::Tag(added), tag);
-    QCOMPARE(CatalogTree::Image(added), image);
-    QCOMPARE(CatalogWindow::ParentKey(key), Key(parent));
-    QCOMPARE(CatalogWindow::NodeText(key), QStringLiteral("New"));
+    QCOMPARE(added.Tag(), tag);
+    QCOMPARE(added.Image(), image);
+    QCOMPARE(MainWindow().ParentKey(key), Key(parent));
+    QCOMPARE(MainWindow().NodeText(key), QStringLiteral("New"));
 }
 
-void tst_CatalogWindow::relabelNode_data()
+void tst_MainWindowFace::relabelNode_data()
 {
     QTest::addColumn<QString>("node");
     QTest::addColumn<QString>("newKey"); // a node of the table, or "" for none
@@ -143,61 +142,61 @@ void tst_CatalogWindow::relabelNode_data()
     QTest::newRow("no such node") << "missing album" << "" << false;
 }
 
-void tst_CatalogWindow::relabelNode()
+void tst_MainWindowFace::relabelNode()
 {
     QFETCH(QString, node);
     QFETCH(QString, newKey);
     QFETCH(bool, changed);
     const QString key = Key(node);
     const QString keyAfter = changed && !newKey.isEmpty() ? Key(newKey) : key;
-    const QString textBefore = CatalogWindow::NodeText(key);
+    const QString textBefore = MainWindow().NodeText(key);
 
-    QCOMPARE(CatalogWindow::RelabelNode(key, QStringLiteral("Relabelled"), Key(newKey)), changed);
+    QCOMPARE(MainWindow().RelabelNode(key, QStringLiteral("Relabelled"), Key(newKey)), changed);
 
-    QCOMPARE(CatalogWindow::NodeText(keyAfter), changed ? QStringLiteral("Relabelled") : textBefore);
-    QCOMPARE(CatalogWindow::HasNode(key), keyAfter == key && node != "missing album");
+    QCOMPARE(MainWindow().NodeText(keyAfter), changed ? QStringLiteral("Relabelled") : textBefore);
+    QCOMPARE(MainWindow().HasNode(key), keyAfter == key && node != "missing album");
     if (newKey == "arrival")
-        QCOMPARE(CatalogWindow::NodeText(Key(newKey)), QStringLiteral("Arrival"));
+        QCOMPARE(MainWindow().NodeText(Key(newKey)), QStringLiteral("Arrival"));
 }
 
-void tst_CatalogWindow::rootIsReadAndAddedUnderButNeverChanged()
+void tst_MainWindowFace::rootIsReadAndAddedUnderButNeverChanged()
 {
-    const QString rootText = CatalogWindow::NodeText(QString());
+    const QString rootText = MainWindow().NodeText(QString());
     QVERIFY(rootText.startsWith(QStringLiteral(" Database=")));
-    QCOMPARE(CatalogWindow::FirstChildKey(QString()), ArtistKey(mAbba));
-    QCOMPARE(CatalogWindow::ParentKey(ArtistKey(mAbba)), QString());
+    QCOMPARE(MainWindow().FirstChildKey(QString()), ArtistKey(mAbba));
+    QCOMPARE(MainWindow().ParentKey(ArtistKey(mAbba)), QString());
 
-    QVERIFY(!CatalogWindow::SelectNode(QString()));
-    QVERIFY(!CatalogWindow::RelabelNode(QString(), QStringLiteral("x")));
-    CatalogWindow::RemoveNode(QString());
-    QCOMPARE(CatalogWindow::NodeText(QString()), rootText);
-    QVERIFY(!CatalogWindow::HasNode(QString()));
+    QVERIFY(!MainWindow().SelectNode(QString(), IMainWindow::Reveal::No));
+    QVERIFY(!MainWindow().RelabelNode(QString(), QStringLiteral("x"), QString()));
+    MainWindow().RemoveNode(QString());
+    QCOMPARE(MainWindow().NodeText(QString()), rootText);
+    QVERIFY(!MainWindow().HasNode(QString()));
 
     // An artist added under a sorted root goes to its place in text order.
-    CatalogWindow::SortChildren(QString());
-    QVERIFY(CatalogWindow::AddNode(QString(), ArtistKey(900), QStringLiteral("A  AAA")));
-    QCOMPARE(CatalogWindow::FirstChildKey(QString()), ArtistKey(900));
+    MainWindow().SortChildren(QString());
+    QVERIFY(MainWindow().AddNode(QString(), ArtistKey(900), QStringLiteral("A  AAA"), QString()));
+    QCOMPARE(MainWindow().FirstChildKey(QString()), ArtistKey(900));
 }
 
-void tst_CatalogWindow::reloadTracksMakesTheAlbumsTrackNodesAgain()
+void tst_MainWindowFace::reloadTracksMakesTheAlbumsTrackNodesAgain()
 {
-    QVERIFY(!CatalogWindow::ReloadTracks(AlbumKey(999)));
-    QVERIFY(CatalogWindow::ReloadTracks(AlbumKey(mGold)));
-    QCOMPARE(CatalogWindow::FirstChildKey(AlbumKey(mGold)), TrackKey(1, mGold));
+    QVERIFY(!MainWindow().ReloadTracks(AlbumKey(999)));
+    QVERIFY(MainWindow().ReloadTracks(AlbumKey(mGold)));
+    QCOMPARE(MainWindow().FirstChildKey(AlbumKey(mGold)), TrackKey(1, mGold));
 
     // A track node dropped and one relabelled: both come back as stored, once.
-    CatalogWindow::RemoveNode(TrackKey(1, mGold));
-    QVERIFY(CatalogWindow::RelabelNode(TrackKey(2, mGold), QStringLiteral("stale")));
-    QVERIFY(CatalogWindow::SelectNode(TrackKey(2, mGold)));
-    QVERIFY(CatalogWindow::ReloadTracks(AlbumKey(mGold)));
+    MainWindow().RemoveNode(TrackKey(1, mGold));
+    QVERIFY(MainWindow().RelabelNode(TrackKey(2, mGold), QStringLiteral("stale"), QString()));
+    QVERIFY(MainWindow().SelectNode(TrackKey(2, mGold), IMainWindow::Reveal::No));
+    QVERIFY(MainWindow().ReloadTracks(AlbumKey(mGold)));
 
-    QCOMPARE(CatalogWindow::SelectedKey(), AlbumKey(mGold));
+    QCOMPARE(MainWindow().SelectedKey(), AlbumKey(mGold));
     QCOMPARE(Tree().FindByKey(AlbumKey(mGold)).ChildCount(), 2);
-    QCOMPARE(CatalogWindow::NodeText(TrackKey(1, mGold)), TrackNodeText(1, QStringLiteral("Dancing Queen")));
-    QCOMPARE(CatalogWindow::NodeText(TrackKey(2, mGold)), TrackNodeText(2, QStringLiteral("Waterloo")));
+    QCOMPARE(MainWindow().NodeText(TrackKey(1, mGold)), TrackNodeText(1, QStringLiteral("Dancing Queen")));
+    QCOMPARE(MainWindow().NodeText(TrackKey(2, mGold)), TrackNodeText(2, QStringLiteral("Waterloo")));
 }
 
-void tst_CatalogWindow::selectedNodeComesIntoView_data()
+void tst_MainWindowFace::selectedNodeComesIntoView_data()
 {
     QTest::addColumn<QString>("command");
     QTest::newRow("artist re-sorted after its sort key was saved") << "re-sort";
@@ -205,7 +204,7 @@ void tst_CatalogWindow::selectedNodeComesIntoView_data()
     QTest::newRow("album whose tracks were rearranged") << "reload tracks";
 }
 
-void tst_CatalogWindow::selectedNodeComesIntoView()
+void tst_MainWindowFace::selectedNodeComesIntoView()
 {
     QFETCH(QString, command);
     // Many more artists than the tree shows at once, the selection near the top.
@@ -216,24 +215,25 @@ void tst_CatalogWindow::selectedNodeComesIntoView()
     const int far
         = mCollection->AddAlbum(artists.at(250), QStringLiteral("Far Away"), { QStringLiteral("One") });
     mCollection->Run(QStringLiteral("COMMIT"));
-    QWidget& window = CatalogWindow::Window();
+    QWidget& window = MainWindow().Window();
     window.resize(600, 400);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTreeView* view = frmDataTree::Instance().tvwDB;
-    QVERIFY(CatalogWindow::SelectNode(ArtistKey(artists.at(2))));
+    QVERIFY(MainWindow().SelectNode(ArtistKey(artists.at(2)), IMainWindow::Reveal::No));
 
     if (command == QLatin1String("re-sort")) {
         // As the details window saves a new sort key "zz last" and closes.
-        QVERIFY(CatalogWindow::RelabelNode(ArtistKey(artists.at(2)), QStringLiteral("Z:    zz last")));
-        QVERIFY(CatalogWindow::SelectNode(ArtistKey(artists.at(2))));
-        CatalogWindow::SortChildren(QString());
+        QVERIFY(
+            MainWindow().RelabelNode(ArtistKey(artists.at(2)), QStringLiteral("Z:    zz last"), QString()));
+        QVERIFY(MainWindow().SelectNode(ArtistKey(artists.at(2)), IMainWindow::Reveal::No));
+        MainWindow().SortChildren(QString());
         QCOMPARE(
             Tree().Root().Child(Tree().Root().ChildCount() - 1), Tree().FindByKey(ArtistKey(artists.at(2))));
     } else if (command == QLatin1String("select")) {
-        QVERIFY(CatalogWindow::SelectNode(ArtistKey(artists.at(280))));
+        QVERIFY(MainWindow().SelectNode(ArtistKey(artists.at(280)), IMainWindow::Reveal::No));
     } else {
-        QVERIFY(CatalogWindow::ReloadTracks(AlbumKey(far)));
+        QVERIFY(MainWindow().ReloadTracks(AlbumKey(far)));
     }
     QApplication::processEvents();
     const QRect shown = view->visualRect(view->currentIndex());
@@ -246,5 +246,5 @@ void tst_CatalogWindow::selectedNodeComesIntoView()
                        .arg(viewport.bottom())));
 }
 
-QTEST_MAIN(tst_CatalogWindow)
-#include "tst_CatalogWindow.moc"
+QTEST_MAIN(tst_MainWindowFace)
+#include "tst_MainWindowFace.moc"

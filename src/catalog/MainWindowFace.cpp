@@ -1,4 +1,4 @@
-#include "catalog/CatalogWindow.h"
+#include "catalog/MainWindowFace.h"
 
 #include "catalog/frmDataTree.h"
 #include "shared/NodeKeys.h"
@@ -31,52 +31,52 @@ CatalogNode NodeOf(const QString& key)
 
 } // namespace
 
-bool CatalogWindow::IsLoaded()
+bool MainWindowFace::IsLoaded() const
 {
     return frmDataTree::IsLoaded();
 }
 
-QWidget& CatalogWindow::Window()
+QWidget& MainWindowFace::Window()
 {
     return Main();
 }
 
-void CatalogWindow::ReloadTree()
+void MainWindowFace::ReloadTree()
 {
     Main().cmdReloadTree_Click();
 }
 
-std::optional<QString> CatalogWindow::SelectedKey()
+std::optional<QString> MainWindowFace::SelectedKey() const
 {
     if (!IsLoaded())
         return std::nullopt;
     const CatalogNode node = Main().Tree().Current();
-    return node ? std::optional<QString>(CatalogTree::Key(node)) : std::nullopt;
+    return node ? std::optional<QString>(node.Key()) : std::nullopt;
 }
 
-bool CatalogWindow::HasNode(const QString& key)
+bool MainWindowFace::HasNode(const QString& key)
 {
     return static_cast<bool>(KeyedNode(key));
 }
 
-QString CatalogWindow::ParentKey(const QString& key)
+QString MainWindowFace::ParentKey(const QString& key)
 {
     const CatalogNode node = NodeOf(key);
-    return node ? CatalogTree::Key(node.Parent()) : QString();
+    return node ? node.Parent().Key() : QString();
 }
 
-QString CatalogWindow::FirstChildKey(const QString& key)
+QString MainWindowFace::FirstChildKey(const QString& key)
 {
     const CatalogNode node = NodeOf(key);
-    return node && node.ChildCount() > 0 ? CatalogTree::Key(node.Child(0)) : QString();
+    return node && node.ChildCount() > 0 ? node.Child(0).Key() : QString();
 }
 
-QString CatalogWindow::NodeText(const QString& key)
+QString MainWindowFace::NodeText(const QString& key)
 {
-    return CatalogTree::Text(NodeOf(key));
+    return NodeOf(key).Text();
 }
 
-bool CatalogWindow::AddNode(
+bool MainWindowFace::AddNode(
     const QString& parentKey, const QString& key, const QString& text, const QString& pictureKey)
 {
     QString tag;
@@ -101,12 +101,12 @@ bool CatalogWindow::AddNode(
     return parent && Main().Tree().Add(parent, key, text, tag, image);
 }
 
-void CatalogWindow::AddAlbumNode(const QString& albumTitle, qint32 albumId, qint32 artistId)
+void MainWindowFace::AddAlbumNode(const QString& albumTitle, qint32 albumId, qint32 artistId)
 {
     Main().AddAlbumNode(albumTitle, albumId, artistId);
 }
 
-bool CatalogWindow::RelabelNode(const QString& key, const QString& text, const QString& newKey)
+bool MainWindowFace::RelabelNode(const QString& key, const QString& text, const QString& newKey)
 {
     CatalogNode node = KeyedNode(key);
     if (!node || (!newKey.isEmpty() && !Main().Tree().SetKey(node, newKey)))
@@ -115,12 +115,12 @@ bool CatalogWindow::RelabelNode(const QString& key, const QString& text, const Q
     return true;
 }
 
-void CatalogWindow::RemoveNode(const QString& key)
+void MainWindowFace::RemoveNode(const QString& key)
 {
     Main().Tree().Remove(KeyedNode(key));
 }
 
-void CatalogWindow::SortChildren(const QString& key)
+void MainWindowFace::SortChildren(const QString& key)
 {
     CatalogNode node = NodeOf(key);
     if (!node)
@@ -137,23 +137,17 @@ void CatalogWindow::SortChildren(const QString& key)
         }
 }
 
-bool CatalogWindow::SelectNode(const QString& key)
+bool MainWindowFace::SelectNode(const QString& key, Reveal reveal)
 {
     CatalogNode node = KeyedNode(key);
-    if (node)
+    if (node && reveal == Reveal::Yes)
+        Main().SelectAndReveal(node);
+    else if (node)
         Main().SelectNode(node);
     return static_cast<bool>(node);
 }
 
-bool CatalogWindow::SelectAndRevealNode(const QString& key)
-{
-    CatalogNode node = KeyedNode(key);
-    if (node)
-        Main().SelectAndReveal(node);
-    return static_cast<bool>(node);
-}
-
-bool CatalogWindow::ReloadTracks(const QString& albumKey)
+bool MainWindowFace::ReloadTracks(const QString& albumKey)
 {
     frmDataTree& main = Main();
     CatalogNode album = main.Tree().FindByKey(albumKey);
@@ -168,51 +162,58 @@ bool CatalogWindow::ReloadTracks(const QString& albumKey)
     return true;
 }
 
-void CatalogWindow::ShowThumbnail(const QImage& picture)
+void MainWindowFace::ShowThumbnail(const QImage& picture)
 {
     QLabel* thumbnail = Main().imgAlbumCover;
     thumbnail->setPixmap(QPixmap::fromImage(picture));
     thumbnail->show();
 }
 
-void CatalogWindow::HideThumbnail()
+void MainWindowFace::HideThumbnail()
 {
     Main().HideThumbnail();
 }
 
-ICdDevice& CatalogWindow::CdDevice()
+ICdDevice& MainWindowFace::CdDevice()
 {
     return *Main().MMControl1;
 }
 
-QString CatalogWindow::TOC()
+QString MainWindowFace::TOC() const
 {
     return Main().mTOC;
 }
 
-void CatalogWindow::SetTOC(const QString& toc)
+void MainWindowFace::SetTOC(const QString& toc)
 {
     Main().mTOC = toc;
 }
 
-int CatalogWindow::GetTOC()
+int MainWindowFace::GetTOC()
 {
     return Main().GetTOC();
 }
 
-int CatalogWindow::AddTOC(qint32 insertionOrder)
+int MainWindowFace::AddTOC(qint32 insertionOrder)
 {
     return Main().AddTOC(insertionOrder);
 }
 
-int CatalogWindow::GetDiscInfoCDDB(qint32 batch, LookupFailure* failure)
+int MainWindowFace::GetDiscInfoCDDB(qint32 batch, LookupFailure* failure)
 {
     return Main().GetDiscInfoCDDB(batch, failure);
 }
 
-bool CatalogWindow::AddDiscToDB(std::optional<ICddbDisc>& currentDisc)
+bool MainWindowFace::AddDiscToDB(std::optional<ICddbDisc>& currentDisc)
 {
     return Main().AddDiscToDB(currentDisc);
+}
+
+void InstallMainWindow()
+{
+    // One per process: it outlives every load and unload of the window.
+    static MainWindowFace face;
+    SetMainWindow(&face);
 }
 
 } // namespace alv

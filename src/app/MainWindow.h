@@ -1,0 +1,103 @@
+#pragma once
+
+// The main window as the other windows reach it: its catalog tree in node
+// keys and texts (never its items), its album thumbnail, its CD drive and the
+// table of contents its lookups work on. Keys are those of shared/NodeKeys.h.
+// The root, the one node without a key, is read, added under and sorted by
+// the empty key; no other window relabels, removes or selects it. Every
+// function but IsLoaded and SelectedKey loads the main window when it is not
+// loaded (touching a window loads it): a caller that must not bring it back
+// asks IsLoaded first.
+
+#include "platform/cddb/CddbTypes.h"
+
+#include <QString>
+
+#include <optional>
+
+class QImage;
+class QWidget;
+
+namespace alv {
+
+class ICdDevice;
+
+class IMainWindow {
+public:
+    virtual ~IMainWindow() = default;
+
+    virtual bool IsLoaded() const = 0;
+    // The main window itself, to show it or to own a window opened over it.
+    virtual QWidget& Window() = 0;
+
+    // Rebuilds the whole tree: the active filter is lifted and the thumbnail hidden.
+    virtual void ReloadTree() = 0;
+
+    // The key of the selected node; none when nothing is selected or the main
+    // window is not loaded.
+    virtual std::optional<QString> SelectedKey() const = 0;
+    // Whether the tree shows the node keyed `key` (a filtered tree may not).
+    virtual bool HasNode(const QString& key) = 0;
+    // The key of the node above the node keyed `key`, the key of its first
+    // child, its text; empty when there is no such node.
+    virtual QString ParentKey(const QString& key) = 0;
+    virtual QString FirstChildKey(const QString& key) = 0;
+    virtual QString NodeText(const QString& key) = 0;
+
+    // Adds a node as the last child of the node keyed `parentKey` (kept in
+    // text order when that node's children are sorted). Its tag and picture
+    // follow from its kind; an album's tag carries `pictureKey`. False, with
+    // nothing added, when there is no such parent or the key is already in the tree.
+    virtual bool AddNode(
+        const QString& parentKey, const QString& key, const QString& text, const QString& pictureKey)
+        = 0;
+    // An album node under its artist's node, with the album's picture key read
+    // from the collection; a missing artist or a key already there is told to the user.
+    virtual void AddAlbumNode(const QString& albumTitle, qint32 albumId, qint32 artistId) = 0;
+    // Gives the node keyed `key` another text and, when `newKey` is not empty,
+    // that key. False, with nothing changed, when there is no such node or
+    // another node has `newKey`.
+    virtual bool RelabelNode(const QString& key, const QString& text, const QString& newKey) = 0;
+    // Removes the node keyed `key` with everything below it.
+    virtual void RemoveNode(const QString& key) = 0;
+    // Keeps the children of the node keyed `key` in text order from now on,
+    // and puts them back in order now; a selected node among them stays in view.
+    virtual void SortChildren(const QString& key) = 0;
+
+    // Yes: the node's ancestors are expanded and it is scrolled into view.
+    enum class Reveal { No, Yes };
+    // Selects the node keyed `key` as a find does (no click is simulated).
+    // False when there is no such node.
+    virtual bool SelectNode(const QString& key, Reveal reveal) = 0;
+    // Selects the album node keyed `albumKey` and makes its track nodes again
+    // from the collection. False when there is no such node.
+    virtual bool ReloadTracks(const QString& albumKey) = 0;
+
+    // The thumbnail beside the tree.
+    virtual void ShowThumbnail(const QImage& picture) = 0;
+    virtual void HideThumbnail() = 0;
+
+    // The main window's own CD drive.
+    virtual ICdDevice& CdDevice() = 0;
+    // The table of contents the main window's lookups and saves work on.
+    virtual QString TOC() const = 0;
+    virtual void SetTOC(const QString& toc) = 0;
+    // Reads the disc in the drive into TOC(); 0 read, 1 none, else the error number.
+    [[nodiscard]] virtual int GetTOC() = 0;
+    // Stores the disc of TOC() as pending; the results of AddTOC in lookup/PendingDisc.h.
+    [[nodiscard]] virtual int AddTOC(qint32 insertionOrder) = 0;
+    // Looks the disc of TOC() up and saves what is found, adding its nodes to
+    // the tree; `failure`, when given, as GetDiscInfoCDDB of lookup/DiscLookup.h sets it.
+    [[nodiscard]] virtual int GetDiscInfoCDDB(qint32 batch, LookupFailure* failure) = 0;
+    // Saves a disc from the service under TOC(), adding its nodes to the tree.
+    virtual bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc) = 0;
+};
+
+// The main window of this process. Every process that opens windows installs
+// one first (the program's entry does; so do the widget tests): without one
+// this stops the process with a message saying so.
+IMainWindow& MainWindow();
+// Makes `window` the main window of this process; the caller keeps it alive.
+void SetMainWindow(IMainWindow* window);
+
+} // namespace alv
