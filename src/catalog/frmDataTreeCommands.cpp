@@ -18,9 +18,9 @@
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
-#include "playback/MusicFiles.h"
 #include "reports/ReportCarrier.h"
 #include "reports/ReportSources.h"
+#include "shared/MusicFiles.h"
 #include "shared/NodeKeys.h"
 
 #include <QAction>
