@@ -5,10 +5,10 @@
 
 #include "app/globals.h"
 #include "catalog/CatalogWindow.h"
-#include "details/frmTrackRearrange.h"
 #include "platform/ui/Seams.h"
 #include "shared/NodeKeys.h"
 #include "shared/TrackOrder.h"
+#include "shared/frmTrackRearrange.h"
 
 namespace alv {
 

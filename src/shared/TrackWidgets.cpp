@@ -1,4 +1,4 @@
-#include "details/TrackWidgets.h"
+#include "shared/TrackWidgets.h"
 
 #include "app/Database.h"
 #include "app/Procedures.h"

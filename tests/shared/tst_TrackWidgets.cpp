@@ -1,4 +1,4 @@
-#include "details/TrackWidgets.h"
+#include "shared/TrackWidgets.h"
 
 #include "platform/ui/Hourglass.h"
 #include "shared/MusicFiles.h"
