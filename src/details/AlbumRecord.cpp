@@ -3,7 +3,6 @@
 #include "app/Database.h"
 #include "app/Procedures.h"
 #include "app/RegionalText.h"
-#include "catalog/CatalogCommands.h"
 #include "covers/PictureFiles.h"
 
 #include <QSqlQuery>

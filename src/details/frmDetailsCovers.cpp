@@ -5,7 +5,6 @@
 
 #include "app/DesignUnits.h"
 #include "app/globals.h"
-#include "catalog/CatalogCommands.h"
 #include "catalog/CatalogWindow.h"
 #include "covers/DibSection.h"
 #include "covers/PictureFiles.h"
