@@ -1,4 +1,4 @@
-#include "details/AlbumRecord.h"
+#include "shared/AlbumRecord.h"
 
 #include "app/Database.h"
 #include "app/Procedures.h"
