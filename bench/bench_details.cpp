@@ -10,9 +10,9 @@
 
 #include "app/globals.h"
 #include "catalog/frmDataTree.h"
-#include "details/TrackWidgets.h"
 #include "details/frmDetails.h"
 #include "shared/NodeKeys.h"
+#include "shared/TrackWidgets.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -25,9 +25,9 @@
 #include "app/globals.h"
 #include "catalog/Filter.h"
 #include "catalog/FilterBuilder.h"
-#include "catalog/Finds.h"
 #include "catalog/QuickFilters.h"
 #include "catalog/frmDataTree.h"
+#include "shared/Finds.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,7 +9,7 @@
 // Usage: bench_musicfiles [folder]
 #include "BenchMain.h"
 
-#include "playback/MusicFiles.h"
+#include "shared/MusicFiles.h"
 #include "support/MusicFixtures.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // WMA header's tags and time, on whatever bytes a file holds (the readers take
 // a path, so each input is written to scratch ".mp3" and ".wma" files).
 
-#include "playback/MusicFiles.h"
+#include "shared/MusicFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

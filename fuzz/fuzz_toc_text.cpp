@@ -1,8 +1,8 @@
 // The readers of TOC texts: the stored form (offsets, track durations) and
 // the checked form the CDDB lookup uses (disc id, query command).
 
-#include "lookup/TocText.h"
 #include "platform/cddb/CddbProtocol.h"
+#include "shared/TocText.h"
 
 #include <cstddef>
 #include <cstdint>

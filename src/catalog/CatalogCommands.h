@@ -31,21 +31,6 @@ Message ConfirmAlbumDeletion(const QString& albumText);
 Message ConfirmArtistDeletion(const QString& artistName);
 Message NothingSelectedToDelete();
 
-// The name of an album's picture files: its TitleUId when that is a safe file
-// name, else "M" and its AlbumID (the name the album's pictures get then).
-QString AlbumPictureKey(const QVariant& titleUId, qint64 albumId);
-
-// An album that names its picture files by a key.
-struct PictureKeyUser {
-    qint64 albumId = 0;
-    QString title;
-};
-// The albums but `exceptAlbumId` whose picture files `key` names, in AlbumID
-// order. Keys compare exactly, as the file names they build: "abc" and "ABC"
-// name different files.
-std::optional<Error> AlbumsUsingPictureKey(const QSqlDatabase& db, const QString& key,
-                                           std::optional<qint64> exceptAlbumId, QList<PictureKeyUser>& users);
-
 // Deletes a track row and updates its album's track count (never below 0,
 // Null kept) and total playing time.
 std::optional<Error> DeleteTrack(QSqlDatabase& db, qint64 trackId, qint64 albumId);

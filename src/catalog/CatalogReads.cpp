@@ -5,7 +5,7 @@
 #include "app/SqliteStatement.h"
 #include "base/TextOrder.h"
 #include "catalog/CatalogMessages.h"
-#include "catalog/Finds.h"
+#include "shared/Finds.h"
 #include "shared/NodeKeys.h"
 
 #include <QCollatorSortKey>

@@ -3,7 +3,7 @@
 #include "app/Database.h"
 #include "app/Procedures.h"
 #include "app/RegionalText.h"
-#include "catalog/Finds.h"
+#include "shared/Finds.h"
 
 #include <cmath>
 

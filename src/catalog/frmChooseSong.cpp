@@ -1,8 +1,8 @@
 #include "catalog/frmChooseSong.h"
 
 #include "app/globals.h"
-#include "catalog/Finds.h"
 #include "platform/ui/WindowFrame.h"
+#include "shared/Finds.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -10,7 +10,6 @@
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogReads.h"
-#include "catalog/Finds.h"
 #include "catalog/frmAlbumMaint.h"
 #include "catalog/frmChooseSong.h"
 #include "catalog/frmFilter.h"
@@ -18,9 +17,10 @@
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
-#include "playback/MusicFiles.h"
 #include "reports/ReportCarrier.h"
 #include "reports/ReportSources.h"
+#include "shared/Finds.h"
+#include "shared/MusicFiles.h"
 #include "shared/NodeKeys.h"
 
 #include <QAction>

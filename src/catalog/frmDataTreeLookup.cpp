@@ -59,6 +59,9 @@ bool frmDataTree::AddDiscToDB(std::optional<ICddbDisc>& currentDisc)
 void frmDataTree::cmdAutoInput_Click()
 {
     Hourglass::SetBusy();
+    // The CD player lets go of the drive (its unload stops and closes it)
+    // before the batch entry opens it.
+    frmCDPlay::UnloadInstance();
     frmAutoInput::Instance().ShowModal(this);
 }
 

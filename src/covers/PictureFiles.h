@@ -4,8 +4,15 @@
 // followed by a letter and ".jpg" (F front, I inside, B back, C CD label,
 // T thumbnail).
 
+#include "base/Error.h"
+
+#include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <optional>
 
 namespace alv {
 
@@ -23,5 +30,20 @@ QString PictureFilePath(const QString& picturesFolder, const QString& key, QChar
 
 // The letters of every picture file an album may have.
 inline const QString kPictureLetters = QStringLiteral("FIBCT");
+
+// The name of an album's picture files: its TitleUId when that is a safe file
+// name, else "M" and its AlbumID (the name the album's pictures get then).
+QString AlbumPictureKey(const QVariant& titleUId, qint64 albumId);
+
+// An album that names its picture files by a key.
+struct PictureKeyUser {
+    qint64 albumId = 0;
+    QString title;
+};
+// The albums but `exceptAlbumId` whose picture files `key` names, in AlbumID
+// order. Keys compare exactly, as the file names they build: "abc" and "ABC"
+// name different files.
+std::optional<Error> AlbumsUsingPictureKey(const QSqlDatabase& db, const QString& key,
+                                           std::optional<qint64> exceptAlbumId, QList<PictureKeyUser>& users);
 
 } // namespace alv

@@ -2,8 +2,8 @@
 
 #include "app/Database.h"
 #include "app/Procedures.h"
-#include "lookup/TocText.h"
 #include "shared/AlbumTime.h"
+#include "shared/TocText.h"
 
 #include <QSqlQuery>
 

@@ -8,10 +8,10 @@
 #include "app/MainWindow.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
-#include "details/AlbumRecord.h"
 #include "details/DetailsWidgets.h"
 #include "details/frmDetailsAlbumRules.h"
 #include "platform/ui/Seams.h"
+#include "shared/AlbumRecord.h"
 #include "shared/NodeKeys.h"
 
 #include <QCheckBox>

@@ -6,10 +6,10 @@
 #include "app/RatingBox.h"
 #include "app/RegionalText.h"
 #include "app/globals.h"
-#include "details/AlbumRecord.h"
 #include "details/frmDetails.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
+#include "shared/AlbumRecord.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

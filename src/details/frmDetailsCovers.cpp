@@ -6,7 +6,6 @@
 #include "app/DesignUnits.h"
 #include "app/MainWindow.h"
 #include "app/globals.h"
-#include "catalog/CatalogCommands.h"
 #include "covers/DibSection.h"
 #include "covers/PictureFiles.h"
 #include "covers/SaveJpg.h"

@@ -5,10 +5,10 @@
 
 #include "app/MainWindow.h"
 #include "app/globals.h"
-#include "details/frmTrackRearrange.h"
 #include "platform/ui/Seams.h"
 #include "shared/NodeKeys.h"
 #include "shared/TrackOrder.h"
+#include "shared/frmTrackRearrange.h"
 
 namespace alv {
 

@@ -17,11 +17,11 @@
 #include "app/TrackRules.h"
 #include "app/globals.h"
 #include "details/DetailsWidgets.h"
-#include "details/TrackWidgets.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
 #include "shared/AlbumTime.h"
 #include "shared/NodeKeys.h"
+#include "shared/TrackWidgets.h"
 
 #include <QComboBox>
 #include <QDataWidgetMapper>

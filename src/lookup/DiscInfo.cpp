@@ -5,12 +5,12 @@
 #include "app/globals.h"
 #include "lookup/DiscLookup.h"
 #include "lookup/GetToc.h"
-#include "lookup/TocText.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/cddb/CddbProtocol.h"
 #include "platform/cddb/ICddbControl.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "shared/TocText.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>

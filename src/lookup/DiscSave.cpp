@@ -4,11 +4,11 @@
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "covers/PictureFiles.h"
-#include "lookup/TocText.h"
 #include "platform/cddb/ICddbControl.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "shared/NodeKeys.h"
+#include "shared/TocText.h"
 
 #include <QLocale>
 #include <QSqlQuery>

@@ -1,9 +1,9 @@
 #include "lookup/GetToc.h"
 
 #include "app/globals.h"
-#include "lookup/TocText.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/ui/Seams.h"
+#include "shared/TocText.h"
 
 namespace alv {
 

@@ -3,8 +3,8 @@
 #include "app/Database.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
-#include "lookup/TocText.h"
 #include "platform/ui/Seams.h"
+#include "shared/TocText.h"
 
 #include <QSqlQuery>
 

@@ -7,15 +7,15 @@
 #include "app/TrackRules.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
-#include "details/DetailsWidgets.h"
-#include "details/TrackWidgets.h"
-#include "details/frmTrackRearrange.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
 #include "shared/AlbumTime.h"
+#include "shared/FormWidgets.h"
 #include "shared/TrackOrder.h"
+#include "shared/TrackWidgets.h"
+#include "shared/frmTrackRearrange.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -16,7 +16,6 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
-#include "playback/frmCDPlay.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -237,8 +236,6 @@ void frmAutoInput::Form_Load()
 {
     gAutoLocation.clear();
     gAutoSlot.clear();
-    // The CD player lets go of the drive (its unload stops and closes it).
-    frmCDPlay::UnloadInstance();
 
     // A failed opening leaves the device closed; the insert loop waits for it.
     ICdDevice& device = MainWindow().CdDevice();

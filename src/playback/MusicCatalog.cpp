@@ -1,8 +1,8 @@
 #include "playback/MusicCatalog.h"
 
 #include "app/Procedures.h"
-#include "lookup/TocText.h"
-#include "playback/MusicFiles.h"
+#include "shared/MusicFiles.h"
+#include "shared/TocText.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>

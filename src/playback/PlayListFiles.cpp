@@ -4,7 +4,7 @@
 #include "app/Procedures.h"
 #include "base/PrivateFolder.h"
 #include "platform/ui/Seams.h"
-#include "playback/MusicFiles.h"
+#include "shared/MusicFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "playback/PlayTracks.h"
 
 #include "app/Database.h"
-#include "lookup/TocText.h"
+#include "shared/TocText.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>

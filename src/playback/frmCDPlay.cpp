@@ -5,13 +5,13 @@
 #include "app/MainWindow.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
-#include "lookup/TocText.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/CdioDevice.h"
 #include "platform/ui/WindowFrame.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "playback/PlayTracks.h"
+#include "shared/TocText.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
-#include "playback/DragListBox.h"
+#include "shared/DragListBox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -7,10 +7,10 @@
 #include "app/globals.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
-#include "playback/DragListBox.h"
 #include "playback/PlayLists.h"
 #include "playback/frmPlayListDetail.h"
 #include "playback/frmPlayListHeader.h"
+#include "shared/DragListBox.h"
 #include "shared/NodeKeys.h"
 
 #include <QAction>

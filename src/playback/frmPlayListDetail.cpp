@@ -5,9 +5,9 @@
 #include "platform/ui/WindowFrame.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
-#include "playback/DragListBox.h"
 #include "playback/PlayListEdits.h"
 #include "playback/frmPlayList.h"
+#include "shared/DragListBox.h"
 
 #include <QComboBox>
 #include <QGridLayout>

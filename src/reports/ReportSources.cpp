@@ -2,7 +2,7 @@
 
 #include "app/Database.h"
 #include "app/Procedures.h"
-#include "catalog/Finds.h"
+#include "shared/Finds.h"
 
 #include <QHash>
 #include <QJsonArray>

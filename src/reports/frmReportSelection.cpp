@@ -5,7 +5,6 @@
 #include "app/Procedures.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
-#include "details/AlbumRecord.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
@@ -17,6 +16,7 @@
 #include "reports/ReportSelectionTexts.h"
 #include "reports/ReportSketchBox.h"
 #include "reports/frmPreview.h"
+#include "shared/AlbumRecord.h"
 
 #include <QComboBox>
 #include <QGridLayout>

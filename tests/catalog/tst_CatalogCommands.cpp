@@ -1,6 +1,7 @@
 #include "app/Database.h"
 #include "app/globals.h"
 #include "catalog/CatalogCommands.h"
+#include "covers/PictureFiles.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 

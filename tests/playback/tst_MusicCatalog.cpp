@@ -1,6 +1,6 @@
 #include "playback/MusicCatalog.h"
 
-#include "playback/MusicFiles.h"
+#include "shared/MusicFiles.h"
 #include "support/FakeSeams.h"
 #include "support/MusicFixtures.h"
 #include "support/TestCollection.h"

@@ -1,7 +1,7 @@
 #include "playback/PlayListFiles.h"
 
 #include "base/PrivateFolder.h"
-#include "playback/MusicFiles.h"
+#include "shared/MusicFiles.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"

@@ -1,11 +1,11 @@
 #include "app/frmHelp.h"
 #include "app/globals.h"
 #include "catalog/frmDataTree.h"
-#include "lookup/TocText.h"
 #include "lookup/frmAutoInput.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "playback/PlayTracks.h"
 #include "playback/frmCDPlay.h"
+#include "shared/TocText.h"
 #include "support/FakeCdDevice.h"
 #include "support/FakeCddbControl.h"
 #include "support/FakeSeams.h"
@@ -608,11 +608,18 @@ void tst_frmCDPlay::batchEntryClosesThePlayer()
     test::FakeCddbControl cddb;
     frmCDPlay& player = Read(kUnknownDisc);
     player.show();
-    frmAutoInput::Instance();
-    QVERIFY(!frmCDPlay::IsLoaded());
-    QCOMPARE(mLeftCommands.mid(mLeftCommands.size() - 2),
-        (QStringList { QStringLiteral("Stop"), QStringLiteral("Close") }));
-    QVERIFY(mainDrive.commands.contains(QStringLiteral("Open")));
+    bool playerLoaded = true;
+    QStringList playerLastCommands;
+    bool driveOpened = false;
+    test::WhenModal([&](QWidget*) {
+        playerLoaded = frmCDPlay::IsLoaded();
+        playerLastCommands = mLeftCommands.mid(mLeftCommands.size() - 2);
+        driveOpened = mainDrive.commands.contains(QStringLiteral("Open"));
+    });
+    frmDataTree::Instance().cmdAutoInput_Click();
+    QVERIFY(!playerLoaded);
+    QCOMPARE(playerLastCommands, (QStringList { QStringLiteral("Stop"), QStringLiteral("Close") }));
+    QVERIFY(driveOpened);
 }
 
 void tst_frmCDPlay::captionsShowWhole()

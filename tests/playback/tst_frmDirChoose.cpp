@@ -2,8 +2,8 @@
 
 #include "app/globals.h"
 #include "playback/DirChoose.h"
-#include "playback/DragListBox.h"
 #include "playback/frmMP3FileCatalog.h"
+#include "shared/DragListBox.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"

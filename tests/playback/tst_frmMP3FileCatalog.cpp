@@ -2,7 +2,7 @@
 
 #include "app/globals.h"
 #include "catalog/frmDataTree.h"
-#include "playback/DragListBox.h"
+#include "shared/DragListBox.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"

@@ -2,10 +2,10 @@
 #include "playback/frmPlayListHeader.h"
 
 #include "app/globals.h"
-#include "playback/DragListBox.h"
 #include "playback/PlayListEdits.h"
 #include "playback/PlayLists.h"
 #include "playback/frmPlayList.h"
+#include "shared/DragListBox.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"

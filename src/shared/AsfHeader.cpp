@@ -1,4 +1,4 @@
-#include "playback/AsfHeader.h"
+#include "shared/AsfHeader.h"
 
 #include <QByteArrayView>
 #include <QIODevice>

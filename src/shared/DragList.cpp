@@ -1,4 +1,4 @@
-#include "playback/DragList.h"
+#include "shared/DragList.h"
 
 bool gListDragged = false;
 

@@ -1,11 +1,11 @@
-#include "details/frmTrackRearrange.h"
+#include "shared/frmTrackRearrange.h"
 
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/frmDataTree.h"
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
-#include "playback/DragListBox.h"
+#include "shared/DragListBox.h"
 #include "shared/NodeKeys.h"
 #include "shared/TrackOrder.h"
 #include "support/FakeSeams.h"

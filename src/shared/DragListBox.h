@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/DragList.h"
+#include "shared/DragList.h"
 
 #include <QListWidget>
 

@@ -1,4 +1,4 @@
-#include "catalog/Finds.h"
+#include "shared/Finds.h"
 
 #include "app/Database.h"
 #include "app/Procedures.h"

@@ -1,4 +1,4 @@
-#include "lookup/TocText.h"
+#include "shared/TocText.h"
 
 #include "base/TocFrames.h"
 #include "platform/cdaudio/ICdDevice.h"

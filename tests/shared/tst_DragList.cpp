@@ -1,5 +1,5 @@
-#include "playback/DragList.h"
-#include "playback/DragListBox.h"
+#include "shared/DragList.h"
+#include "shared/DragListBox.h"
 
 #include "support/TestEnv.h"
 

@@ -1,11 +1,11 @@
-#include "playback/MusicFiles.h"
+#include "shared/MusicFiles.h"
 
 #include "app/Procedures.h"
 #include "base/Log.h"
-#include "lookup/TocText.h"
 #include "platform/ui/Seams.h"
-#include "playback/AsfHeader.h"
-#include "playback/MpegAudio.h"
+#include "shared/AsfHeader.h"
+#include "shared/MpegAudio.h"
+#include "shared/TocText.h"
 
 #include <QByteArrayView>
 #include <QFile>

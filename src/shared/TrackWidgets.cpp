@@ -1,4 +1,4 @@
-#include "details/TrackWidgets.h"
+#include "shared/TrackWidgets.h"
 
 #include "app/Database.h"
 #include "app/Procedures.h"
@@ -6,7 +6,7 @@
 #include "app/globals.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
-#include "playback/MusicFiles.h"
+#include "shared/MusicFiles.h"
 #include "shared/NodeKeys.h"
 
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
-#include "details/frmTrackRearrange.h"
+#include "shared/frmTrackRearrange.h"
 
 #include "app/globals.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
-#include "playback/DragListBox.h"
+#include "shared/DragListBox.h"
 #include "shared/TrackOrder.h"
 
 #include <QHBoxLayout>

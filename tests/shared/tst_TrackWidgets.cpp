@@ -1,7 +1,7 @@
-#include "details/TrackWidgets.h"
+#include "shared/TrackWidgets.h"
 
 #include "platform/ui/Hourglass.h"
-#include "playback/MusicFiles.h"
+#include "shared/MusicFiles.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"

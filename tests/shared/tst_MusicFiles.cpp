@@ -1,4 +1,4 @@
-#include "playback/MusicFiles.h"
+#include "shared/MusicFiles.h"
 
 #include "support/FakeSeams.h"
 #include "support/MusicFixtures.h"

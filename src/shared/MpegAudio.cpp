@@ -1,4 +1,4 @@
-#include "playback/MpegAudio.h"
+#include "shared/MpegAudio.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,9 +1,8 @@
-#include "details/AlbumRecord.h"
+#include "shared/AlbumRecord.h"
 
 #include "app/Database.h"
 #include "app/Procedures.h"
 #include "app/RegionalText.h"
-#include "catalog/CatalogCommands.h"
 #include "covers/PictureFiles.h"
 
 #include <QSqlQuery>

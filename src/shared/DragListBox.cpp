@@ -1,4 +1,4 @@
-#include "playback/DragListBox.h"
+#include "shared/DragListBox.h"
 
 #include <QDrag>
 #include <QDragMoveEvent>

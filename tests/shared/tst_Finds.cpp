@@ -1,5 +1,5 @@
 #include "app/globals.h"
-#include "catalog/Finds.h"
+#include "shared/Finds.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 
