@@ -2,8 +2,9 @@
 // against the plain read of the report's own rows in the same round: the
 // statements the report's row stream runs (its columns and order, the rows
 // set aside read after the others), prepared and stepped through SQLite's C
-// API, forward only, every value touched and nothing kept, with the page
-// cache the program's read has. Timed against it: the preview window until
+// API, forward only, every value touched and nothing kept, with a 64 MiB
+// page cache (twice the program's, so the yardstick reads faster than the
+// program can). Timed against it: the preview window until
 // its page 1 is painted, the whole layout (prepared and laid out), and the
 // PDF and each of the three HTML forms (prepared, laid out, written), all on
 // the paper the preview takes (the shared printer's). It also times the
@@ -200,7 +201,7 @@ bool ReadStatement(sqlite3* db, const alv::ReportSource& source, qint64& sink)
 }
 
 // The yardstick: the statements read one after the other, as a competent
-// engineer would read them, with the page cache the program's read has.
+// engineer would read them, with the larger page cache above.
 double PlainReadMs(const QList<alv::ReportSource>& statements)
 {
     sqlite3* db = Connection();
