@@ -220,17 +220,28 @@ void tst_ReportPrepare::namedFieldsAreSet()
         (QHash<QString, QString> { { QStringLiteral("TitleLbl"), QStringLiteral("My list") } }));
 }
 
-// The stream reads only the columns the layout names, whatever their case
-// there, in the order of its first sort key.
-void tst_ReportPrepare::streamReadsTheLayoutsColumns()
+namespace {
+
+// The definitions in `dir` hold one report, "Two": the title column of rows
+// sorted by artist.
+void UseReportTwo(const QTemporaryDir& dir)
 {
-    QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("AlvReports.xml"));
     test::WriteBytes(path,
         "<reports version=\"1\"><report name=\"Two\"><field name=\"TitleLbl\"/>"
         "<sort by=\"artist\"/><detail><band><text value=\"{TITLE}\"/></band></detail>"
         "</report></reports>");
     SetReportDefinitionPath(path);
+}
+
+} // namespace
+
+// The stream reads only the columns the layout names, whatever their case
+// there, in the order of its first sort key.
+void tst_ReportPrepare::streamReadsTheLayoutsColumns()
+{
+    QTemporaryDir dir;
+    UseReportTwo(dir);
     test::TestCollection c;
     c.AddAlbum(c.AddArtist(QStringLiteral("Wire")), QStringLiteral("Pink Flag"));
     c.AddAlbum(c.AddArtist(QStringLiteral("Can")), QStringLiteral("Tago Mago"));
@@ -285,12 +296,7 @@ void tst_ReportPrepare::streamRunsOneStatement()
     QFETCH(bool, ordered);
     QFETCH(QString, message);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("AlvReports.xml"));
-    test::WriteBytes(path,
-        "<reports version=\"1\"><report name=\"Two\"><field name=\"TitleLbl\"/>"
-        "<sort by=\"artist\"/><detail><band><text value=\"{TITLE}\"/></band></detail>"
-        "</report></reports>");
-    SetReportDefinitionPath(path);
+    UseReportTwo(dir);
     test::TestCollection c;
     c.AddAlbum(c.AddArtist(QStringLiteral("Wire")), QStringLiteral("Pink Flag"));
     const QString plainName = QStringLiteral("plain-%1").arg(QTest::currentDataTag());
