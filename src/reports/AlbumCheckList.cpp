@@ -40,9 +40,16 @@ int WidestEntry(const AlbumPickerRows& entries, const QFontMetrics& metrics)
     sums.reserve(std::size_t(entries.Size()));
     int widestSum = 0;
     for (qsizetype row = 0; row < entries.Size(); ++row) {
+        // An ASCII entry's bytes are its characters; any other is widened.
         int sum = 0;
-        for (const QChar character : entries.Entry(row))
-            sum += advance(character);
+        const QByteArrayView bytes = entries.Utf8(row);
+        if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; })) {
+            for (const char character : bytes)
+                sum += latin[uchar(character)];
+        } else {
+            for (const QChar character : entries.Entry(row))
+                sum += advance(character);
+        }
         sums.push_back(sum);
         widestSum = qMax(widestSum, sum);
     }
@@ -58,7 +65,7 @@ int WidestEntry(const AlbumPickerRows& entries, const QFontMetrics& metrics)
     int widest = -1;
     int width = -1;
     for (auto candidate = near.begin(); candidate != measured; ++candidate) {
-        const int whole = metrics.horizontalAdvance(entries.Entry(candidate->second).toString());
+        const int whole = metrics.horizontalAdvance(entries.Entry(candidate->second));
         if (whole > width) {
             width = whole;
             widest = candidate->second;

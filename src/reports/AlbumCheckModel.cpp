@@ -49,7 +49,7 @@ QVariant AlbumCheckModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: // the whole entry, however narrow the list
-        return mAlbums.Entry(index.row()).toString();
+        return mAlbums.Entry(index.row());
     case Qt::CheckStateRole:
         return IsChecked(index.row()) ? Qt::Checked : Qt::Unchecked;
     default:

@@ -1,10 +1,9 @@
 #include "reports/ReportSelectionLists.h"
 
 #include "app/Database.h"
-#include "app/Procedures.h"
+#include "app/SqliteStatement.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <algorithm>
 
 namespace alv {
 
@@ -39,17 +38,24 @@ std::optional<Error> ReadAlbumPicker(
 {
     rows = AlbumPickerRows(); // let go first: a long list is not held twice
     const ReportSource source = AlbumPickerSource(albumFilter);
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (auto error = Exec(query, source.sql, source.values))
+    SqliteStatement statement(db);
+    if (auto error = statement.Prepare(source.sql, source.values))
         return error;
-    const QSqlRecord columns = query.record();
-    const int id = columns.indexOf(QStringLiteral("AlbumID"));
-    const int name = columns.indexOf(QStringLiteral("ArtistAlbumName"));
-    while (query.next())
-        rows.Append(query.value(id).toLongLong(), query.value(name).toString());
+    const QStringList columns = statement.ColumnNames();
+    const int id = int(columns.indexOf(QStringLiteral("AlbumID")));
+    const int name = int(columns.indexOf(QStringLiteral("ArtistAlbumName")));
+    while (statement.Next()) {
+        // ASCII is kept as SQLite holds it; any other entry goes through
+        // SQLite's UTF-16, so that it reads exactly as Qt's driver read it
+        // (bytes that are not UTF-8 become the same replacement characters).
+        const QByteArrayView bytes = statement.Utf8(name);
+        if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; }))
+            rows.Append(statement.Int64(id), bytes);
+        else
+            rows.Append(statement.Int64(id), statement.Text(name));
+    }
     rows.Squeeze();
-    return ErrorAfterRows(query);
+    return statement.ErrorAfterRows();
 }
 
 } // namespace alv

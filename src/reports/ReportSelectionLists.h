@@ -6,6 +6,8 @@
 #include "base/Error.h"
 #include "reports/ReportSources.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -29,34 +31,47 @@ struct ReportFilterLists {
 // The album list: one entry ("The " and the artist, " - " and the title) and
 // its AlbumID for every album the filter leaves, in the list's order. A
 // collection of 200,000 albums lists as many entries while a report is
-// previewed beside them, so they are kept end to end in one text, with no
-// string of their own each.
+// previewed beside them, so they are kept end to end in one block of UTF-8
+// (a byte a letter for most names), with no string of their own each, and
+// widened only for the entries a view shows or searches.
 class AlbumPickerRows {
 public:
-    void Append(qint64 albumId, QStringView entry)
+    // `entry` is UTF-8.
+    void Append(qint64 albumId, QByteArrayView entry)
     {
+        if (mAlbumIds.size() % kBlockRows == 0)
+            mBlockStarts.append(mTexts.size());
         mTexts.append(entry);
-        mEnds.append(mTexts.size());
+        mEnds.append(quint32(mTexts.size() - mBlockStarts.last()));
         mAlbumIds.append(albumId);
     }
+    void Append(qint64 albumId, QStringView entry) { Append(albumId, entry.toUtf8()); }
     // Hands back what growing the arrays reserved beyond the rows.
     void Squeeze()
     {
         mTexts.squeeze();
         mEnds.squeeze();
+        mBlockStarts.squeeze();
         mAlbumIds.squeeze();
     }
     qsizetype Size() const { return mAlbumIds.size(); }
-    QStringView Entry(qsizetype row) const
+    QByteArrayView Utf8(qsizetype row) const
     {
-        const qsizetype start = row > 0 ? mEnds.at(row - 1) : 0;
-        return QStringView(mTexts).mid(start, mEnds.at(row) - start);
+        const quint32 start = row % kBlockRows > 0 ? mEnds.at(row - 1) : 0;
+        return QByteArrayView(mTexts).sliced(
+            mBlockStarts.at(row / kBlockRows) + start, mEnds.at(row) - start);
     }
+    QString Entry(qsizetype row) const { return QString::fromUtf8(Utf8(row)); }
     const QList<qint64>& AlbumIds() const { return mAlbumIds; }
 
 private:
-    QString mTexts;
-    QList<qsizetype> mEnds; // where each entry ends in mTexts
+    // Each entry's end is counted from the start of its block of rows, in 32
+    // bits: a block's entries come nowhere near 4 GiB.
+    static constexpr qsizetype kBlockRows = 4096;
+
+    QByteArray mTexts;
+    QList<quint32> mEnds; // where each entry ends in its block
+    QList<qsizetype> mBlockStarts; // where each block of kBlockRows entries starts in mTexts
     QList<qint64> mAlbumIds;
 };
 // `rows` is emptied first. On an error the entries read so far are kept.

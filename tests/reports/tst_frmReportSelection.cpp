@@ -5,6 +5,7 @@
 #include "catalog/frmDataTree.h"
 #include "platform/ui/Hourglass.h"
 #include "reports/AlbumCheckList.h"
+#include "reports/AlbumCheckModel.h"
 #include "reports/ReportDescriptions.h"
 #include "reports/ReportNames.h"
 #include "reports/ReportSelectionTexts.h"
@@ -155,6 +156,7 @@ private slots:
     void failingQueries();
     void captionsShowWhole();
     void longAlbumEntriesReadWhole();
+    void entriesInAnyScript();
 
 private:
     frmReportSelection& Window() { return frmReportSelection::Instance(); }
@@ -1103,6 +1105,68 @@ void tst_frmReportSelection::longAlbumEntriesReadWhole()
         QVERIFY2(shown.width() >= needed[row], qPrintable(text));
         QVERIFY2(shown.right() <= list->viewport()->width(), qPrintable(text));
     }
+}
+
+void tst_frmReportSelection::entriesInAnyScript()
+{
+    // Names beyond ASCII are shown, found by typing (in either case) and
+    // checked as any other; the widest entry, of wide accented letters, reads whole.
+    struct Added {
+        QString artist;
+        QString title;
+        QString typed;
+    };
+    const QList<Added> added {
+        { QStringLiteral("Björk"), QStringLiteral("Homogenic"), QStringLiteral("bjö") },
+        { QStringLiteral("Sigur Rós"), QStringLiteral("Ágætis byrjun"), QStringLiteral("SIGUR RÓS - Á") },
+        { QStringLiteral("坂本龍一"), QStringLiteral("音楽図鑑"), QStringLiteral("坂本") },
+        { QStringLiteral("Кино"), QStringLiteral("Группа крови"), QStringLiteral("кино") },
+        { QStringLiteral("𝄞 Ensemble"), QStringLiteral("Clefs 🎵"), QStringLiteral("𝄞") },
+        { QStringLiteral("Ŵyn"), QString(50, QChar(0x0174)), QStringLiteral("ŵ") },
+    };
+    QHash<QString, qint64> ids; // by entry
+    for (const Added& album : added) {
+        const int artist = mCollection->AddArtist(album.artist);
+        ids.insert(
+            album.artist + QStringLiteral(" - ") + album.title, mCollection->AddAlbum(artist, album.title));
+    }
+    frmReportSelection& w = Window();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QListView* list = w.lbArtistAlbum;
+    const QStringList items = Items(list);
+    QCOMPARE(items.size(), kEveryAlbum.size() + added.size());
+    const QString grabs = qEnvironmentVariable("ALV_GRAB_DIR");
+    if (!grabs.isEmpty())
+        w.grab().save(QDir(grabs).filePath(QStringLiteral("frmReportSelection-scripts.png")));
+
+    QList<qint64> wanted;
+    for (const Added& album : added) {
+        const QString entry = album.artist + QStringLiteral(" - ") + album.title;
+        const int row = int(items.indexOf(entry));
+        QVERIFY2(row >= 0, qPrintable(entry));
+        QCOMPARE(w.AlbumIDs().at(row), ids.value(entry));
+        list->keyboardSearch(QString()); // a new search, as after a pause in typing
+        list->keyboardSearch(album.typed);
+        QVERIFY2(list->currentIndex().row() == row, qPrintable(album.typed));
+        Check(list, row);
+        wanted.append(ids.value(entry));
+    }
+    QList<qint64> checked = w.lbArtistAlbum->Albums().CheckedAlbumIds();
+    std::sort(checked.begin(), checked.end());
+    std::sort(wanted.begin(), wanted.end());
+    QCOMPARE(checked, wanted);
+
+    QStyledItemDelegate own;
+    QAbstractItemDelegate* sizing = list->itemDelegate();
+    list->setItemDelegate(&own);
+    QList<int> needed;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        needed.append(list->sizeHintForIndex(list->model()->index(row, 0)).width());
+    list->setItemDelegate(sizing);
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        QVERIFY2(
+            list->visualRect(list->model()->index(row, 0)).width() >= needed[row], qPrintable(items[row]));
 }
 
 QTEST_MAIN(tst_frmReportSelection)
