@@ -30,6 +30,8 @@ private slots:
     void drillDown();
     void largeReportKeepsItsBytes_data();
     void largeReportKeepsItsBytes();
+    void smallPagesAsWritten_data();
+    void smallPagesAsWritten();
     void textsPaintAsDrawTextShowsThem();
     void picturesAreEmbedded();
     void unwritableTargetFails();
@@ -146,6 +148,66 @@ ReportPages HandMadePages()
         footer.text = 0;
         page->ops.append(footer);
         ++page->bands.last().opCount;
+        pages.append(page);
+    }
+    return pages;
+}
+
+// Three small pages with what the large ones lack: a box and a rule on each
+// page, a text placed left of its band, a page whose width is not a whole
+// number of twips, and texts of Latin-1 and wider characters.
+ReportPages SmallPages()
+{
+    auto fonts = std::make_shared<ReportFonts>();
+    ReportFonts::Font font;
+    font.family = QStringLiteral("Times New Roman");
+    font.points = 10.5;
+    font.lineHeight = 230;
+    font.italic = true;
+    fonts->fonts.append(font);
+    auto texts = std::make_shared<ReportTexts>();
+    ReportPages pages;
+    for (int p = 0; p < 3; ++p) {
+        auto page = std::make_shared<ReportPage>();
+        page->fonts = fonts;
+        page->texts = texts;
+        page->width = 11906.5;
+        page->height = 16838;
+        auto band = [&](ReportBandMark::Kind kind, int topGroup, double x, double y, double h) {
+            ReportBandMark mark;
+            mark.kind = kind;
+            mark.topGroup = topGroup;
+            mark.x = x;
+            mark.y = y;
+            mark.w = 10000;
+            mark.h = h;
+            mark.firstOp = int(page->ops.size());
+            page->bands.append(mark);
+        };
+        auto op = [&](ReportOp::Kind kind, double x, double y, double w, double h, double width) {
+            ReportOp added;
+            added.kind = kind;
+            added.x = x;
+            added.y = y;
+            added.w = w;
+            added.h = h;
+            added.width = width;
+            page->ops.append(added);
+            ++page->bands.last().opCount;
+            return &page->ops.last();
+        };
+        band(ReportBandMark::Kind::PageHeader, -1, 720, 700, 500);
+        op(ReportOp::Kind::Box, 710, 700, 10001, 433, 0);
+        op(ReportOp::Kind::Line, 720, 1190, 10720, 1190, 22);
+        op(ReportOp::Kind::Text, 700, 751, 9000, 230, 0)->text = texts->Add(QStringLiteral("Caf\u00e9 <list>"));
+        band(ReportBandMark::Kind::GroupHeader, p, 720, 1300, 230);
+        ReportOp* heading = op(ReportOp::Kind::Text, 1000, 1300, 3001, 230, 0);
+        heading->align = 1;
+        heading->text = texts->Add(QStringLiteral("\u00c5se & \u4e2d \"%1\"").arg(p));
+        band(ReportBandMark::Kind::Detail, p, 720, 1530, 230);
+        ReportOp* row = op(ReportOp::Kind::Text, 1001, 1531, 2999, 230, 0);
+        row->align = 2;
+        row->text = texts->Add(QStringLiteral("Row %1").arg(p));
         pages.append(page);
     }
     return pages;
@@ -283,6 +345,69 @@ void tst_ReportWriters::largeReportKeepsItsBytes()
     }
     QVERIFY(size > 200000);
     QCOMPARE(hash.result().toHex(), sha256);
+}
+
+void tst_ReportWriters::smallPagesAsWritten_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("file"); // the one compared
+    QTest::addColumn<QString>("expected");
+    const QString head = QStringLiteral(
+        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Small &amp; \u00e9</title>\n<style>\n"
+        "body{margin:16px;color:#000;background:#fff}\n.b{position:relative}\n"
+        ".page{position:relative;margin:0 0 16px;border:1px solid #bbb;overflow:hidden}\n"
+        "span,img,div.x,svg{position:absolute}\nspan{white-space:pre}\n"
+        "div.x{box-sizing:border-box;border-style:solid;border-color:#000}\nnav{margin:0 0 8px}\n"
+        ".f0{font-family:\"Times New Roman\",serif;font-size:14px;line-height:15.3px;font-weight:normal;"
+        "font-style:italic}\n");
+    const QString header = QStringLiteral(
+        "<div class=\"x\" style=\"left:%1;top:%2;width:666.7px;height:28.9px;border-width:1px\"></div>\n"
+        "<svg style=\"left:%3;top:%4;overflow:visible\" width=\"1\" height=\"1\"><line x1=\"0\" y1=\"0\" "
+        "x2=\"666.667\" y2=\"0\" stroke=\"#000\" stroke-width=\"1.46667\"/></svg>\n"
+        "<span class=\"f0\" style=\"left:%5;top:%6\">Caf\u00e9 &lt;list&gt;</span>\n");
+    const auto rows = [](int p) {
+        return QStringLiteral(
+            "<div class=\"b\" style=\"height:15.3px\">\n<span class=\"f0\" style=\"left:18.7px;top:0px;"
+            "width:200.1px;text-align:right\">\u00c5se &amp; \u4e2d &quot;%1&quot;</span>\n</div>\n"
+            "<div class=\"b\" style=\"height:15.3px\">\n<span class=\"f0\" style=\"left:18.7px;top:0.1px;"
+            "width:199.9px;text-align:center\">Row %1</span>\n</div>\n")
+            .arg(p);
+    };
+    QTest::newRow("one file")
+        << int(HtmlForm::OneFile) << QStringLiteral("small.htm")
+        << head + QStringLiteral("details{margin:0}\nsummary{cursor:pointer}\n</style>\n</head>\n<body>\n")
+            + QStringLiteral("<div class=\"b\" style=\"height:33.3px\">\n")
+            + header.arg(QStringLiteral("-0.7px"), QStringLiteral("0px"), QStringLiteral("0px"),
+                QStringLiteral("32.7px"), QStringLiteral("-1.3px"), QStringLiteral("3.4px"))
+            + QStringLiteral("</div>\n")
+            + rows(0) + rows(1) + rows(2) + QStringLiteral("</body>\n</html>\n");
+    QTest::newRow("page 2 of a file for each page")
+        << int(HtmlForm::FilePerPage) << QStringLiteral("small 2%-2.htm")
+        << head
+            + QStringLiteral("nav a,nav span.n{margin-right:12px}\nnav span.n{position:static;color:#888}\n"
+                             "</style>\n</head>\n<body>\n"
+                             "<nav><a href=\"small%202%25.htm\">First</a><a href=\"small%202%25.htm\">Previous</a>"
+                             "<a href=\"small%202%25-3.htm\">Next</a><a href=\"small%202%25-3.htm\">Last</a>"
+                             " Page 2 of 3</nav>\n<div class=\"page\" style=\"width:793.8px;height:1122.5px\">\n")
+            + header.arg(QStringLiteral("47.3px"), QStringLiteral("46.7px"), QStringLiteral("48px"),
+                QStringLiteral("79.3px"), QStringLiteral("46.7px"), QStringLiteral("50.1px"))
+            + QStringLiteral(
+                "<span class=\"f0\" style=\"left:66.7px;top:86.7px;width:200.1px;text-align:right\">"
+                "\u00c5se &amp; \u4e2d &quot;1&quot;</span>\n"
+                "<span class=\"f0\" style=\"left:66.7px;top:102.1px;width:199.9px;text-align:center\">Row 1</span>\n"
+                "</div>\n</body>\n</html>\n");
+}
+
+void tst_ReportWriters::smallPagesAsWritten()
+{
+    // Every byte of a whole file, as the writer has always given it.
+    QFETCH(int, form);
+    QFETCH(QString, file);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString first = form == int(HtmlForm::FilePerPage) ? QStringLiteral("small 2%.htm") : file;
+    QVERIFY(!WriteReportHtml(SmallPages(), QStringLiteral("Small & \u00e9"), HtmlForm(form), dir.filePath(first)));
+    QCOMPARE(QString::fromUtf8(test::Bytes(dir.filePath(file))), expected);
 }
 
 void tst_ReportWriters::textsPaintAsDrawTextShowsThem()
