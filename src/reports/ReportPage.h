@@ -12,6 +12,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace alv {
@@ -46,6 +47,15 @@ public:
     // The text's place; a text longer than 65,535 characters is cut there.
     quint32 Add(QStringView text);
     QString Text(quint32 at) const;
+    // The text at `at` as it is kept, without a copy, when it is of Latin-1
+    // characters only; nothing for a wider one.
+    std::optional<QLatin1StringView> Latin1(quint32 at) const
+    {
+        const char* entry = mBlocks[at >> kBlockShift].get() + (at & (kBlockSize - 1));
+        if (entry[2])
+            return std::nullopt;
+        return QLatin1StringView(entry + kHeader, qsizetype(uchar(entry[0])) | qsizetype(uchar(entry[1])) << 8);
+    }
     // The memory the texts take.
     qint64 Bytes() const { return qint64(mBlocks.size()) * kBlockSize; }
 

@@ -63,15 +63,41 @@ Error ReportWriteError(const QString& path, const QString& reason)
             .arg(QDir::toNativeSeparators(path), reason) };
 }
 
+namespace {
+
+// The names of the pages of `path`, from its parts taken apart once: a save
+// of tens of thousands of pages names each several times.
+class PageNames {
+public:
+    explicit PageNames(const QString& path) : mPath(path)
+    {
+        const QFileInfo info(path);
+        mFirst = info.fileName();
+        mFolder = info.dir();
+        mBefore = info.completeBaseName() + QStringLiteral("-");
+        if (!info.suffix().isEmpty())
+            mAfter = QStringLiteral(".") + info.suffix();
+    }
+    // The page's file name, without its folder.
+    QString FileName(int number) const
+    {
+        return number == 1 ? mFirst : mBefore + QString::number(number) + mAfter;
+    }
+    QString Path(int number) const { return number == 1 ? mPath : mFolder.filePath(FileName(number)); }
+
+private:
+    QString mPath;
+    QString mFirst;
+    QDir mFolder;
+    QString mBefore;
+    QString mAfter;
+};
+
+} // namespace
+
 QString PageFileName(const QString& path, int number)
 {
-    if (number == 1)
-        return path;
-    const QFileInfo info(path);
-    const QString suffix = info.suffix();
-    const QString name = info.completeBaseName() + QStringLiteral("-") + QString::number(number)
-        + (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
-    return info.dir().filePath(name);
+    return PageNames(path).Path(number);
 }
 
 QString PageSaveFolder(const QString& path)
@@ -160,7 +186,7 @@ bool Names(const Handle& folder, QList<QByteArray>& names)
 class PageSave {
 public:
     explicit PageSave(const QString& path)
-        : mPath(path), mFolder(QFileInfo(path).path()), mWork(PageSaveFolder(path)),
+        : mPath(path), mNames(path), mFolder(QFileInfo(path).path()), mWork(PageSaveFolder(path)),
           mWorkName(Native(QFileInfo(mWork).fileName()))
     {
     }
@@ -199,8 +225,8 @@ private:
 
     QString Record() const { return mWork + QStringLiteral("/commit"); }
     QString InWork(const char* name) const { return mWork + QLatin1Char('/') + QLatin1String(name); }
-    QString Page(int number) const { return PageFileName(mPath, number); }
-    QByteArray PageName(int number) const { return Native(QFileInfo(Page(number)).fileName()); }
+    QString Page(int number) const { return mNames.Path(number); }
+    QByteArray PageName(int number) const { return Native(mNames.FileName(number)); }
 
     // False: the hook refused the step, as the system would with EIO.
     bool Allowed(PageSaveStage stage)
@@ -528,6 +554,7 @@ private:
     }
 
     const QString mPath;
+    const PageNames mNames;
     const QString mFolder;
     const QString mWork;
     const QByteArray mWorkName; // in the pages' folder

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImageWriter>
@@ -19,6 +20,13 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <vector>
+
 namespace alv {
 
 namespace {
@@ -26,32 +34,194 @@ namespace {
 // --- HTML -----------------------------------------------------------------
 
 // HTML written out as UTF-8 a block at a time, so a large report is never
-// held whole as one text.
+// held whole as one text. Most of it is ASCII markup and Latin-1 texts,
+// written straight into the block's bytes; other texts go through QString.
 class HtmlStream {
 public:
-    explicit HtmlStream(QIODevice& device) : mDevice(device) { mText.reserve(kBlock + 4096); }
-    HtmlStream& operator<<(const QString& text)
+    explicit HtmlStream(QIODevice& device) : mDevice(&device) { mBytes.resize(kBlock + kRoom); }
+    // Goes on into another file, with the same block (a file for each page).
+    void Restart(QIODevice& device)
     {
-        mText += text;
-        if (mText.size() >= kBlock)
-            Flush();
-        return *this;
+        mDevice = &device;
+        mUsed = 0;
+        mOk = true;
+    }
+    // ASCII only.
+    HtmlStream& operator<<(QLatin1StringView ascii)
+    {
+        char* out = Room(ascii.size());
+        std::memcpy(out, ascii.data(), std::size_t(ascii.size()));
+        return Done(out + ascii.size());
+    }
+    HtmlStream& operator<<(const QByteArray& utf8)
+    {
+        char* out = Room(utf8.size());
+        std::memcpy(out, utf8.constData(), std::size_t(utf8.size()));
+        return Done(out + utf8.size());
+    }
+    HtmlStream& operator<<(const QString& text) { return *this << text.toUtf8(); }
+    HtmlStream& Number(qint64 number)
+    {
+        char* out = Room(24);
+        return Done(WriteNumber(out, number));
+    }
+    // A place or length in CSS pixels, as Px() writes it.
+    HtmlStream& Px(double twips)
+    {
+        char* out = Room(48);
+        return Done(WritePx(out, twips));
+    }
+    // A text's span: its font, place and alignment, then the text escaped
+    // as QString::toHtmlEscaped escapes it; a Latin-1 text is written
+    // straight from its bytes, a wider one goes through QString.
+    HtmlStream& Span(const ReportOp& op, double ox, double oy, QLatin1StringView latin1, const QString* wide)
+    {
+        char* out = Room(kMostMarkup + (wide ? 0 : latin1.size() * 6));
+        out = Put(out, "<span class=\"f");
+        out = WriteNumber(out, op.font);
+        out = Put(out, "\" style=\"left:");
+        out = WritePx(out, op.x - ox);
+        out = Put(out, ";top:");
+        out = WritePx(out, op.y - oy);
+        if (op.align != 0) {
+            out = Put(out, ";width:");
+            out = WritePx(out, op.w);
+            out = op.align == 1 ? Put(out, ";text-align:right") : Put(out, ";text-align:center");
+        }
+        out = Put(out, "\">");
+        if (wide) {
+            Done(out);
+            return Escaped(QStringView(*wide), QLatin1StringView("</span>\n"));
+        }
+        out = WriteEscaped(out, latin1);
+        return Done(Put(out, "</span>\n"));
+    }
+    // A Latin-1 text escaped as QString::toHtmlEscaped escapes it.
+    HtmlStream& Escaped(QLatin1StringView text)
+    {
+        char* out = Room(text.size() * 6);
+        return Done(WriteEscaped(out, text));
+    }
+    // Markup of a line or a box that comes again at the same place (a rule
+    // under every page's heading) made once: `make` gives it as a QString.
+    template <class Make>
+    HtmlStream& Repeated(const ReportOp& op, double ox, double oy, Make make)
+    {
+        const std::array<double, 7> key { op.x, op.y, op.w, op.h, op.width, ox, oy };
+        Memo& memo = mMemos[op.kind == ReportOp::Kind::Line ? 0 : 1];
+        if (!memo.set || memo.key != key) {
+            memo.bytes = make().toUtf8();
+            memo.key = key;
+            memo.set = true;
+        }
+        return *this << memo.bytes;
+    }
+    // A wider text: made UTF-8 together with what follows it, so that a
+    // surrogate cut off at its end comes out as it would in one text.
+    HtmlStream& Escaped(QStringView text, QLatin1StringView after)
+    {
+        QString html = text.toString().toHtmlEscaped();
+        html += after;
+        return *this << html;
     }
     // False once a write has failed.
     bool Flush()
     {
-        if (!mText.isEmpty()) {
-            const QByteArray bytes = mText.toUtf8();
-            mOk = mOk && mDevice.write(bytes) == bytes.size();
-            mText.truncate(0);
+        if (mUsed > 0) {
+            mOk = mOk && mDevice->write(mBytes.data(), mUsed) == mUsed;
+            mUsed = 0;
         }
         return mOk;
     }
 
+    // The text of `twips` / 15 with one decimal, as QString::number(.., 'f', 1)
+    // gives it, without a trailing ".0", and "px". Places are whole twips
+    // (all but a picture's): their tenths are round(2n / 3), never a tie, so
+    // they are counted without a double's text.
+    static char* WritePx(char* out, double twips)
+    {
+        if (twips >= 0 && twips < 1e9 && double(quint32(twips)) == twips) {
+            const quint32 tenths = (quint32(twips) * 2 + 1) / 3;
+            out = std::to_chars(out, out + 16, tenths / 10).ptr;
+            if (tenths % 10 != 0) {
+                *out++ = '.';
+                *out++ = char('0' + tenths % 10);
+            }
+        } else {
+            QByteArray number = QByteArray::number(twips / 15.0, 'f', 1);
+            if (number.endsWith(".0"))
+                number.chop(2);
+            std::memcpy(out, number.constData(), std::size_t(number.size()));
+            out += number.size();
+        }
+        return Put(out, "px");
+    }
+
 private:
     static constexpr qsizetype kBlock = 1 << 16;
-    QIODevice& mDevice;
-    QString mText;
+    static constexpr qsizetype kRoom = 4096;
+    static constexpr qsizetype kMostMarkup = 256; // a span's markup around its text
+
+    // Space for `most` more bytes at the end.
+    char* Room(qsizetype most)
+    {
+        if (mUsed + most > qsizetype(mBytes.size()))
+            mBytes.resize(std::size_t(mUsed + most + kRoom));
+        return mBytes.data() + mUsed;
+    }
+    HtmlStream& Done(char* end)
+    {
+        mUsed = end - mBytes.data();
+        if (mUsed >= kBlock)
+            Flush();
+        return *this;
+    }
+    template <std::size_t N>
+    static char* Put(char* out, const char (&ascii)[N])
+    {
+        std::memcpy(out, ascii, N - 1);
+        return out + N - 1;
+    }
+    static char* WriteEscaped(char* out, QLatin1StringView text)
+    {
+        for (const char ch : text) {
+            const uchar c = uchar(ch);
+            switch (c) {
+            case '<':
+                out = Put(out, "&lt;");
+                break;
+            case '>':
+                out = Put(out, "&gt;");
+                break;
+            case '&':
+                out = Put(out, "&amp;");
+                break;
+            case '"':
+                out = Put(out, "&quot;");
+                break;
+            default:
+                if (c < 0x80) {
+                    *out++ = ch;
+                } else {
+                    *out++ = char(0xC0 | (c >> 6));
+                    *out++ = char(0x80 | (c & 0x3F));
+                }
+            }
+        }
+        return out;
+    }
+    static char* WriteNumber(char* out, qint64 number) { return std::to_chars(out, out + 24, number).ptr; }
+
+    struct Memo {
+        bool set = false;
+        std::array<double, 7> key {};
+        QByteArray bytes;
+    };
+    Memo mMemos[2]; // a line's, a box's
+
+    QIODevice* mDevice;
+    std::vector<char> mBytes;
+    qsizetype mUsed = 0;
     bool mOk = true;
 };
 
@@ -64,42 +234,6 @@ QString Px(double twips)
     if (text.endsWith(QLatin1String(".0")))
         text.chop(2);
     return text + QStringLiteral("px");
-}
-
-void AppendPx(QString& html, double twips)
-{
-    const QString number = QString::number(twips / 15.0, 'f', 1);
-    html += number.endsWith(QLatin1String(".0")) ? QStringView(number).chopped(2) : QStringView(number);
-    html += QLatin1String("px");
-}
-
-// As QString::toHtmlEscaped, written on the end of `html`.
-void AppendEscaped(QString& html, QStringView text)
-{
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QLatin1String entity;
-        switch (text[i].unicode()) {
-        case '<':
-            entity = QLatin1String("&lt;");
-            break;
-        case '>':
-            entity = QLatin1String("&gt;");
-            break;
-        case '&':
-            entity = QLatin1String("&amp;");
-            break;
-        case '"':
-            entity = QLatin1String("&quot;");
-            break;
-        default:
-            continue;
-        }
-        html += text.mid(from, i - from);
-        html += entity;
-        from = i + 1;
-    }
-    html += text.mid(from);
 }
 
 QString Escaped(const QString& text)
@@ -146,7 +280,7 @@ QString Head(const QString& title, const ReportFonts* fonts, const QString& extr
     return html;
 }
 
-const QString kTail = QStringLiteral("</body>\n</html>\n");
+constexpr QLatin1StringView kTail("</body>\n</html>\n");
 
 QString PictureHtml(const ReportPage& page, const ReportOp& op, double ox, double oy)
 {
@@ -170,78 +304,85 @@ QString PictureHtml(const ReportPage& page, const ReportOp& op, double ox, doubl
 }
 
 // The ops of one band or page, placed relative to (ox, oy).
-QString OpsHtml(const ReportPage& page, int first, int count, double ox, double oy, int pageNumber, int pages)
+void WriteOps(HtmlStream& out, const ReportPage& page, int first, int count, double ox, double oy, int pageNumber,
+    int pages)
 {
-    QString html;
     for (int i = first; i < first + count; ++i) {
         const ReportOp& op = page.ops.at(i);
         switch (op.kind) {
         case ReportOp::Kind::Text:
         case ReportOp::Kind::PageText: {
+            if (op.kind == ReportOp::Kind::Text && page.texts) {
+                if (const std::optional<QLatin1StringView> latin1 = page.texts->Latin1(op.text)) {
+                    out.Span(op, ox, oy, *latin1, nullptr);
+                    break;
+                }
+            }
             double width = 0;
             const QString text = op.kind == ReportOp::Kind::Text
                 ? page.Text(op)
                 : ReportPageTextShown(ReportPageMeasure(page), page, op, pageNumber - 1, pages, width);
-            // Written piece by piece: a text per op is the most a page holds.
-            html += QLatin1String("<span class=\"f");
-            html += QString::number(op.font);
-            html += QLatin1String("\" style=\"left:");
-            AppendPx(html, op.x - ox);
-            html += QLatin1String(";top:");
-            AppendPx(html, op.y - oy);
-            if (op.align != 0) {
-                html += QLatin1String(";width:");
-                AppendPx(html, op.w);
-                html += op.align == 1 ? QLatin1String(";text-align:right") : QLatin1String(";text-align:center");
-            }
-            html += QLatin1String("\">");
-            AppendEscaped(html, text);
-            html += QLatin1String("</span>\n");
+            out.Span(op, ox, oy, {}, &text);
             break;
         }
-        case ReportOp::Kind::Line: {
-            const double left = std::min(op.x, op.w) - ox;
-            const double top = std::min(op.y, op.h) - oy;
-            html += QStringLiteral(
-                "<svg style=\"left:%1;top:%2;overflow:visible\" width=\"1\" height=\"1\">"
-                "<line x1=\"%3\" y1=\"%4\" x2=\"%5\" y2=\"%6\" stroke=\"#000\" stroke-width=\"%7\"/></svg>\n")
-                        .arg(Px(left), Px(top))
-                        .arg((op.x - ox - left) / 15)
-                        .arg((op.y - oy - top) / 15)
-                        .arg((op.w - ox - left) / 15)
-                        .arg((op.h - oy - top) / 15)
-                        .arg(std::max(op.width / 15.0, 0.5));
+        case ReportOp::Kind::Line:
+            out.Repeated(op, ox, oy, [&op, ox, oy] {
+                const double left = std::min(op.x, op.w) - ox;
+                const double top = std::min(op.y, op.h) - oy;
+                return QStringLiteral(
+                    "<svg style=\"left:%1;top:%2;overflow:visible\" width=\"1\" height=\"1\">"
+                    "<line x1=\"%3\" y1=\"%4\" x2=\"%5\" y2=\"%6\" stroke=\"#000\" stroke-width=\"%7\"/></svg>\n")
+                    .arg(Px(left), Px(top))
+                    .arg((op.x - ox - left) / 15)
+                    .arg((op.y - oy - top) / 15)
+                    .arg((op.w - ox - left) / 15)
+                    .arg((op.h - oy - top) / 15)
+                    .arg(std::max(op.width / 15.0, 0.5));
+            });
             break;
-        }
         case ReportOp::Kind::Box:
-            html += QStringLiteral(
-                "<div class=\"x\" style=\"left:%1;top:%2;width:%3;height:%4;border-width:%5\"></div>\n")
-                        .arg(Px(op.x - ox), Px(op.y - oy), Px(op.w), Px(op.h),
-                            Px(std::max<double>(op.width, 15)));
+            out.Repeated(op, ox, oy, [&op, ox, oy] {
+                return QStringLiteral(
+                    "<div class=\"x\" style=\"left:%1;top:%2;width:%3;height:%4;border-width:%5\"></div>\n")
+                    .arg(Px(op.x - ox), Px(op.y - oy), Px(op.w), Px(op.h), Px(std::max<double>(op.width, 15)));
+            });
             break;
         case ReportOp::Kind::Picture:
-            html += PictureHtml(page, op, ox, oy);
+            out << PictureHtml(page, op, ox, oy);
             break;
         }
     }
-    return html;
 }
 
 void WriteBand(
     HtmlStream& out, const ReportPage& page, const ReportBandMark& band, int pageNumber, int pages)
 {
-    out << QStringLiteral("<div class=\"b\" style=\"height:%1\">\n").arg(Px(band.h))
-        << OpsHtml(page, band.firstOp, band.opCount, band.x, band.y, pageNumber, pages)
-        << QStringLiteral("</div>\n");
+    out << QLatin1StringView("<div class=\"b\" style=\"height:");
+    out.Px(band.h) << QLatin1StringView("\">\n");
+    WriteOps(out, page, band.firstOp, band.opCount, band.x, band.y, pageNumber, pages);
+    out << QLatin1StringView("</div>\n");
 }
 
-QString BandPlainText(const ReportPage& page, const ReportBandMark& band)
+// The summary of a group in the drill-down form: its first band's texts,
+// two blanks apart.
+void WriteSummary(HtmlStream& out, const ReportPage& page, const ReportBandMark& band)
 {
-    QStringList texts;
-    for (int i = band.firstOp; i < band.firstOp + band.opCount; ++i)
-        if (page.ops.at(i).kind == ReportOp::Kind::Text)
-            texts.append(page.Text(page.ops.at(i)));
-    return texts.join(QStringLiteral("  "));
+    out << QLatin1StringView("<details><summary>");
+    bool first = true;
+    for (int i = band.firstOp; i < band.firstOp + band.opCount; ++i) {
+        const ReportOp& op = page.ops.at(i);
+        if (op.kind != ReportOp::Kind::Text)
+            continue;
+        if (!first)
+            out << QLatin1StringView("  ");
+        first = false;
+        if (const std::optional<QLatin1StringView> latin1
+            = page.texts ? page.texts->Latin1(op.text) : std::nullopt)
+            out.Escaped(*latin1);
+        else
+            out.Escaped(QStringView(page.Text(op)), {});
+    }
+    out << QLatin1StringView("</summary>\n");
 }
 
 bool InFlow(const ReportBandMark& band)
@@ -274,13 +415,12 @@ void WriteFlowing(HtmlStream& out, const ReportPages& pages, const QString& titl
                 && band.kind != ReportBandMark::Kind::ReportHeader
                 && band.kind != ReportBandMark::Kind::ReportFooter;
             if (drillDown && open >= 0 && (!grouped || band.topGroup != open)) {
-                out << QStringLiteral("</details>\n");
+                out << QLatin1StringView("</details>\n");
                 open = -1;
             }
             if (grouped && open < 0) {
                 open = band.topGroup;
-                out << QStringLiteral("<details><summary>") << Escaped(BandPlainText(page, band))
-                    << QStringLiteral("</summary>\n");
+                WriteSummary(out, page, band);
                 if (band.kind == ReportBandMark::Kind::GroupHeader && band.level == 0)
                     continue; // its text is the summary
             }
@@ -288,7 +428,7 @@ void WriteFlowing(HtmlStream& out, const ReportPages& pages, const QString& titl
         }
     }
     if (open >= 0)
-        out << QStringLiteral("</details>\n");
+        out << QLatin1StringView("</details>\n");
     out << kTail;
 }
 
@@ -305,33 +445,83 @@ std::optional<Error> WriteFlowingFile(
     return std::nullopt;
 }
 
-QString PageLink(const QString& path, int number, const QString& caption, bool active)
-{
-    if (!active)
-        return QStringLiteral("<span class=\"n\">%1</span>").arg(caption);
-    const QString file = QFileInfo(PageFileName(path, number)).fileName();
-    return QStringLiteral("<a href=\"%1\">%2</a>")
-        .arg(Escaped(QString::fromLatin1(QUrl::toPercentEncoding(file))), caption);
-}
+// The pages of a report, each as a file of its own. What every page shares
+// (the head, the pages' names in links) is made once for them all.
+class PageHtml {
+public:
+    PageHtml(const ReportPages& pages, const QString& title, const QString& path)
+        : mPages(pages), mTitle(title)
+    {
+        // PageFileName's names, as links: the first the file's own, the
+        // others its base name, "-", the number and its suffix.
+        const QFileInfo info(path);
+        mFirst = Link(info.fileName());
+        mBefore = Link(info.completeBaseName() + QStringLiteral("-"));
+        mAfter = info.suffix().isEmpty() ? QByteArray() : Link(QStringLiteral(".") + info.suffix());
+    }
 
-void WritePage(
-    HtmlStream& out, const ReportPages& pages, const QString& title, const QString& path, int index)
-{
-    const int count = int(pages.size());
-    const ReportPage& page = *pages.at(index);
-    const int number = index + 1;
-    out << Head(title, page.fonts.get(),
-        QStringLiteral("nav a,nav span.n{margin-right:12px}\nnav span.n{position:static;color:#888}\n"));
-    out << QStringLiteral("<nav>") << PageLink(path, 1, QStringLiteral("First"), number > 1)
-        << PageLink(path, number - 1, QStringLiteral("Previous"), number > 1)
-        << PageLink(path, number + 1, QStringLiteral("Next"), number < count)
-        << PageLink(path, count, QStringLiteral("Last"), number < count)
-        << QStringLiteral(" Page %1 of %2</nav>\n").arg(number).arg(count);
-    out << QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
-               .arg(Px(page.width), Px(page.height));
-    out << OpsHtml(page, 0, int(page.ops.size()), 0, 0, number, count);
-    out << QStringLiteral("</div>\n") << kTail;
-}
+    bool Write(int index, QIODevice& file)
+    {
+        if (mOut)
+            mOut->Restart(file);
+        else
+            mOut.emplace(file);
+        HtmlStream& out = *mOut;
+        const int count = int(mPages.size());
+        const ReportPage& page = *mPages.at(index);
+        const int number = index + 1;
+        if (!mHead || mHeadFonts != page.fonts.get()) {
+            mHeadFonts = page.fonts.get();
+            mHead = Head(mTitle, mHeadFonts,
+                QStringLiteral("nav a,nav span.n{margin-right:12px}\nnav span.n{position:static;color:#888}\n"))
+                        .toUtf8();
+        }
+        out << *mHead << QLatin1StringView("<nav>");
+        WriteLink(1, QLatin1StringView("First"), number > 1);
+        WriteLink(number - 1, QLatin1StringView("Previous"), number > 1);
+        WriteLink(number + 1, QLatin1StringView("Next"), number < count);
+        WriteLink(count, QLatin1StringView("Last"), number < count);
+        out << QLatin1StringView(" Page ");
+        out.Number(number) << QLatin1StringView(" of ");
+        out.Number(count) << QLatin1StringView("</nav>\n<div class=\"page\" style=\"width:");
+        out.Px(page.width) << QLatin1StringView(";height:");
+        out.Px(page.height) << QLatin1StringView("\">\n");
+        WriteOps(out, page, 0, int(page.ops.size()), 0, 0, number, count);
+        out << QLatin1StringView("</div>\n") << kTail;
+        return out.Flush();
+    }
+
+private:
+    static QByteArray Link(const QString& name)
+    {
+        return Escaped(QString::fromLatin1(QUrl::toPercentEncoding(name))).toUtf8();
+    }
+    void WriteLink(int number, QLatin1StringView caption, bool active)
+    {
+        HtmlStream& out = *mOut;
+        if (!active) {
+            out << QLatin1StringView("<span class=\"n\">") << caption << QLatin1StringView("</span>");
+            return;
+        }
+        out << QLatin1StringView("<a href=\"");
+        if (number == 1) {
+            out << mFirst;
+        } else {
+            out << mBefore;
+            out.Number(number) << mAfter;
+        }
+        out << QLatin1StringView("\">") << caption << QLatin1StringView("</a>");
+    }
+
+    const ReportPages& mPages;
+    const QString mTitle;
+    QByteArray mFirst;
+    QByteArray mBefore;
+    QByteArray mAfter;
+    const ReportFonts* mHeadFonts = nullptr;
+    std::optional<QByteArray> mHead;
+    std::optional<HtmlStream> mOut;
+};
 
 // An earlier writer of these pages, stopped part-way, could leave temporary
 // files named after a page with six letters or digits added, holding a page
@@ -348,23 +538,31 @@ void LogEarlierTemporaryPages(const QString& path)
     const QByteArray pageStart = Head(QString(), nullptr, QString()).left(40).toUtf8();
     const QDir folder = info.dir();
     QStringList found;
-    for (const QString& file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!name.match(file).hasMatch())
+    // The folder holds the pages themselves, up to tens of thousands of
+    // them: it is gone through unsorted, and only the names found are sorted
+    // (as QDir sorts them by default) for the log.
+    const QString base = info.completeBaseName();
+    QDirIterator files(folder.path(), QDir::Files | QDir::Hidden | QDir::System);
+    while (files.hasNext()) {
+        const QString file = files.nextFileInfo().fileName();
+        if (!file.startsWith(base) || !name.match(file).hasMatch())
             continue;
         QFile left(folder.filePath(file));
         if (QFileInfo(left).isSymLink() || !left.open(QIODevice::ReadOnly))
             continue;
         const QByteArray start = left.read(pageStart.size());
         if (start.isEmpty() || start == pageStart)
-            found.append(QLatin1Char('"') + file + QLatin1Char('"'));
+            found.append(file);
     }
     if (found.isEmpty())
         return;
+    std::sort(found.begin(), found.end(),
+        [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
     constexpr qsizetype kNamed = 10;
     const qsizetype more = found.size() - kNamed;
     if (more > 0)
         found.erase(found.begin() + kNamed, found.end());
-    const QString names = found.join(QStringLiteral(", "))
+    const QString names = QLatin1Char('"') + found.join(QStringLiteral("\", \"")) + QLatin1Char('"')
         + (more > 0 ? QStringLiteral(" and %1 more").arg(more) : QString());
     qCWarning(lcAlv).noquote() << "Beside the pages of" << QDir::toNativeSeparators(path)
                                << "are files that an interrupted save of an earlier version may have left;"
@@ -373,12 +571,9 @@ void LogEarlierTemporaryPages(const QString& path)
 
 std::optional<Error> WritePageFiles(const ReportPages& pages, const QString& title, const QString& path)
 {
-    const std::optional<Error> error
-        = SavePageFiles(path, int(pages.size()), [&](int index, QIODevice& file) {
-              HtmlStream out(file);
-              WritePage(out, pages, title, path, index);
-              return out.Flush();
-          });
+    PageHtml html(pages, title, path);
+    const std::optional<Error> error = SavePageFiles(
+        path, int(pages.size()), [&html](int index, QIODevice& file) { return html.Write(index, file); });
     if (!error)
         LogEarlierTemporaryPages(path);
     return error;
