@@ -312,8 +312,10 @@ private:
             folder.Get(), name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (handle < 0)
             return Fail(shown);
+        // Unbuffered: a page comes in one write, or blocks of 64 KiB, that
+        // a buffer would only copy.
         QFile file;
-        if (!file.open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (!file.open(handle, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
             ::close(handle);
             return Fail(shown, file.errorString());
         }
