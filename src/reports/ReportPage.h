@@ -54,7 +54,8 @@ public:
         const char* entry = mBlocks[at >> kBlockShift].get() + (at & (kBlockSize - 1));
         if (entry[2])
             return std::nullopt;
-        return QLatin1StringView(entry + kHeader, qsizetype(uchar(entry[0])) | qsizetype(uchar(entry[1])) << 8);
+        return QLatin1StringView(
+            entry + kHeader, qsizetype(uchar(entry[0])) | qsizetype(uchar(entry[1])) << 8);
     }
     // The memory the texts take.
     qint64 Bytes() const { return qint64(mBlocks.size()) * kBlockSize; }

@@ -104,8 +104,7 @@ public:
     }
     // Markup of a line or a box that comes again at the same place (a rule
     // under every page's heading) made once: `make` gives it as a QString.
-    template <class Make>
-    HtmlStream& Repeated(const ReportOp& op, double ox, double oy, Make make)
+    template <class Make> HtmlStream& Repeated(const ReportOp& op, double ox, double oy, Make make)
     {
         const std::array<double, 7> key { op.x, op.y, op.w, op.h, op.width, ox, oy };
         Memo& memo = mMemos[op.kind == ReportOp::Kind::Line ? 0 : 1];
@@ -176,8 +175,7 @@ private:
             Flush();
         return *this;
     }
-    template <std::size_t N>
-    static char* Put(char* out, const char (&ascii)[N])
+    template <std::size_t N> static char* Put(char* out, const char (&ascii)[N])
     {
         std::memcpy(out, ascii, N - 1);
         return out + N - 1;
@@ -304,8 +302,8 @@ QString PictureHtml(const ReportPage& page, const ReportOp& op, double ox, doubl
 }
 
 // The ops of one band or page, placed relative to (ox, oy).
-void WriteOps(HtmlStream& out, const ReportPage& page, int first, int count, double ox, double oy, int pageNumber,
-    int pages)
+void WriteOps(HtmlStream& out, const ReportPage& page, int first, int count, double ox, double oy,
+    int pageNumber, int pages)
 {
     for (int i = first; i < first + count; ++i) {
         const ReportOp& op = page.ops.at(i);
@@ -331,7 +329,8 @@ void WriteOps(HtmlStream& out, const ReportPage& page, int first, int count, dou
                 const double top = std::min(op.y, op.h) - oy;
                 return QStringLiteral(
                     "<svg style=\"left:%1;top:%2;overflow:visible\" width=\"1\" height=\"1\">"
-                    "<line x1=\"%3\" y1=\"%4\" x2=\"%5\" y2=\"%6\" stroke=\"#000\" stroke-width=\"%7\"/></svg>\n")
+                    "<line x1=\"%3\" y1=\"%4\" x2=\"%5\" y2=\"%6\" stroke=\"#000\" "
+                    "stroke-width=\"%7\"/></svg>\n")
                     .arg(Px(left), Px(top))
                     .arg((op.x - ox - left) / 15)
                     .arg((op.y - oy - top) / 15)
@@ -344,7 +343,8 @@ void WriteOps(HtmlStream& out, const ReportPage& page, int first, int count, dou
             out.Repeated(op, ox, oy, [&op, ox, oy] {
                 return QStringLiteral(
                     "<div class=\"x\" style=\"left:%1;top:%2;width:%3;height:%4;border-width:%5\"></div>\n")
-                    .arg(Px(op.x - ox), Px(op.y - oy), Px(op.w), Px(op.h), Px(std::max<double>(op.width, 15)));
+                    .arg(
+                        Px(op.x - ox), Px(op.y - oy), Px(op.w), Px(op.h), Px(std::max<double>(op.width, 15)));
             });
             break;
         case ReportOp::Kind::Picture:
@@ -473,7 +473,8 @@ public:
         if (!mHead || mHeadFonts != page.fonts.get()) {
             mHeadFonts = page.fonts.get();
             mHead = Head(mTitle, mHeadFonts,
-                QStringLiteral("nav a,nav span.n{margin-right:12px}\nnav span.n{position:static;color:#888}\n"))
+                QStringLiteral(
+                    "nav a,nav span.n{margin-right:12px}\nnav span.n{position:static;color:#888}\n"))
                         .toUtf8();
         }
         out << *mHead << QLatin1StringView("<nav>");

@@ -199,7 +199,8 @@ ReportPages SmallPages()
         band(ReportBandMark::Kind::PageHeader, -1, 720, 700, 500);
         op(ReportOp::Kind::Box, 710, 700, 10001, 433, 0);
         op(ReportOp::Kind::Line, 720, 1190, 10720, 1190, 22);
-        op(ReportOp::Kind::Text, 700, 751, 9000, 230, 0)->text = texts->Add(QStringLiteral("Caf\u00e9 <list>"));
+        op(ReportOp::Kind::Text, 700, 751, 9000, 230, 0)->text
+            = texts->Add(QStringLiteral("Caf\u00e9 <list>"));
         band(ReportBandMark::Kind::GroupHeader, p, 720, 1300, 230);
         ReportOp* heading = op(ReportOp::Kind::Text, 1000, 1300, 3001, 230, 0);
         heading->align = 1;
@@ -353,7 +354,8 @@ void tst_ReportWriters::smallPagesAsWritten_data()
     QTest::addColumn<QString>("file"); // the one compared
     QTest::addColumn<QString>("expected");
     const QString head = QStringLiteral(
-        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Small &amp; \u00e9</title>\n<style>\n"
+        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Small &amp; "
+        "\u00e9</title>\n<style>\n"
         "body{margin:16px;color:#000;background:#fff}\n.b{position:relative}\n"
         ".page{position:relative;margin:0 0 16px;border:1px solid #bbb;overflow:hidden}\n"
         "span,img,div.x,svg{position:absolute}\nspan{white-space:pre}\n"
@@ -373,28 +375,29 @@ void tst_ReportWriters::smallPagesAsWritten_data()
             "width:199.9px;text-align:center\">Row %1</span>\n</div>\n")
             .arg(p);
     };
-    QTest::newRow("one file")
-        << int(HtmlForm::OneFile) << QStringLiteral("small.htm")
-        << head + QStringLiteral("details{margin:0}\nsummary{cursor:pointer}\n</style>\n</head>\n<body>\n")
+    QTest::newRow("one file") << int(HtmlForm::OneFile) << QStringLiteral("small.htm")
+                              << head
+            + QStringLiteral("details{margin:0}\nsummary{cursor:pointer}\n</style>\n</head>\n<body>\n")
             + QStringLiteral("<div class=\"b\" style=\"height:33.3px\">\n")
             + header.arg(QStringLiteral("-0.7px"), QStringLiteral("0px"), QStringLiteral("0px"),
                 QStringLiteral("32.7px"), QStringLiteral("-1.3px"), QStringLiteral("3.4px"))
-            + QStringLiteral("</div>\n")
-            + rows(0) + rows(1) + rows(2) + QStringLiteral("</body>\n</html>\n");
+            + QStringLiteral("</div>\n") + rows(0) + rows(1) + rows(2) + QStringLiteral("</body>\n</html>\n");
     QTest::newRow("page 2 of a file for each page")
         << int(HtmlForm::FilePerPage) << QStringLiteral("small 2%-2.htm")
         << head
-            + QStringLiteral("nav a,nav span.n{margin-right:12px}\nnav span.n{position:static;color:#888}\n"
-                             "</style>\n</head>\n<body>\n"
-                             "<nav><a href=\"small%202%25.htm\">First</a><a href=\"small%202%25.htm\">Previous</a>"
-                             "<a href=\"small%202%25-3.htm\">Next</a><a href=\"small%202%25-3.htm\">Last</a>"
-                             " Page 2 of 3</nav>\n<div class=\"page\" style=\"width:793.8px;height:1122.5px\">\n")
+            + QStringLiteral(
+                "nav a,nav span.n{margin-right:12px}\nnav span.n{position:static;color:#888}\n"
+                "</style>\n</head>\n<body>\n"
+                "<nav><a href=\"small%202%25.htm\">First</a><a href=\"small%202%25.htm\">Previous</a>"
+                "<a href=\"small%202%25-3.htm\">Next</a><a href=\"small%202%25-3.htm\">Last</a>"
+                " Page 2 of 3</nav>\n<div class=\"page\" style=\"width:793.8px;height:1122.5px\">\n")
             + header.arg(QStringLiteral("47.3px"), QStringLiteral("46.7px"), QStringLiteral("48px"),
                 QStringLiteral("79.3px"), QStringLiteral("46.7px"), QStringLiteral("50.1px"))
             + QStringLiteral(
                 "<span class=\"f0\" style=\"left:66.7px;top:86.7px;width:200.1px;text-align:right\">"
                 "\u00c5se &amp; \u4e2d &quot;1&quot;</span>\n"
-                "<span class=\"f0\" style=\"left:66.7px;top:102.1px;width:199.9px;text-align:center\">Row 1</span>\n"
+                "<span class=\"f0\" style=\"left:66.7px;top:102.1px;width:199.9px;text-align:center\">Row "
+                "1</span>\n"
                 "</div>\n</body>\n</html>\n");
 }
 
@@ -406,7 +409,8 @@ void tst_ReportWriters::smallPagesAsWritten()
     QFETCH(QString, expected);
     QTemporaryDir dir;
     const QString first = form == int(HtmlForm::FilePerPage) ? QStringLiteral("small 2%.htm") : file;
-    QVERIFY(!WriteReportHtml(SmallPages(), QStringLiteral("Small & \u00e9"), HtmlForm(form), dir.filePath(first)));
+    QVERIFY(!WriteReportHtml(
+        SmallPages(), QStringLiteral("Small & \u00e9"), HtmlForm(form), dir.filePath(first)));
     QCOMPARE(QString::fromUtf8(test::Bytes(dir.filePath(file))), expected);
 }
 
