@@ -17,6 +17,8 @@
 // shown apart. Each size runs in a process of its own.
 //
 // Usage: bench_filter [folder] [albums...]      (default 10000 50000)
+// BENCH_FILTERS, a comma-separated list of the filters' names below (as
+// "last session,recently added"), times only those.
 #include "BenchMain.h"
 #include "BenchReads.h"
 #include "CollectionGenerator.h"
@@ -278,7 +280,10 @@ int RunOne(const QString& folder, int albums)
                                .arg(drop, 0, 'f', 1)
                         << Qt::endl;
 
+    const QStringList only = qEnvironmentVariable("BENCH_FILTERS").split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const Case& one : Cases()) {
+        if (!only.isEmpty() && !only.contains(one.name))
+            continue;
         if (one.filter.where.isEmpty()) {
             QTextStream(stderr) << one.name << ": nothing to filter" << Qt::endl;
             return 1;
@@ -351,7 +356,8 @@ int RunOne(const QString& folder, int albums)
 const QString kUsage = QStringLiteral("Usage: bench_filter [folder] [albums...]\n"
     "Times filtering the tree from the filter dialog and the Filter menu, on\n"
     "collections of the given sizes (default 10000 50000 albums) generated in folder\n"
-    "(default: the temporary folder).");
+    "(default: the temporary folder). BENCH_FILTERS=\"last session,recently added\"\n"
+    "times only the filters named.");
 
 } // namespace
 

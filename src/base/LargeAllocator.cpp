@@ -12,9 +12,13 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr std::size_t kPage = 4096;
 
+// Whole large pages: the last one is taken as a large page too, at one
+// page fault rather than one for each of its 4 KiB pages, and is resident
+// only once written. An array is sized to what it will hold, so at most part
+// of one large page is resident and unused.
 std::size_t MappedSize(std::size_t bytes)
 {
-    return (bytes + kPage - 1) & ~(kPage - 1);
+    return (bytes + kHugePage - 1) & ~(kHugePage - 1);
 }
 
 } // namespace
@@ -24,9 +28,7 @@ void* AllocateLarge(std::size_t bytes)
     if (bytes < kHugePage)
         return ::operator new(bytes);
     // Mapped with room to start on a 2 MiB boundary, the rest given back: a
-    // huge page covers only an aligned 2 MiB wholly inside the mapping. The
-    // tail past the last whole 2 MiB takes small pages, so nothing is
-    // resident beyond what is written.
+    // huge page covers only an aligned 2 MiB wholly inside the mapping.
     const std::size_t size = MappedSize(bytes);
     const std::size_t span = size + kHugePage - kPage;
     void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -74,17 +74,18 @@ int CompareTexts(const QCollator& collator, QStringView a, QStringView b)
     return a == b ? 0 : collator.compare(a, b);
 }
 
+// Asked of every key a tree build reads: a table rather than four ranges.
+constinit const std::array<bool, 256> kByteSortsAsItself = [] {
+    std::array<bool, 256> plain {};
+    for (char16_t c = 0; c < 128; ++c)
+        plain[c] = IsPlain(c);
+    return plain;
+}();
+
 bool SortsAsBytes(QStringView text)
 {
-    // Asked of every key a tree build reads: a table rather than four ranges.
-    static constexpr std::array<bool, 128> kPlain = [] {
-        std::array<bool, 128> plain {};
-        for (char16_t c = 0; c < 128; ++c)
-            plain[c] = IsPlain(c);
-        return plain;
-    }();
     for (const QChar c : text)
-        if (c.unicode() >= 128 || !kPlain[c.unicode()])
+        if (c.unicode() >= 128 || !kByteSortsAsItself[c.unicode()])
             return false;
     return true;
 }

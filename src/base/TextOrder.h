@@ -13,6 +13,8 @@
 #include <QCollator>
 #include <QStringView>
 
+#include <array>
+
 namespace alv {
 
 // A collator for the order. Copies are cheap and share their set-up.
@@ -26,6 +28,11 @@ int CompareTexts(const QCollator& collator, QStringView a, QStringView b);
 // Whether NOCASE orders the text among others as this order does: it holds
 // nothing but blanks, digits and ASCII letters.
 bool SortsAsBytes(QStringView text);
+
+// The same of each byte of a UTF-8 text, for a text checked as it is copied:
+// true for a blank, a digit or an ASCII letter, false for every byte beyond
+// ASCII. A text sorts as its bytes when each of its bytes does.
+extern const std::array<bool, 256> kByteSortsAsItself;
 
 // Whether the text sorts among those beginning with `letter` (A to Z): "É"
 // and "é" under E, "Æ" under A, while "Þ", digits and marks under none.

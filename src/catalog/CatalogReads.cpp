@@ -137,37 +137,62 @@ QList<qsizetype> CollatedOrder(
     return order;
 }
 
-// A text column of a statement's row as a pool takes it: its bytes while
-// they are ASCII, widened as they are copied, else SQLite's own UTF-16. A
-// large collection's texts are mostly ASCII: SQLite then makes no text of
-// its own for them.
+// A text column of a statement's row as a pool takes it, in one pass: its
+// bytes widened as they are copied, and where they turn out not to be ASCII,
+// SQLite's own UTF-16 written over them. A large collection's texts are
+// mostly ASCII: SQLite then makes no text of its own for them. Its UTF-8
+// bytes are never fewer than its UTF-16 units, so their room holds either.
 class ColumnText {
 public:
-    ColumnText(const SqliteStatement& row, int column) : mBytes(row.Utf8(column))
-    {
-        mAscii = std::all_of(mBytes.cbegin(), mBytes.cend(), [](char c) { return uchar(c) < 0x80; });
-        if (!mAscii)
-            mText = row.Text(column);
-    }
+    ColumnText(const SqliteStatement& row, int column) : mRow(row), mColumn(column), mBytes(row.Utf8(column)) {}
 
-    qsizetype Size() const { return mAscii ? mBytes.size() : mText.size(); }
-    char16_t At(qsizetype i) const { return mAscii ? char16_t(mBytes[i]) : mText[i].unicode(); }
-    char16_t* CopyTo(char16_t* to) const
+    // Whether it is Null: SQLite gives no bytes for Null alone. Asked of the
+    // bytes, as asking the type after reading them may not tell.
+    bool IsNull() const { return mBytes.data() == nullptr; }
+    // The room it is written in.
+    qsizetype Room() const { return mBytes.size(); }
+    bool IsEmpty() const { return mBytes.isEmpty(); }
+    // Its first byte: a character of its own where below 0x80.
+    uchar FirstByte() const { return uchar(mBytes.front()); }
+    // Writes it at `to`, which has Room(); returns the code units written.
+    // `plain` tells whether it sorts as its bytes (base/TextOrder.h).
+    qsizetype WriteTo(char16_t* to, bool& plain) const
     {
-        return mAscii ? std::copy(mBytes.cbegin(), mBytes.cend(), to)
-                      : std::copy(mText.utf16(), mText.utf16() + mText.size(), to);
+        uchar beyondAscii = 0;
+        bool asBytes = true;
+        for (qsizetype i = 0; i < mBytes.size(); ++i) {
+            const uchar c = uchar(mBytes[i]);
+            to[i] = c;
+            beyondAscii |= c;
+            asBytes &= kByteSortsAsItself[c];
+        }
+        plain = asBytes;
+        if (!(beyondAscii & 0x80))
+            return mBytes.size();
+        // SQLite's UTF-16 takes no more units than its UTF-8 bytes, however
+        // damaged the bytes: the room is never overrun.
+        const QStringView text = mRow.Text(mColumn);
+        const qsizetype units = std::min(text.size(), mBytes.size());
+        Q_ASSERT(units == text.size());
+        std::copy(text.utf16(), text.utf16() + units, to);
+        return units;
+    }
+    PooledText AddTo(TextPool& pool, bool& plain) const
+    {
+        PooledText added;
+        pool.Shorten(added, WriteTo(pool.Append(Room(), added), plain));
+        return added;
     }
     PooledText AddTo(TextPool& pool) const
     {
-        PooledText added;
-        CopyTo(pool.Append(Size(), added));
-        return added;
+        bool plain = false;
+        return AddTo(pool, plain);
     }
 
 private:
+    const SqliteStatement& mRow;
+    int mColumn;
     QByteArrayView mBytes;
-    QStringView mText;
-    bool mAscii = true;
 };
 
 // The artists' sort keys as read, kept until the artists are ordered: their
@@ -178,10 +203,10 @@ public:
     // The key's text as the pool holds it.
     QStringView Add(const ColumnText& text, bool null)
     {
-        const PooledText added = text.AddTo(mTexts);
-        const QStringView view = mTexts.View(added);
-        mKeys.append({ added, null, !null && !SortsAsBytes(view) });
-        return view;
+        bool plain = false;
+        const PooledText added = text.AddTo(mTexts, plain);
+        mKeys.append({ added, null, !null && !plain });
+        return mTexts.View(added);
     }
 
     // Puts `artists`, read in the order of the keys, in the program's order of
@@ -232,19 +257,24 @@ struct ArtistColumns {
 ArtistRow ReadArtistRow(const SqliteStatement& row, const ArtistColumns& at, LetterPrefixes& prefixes,
     TextPool& texts, SortKeys& keys)
 {
-    const bool null = row.IsNull(at.sortName);
-    const QStringView prefix = prefixes.Of(keys.Add(ColumnText(row, at.sortName), null));
+    const ColumnText sortName(row, at.sortName);
+    const QStringView prefix = prefixes.Of(keys.Add(sortName, sortName.IsNull()));
     // Made in one piece, as ArtistNodeText makes it: "The " where the text
     // sorts after a single blank.
+    // Its first character is its first byte, or one beyond ASCII, which
+    // sorts after the blank as that byte does; a text of more than one byte
+    // is one of more than one character.
     const ColumnText the(row, at.the);
-    const bool hasThe = the.Size() > 0 && (the.At(0) > u' ' || (the.At(0) == u' ' && the.Size() > 1));
+    const bool hasThe = !the.IsEmpty() && (the.FirstByte() > ' ' || (the.FirstByte() == ' ' && the.Room() > 1));
     const QStringView article = hasThe ? QStringView(u"The ") : QStringView();
     const ColumnText name(row, at.artist);
     PooledText text;
-    char16_t* to = texts.Append(prefix.size() + article.size() + name.Size(), text);
+    const qsizetype before = prefix.size() + article.size();
+    char16_t* to = texts.Append(before + name.Room(), text);
     to = std::copy(prefix.utf16(), prefix.utf16() + prefix.size(), to);
     to = std::copy(article.utf16(), article.utf16() + article.size(), to);
-    name.CopyTo(to);
+    bool plain = false;
+    texts.Shorten(text, before + name.WriteTo(to, plain));
     return { row.Int64(at.id), text };
 }
 
@@ -258,9 +288,11 @@ public:
     // in those columns) to the run begun last.
     void Append(const SqliteStatement& row, int id, int title, int titleUId, CatalogRows& rows)
     {
-        mNullTitles.push_back(row.IsNull(title));
-        const PooledText text = ColumnText(row, title).AddTo(rows.texts);
-        mUnordered = mUnordered || !SortsAsBytes(rows.texts.View(text));
+        const ColumnText titleText(row, title);
+        mNullTitles.push_back(titleText.IsNull());
+        bool plain = false;
+        const PooledText text = titleText.AddTo(rows.texts, plain);
+        mUnordered = mUnordered || !plain;
         rows.albums.Append(row.Int64(id), text, ColumnText(row, titleUId).AddTo(rows.texts));
     }
     // Ends the run that began at `first`.
@@ -400,21 +432,13 @@ void TextPool::Free()
     mUsed = 0;
 }
 
-char16_t* TextPool::Append(qsizetype length, PooledText& added)
+void TextPool::AddBlock(qsizetype length)
 {
-    // A full block takes no more, not even an empty text: its place would
-    // not fit the place's bits.
-    if (mBlocks.empty() || mUsed >= kBlockChars || mUsed + length > mBlocks.back().size) {
-        // A small first block, then whole large pages; its characters are
-        // left unwritten until a text is put there.
-        const qsizetype size = std::max(length, mBlocks.empty() ? kFirstBlockChars : kBlockChars);
-        mBlocks.push_back({ static_cast<char16_t*>(AllocateLarge(std::size_t(size) * sizeof(char16_t))), size });
-        mUsed = 0;
-    }
-    added = { quint32((mBlocks.size() - 1) << kBlockBits) | quint32(mUsed), quint32(length) };
-    char16_t* to = mBlocks.back().chars + mUsed;
-    mUsed += length;
-    return to;
+    // A small first block, then whole large pages; its characters are left
+    // unwritten until a text is put there.
+    const qsizetype size = std::max(length, mBlocks.empty() ? kFirstBlockChars : kBlockChars);
+    mBlocks.push_back({ static_cast<char16_t*>(AllocateLarge(std::size_t(size) * sizeof(char16_t))), size });
+    mUsed = 0;
 }
 
 PooledText TextPool::Add(std::initializer_list<QStringView> parts)

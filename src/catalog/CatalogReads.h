@@ -52,8 +52,27 @@ public:
     // `parts` end to end as one text.
     PooledText Add(std::initializer_list<QStringView> parts);
     // Room for a text of `length` code units, written by the caller at the
-    // place returned before the pool is used again.
-    char16_t* Append(qsizetype length, PooledText& added);
+    // place returned before the pool is used again. Asked for each text a
+    // large build reads: the block in use is checked here, a new one made
+    // apart.
+    char16_t* Append(qsizetype length, PooledText& added)
+    {
+        // A full block takes no more, not even an empty text: its place
+        // would not fit the place's bits.
+        if (mBlocks.empty() || mUsed >= kBlockChars || mUsed + length > mBlocks.back().size) [[unlikely]]
+            AddBlock(length);
+        added = { quint32((mBlocks.size() - 1) << kBlockBits) | quint32(mUsed), quint32(length) };
+        char16_t* to = mBlocks.back().chars + mUsed;
+        mUsed += length;
+        return to;
+    }
+    // Gives back the end of the text appended last, which took fewer code
+    // units than the room asked for.
+    void Shorten(PooledText& added, qsizetype length)
+    {
+        mUsed -= qsizetype(added.length) - length;
+        added.length = quint32(length);
+    }
     PooledText Add(QStringView text) { return Add({ text }); }
     QStringView View(PooledText text) const
     {
@@ -71,6 +90,7 @@ private:
         qsizetype size = 0;
     };
     void Free();
+    void AddBlock(qsizetype length);
 
     std::vector<Block> mBlocks;
     qsizetype mUsed = 0; // of the last block

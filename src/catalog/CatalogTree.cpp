@@ -16,7 +16,7 @@ namespace alv {
 
 // The view's face of the tree: a model index's internal id is its slot. It
 // only reads the slots; the tree makes every change and announces it here.
-class CatalogModel : public QAbstractItemModel {
+class CatalogModel final : public QAbstractItemModel {
 public:
     CatalogModel(const CatalogSlots& nodes, const QCollator& collator, QObject* parent)
         : QAbstractItemModel(parent)

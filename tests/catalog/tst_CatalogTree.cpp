@@ -68,6 +68,8 @@ private slots:
     void artistClicks();
     void nullNamesShowBlank();
     void longTitlesKeepTheirTexts();
+    void textsBeyondAsciiKeepTheirPlaces_data();
+    void textsBeyondAsciiKeepTheirPlaces();
     void textPoolPlaces_data();
     void textPoolPlaces();
     void artistIdsFarApart();
@@ -288,6 +290,54 @@ void tst_CatalogTree::longTitlesKeepTheirTexts()
     QCOMPARE(Children(Node(ArtistKey(mZed))), titles);
     QCOMPARE(Node(ArtistKey(late)).Text(), QStringLiteral("Z:    Zz"));
     QCOMPARE(Children(Node(ArtistKey(late))), QStringList { QStringLiteral("Last") });
+}
+
+void tst_CatalogTree::textsBeyondAsciiKeepTheirPlaces_data()
+{
+    // Texts are copied as their UTF-8 bytes and, where those are not ASCII,
+    // written again from UTF-16 in fewer places: each text keeps its own and
+    // the next starts right after it.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("the");
+    QTest::addColumn<QString>("sortName");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("titleUId");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a name beyond ASCII") << QStringLiteral("Bj\u00f6rk") << QString() << QStringLiteral("bj\u00f6rk")
+                                         << QStringLiteral("Homog\u00e9nic") << QStringLiteral("H1")
+                                         << QStringLiteral("B:    Bj\u00f6rk");
+    QTest::newRow("an article beyond ASCII, all beyond") << QStringLiteral("Sigur R\u00f3s") << QStringLiteral("\u00c9")
+                                                         << QStringLiteral("sigur r\u00f3s")
+                                                         << QStringLiteral("\u00c1g\u00e6tis byrjun")
+                                                         << QStringLiteral("\u00c1\u00c1")
+                                                         << QStringLiteral("S:    The Sigur R\u00f3s");
+    QTest::newRow("a single blank article, a picture key beyond ASCII")
+        << QStringLiteral("Mot\u00f6rhead") << QStringLiteral(" ") << QStringLiteral("motorhead")
+        << QStringLiteral("Ace of Spades") << QStringLiteral("\u0100\u20ac\U0001F3B5") << QStringLiteral("M:    Mot\u00f6rhead");
+    QTest::newRow("two blanks for an article, a pair beyond the first plane")
+        << QStringLiteral("\U0001F3B5 Band") << QStringLiteral("  ") << QStringLiteral("band")
+        << QStringLiteral("\U0001F3B5") << QString() << QStringLiteral("B:    The \U0001F3B5 Band");
+}
+
+void tst_CatalogTree::textsBeyondAsciiKeepTheirPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, the);
+    QFETCH(QString, sortName);
+    QFETCH(QString, title);
+    QFETCH(QString, titleUId);
+    QFETCH(QString, shown);
+    const int artist = mCollection->AddArtist(name, the, sortName);
+    const int album = mCollection->AddAlbum(artist, title, {}, titleUId);
+    const int after = mCollection->AddAlbum(artist, QStringLiteral("zz after"), {}, QStringLiteral("AFTER"));
+    Window().cmdReloadTree_Click();
+    QCOMPARE(Node(ArtistKey(artist)).Text(), shown);
+    QCOMPARE(Node(AlbumKey(album)).Text(), title);
+    QCOMPARE(Node(AlbumKey(album)).Tag(), AlbumTagOf(titleUId));
+    QCOMPARE(Node(AlbumKey(after)).Text(), QStringLiteral("zz after"));
+    QCOMPARE(Node(AlbumKey(after)).Tag(), AlbumTagOf(QStringLiteral("AFTER")));
+    QCOMPARE(Node(ArtistKey(mZed)).Text(), QStringLiteral("Z:    Zed"));
+    QCOMPARE(Node(AlbumKey(mGold)).Tag(), AlbumTagOf(QStringLiteral("GOLD1")));
 }
 
 void tst_CatalogTree::textPoolPlaces_data()
