@@ -118,22 +118,22 @@ QList<qsizetype> CollatedOrder(
         std::sort(apart.begin(), apart.end(), less);
     }
 
-    QList<qsizetype> order;
-    order.reserve(count);
+    QList<qsizetype> order(count);
     if (apart.size() * 16 > staying.size()) {
-        std::merge(
-            staying.cbegin(), staying.cend(), apart.cbegin(), apart.cend(), std::back_inserter(order), less);
+        std::merge(staying.cbegin(), staying.cend(), apart.cbegin(), apart.cend(), order.begin(), less);
         return order;
     }
-    // Few apart: each finds its place among the others by halving.
+    // Few apart: each finds its place among the others by halving. The runs
+    // between are copied straight in, with no list of their own.
     auto from = staying.cbegin();
+    auto to = order.begin();
     for (qsizetype row : std::as_const(apart)) {
-        const auto to = std::upper_bound(from, staying.cend(), row, less);
-        order.append(QList<qsizetype>(from, to));
-        order.append(row);
-        from = to;
+        const auto upTo = std::upper_bound(from, staying.cend(), row, less);
+        to = std::copy(from, upTo, to);
+        *to++ = row;
+        from = upTo;
     }
-    order.append(QList<qsizetype>(from, staying.cend()));
+    std::copy(from, staying.cend(), to);
     return order;
 }
 
