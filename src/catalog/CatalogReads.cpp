@@ -260,10 +260,10 @@ ArtistRow ReadArtistRow(const SqliteStatement& row, const ArtistColumns& at, Let
     const ColumnText sortName(row, at.sortName);
     const QStringView prefix = prefixes.Of(keys.Add(sortName, sortName.IsNull()));
     // Made in one piece, as ArtistNodeText makes it: "The " where the text
-    // sorts after a single blank.
-    // Its first character is its first byte, or one beyond ASCII, which
-    // sorts after the blank as that byte does; a text of more than one byte
-    // is one of more than one character.
+    // sorts after a single blank. Told from its bytes: its first character
+    // is its first byte, or one beyond ASCII, which comes after the blank as
+    // its first byte does; a text that starts with a blank has more
+    // characters when it has more bytes.
     const ColumnText the(row, at.the);
     const bool hasThe = !the.IsEmpty() && (the.FirstByte() > ' ' || (the.FirstByte() == ' ' && the.Room() > 1));
     const QStringView article = hasThe ? QStringView(u"The ") : QStringView();
