@@ -39,12 +39,19 @@ std::optional<Error> Snapshot::Read(const QSqlDatabase& db, const QString& sql, 
 namespace {
 
 // The statement Qt's driver runs for `query`; null once the driver has
-// finalized it (the connection closed under the read).
-sqlite3_stmt* StatementOf(const QSqlQuery& query)
+// finalized it (the connection closed under the read). `type` keeps the
+// handle's type once known: asked before every row, it is then not looked
+// up by name again.
+sqlite3_stmt* StatementOf(const QSqlQuery& query, QMetaType& type)
 {
     const QVariant handle = query.result() ? query.result()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+    if (!type.isValid()) {
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+            return nullptr;
+        type = handle.metaType();
+    } else if (handle.metaType() != type) {
         return nullptr;
+    }
     return *static_cast<sqlite3_stmt* const*>(handle.constData());
 }
 
@@ -64,7 +71,8 @@ std::optional<Error> SnapshotReader::Open(const QSqlDatabase& db, const QString&
     query->setForwardOnly(true);
     if (auto error = Exec(*query, sql, values))
         return error;
-    sqlite3_stmt* statement = StatementOf(*query);
+    mHandleType = QMetaType();
+    sqlite3_stmt* statement = StatementOf(*query, mHandleType);
     if (!statement)
         return Error { DbError::Failed, QStringLiteral("The collection's statement cannot be read.") };
     const QSqlRecord record = query->record();
@@ -184,7 +192,7 @@ std::optional<Error> SnapshotReader::ReadRow(Snapshot& snapshot, bool& read)
     read = false;
     if (!mQuery)
         return std::nullopt;
-    if (StatementOf(*mQuery) != mStatement) {
+    if (StatementOf(*mQuery, mHandleType) != mStatement) {
         // The collection closed under the read and finalized the statement:
         // the rows are cut short, which must not pass for their end.
         snapshot.SqueezeLast();

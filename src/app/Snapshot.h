@@ -85,6 +85,7 @@ private:
 
     std::unique_ptr<QSqlQuery> mQuery;
     sqlite3_stmt* mStatement = nullptr; // the query's, stepped here
+    QMetaType mHandleType; // of the query's handle to its statement
     bool mPending = false; // a row the driver stepped to, still to be taken
     QVector<int> mSources; // the statement's column of each kept one
     std::vector<Above> mAbove;
@@ -180,6 +181,18 @@ public:
         return chunk.Cell(chunk.values[chunk.cells[std::size_t(row & (kChunkRows - 1))
                 * std::size_t(mColumns.size())
             + std::size_t(column)]]);
+    }
+    // Whether the two rows hold the very same value in the column: a value
+    // equal to the one above it is held once, so rows alike in a column mostly
+    // share it. False says nothing: equal values may still be held apart.
+    bool SameValue(int a, int b, int column) const
+    {
+        if ((a >> kChunkShift) != (b >> kChunkShift))
+            return false;
+        const Chunk& chunk = mChunks.at(a >> kChunkShift);
+        const std::size_t columns = std::size_t(mColumns.size());
+        return chunk.cells[std::size_t(a & (kChunkRows - 1)) * columns + std::size_t(column)]
+            == chunk.cells[std::size_t(b & (kChunkRows - 1)) * columns + std::size_t(column)];
     }
     // As the driver gives it; a null QVariant for Null.
     QVariant Value(int row, int column) const { return Cell(row, column).ToVariant(); }

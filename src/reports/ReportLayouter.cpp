@@ -93,7 +93,14 @@ struct ReportLayouter::Impl {
         double& grownBottom);
     std::vector<LaidBand> LaySection(const ReportSection& section, ReportBandMark::Kind kind, int level,
         const ReportEvalContext& context, double regionWidth);
-    LaidBand LayDetailRow(int position, int scopeBegin, int scopeEnd, double regionWidth);
+    LaidBand LayDetailRow(int position, int scopeBegin, int scopeEnd, double regionWidth)
+    {
+        LaidBand cell;
+        LayDetailRow(position, scopeBegin, scopeEnd, regionWidth, cell);
+        return cell;
+    }
+    // The same into `cell`, whose room is reused.
+    void LayDetailRow(int position, int scopeBegin, int scopeEnd, double regionWidth, LaidBand& cell);
     // Cells [0, count) in rows of `columns`, cell i in row i % rows (down) or i / columns (across).
     std::vector<LaidBand> Composite(const std::vector<LaidBand>& cells, int count, int rows, bool across);
     double CompositeHeight(const std::vector<LaidBand>& cells, int count, int rows) const;
@@ -131,6 +138,7 @@ struct ReportLayouter::Impl {
         mBreakLevel = {};
         mRun = {};
         mPending = {};
+        mCell = LaidBand();
         mAggregates.Clear();
     }
 
@@ -152,6 +160,8 @@ struct ReportLayouter::Impl {
     bool ColumnEmpty() const { return mY <= ColumnTop() + 0.01; }
     double RegionWidth() const { return mColumns > 1 ? mColumnWidth : mBodyWidth; }
     void PlaceBands(std::vector<LaidBand>& bands, bool together);
+    // One band, placed as PlaceBands places one.
+    void PlaceBand(const LaidBand& band);
     void PlaceOne(const LaidBand& band);
     void PlaceAt(const LaidBand& band, double x, double y);
     void FlushPending();
@@ -224,6 +234,7 @@ struct ReportLayouter::Impl {
 
     std::vector<LaidBand> mPending; // headers that keep with what follows
     std::vector<LaidBand> mRun; // detail cells waiting for their columns
+    LaidBand mCell; // the detail row being placed, when it runs in one column
     double mRunHeight = 0;
 
     int mOpenLevels = 0;
@@ -431,25 +442,28 @@ std::vector<LaidBand> ReportLayouter::Impl::LaySection(const ReportSection& sect
     return bands;
 }
 
-LaidBand ReportLayouter::Impl::LayDetailRow(int position, int scopeBegin, int scopeEnd, double regionWidth)
+void ReportLayouter::Impl::LayDetailRow(
+    int position, int scopeBegin, int scopeEnd, double regionWidth, LaidBand& cell)
 {
     // The bands of one row stay together, as one cell of its columns.
-    LaidBand cell;
+    cell.ops.clear();
+    cell.pageTexts.clear();
+    cell.height = 0;
     cell.kind = ReportBandMark::Kind::Detail;
     cell.level = quint8(std::max(0, mGroupCount - 1));
     cell.topGroup = mTopGroup;
+    cell.repeated = false;
     cell.width = regionWidth;
     const ReportEvalContext context = Context(position, scopeBegin, scopeEnd);
+    if (mLayout.detail.bands.size() == 1) {
+        // Laid straight into the cell: a hidden band leaves it empty.
+        (void)LayBand(mLayout.detail.bands.front(), context, regionWidth, cell);
+        return;
+    }
     for (const ReportBand& band : mLayout.detail.bands) {
         LaidBand laid;
         if (!LayBand(band, context, regionWidth, laid))
             continue;
-        if (mLayout.detail.bands.size() == 1) {
-            laid.kind = cell.kind;
-            laid.level = cell.level;
-            laid.topGroup = cell.topGroup;
-            return laid;
-        }
         for (ReportOp op : std::as_const(laid.ops)) {
             op.y = Shifted(op.y, cell.height);
             if (op.kind == ReportOp::Kind::Line)
@@ -461,7 +475,6 @@ LaidBand ReportLayouter::Impl::LayDetailRow(int position, int scopeBegin, int sc
         cell.pageTexts += laid.pageTexts;
         cell.height += laid.height;
     }
-    return cell;
 }
 
 std::vector<LaidBand> ReportLayouter::Impl::Composite(
@@ -719,15 +732,16 @@ void ReportLayouter::Impl::Detail()
     const int begin = mGroupCount > 0 ? mGroupBegin[std::size_t(mGroupCount - 1)] : 0;
     const int end = mGroupCount > 0 ? mGroupEnd[std::size_t(mGroupCount - 1)] : mRowCount;
     const int columns = mLayout.detailColumns;
+    if (columns == 1) {
+        // Row after row in the same room.
+        LayDetailRow(mPosition, begin, end, DetailCellWidth(RegionWidth()), mCell);
+        if (!mCell.ops.isEmpty() || mCell.height != 0) // else every band is hidden: no line
+            PlaceBand(mCell);
+        return;
+    }
     LaidBand cell = LayDetailRow(mPosition, begin, end, DetailCellWidth(RegionWidth()));
     if (cell.ops.isEmpty() && cell.height == 0)
         return; // every band hidden: the row takes no line and no cell
-    if (columns == 1) {
-        std::vector<LaidBand> one;
-        one.push_back(std::move(cell));
-        PlaceBands(one, false);
-        return;
-    }
     mRunHeight += cell.height;
     mRun.push_back(std::move(cell));
     if (mLayout.detailFlow == ReportFlow::Across) {
@@ -915,8 +929,19 @@ void ReportLayouter::Impl::PlaceBands(std::vector<LaidBand>& bands, bool togethe
         PlaceOne(band);
 }
 
+void ReportLayouter::Impl::PlaceBand(const LaidBand& band)
+{
+    const double need = PendingHeight() + band.height;
+    if (mY + need > mBottom && !ColumnEmpty() && need <= mBottom - ColumnTop())
+        Advance();
+    FlushPending();
+    PlaceOne(band);
+}
+
 void ReportLayouter::Impl::FlushPending()
 {
+    if (mPending.empty())
+        return;
     std::vector<LaidBand> pending;
     pending.swap(mPending);
     for (const LaidBand& band : pending)

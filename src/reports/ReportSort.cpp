@@ -11,14 +11,6 @@
 
 namespace alv {
 
-// A sort key's value as it is compared: its kind (0 Null, 1 a number, 2 a
-// text), its number, or its text where it lies.
-struct SortValue {
-    int kind = 0;
-    double number = 0;
-    QStringView text;
-};
-
 namespace {
 
 // `worked` keeps a text made for the comparison (of bytes, or of a value
@@ -272,23 +264,32 @@ void ReportRowOrder::Sort(const Snapshot& rows, std::vector<int>::iterator begin
     const std::size_t count = std::size_t(end - begin);
     if (keys == 0 || count < 2)
         return;
-    std::vector<SortValue> values(count * keys);
-    std::deque<QVariant> worked;
+    std::vector<SortValue>& values = mValues;
+    values.resize(count * keys);
+    std::vector<QVariant> worked; // texts worked out; a text stays where it is as they move
     for (std::size_t i = 0; i < count; ++i) {
+        const int row = begin[std::ptrdiff_t(i)];
         for (std::size_t k = 0; k < keys; ++k) {
+            const ReportExpr& key = mLayout.sorts[k].by;
+            if (key.kind == ReportExpr::Kind::Column) {
+                // Read in place, as most keys are: a number or a text as it lies.
+                const SnapshotCell cell = rows.Cell(row, key.index);
+                if (cell.type != SnapshotCell::Type::Blob) {
+                    values[i * keys + k] = cell.type == SnapshotCell::Type::Null ? SortValue {}
+                        : cell.type == SnapshotCell::Type::Text                 ? SortValue { 2, 0, cell.text }
+                                                                                : SortValue { 1, cell.Number(), {} };
+                    continue;
+                }
+            }
             QVariant kept;
-            values[i * keys + k] = KeyValue(mLayout.sorts[k].by, rows, begin[std::ptrdiff_t(i)], kept);
+            values[i * keys + k] = KeyValue(key, rows, row, kept);
             if (kept.isValid()) {
-                // Its text moves with it: the key keeps looking at it.
                 worked.push_back(std::move(kept));
                 values[i * keys + k].text = *static_cast<const QString*>(worked.back().constData());
             }
         }
     }
-    std::vector<int> order(count);
-    for (std::size_t i = 0; i < count; ++i)
-        order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const auto before = [&](int a, int b) {
         const SortValue* x = &values[std::size_t(a) * keys];
         const SortValue* y = &values[std::size_t(b) * keys];
         for (std::size_t k = 0; k < keys; ++k) {
@@ -297,31 +298,66 @@ void ReportRowOrder::Sort(const Snapshot& rows, std::vector<int>::iterator begin
                 return mLayout.sorts[k].descending ? compared > 0 : compared < 0;
         }
         return false;
-    });
-    std::vector<int> sorted(count);
+    };
+    // The rows come in runs already in order (a block's rows as the source
+    // keeps them, such as an album's tracks): the runs are found, and merged
+    // two by two. Merging takes the earlier run's row first among equals, so
+    // the sort is stable.
+    std::vector<std::size_t>& runs = mRuns; // where each run begins, then the end
+    runs.assign(1, 0);
+    for (std::size_t i = 1; i < count; ++i)
+        if (before(int(i), int(i - 1)))
+            runs.push_back(i);
+    if (runs.size() == 1)
+        return; // in order already
+    runs.push_back(count);
+    std::vector<int>& order = mPositions;
+    std::vector<int>& merged = mMerged;
+    order.resize(count);
+    merged.resize(count);
+    std::iota(order.begin(), order.end(), 0);
+    while (runs.size() > 2) {
+        std::size_t kept = 0;
+        for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
+            const auto from = order.begin();
+            const std::size_t low = runs[r];
+            const std::size_t middle = runs[r + 1];
+            const std::size_t high = r + 2 < runs.size() ? runs[r + 2] : middle;
+            std::merge(from + std::ptrdiff_t(low), from + std::ptrdiff_t(middle), from + std::ptrdiff_t(middle),
+                from + std::ptrdiff_t(high), merged.begin() + std::ptrdiff_t(low), before);
+            runs[kept++] = low;
+        }
+        runs[kept++] = count;
+        runs.resize(kept);
+        order.swap(merged);
+    }
     for (std::size_t i = 0; i < count; ++i)
-        sorted[i] = begin[std::ptrdiff_t(order[i])];
-    std::copy(sorted.begin(), sorted.end(), begin);
+        merged[i] = begin[std::ptrdiff_t(order[i])];
+    std::copy(merged.begin(), merged.end(), begin);
+}
+
+bool ReportRowOrder::SameKey(const ReportExpr& key, const Snapshot& rows, int a, int b) const
+{
+    // Rows alike in a column mostly hold the one value: no need to read it.
+    if (key.kind == ReportExpr::Kind::Column && rows.SameValue(a, b, key.index))
+        return true;
+    QVariant x, y;
+    return CompareSortValues(mCollator, KeyValue(key, rows, a, x), KeyValue(key, rows, b, y)) == 0;
 }
 
 bool ReportRowOrder::SameFirstKey(const Snapshot& rows, int a, int b) const
 {
     if (mLayout.sorts.empty())
         return false; // each row a block of its own: no reading ahead
-    const ReportExpr& key = mLayout.sorts.front().by;
-    QVariant x, y;
-    return CompareSortValues(mCollator, KeyValue(key, rows, a, x), KeyValue(key, rows, b, y)) == 0;
+    return SameKey(mLayout.sorts.front().by, rows, a, b);
 }
 
 int ReportRowOrder::BreakLevel(const Snapshot& rows, int a, int b) const
 {
     const int groups = int(mLayout.groups.size());
-    QVariant x, y;
-    for (int level = 0; level < groups; ++level) {
-        const ReportExpr& key = mLayout.groups[std::size_t(level)].by;
-        if (CompareSortValues(mCollator, KeyValue(key, rows, a, x), KeyValue(key, rows, b, y)) != 0)
+    for (int level = 0; level < groups; ++level)
+        if (!SameKey(mLayout.groups[std::size_t(level)].by, rows, a, b))
             return level;
-    }
     return groups;
 }
 

@@ -16,7 +16,13 @@ namespace alv {
 
 class Snapshot;
 struct SnapshotCell;
-struct SortValue;
+// A sort key's value as it is compared: its kind (0 Null, 1 a number, 2 a
+// text), its number, or its text where it lies.
+struct SortValue {
+    int kind = 0;
+    double number = 0;
+    QStringView text;
+};
 
 // How two sort key values compare: Null first, then numbers, then texts in
 // the program's order of texts (TextCollator), as the catalog tree lists them.
@@ -55,10 +61,17 @@ private:
     // The key's value in the row; one that is not a column is worked out
     // into `worked`, which holds its text.
     SortValue KeyValue(const ReportExpr& key, const Snapshot& rows, int row, QVariant& worked) const;
+    // Whether the two rows are alike in `key`.
+    bool SameKey(const ReportExpr& key, const Snapshot& rows, int a, int b) const;
 
     const ReportLayout& mLayout;
     const std::vector<QString>& mFields;
     QCollator mCollator;
+    // Room a sort reuses from block to block.
+    mutable std::vector<SortValue> mValues;
+    mutable std::vector<std::size_t> mRuns;
+    mutable std::vector<int> mPositions;
+    mutable std::vector<int> mMerged;
 };
 
 } // namespace alv

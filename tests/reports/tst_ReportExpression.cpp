@@ -7,6 +7,9 @@
 #include <QSqlDatabase>
 #include <QTest>
 
+#include <algorithm>
+#include <numeric>
+
 using namespace alv;
 
 class tst_ReportExpression : public QObject {
@@ -23,6 +26,9 @@ private slots:
     void placeholdersPrintColumnsAsTheirValues_data();
     void placeholdersPrintColumnsAsTheirValues();
     void sortKeysOfEveryKindInOneColumn();
+    void sortsBlocksInRunsKeepingTies_data();
+    void sortsBlocksInRunsKeepingTies();
+    void groupsChangeOnlyWhereKeysDiffer();
 
 private:
     QVariant Eval(const QString& expression, const ReportEvalContext& context);
@@ -242,6 +248,99 @@ void tst_ReportExpression::sortKeysOfEveryKindInOneColumn()
         QCOMPARE(sign(CompareReportValues(collator, rows.Value(b, 0), rows.Value(a, 0))), -same);
         QCOMPARE(sign(CompareReportCells(collator, rows.Cell(a, 0), rows.Cell(b, 0))), same);
         QCOMPARE(sign(order.Compare(rows, a, b)), same);
+    }
+}
+
+namespace {
+
+ReportExpr ColumnKey(int index)
+{
+    ReportExpr key;
+    key.kind = ReportExpr::Kind::Column;
+    key.index = index;
+    return key;
+}
+
+} // namespace
+
+// A block's rows come mostly in runs already in order; however they come,
+// the sort gives the order of the keys, rows alike keeping the source's order.
+void tst_ReportExpression::sortsBlocksInRunsKeepingTies_data()
+{
+    QTest::addColumn<QString>("values"); // (key, second key) rows in the source's order
+    QTest::addColumn<bool>("descending"); // the second key
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("in order already") << "('a', 1), ('a', 2), ('b', 1)" << false << QList<int> { 0, 1, 2 };
+    QTest::newRow("runs merged") << "('c', 1), ('c', 2), ('a', 1), ('a', 2), ('b', 1), ('b', 2)" << false
+                                 << QList<int> { 2, 3, 4, 5, 0, 1 };
+    QTest::newRow("ties keep their order") << "('b', 1), ('a', 1), ('b', 1), ('a', 1), ('B', 1)" << false
+                                           << QList<int> { 1, 3, 0, 2, 4 };
+    QTest::newRow("descending") << "('a', 1), ('a', 3), ('b', 2), ('a', 2)" << true << QList<int> { 1, 3, 0, 2 };
+    QTest::newRow("all reversed") << "('e', 1), ('d', 1), ('c', 1), ('b', 1), ('a', 1)" << false
+                                  << QList<int> { 4, 3, 2, 1, 0 };
+}
+
+void tst_ReportExpression::sortsBlocksInRunsKeepingTies()
+{
+    QFETCH(QString, values);
+    QFETCH(bool, descending);
+    QFETCH(QList<int>, expected);
+    Snapshot rows;
+    QVERIFY(!Snapshot::Read(QSqlDatabase::database(QStringLiteral("expr")),
+        QStringLiteral("SELECT column1 AS k, column2 AS s FROM (VALUES %1)").arg(values), {}, rows));
+    ReportLayout layout;
+    for (int column = 0; column < 2; ++column) {
+        ReportSort sort;
+        sort.by = ColumnKey(column);
+        sort.byText = rows.Columns().at(column);
+        sort.descending = column == 1 && descending;
+        layout.sorts.push_back(sort);
+    }
+    const std::vector<QString> fields;
+    const ReportRowOrder order(layout, fields);
+    std::vector<int> sorted(std::size_t(rows.RowCount()));
+    std::iota(sorted.begin(), sorted.end(), 0);
+    order.Sort(rows, sorted.begin(), sorted.end());
+    QCOMPARE(QList<int>(sorted.begin(), sorted.end()), expected);
+
+    // The same order again, for a part of the rows, agrees with the rows
+    // compared two at a time.
+    std::vector<int> part(sorted.rbegin(), sorted.rend() - 1);
+    std::vector<int> compared = part;
+    std::stable_sort(compared.begin(), compared.end(), [&](int a, int b) { return order.Compare(rows, a, b) < 0; });
+    order.Sort(rows, part.begin(), part.end());
+    QCOMPARE(part, compared);
+}
+
+// Rows alike in a group's key stay in one group, whether they hold the very
+// same value (one row under another) or equal values held apart (letters in
+// another case, rows apart, or rows on either side of a chunk's end).
+void tst_ReportExpression::groupsChangeOnlyWhereKeysDiffer()
+{
+    Snapshot rows;
+    QVERIFY(!Snapshot::Read(QSqlDatabase::database(QStringLiteral("expr")),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999) "
+                       "SELECT CASE i WHEN 2 THEN 'X' WHEN 3 THEN 'y' WHEN 4096 THEN 'z' ELSE 'x' END AS k FROM n"),
+        {}, rows));
+    ReportLayout layout;
+    ReportSort sort;
+    sort.by = ColumnKey(0);
+    sort.byText = QStringLiteral("k");
+    layout.sorts.push_back(sort);
+    ReportGroup group;
+    group.by = ColumnKey(0);
+    group.byText = QStringLiteral("k");
+    layout.groups.push_back(group);
+    const std::vector<QString> fields;
+    const ReportRowOrder order(layout, fields);
+    const struct {
+        int a, b;
+        bool alike;
+    } pairs[] = { { 0, 1, true }, { 1, 2, true }, { 2, 3, false }, { 0, 4, true }, { 3, 4, false },
+        { 0, 4096, false }, { 4095, 4097, true }, { 10, 4999, true } };
+    for (const auto& pair : pairs) {
+        QCOMPARE(order.BreakLevel(rows, pair.a, pair.b), pair.alike ? 1 : 0);
+        QCOMPARE(order.SameFirstKey(rows, pair.a, pair.b), pair.alike);
     }
 }
 
