@@ -163,19 +163,15 @@ quint32 SnapshotReader::ReadValue(int column, Above& above, SnapshotChunk& chunk
         }
         value.type = SnapshotCell::Type::Text;
         value.at = chunk.chars.size();
-        // Widened as it is looked at: most texts are ASCII all through.
-        chunk.chars.resize(chunk.chars.size() + std::size_t(size));
-        char16_t* to = chunk.chars.data() + value.at;
+        // Most texts are ASCII all through: each byte is then its character.
+        const auto* ascii = reinterpret_cast<const unsigned char*>(bytes);
         unsigned char high = 0;
-        for (int i = 0; i < size; ++i) {
-            const auto c = static_cast<unsigned char>(bytes[i]);
-            high |= c;
-            to[i] = char16_t(c);
-        }
+        for (int i = 0; i < size; ++i)
+            high |= ascii[i];
         if (high < 0x80) {
+            chunk.chars.insert(chunk.chars.end(), ascii, ascii + size);
             value.size = quint32(size);
         } else {
-            chunk.chars.resize(value.at);
             // As the driver reads it: SQLite's own UTF-16.
             const auto* wide = static_cast<const char16_t*>(sqlite3_column_text16(mStatement, column));
             const std::size_t length = std::size_t(sqlite3_column_bytes16(mStatement, column)) / 2;

@@ -631,6 +631,20 @@ void AppendReportTemplate(const ReportTemplate& text, const ReportEvalContext& c
     }
 }
 
+std::optional<QStringView> ReportColumnText(const ReportTemplate& text, const ReportEvalContext& context)
+{
+    if (text.parts.size() != 1 || context.row < 0)
+        return std::nullopt;
+    const ReportTemplatePart& part = text.parts.front();
+    if (part.kind != ReportTemplatePart::Kind::Value || part.format != ReportFormat::None
+        || part.expr.kind != ReportExpr::Kind::Column)
+        return std::nullopt;
+    const SnapshotCell cell = context.rows->Cell(context.row, part.expr.index);
+    if (cell.type != SnapshotCell::Type::Text)
+        return std::nullopt;
+    return cell.text; // as AppendValuePart writes it
+}
+
 bool IsBlankReportExpr(const ReportExpr& expr, const ReportEvalContext& context)
 {
     if (expr.kind != ReportExpr::Kind::Column)

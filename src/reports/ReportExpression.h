@@ -102,6 +102,9 @@ QString EvalReportTemplatePart(const ReportTemplatePart& part, const ReportEvalC
 // The template's text appended to `out`, page numbers left out: the rows'
 // values are written from where they lie, without a value made of each.
 void AppendReportTemplate(const ReportTemplate& text, const ReportEvalContext& context, QString& out);
+// The template's text where the rows hold it, when it is one column's text
+// as it is: valid until more rows are read. None for any other template.
+std::optional<QStringView> ReportColumnText(const ReportTemplate& text, const ReportEvalContext& context);
 
 // A value as the report prints it: Null empty, numbers without needless decimals.
 QString ReportValueText(const QVariant& value, ReportFormat format = ReportFormat::None);

@@ -203,6 +203,7 @@ struct ReportLayouter::Impl {
     ReportRowReader mReader;
     int mBlockBegin = 0; // the first row read but not yet in order
     std::vector<std::pair<int, int>> mBlocks; // each block's first position and first row
+    std::size_t mKeptBlock = 0; // the block of the first position still needed
     bool mRowsEnded = true;
     bool mDisordered = false; // the source's order disagrees: start again, sorting
     bool mAsideMerged = true;
@@ -318,11 +319,20 @@ void ReportLayouter::Impl::LayText(const ReportItem& item, const ReportEvalConte
         return;
     }
 
-    // Written into one text kept for the purpose, so a row's values make
-    // no text of their own on their way into the report's texts.
-    QString& text = mText;
-    text.resize(0);
-    AppendReportTemplate(item.value, context, text);
+    // One column's text is read where the rows hold it; any other is
+    // written into one text kept for the purpose, so a row's values make no
+    // text of their own on their way into the report's texts.
+    QString& built = mText;
+    QStringView text;
+    bool inBuilt = false;
+    if (const std::optional<QStringView> lone = ReportColumnText(item.value, context)) {
+        text = *lone;
+    } else {
+        built.resize(0);
+        AppendReportTemplate(item.value, context, built);
+        text = built;
+        inBuilt = true;
+    }
     if (item.canGrow) {
         const int maxLines = std::max(1, int((mBodyHeight - item.y) / font.lineHeight));
         const QStringList lines = mMeasure.Wrap(item.font, text, boxWidth, maxLines);
@@ -340,23 +350,32 @@ void ReportLayouter::Impl::LayText(const ReportItem& item, const ReportEvalConte
     }
 
     // One line: line ends and tabs print as blanks. Looked for first, as
-    // the text is mostly the rows' own, shared until it is changed.
-    const auto control = std::find_if(
-        text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20; });
-    if (control != text.cend())
-        for (QChar& c : text)
+    // the text is mostly the rows' own, used as it is unless it is changed.
+    const auto control
+        = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20; });
+    if (control != text.cend()) {
+        if (!inBuilt) {
+            built.resize(0);
+            built.append(text);
+            inBuilt = true;
+        }
+        for (QChar& c : built)
             if (c.unicode() < 0x20)
                 c = QLatin1Char(' ');
+        text = built;
+    }
     double width = 0;
     const qsizetype fit = mMeasure.FitLength(item.font, text, boxWidth, width);
     if (fit < text.size())
-        text.truncate(fit);
+        text = text.left(fit);
     if (item.leader) {
         const double blank = mMeasure.Width(item.font, u" ");
         const double dot = mMeasure.Width(item.font, u".");
         const int dots = dot > 0 ? int((boxWidth - width - blank) / dot) : 0;
         if (dots > 0) {
-            text += QLatin1Char(' ') + QString(dots, QLatin1Char('.'));
+            QString led = text.toString() + QLatin1Char(' ') + QString(dots, QLatin1Char('.'));
+            built.swap(led);
+            text = built;
             width += blank + dots * dot;
         }
     }
@@ -680,9 +699,17 @@ void ReportLayouter::Impl::DropPassedRows()
     for (int level = 0; level < mOpenLevels; ++level)
         keep = std::min(keep, mGroupBegin[std::size_t(level)]);
     // A block's rows are in any order among themselves: its first row stays.
-    auto block = std::upper_bound(mBlocks.begin(), mBlocks.end(), std::make_pair(keep, INT_MAX));
-    if (block != mBlocks.begin())
-        mReport.rows.DropBefore(std::prev(block)->second);
+    // What is kept only moves on, so the block it lies in is followed along
+    // rather than looked for.
+    if (mKeptBlock >= mBlocks.size() || mBlocks[mKeptBlock].first > keep) {
+        const auto block = std::upper_bound(mBlocks.begin(), mBlocks.end(), std::make_pair(keep, INT_MAX));
+        if (block == mBlocks.begin())
+            return;
+        mKeptBlock = std::size_t(std::prev(block) - mBlocks.begin());
+    }
+    while (mKeptBlock + 1 < mBlocks.size() && mBlocks[mKeptBlock + 1].first <= keep)
+        ++mKeptBlock;
+    mReport.rows.DropBefore(mBlocks[mKeptBlock].second);
 }
 
 int ReportLayouter::Impl::GroupEnd(int level, int position, int limit)
@@ -979,7 +1006,12 @@ void ReportLayouter::Impl::PlaceAt(const LaidBand& band, double x, double y)
     // flowing HTML), but where it ends is not: only what is drawn in it.
     mReach = std::max({ mReach, x, y, band.height });
     const int pageTextBase = int(page.pageTexts.size());
-    page.pageTexts += band.pageTexts;
+    if (!band.pageTexts.isEmpty())
+        page.pageTexts += band.pageTexts;
+    // The band's ops go in all at once, then are moved into place.
+    const qsizetype first = page.ops.size();
+    page.ops.resize(first + band.ops.size());
+    ReportOp* to = page.ops.data() + first;
     for (ReportOp op : band.ops) {
         op.x = Shifted(op.x, x);
         op.y = Shifted(op.y, y);
@@ -989,7 +1021,7 @@ void ReportLayouter::Impl::PlaceAt(const LaidBand& band, double x, double y)
         }
         if (op.kind == ReportOp::Kind::PageText)
             op.text += quint32(pageTextBase);
-        page.ops.append(std::move(op));
+        *to++ = op;
     }
 }
 

@@ -184,14 +184,22 @@ bool ReportTexts::Holds(quint32 at, QStringView text, bool wide) const
 quint32 ReportTexts::Add(QStringView whole)
 {
     const QStringView text = whole.left(0xFFFF);
-    const bool wide = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0xFF; });
+    // Whether a character takes two bytes, and the text's hash (FNV-1a over
+    // its characters), in one pass over the text.
+    char16_t all = 0;
+    quint32 hash = 2166136261u;
+    for (const QChar c : text) {
+        all |= c.unicode();
+        hash = (hash ^ c.unicode()) * 16777619u;
+    }
+    hash ^= hash >> 16; // the table's slot takes the low bits
+    const bool wide = all > 0xFF;
     // The texts that repeat do so close together (a page's headings, a
     // column's values): a bounded memory of the last ones keeps the lookup
     // small. It is an open table of their places, looked up by hash, so a
     // text is neither copied nor given a node of its own to be remembered.
     if (mRecent.empty())
         mRecent.assign(kRecentSlots, Recent {});
-    const quint32 hash = quint32(qHash(text, 0));
     std::size_t slot = hash & (kRecentSlots - 1);
     for (; mRecent[slot].place != 0; slot = (slot + 1) & (kRecentSlots - 1))
         if (mRecent[slot].hash == hash && Holds(mRecent[slot].place - 1, text, wide))

@@ -39,6 +39,8 @@ private slots:
     void bandsTallerThanThePage_data();
     void bandsTallerThanThePage();
     void pageNumbersClippedToTheirBox();
+    void columnTextsPrintAsWrittenOnes_data();
+    void columnTextsPrintAsWrittenOnes();
     void placesAPageCannotHold_data();
     void placesAPageCannotHold();
 
@@ -635,6 +637,44 @@ void tst_ReportLayout::pageNumbersClippedToTheirBox()
     const QString text = QString::fromUtf8(file.readAll());
     QCOMPARE(text.count(QLatin1String(">Page 1 </span>")), 2);
     QVERIFY(!text.contains(QLatin1String("of 1</span>")));
+}
+
+// A text that is one column's value is printed from where the rows hold
+// it; it prints as the same value written out with others does.
+void tst_ReportLayout::columnTextsPrintAsWrittenOnes_data()
+{
+    QTest::addColumn<QString>("value"); // SQL
+    QTest::addColumn<QString>("expected"); // empty: cut at its box
+    QTest::newRow("plain") << "'Blue'" << "Blue";
+    QTest::newRow("line ends and tabs") << "'a' || char(9) || 'b' || char(13, 10) || 'c'" << "a b  c";
+    QTest::newRow("accented") << "'Édith Ø'" << "Édith Ø";
+    QTest::newRow("number") << "42" << "42";
+    QTest::newRow("cut at its box") << "'" + QString(80, QLatin1Char('W')) + "'" << "";
+}
+
+void tst_ReportLayout::columnTextsPrintAsWrittenOnes()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    PreparedReport prepared;
+    QVERIFY(PrepareOwn(QStringLiteral("<report name=\"Own\"><field name=\"TitleLbl\"/><detail><band>"
+                                      "<text w=\"1500\" value=\"{t}\"/>"
+                                      "<text y=\"300\" w=\"1500\" value=\"{t}{e}\"/></band></detail></report>"),
+        QStringLiteral("SELECT %1 AS t, '' AS e").arg(value), prepared));
+    ReportPages pages;
+    QVERIFY(!LayoutReport(prepared, PaperSetup(), pages));
+    QCOMPARE(pages.size(), 1);
+    QStringList texts;
+    for (const ReportOp& op : pages.front()->ops)
+        texts.append(pages.front()->Text(op));
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts.at(0), texts.at(1));
+    if (expected.isEmpty()) {
+        QVERIFY(texts.at(0).size() > 1 && texts.at(0).size() < 80);
+        QVERIFY(texts.at(0).count(QLatin1Char('W')) == texts.at(0).size());
+    } else {
+        QCOMPARE(texts.at(0), expected);
+    }
 }
 
 void tst_ReportLayout::placesAPageCannotHold_data()
