@@ -12,13 +12,13 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr std::size_t kPage = 4096;
 
-// Whole large pages: the last one is taken as a large page too, at one
-// page fault rather than one for each of its 4 KiB pages, and is resident
-// only once written. An array is sized to what it will hold, so at most part
-// of one large page is resident and unused.
+// Whole small pages: the tail past the last whole 2 MiB takes small pages,
+// so nothing is resident beyond what is written. Taking the tail as a large
+// page too saves a few hundred page faults at start-up but holds up to 2 MiB
+// unused for each array, 4 MiB in all at 200,000 albums.
 std::size_t MappedSize(std::size_t bytes)
 {
-    return (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    return (bytes + kPage - 1) & ~(kPage - 1);
 }
 
 } // namespace

@@ -162,6 +162,10 @@ struct ReportLayouter::Impl {
     void PlaceBands(std::vector<LaidBand>& bands, bool together);
     // One band, placed as PlaceBands places one.
     void PlaceBand(const LaidBand& band);
+    // A new column or page where `height` and the headers waiting to keep
+    // with it do not fit in what is left (and would in a new one); then
+    // places those headers.
+    void MakeRoom(double height);
     void PlaceOne(const LaidBand& band);
     void PlaceAt(const LaidBand& band, double x, double y);
     void FlushPending();
@@ -948,21 +952,23 @@ void ReportLayouter::Impl::PlaceBands(std::vector<LaidBand>& bands, bool togethe
 {
     if (bands.empty())
         return;
-    const double need = PendingHeight() + (together ? Total(bands) : bands.front().height);
-    if (mY + need > mBottom && !ColumnEmpty() && need <= mBottom - ColumnTop())
-        Advance();
-    FlushPending();
+    MakeRoom(together ? Total(bands) : bands.front().height);
     for (const LaidBand& band : bands)
         PlaceOne(band);
 }
 
 void ReportLayouter::Impl::PlaceBand(const LaidBand& band)
 {
-    const double need = PendingHeight() + band.height;
+    MakeRoom(band.height);
+    PlaceOne(band);
+}
+
+void ReportLayouter::Impl::MakeRoom(double height)
+{
+    const double need = PendingHeight() + height;
     if (mY + need > mBottom && !ColumnEmpty() && need <= mBottom - ColumnTop())
         Advance();
     FlushPending();
-    PlaceOne(band);
 }
 
 void ReportLayouter::Impl::FlushPending()
