@@ -293,12 +293,4 @@ std::optional<Error> ReadFilterLists(const QSqlDatabase& db, FilterLists& lists)
     return std::nullopt;
 }
 
-std::optional<Error> ReadFilterSubGenres(const QSqlDatabase& db, const QString& genre, QStringList& subGenres)
-{
-    return ReadTextColumn(db,
-        QStringLiteral("SELECT GenreChild FROM tblGenre WHERE casefold(GenreParent) = casefold(?) "
-                       "ORDER BY GenreChild"),
-        subGenres, { genre });
-}
-
 } // namespace alv

@@ -77,8 +77,4 @@ struct FilterLists {
 };
 std::optional<Error> ReadFilterLists(const QSqlDatabase& db, FilterLists& lists);
 
-// The sub-genres of `genre` in name order, Null as an empty entry.
-std::optional<Error> ReadFilterSubGenres(
-    const QSqlDatabase& db, const QString& genre, QStringList& subGenres);
-
 } // namespace alv

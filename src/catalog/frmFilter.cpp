@@ -8,6 +8,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
+#include "shared/AlbumRecord.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -233,7 +234,7 @@ void frmFilter::cmbGenre_Click()
     if (IsBlank(genre))
         return;
     QStringList subGenres;
-    const std::optional<Error> error = ReadFilterSubGenres(gDB, genre, subGenres);
+    const std::optional<Error> error = ReadSubGenres(gDB, genre, subGenres);
     Fill(cmbSubGenre, subGenres);
     if (error)
         ShowMessage(ErrorMessage(*error));
