@@ -270,19 +270,10 @@ void ReportRowOrder::Sort(const Snapshot& rows, std::vector<int>::iterator begin
     for (std::size_t i = 0; i < count; ++i) {
         const int row = begin[std::ptrdiff_t(i)];
         for (std::size_t k = 0; k < keys; ++k) {
-            const ReportExpr& key = mLayout.sorts[k].by;
-            if (key.kind == ReportExpr::Kind::Column) {
-                // Read in place, as most keys are: a number or a text as it lies.
-                const SnapshotCell cell = rows.Cell(row, key.index);
-                if (cell.type != SnapshotCell::Type::Blob) {
-                    values[i * keys + k] = cell.type == SnapshotCell::Type::Null ? SortValue {}
-                        : cell.type == SnapshotCell::Type::Text                 ? SortValue { 2, 0, cell.text }
-                                                                                : SortValue { 1, cell.Number(), {} };
-                    continue;
-                }
-            }
+            // A column's number or text is read where it lies; only bytes and
+            // worked-out keys make a text of their own.
             QVariant kept;
-            values[i * keys + k] = KeyValue(key, rows, row, kept);
+            values[i * keys + k] = KeyValue(mLayout.sorts[k].by, rows, row, kept);
             if (kept.isValid()) {
                 worked.push_back(std::move(kept));
                 values[i * keys + k].text = *static_cast<const QString*>(worked.back().constData());
