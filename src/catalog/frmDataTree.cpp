@@ -33,6 +33,7 @@
 #include "platform/ui/WindowFrame.h"
 #include "playback/DirChoose.h"
 #include "playback/frmDirChoose.h"
+#include "reports/ReportPageFiles.h"
 #include "reports/frmReportSelection.h"
 #include "shared/NodeKeys.h"
 
@@ -362,6 +363,9 @@ void frmDataTree::PlaceLetters()
 
 void frmDataTree::Form_Load()
 {
+    // Report pages a crash left half moved are made one save again as soon
+    // as the program runs; what cannot be mended is in the log.
+    (void)RecoverPageSaves();
     const QString progress = CddbProgressText();
     // The lookup service's set-up reports nothing; the collection opens whatever it does.
     ICddbControl& control = Control();

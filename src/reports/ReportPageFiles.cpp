@@ -17,23 +17,33 @@
 //   4. Finish: "commit" goes, then the rest of the private folder (which a
 //      failure also removes once the earlier save is whole again).
 //
-// What a crash leaves, and what the next save of the same name does before
-// anything else:
-//   - in 1 or 2: the earlier save whole, and a private folder without
-//     "commit": the folder is removed.
+// Before the private folder is made, the save's path is added to a list in
+// the settings (flushed at once), and it leaves the list once the folder is
+// gone. At every start the program goes through that list and does for each
+// path what the next save of the same name would do before anything else:
+//   - a crash in 1 or 2 left the earlier save whole, and a private folder
+//     without "commit": the folder is removed.
 //   - in 3: some pages new, some earlier, and "commit": the moves are done
 //     again from the record, skipping those done (a new page no longer in
 //     "new"), so the new save is completed; then the folder is removed.
 //   - in 4: the new save whole (the earlier one after a failure), and what is
 //     left of the folder: removed.
+// So a crash in 3 leaves a mix of two saves until the program starts again;
+// where the pages' folder cannot be reached then (a disk not plugged in),
+// until a start that reaches it, or the next save of the same name.
 // A record no save wrote (not two sound counts, or more pages than there are
 // files to move) is taken for none: the pages in place are left as they are.
 // A failure rather than a crash: in 1 or 2 the private folder is removed and
 // the earlier save stays as it was; in 3 the earlier pages are put back from
 // "old", each new page first moved back into "new", so that a crash during
-// that undo still leaves what the next save completes; in 4 the save has
-// succeeded and the next one removes what is left. Saves into one folder
+// that undo still leaves what the next start completes; in 4 the save has
+// succeeded and the next start removes what is left. Saves into one folder
 // hold a lock on it, so two programs never work in one private folder.
+//
+// The earlier save's pages past the new ones are removed only when they
+// follow from its first page: page 1 is there and tells how many pages it
+// had, and each of those further pages says it is one of them. Any other
+// file named like a page is the user's and stays.
 
 #include "reports/ReportPageFiles.h"
 
@@ -43,9 +53,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 
 #include <dirent.h>
@@ -112,6 +122,33 @@ PageSaveStepHook& CurrentHook()
 {
     static PageSaveStepHook hook;
     return hook;
+}
+
+// The saves begun and not yet cleared away, by the path of their first page.
+const QString kUnfinishedKey = QStringLiteral("ALVPageSaves/Unfinished");
+
+// Adds or removes `path` in the list, on disk before it returns: the list is
+// what finds an interrupted save after a crash.
+void NoteUnfinished(const QString& path, bool unfinished)
+{
+    QSettings settings;
+    QStringList paths = settings.value(kUnfinishedKey).toStringList();
+    if (paths.contains(path) == unfinished)
+        return;
+    if (unfinished)
+        paths.append(path);
+    else
+        paths.removeAll(path);
+    if (paths.isEmpty())
+        settings.remove(kUnfinishedKey);
+    else
+        settings.setValue(kUnfinishedKey, paths);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        qCWarning(lcAlv).noquote()
+            << "The settings cannot keep the list of unfinished page saves; a save"
+            << "of" << QDir::toNativeSeparators(path)
+            << "interrupted now would be completed only by the next save of that name.";
 }
 
 QByteArray Native(const QString& path)
@@ -185,9 +222,9 @@ bool Names(const Handle& folder, QList<QByteArray>& names)
 // never has files removed or moved through it.
 class PageSave {
 public:
-    explicit PageSave(const QString& path)
+    PageSave(const QString& path, const PageFileCheck& check = {})
         : mPath(path), mNames(path), mFolder(QFileInfo(path).path()), mWork(PageSaveFolder(path)),
-          mWorkName(Native(QFileInfo(mWork).fileName()))
+          mWorkName(Native(QFileInfo(mWork).fileName())), mCheck(check)
     {
     }
     PageSave(const PageSave&) = delete;
@@ -195,29 +232,59 @@ public:
 
     std::optional<Error> Run(int count, const PageFileWriter& write)
     {
-        if (!Lock() || !Recover())
+        if (!Lock())
             return mError;
+        const bool saved = Save(count, write);
+        ForgetWhenDone();
+        return saved ? std::nullopt : mError;
+    }
+
+    // What the next save would do first, and no more.
+    std::optional<Error> RecoverOnly()
+    {
+        if (Lock() && Recover())
+            ForgetWhenDone();
+        return mError;
+    }
+
+    // False: the pages' folder is not there (a disk taken away, a folder
+    // removed), so there is nothing to mend in it now.
+    bool FolderThere() const { return QFileInfo(mFolder).isDir(); }
+
+private:
+    bool Save(int count, const PageFileWriter& write)
+    {
+        if (!Recover())
+            return false;
         int last = count;
         if (!Prepare(count, write, last)
             || !Rename(PageSaveStage::Commit, mWorkHandle, kRecordNew, mWorkHandle, kRecord, mWork)) {
             Discard(PageSaveStage::Finish);
-            return mError;
+            return false;
         }
         int done = 0;
         if (!Replace(PageSaveStage::Replace, count, last, done)) {
             if (Undo(count, done))
                 Discard(PageSaveStage::Finish);
-            return mError;
+            return false;
         }
         // The new pages are in place and on disk. The rest need not be: a
         // record that comes back is done again with nothing left to do, and
-        // what is left here the next save removes.
+        // what is left here the next start removes.
         if (Remove(PageSaveStage::Finish, mWorkHandle, kRecord, mWork))
             Discard(PageSaveStage::Finish);
-        return std::nullopt;
+        return true;
     }
 
-private:
+    // Takes the save off the list of unfinished ones once nothing of it is
+    // left to mend.
+    void ForgetWhenDone()
+    {
+        mWorkHandle.Reset();
+        if (!Exists(mFolderHandle, mWorkName))
+            NoteUnfinished(mPath, false);
+    }
+
     static constexpr const char* kRecord = "commit";
     static constexpr const char* kRecordNew = "commit.new";
     static constexpr const char* kNew = "new";
@@ -422,6 +489,7 @@ private:
 
     bool Prepare(int count, const PageFileWriter& write, int& last)
     {
+        NoteUnfinished(mPath, true);
         if (!MakeFolder(PageSaveStage::Prepare, mFolderHandle, mWorkName, mWork, mWorkHandle)
             || !MakeFolder(PageSaveStage::Prepare, mWorkHandle, kNew, InWork(kNew), mNewHandle))
             return false;
@@ -433,8 +501,7 @@ private:
         if (!SyncFileSystem(PageSaveStage::Prepare))
             return false;
         // The earlier save's further pages would link to nothing: they go too.
-        while (last < INT_MAX && QFileInfo(Page(last + 1)).isFile())
-            ++last;
+        last = EarlierLast(count);
         if (!MakeFolder(PageSaveStage::Prepare, mWorkHandle, kOld, InWork(kOld), mOldHandle))
             return false;
         for (int number = 1; number <= last; ++number)
@@ -444,6 +511,45 @@ private:
         const QByteArray record = QByteArray::number(count) + ' ' + QByteArray::number(last) + '\n';
         return WriteFile(PageSaveStage::Prepare, mWorkHandle, kRecordNew, mWork, true,
             [&record](QIODevice& file) { return file.write(record) == record.size(); });
+    }
+
+    // The last page of the earlier save to replace or remove: past `count`,
+    // only pages that follow from its first page.
+    int EarlierLast(int count)
+    {
+        const int earlier = EarlierPages(1);
+        int last = count;
+        while (last < earlier && EarlierPages(last + 1) == earlier)
+            ++last;
+        return last;
+    }
+
+    // How many pages the save had of which the file in place of page
+    // `number` is that page; 0 when it is not one (or cannot be read).
+    int EarlierPages(int number)
+    {
+        if (!mCheck)
+            return 0;
+        Handle file;
+        // Not blocking on a FIFO planted under a page's name.
+        file.Reset(::openat(mFolderHandle.Get(), PageName(number).constData(),
+            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat status { };
+        if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+            return 0;
+        QByteArray start(kPageCheckBytes, Qt::Uninitialized);
+        qsizetype size = 0;
+        while (size < start.size()) {
+            const ssize_t read = ::read(file.Get(), start.data() + size, size_t(start.size() - size));
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read < 0)
+                return 0;
+            if (read == 0)
+                break;
+            size += read;
+        }
+        return std::max(0, mCheck(number, QByteArrayView(start.constData(), size)));
     }
 
     // The earlier page `number`, if any, kept in "old" for an undo.
@@ -565,6 +671,7 @@ private:
     Handle mWorkHandle; // the private folder, and its folders, while they are ours
     Handle mNewHandle;
     Handle mOldHandle;
+    const PageFileCheck mCheck;
     int mStep = 0;
     std::optional<Error> mError;
 };
@@ -578,11 +685,32 @@ PageSaveStepHook SetPageSaveStepHook(PageSaveStepHook hook)
     return previous;
 }
 
-std::optional<Error> SavePageFiles(const QString& path, int count, const PageFileWriter& write)
+std::optional<Error> SavePageFiles(
+    const QString& path, int count, const PageFileWriter& write, const PageFileCheck& check)
 {
     if (count < 1)
         return std::nullopt;
-    return PageSave(path).Run(count, write);
+    return PageSave(path, check).Run(count, write);
+}
+
+QStringList UnfinishedPageSaves()
+{
+    return QSettings().value(kUnfinishedKey).toStringList();
+}
+
+QList<Error> RecoverPageSaves()
+{
+    QList<Error> errors;
+    for (const QString& path : UnfinishedPageSaves()) {
+        PageSave save(path);
+        if (!save.FolderThere())
+            continue;
+        if (const std::optional<Error> error = save.RecoverOnly()) {
+            qCWarning(lcAlv).noquote() << "An interrupted save cannot be completed:" << error->description;
+            errors.append(*error);
+        }
+    }
+    return errors;
 }
 
 } // namespace alv

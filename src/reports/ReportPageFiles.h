@@ -1,11 +1,16 @@
 #pragma once
 
 // A report saved as a file for each page: the set of page files replaced as
-// one, so that a crash or a failure never leaves a mix of two saves.
+// one. A failure never leaves a mix of two saves; a crash while the pages
+// are moved into place leaves one until the program starts again (or saves
+// the same name again), which completes the save.
 
 #include "base/Error.h"
 
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -30,10 +35,27 @@ QString PageSaveFolder(const QString& path);
 // Writes page `index` (from 0) into `file`; false when a write failed.
 using PageFileWriter = std::function<bool(int index, QIODevice& file)>;
 
+// From the start of a file, `start`: the number of pages of the save it is
+// page `number` of, or 0 when it is not such a page (a file of the user's).
+using PageFileCheck = std::function<int(int number, QByteArrayView start)>;
+
+// How many bytes of a file PageFileCheck is given at most.
+constexpr qsizetype kPageCheckBytes = 16384;
+
 // Replaces the pages of an earlier save under `path` by `count` new ones,
 // all or nothing, completing or clearing away first what an interrupted save
-// of the same name left. Pages of the earlier save past the new ones go too.
-[[nodiscard]] std::optional<Error> SavePageFiles(const QString& path, int count, const PageFileWriter& write);
+// of the same name left. Pages past the new ones go too, when `check` tells
+// they follow the earlier save's first page; any other file stays.
+[[nodiscard]] std::optional<Error> SavePageFiles(
+    const QString& path, int count, const PageFileWriter& write, const PageFileCheck& check);
+
+// Completes or clears away what saves interrupted by a crash left, in every
+// folder the settings name; the program runs it as it starts. Returns the
+// errors of those it could not mend, which stay named for the next start.
+QList<Error> RecoverPageSaves();
+
+// The pages' paths of the saves begun and not yet cleared away.
+QStringList UnfinishedPageSaves();
 
 // The stages of such a save, in order: Recover only when an earlier save was
 // interrupted; Undo (up to the removal of the record that commits the save)

@@ -570,11 +570,38 @@ void LogEarlierTemporaryPages(const QString& path)
                                << "they are not removed, as they may be the user's own:" << names;
 }
 
+// Of how many pages the file starting with `start` is page `number`, as
+// PageHtml writes them: its head, then a navigation that ends "Page n of m".
+int PageHtmlOf(int number, QByteArrayView start)
+{
+    static const QByteArray head = Head(QString(), nullptr, QString()).left(40).toUtf8();
+    constexpr QByteArrayView kNav("</head>\n<body>\n<nav>");
+    constexpr QByteArrayView kPage(" Page ");
+    if (!start.startsWith(head))
+        return 0;
+    const qsizetype nav = start.indexOf(kNav);
+    const qsizetype end = nav < 0 ? -1 : start.indexOf(QByteArrayView("</nav>"), nav);
+    if (end < 0)
+        return 0;
+    const QByteArrayView links = start.first(end);
+    const qsizetype page = links.lastIndexOf(kPage);
+    if (page < nav)
+        return 0;
+    const QList<QByteArray> numbers = links.sliced(page + kPage.size()).toByteArray().split(' ');
+    bool numberRead = false;
+    bool countRead = false;
+    if (numbers.size() != 3 || numbers.at(1) != "of" || numbers.at(0).toInt(&numberRead) != number)
+        return 0;
+    const int count = numbers.at(2).toInt(&countRead);
+    return numberRead && countRead && count >= number ? count : 0;
+}
+
 std::optional<Error> WritePageFiles(const ReportPages& pages, const QString& title, const QString& path)
 {
     PageHtml html(pages, title, path);
     const std::optional<Error> error = SavePageFiles(
-        path, int(pages.size()), [&html](int index, QIODevice& file) { return html.Write(index, file); });
+        path, int(pages.size()), [&html](int index, QIODevice& file) { return html.Write(index, file); },
+        PageHtmlOf);
     if (!error)
         LogEarlierTemporaryPages(path);
     return error;

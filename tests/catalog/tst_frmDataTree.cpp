@@ -5,6 +5,7 @@
 #include "app/frmSplash.h"
 #include "app/globals.h"
 #include "catalog/frmDataTree.h"
+#include "reports/ReportPageFiles.h"
 #include "support/FakeSeams.h"
 #include "support/FakeWriteAccess.h"
 #include "support/TestEnv.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -109,6 +111,7 @@ private slots:
     void startUpRefusesWhatIsNoCollection_data();
     void startUpRefusesWhatIsNoCollection();
     void startUpUpgradesOnce();
+    void startUpCompletesAnInterruptedPageSave();
 
     void loadAppliesStoredSize_data();
     void loadAppliesStoredSize();
@@ -348,6 +351,50 @@ void tst_frmDataTree::startUpUpgradesOnce()
     QVERIFY(frmDataTree::IsLoaded());
     QCOMPARE(ArtistsInGDB(), QStringLiteral("Kept"));
     QCOMPARE(Root(), QStringLiteral(" Database=") + DefaultDBPath());
+}
+
+// Pages left half replaced, as by a crash while they moved: the program's
+// start makes them one save again, without a save of that name.
+void tst_frmDataTree::startUpCompletesAnInterruptedPageSave()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pages.htm"));
+    const auto save = [&path](const char* title, int count) {
+        return SavePageFiles(
+            path, count,
+            [&](int index, QIODevice& file) {
+                return file.write(QStringLiteral("%1 %2/%3").arg(title).arg(index + 1).arg(count).toUtf8())
+                    > 0;
+            },
+            [](int number, QByteArrayView start) {
+                return start == QByteArray("A " + QByteArray::number(number) + "/3") ? 3 : 0;
+            });
+    };
+    const auto files = [&dir] {
+        QStringList found;
+        for (const QFileInfo& file :
+            QDir(dir.path())
+                .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+            found.append(file.isDir()
+                    ? file.fileName() + QLatin1Char('/')
+                    : file.fileName() + QLatin1Char('=') + QString::fromUtf8(Bytes(file.filePath())));
+        return found;
+    };
+    QVERIFY(!save("A", 3));
+    // The second page cannot move, nor can the first be put back.
+    int moves = 0;
+    const PageSaveStepHook before = SetPageSaveStepHook([&moves](PageSaveStage stage, int) {
+        return stage != PageSaveStage::Undo && (stage != PageSaveStage::Replace || ++moves < 3);
+    });
+    QVERIFY(save("B", 2));
+    SetPageSaveStepHook(before);
+    QCOMPARE(files(),
+        QStringList({ ".pages.htm.saving/", "pages-2.htm=A 2/3", "pages-3.htm=A 3/3", "pages.htm=B 1/2" }));
+    QVERIFY(UnfinishedPageSaves().contains(path));
+
+    QVERIFY(StartProgram());
+    QCOMPARE(files(), QStringList({ "pages-2.htm=B 2/2", "pages.htm=B 1/2" }));
+    QVERIFY(UnfinishedPageSaves().isEmpty());
 }
 
 // ---- File menu ------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "reports/ReportPageFiles.h"
 
+#include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,10 +65,18 @@ std::unique_ptr<QTemporaryDir> Scratch()
 // Each page holds its save's title, its number and the count.
 std::optional<Error> Save(const QString& path, const QString& title, int count)
 {
-    return SavePageFiles(path, count, [&](int index, QIODevice& file) {
-        const QByteArray text = QStringLiteral("%1 %2/%3").arg(title).arg(index + 1).arg(count).toUtf8();
-        return file.write(text) == text.size();
-    });
+    return SavePageFiles(
+        path, count,
+        [&](int index, QIODevice& file) {
+            const QByteArray text = QStringLiteral("%1 %2/%3").arg(title).arg(index + 1).arg(count).toUtf8();
+            return file.write(text) == text.size();
+        },
+        [](int number, QByteArrayView start) {
+            // "title n/m" of page n: m.
+            const QList<QByteArray> parts = start.toByteArray().split(' ');
+            const QList<QByteArray> place = parts.size() == 2 ? parts.at(1).split('/') : QList<QByteArray>();
+            return place.size() == 2 && place.at(0).toInt() == number ? place.at(1).toInt() : 0;
+        });
 }
 
 // What `count` pages of `title` under pages.htm are: "name=content" a file.
@@ -80,7 +90,8 @@ QStringList Whole(const QString& title, int count)
     return files;
 }
 
-// Every file and folder under `folder`, hidden ones too, as Whole() gives them.
+// Every file and folder under `folder`, hidden ones too, as Whole() gives
+// them; a FIFO as "name=|".
 QStringList Shown(const QString& folder, bool hidden = true)
 {
     QStringList files;
@@ -90,9 +101,13 @@ QStringList Shown(const QString& folder, bool hidden = true)
     while (it.hasNext()) {
         it.next();
         const QString name = QDir(folder).relativeFilePath(it.filePath());
-        files.append(it.fileInfo().isDir()
-                ? name + QLatin1Char('/')
-                : name + QLatin1Char('=') + QString::fromUtf8(test::Bytes(it.filePath())));
+        struct stat status { };
+        if (::lstat(QFile::encodeName(it.filePath()).constData(), &status) == 0 && S_ISFIFO(status.st_mode))
+            files.append(name + QStringLiteral("=|")); // never opened: that would wait for a writer
+        else
+            files.append(it.fileInfo().isDir()
+                    ? name + QLatin1Char('/')
+                    : name + QLatin1Char('=') + QString::fromUtf8(test::Bytes(it.filePath())));
     }
     files.sort();
     return files;
@@ -150,6 +165,7 @@ class tst_ReportPageFiles : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { test::UseTestEnvironment(); }
     void cleanup() { SetPageSaveStepHook({}); }
     void interruptedSave_data();
     void interruptedSave();
@@ -160,6 +176,8 @@ private slots:
     void badRecord_data();
     void badRecord();
     void oneSaveIntoAFolderAtATime();
+    void furtherPagesOnlyOfTheEarlierSave_data();
+    void furtherPagesOnlyOfTheEarlierSave();
 
 private:
     // The next save, stopped by a failure right after it recovered what an
@@ -267,7 +285,14 @@ void tst_ReportPageFiles::interruptedSave()
     else
         QVERIFY(hidden.size() <= pages.size() + 1);
 
-    CheckRecovered(dir.path(), recovered == Pages::Earlier ? earlierPages : newPages);
+    // The program's next start leaves one save, whole, and nothing else.
+    const QStringList whole = recovered == Pages::Earlier ? earlierPages : newPages;
+    if (hidden.size() > pages.size())
+        QVERIFY(UnfinishedPageSaves().contains(path));
+    QCOMPARE(RecoverPageSaves(), QList<Error>());
+    QCOMPARE(Shown(dir.path()), whole);
+    QVERIFY(!UnfinishedPageSaves().contains(path));
+    CheckRecovered(dir.path(), whole);
 }
 
 void tst_ReportPageFiles::interruptedRecovery_data()
@@ -439,6 +464,56 @@ void tst_ReportPageFiles::oneSaveIntoAFolderAtATime()
     QCOMPARE(Shown(dir.path()), Whole(QStringLiteral("A"), 2));
     QVERIFY(!Save(path, QStringLiteral("B"), 3));
     QCOMPARE(Shown(dir.path()), Whole(QStringLiteral("B"), 3));
+}
+
+void tst_ReportPageFiles::furtherPagesOnlyOfTheEarlierSave_data()
+{
+    QTest::addColumn<QStringList>("before"); // "name=content"; "name=|" a FIFO
+    QTest::addColumn<int>("next"); // pages of the save of "B"
+    QTest::addColumn<QStringList>("kept"); // files past the new pages still there
+
+    const QStringList none;
+    QTest::newRow("no earlier save") << QStringList { "pages-2.htm=my notes" } << 1
+                                     << QStringList { "pages-2.htm=my notes" };
+    QTest::newRow("an earlier save of one page") << QStringList { "pages.htm=A 1/1", "pages-2.htm=my notes" }
+                                                 << 1 << QStringList { "pages-2.htm=my notes" };
+    QTest::newRow("the earlier save's further pages")
+        << QStringList { "pages.htm=A 1/3", "pages-2.htm=A 2/3", "pages-3.htm=A 3/3" } << 1 << none;
+    QTest::newRow("a user's file past the earlier pages") << QStringList { "pages.htm=A 1/2",
+        "pages-2.htm=A 2/2", "pages-3.htm=A 3/3" } << 1 << QStringList { "pages-3.htm=A 3/3" };
+    QTest::newRow("a page of another save in between")
+        << QStringList { "pages.htm=A 1/4", "pages-2.htm=A 2/4", "pages-3.htm=X 3/5", "pages-4.htm=A 4/4" }
+        << 2 << QStringList { "pages-3.htm=X 3/5", "pages-4.htm=A 4/4" };
+    QTest::newRow("a first page that is the user's") << QStringList { "pages.htm=my notes",
+        "pages-2.htm=A 2/2" } << 1 << QStringList { "pages-2.htm=A 2/2" };
+    QTest::newRow("the first page missing") << QStringList { "pages-2.htm=A 2/3", "pages-3.htm=A 3/3" } << 1
+                                            << QStringList { "pages-2.htm=A 2/3", "pages-3.htm=A 3/3" };
+    QTest::newRow("a FIFO named as a further page")
+        << QStringList { "pages.htm=A 1/2", "pages-2.htm=|" } << 1 << QStringList { "pages-2.htm=|" };
+}
+
+// Pages past the new ones are removed only when they follow from the earlier
+// save's first page; any other file named like a page is the user's.
+void tst_ReportPageFiles::furtherPagesOnlyOfTheEarlierSave()
+{
+    QFETCH(QStringList, before);
+    QFETCH(int, next);
+    QFETCH(QStringList, kept);
+    const std::unique_ptr<QTemporaryDir> scratch = Scratch();
+    QTemporaryDir& dir = *scratch;
+    for (const QString& file : std::as_const(before)) {
+        const QString name = file.section(QLatin1Char('='), 0, 0);
+        const QString content = file.section(QLatin1Char('='), 1);
+        if (content == QLatin1String("|"))
+            QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(name)).constData(), 0600), 0);
+        else
+            test::WriteBytes(dir.filePath(name), content.toUtf8());
+    }
+    QVERIFY(!Save(dir.filePath(QStringLiteral("pages.htm")), QStringLiteral("B"), next));
+    QStringList expected = Whole(QStringLiteral("B"), next);
+    expected += kept;
+    expected.sort();
+    QCOMPARE(Shown(dir.path()), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_ReportPageFiles)

@@ -38,6 +38,8 @@ private slots:
     void failedWriteKeepsTheTarget();
     void filePerPageReplacesAllOrNothing();
     void filePerPageOfAnyLength();
+    void filePerPageRemovesOnlyItsEarlierPages_data();
+    void filePerPageRemovesOnlyItsEarlierPages();
     void filePerPageLeavesOtherFilesAlone_data();
     void filePerPageLeavesOtherFilesAlone();
 
@@ -552,6 +554,42 @@ void tst_ReportWriters::filePerPageReplacesAllOrNothing()
     QCOMPARE(
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({ "swap.htm" }));
     QVERIFY(html("swap.htm").contains(QLatin1String("<title>Third</title>")));
+}
+
+void tst_ReportWriters::filePerPageRemovesOnlyItsEarlierPages_data()
+{
+    QTest::addColumn<bool>("earlierFirst"); // the earlier save's first page is still there
+    QTest::addColumn<QByteArray>("second"); // what "swap-2.htm" holds; empty: the earlier save's own
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("the earlier save's second page") << true << QByteArray() << true;
+    QTest::newRow("a user's file, no earlier save") << false << QByteArray("my notes") << false;
+    QTest::newRow("a user's file beside an earlier save") << true << QByteArray("my notes") << false;
+    QTest::newRow("a page whose first page is gone") << false << QByteArray() << false;
+}
+
+// Saved as one page, a report removes "swap-2.htm" only when it is the
+// second page of an earlier save of "swap.htm".
+void tst_ReportWriters::filePerPageRemovesOnlyItsEarlierPages()
+{
+    QFETCH(bool, earlierFirst);
+    QFETCH(QByteArray, second);
+    QFETCH(bool, removed);
+    const ReportPages one
+        = Pages(QStringLiteral("Groups"), kTracks + QStringLiteral(" WHERE tblAlbums.Genre = 'Jazz'"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("swap.htm"));
+    const QString page2 = dir.filePath(QStringLiteral("swap-2.htm"));
+    QVERIFY(!WriteReportHtml(Pages(QStringLiteral("Groups"), kTracks), mTitle, HtmlForm::FilePerPage, path));
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("swap-3.htm"))));
+    if (!earlierFirst)
+        QVERIFY(QFile::remove(path));
+    if (!second.isEmpty())
+        test::WriteBytes(page2, second);
+    const QByteArray kept = test::Bytes(page2);
+    QVERIFY(!WriteReportHtml(one, QStringLiteral("Third"), HtmlForm::FilePerPage, path));
+    QCOMPARE(QFileInfo::exists(page2), !removed);
+    if (!removed)
+        QCOMPARE(test::Bytes(page2), kept);
 }
 
 // A report of many more pages than the files a process may hold open at once.
