@@ -32,7 +32,8 @@ bool PrepareDisc(DiscCommandContext& context, const Message& question, const Mes
         QCoreApplication::processEvents();
     }
     if (context.device.Tracks() == 0) {
-        ShowMessage(DiscNotAvailableMessage());
+        const std::optional<Error> image = context.device.ImageProblem();
+        ShowMessage(image ? DiscImageUnreadableMessage(*image) : DiscNotAvailableMessage());
         return false;
     }
     if (!CheckCddbRegistration()) {
@@ -266,6 +267,11 @@ Message DiscNotAvailableMessage()
 {
     return Message { QStringLiteral("Disc not available"),
         QStringLiteral("Disc not inserted or not available for use."), MsgIcon::Exclamation };
+}
+
+Message DiscImageUnreadableMessage(const Error& problem)
+{
+    return Message { QStringLiteral("Disc image cannot be read"), problem.description, MsgIcon::Exclamation };
 }
 
 Message DiscInfoNotRegisteredMessage()

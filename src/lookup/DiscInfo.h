@@ -50,6 +50,8 @@ std::optional<Error> FillDiscFromCollection(
 Message DiscInfoQuestion();
 Message SubmitDiscQuestion(const QString& appName);
 Message DiscNotAvailableMessage();
+// In its place when the drive is a disc image that cannot be read (ICdDevice::ImageProblem).
+Message DiscImageUnreadableMessage(const Error& problem);
 Message DiscInfoNotRegisteredMessage();
 Message SubmitNotRegisteredMessage();
 Message SubmitNoMatchQuestion();

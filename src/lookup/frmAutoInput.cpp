@@ -364,12 +364,22 @@ void frmAutoInput::cmdBatch_Click()
 bool frmAutoInput::WaitForDevice()
 {
     ICdDevice& device = MainWindow().CdDevice();
-    StatusGets(
-        QStringLiteral("Your CD device is not available for use.  It is probably in use by another program.")
-        + kCrLf + kCrLf + QStringLiteral("Waiting for device to become available..."));
     PrepareCdDevice(device, gCDDrive);
-    ScrollStatus();
     bool told = false;
+    if (IsDiscImagePath(device.FileName())) {
+        // No other program holds a disc image: the user is told at once why it cannot be read.
+        const std::optional<Error> error = device.Command(QStringLiteral("Open"));
+        if (device.Mode() == CdMode::NotOpen) {
+            StatusGets((error ? error->description : CdErrorText(static_cast<int>(CdError::ImageUnreadable)))
+                + kCrLf + kCrLf + QStringLiteral("Waiting for the disc image to become readable..."));
+            told = true;
+        }
+    } else {
+        StatusGets(QStringLiteral(
+                       "Your CD device is not available for use.  It is probably in use by another program.")
+            + kCrLf + kCrLf + QStringLiteral("Waiting for device to become available..."));
+    }
+    ScrollStatus();
     while (device.Mode() == CdMode::NotOpen) {
         // An opening may fail for good (no drive, no permission): say why once.
         if (const auto error = device.Command(QStringLiteral("Open")); error && !told) {

@@ -519,11 +519,18 @@ void frmCDPlay::Form_Activate()
 {
     if (MMControl1->Mode() != CdMode::NotOpen || mOpenRetry->isActive())
         return;
-    txtStatus->setPlainText(
-        QStringLiteral("Your CD drive is not available for use.  It is probably in use by another "
-                       "CD Player program.  Waiting for drive to become available..."));
-    txtAlbumArtist->setText(QStringLiteral("CD device is not available for use."));
-    txtAlbum->setText(QStringLiteral("Waiting for CD device to become available..."));
+    // No other program holds a disc image: the user is told why it cannot be read.
+    if (const std::optional<Error> image = MMControl1->ImageProblem()) {
+        txtStatus->setPlainText(image->description);
+        txtAlbumArtist->setText(QStringLiteral("The disc image cannot be read."));
+        txtAlbum->setText(QStringLiteral("Waiting for the disc image to become readable..."));
+    } else {
+        txtStatus->setPlainText(
+            QStringLiteral("Your CD drive is not available for use.  It is probably in use by another "
+                           "CD Player program.  Waiting for drive to become available..."));
+        txtAlbumArtist->setText(QStringLiteral("CD device is not available for use."));
+        txtAlbum->setText(QStringLiteral("Waiting for CD device to become available..."));
+    }
     Hourglass::SetNormal();
     txtAlbumArtist->show();
     txtAlbum->show();

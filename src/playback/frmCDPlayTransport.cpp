@@ -152,7 +152,10 @@ void frmCDPlay::StatusUpdate()
         cbRepeatTrack->setChecked(false);
         lblTotal_Playing_Time->clear();
         gTotalPlayingTime.clear();
-        if (!txtStatus->toPlainText().startsWith(QStringLiteral("Disc not"))) {
+        // A disc image that cannot be read says why, in place of the usual words.
+        const std::optional<Error> image = mci.ImageProblem();
+        const QString shown = txtStatus->toPlainText();
+        if (!shown.startsWith(QStringLiteral("Disc not")) && !(image && shown == image->description)) {
             txtStatus->setPlainText(QStringLiteral("Disc not inserted or not available for use."));
             Show({ imgAlbumCover }, false);
             mci.SetWait(true);
@@ -162,6 +165,8 @@ void frmCDPlay::StatusUpdate()
             mci.SetWait(true);
             mci.SetTrack(1);
         }
+        if (image && txtStatus->toPlainText() != image->description)
+            txtStatus->setPlainText(image->description);
         Show({ frameCDImage }, false);
         Enable({ cmdPlay, cmdForward, cmdBack, cmdPause }, false);
         Show({ cmdPauseInactive }, false);

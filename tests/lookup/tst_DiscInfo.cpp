@@ -2,6 +2,7 @@
 #include "app/globals.h"
 #include "lookup/DiscInfo.h"
 #include "lookup/DiscLookup.h"
+#include "platform/cdaudio/CdAudio.h"
 #include "platform/cddb/CddbProtocol.h"
 #include "platform/cddb/HttpCddbControl.h"
 #include "platform/ui/Hourglass.h"
@@ -130,6 +131,7 @@ void tst_DiscInfo::commonSteps_data()
     QTest::addColumn<bool>("submit");
     QTest::addColumn<bool>("proceed");
     QTest::addColumn<bool>("disc");
+    QTest::addColumn<bool>("image"); // without a disc: a disc image that cannot be read
     QTest::addColumn<bool>("registered");
     QTest::addColumn<bool>("registersInDialog");
     QTest::addColumn<QString>("lastTitle"); // of the last message; "" = only the question
@@ -139,16 +141,19 @@ void tst_DiscInfo::commonSteps_data()
         const char* name = submit ? "submit: " : "info: ";
         const QString serviceCall = submit ? QStringLiteral("CreateDiscFromToc(") + kToc + QLatin1Char(')')
                                            : QStringLiteral("LookupMediaByToc(") + kToc + QLatin1Char(')');
-        QTest::addRow("%sanswered No", name) << submit << false << true << true << false << ""
+        QTest::addRow("%sanswered No", name) << submit << false << true << false << true << false << ""
                                              << "";
         QTest::addRow("%sempty tray", name)
-            << submit << true << false << true << false << "Disc not available"
+            << submit << true << false << false << true << false << "Disc not available"
+            << "";
+        QTest::addRow("%sdisc image that cannot be read", name)
+            << submit << true << false << true << true << false << "Disc image cannot be read"
             << "";
         QTest::addRow("%sregistration declined", name)
-            << submit << true << true << false << false << "Not registered with CDDB"
+            << submit << true << true << false << false << false << "Not registered with CDDB"
             << "";
         QTest::addRow("%sregistered in the dialog", name)
-            << submit << true << true << false << true << "" << serviceCall;
+            << submit << true << true << false << false << true << "" << serviceCall;
     }
 }
 
@@ -157,6 +162,7 @@ void tst_DiscInfo::commonSteps()
     QFETCH(bool, submit);
     QFETCH(bool, proceed);
     QFETCH(bool, disc);
+    QFETCH(bool, image);
     QFETCH(bool, registered);
     QFETCH(bool, registersInDialog);
     QFETCH(QString, lastTitle);
@@ -164,6 +170,10 @@ void tst_DiscInfo::commonSteps()
     mSeams->prompter.answers = { proceed ? MsgResult::Yes : MsgResult::No };
     if (!disc)
         mDevice->disc = {};
+    const Error problem = ImageUnreadableError(QStringLiteral("/home/me/Music/rip.cue"),
+        QStringLiteral("it has more than 99 tracks, the most a CD can have"));
+    if (image)
+        mDevice->imageProblem = problem;
     mCddb->registered = registered;
     mCddb->registersInDialog = registersInDialog;
     mCddb->lookupResult = 0; // a result that leads to nothing more
@@ -182,6 +192,10 @@ void tst_DiscInfo::commonSteps()
         QCOMPARE(mSeams->prompter.messages.last().title, lastTitle);
         QCOMPARE(mSeams->prompter.messages.last().icon, MsgIcon::Exclamation);
     }
+    if (image)
+        QCOMPARE(mSeams->prompter.messages.last().text,
+            QStringLiteral("The disc image \"/home/me/Music/rip.cue\" cannot be read: it has more than 99 "
+                           "tracks, the most a CD can have."));
     if (lastTitle == QLatin1String("Not registered with CDDB"))
         QCOMPARE(mSeams->prompter.messages.last(),
             submit ? SubmitNotRegisteredMessage() : DiscInfoNotRegisteredMessage());

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -490,17 +491,31 @@ void tst_frmAutoInput::clickingAnotherButtonEndsTheLoopAfterItsHandler()
     QVERIFY(window.StatusText().endsWith(QStringLiteral("\r\nClick one of the buttons below...")));
 }
 
+// A drive in use elsewhere is waited for; so is a disc image that cannot be
+// read, which no other program holds: the window says why instead.
 void tst_frmAutoInput::waitsForTheDeviceAndSaysWhyItCannotOpen_data()
 {
+    QTest::addColumn<bool>("image");
     QTest::addColumn<bool>("opens"); // on the third try, else never
-    QTest::newRow("opens after two refusals") << true;
-    QTest::newRow("never opens: the user gives up") << false;
+    QTest::newRow("opens after two refusals") << false << true;
+    QTest::newRow("never opens: the user gives up") << false << false;
+    QTest::newRow("disc image mended after two refusals") << true << true;
+    QTest::newRow("disc image that cannot be read: the user gives up") << true << false;
 }
 
 void tst_frmAutoInput::waitsForTheDeviceAndSaysWhyItCannotOpen()
 {
+    QFETCH(bool, image);
     QFETCH(bool, opens);
-    mDevice->failing.insert(QStringLiteral("open"), MakeCdError(CdError::NoPermission));
+    QTemporaryDir folder;
+    Error refused = MakeCdError(CdError::NoPermission);
+    if (image) {
+        gCDDrive = folder.filePath(QStringLiteral("rip.cue"));
+        QFile sheet(gCDDrive);
+        QVERIFY(sheet.open(QIODevice::WriteOnly));
+        refused = ImageUnreadableError(gCDDrive, QStringLiteral("its CDTEXTFILE line names no file"));
+    }
+    mDevice->failing.insert(QStringLiteral("open"), refused);
     frmAutoInput& window = Shown(); // its own opening is refused too
     Whenever([&] {
         if (mDevice->commands.count(QStringLiteral("Open")) < 3)
@@ -514,11 +529,14 @@ void tst_frmAutoInput::waitsForTheDeviceAndSaysWhyItCannotOpen()
 
     window.cmdBatch_Click();
 
-    const QString waited
-        = QStringLiteral(
+    const QString waited = image
+        ? QStringLiteral("The disc image \"%1\" cannot be read: its CDTEXTFILE line names no file.\r\n\r\n"
+                         "Waiting for the disc image to become readable...")
+              .arg(gCDDrive)
+        : QStringLiteral(
               "Your CD device is not available for use.  It is probably in use by another program.\r\n\r\n"
               "Waiting for device to become available...\r\n")
-        + CdErrorText(static_cast<int>(CdError::NoPermission));
+            + CdErrorText(static_cast<int>(CdError::NoPermission));
     QCOMPARE(window.StatusText(),
         waited
             + (opens ? QStringLiteral("\r\nCD Device is now available for use.\r\n\r\n"

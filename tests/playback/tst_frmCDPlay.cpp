@@ -116,6 +116,7 @@ private slots:
     void marqueeShowsWithOrWithoutFocus_data();
     void marqueeShowsWithOrWithoutFocus();
     void closingTheCollectionLetsGoOfTheTrackList();
+    void busyDriveIsWaitedForByATimer_data();
     void busyDriveIsWaitedForByATimer();
     void helpShowsItsFiveParagraphs();
     void closingAfterAnAddRebuildsTheTreeOnce();
@@ -496,18 +497,54 @@ void tst_frmCDPlay::closingTheCollectionLetsGoOfTheTrackList()
     QCOMPARE(window.DataTracks->rowCount(), 0);
 }
 
+// A drive in use elsewhere is waited for; so is a disc image that cannot be
+// read, which no other program holds: the player says why instead.
+void tst_frmCDPlay::busyDriveIsWaitedForByATimer_data()
+{
+    QTest::addColumn<bool>("image");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("artistLine");
+    QTest::addColumn<QString>("albumLine");
+
+    QTest::newRow("busy drive")
+        << false
+        << "Your CD drive is not available for use.  It is probably in use by another "
+           "CD Player program.  Waiting for drive to become available..."
+        << "CD device is not available for use."
+        << "Waiting for CD device to become available...";
+    QTest::newRow("disc image that cannot be read") << true
+                                                    << "The disc image \"/home/me/Music/rip.toc\" cannot be "
+                                                       "read: track 6 lies past the end of its data file."
+                                                    << "The disc image cannot be read."
+                                                    << "Waiting for the disc image to become readable...";
+}
+
 void tst_frmCDPlay::busyDriveIsWaitedForByATimer()
 {
+    QFETCH(bool, image);
+    QFETCH(QString, status);
+    QFETCH(QString, artistLine);
+    QFETCH(QString, albumLine);
+
     frmCDPlay& window = frmCDPlay::Instance();
-    mDevice->failing.insert(QStringLiteral("open"), MakeCdError(CdError::CannotOpen));
+    const Error refused = image ? ImageUnreadableError(QStringLiteral("/home/me/Music/rip.toc"),
+                              QStringLiteral("track 6 lies past the end of its data file"))
+                                : MakeCdError(CdError::CannotOpen);
+    mDevice->failing.insert(QStringLiteral("open"), refused);
+    if (image)
+        mDevice->imageProblem = refused;
     window.Form_Load();
     window.Form_Activate();
     QVERIFY(window.WaitingForDrive());
-    QVERIFY(window.txtStatus->toPlainText().startsWith(QStringLiteral(
-        "Your CD drive is not available for use.  It is probably in use by another CD Player program.")));
-    QCOMPARE(window.txtAlbumArtist->text(), QStringLiteral("CD device is not available for use."));
-    QCOMPARE(window.txtAlbum->text(), QStringLiteral("Waiting for CD device to become available..."));
+    QCOMPARE(window.txtStatus->toPlainText(), status);
+    QCOMPARE(window.txtAlbumArtist->text(), artistLine);
+    QCOMPARE(window.txtAlbum->text(), albumLine);
     QVERIFY(!window.txtAlbum->isHidden());
+    // The status notification goes on saying it.
+    window.StatusUpdate();
+    QCOMPARE(window.txtStatus->toPlainText(),
+        image ? status : QStringLiteral("Disc not inserted or not available for use."));
+    mDevice->imageProblem.reset();
     window.RetryOpen();
     QVERIFY(window.WaitingForDrive());
     const qsizetype opens = mDevice->commands.count(QStringLiteral("Open"));

@@ -1,3 +1,4 @@
+#include "platform/cdaudio/CdAudio.h"
 #include "playback/PlayTracks.h"
 #include "playback/frmCDPlay.h"
 #include "support/FakeCdDevice.h"
@@ -51,6 +52,7 @@ private slots:
     void repeatTrackWaitsThreeSecondsAndStartsAgain();
     void skipMarks_data();
     void skipMarks();
+    void removingTheDiscResetsTheWindowOnce_data();
     void removingTheDiscResetsTheWindowOnce();
     void scanPlaysEachTrackForTheChosenSeconds();
     void scanEndsWhenCalledOff();
@@ -377,17 +379,37 @@ void tst_frmCDPlayTransport::skipMarks()
     QCOMPARE(mDevice->playing, playing);
 }
 
+// A disc image that can no longer be read is gone as a disc is, and the
+// player says why.
+void tst_frmCDPlayTransport::removingTheDiscResetsTheWindowOnce_data()
+{
+    QTest::addColumn<QString>("imageProblem"); // empty: the disc was taken out
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("disc taken out") << ""
+                                    << "Disc not inserted or not available for use.";
+    const QString problem = ImageUnreadableError(QStringLiteral("/home/me/Music/rip.cue"),
+        QStringLiteral("\"/home/me/Music/rip.bin\": No such file or directory"))
+                                .description;
+    QTest::newRow("disc image made unreadable") << problem << problem;
+}
+
 void tst_frmCDPlayTransport::removingTheDiscResetsTheWindowOnce()
 {
+    QFETCH(QString, imageProblem);
+    QFETCH(QString, status);
+
     frmCDPlay& w = Player();
     w.cbRepeatTrack->setChecked(true);
     w.cbRepeatAlbum->setChecked(true);
     PlayAt(2, 10);
     mDevice->RemoveDisc();
+    if (!imageProblem.isEmpty())
+        mDevice->imageProblem = Error { int(CdError::ImageUnreadable), imageProblem };
     mDevice->commands.clear();
     w.StatusUpdate();
     w.StatusUpdate();
-    QCOMPARE(w.txtStatus->toPlainText(), QStringLiteral("Disc not inserted or not available for use."));
+    QCOMPARE(w.txtStatus->toPlainText(), status);
     QCOMPARE(mDevice->commands, QStringList { QStringLiteral("Seek") });
     QVERIFY(!w.cbRepeatTrack->isChecked());
     QVERIFY(w.cbRepeatAlbum->isChecked());
@@ -395,6 +417,7 @@ void tst_frmCDPlayTransport::removingTheDiscResetsTheWindowOnce()
     QVERIFY(w.DBGridTracks->isHidden() && w.Slider1->isHidden() && w.imgAlbumCover->isHidden());
 
     // The next disc is read again
+    mDevice->imageProblem.reset();
     mDevice->disc = FakeCdDevice::AudioDisc(kDisc);
     w.StatusUpdate();
     QVERIFY(!frmCDPlay::mDiscTOC.isEmpty());

@@ -33,6 +33,7 @@ public:
     bool playing = false;
     qint32 place = 0; // play position, a logical block address; 0 = the first track's start
     QList<qint32> playedFrom; // the place each "Play" started at
+    std::optional<Error> imageProblem; // what ImageProblem() says
 
     // Takes the disc out, as a user pulling it from a running drive.
     void RemoveDisc();
@@ -51,6 +52,7 @@ public:
     CdMode Mode() override;
     int DeviceID() const override { return mDeviceId; }
     CdToc Toc() override;
+    std::optional<Error> ImageProblem() const override { return imageProblem; }
 
 protected:
     std::optional<qint32> PositionLba() override;

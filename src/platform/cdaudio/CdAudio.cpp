@@ -2,6 +2,7 @@
 
 #include "base/TocFrames.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -33,6 +34,15 @@ Error MakeCdError(CdError error)
     return Error { number, CdErrorText(number) };
 }
 
+Error ImageUnreadableError(const QString& path, const QString& reason)
+{
+    QString text = QStringLiteral("The disc image \"%1\" cannot be read: %2")
+                       .arg(QDir::toNativeSeparators(path), reason);
+    if (!text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    return Error { static_cast<int>(CdError::ImageUnreadable), text };
+}
+
 QString CdErrorText(int number)
 {
     switch (static_cast<CdError>(number)) {
@@ -56,6 +66,8 @@ QString CdErrorText(int number)
         return QStringLiteral("No sound output was found, so the CD cannot be played.");
     case CdError::ReadFailed:
         return QStringLiteral("The disc could not be read for playing.");
+    case CdError::ImageUnreadable:
+        return QStringLiteral("The disc image chosen as the CD drive cannot be read.");
     }
     return {};
 }

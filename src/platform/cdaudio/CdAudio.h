@@ -26,9 +26,13 @@ enum class CdError {
     NotAvailable = 30007, // a command the device does not carry out
     NoSoundDevice = 30008, // nothing to play the sound through
     ReadFailed = 30009, // the disc could not be read for playing
+    ImageUnreadable = 30010, // the disc image chosen as the drive is refused
 };
 
 Error MakeCdError(CdError error);
+
+// ImageUnreadable for the image at `path`, saying why (`reason`, as logged).
+Error ImageUnreadableError(const QString& path, const QString& reason);
 
 // The description of a CD device error number; empty for any other number.
 QString CdErrorText(int number);

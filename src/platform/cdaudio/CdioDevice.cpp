@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 // cdio.h first: audio.h relies on its types.
@@ -17,6 +18,7 @@
 #include <cdio/mmc.h>
 #include <cdio/sector.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <mutex>
@@ -33,16 +35,74 @@ constexpr qint32 kFramesPerSecond = 75;
 // An LBA is the address less the two seconds before the first track.
 constexpr qint32 kLeadInFrames = 150;
 
-// What libcdio last said on this thread, for when it refuses an image.
-thread_local QString sLastCdioMessage;
+class CdioWords;
+// Where libcdio's words go on this thread instead of the log; null: to the log.
+thread_local CdioWords* sGathering = nullptr;
+
+// Gathers what libcdio says on this thread while it lives (an image being
+// opened and read), to go with what is logged of the image once instead of
+// at every look at the drive.
+class CdioWords {
+public:
+    CdioWords() : mOuter(sGathering) { sGathering = this; }
+    ~CdioWords() { sGathering = mOuter; }
+    CdioWords(const CdioWords&) = delete;
+    CdioWords& operator=(const CdioWords&) = delete;
+
+    void Add(const QString& text)
+    {
+        if (mTexts.contains(text))
+            return;
+        if (mTexts.size() < kMaxTexts)
+            mTexts.append(text);
+        else
+            ++mLeftOut;
+    }
+    // libcdio reads a copy of the sheet: what it says of the copy's files is
+    // said of the image's.
+    void NameAs(QList<std::pair<QString, QString>> names)
+    {
+        // The longer first, so that no name is taken for the start of another.
+        std::sort(names.begin(), names.end(),
+            [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+        mNames = std::move(names);
+    }
+    bool IsEmpty() const { return mTexts.isEmpty(); }
+    QString Text() const
+    {
+        // libcdio says some things in two messages, the first ending in a colon.
+        QString text;
+        for (const QString& said : mTexts) {
+            if (!text.isEmpty())
+                text += text.endsWith(QLatin1Char(':')) ? QStringLiteral(" ") : QStringLiteral("; ");
+            text += said;
+        }
+        if (mLeftOut > 0)
+            text += QStringLiteral("; and %1 more").arg(mLeftOut);
+        for (const auto& [copy, original] : mNames)
+            text.replace(copy, QDir::toNativeSeparators(original));
+        return text;
+    }
+
+private:
+    // libcdio says one thing of each track of some images: enough to tell what.
+    static constexpr qsizetype kMaxTexts = 10;
+
+    CdioWords* mOuter;
+    QStringList mTexts;
+    qsizetype mLeftOut = 0;
+    QList<std::pair<QString, QString>> mNames;
+};
 
 // libcdio writes its diagnostics to stderr; they belong with ours.
 void LogFromCdio(cdio_log_level_t level, const char message[])
 {
-    if (level >= CDIO_LOG_WARN) {
-        sLastCdioMessage = QString::fromLocal8Bit(message);
+    if (level < CDIO_LOG_WARN)
+        return;
+    if (sGathering)
+        sGathering->Add(QString::fromLocal8Bit(message));
+    else
         qCDebug(lcAlv) << "libcdio:" << message;
-    }
 }
 
 // A disc address as minutes, seconds and frames.
@@ -130,27 +190,103 @@ Error NoPermissionError(const QFileInfo& info)
     return Error { static_cast<int>(CdError::NoPermission), text };
 }
 
-// Logs why a disc was refused (empty: it was not), once while the answer
-// stays the same: the device looks at a disc at every notification. Opening
-// an image and reading its tracks are noted apart, since one follows the
-// other at every look.
-class RefusalNote {
+// Logs what there is to say of each disc image (or drive) once for each
+// version of its file: the device looks at the drive at every notification,
+// and a refused image is tried again and again while it stays chosen.
+class DiscNotes {
 public:
-    void Note(const QString& refusal)
+    // `text` (empty: nothing to say) for the image or drive at `path`, logged
+    // as a warning when `refused`, else as a diagnostic.
+    void Note(const QString& path, bool image, const QString& text, bool refused)
     {
+        const FileStamp stamp = image ? StampOf(path) : FileStamp {};
         std::lock_guard lock(mMutex);
-        if (!refusal.isEmpty() && refusal != mLast)
-            qCWarning(lcAlv).noquote() << refusal;
-        mLast = refusal;
+        if (!mNotes.contains(path) && mNotes.size() >= kMaxKept)
+            mNotes.clear();
+        Kept& kept = mNotes[path];
+        if (kept.text == text && kept.stamp == stamp)
+            return;
+        kept = { text, stamp };
+        if (text.isEmpty())
+            return;
+        if (refused)
+            qCWarning(lcAlv).noquote() << text;
+        else
+            qCDebug(lcAlv).noquote() << text;
     }
 
 private:
+    // Far more images than a user chooses in one session.
+    static constexpr qsizetype kMaxKept = 64;
+
+    struct FileStamp {
+        dev_t device = 0;
+        ino_t inode = 0;
+        qint64 size = -1;
+        qint64 modifiedNs = -1;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp StampOf(const QString& path)
+    {
+        FileStamp stamp;
+        struct stat info { };
+        const QByteArray name = QFile::encodeName(path);
+        if (::stat(name.constData(), &info) == 0)
+            stamp = { info.st_dev, info.st_ino, info.st_size,
+                qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec };
+        return stamp;
+    }
+    struct Kept {
+        QString text;
+        FileStamp stamp;
+    };
+
     std::mutex mMutex;
-    QString mLast;
+    QHash<QString, Kept> mNotes;
 };
 
-RefusalNote sOpeningNote;
-RefusalNote sTracksNote;
+DiscNotes sNotes;
+
+// What is logged of an image refused for `refusal` at `stage` ("opened",
+// "read"), with what libcdio said of it unless the refusal says it already.
+QString RefusalLine(const QString& path, const QString& stage, const QString& refusal, const CdioWords& words)
+{
+    QString line = QStringLiteral("The disc image %1 is not %2: %3")
+                       .arg(QDir::toNativeSeparators(path), stage, refusal);
+    if (!words.IsEmpty() && !refusal.contains(words.Text()))
+        line += QStringLiteral(" (libcdio: %1)").arg(words.Text());
+    return line;
+}
+
+// A handle on the image at `path`, made ready as DiscImage.h says; null when
+// it is refused, and then `refusal` says why. libcdio's words go to `words`,
+// said of the image's own files.
+CdIo_t* OpenImageHandle(const QString& path, CdioWords& words, QString& refusal, qint32& leadOutPast)
+{
+    const std::optional<CdioImageSheet> sheet = PrepareDiscImage(path, refusal);
+    if (!sheet)
+        return nullptr;
+    words.NameAs(sheet->copyNames);
+    leadOutPast = sheet->leadOutPast;
+    const QByteArray source = QFile::encodeName(sheet->path);
+    CdIo_t* handle = cdio_open(source.constData(), sheet->toc ? DRIVER_CDRDAO : DRIVER_BINCUE);
+    // libcdio says why only in its own words.
+    if (!handle)
+        refusal = words.IsEmpty() ? QStringLiteral("libcdio cannot read it")
+                                  : QStringLiteral("libcdio cannot read it: ") + words.Text();
+    return handle;
+}
+
+// The same, logging a refusal.
+CdIo_t* OpenImageHandle(const QString& path, QString& refusal)
+{
+    CdioWords words;
+    qint32 leadOutPast = 0;
+    CdIo_t* handle = OpenImageHandle(path, words, refusal, leadOutPast);
+    if (!handle)
+        sNotes.Note(path, true, RefusalLine(path, QStringLiteral("opened"), refusal, words), true);
+    return handle;
+}
 
 } // namespace
 
@@ -160,65 +296,68 @@ void RouteCdioLog()
     std::call_once(once, [] { cdio_log_set_handler(LogFromCdio); });
 }
 
-namespace {
-
-CdIo_t* OpenCdioHandle(const QString& path, bool image, QString& refusal)
+CdIo_t* OpenCdioHandle(const QString& path, bool image)
 {
     if (!image) {
         const QByteArray device = QFile::encodeName(path);
         return cdio_open(device.constData(), DRIVER_DEVICE);
     }
-    const std::optional<CdioImageSheet> sheet = PrepareDiscImage(path, refusal);
-    CdIo_t* handle = nullptr;
-    if (sheet) {
-        const QByteArray source = QFile::encodeName(sheet->path);
-        sLastCdioMessage.clear();
-        handle = cdio_open(source.constData(), sheet->toc ? DRIVER_CDRDAO : DRIVER_BINCUE);
-        // libcdio says why only in its own words, without the image's name.
-        if (!handle)
-            refusal = sLastCdioMessage.isEmpty()
-                ? QStringLiteral("libcdio cannot read it")
-                : QStringLiteral("libcdio cannot read it: ") + sLastCdioMessage;
-    }
-    sOpeningNote.Note(refusal.isEmpty() ? QString()
-                                        : QStringLiteral("The disc image %1 is not opened: %2")
-                                              .arg(QDir::toNativeSeparators(path), refusal));
-    return handle;
-}
-
-} // namespace
-
-CdIo_t* OpenCdioHandle(const QString& path, bool image)
-{
     QString refusal;
-    return OpenCdioHandle(path, image, refusal);
+    return OpenImageHandle(path, refusal);
 }
 
 CdioDisc::CdioDisc(const QString& path, bool image)
 {
-    mHandle = OpenCdioHandle(path, image, mRefusal);
-    if (!mHandle)
+    if (!image) {
+        mHandle = OpenCdioHandle(path, false);
+        if (mHandle)
+            ReadTracks(false, 0);
+        sNotes.Note(path, false,
+            mRefusal.isEmpty() ? QString()
+                               : QStringLiteral("The disc in %1 is not read: %2")
+                                     .arg(QDir::toNativeSeparators(path), mRefusal),
+            true);
         return;
+    }
+    CdioWords words;
+    qint32 leadOutPast = 0;
+    mHandle = OpenImageHandle(path, words, mRefusal, leadOutPast);
+    const bool opened = mHandle != nullptr;
+    if (opened)
+        ReadTracks(true, leadOutPast);
+    if (!mRefusal.isEmpty())
+        sNotes.Note(path, true,
+            RefusalLine(path, opened ? QStringLiteral("read") : QStringLiteral("opened"), mRefusal, words),
+            true);
+    else
+        sNotes.Note(path, true,
+            words.IsEmpty() ? QString()
+                            : QStringLiteral("libcdio on the disc image %1: %2")
+                                  .arg(QDir::toNativeSeparators(path), words.Text()),
+            false);
+}
+
+void CdioDisc::ReadTracks(bool image, qint32 leadOutPast)
+{
     const track_t first = cdio_get_first_track_num(mHandle);
     const track_t count = cdio_get_num_tracks(mHandle);
     if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0)
         return; // no disc
     CdToc toc = TracksOf(mHandle, first, count);
     std::optional<QString> problem;
-    if (toc.IsEmpty())
+    if (toc.IsEmpty()) {
         problem = QStringLiteral("libcdio gives no place for some of its tracks");
-    else
+    } else {
+        // Where the last track's data truly ends.
+        toc.leadOut -= leadOutPast;
         problem = TrackListProblem(toc);
+    }
     if (!problem && image)
         problem = ImageDataProblem(mHandle, toc);
     if (problem) {
         mRefusal = *problem;
-        sTracksNote.Note((image ? QStringLiteral("The disc image %1 is not read: %2")
-                                : QStringLiteral("The disc in %1 is not read: %2"))
-                             .arg(QDir::toNativeSeparators(path), mRefusal));
         return;
     }
-    sTracksNote.Note({});
     mToc = std::move(toc);
     mFirstTrack = first;
 }
@@ -385,13 +524,21 @@ std::optional<Error> CdioDevice::Open()
     const QFileInfo info(path);
     if (!info.exists())
         return MakeCdError(CdError::NoDrive);
-    if (!info.isReadable())
+    if (!info.isReadable()) {
+        if (info.isFile())
+            mImageProblem = NoPermissionError(info);
         return NoPermissionError(info);
+    }
     // Named like an image, it is checked as one even when it is a FIFO or a
     // device, so the log says why it is refused.
     const bool image = info.isFile() || HasDiscImageSuffix(path);
     errno = 0;
-    CdIo_t* handle = OpenCdioHandle(path, image);
+    QString refusal;
+    CdIo_t* handle = image ? OpenImageHandle(path, refusal) : OpenCdioHandle(path, false);
+    if (!handle && image) {
+        mImageProblem = ImageUnreadableError(path, refusal);
+        return mImageProblem;
+    }
     if (!handle) {
         // An image naming a file that cannot be read is broken, not a matter of the user's rights.
         const bool denied = !image && (errno == EACCES || errno == EPERM);
@@ -417,6 +564,7 @@ void CdioDevice::Close()
     mImage = false;
     mDeviceId = 0;
     mEjectedImage.reset();
+    mImageProblem.reset();
 }
 
 std::optional<Error> CdioDevice::Eject()
@@ -455,7 +603,11 @@ CdToc CdioDevice::Toc()
     CheckPlaying();
     if (mPlayback || (mTocFresh && UpdateInterval() > 0))
         return mKnownToc;
-    CdToc toc = ReadTocAt(mPath, mImage);
+    const CdioDisc disc(mPath, mImage);
+    CdToc toc = disc.Toc();
+    mImageProblem.reset();
+    if (mImage && !disc.Refusal().isEmpty())
+        mImageProblem = ImageUnreadableError(mPath, disc.Refusal());
     if (mEjectedImage) {
         // The TOC counts too: a file rewritten within one clock tick keeps its time.
         if (StampOf(mPath, toc) == *mEjectedImage)

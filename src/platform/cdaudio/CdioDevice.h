@@ -33,6 +33,7 @@ public:
     CdMode Mode() override;
     int DeviceID() const override { return mDeviceId; }
     CdToc Toc() override;
+    std::optional<Error> ImageProblem() const override { return mImageProblem; }
 
 protected:
     std::optional<qint32> PositionLba() override;
@@ -68,6 +69,7 @@ private:
     std::optional<qint32> mPlace;
     CdToc mKnownToc; // the disc last read
     bool mTocFresh = false; // read since the last notification
+    std::optional<Error> mImageProblem;
 };
 
 // Sends libcdio's warnings to the program's log instead of stderr.
@@ -109,6 +111,10 @@ public:
     CdIo_t* Handle() const { return mHandle; }
 
 private:
+    // The tracks through the open handle, the lead-out moved back by
+    // `leadOutPast` (DiscImage.h); a refusal goes to mRefusal.
+    void ReadTracks(bool image, qint32 leadOutPast);
+
     CdIo_t* mHandle = nullptr;
     CdToc mToc;
     int mFirstTrack = 1;

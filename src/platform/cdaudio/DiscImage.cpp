@@ -2,6 +2,7 @@
 
 #include "base/TocFrames.h"
 #include "platform/cdaudio/CdAudio.h"
+#include "platform/cdaudio/CdioDevice.h"
 
 #include <QByteArrayList>
 #include <QDir>
@@ -131,15 +132,15 @@ struct NamedFile {
     bool asIs = false; // libcdio, given the sheet itself, reads exactly `path`
 };
 
-// The line that names `file` by its full path; empty when libcdio could not take it so.
-QByteArray LineNaming(const NamedFile& file, qsizetype buffer)
+// The line that names `file` as `path`; empty when libcdio could not take it so.
+QByteArray LineNaming(const NamedFile& file, const QString& path, qsizetype buffer)
 {
-    const QByteArray path = QFile::encodeName(file.path);
-    for (const char c : path)
+    const QByteArray name = QFile::encodeName(path);
+    for (const char c : name)
         if (IsOneOf(c, kNameEnds))
             return {};
     QByteArray rest = file.rest.trimmed();
-    QByteArray line = file.keyword + " \"" + path + '"' + (rest.isEmpty() ? QByteArray() : ' ' + rest) + '\n';
+    QByteArray line = file.keyword + " \"" + name + '"' + (rest.isEmpty() ? QByteArray() : ' ' + rest) + '\n';
     return line.size() < buffer ? line : QByteArray();
 }
 
@@ -156,6 +157,7 @@ public:
 
 private:
     bool CheckTracks(QString& reason) const;
+    qint32 LeadOutPast() const;
     bool ReadNamedFiles(QString& reason);
     std::optional<QString> OutsideProblem(const QString& path) const;
     std::optional<QString> ReadableInside(const QString& path) const
@@ -211,9 +213,11 @@ std::optional<CdioImageSheet> SheetReader::Prepare(QString& reason)
         && QFileInfo(mSheet).canonicalFilePath() == mSheet && (mToc || mSound == LibcdioBin());
     for (const NamedFile& named : std::as_const(mFiles))
         asIs = asIs && named.asIs;
-    if (asIs)
-        return CdioImageSheet { mSheet, mToc, nullptr };
-    return Copy(reason);
+    std::optional<CdioImageSheet> sheet
+        = asIs ? CdioImageSheet { .path = mSheet, .toc = mToc } : Copy(reason);
+    if (sheet)
+        sheet->leadOutPast = LeadOutPast();
+    return sheet;
 }
 
 // The words of a piece as libcdio's strtok calls split them.
@@ -230,6 +234,29 @@ QByteArrayList WordsOf(const QByteArray& whole, bool toc)
     if (words.last().isEmpty())
         words.removeLast();
     return words;
+}
+
+// A length of a .toc, "0" or minutes, seconds and frames ("MM:SS:FF", the
+// seconds and frames of one or two digits), as libcdio reads it; none when
+// libcdio reads none.
+std::optional<qint64> FramesOf(const QByteArray& word)
+{
+    if (word == "0")
+        return 0;
+    const QByteArrayList parts = word.split(':');
+    if (parts.size() != 3 || parts.at(0).isEmpty() || parts.at(0).size() > 6 || parts.at(1).isEmpty()
+        || parts.at(1).size() > 2 || parts.at(2).isEmpty() || parts.at(2).size() > 2)
+        return std::nullopt;
+    for (const QByteArray& part : parts)
+        for (const char c : part)
+            if (!std::isdigit(static_cast<unsigned char>(c)))
+                return std::nullopt;
+    const qint64 minutes = parts.at(0).toLongLong();
+    const qint64 seconds = parts.at(1).toLongLong();
+    const qint64 frames = parts.at(2).toLongLong();
+    if (seconds >= 60 || frames >= 75)
+        return std::nullopt;
+    return (minutes * 60 + seconds) * 75 + frames;
 }
 
 // The number a .cue's TRACK line gives its track, read as libcdio reads it
@@ -291,6 +318,29 @@ bool SheetReader::CheckTracks(QString& reason) const
         }
     }
     return true;
+}
+
+qint32 SheetReader::LeadOutPast() const
+{
+    if (!mToc)
+        return 0;
+    // Each of these sets the track's start afresh; a START line after it
+    // moves the start on, the lead-out with it.
+    static const QByteArrayList kPlaced { "TRACK", "FILE", "AUDIOFILE", "DATAFILE" };
+    qint64 past = 0;
+    for (const QByteArray& piece : mPieces) {
+        const QByteArrayList words = WordsOf(piece, mToc);
+        const QByteArray keyword = words.value(0);
+        if (kPlaced.contains(keyword)) {
+            past = 0;
+        } else if (keyword == "START" && words.size() > 1) {
+            // A length not read here puts libcdio's track far before or
+            // after the others, which the track check refuses anyway.
+            if (const std::optional<qint64> frames = FramesOf(words.at(1)))
+                past = qMin(past + *frames, qint64(kLastCdAddress) + 1);
+        }
+    }
+    return static_cast<qint32>(past);
 }
 
 // Why `path` (absolute and clean) is not the image's own; none when it is.
@@ -387,25 +437,42 @@ std::optional<CdioImageSheet> SheetReader::Copy(QString& reason) const
         reason = QStringLiteral("no private folder for a copy of its sheet: %1").arg(copy->errorString());
         return std::nullopt;
     }
+    CdioImageSheet sheet;
+    sheet.path = copy->filePath(mToc ? QStringLiteral("image.toc") : QStringLiteral("image.cue"));
+    sheet.toc = mToc;
+    sheet.copy = copy;
+    sheet.copyNames.append({ sheet.path, mSheet });
     QByteArrayList pieces = mPieces;
-    for (const NamedFile& named : mFiles) {
-        const QByteArray line = LineNaming(named, mBuffer);
+    for (qsizetype i = 0; i < mFiles.size(); ++i) {
+        const NamedFile& named = mFiles.at(i);
+        QByteArray line = LineNaming(named, named.path, mBuffer);
+        if (line.isEmpty()) {
+            // A path too long for libcdio's line, or holding a character that
+            // would end the name there, is named by a short link to it.
+            const QString link = copy->filePath(QStringLiteral("file%1").arg(i + 1));
+            if (QFile::link(named.path, link)) {
+                line = LineNaming(named, link, mBuffer);
+                sheet.copyNames.append({ link, named.path });
+            }
+        }
         if (line.isEmpty()) {
             reason = QStringLiteral("%1 cannot be named in a copy of its sheet").arg(Quoted(named.path));
             return std::nullopt;
         }
         pieces[named.piece] = line;
     }
-    const QString sheet = copy->filePath(mToc ? QStringLiteral("image.toc") : QStringLiteral("image.cue"));
-    QFile file(sheet);
+    QFile file(sheet.path);
     const QByteArray text = pieces.join();
     const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush();
     // The .bin libcdio reads beside the copy is the one the .cue names.
-    if (!written || (!mToc && !QFile::link(mSound, copy->filePath(QStringLiteral("image.bin"))))) {
+    const QString bin = copy->filePath(QStringLiteral("image.bin"));
+    if (!written || (!mToc && !QFile::link(mSound, bin))) {
         reason = QStringLiteral("its sheet could not be copied to %1").arg(Quoted(copy->path()));
         return std::nullopt;
     }
-    return CdioImageSheet { sheet, mToc, std::move(copy) };
+    if (!mToc)
+        sheet.copyNames.append({ bin, mSound });
+    return sheet;
 }
 
 } // namespace

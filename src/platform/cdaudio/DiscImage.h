@@ -9,16 +9,20 @@
 // are looked at first (without opening them), and where libcdio would look
 // elsewhere than the sheet says, or where the sheet or a file it names is
 // reached through a link, it gets a copy of the sheet in a private folder that
-// names each file by its full path with every link resolved: libcdio opens
-// the files the check looked at, even if a link is changed in between.
+// names each file by its full path with every link resolved (or, where that
+// path does not fit on a line libcdio reads, by a link in the private folder
+// to it): libcdio opens the files the check looked at, even if a link in the
+// image's folder is changed in between.
 // What is left: libcdio opens by name, so a file (or a folder on its path)
 // that is replaced in place between the check and libcdio's open is read as
 // it is then; and a sheet handed on as it is is read again by libcdio.
 
+#include <QList>
 #include <QString>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QTemporaryDir;
 
@@ -29,7 +33,15 @@ struct CdioImageSheet {
     bool toc = false; // a cdrdao .toc, else a .cue
     // Holds the copy while it is in use; libcdio reads the sheet and opens the
     // files it names while it opens the image, so the copy may go after that.
-    std::shared_ptr<QTemporaryDir> copy;
+    std::shared_ptr<QTemporaryDir> copy = {};
+    // The names libcdio reads in the copy, each with the file of the image it
+    // stands for, so that what libcdio says names the user's files.
+    QList<std::pair<QString, QString>> copyNames = {};
+    // How far past the end of the last track's data libcdio puts the lead-out:
+    // its .toc reader moves the last track's start past the pregap its START
+    // line gives, then counts the track's whole length, pregap and all, from
+    // there.
+    qint32 leadOutPast = 0;
 };
 
 // The sheet for the image at `path`; none when the image is refused, and then

@@ -90,6 +90,10 @@ public:
     virtual int DeviceID() const = 0;
     // The disc now in the drive, read afresh; empty when not open or no disc.
     virtual CdToc Toc() = 0;
+    // Why the disc image chosen as the drive cannot be read, as the user is
+    // told it (naming the image); none when the drive is no image, or its
+    // image was read. As of the last "Open" or look at the disc.
+    virtual std::optional<Error> ImageProblem() const { return std::nullopt; }
 
     // Number of tracks of the disc, 0 when there is none.
     int Tracks();

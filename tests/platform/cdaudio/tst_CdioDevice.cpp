@@ -119,7 +119,9 @@ void tst_CdioDevice::openErrors_data()
     QTest::newRow("missing path") << "missing" << int(CdError::NoDrive) << QString();
     QTest::newRow("no permission") << "unreadable" << int(CdError::NoPermission)
                                    << "You have no permission to read the disc image %1.";
-    QTest::newRow("not a disc image") << "junk" << int(CdError::CannotOpen) << QString();
+    QTest::newRow("not a disc image") << "junk" << int(CdError::ImageUnreadable)
+                                      << "The disc image \"%1\" cannot be read: \""
+            + mDir.filePath(QStringLiteral("junk.bin")) + "\": No such file or directory.";
 }
 
 void tst_CdioDevice::openErrors()
@@ -146,6 +148,8 @@ void tst_CdioDevice::openErrors()
     QVERIFY(result);
     QCOMPARE(result->number, error);
     QCOMPARE(result->description, description.isEmpty() ? CdErrorText(error) : description.arg(path));
+    // The player tells it so while it waits: an image that cannot be read is no busy drive.
+    QCOMPARE(device.ImageProblem(), error == int(CdError::NoDrive) ? std::nullopt : result);
     QCOMPARE(device.DeviceID(), 0);
     QCOMPARE(device.Mode(), CdMode::NotOpen);
     QCOMPARE(ReadTocText(device), QString());

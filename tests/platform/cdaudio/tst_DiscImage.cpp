@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -31,6 +32,7 @@ constexpr qint64 kBytesPerFrame = 2352;
 struct Reading {
     std::optional<Error> openError;
     QString toc;
+    std::optional<Error> imageProblem; // as the player is told it
     std::optional<CdTextDisc> disc;
 };
 
@@ -41,6 +43,7 @@ Reading Read(const QString& path)
     device.SetFileName(path);
     reading.openError = device.Command(QStringLiteral("Open"));
     reading.toc = ReadTocText(device);
+    reading.imageProblem = device.ImageProblem();
     CdioCdTextReader reader(path);
     if (reader.Initialize()) {
         reader.Rescan();
@@ -132,6 +135,25 @@ QString TocSheet(int count, qint64 length, const std::function<qint64(int)>& sta
     return sheet;
 }
 
+// A .toc as cdrdao read-cd writes it: tracks of `lengths` frames laid end to
+// end in disc.bin, each FILE line giving its place and length (the pregap
+// included), and a START line, the pregap's length, for the tracks of
+// `pregaps` (track number to frames).
+QString CdrdaoSheet(const QList<qint64>& lengths, const QMap<int, qint64>& pregaps)
+{
+    QString sheet = QStringLiteral("CD_DA\n");
+    qint64 at = 0;
+    for (qsizetype i = 0; i < lengths.size(); ++i) {
+        sheet += QStringLiteral(
+            "\nTRACK AUDIO\nNO COPY\nNO PRE_EMPHASIS\nTWO_CHANNEL_AUDIO\nFILE \"disc.bin\" %1 %2\n")
+                     .arg(at == 0 ? QStringLiteral("0") : Msf(at), Msf(lengths.at(i)));
+        if (pregaps.contains(int(i) + 1))
+            sheet += QStringLiteral("START %1\n").arg(Msf(pregaps.value(int(i) + 1)));
+        at += lengths.at(i);
+    }
+    return sheet;
+}
+
 QList<qint64> EverySoOften(int count, qint64 step)
 {
     QList<qint64> starts;
@@ -168,6 +190,10 @@ private slots:
     void linkOutOfTheFolderIsRefused();
     void linksAreHandedOnResolved_data();
     void linksAreHandedOnResolved();
+    void pathsThatDoNotFitALineAreRead_data();
+    void pathsThatDoNotFitALineAreRead();
+    void whatIsSaidOfAnImageIsLoggedOnce_data();
+    void whatIsSaidOfAnImageIsLoggedOnce();
 
 private:
     QTemporaryDir mDir;
@@ -241,8 +267,11 @@ void tst_DiscImage::namesReadFromTheImagesFolder()
     QCOMPARE(reading.toc, toc);
     if (toc.isEmpty()) {
         QVERIFY(reading.openError);
-        QCOMPARE(reading.openError->number, int(CdError::CannotOpen));
-        QCOMPARE(reading.openError->description, QStringLiteral("The CD drive could not be opened."));
+        QCOMPARE(reading.openError->number, int(CdError::ImageUnreadable));
+        QVERIFY2(reading.openError->description.startsWith(
+                     QStringLiteral("The disc image \"%1\" cannot be read: \"").arg(image)),
+            qPrintable(reading.openError->description));
+        QCOMPARE(reading.imageProblem, reading.openError);
         QVERIFY(!reading.disc);
     } else {
         QVERIFY(!reading.openError);
@@ -299,7 +328,9 @@ void tst_DiscImage::namedFifoIsRefusedWithoutWaiting()
     const std::optional<Reading> reading = ReadWithin(image, fifoPath);
     QVERIFY2(reading, "the read waited on the FIFO");
     QVERIFY(reading->openError);
-    QCOMPARE(reading->openError->number, int(CdError::CannotOpen));
+    QCOMPARE(reading->openError->number, int(CdError::ImageUnreadable));
+    QVERIFY2(reading->openError->description.endsWith(fifo + QStringLiteral("\" is not a regular file.")),
+        qPrintable(reading->openError->description));
     QCOMPARE(reading->toc, QString());
     QVERIFY(!reading->disc);
 }
@@ -385,6 +416,27 @@ void tst_DiscImage::trackListsThatCannotBeAreRefused_data()
         << "CD_DA\nNO COPY\n" + tocOf(1, 150).mid(6) << 900 * kBytesPerFrame << ""
         << "its NO line comes before any TRACK line";
 
+    // libcdio puts the lead-out as far past the end of the data as the last
+    // track's pregap is long; the track ends where its data does.
+    const QList<qint64> six { 1000, 1200, 900, 1500, 800, 2000 };
+    const QString ripped = CdrdaoSheet(six, { { 6, 150 } });
+    QTest::newRow("cdrdao toc, pregap on the last track")
+        << "disc.toc" << ripped << 7400 * kBytesPerFrame << "150 1150 2350 3250 4750 5700 7550"
+        << "";
+    QTest::newRow("cdrdao toc, pregap on the last track, more data after it")
+        << "disc.toc" << ripped << 7500 * kBytesPerFrame << "150 1150 2350 3250 4750 5700 7550"
+        << "";
+    QTest::newRow("cdrdao toc, pregap on the last track, data a frame short")
+        << "disc.toc" << ripped << 7399 * kBytesPerFrame << ""
+        << "track 6 lies past the end of its data file";
+    QTest::newRow("cdrdao toc, pregaps on the first, a middle and the last track")
+        << "disc.toc" << CdrdaoSheet(six, { { 1, 150 }, { 3, 33 }, { 6, 74 } }) << 7400 * kBytesPerFrame
+        << "300 1150 2383 3250 4750 5624 7550"
+        << "";
+    QTest::newRow("cdrdao toc, pregap as long as the last track")
+        << "disc.toc" << CdrdaoSheet({ 1000, 150 }, { { 2, 150 } }) << 1150 * kBytesPerFrame << ""
+        << "track 2 starts at or after the end of the disc";
+
     QTest::newRow("cue of 99 tracks")
         << "disc.cue" << cueOf(99, 75) << 9000 * kBytesPerFrame << TocTextEvery(99, 75).chopped(4) + "9150"
         << "";
@@ -421,7 +473,16 @@ void tst_DiscImage::trackListsThatCannotBeAreRefused()
     QCOMPARE(reading.toc, toc);
     if (toc.isEmpty()) {
         QVERIFY(!reading.disc);
+        // The player says why, naming the image.
+        QVERIFY(reading.imageProblem);
+        QCOMPARE(reading.imageProblem->number, int(CdError::ImageUnreadable));
+        QVERIFY2(QRegularExpression(QStringLiteral("^The disc image \"%1\" cannot be read: .*%2.*\\.$")
+                                        .arg(QRegularExpression::escape(image), reason))
+                     .match(reading.imageProblem->description)
+                     .hasMatch(),
+            qPrintable(reading.imageProblem->description));
     } else {
+        QVERIFY(!reading.imageProblem);
         QVERIFY(!reading.openError);
         QVERIFY(reading.disc);
         QCOMPARE(reading.disc->tracks.size(), toc.count(QLatin1Char(' ')));
@@ -535,6 +596,139 @@ void tst_DiscImage::linksAreHandedOnResolved()
     const Reading reading = Read(image);
     QCOMPARE(reading.toc, QStringLiteral("150 1050"));
     QVERIFY(reading.disc);
+}
+
+// libcdio reads a .toc in lines of 511 characters, which a full path in a
+// deep folder outgrows, and ends a name at a quote or tab, which a folder's
+// name may hold: the copy it reads names such a file through a link.
+void tst_DiscImage::pathsThatDoNotFitALineAreRead_data()
+{
+    QTest::addColumn<QString>("folder"); // under the test's folder
+    QTest::addColumn<QString>("sheet");
+
+    const QString deep = QStringList(3, QString(170, QLatin1Char('d'))).join(QLatin1Char('/'));
+    const QString toc = QStringLiteral("CD_DA\nTRACK AUDIO\nFILE \"disc.bin\" 0 00:12:00\n");
+    QTest::newRow("toc in a folder 500 characters deep") << deep << toc;
+    QTest::newRow("toc in a folder 2,000 characters deep")
+        << QStringList(4, deep).join(QLatin1Char('/')) << toc;
+    QTest::newRow("toc in a folder named with a quote") << "say \"cheese\"" << toc;
+    QTest::newRow("toc in a folder named with a tab") << "tab\there" << toc;
+    QTest::newRow("pack file of a cue named unlike its bin, with a quote")
+        << "say \"cheese\""
+        << "CDTEXTFILE \"disc.cdt\"\nFILE \"disc.bin\" BINARY\n" + kTrack;
+}
+
+void tst_DiscImage::pathsThatDoNotFitALineAreRead()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, sheet);
+
+    const QString image = WriteImage(mDir.filePath(QStringLiteral("lines/") + folder),
+        sheet.startsWith(QLatin1String("CD_DA")) ? QStringLiteral("disc.toc") : QStringLiteral("other.cue"),
+        sheet);
+    QString reason;
+    const std::optional<CdioImageSheet> prepared = PrepareDiscImage(image, reason);
+    QVERIFY2(prepared, qPrintable(reason));
+
+    const Reading reading = Read(image);
+    QCOMPARE(reading.toc, QStringLiteral("150 1050"));
+    QVERIFY(!reading.imageProblem);
+    QVERIFY(reading.disc);
+}
+
+// The device looks at the drive at every notification, and the player tries
+// a refused image again and again: what there is to say of an image (why it
+// is refused, what libcdio said of it) is logged once for each version of its
+// file, naming the user's files, never the private copy libcdio is given.
+void tst_DiscImage::whatIsSaidOfAnImageIsLoggedOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<qint64>("dataBytes"); // disc.bin, sparse
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("refused before libcdio sees it")
+        << "disc.cue"
+        << "FILE \"../outside.bin\" BINARY\n" + kTrack << 900 * kBytesPerFrame << true;
+    QTest::newRow("refused by libcdio, through a copy")
+        << "disc.toc"
+        << "CD_DA\nTRACK AUDIO\nFILE \"disc.bin\" 0 99:00:00\n"
+        << 900 * kBytesPerFrame << true;
+    QTest::newRow("tracks refused, libcdio warning through a copy")
+        << "other.cue" << CueSheet({ 0 }) << (qint64(1) << 40) << true;
+    QTest::newRow("tracks refused in a .toc through a copy")
+        << "disc.toc" << CdrdaoSheet({ 1000, 150 }, { { 2, 150 } }) << 1150 * kBytesPerFrame << true;
+    QTest::newRow("read, libcdio warning through a copy")
+        << "other.cue" << CueSheet(EverySoOften(3, 75)) << 900 * kBytesPerFrame << false;
+}
+
+namespace {
+
+QStringList sLogged;
+
+void Keep(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (QLatin1String(context.category) == QLatin1String("albumvault"))
+        sLogged.append(
+            (type == QtWarningMsg ? QStringLiteral("warning: ") : QStringLiteral("debug: ")) + text);
+}
+
+} // namespace
+
+void tst_DiscImage::whatIsSaidOfAnImageIsLoggedOnce()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, sheet);
+    QFETCH(qint64, dataBytes);
+    QFETCH(bool, refused);
+
+    const QDir folder(
+        mDir.filePath(QStringLiteral("logged ") + QString::fromLatin1(QTest::currentDataTag())));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    QFile data(folder.filePath(QStringLiteral("disc.bin")));
+    QVERIFY(data.open(QIODevice::WriteOnly) && data.resize(dataBytes));
+    data.close();
+    const QString image = folder.filePath(name);
+    WriteFile(image, sheet.toUtf8());
+
+    // Looks as the player takes them: while an image is refused, "Open" at
+    // every retry; while it is open, the disc at every notification.
+    CdioDevice device;
+    device.SetFileName(image);
+    const auto look = [&] {
+        if (device.Mode() == CdMode::NotOpen)
+            (void)device.Command(QStringLiteral("Open"));
+        (void)device.Toc();
+        CdioCdTextReader reader(image);
+        reader.Rescan();
+        (void)reader.GetDisc(0);
+    };
+    sLogged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(Keep);
+    look();
+    const QStringList first = sLogged;
+    for (int i = 0; i < 5; ++i)
+        look();
+    const QStringList looked = sLogged;
+    sLogged.clear();
+    // Another version of the image with the same fault.
+    QFile file(image);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("\n");
+    file.close();
+    look();
+    look();
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(looked, first);
+    QCOMPARE(sLogged, first);
+    QCOMPARE(first.size(), 1);
+    QVERIFY2(first.first().startsWith(refused
+                     ? QStringLiteral("warning: The disc image %1 is not ").arg(image)
+                     : QStringLiteral("debug: libcdio on the disc image %1: ").arg(image)),
+        qPrintable(first.first()));
+    for (const char* copied : { "image.toc", "image.cue", "image.bin" })
+        QVERIFY2(!first.first().contains(QLatin1String(copied)), qPrintable(first.first()));
 }
 
 QTEST_GUILESS_MAIN(tst_DiscImage)
