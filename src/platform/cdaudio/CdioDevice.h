@@ -77,7 +77,8 @@ void RouteCdioLog();
 
 // A libcdio handle on a drive (`image` false) or a .cue/.toc disc image; null
 // when it cannot be opened. An image is first checked and made ready as
-// DiscImage.h says; why one is refused goes to the log. The caller destroys it.
+// DiscImage.h says; why one is refused goes to the log, once for each version
+// of its file. The caller destroys it.
 CdIo_t* OpenCdioHandle(const QString& path, bool image);
 
 // The last address a CD has: the lead-out's address is written on the disc in
@@ -92,8 +93,10 @@ inline constexpr qint32 kLastCdAddress = 449999;
 // from here. The tracks are checked: 1 to 99 of them, the first starting at
 // address 0 or later and each after the one before, the lead-out after the
 // last and not past kLastCdAddress, and on an image the sound of every track
-// inside the data it is read from. A disc that cannot be has no tracks, and
-// why is logged.
+// inside the data it is read from (a cdrdao .toc's last track ending where
+// its data does, though libcdio puts the lead-out past its pregap). A disc
+// that cannot be has no tracks, and why is logged; of an image, with what
+// libcdio said, once for each version of its file, naming the image's files.
 class CdioDisc {
 public:
     CdioDisc(const QString& path, bool image);
