@@ -503,37 +503,6 @@ std::optional<Error> Exec(const QSqlDatabase& db, const QString& sql, const QVar
     return Exec(query, sql, values);
 }
 
-PageCacheLoan::PageCacheLoan(PageCacheLoan&& other) noexcept
-    : mDb(std::exchange(other.mDb, QSqlDatabase())), mKiB(std::exchange(other.mKiB, kPageCacheKiB))
-{
-}
-
-PageCacheLoan& PageCacheLoan::operator=(PageCacheLoan&& other) noexcept
-{
-    if (this != &other) {
-        GiveBack();
-        mDb = std::exchange(other.mDb, QSqlDatabase());
-        mKiB = std::exchange(other.mKiB, kPageCacheKiB);
-    }
-    return *this;
-}
-
-void PageCacheLoan::Resize(qint64 kibibytes)
-{
-    kibibytes = std::max<qint64>(kibibytes, kPageCacheKiB);
-    if (kibibytes == mKiB || !mDb.isOpen())
-        return;
-    // Shrinking frees the pages beyond the new size at once. A failure only
-    // leaves the cache as it was.
-    if (!Exec(mDb, QStringLiteral("PRAGMA cache_size=-%1").arg(kibibytes)))
-        mKiB = kibibytes;
-}
-
-void PageCacheLoan::GiveBack()
-{
-    Resize(kPageCacheKiB);
-}
-
 qint64 SqliteMemoryBytes()
 {
     return sqlite3_memory_used();

@@ -51,31 +51,11 @@ signals:
 };
 
 // The page cache of a collection connection, in KiB: it holds the artist
-// and album tables of a collection of some 50,000 albums.
+// and album tables of a collection of some 50,000 albums. A report's read
+// keeps it too: 64 MiB read the track list of 200,000 albums faster, but
+// its preview then took the whole program to 427 MiB, over the 400 MiB it
+// is kept under.
 constexpr int kPageCacheKiB = 32768;
-
-// A larger page cache for one long read, given back when the read ends. A
-// report read in the order of its artists visits the album table's pages in
-// no order: once the table outgrows the cache, nearly every row is read from
-// the file again.
-class PageCacheLoan {
-public:
-    PageCacheLoan() = default;
-    explicit PageCacheLoan(const QSqlDatabase& db) : mDb(db) { }
-    ~PageCacheLoan() { GiveBack(); }
-    PageCacheLoan(PageCacheLoan&& other) noexcept;
-    PageCacheLoan& operator=(PageCacheLoan&& other) noexcept;
-    PageCacheLoan(const PageCacheLoan&) = delete;
-    PageCacheLoan& operator=(const PageCacheLoan&) = delete;
-
-    // The cache for now, never below the connection's own.
-    void Resize(qint64 kibibytes);
-    void GiveBack();
-
-private:
-    QSqlDatabase mDb;
-    qint64 mKiB = kPageCacheKiB;
-};
 
 // The memory SQLite holds, the caches of every connection included.
 qint64 SqliteMemoryBytes();

@@ -133,14 +133,6 @@ std::optional<Error> ReportRowReader::ReadAhead()
 
 std::optional<Error> ReportRowReader::ReadRow(Snapshot& rows, bool& read)
 {
-    std::optional<Error> error = NextRow(rows, read);
-    if (error || !read)
-        mCache.GiveBack(); // the read is over
-    return error;
-}
-
-std::optional<Error> ReportRowReader::NextRow(Snapshot& rows, bool& read)
-{
     read = false;
     if (mNextAside >= mAsideOrder.size() && !mAheadHeld)
         return mMain.ReadRow(rows, read);
@@ -239,10 +231,6 @@ std::optional<Error> ReportRowStream::Open(ReportRowReader& reader, Snapshot& ro
     }
     reader.mKey = mOrdered ? rows.ColumnIndex(mOrderBy) : -1;
     reader.mDescending = mDescending;
-    // A fixed size for the whole read: a cache that shrank as the pages grew
-    // would read the same index pages again and again from the system.
-    reader.mCache = PageCacheLoan(mDb);
-    reader.mCache.Resize(kReportReadCacheKiB);
     (void)GiveAside(reader, rows); // no row given yet
     return std::nullopt;
 }

@@ -48,14 +48,6 @@ void SetReportDefinitionPath(const QString& path);
 // One report's layout, read from the definition file.
 struct ReportLayout;
 
-// The page cache of a report's streamed read, in KiB, for as long as it
-// reads: the connection's own 32 MiB, held at that size to the end. The read
-// visits the album table and the tracks' index in its artists' order, not
-// theirs, so 64 MiB reads the track list of 200,000 albums faster, but its
-// preview then peaks at 427 MiB for the whole program, over the 400 MiB it
-// is kept under; with 32 MiB it stays below.
-constexpr int kReportReadCacheKiB = kPageCacheKiB;
-
 // The rows of a report's stream as they come: the ordered statement's rows,
 // with the rows set aside (those whose first sort key SQLite orders apart
 // from the layout's collation) merged in where that collation puts them.
@@ -69,7 +61,6 @@ private:
     friend class ReportRowStream;
 
     std::optional<Error> ReadAhead();
-    std::optional<Error> NextRow(Snapshot& rows, bool& read);
 
     SnapshotReader mMain;
     Snapshot mAhead; // the main statement's next row, read ahead while rows are set aside
@@ -81,7 +72,6 @@ private:
     int mKey = -1; // the first sort key's column
     bool mDescending = false;
     QCollator mCollator = TextCollator();
-    PageCacheLoan mCache;
 };
 
 // A report's record source read as its layout goes rather than all at once,

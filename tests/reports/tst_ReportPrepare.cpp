@@ -25,7 +25,6 @@ private slots:
     void streamReadsTheLayoutsColumns();
     void streamRunsOneStatement_data();
     void streamRunsOneStatement();
-    void streamHoldsAFixedCacheWhileItReads();
     void statisticsCountTheWholeCollection();
     void formats_data();
     void formats();
@@ -318,64 +317,6 @@ void tst_ReportPrepare::streamRunsOneStatement()
         plain.close();
     }
     QSqlDatabase::removeDatabase(plainName);
-}
-
-// A streaming read has a cache of a fixed size for as long as it reads,
-// whatever its pages hold, and leaves the connection's own when its rows
-// end, when it is closed and when its layout fails.
-void tst_ReportPrepare::streamHoldsAFixedCacheWhileItReads()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("AlvReports.xml"));
-    test::WriteBytes(path,
-        "<reports version=\"1\"><report name=\"One\"><field name=\"TitleLbl\"/>"
-        "<sort by=\"artist\"/><detail><band><text value=\"{TITLE}\"/></band></detail>"
-        "</report><report name=\"Full\"><field name=\"TitleLbl\"/><sort by=\"artist\"/>"
-        "<pageHeader><band height=\"30000\"/></pageHeader>"
-        "<detail><band><text value=\"{TITLE}\"/></band></detail></report></reports>");
-    SetReportDefinitionPath(path);
-    test::TestCollection c;
-    c.AddAlbum(c.AddArtist(QStringLiteral("Wire")), QStringLiteral("Pink Flag"));
-    c.AddAlbum(c.AddArtist(QStringLiteral("Can")), QStringLiteral("Tago Mago"));
-    const QString sql = QStringLiteral("SELECT tblArtists.Artist, tblAlbums.Title FROM tblArtists "
-                                       "JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID");
-    auto cacheKiB = [&] { return -c.Value(QStringLiteral("PRAGMA cache_size")).toInt(); };
-    QCOMPARE(cacheKiB(), kPageCacheKiB);
-
-    PreparedReport prepared;
-    QVERIFY(!PrepareReport(c.Db(), QStringLiteral("One"), { sql, {} }, QString(), QString(), prepared));
-    ReportRowReader reader;
-    Snapshot rows;
-    QVERIFY(!prepared.stream->Open(reader, rows));
-    QCOMPARE(cacheKiB(), kReportReadCacheKiB);
-    bool read = false;
-    QVERIFY(!reader.ReadRow(rows, read));
-    QVERIFY(read);
-    QCOMPARE(cacheKiB(), kReportReadCacheKiB);
-    reader.Close();
-    QCOMPARE(cacheKiB(), kPageCacheKiB);
-
-    QVERIFY(!prepared.stream->Open(reader, rows));
-    for (read = true; read;)
-        QVERIFY(!reader.ReadRow(rows, read));
-    QCOMPARE(rows.RowCount(), 2);
-    QCOMPARE(cacheKiB(), kPageCacheKiB);
-
-    ReportLayouter layouter(prepared, PaperSetup());
-    QVERIFY(layouter.Step());
-    QCOMPARE(cacheKiB(), kReportReadCacheKiB); // the second artist's rows are still to come
-    while (layouter.Step()) { }
-    QVERIFY(!layouter.Failure());
-    QCOMPARE(layouter.Pages().size(), 1);
-    QCOMPARE(cacheKiB(), kPageCacheKiB);
-
-    // A layout that fails gives it back as well.
-    PreparedReport full;
-    QVERIFY(!PrepareReport(c.Db(), QStringLiteral("Full"), { sql, {} }, QString(), QString(), full));
-    ReportLayouter failing(full, PaperSetup());
-    while (failing.Step()) { }
-    QVERIFY(failing.Failure());
-    QCOMPARE(cacheKiB(), kPageCacheKiB);
 }
 
 void tst_ReportPrepare::statisticsCountTheWholeCollection()
