@@ -23,6 +23,20 @@ namespace alv {
 
 namespace {
 
+qsizetype sTextPoolBlockLimit = TextPool::kMaxBlocks;
+
+// The error of a read whose texts, or sort keys, filled their pool.
+Error TreeTextsTooLarge()
+{
+    const qsizetype mebibytes
+        = sTextPoolBlockLimit * TextPool::kBlockChars * qsizetype(sizeof(char16_t)) >> 20;
+    const QString size = mebibytes % 1024 == 0 ? QStringLiteral("%1 GiB").arg(mebibytes / 1024)
+                                               : QStringLiteral("%1 MiB").arg(mebibytes);
+    return Error { kTreeTextsTooLarge,
+        QStringLiteral("The artist names and album titles read take more than the %1 of text the tree holds.")
+            .arg(size) };
+}
+
 NodeText AlbumNode(const QSqlQuery& query, int id, int title, int titleUId)
 {
     return {AlbumKey(query.value(id).toLongLong()), NullToBlankText(query.value(title)), AlbumTag(query.value(titleUId)),
@@ -201,6 +215,7 @@ class SortKeys {
 public:
     void Reserve(qsizetype count) { mKeys.reserve(count); }
     // The key's text as the pool holds it.
+    const TextPool& Texts() const { return mTexts; }
     QStringView Add(const ColumnText& text, bool null)
     {
         bool plain = false;
@@ -404,8 +419,11 @@ std::optional<Error> CheckAlbumClause(const QSqlDatabase& db, const FilterQuery&
 
 } // namespace
 
+TextPool::TextPool() : mMaxBlocks(sTextPoolBlockLimit) { }
+
 TextPool::TextPool(TextPool&& other) noexcept
-    : mBlocks(std::exchange(other.mBlocks, {})), mUsed(std::exchange(other.mUsed, 0))
+    : mBlocks(std::exchange(other.mBlocks, {})), mUsed(std::exchange(other.mUsed, 0)),
+      mMaxBlocks(other.mMaxBlocks), mFull(std::exchange(other.mFull, false))
 {
 }
 
@@ -415,6 +433,8 @@ TextPool& TextPool::operator=(TextPool&& other) noexcept
         Free();
         mBlocks = std::exchange(other.mBlocks, {});
         mUsed = std::exchange(other.mUsed, 0);
+        mMaxBlocks = other.mMaxBlocks;
+        mFull = std::exchange(other.mFull, false);
     }
     return *this;
 }
@@ -430,15 +450,34 @@ void TextPool::Free()
         FreeLarge(block.chars, std::size_t(block.size) * sizeof(char16_t));
     mBlocks.clear();
     mUsed = 0;
+    mFull = false;
 }
 
 void TextPool::AddBlock(qsizetype length)
 {
+    if (qsizetype(mBlocks.size()) >= mMaxBlocks) {
+        // The next block's places would name the first blocks again. The
+        // texts from now on go over the last block, a longer one in a larger
+        // block in its stead, so every place made stays inside its block.
+        mFull = true;
+        Block& last = mBlocks.back();
+        if (length > last.size) {
+            FreeLarge(last.chars, std::size_t(last.size) * sizeof(char16_t));
+            last = { static_cast<char16_t*>(AllocateLarge(std::size_t(length) * sizeof(char16_t))), length };
+        }
+        mUsed = 0;
+        return;
+    }
     // A small first block, then whole large pages; its characters are left
     // unwritten until a text is put there.
     const qsizetype size = std::max(length, mBlocks.empty() ? kFirstBlockChars : kBlockChars);
     mBlocks.push_back({ static_cast<char16_t*>(AllocateLarge(std::size_t(size) * sizeof(char16_t))), size });
     mUsed = 0;
+}
+
+void TextPool::SetBlockLimit(qsizetype blocks)
+{
+    sTextPoolBlockLimit = blocks > 0 ? std::min(blocks, kMaxBlocks) : kMaxBlocks;
 }
 
 PooledText TextPool::Add(std::initializer_list<QStringView> parts)
@@ -499,6 +538,8 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
     endArtist();
     if (auto error = statement.ErrorAfterRows())
         return error;
+    if (read.texts.Full() || keys.Texts().Full())
+        return TreeTextsTooLarge();
     if (anyShowsAlbums)
         if (auto error = CheckAlbumClause(db, filter))
             return error;
@@ -617,6 +658,8 @@ std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
             read.artists.push_back(ReadArtistRow(statement, artist, prefixes, read.texts, keys));
         if (auto error = statement.ErrorAfterRows())
             return error;
+        if (read.texts.Full() || keys.Texts().Full())
+            return TreeTextsTooLarge();
         keys.Order(read.artists);
     }
 
@@ -649,6 +692,8 @@ std::optional<Error> ReadArtistsWithAlbums(const QSqlDatabase& db,
         endRun();
     if (auto error = statement.ErrorAfterRows())
         return error;
+    if (read.texts.Full())
+        return TreeTextsTooLarge();
     runs.Order(read);
     rows = std::move(read);
     return std::nullopt;
@@ -703,11 +748,16 @@ std::optional<Error> ReadTrackFileName(
 Message CollectionReadError(const Error& error, const QString& routine)
 {
     Message message = NodeRoutineError(error.description, routine);
+    message.icon = MsgIcon::Critical;
+    if (error.number == kTreeTextsTooLarge) {
+        message.text += QStringLiteral("\r\n\r\nThe tree shows none of them. Filter the records (Edit menu, "
+                                       "\"Filter Records or Search...\") to show part of the collection.");
+        return message;
+    }
     message.text
         += QStringLiteral("\r\n\r\nThe collection could not be read in full; its file may be damaged.  "
                           "Restore your latest backup (File menu, \"Restore Backup File...\") to go on "
                           "with a sound copy.");
-    message.icon = MsgIcon::Critical;
     return message;
 }
 

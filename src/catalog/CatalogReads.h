@@ -39,10 +39,16 @@ struct PooledText {
 // texts of a build are made without an allocation each, freed as one, and
 // never moved once written (a block that is full stays as it is). The first
 // block is small, for a small read; the others are 2 MiB, as large pages
-// hold them.
+// hold them. A place names its block in its top 12 bits: a pool holds at
+// most kMaxBlocks blocks, 8 GiB of texts.
 class TextPool {
 public:
-    TextPool() = default;
+    // A text longer than the largest block has a block of its own.
+    static constexpr int kBlockBits = 20;
+    static constexpr qsizetype kBlockChars = qsizetype(1) << kBlockBits;
+    static constexpr qsizetype kMaxBlocks = qsizetype(1) << (32 - kBlockBits);
+
+    TextPool();
     TextPool(TextPool&& other) noexcept;
     TextPool& operator=(TextPool&& other) noexcept;
     TextPool(const TextPool&) = delete;
@@ -54,7 +60,7 @@ public:
     // Room for a text of `length` code units, written by the caller at the
     // place returned before the pool is used again. Asked for each text a
     // large build reads: the block in use is checked here, a new one made
-    // apart.
+    // apart. Once the pool is full the room is over its last block.
     char16_t* Append(qsizetype length, PooledText& added)
     {
         // A full block takes no more, not even an empty text: its place
@@ -79,11 +85,17 @@ public:
         return QStringView(mBlocks[text.at >> kBlockBits].chars + (text.at & (kBlockChars - 1)), text.length);
     }
     QString Text(PooledText text) const { return View(text).toString(); }
+    // Whether a text came when the pool held all the blocks its places can
+    // name. That text and those after it are not kept (each is written over
+    // the last block, which never ends up shorter than a place made before),
+    // so the read that filled the pool must fail.
+    bool Full() const { return mFull; }
+
+    // The most blocks the pools made from now on take: tests lower it to
+    // fill one with a few texts; 0 goes back to kMaxBlocks.
+    static void SetBlockLimit(qsizetype blocks);
 
 private:
-    // A text longer than the largest block has a block of its own.
-    static constexpr int kBlockBits = 20;
-    static constexpr qsizetype kBlockChars = qsizetype(1) << kBlockBits;
     static constexpr qsizetype kFirstBlockChars = qsizetype(1) << 13;
     struct Block {
         char16_t* chars = nullptr;
@@ -94,7 +106,13 @@ private:
 
     std::vector<Block> mBlocks;
     qsizetype mUsed = 0; // of the last block
+    qsizetype mMaxBlocks;
+    bool mFull = false;
 };
+
+// The error number of a read whose texts do not fit in its TextPool, as
+// running out of memory is numbered.
+constexpr int kTreeTextsTooLarge = 7;
 
 // The albums of the artists a build reads, kept compact: every album's id,
 // title and picture key in one array, the texts in the rows' pool; each
@@ -177,7 +195,8 @@ std::optional<Error> ReadTrackFileName(
 
 // The box of a tree procedure ("LoadTree", "LoadArtistAlbums", "LoadTracks")
 // whose read failed: the database's error in the tree routines' form, and
-// what to do about a damaged collection.
+// what to do about a damaged collection, or one whose texts the tree cannot
+// hold.
 Message CollectionReadError(const Error& error, const QString& routine);
 
 } // namespace alv

@@ -14,8 +14,9 @@
 
 namespace alv {
 
-// The view's face of the tree: a model index's internal id is its slot. It
-// only reads the slots; the tree makes every change and announces it here.
+// The view's face of the tree: a model index's internal id is its slot and
+// the slot's serial. It only reads the slots; the tree makes every change
+// and announces it here.
 class CatalogModel final : public QAbstractItemModel {
 public:
     CatalogModel(const CatalogSlots& nodes, const QCollator& collator, QObject* parent)
@@ -30,7 +31,7 @@ public:
         const qint32 owner = SlotOf(parent);
         if (column != 0 || owner < 0 || row < 0 || row >= mSlots.ChildCount(owner))
             return {};
-        return createIndex(row, 0, quintptr(mSlots.ChildAt(owner, row)));
+        return createIndex(row, 0, IdOf(mSlots.ChildAt(owner, row)));
     }
 
     QModelIndex parent(const QModelIndex& child) const override
@@ -95,22 +96,25 @@ public:
     }
 
     // The invisible top is slot 0; an invalid index stands for it. An index
-    // of another model, or of a node gone since, is the caller's mistake:
-    // it names nothing (-1) rather than being read out of range.
+    // of another model, or of a node gone since (its slot perhaps another
+    // node's by now), is the caller's mistake: it names nothing (-1) rather
+    // than being read out of range or as that other node.
     qint32 SlotOf(const QModelIndex& index) const
     {
         if (!index.isValid())
             return 0;
         Q_ASSERT(index.model() == this);
-        const auto slot = static_cast<qint64>(index.internalId());
-        const bool named = index.model() == this && slot <= INT32_MAX && mSlots.IsNode(static_cast<qint32>(slot));
+        const quint64 id = index.internalId();
+        const quint32 slot = quint32(id);
+        const bool named = index.model() == this && slot <= quint32(INT32_MAX)
+            && mSlots.Names(static_cast<qint32>(slot), quint32(id >> 32));
         Q_ASSERT(named);
         return named ? static_cast<qint32>(slot) : -1;
     }
 
     QModelIndex Index(qint32 slot) const
     {
-        return mSlots.IsNode(slot) ? createIndex(mSlots.Row(slot), 0, quintptr(slot)) : QModelIndex();
+        return mSlots.IsNode(slot) ? createIndex(mSlots.Row(slot), 0, IdOf(slot)) : QModelIndex();
     }
 
     using QAbstractItemModel::beginInsertRows;
@@ -123,6 +127,9 @@ public:
     using QAbstractItemModel::persistentIndexList;
 
 private:
+    static_assert(sizeof(quintptr) >= sizeof(quint64), "an index's id holds a slot and its serial");
+    quintptr IdOf(qint32 slot) const { return quintptr(mSlots.Serial(slot)) << 32 | quint32(slot); }
+
     const CatalogSlots& mSlots;
     const QCollator& mCollator;
 };

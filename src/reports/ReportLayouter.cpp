@@ -153,8 +153,9 @@ struct ReportLayouter::Impl {
         return to;
     }
     // Fails the layout, and drops its pages, when a place went past what a
-    // page holds; whether it did.
-    bool RefuseFarPlaces();
+    // page holds or the texts past what the report's texts hold; whether it
+    // did.
+    bool RefuseWhatPagesCannotHold();
     double PendingHeight() const { return Total(mPending); }
     double ColumnTop() const { return mColumns > 1 ? mColumnTop : mBodyTop; }
     bool ColumnEmpty() const { return mY <= ColumnTop() + 0.01; }
@@ -1031,18 +1032,28 @@ void ReportLayouter::Impl::PlaceAt(const LaidBand& band, double x, double y)
     }
 }
 
-bool ReportLayouter::Impl::RefuseFarPlaces()
+bool ReportLayouter::Impl::RefuseWhatPagesCannotHold()
 {
-    if (mReach <= PageTwips::kMost)
+    if (mTexts->Full()) {
+        const qint64 mebibytes = mTexts->Bytes() >> 20;
+        mFailure = Error { ReportError::Layout,
+            QStringLiteral("Report \"%1\" has more text than a report holds (%2). Limit the report to fewer "
+                           "albums.")
+                .arg(mLayout.name)
+                .arg(mebibytes % 1024 == 0 ? QStringLiteral("%1 GiB").arg(mebibytes / 1024)
+                                           : QStringLiteral("%1 MiB").arg(mebibytes)) };
+    } else if (mReach > PageTwips::kMost) {
+        mFailure = Error { ReportError::Layout,
+            QStringLiteral("Report \"%1\" reaches %2 twips from the paper's top or left edge; a report page "
+                           "holds places up to %3 twips (%4 inches) from them. Its layout in the report "
+                           "definition file needs smaller lengths, margins or column widths.")
+                .arg(mLayout.name)
+                .arg(qint64(std::ceil(mReach)))
+                .arg(qint64(PageTwips::kMost))
+                .arg(QString::number(PageTwips::kMost / 1440, 'f', 1)) };
+    } else {
         return false;
-    mFailure = Error { ReportError::Layout,
-        QStringLiteral("Report \"%1\" reaches %2 twips from the paper's top or left edge; a report page "
-                       "holds places up to %3 twips (%4 inches) from them. Its layout in the report definition "
-                       "file needs smaller lengths, margins or column widths.")
-            .arg(mLayout.name)
-            .arg(qint64(std::ceil(mReach)))
-            .arg(qint64(PageTwips::kMost))
-            .arg(QString::number(PageTwips::kMost / 1440, 'f', 1)) };
+    }
     mPages.clear();
     mPage.reset();
     mBusy = false;
@@ -1170,7 +1181,7 @@ bool ReportLayouter::Step(int rows)
     if (!d->mStarted) {
         d->mStarted = true;
         d->Start();
-        d->RefuseFarPlaces();
+        d->RefuseWhatPagesCannotHold();
         return d->mBusy;
     }
     // The rows set aside take a scan of every key: after page 1, which shows at once.
@@ -1197,7 +1208,7 @@ bool ReportLayouter::Step(int rows)
         d = std::make_unique<Impl>(mReport, mPaper, mUse, mPages, stream);
         return true;
     }
-    d->RefuseFarPlaces();
+    d->RefuseWhatPagesCannotHold();
     return d->mBusy;
 }
 
@@ -1214,7 +1225,7 @@ void ReportLayouter::Cancel()
     d->mBusy = false;
     d->FinishPage(); // the page under way is kept with the others
     d->Release();
-    if (d->RefuseFarPlaces())
+    if (d->RefuseWhatPagesCannotHold())
         d->mCancelled = false; // a failure all the same, to be told
 }
 

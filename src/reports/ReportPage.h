@@ -41,11 +41,21 @@ struct ReportFonts {
 // The texts of one report's pages, each kept once in large blocks rather
 // than as a string of its own for every op; a text seen a short while ago is
 // shared. A text of Latin-1 characters only (most of them) takes a byte a
-// character. Texts are only added, and never move.
+// character. Texts are only added, and never move. A place names its block
+// in its top 11 bits: the texts fill at most kMaxBlocks blocks, 4 GiB.
 class ReportTexts {
 public:
+    static constexpr int kBlockShift = 21;
+    static constexpr quint32 kBlockSize = 1u << kBlockShift; // bytes
+    static constexpr qsizetype kMaxBlocks = qsizetype(1) << (32 - kBlockShift);
+
+    ReportTexts();
+
     // The text's place; a text longer than 65,535 characters is cut there.
+    // Once the blocks are full, a text is not kept: it is given the first
+    // text's place, and Full() tells the layout to fail.
     quint32 Add(QStringView text);
+    bool Full() const { return mFull; }
     QString Text(quint32 at) const;
     // The text at `at` as it is kept, without a copy, when it is of Latin-1
     // characters only; nothing for a wider one.
@@ -60,12 +70,16 @@ public:
     // The memory the texts take.
     qint64 Bytes() const { return qint64(mBlocks.size()) * kBlockSize; }
 
+    // The most blocks the texts made from now on take: tests lower it to
+    // fill them with a few texts; 0 goes back to kMaxBlocks.
+    static void SetBlockLimit(qsizetype blocks);
+
 private:
-    static constexpr int kBlockShift = 21;
-    static constexpr quint32 kBlockSize = 1u << kBlockShift; // bytes
     static constexpr quint32 kHeader = 3; // the length in two bytes, then whether a character takes two
     std::vector<std::unique_ptr<char[]>> mBlocks;
-    quint32 mUsed = kBlockSize; // where the next text goes: a new block first
+    quint32 mUsed = kBlockSize; // of the last block: a new block first
+    qsizetype mMaxBlocks;
+    bool mFull = false;
 
     // Whether the text at `at` is `text`.
     bool Holds(quint32 at, QStringView text, bool wide) const;

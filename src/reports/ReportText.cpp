@@ -166,6 +166,19 @@ QStringList ReportTextMeasure::Wrap(int font, QStringView text, double width, in
     return lines;
 }
 
+namespace {
+
+qsizetype sReportTextBlockLimit = ReportTexts::kMaxBlocks;
+
+} // namespace
+
+ReportTexts::ReportTexts() : mMaxBlocks(sReportTextBlockLimit) { }
+
+void ReportTexts::SetBlockLimit(qsizetype blocks)
+{
+    sReportTextBlockLimit = blocks > 0 ? std::min(blocks, kMaxBlocks) : kMaxBlocks;
+}
+
 bool ReportTexts::Holds(quint32 at, QStringView text, bool wide) const
 {
     const char* entry = mBlocks[at >> kBlockShift].get() + (at & (kBlockSize - 1));
@@ -206,12 +219,17 @@ quint32 ReportTexts::Add(QStringView whole)
             return mRecent[slot].place - 1;
 
     const quint32 need = kHeader + quint32(text.size()) * (wide ? 2 : 1);
-    if ((mUsed & (kBlockSize - 1)) + need > kBlockSize || mUsed >> kBlockShift >= mBlocks.size()) {
-        mUsed = quint32(mBlocks.size()) << kBlockShift;
+    if (mUsed + need > kBlockSize) {
+        if (qsizetype(mBlocks.size()) >= mMaxBlocks) {
+            // A place cannot name another block.
+            mFull = true;
+            return 0;
+        }
         mBlocks.push_back(std::unique_ptr<char[]>(new char[kBlockSize])); // left unset until written
+        mUsed = 0;
     }
-    const quint32 at = mUsed;
-    char* entry = mBlocks.back().get() + (at & (kBlockSize - 1));
+    const quint32 at = quint32(mBlocks.size() - 1) << kBlockShift | mUsed;
+    char* entry = mBlocks.back().get() + mUsed;
     entry[0] = char(text.size() & 0xFF);
     entry[1] = char(text.size() >> 8);
     entry[2] = char(wide);

@@ -72,6 +72,8 @@ private slots:
     void textsBeyondAsciiKeepTheirPlaces();
     void textPoolPlaces_data();
     void textPoolPlaces();
+    void textPoolStopsAtItsLastBlock();
+    void textsPastThePoolAreRefused();
     void artistIdsFarApart();
     void thumbnailBySize_data();
     void thumbnailBySize();
@@ -132,6 +134,7 @@ void tst_CatalogTree::init()
 
 void tst_CatalogTree::cleanup()
 {
+    TextPool::SetBlockLimit(0);
     frmDataTree::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
@@ -365,6 +368,56 @@ void tst_CatalogTree::textPoolPlaces()
     }
     for (qsizetype i = 0; i < texts.size(); ++i)
         QCOMPARE(pool.View(added.at(i)).toString(), texts.at(i));
+}
+
+void tst_CatalogTree::textPoolStopsAtItsLastBlock()
+{
+    // Texts a block long, each in a block of its own and left unwritten but
+    // for the first and the last: the pool's whole reach, 8 GiB, is taken
+    // from the system as addresses only.
+    TextPool pool;
+    PooledText first, last;
+    *pool.Append(TextPool::kBlockChars, first) = u'F';
+    for (qsizetype block = 1; block < TextPool::kMaxBlocks - 1; ++block) {
+        PooledText unwritten;
+        pool.Append(TextPool::kBlockChars, unwritten);
+    }
+    *pool.Append(TextPool::kBlockChars, last) = u'L';
+    QVERIFY(!pool.Full());
+    QCOMPARE(pool.View(last).front(), QChar(u'L'));
+
+    // A place cannot name one more block: the text is not kept as another's.
+    const PooledText past = pool.Add(u"past");
+    QCOMPARE(pool.Text(past), QStringLiteral("past"));
+    QVERIFY(pool.Full());
+    QCOMPARE(pool.View(first).front(), QChar(u'F'));
+}
+
+// A collection whose texts do not fit shows no tree and says why, and not
+// that its file is damaged.
+void tst_CatalogTree::textsPastThePoolAreRefused()
+{
+    // Two blocks: the first of 8,192 characters, a title longer than a large
+    // block in the second, and no place for the title's picture key.
+    TextPool::SetBlockLimit(2);
+    mCollection->AddAlbum(mZed, QString(1100000, u'x'));
+    Window().cmdReloadTree_Click();
+    QCOMPARE(Window().Tree().Root().ChildCount(), 0);
+    const Message expected { QStringLiteral("LoadTree routine"),
+        QStringLiteral("The artist names and album titles read take more than the 4 MiB of text the tree "
+                       "holds.   (LoadTree routine)\r\n\r\nThe tree shows none of them. "
+                       "Filter the records (Edit menu, \"Filter Records or Search...\") to show part of the "
+                       "collection."),
+        MsgIcon::Critical };
+    QCOMPARE(mSeams->prompter.messages, QList<Message> { expected });
+
+    // Where they fit, the same collection is shown whole.
+    mSeams->prompter.messages.clear();
+    TextPool::SetBlockLimit(3);
+    Window().cmdReloadTree_Click();
+    QCOMPARE(Window().Tree().Root().ChildCount(), 3);
+    QCOMPARE(Children(Node(ArtistKey(mZed))), QStringList { QString(1100000, u'x') });
+    QVERIFY(mSeams->prompter.messages.isEmpty());
 }
 
 void tst_CatalogTree::artistIdsFarApart()
@@ -801,10 +854,29 @@ void tst_CatalogTree::indexesOfOtherModelsNameNothing()
 #ifndef QT_NO_DEBUG
     QSKIP("a debug build stops at the assertion instead");
 #endif
-    // An index the tree's model did not make, or made for a tree since
-    // cleared, is a mistake of the caller: it names nothing and is never read.
+    // An index the tree's model did not make, or made for a node since
+    // removed or a tree since cleared, is a mistake of the caller: it names
+    // nothing and is never read.
     CatalogTree& tree = Window().Tree();
     QAbstractItemModel* model = Window().tvwDB->model();
+    const auto namesNothing = [&](const QModelIndex& index) {
+        QVERIFY(!tree.NodeOf(index));
+        QVERIFY(!model->data(index, Qt::DisplayRole).isValid());
+        QVERIFY(!model->parent(index).isValid());
+        QCOMPARE(model->rowCount(index), 0);
+        QVERIFY(!model->hasChildren(index));
+    };
+    // A plain index outlives its node, even once the next node added has
+    // taken its slot.
+    const QModelIndex removed = tree.IndexOf(Node(AlbumKey(mGold)));
+    tree.Remove(Node(AlbumKey(mGold)));
+    const int arrival = mCollection->AddAlbum(mBeatles, QStringLiteral("Arrival"));
+    Window().AddAlbumNode(QStringLiteral("Arrival"), arrival, mBeatles);
+    QVERIFY(Node(AlbumKey(arrival)));
+    namesNothing(removed);
+    if (QTest::currentTestFailed())
+        return;
+
     QStandardItemModel other;
     for (int row = 0; row < 3; ++row)
         other.appendRow(new QStandardItem(QStringLiteral("other")));
@@ -812,13 +884,8 @@ void tst_CatalogTree::indexesOfOtherModelsNameNothing()
     const QModelIndex stale = tree.IndexOf(Node(AlbumKey(mHelp))); // a plain index outlives a reset
     QVERIFY(stale.isValid());
     tree.Clear();
-    for (const QModelIndex& index : {foreign, stale}) {
-        QVERIFY(!tree.NodeOf(index));
-        QVERIFY(!model->data(index, Qt::DisplayRole).isValid());
-        QVERIFY(!model->parent(index).isValid());
-        QCOMPARE(model->rowCount(index), 0);
-        QVERIFY(!model->hasChildren(index));
-    }
+    for (const QModelIndex& index : { foreign, stale })
+        namesNothing(index);
 }
 
 void tst_CatalogTree::removedNodesStayGone()

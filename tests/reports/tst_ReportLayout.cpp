@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
@@ -35,6 +36,7 @@ private slots:
     void disorderedSourceStillPrintsSorted_data();
     void disorderedSourceStillPrintsSorted();
     void pagesShareTheirTexts();
+    void textsPastWhatAReportHolds();
     void unpreparedReportFails();
     void bandsTallerThanThePage_data();
     void bandsTallerThanThePage();
@@ -553,6 +555,43 @@ void tst_ReportLayout::pagesShareTheirTexts()
         QCOMPARE(texts.Text(at), text);
     QCOMPARE(texts.Text(cut), QString(65535, QLatin1Char('x')));
     QCOMPARE(texts.Text(wideCut), QString(65535, QChar(0x263A)));
+}
+
+void tst_ReportLayout::textsPastWhatAReportHolds()
+{
+    // Two blocks of 2 MiB hold 68 texts of 60,000 characters, 34 each; no
+    // place names a third block.
+    ReportTexts::SetBlockLimit(2);
+    const auto restore = qScopeGuard([] { ReportTexts::SetBlockLimit(0); });
+    ReportTexts texts;
+    QStringList kept;
+    QList<quint32> places;
+    for (int i = 0; i < 68; ++i) {
+        kept.append(QString::number(i) + QString(60000, QChar(u'a' + i % 26)));
+        places.append(texts.Add(kept.last()));
+    }
+    QVERIFY(!texts.Full());
+    const quint32 refused = texts.Add(QString(60000, QLatin1Char('z')));
+    QVERIFY(texts.Full());
+    QCOMPARE(texts.Text(refused), kept.first()); // a place that holds a text
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        QCOMPARE(texts.Text(places.at(i)), kept.at(i));
+
+    // A report whose texts fill them fails, and keeps no page.
+    PreparedReport prepared;
+    QVERIFY(PrepareOwn(
+        QStringLiteral("<report name=\"Own\" margins=\"0\"><field name=\"TitleLbl\"/><detail>"
+                       "<band><text w=\"60000\" size=\"1\" value=\"{t}\"/></band></detail></report>"),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                       "SELECT printf('%d %.2000d', i, 0) AS t FROM n"),
+        prepared));
+    ReportPages pages;
+    const std::optional<Error> error = LayoutReport(prepared, PaperSetup(), pages);
+    QVERIFY(error);
+    QCOMPARE(error->description,
+        QStringLiteral("Report \"Own\" has more text than a report holds (4 MiB). Limit the report to fewer "
+                       "albums."));
+    QVERIFY(pages.isEmpty());
 }
 
 void tst_ReportLayout::unpreparedReportFails()
