@@ -2,8 +2,10 @@
 
 #include <QColorSpace>
 #include <QFile>
+#include <QImageIOHandler>
 #include <QImageReader>
 #include <QScopeGuard>
+#include <QTransform>
 
 #include <algorithm>
 #include <cerrno>
@@ -32,8 +34,10 @@ struct Decode {
     jpeg_decompress_struct info {};
     DecoderMessages messages;
     std::FILE* file = nullptr;
+    const PictureWanted* wanted = nullptr;
     QImage* picture = nullptr;
     QSize size;
+    int orientation = 1; // Exif's: 1 as stored
     bool headerRead = false;
     bool unsupported = false;
     bool tooLarge = false;
@@ -47,6 +51,104 @@ struct Decode {
 bool WarningLeavesPictureWhole(int code)
 {
     return code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM || code == JWRN_BOGUS_ICC;
+}
+
+// Errors about a kind of JPEG the decoder does not read, rather than about
+// damage, though they may come once the header is read.
+bool ErrorIsUnsupported(int code)
+{
+    return code == JERR_OUT_OF_MEMORY || code == JERR_BAD_PRECISION || code == JERR_NOT_COMPILED;
+}
+
+// The orientation in the picture's Exif block (1 to 8), 1 when it has none
+// or it cannot be read.
+int ExifOrientation(jpeg_saved_marker_ptr marker)
+{
+    static constexpr char kExif[] = "Exif\0";
+    for (; marker; marker = marker->next) {
+        if (marker->marker != JPEG_APP0 + 1 || marker->data_length < 6 + 8
+            || std::memcmp(marker->data, kExif, 6) != 0)
+            continue;
+        const JOCTET* tiff = marker->data + 6;
+        const quint64 size = marker->data_length - 6;
+        const bool bigEndian = tiff[0] == 'M' && tiff[1] == 'M';
+        if (!bigEndian && !(tiff[0] == 'I' && tiff[1] == 'I'))
+            return 1;
+        const auto read16 = [&](quint64 at) {
+            return bigEndian ? quint32(tiff[at] << 8 | tiff[at + 1]) : quint32(tiff[at] | tiff[at + 1] << 8);
+        };
+        const auto read32 = [&](quint64 at) {
+            return bigEndian ? read16(at) << 16 | read16(at + 2) : read16(at) | read16(at + 2) << 16;
+        };
+        if (read16(2) != 42)
+            return 1;
+        const quint64 directory = read32(4);
+        if (directory + 2 > size)
+            return 1;
+        const quint32 entries = read16(directory);
+        for (quint32 i = 0; i < entries; ++i) {
+            const quint64 entry = directory + 2 + 12 * quint64(i);
+            if (entry + 12 > size)
+                return 1;
+            if (read16(entry) != 0x0112)
+                continue;
+            // One SHORT from 1 to 8; Qt's reader takes nothing else either.
+            const bool oneShort = read16(entry + 2) == 3 && read32(entry + 4) == 1;
+            const quint32 value = read16(entry + 8);
+            return oneShort && value >= 1 && value <= 8 ? int(value) : 1;
+        }
+        return 1;
+    }
+    return 1;
+}
+
+// The turn that Exif orientation `orientation` (1 to 8) asks for, as Qt names it.
+QImageIOHandler::Transformations ExifTransformation(int orientation)
+{
+    switch (orientation) {
+    case 2:
+        return QImageIOHandler::TransformationMirror;
+    case 3:
+        return QImageIOHandler::TransformationRotate180;
+    case 4:
+        return QImageIOHandler::TransformationFlip;
+    case 5:
+        return QImageIOHandler::TransformationFlipAndRotate90;
+    case 6:
+        return QImageIOHandler::TransformationRotate90;
+    case 7:
+        return QImageIOHandler::TransformationMirrorAndRotate90;
+    case 8:
+        return QImageIOHandler::TransformationRotate270;
+    default:
+        return QImageIOHandler::TransformationNone;
+    }
+}
+
+// `picture` turned as `transformation` says.
+QImage Transformed(const QImage& picture, QImageIOHandler::Transformations transformation)
+{
+    // In Qt's own order: mirrored first, then turned.
+    if (transformation == QImageIOHandler::TransformationNone)
+        return picture;
+    if (transformation == QImageIOHandler::TransformationRotate270)
+        return picture.transformed(QTransform().rotate(270));
+    QImage turned = picture.mirrored(transformation & QImageIOHandler::TransformationMirror,
+        transformation & QImageIOHandler::TransformationFlip);
+    if (transformation & QImageIOHandler::TransformationRotate90)
+        turned = turned.transformed(QTransform().rotate(90));
+    return turned;
+}
+
+// How far libjpeg may reduce a picture of `size` that need fill only `box`
+// (1, 2, 4 or 8): as far as still fills it.
+unsigned int Reduction(QSize size, QSize box)
+{
+    if (size.width() <= box.width() && size.height() <= box.height())
+        return 1;
+    const QSize fitted = size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    const int ratio = std::min(size.width() / fitted.width(), size.height() / fitted.height());
+    return ratio >= 8 ? 8 : ratio >= 4 ? 4 : ratio >= 2 ? 2 : 1;
 }
 
 } // namespace
@@ -100,8 +202,19 @@ bool RunDecoder(Decode& d)
     jpeg_create_decompress(&d.info);
     jpeg_stdio_src(&d.info, d.file);
     jpeg_save_markers(&d.info, JPEG_APP0 + 2, 0xFFFF); // the colour profile
+    if (d.wanted->upright)
+        jpeg_save_markers(&d.info, JPEG_APP0 + 1, 0xFFFF); // Exif
     jpeg_read_header(&d.info, TRUE);
     d.headerRead = true;
+    d.size = QSize(int(d.info.image_width), int(d.info.image_height));
+    if (d.wanted->upright)
+        d.orientation = ExifOrientation(d.info.marker_list);
+    if (d.wanted->fitIn.isValid()) {
+        // The box as the picture lies in the file: a quarter turn swaps its sides.
+        const bool quarterTurn = ExifTransformation(d.orientation) & QImageIOHandler::TransformationRotate90;
+        d.info.scale_num = 1;
+        d.info.scale_denom = Reduction(d.size, quarterTurn ? d.wanted->fitIn.transposed() : d.wanted->fitIn);
+    }
 
     QImage::Format format = QImage::Format_RGB32;
     switch (d.info.jpeg_color_space) {
@@ -123,12 +236,12 @@ bool RunDecoder(Decode& d)
         return false;
     }
     jpeg_calc_output_dimensions(&d.info);
-    d.size = QSize(int(d.info.output_width), int(d.info.output_height));
-    if (OverAllocationLimit(d.size)) {
+    const QSize output(int(d.info.output_width), int(d.info.output_height));
+    if (OverAllocationLimit(output)) {
         d.tooLarge = true;
         return false;
     }
-    *d.picture = QImage(d.size, format);
+    *d.picture = QImage(output, format);
     if (d.picture->isNull()) {
         d.tooLarge = true;
         return false;
@@ -170,7 +283,7 @@ bool OverAllocationLimit(QSize size)
     return qint64(size.width()) * size.height() * 4 / (1024 * 1024) >= limit;
 }
 
-JpegRead ReadJpeg(const QString& path)
+JpegRead ReadJpeg(const QString& path, const PictureWanted& wanted)
 {
     JpegRead result;
     Decode d;
@@ -193,6 +306,7 @@ JpegRead ReadJpeg(const QString& path)
     d.messages.output_message = PrintNothing;
     QImage picture;
     d.picture = &picture;
+    d.wanted = &wanted;
     const bool done = RunDecoder(d);
     const int density = d.info.density_unit;
     const double xDensity = d.info.X_density;
@@ -216,13 +330,13 @@ JpegRead ReadJpeg(const QString& path)
         if (!iccProfile.isEmpty())
             picture.setColorSpace(QColorSpace::fromIccProfile(iccProfile));
         result.outcome = JpegOutcome::Read;
-        result.picture = picture;
+        result.picture = Transformed(picture, ExifTransformation(d.orientation));
     } else if (d.tooLarge) {
         result.outcome = JpegOutcome::TooLarge;
     } else if (d.unsupported) {
         result.outcome = JpegOutcome::Unreadable;
         result.errorText = QStringLiteral("Unsupported image format");
-    } else if (d.messages.damaged || (d.headerRead && lastCode != JERR_OUT_OF_MEMORY)) {
+    } else if (d.messages.damaged || (d.headerRead && !ErrorIsUnsupported(lastCode))) {
         // A header read whole and then a fatal error: the data was damaged.
         result.outcome = JpegOutcome::Damaged;
     } else {

@@ -27,11 +27,25 @@ enum class JpegOutcome {
 struct JpegRead {
     JpegOutcome outcome = JpegOutcome::Unreadable;
     QImage picture; // set only when Read
-    QSize size; // the picture's size, once the header has been read
+    QSize size; // the picture's size in the file, once the header has been read
     QString errorText; // Unreadable: the decoder's or the system's own words
 };
 
-[[nodiscard]] JpegRead ReadJpeg(const QString& path);
+// What a reader of the picture wants of it beyond its pixels.
+struct PictureWanted {
+    // Turned as its Exif orientation says, as Qt's reader turns a picture it
+    // is told to transform.
+    bool upright = false;
+    // When valid, the picture need fill no more than this box (its shape
+    // kept, once turned).
+    QSize fitIn;
+};
+
+// With `wanted.fitIn`, the picture may be decoded at 1/2, 1/4 or 1/8 of its
+// size where that still fills the box, as Qt's reader decodes a scaled read;
+// the caller scales the rest of the way. Every byte of the data is still
+// decoded, so damage is found as in a whole read.
+[[nodiscard]] JpegRead ReadJpeg(const QString& path, const PictureWanted& wanted = {});
 
 // Whether a picture of this size is over QImageReader's memory limit, counted
 // as Qt's readers count it (four bytes a pixel).

@@ -1,7 +1,8 @@
 #pragma once
 
 // The cover pictures of an album on the details window's picture pages: the
-// panels, their messages, and reading, deleting and shrinking picture files.
+// panels, their messages, and deleting and shrinking picture files (they are
+// read by covers/ReadPicture.h).
 
 #include "base/Error.h"
 #include "platform/ui/Message.h"
@@ -35,16 +36,6 @@ Message PictureSaveFailed(CoverPanel panel, const QString& path);
 // also used by the album "<title>". Delete it for both albums?", naming the
 // first of them, with how many more there are.
 Message SharedPictureQuestion(CoverPanel panel, const QString& albumTitle, qsizetype otherAlbums);
-
-// Reads a picture file (JPEG, BMP, GIF and whatever else the reader knows).
-// A file cut short or damaged so that only part of the picture can be read,
-// and a picture too large for the reader, are refused with a text naming the
-// file; any other failure gives the reader's own error text. `picture` is
-// unchanged on failure.
-[[nodiscard]] std::optional<Error> ReadPictureFile(const QString& path, QImage& picture);
-// The texts of those two refusals.
-QString PictureCutShort(const QString& path);
-QString PictureTooLarge(const QString& path, QSize size);
 
 // Deletes a picture file when there is one; an error when it stays.
 [[nodiscard]] std::optional<Error> DeletePictureFile(const QString& path);

@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "covers/DibSection.h"
 #include "covers/PictureFiles.h"
+#include "covers/ReadPicture.h"
 #include "covers/SaveJpg.h"
 #include "details/CoverPictures.h"
 #include "details/CoverWidgets.h"

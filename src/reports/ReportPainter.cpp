@@ -1,14 +1,19 @@
 #include "reports/ReportEngine.h"
 
+#include "base/Log.h"
+#include "covers/ReadPicture.h"
 #include "reports/ReportPage.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportText.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QImageReader>
+#include <QMutex>
 #include <QPainter>
 #include <QRawFont>
+#include <QSet>
 
 #include <array>
 #include <cmath>
@@ -149,18 +154,37 @@ void PaintPicture(QPainter& painter, const ReportPage& page, const ReportOp& op)
 
 } // namespace
 
+namespace {
+
+// Whether the refusal of this file, as it is now, is yet to be logged: a page
+// is painted again each time it comes into view.
+bool FirstRefusal(const QString& path)
+{
+    static QMutex mutex;
+    static QSet<QString> logged;
+    const QFileInfo info(path);
+    const QString state = path + QLatin1Char('\n') + QString::number(info.size()) + QLatin1Char('\n')
+        + QString::number(info.lastModified().toMSecsSinceEpoch());
+    const QMutexLocker lock(&mutex);
+    if (logged.contains(state))
+        return false;
+    logged.insert(state);
+    return true;
+}
+
+} // namespace
+
 QImage LoadReportPicture(const QString& path, const QSize& pixels)
 {
     if (pixels.width() < 1 || pixels.height() < 1)
         return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
+    QImage picture;
+    if (auto error = ReadPictureFile(path, picture, { .upright = true, .fitIn = pixels })) {
+        if (FirstRefusal(path))
+            qCWarning(lcAlv).noquote() << "The report is printed without a picture:" << error->description;
         return {};
-    if (size.width() > pixels.width() || size.height() > pixels.height())
-        reader.setScaledSize(size.scaled(pixels, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return reader.read();
+    }
+    return picture;
 }
 
 QRectF FitPicture(const QRectF& box, const QSizeF& size)

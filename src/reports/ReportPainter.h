@@ -10,8 +10,9 @@
 
 namespace alv {
 
-// A picture file decoded at no more than `pixels` (its shape kept); a null
-// image when it cannot be read.
+// A picture file decoded at no more than `pixels` (its shape kept, turned
+// upright); a null image when it cannot be read whole, which the log tells
+// once for each state of the file, naming it.
 QImage LoadReportPicture(const QString& path, const QSize& pixels);
 
 // Where a picture of `size` goes inside its box: as large as fits, centred.

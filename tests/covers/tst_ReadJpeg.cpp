@@ -28,6 +28,8 @@ private slots:
     void soundFilesReadAsQtReadsThem();
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
+    void turnedAndReducedAsQtReadsThem_data();
+    void turnedAndReducedAsQtReadsThem();
 
 private:
     QTemporaryDir mDir;
@@ -100,6 +102,34 @@ QByteArray InsertedBefore(QByteArray bytes, char marker, const QByteArray& extra
 }
 
 const QByteArray kEndMarker("\xFF\xD9", 2);
+
+// The JPEG with an Exif block just after its start that gives `orientation`,
+// in either byte order.
+QByteArray WithOrientation(const QByteArray& jpeg, int orientation, bool bigEndian)
+{
+    QByteArray tiff = bigEndian ? QByteArray("MM\0\x2A\0\0\0\x08", 8) : QByteArray("II\x2A\0\x08\0\0\0", 8);
+    const auto add16 = [&](int value) {
+        tiff.append(char(bigEndian ? value >> 8 : value)).append(char(bigEndian ? value : value >> 8));
+    };
+    const auto add32 = [&](int value) {
+        bigEndian ? (add16(value >> 16), add16(value)) : (add16(value), add16(value >> 16));
+    };
+    add16(2); // entries: another tag first, then the orientation
+    add16(0x010F); // the maker, a text elsewhere
+    add16(2);
+    add32(5);
+    add32(0);
+    add16(0x0112);
+    add16(3); // SHORT
+    add32(1);
+    add16(orientation);
+    add16(0);
+    add32(0); // no further directory
+    const QByteArray block = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = int(block.size()) + 2;
+    const QByteArray marker = QByteArray("\xFF\xE1", 2).append(char(length >> 8)).append(char(length));
+    return jpeg.left(2) + marker + block + jpeg.mid(2);
+}
 
 } // namespace
 
@@ -194,6 +224,56 @@ void tst_ReadJpeg::damagedFilesAreRefused()
     QVERIFY(read.picture.isNull());
     if (outcome == JpegOutcome::TooLarge)
         QCOMPARE(read.size, QSize(1000, 600));
+}
+
+void tst_ReadJpeg::turnedAndReducedAsQtReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("upright");
+    QTest::addColumn<QSize>("fitIn");
+    QTest::addColumn<QSize>("decoded"); // the size libjpeg decodes at, before any turn
+    QTest::addColumn<QSize>("size"); // what comes back
+
+    const QSize stored(320, 200);
+    const QByteArray jpeg = Encoded(Detailed(stored));
+    const QSize turned = stored.transposed();
+    QTest::newRow("orientation 1") << WithOrientation(jpeg, 1, true) << true << QSize() << stored << stored;
+    QTest::newRow("half a turn") << WithOrientation(jpeg, 3, false) << true << QSize() << stored << stored;
+    QTest::newRow("a quarter turn") << WithOrientation(jpeg, 6, true) << true << QSize() << stored << turned;
+    QTest::newRow("mirrored and turned")
+        << WithOrientation(jpeg, 5, false) << true << QSize() << stored << turned;
+    QTest::newRow("three quarters") << WithOrientation(jpeg, 8, true) << true << QSize() << stored << turned;
+    QTest::newRow("orientation not asked for")
+        << WithOrientation(jpeg, 6, true) << false << QSize() << stored << stored;
+    QTest::newRow("to a quarter") << jpeg << false << QSize(80, 50) << QSize(80, 50) << QSize(80, 50);
+    QTest::newRow("as far as still fills the box")
+        << jpeg << false << QSize(100, 100) << QSize(160, 100) << QSize(160, 100);
+    QTest::newRow("to an eighth at most") << jpeg << false << QSize(10, 10) << QSize(40, 25) << QSize(40, 25);
+    QTest::newRow("a box larger than the picture") << jpeg << false << QSize(1000, 1000) << stored << stored;
+    // The box is of the picture turned: a quarter turn swaps its sides.
+    QTest::newRow("turned and reduced")
+        << WithOrientation(jpeg, 6, false) << true << QSize(50, 80) << QSize(80, 50) << QSize(50, 80);
+}
+
+void tst_ReadJpeg::turnedAndReducedAsQtReadsThem()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, upright);
+    QFETCH(QSize, fitIn);
+    QFETCH(QSize, decoded);
+    QFETCH(QSize, size);
+    const QString path = mDir.filePath(QStringLiteral("turned.jpg"));
+    WriteBytes(path, bytes);
+
+    const JpegRead read = ReadJpeg(path, { .upright = upright, .fitIn = fitIn });
+    QCOMPARE(read.outcome, JpegOutcome::Read);
+    QCOMPARE(read.size, QSize(320, 200));
+    QCOMPARE(read.picture.size(), size);
+    QImageReader reader(path);
+    reader.setAutoTransform(upright);
+    if (decoded != read.size)
+        reader.setScaledSize(decoded);
+    QCOMPARE(read.picture, reader.read());
 }
 
 QTEST_GUILESS_MAIN(tst_ReadJpeg)

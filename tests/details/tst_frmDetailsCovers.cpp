@@ -67,8 +67,8 @@ private slots:
     void pagesLoadStoredPictures();
     void pasteTakesOnlyPictures();
     void getPictureFromFile();
-    void picturesReadInPartAreRefused_data();
-    void picturesReadInPartAreRefused();
+    void refusedPicturesNameTheFile_data();
+    void refusedPicturesNameTheFile();
     void showPictureOrText();
     void popupEnabling_data();
     void popupEnabling();
@@ -339,7 +339,7 @@ QByteArray Encoded(const char* format, QSize size = QSize(300, 200), bool progre
 
 } // namespace
 
-void tst_frmDetailsCovers::picturesReadInPartAreRefused_data()
+void tst_frmDetailsCovers::refusedPicturesNameTheFile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("suffix");
@@ -379,15 +379,29 @@ void tst_frmDetailsCovers::picturesReadInPartAreRefused_data()
     QTest::newRow("PNG cut short") << png.left(png.size() / 2) << "png" << false << 0 << cut;
     QTest::newRow("too large") << Encoded("jpeg", QSize(1000, 600)) << "jpg" << false << 1
                                << "The picture in the file '%1' is too large to use: 1000 x 600 pixels.";
+    // Whatever else the reader refuses, in its own words after the file's name.
+    const auto unreadable = [](QStringView reason) {
+        return QStringLiteral("The picture file '%1' cannot be read: ") + reason.toString()
+            + QLatin1Char('.');
+    };
+    QTest::newRow("12-bit JPEG") << As12BitJpeg(jpeg) << "jpg" << false << 0
+                                 << unreadable(u"Unsupported JPEG data precision 12");
+    QTest::newRow("stored 12-bit JPEG")
+        << As12BitJpeg(jpeg) << "jpg" << true << 0 << unreadable(u"Unsupported JPEG data precision 12");
+    QTest::newRow("text named .jpg") << QByteArray("not a picture\n") << "jpg" << false << 0
+                                     << unreadable(u"Unsupported image format");
+    QTest::newRow("text named .bmp") << QByteArray("not a picture\n") << "bmp" << false << 0
+                                     << unreadable(u"Unable to read image data");
     // Whole pictures with something after their end, or without the GIF's closing byte.
     QTest::newRow("JPEG followed by other bytes") << jpeg + QByteArray(100, 'x') << "jpg" << false << 0 << "";
     QTest::newRow("progressive JPEG followed by other bytes")
         << progressive + QByteArray(3000, '\xFF') << "jpg" << false << 0 << "";
     QTest::newRow("GIF without its last byte") << gif.chopped(1) << "gif" << false << 0 << "";
     QTest::newRow("whole BMP") << bmp << "bmp" << false << 0 << "";
+    QTest::newRow("PNG named .jpg") << png << "jpg" << false << 0 << "";
 }
 
-void tst_frmDetailsCovers::picturesReadInPartAreRefused()
+void tst_frmDetailsCovers::refusedPicturesNameTheFile()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, suffix);

@@ -1,6 +1,7 @@
 #include "reports/ReportEngine.h"
 #include "reports/ReportPage.h"
 #include "reports/ReportText.h"
+#include "support/PdfTools.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +36,8 @@ private slots:
     void smallPagesAsWritten();
     void textsPaintAsDrawTextShowsThem();
     void picturesAreEmbedded();
+    void damagedPicturesAreLeftOut_data();
+    void damagedPicturesAreLeftOut();
     void unwritableTargetFails();
     void failedWriteKeepsTheTarget();
     void filePerPageReplacesAllOrNothing();
@@ -485,6 +489,51 @@ void tst_ReportWriters::picturesAreEmbedded()
         QByteArray::fromBase64(html.mid(start, html.indexOf(QLatin1Char('"'), start) - start).toLatin1()),
         "JPEG");
     QCOMPARE(embedded.size(), QSize(80, 40));
+}
+
+void tst_ReportWriters::damagedPicturesAreLeftOut_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("refusal"); // how the log names it after the file; "" drawn
+
+    const QByteArray jpeg = test::DetailedJpeg(QSize(200, 100));
+    const QString cut = QStringLiteral("is damaged or incomplete: only part of the picture could be read.");
+    QTest::newRow("whole") << jpeg << "";
+    QTest::newRow("cut short") << jpeg.left(jpeg.size() / 3) << cut;
+    // Qt's reader takes these two without a word.
+    QTest::newRow("cut short and closed") << jpeg.left(jpeg.size() / 3) + QByteArray("\xFF\xD9", 2) << cut;
+    QTest::newRow("noise in the middle") << test::Overwritten(jpeg, jpeg.size() / 2, jpeg.size() / 4) << cut;
+    QTest::newRow("12-bit") << test::As12BitJpeg(jpeg)
+                            << "cannot be read: Unsupported JPEG data precision 12.";
+    QTest::newRow("text") << QByteArray("not a picture\n") << "cannot be read: Unsupported image format.";
+}
+
+void tst_ReportWriters::damagedPicturesAreLeftOut()
+{
+    // The report is printed (as the preview paints it) and saved without the
+    // picture, and the log names its file once.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, refusal);
+    const QString path = QDir(gPicturesPath).filePath(QStringLiteral("pic1F.jpg"));
+    test::WriteBytes(path, bytes);
+    const auto remove = qScopeGuard([&path] { QFile::remove(path); });
+    if (!refusal.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^The report is printed without a picture: The picture file '")
+                + QRegularExpression::escape(path) + QStringLiteral("' ")
+                + QRegularExpression::escape(refusal) + QLatin1Char('$')));
+    const ReportPages pages = Pages(QStringLiteral("Album List (2 columns)"),
+        QStringLiteral(
+            "SELECT AlbumID, Title, Price, Quantity, DateAdded, Trade, NumTracks, Jukebox_Slot, Lent_to, "
+            "Notes, TitleUId, Artist AS ArtistName FROM tblAlbums"));
+    const int drawn = refusal.isEmpty() ? 1 : 0;
+
+    const QString pdf = mDir.filePath(QStringLiteral("pictures.pdf"));
+    QVERIFY(!WriteReportPdf(pages, mSmall, mTitle, pdf));
+    QCOMPARE(test::PdfImageCount(pdf), drawn);
+    QVERIFY(
+        !WriteReportHtml(pages, mTitle, HtmlForm::OneFile, mDir.filePath(QStringLiteral("pictures.htm"))));
+    QCOMPARE(Html(QStringLiteral("pictures.htm")).count(QLatin1String("<img ")), drawn);
 }
 
 void tst_ReportWriters::unwritableTargetFails()

@@ -2,7 +2,10 @@
 
 #include "app/Database.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTest>
@@ -36,6 +39,29 @@ QByteArray Overwritten(QByteArray bytes, qsizetype at, qsizetype count)
     for (qsizetype i = at; i < at + count && i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(noise.bounded(256));
     return bytes;
+}
+
+QByteArray DetailedJpeg(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 13) % 256, (x * y) % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "jpeg").write(picture);
+    return bytes;
+}
+
+QByteArray As12BitJpeg(QByteArray jpeg)
+{
+    // The baseline frame header: its marker, its length, then the precision.
+    const qsizetype frame = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    if (frame < 0 || frame + 4 >= jpeg.size())
+        return {};
+    jpeg[frame + 4] = 12;
+    return jpeg;
 }
 
 QStringList CollectionRows(const QString& path, const QString& sql)

@@ -5,6 +5,7 @@
 #include "platform/ui/Message.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QStringList>
 
 namespace alv::test {
@@ -20,6 +21,13 @@ void WriteBytes(const QString& path, const QByteArray& content);
 // same on every run: in a JPEG's picture data, noise that Qt's reader decodes
 // to the end without a failure.
 QByteArray Overwritten(QByteArray bytes, qsizetype at, qsizetype count);
+
+// A baseline JPEG of a picture with detail in every row, so that each part
+// of its file matters.
+QByteArray DetailedJpeg(QSize size);
+// The JPEG with its frame header saying 12 bits a sample, as a 12-bit JPEG's
+// does: a decoder built for 8 bits refuses it there, before its data.
+QByteArray As12BitJpeg(QByteArray jpeg);
 
 // The first column of every row of `sql` on a collection file, read on a
 // connection of its own ("<error>" for a failed statement).
