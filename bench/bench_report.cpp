@@ -40,6 +40,7 @@
 #include "platform/ui/QtCommonDialog.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportPageView.h"
+#include "reports/ReportSelectionLists.h"
 #include "reports/ReportSources.h"
 #include "reports/frmPreview.h"
 #include "reports/frmReportSelection.h"
@@ -51,7 +52,6 @@
 #include <QElapsedTimer>
 #include <QPrinter>
 #include <QSqlDriver>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -222,23 +222,16 @@ double PlainReadMs(const QList<alv::ReportSource>& statements)
     return read ? ms : -1;
 }
 
-// The album list as the Reports window reads it: every entry and its id.
+// The album list as the Reports window reads it: every entry and its id, in
+// the program's order.
 double AlbumListMs(int& entries)
 {
     QElapsedTimer timer;
     timer.start();
-    const alv::ReportSource source = alv::AlbumPickerSource({});
-    QSqlQuery query(gDB);
-    query.setForwardOnly(true);
-    if (alv::Exec(query, source.sql, source.values))
+    alv::AlbumPickerRows rows;
+    if (alv::ReadAlbumPicker(gDB, {}, rows))
         return -1;
-    QStringList names;
-    QList<qint64> ids;
-    while (query.next()) {
-        ids.append(query.value(0).toLongLong());
-        names.append(query.value(1).toString());
-    }
-    entries = int(names.size());
+    entries = int(rows.Size());
     return Ms(timer);
 }
 

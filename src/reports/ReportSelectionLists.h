@@ -29,7 +29,9 @@ struct ReportFilterLists {
 [[nodiscard]] std::optional<Error> ReadReportFilterLists(const QSqlDatabase& db, ReportFilterLists& lists);
 
 // The album list: one entry ("The " and the artist, " - " and the title) and
-// its AlbumID for every album the filter leaves, in the list's order. A
+// its AlbumID for every album the filter leaves, in the catalog tree's order:
+// the artists by sort name, then the albums of each by title, both in the
+// program's order of texts (base/TextOrder.h), ties by id. A
 // collection of 200,000 albums lists as many entries while a report is
 // previewed beside them, so they are kept end to end in one block of UTF-8
 // (a byte a letter for most names), with no string of their own each, and
@@ -46,6 +48,17 @@ public:
         mAlbumIds.append(albumId);
     }
     void Append(qint64 albumId, QStringView entry) { Append(albumId, entry.toUtf8()); }
+    // Appends the rows `from` to `to` (not included) of `other`.
+    void Append(const AlbumPickerRows& other, qsizetype from, qsizetype to)
+    {
+        for (qsizetype row = from; row < to; ++row)
+            Append(other.mAlbumIds.at(row), other.Utf8(row));
+    }
+    // Puts the rows from `first` to the last in `order`, each a place counted
+    // from `first`; `scratch` holds them meanwhile (its room kept for the next).
+    void ReorderTail(qsizetype first, const QList<qsizetype>& order, AlbumPickerRows& scratch);
+    // Room for `rows` entries of `bytes` in all.
+    void Reserve(qsizetype rows, qsizetype bytes);
     // Hands back what growing the arrays reserved beyond the rows.
     void Squeeze()
     {
@@ -55,6 +68,7 @@ public:
         mAlbumIds.squeeze();
     }
     qsizetype Size() const { return mAlbumIds.size(); }
+    qsizetype Bytes() const { return mTexts.size(); }
     QByteArrayView Utf8(qsizetype row) const
     {
         const quint32 start = row % kBlockRows > 0 ? mEnds.at(row - 1) : 0;
@@ -65,6 +79,9 @@ public:
     const QList<qint64>& AlbumIds() const { return mAlbumIds; }
 
 private:
+    // Drops every row from `size` on.
+    void Truncate(qsizetype size);
+
     // Each entry's end is counted from the start of its block of rows, in 32
     // bits: a block's entries come nowhere near 4 GiB.
     static constexpr qsizetype kBlockRows = 4096;

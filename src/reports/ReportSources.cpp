@@ -356,11 +356,15 @@ ReportSource AlbumPickerSource(const QList<SqlCondition>& albumFilter)
     const ReportSource where = WhereOf(albumFilter);
     const QString entry = JetConcatSql(
         { QStringLiteral("tblArtists.Artist"), QStringLiteral("' - '"), QStringLiteral("tblAlbums.Title") });
+    // Each artist's albums together, as the tree shows them; the keys come
+    // along for the texts NOCASE may misplace.
     return { QStringLiteral("SELECT tblAlbums.AlbumID, CASE WHEN tblArtists.The > ' ' THEN 'The ' || %1 "
-                            "ELSE %1 END AS ArtistAlbumName ")
+                            "ELSE %1 END AS ArtistAlbumName, tblArtists.ArtistID, tblArtists.SortName, "
+                            "tblAlbums.Title ")
                  .arg(entry)
             + kFromArtistsAlbums + where.sql
-            + QStringLiteral(" ORDER BY tblArtists.SortName, tblAlbums.Title"),
+            + QStringLiteral(
+                " ORDER BY tblArtists.SortName, tblArtists.ArtistID, tblAlbums.Title, tblAlbums.AlbumID"),
         where.values };
 }
 

@@ -45,8 +45,10 @@ QList<SqlCondition> AlbumFilterConditions(const AlbumFilterChoice& filters, cons
 ReportSource WhereOf(const QList<SqlCondition>& conditions);
 
 // The album list of the Reports window: AlbumID and ArtistAlbumName ("The "
-// and the artist, " - " and the title) of the albums the filter leaves,
-// ordered by the artist's sort name and the title.
+// and the artist, " - " and the title) of the albums the filter leaves, with
+// the ArtistID, SortName and Title they are ordered by: by sort name and
+// artist, then by title and album, as SQLite orders texts (ReadAlbumPicker
+// puts them in the program's order).
 ReportSource AlbumPickerSource(const QList<SqlCondition>& albumFilter);
 
 enum class AlbumChoice { All, Include, Exclude };

@@ -1,6 +1,7 @@
-// The catalog tree lists artists and albums in the order the reports list
-// them: accented letters and ligatures beside their plain letters, marks
-// before digits, digits before letters; and the letter bar finds them there.
+// The catalog tree and the Reports window's album list list artists and
+// albums in the order the reports list them: accented letters and ligatures
+// beside their plain letters, marks before digits, digits before letters;
+// and the letter bar finds them there.
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/Filter.h"
@@ -8,6 +9,7 @@
 #include "reports/ReportEngine.h"
 #include "reports/ReportPage.h"
 #include "reports/ReportSources.h"
+#include "reports/frmReportSelection.h"
 #include "shared/NodeKeys.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
@@ -70,6 +72,7 @@ private:
     std::unique_ptr<FakeSeams> mSeams;
     std::unique_ptr<TestCollection> mCollection;
     QHash<QString, QVariant> mKeyOfNode; // node key: sort key or title
+    QHash<qint64, QVariant> mArtistKeyOf; // AlbumID: its artist's sort key
     QList<int> mAlbums; // the album holder's albums, in the order stored
     int mHolder = 0; // the artist holding an album for every key
 };
@@ -86,6 +89,7 @@ void tst_TreeOrder::init()
     mSeams = std::make_unique<FakeSeams>();
     mCollection = std::make_unique<TestCollection>();
     mKeyOfNode.clear();
+    mArtistKeyOf.clear();
     mAlbums.clear();
     const QVariantList keys = KeysInOrder();
     const qsizetype count = keys.size();
@@ -98,7 +102,7 @@ void tst_TreeOrder::init()
         const int artist = mCollection->AddArtist(QStringLiteral("n%1").arg(k, 2, 10, QLatin1Char('0')));
         mCollection->Run(
             QStringLiteral("UPDATE tblArtists SET SortName=? WHERE ArtistID=?"), { key, artist });
-        mCollection->AddAlbum(artist, QStringLiteral("Album"));
+        mArtistKeyOf.insert(mCollection->AddAlbum(artist, QStringLiteral("Album")), key);
         mKeyOfNode.insert(ArtistKey(artist), key);
         const int album = mCollection->AddAlbum(mHolder, key.toString());
         mCollection->Run(QStringLiteral("UPDATE tblAlbums SET Title=? WHERE AlbumID=?"), { key, album });
@@ -111,6 +115,7 @@ void tst_TreeOrder::init()
 
 void tst_TreeOrder::cleanup()
 {
+    frmReportSelection::UnloadInstance();
     frmDataTree::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
@@ -135,11 +140,32 @@ void tst_TreeOrder::listsInTheReportsOrder_data()
     QTest::newRow("albums of an artist") << "albums";
     QTest::newRow("albums of a filtered artist, expanded") << "filtered albums";
     QTest::newRow("albums added one by one to an expanded artist") << "added albums";
+    QTest::newRow("artists of the Reports window's album list") << "listed artists";
+    QTest::newRow("albums of an artist in the Reports window's album list") << "listed albums";
 }
 
 void tst_TreeOrder::listsInTheReportsOrder()
 {
     QFETCH(QString, list);
+    if (list.startsWith(QLatin1String("listed"))) {
+        // One album for each artist, and the holder's albums together.
+        QVariantList artists, albums;
+        QList<qsizetype> holderRows;
+        const QList<qint64> ids = frmReportSelection::Instance().AlbumIDs();
+        for (qsizetype row = 0; row < ids.size(); ++row) {
+            if (mArtistKeyOf.contains(ids.at(row))) {
+                artists.append(mArtistKeyOf.value(ids.at(row)));
+            } else {
+                albums.append(mKeyOfNode.value(AlbumKey(ids.at(row)), QStringLiteral("?")));
+                holderRows.append(row);
+            }
+        }
+        QCOMPARE(holderRows.size(), mAlbums.size());
+        QCOMPARE(holderRows.last() - holderRows.first() + 1, holderRows.size());
+        const QVariantList shown = list.endsWith(QLatin1String("albums")) ? albums : artists;
+        QVERIFY2(shown == KeysInOrder(), qPrintable(Show(shown)));
+        return;
+    }
     if (list.startsWith(QLatin1String("filtered"))) {
         FilterQuery filter;
         filter.where = QStringLiteral(" Where tblAlbums.Genre = ?");

@@ -230,7 +230,8 @@ void tst_ReportSources::columnsOfEverySource_data()
     // The sources the other windows and the album list read.
     QTest::newRow("batch log") << QStringLiteral("batch log") << Words(kAutoAddedColumns);
     QTest::newRow("one play list") << QStringLiteral("one play list") << QStringList();
-    QTest::newRow("album list") << QStringLiteral("album list") << Words("AlbumID ArtistAlbumName");
+    QTest::newRow("album list") << QStringLiteral("album list")
+                                << Words("AlbumID ArtistAlbumName ArtistID SortName Title");
     QTest::newRow("album check") << QStringLiteral("album check") << Words("AlbumID");
 }
 
