@@ -1089,10 +1089,15 @@ int frmDataTree::AddTOC(qint32 insertionOrder)
 void frmDataTree::mnuHelpViewHelp_Click()
 {
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("HelpALV.htm"));
-    if (!QFileInfo(path).isFile())
+    if (!QFileInfo(path).isFile()) {
         ShowMessage(HelpFileNotFound(path));
-    else if (!OpenFileWithDesktop(path, [path](const QString&) { ShowMessage(HelpFileCannotBeOpened(path)); }))
-        ShowMessage(HelpFileCannotBeOpened(path));
+        return;
+    }
+    const DesktopOpen open = OpenFileWithDesktop(path, [path](const QString& failure) {
+        ShowMessage(WithLauncherWords(HelpFileCannotBeOpened(path), failure));
+    });
+    if (!open)
+        ShowMessage(WithLauncherWords(HelpFileCannotBeOpened(path), open.failure));
 }
 
 } // namespace alv

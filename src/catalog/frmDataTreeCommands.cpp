@@ -482,8 +482,8 @@ void frmDataTree::mnuPopupPlaySong_Click()
     // The file may have gone since the popup offered it.
     if (!QFileInfo::exists(file))
         ShowMessage(MusicFileNotFound(file));
-    else if (PlayMusicFile(file))
-        ShowMessage(MusicFileCannotBePlayed(file));
+    else if (const std::optional<Message> refusal = PlayMusicFile(file))
+        ShowMessage(*refusal);
 }
 
 } // namespace alv

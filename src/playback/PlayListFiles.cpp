@@ -140,9 +140,7 @@ std::optional<Message> PlayPlayList(const QSqlDatabase& db, qint32 listId)
         return ErrorMessage(*error);
     if (!QFileInfo(*path).isFile())
         return PlayListFileNotFound(*path);
-    if (PlayMusicFile(*path, PlayListCannotBePlayed()))
-        return PlayListCannotBePlayed();
-    return std::nullopt;
+    return PlayMusicFile(*path, PlayListCannotBePlayed());
 }
 
 Message SavePlayListFile(const QSqlDatabase& db, qint32 listId, const QString& path)

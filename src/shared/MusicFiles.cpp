@@ -354,17 +354,20 @@ bool HasMusicFileExtension(const QString& path)
     return extensions.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
 }
 
-std::optional<Message> PlayMusicFile(const QString& path, const std::optional<Message>& failedLater)
+std::optional<Message> PlayMusicFile(const QString& path, const std::optional<Message>& cannotPlay)
 {
     const QFileInfo info(path);
     if (!path.isEmpty() && info.exists()) {
-        const Message late = failedLater.value_or(MusicFileCannotBePlayed(path));
+        const Message cannot = cannotPlay.value_or(MusicFileCannotBePlayed(path));
         // Only music and play lists go to the desktop: it would run a script or
         // a program as readily as it plays a song.
-        if (info.isFile() && HasMusicFileExtension(path)
-            && OpenFileWithDesktop(path, [late](const QString&) { ShowMessage(late); }))
+        if (!info.isFile() || !HasMusicFileExtension(path))
+            return cannot;
+        const DesktopOpen open = OpenFileWithDesktop(
+            path, [cannot](const QString& failure) { ShowMessage(WithLauncherWords(cannot, failure)); });
+        if (open)
             return std::nullopt;
-        return MusicFileCannotBePlayed(path);
+        return WithLauncherWords(cannot, open.failure);
     }
     if (QFileInfo(info.absolutePath()).isDir())
         return MusicFileNotFound(path);

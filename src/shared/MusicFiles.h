@@ -70,9 +70,11 @@ bool HasMusicFileExtension(const QString& path);
 // Opens a music file with its program through the desktop, only when it is an
 // existing regular file with such an extension (never through a shell).
 // Returns the message that says why it was not opened, or none when it was
-// handed over; when the desktop's launcher fails after that, `failedLater`
-// (by default MusicFileCannotBePlayed) is shown then.
-std::optional<Message> PlayMusicFile(const QString& path, const std::optional<Message>& failedLater = std::nullopt);
+// handed over. Whatever exists and is not played gets `cannotPlay` (by
+// default MusicFileCannotBePlayed), with the launcher's own words when it
+// gave some; when the launcher fails after taking it, that is shown then.
+std::optional<Message> PlayMusicFile(
+    const QString& path, const std::optional<Message>& cannotPlay = std::nullopt);
 
 // Why a music file was not opened: it exists but is not a regular file, has
 // another extension or the desktop refused it; it is missing from an existing

@@ -631,19 +631,23 @@ void tst_frmDataTree::helpPage()
     QCOMPARE(mSeams->desktop.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
     QCOMPARE(mSeams->prompter.messages.size(), 0);
 
-    const Message cannotOpen{QStringLiteral("Help file cannot be opened"),
-                             QStringLiteral("File ") + path +
-                                 QStringLiteral(" cannot be opened.  Do you have an Internet browser installed, and "
-                                                "are .htm files associated with that browser program?"),
-                             MsgIcon::Critical};
-    // The launcher took it and fails when it ends.
+    const QString cannotOpen = QStringLiteral("File ") + path
+        + QStringLiteral(" cannot be opened.  Do you have an Internet browser installed, and are .htm files "
+                         "associated with that browser program?\n\n");
+    // The launcher took it and fails when it ends: its own words follow.
     mSeams->desktop.FailLater(QStringLiteral("xdg-open: no method available"));
-    QCOMPARE(Described(mSeams->prompter.messages), Described({cannotOpen}));
+    QCOMPARE(Described(mSeams->prompter.messages),
+        Described({ { QStringLiteral("Help file cannot be opened"),
+            cannotOpen + QStringLiteral("xdg-open: no method available"), MsgIcon::Critical } }));
 
     mSeams->prompter.messages.clear();
     mSeams->desktop.result = false;
+    mSeams->desktop.failure = QStringLiteral("No program to open it was found: xdg-open is not installed.");
     window.mnuHelpViewHelp->trigger();
-    QCOMPARE(Described(mSeams->prompter.messages), Described({cannotOpen}));
+    QCOMPARE(Described(mSeams->prompter.messages),
+        Described({ { QStringLiteral("Help file cannot be opened"),
+            cannotOpen + QStringLiteral("No program to open it was found: xdg-open is not installed."),
+            MsgIcon::Critical } }));
 }
 
 QTEST_MAIN(tst_frmDataTree)

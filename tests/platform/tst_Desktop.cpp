@@ -2,9 +2,11 @@
 
 #include "support/StandInLauncher.h"
 
-#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +32,15 @@ struct Failures {
     }
 };
 
+// Stands in for whatever Qt's desktop services would have run.
+class UrlHandler : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> asked;
+    Q_INVOKABLE void Open(const QUrl& url) { asked.append(url); }
+};
+
 } // namespace
 
 // Opening with the desktop's launcher: the call returns at once, and the
@@ -42,7 +53,8 @@ private slots:
     void launcherDecidesWhenItEnds();
     void callReturnsWhileTheLauncherRuns();
     void launcherOutlivesTheProgram();
-    void noLauncherIsAFailure();
+    void noLauncherIsAFailureAtOnce_data();
+    void noLauncherIsAFailureAtOnce();
 };
 
 void tst_Desktop::launcherDecidesWhenItEnds_data()
@@ -152,23 +164,44 @@ void tst_Desktop::launcherOutlivesTheProgram()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mark), 10000);
 }
 
-void tst_Desktop::noLauncherIsAFailure()
+void tst_Desktop::noLauncherIsAFailureAtOnce_data()
 {
+    QTest::addColumn<QUrl>("url");
+    QTest::newRow("address") << QUrl(QStringLiteral("https://gnudb.org/"));
+    QTest::newRow("file") << QUrl::fromLocalFile(QStringLiteral("/opt/albumvault/HelpALV.htm"));
+}
+
+void tst_Desktop::noLauncherIsAFailureAtOnce()
+{
+    QFETCH(QUrl, url);
+    // Qt's desktop services would wait on other services with the window
+    // frozen: a handler of their own shows whether they were asked.
+    UrlHandler handler;
+    QDesktopServices::setUrlHandler(url.scheme(), &handler, "Open");
+    const auto unset = qScopeGuard([&url] { QDesktopServices::unsetUrlHandler(url.scheme()); });
     QTemporaryDir empty;
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(empty.path()));
+    bool otherEventRan = false;
+    QTimer::singleShot(0, [&otherEventRan] { otherEventRan = true; });
     Failures failures;
-    const DesktopOpen open = QtDesktop().OpenUrl(QUrl(QStringLiteral("https://gnudb.org/")), failures.Catcher());
+
+    const DesktopOpen open = QtDesktop().OpenUrl(url, failures.Catcher());
     qputenv("PATH", path);
+    QVERIFY(!otherEventRan);
+    QCOMPARE(handler.asked, QList<QUrl>());
     QVERIFY(!open.opened);
     QCOMPARE(open.failure, QStringLiteral("No program to open it was found: xdg-open is not installed."));
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(otherEventRan);
     QVERIFY(failures.said->isEmpty());
 }
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // A GUI application, as the program is: Qt's desktop services answer only there.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], kOpenAndEnd) == 0)
         return QtDesktop().OpenUrl(QUrl(QString::fromLocal8Bit(argv[2])), {}).opened ? 0 : 1;
     tst_Desktop test;

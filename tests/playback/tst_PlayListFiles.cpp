@@ -207,12 +207,16 @@ void tst_PlayListFiles::playOpensTheTemporaryListWithTheDesktop()
     // A launcher that took it and then fails says so when it ends.
     QVERIFY(mSeams->prompter.messages.isEmpty());
     mSeams->desktop.FailLater(QStringLiteral("xdg-open: no method available"));
-    QCOMPARE(Described(mSeams->prompter.messages), Described({ PlayListCannotBePlayed() }));
+    QCOMPARE(Described(mSeams->prompter.messages),
+        Described({ { "Play List cannot be played",
+            "Play List cannot be played.\n\nxdg-open: no method available", MsgIcon::Critical } }));
 
     mSeams->desktop.result = false;
+    mSeams->desktop.failure = QStringLiteral("No program to open it was found: xdg-open is not installed.");
     QCOMPARE(PlayPlayList(gDB, 2),
-        std::optional(
-            Message({ "Play List cannot be played", "Play List cannot be played.", MsgIcon::Critical })));
+        std::optional(Message({ "Play List cannot be played",
+            "Play List cannot be played.\n\nNo program to open it was found: xdg-open is not installed.",
+            MsgIcon::Critical })));
     QCOMPARE(Bytes(path), QByteArray("/music/other.mp3\r\n"));
 }
 

@@ -509,8 +509,11 @@ void tst_MusicFiles::playOpensOnlyRegularMusicFiles_data()
                                 << "" << MsgIcon::None;
     QTest::newRow("extension in capitals") << "LOUD.MP3" << true << true << ""
                                            << "" << MsgIcon::None;
-    QTest::newRow("desktop refuses") << "tagged.mp3" << false << true << cannotPlay
-                                     << "File %1 cannot be played." << MsgIcon::Critical;
+    QTest::newRow("desktop refuses")
+        << "tagged.mp3" << false << true << cannotPlay
+        << "File %1 cannot be played.\n\nNo program to open it was found: xdg-open is "
+           "not installed."
+        << MsgIcon::Critical;
     QTest::newRow("script") << "script.sh" << true << false << cannotPlay << "File %1 cannot be played."
                             << MsgIcon::Critical;
     QTest::newRow("FIFO") << "pipe.mp3" << true << false << cannotPlay << "File %1 cannot be played."
@@ -537,6 +540,7 @@ void tst_MusicFiles::playOpensOnlyRegularMusicFiles()
 
     test::FakeSeams seams;
     seams.desktop.result = desktopAccepts;
+    seams.desktop.failure = QStringLiteral("No program to open it was found: xdg-open is not installed.");
     const QString path = File(name);
     const std::optional<Message> refusal = PlayMusicFile(path);
 
@@ -546,7 +550,11 @@ void tst_MusicFiles::playOpensOnlyRegularMusicFiles()
         // A launcher that took it and then fails says so when it ends.
         QVERIFY(seams.prompter.messages.isEmpty());
         seams.desktop.FailLater(QStringLiteral("xdg-open: no method available"));
-        QCOMPARE(test::Described(seams.prompter.messages), test::Described({ MusicFileCannotBePlayed(path) }));
+        QCOMPARE(test::Described(seams.prompter.messages),
+            test::Described({ { QStringLiteral("File cannot be played"),
+                QStringLiteral("File ") + path
+                    + QStringLiteral(" cannot be played.\n\nxdg-open: no method available"),
+                MsgIcon::Critical } }));
         return;
     }
     QVERIFY(refusal);

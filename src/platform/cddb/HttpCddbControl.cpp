@@ -33,11 +33,10 @@ QByteArray PlusJoined(const QStringList& words)
 
 Error NoBrowserError(const QString& address, const QString& failure)
 {
-    QString description = QStringLiteral("The desktop could not open the address ") + address
-                          + QStringLiteral(" in a web browser.");
-    if (!failure.isEmpty())
-        description += QStringLiteral("\n\n") + failure;
-    return Error{kCddbErrNoBrowser, description};
+    return Error { kCddbErrNoBrowser,
+        WithLauncherWords(QStringLiteral("The desktop could not open the address ") + address
+                + QStringLiteral(" in a web browser."),
+            failure) };
 }
 
 } // namespace

@@ -142,6 +142,17 @@ bool IsOpenableAddress(const QUrl& url)
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
+QString WithLauncherWords(const QString& text, const QString& failure)
+{
+    return failure.isEmpty() ? text : text + QStringLiteral("\n\n") + failure;
+}
+
+Message WithLauncherWords(Message message, const QString& failure)
+{
+    message.text = WithLauncherWords(message.text, failure);
+    return message;
+}
+
 DesktopOpen OpenAddressWithDesktop(const QString& address, const DesktopFailed& failed)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);

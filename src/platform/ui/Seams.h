@@ -52,4 +52,9 @@ DesktopOpen OpenFolderWithDesktop(const QString& path, const DesktopFailed& fail
 DesktopOpen OpenAddressWithDesktop(const QString& address, const DesktopFailed& failed = {});
 bool IsOpenableAddress(const QUrl& url);
 
+// A text or message about something the desktop did not open, followed after a
+// blank line by the launcher's own words of why, when it gave some.
+QString WithLauncherWords(const QString& text, const QString& failure);
+Message WithLauncherWords(Message message, const QString& failure);
+
 } // namespace alv

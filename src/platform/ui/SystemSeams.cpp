@@ -3,7 +3,6 @@
 #include "base/Log.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QProcess>
@@ -117,10 +116,8 @@ DesktopOpen QtDesktop::OpenUrl(const QUrl& url, const DesktopFailed& failed)
     DesktopOpen result;
     const QString launcher = QStandardPaths::findExecutable(kLauncher);
     if (!launcher.isEmpty())
-        result = StartLauncher(launcher, url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded),
-                               failed);
-    else if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QDesktopServices::openUrl(url))
-        result.opened = true;
+        result = StartLauncher(
+            launcher, url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded), failed);
     else
         result.failure = QStringLiteral("No program to open it was found: %1 is not installed.").arg(kLauncher);
     if (!result.opened)

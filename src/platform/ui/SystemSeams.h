@@ -25,7 +25,8 @@ private:
 // xdg-open runs the browser or player itself until it is closed, so its exit
 // status and its words on the error output come when it ends, to the
 // caller's `failed`. A launcher still running when this program ends is left
-// running. Without xdg-open, QDesktopServices tries the browsers it knows of.
+// running. Without xdg-open it fails at once, never through QDesktopServices,
+// which may wait many seconds on other services while no window answers.
 class QtDesktop : public IDesktop {
 public:
     DesktopOpen OpenUrl(const QUrl& url, const DesktopFailed& failed) override;
