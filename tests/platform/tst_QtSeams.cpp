@@ -7,6 +7,7 @@
 #include "support/TestFiles.h"
 #include "support/WidgetTesting.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -17,6 +18,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +30,36 @@ using namespace alv;
 using namespace alv::test;
 
 namespace {
+
+// Shows the dialog of `mode` and cancels it; the title it showed, and the name
+// a screen reader reads for it.
+QPair<QString, QString> ShownTitle(CommonDialog& dialog, CommonDialogMode mode)
+{
+    QPair<QString, QString> shown;
+    WhenModal([&shown](QWidget* widget) {
+        shown.first = widget->windowTitle();
+        if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget))
+            shown.second = accessible->text(QAccessible::Name);
+    });
+    bool chosen = true;
+    switch (mode) {
+    case CommonDialogMode::Open:
+        chosen = dialog.ShowOpen();
+        break;
+    case CommonDialogMode::Save:
+        chosen = dialog.ShowSave();
+        break;
+    case CommonDialogMode::Font:
+        chosen = dialog.ShowFont();
+        break;
+    case CommonDialogMode::PrinterSetup:
+        chosen = dialog.ShowPrinter();
+        break;
+    }
+    if (chosen)
+        qWarning("the dialog was not cancelled");
+    return shown;
+}
 
 } // namespace
 
@@ -44,6 +76,8 @@ private slots:
     void saveDialogRefusesReadOnlyTargets_data();
     void saveDialogRefusesReadOnlyTargets();
     void printDialogOffersPageRange();
+    void eachCommonDialogHasItsOwnTitle_data();
+    void eachCommonDialogHasItsOwnTitle();
     void nameFiltersShowPatternsOnce_data();
     void nameFiltersShowPatternsOnce();
 };
@@ -279,6 +313,65 @@ void tst_QtSeams::printDialogOffersPageRange()
         static_cast<QDialog*>(widget)->accept();
     });
     QCOMPARE(backend.Run(printer, 2, nullptr), (QList<int> { 1, 2 }));
+}
+
+void tst_QtSeams::eachCommonDialogHasItsOwnTitle_data()
+{
+    QTest::addColumn<CommonDialogMode>("before");
+    QTest::addColumn<QString>("beforeTitle");
+    QTest::addColumn<CommonDialogMode>("mode");
+    QTest::addColumn<QString>("title"); // as its opener sets it, "" for none
+    QTest::addColumn<QString>("shown");
+
+    using Mode = CommonDialogMode;
+    const QString exportTitle = QStringLiteral("Export File - Save As   (also choose type of export below)");
+    const QString reportTitle = QStringLiteral("Save Report as:    (can be saved as HTML or PDF file)");
+    QTest::newRow("font after export") << Mode::Save << exportTitle << Mode::Font << ""
+                                       << "Select Font";
+    QTest::newRow("printer setup after export") << Mode::Save << exportTitle << Mode::PrinterSetup << ""
+                                                << "Print";
+    QTest::newRow("printer setup after a report's save")
+        << Mode::Save << reportTitle << Mode::PrinterSetup << ""
+        << "Print";
+    QTest::newRow("open without a title after export") << Mode::Save << exportTitle << Mode::Open << ""
+                                                       << "Open";
+    QTest::newRow("save without a title after an open")
+        << Mode::Open << "Open Database File" << Mode::Save << ""
+        << "Save As";
+    QTest::newRow("open with its own title after export")
+        << Mode::Save << exportTitle << Mode::Open << "Open Database File"
+        << "Open Database File";
+    QTest::newRow("save with its own title after printer setup")
+        << Mode::PrinterSetup << "" << Mode::Save << "Save Play List as"
+        << "Save Play List as";
+    QTest::newRow("font after font") << Mode::Font << "" << Mode::Font << ""
+                                     << "Select Font";
+}
+
+void tst_QtSeams::eachCommonDialogHasItsOwnTitle()
+{
+    QFETCH(CommonDialogMode, before);
+    QFETCH(QString, beforeTitle);
+    QFETCH(CommonDialogMode, mode);
+    QFETCH(QString, title);
+    QFETCH(QString, shown);
+    QtCommonDialog backend;
+    SetCommonDialogBackend(&backend);
+    const auto restore = qScopeGuard([] { SetCommonDialogBackend(nullptr); });
+    QTemporaryDir dir;
+    CommonDialog dialog;
+    dialog.InitDir = dir.path();
+
+    dialog.DialogTitle = beforeTitle;
+    if (!beforeTitle.isEmpty())
+        QCOMPARE(ShownTitle(dialog, before).first, beforeTitle);
+    else
+        ShownTitle(dialog, before);
+    if (!title.isEmpty())
+        dialog.DialogTitle = title;
+    QCOMPARE(ShownTitle(dialog, mode), qMakePair(shown, shown));
+    // What the next opener inherits is the rest, never the title.
+    QCOMPARE(dialog.InitDir, dir.path());
 }
 
 void tst_QtSeams::nameFiltersShowPatternsOnce_data()

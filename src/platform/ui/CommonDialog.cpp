@@ -4,13 +4,17 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace alv {
 
 bool CommonDialog::Show(CommonDialogMode mode)
 {
     CommonDialogRequest request;
     request.mode = mode;
-    request.title = DialogTitle;
+    // A title names the one dialog it was set for: the next, of whatever
+    // kind, shows its own title or the desktop's default.
+    request.title = std::exchange(DialogTitle, QString());
     request.filter = Filter;
     request.filterIndex = FilterIndex;
     request.initDir = InitDir;

@@ -65,9 +65,11 @@ public:
 };
 
 // The program's one common dialog. Its properties keep their values between
-// uses: each caller sets what it needs and inherits the rest from the last caller.
+// uses: each caller sets what it needs and inherits the rest from the last
+// caller, all but DialogTitle, which every Show takes for its own dialog alone
+// (a font or printer dialog after a file dialog is not titled as that was).
 // Every Show returns false when the user cancelled; callers then end their
-// command silently, and no property has changed.
+// command silently, and no other property has changed.
 class CommonDialog {
 public:
     QString DialogTitle;
