@@ -6,6 +6,7 @@
 #include "platform/cddb/ICddbControl.h"
 #include "platform/cddb/QtCddbDialogs.h"
 #include "platform/ui/QtSeams.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QApplication>
 
@@ -17,6 +18,7 @@ int Main(QApplication& app)
     QCoreApplication::setApplicationName(QStringLiteral("Albumvault"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ALV_VERSION));
     InstallQtSeams();
+    KeepModalWindowsWithOwners();
     InstallQtCddbDialogs();
     if (!StartProgram())
         return 1;

@@ -24,6 +24,7 @@
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 #include "playback/frmCDPlay.h"
 #include "playback/frmDirChoose.h"
 #include "playback/frmMP3ChooseAlbum.h"
@@ -52,9 +53,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTest>
 #include <QScopeGuard>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -74,6 +76,19 @@ template <typename Window> WindowOf Of()
     return []() -> QWidget& { return Window::Instance(); };
 }
 
+// As the window manager reports a window's new state, one the program did not
+// set; then what follows from it, as it would before the user's next step.
+void WindowManagerSets(QWidget& window, Qt::WindowStates state)
+{
+    const Qt::WindowStates old = window.windowState();
+    window.setWindowState(state);
+    QWindowStateChangeEvent report(old);
+    QSpontaneKeyEvent::setSpontaneous(&report);
+    // Straight to notify(): sendEvent() would mark it as the program's own.
+    QCoreApplication::instance()->notify(&window, &report);
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 // What every window of the program shares: a window is opened once, however
@@ -88,6 +103,8 @@ private slots:
     void secondOpeningRaisesTheOpenWindow_data();
     void secondOpeningRaisesTheOpenWindow();
     void playCdAgainBringsBackTheMinimizedPlayer();
+    void modalWindowStaysWithItsOwner_data();
+    void modalWindowStaysWithItsOwner();
     void titleBarBoxes_data();
     void titleBarBoxes();
     void fixedFrames_data() { titleBarBoxes_data(); }
@@ -106,6 +123,8 @@ private:
 void tst_Windows::initTestCase()
 {
     test::UseTestEnvironment();
+    // As the program does at its start.
+    KeepModalWindowsWithOwners();
 }
 
 void tst_Windows::init()
@@ -276,6 +295,58 @@ void tst_Windows::playCdAgainBringsBackTheMinimizedPlayer()
     QCOMPARE(&frmCDPlay::Instance(), player.data());
     QVERIFY(player->isVisible());
     QVERIFY(!player->isMinimized());
+}
+
+void tst_Windows::modalWindowStaysWithItsOwner_data()
+{
+    QTest::addColumn<Action>("open");
+    QTest::newRow("details") << Action([] { Tree().cmdViewEdit->click(); });
+    QTest::newRow("report, with a minimize box") << Action(
+        [] { RunReport(&Tree(), QStringLiteral("Automatically Added Albums"), AutoAddedAlbumsSource()); });
+    QTest::newRow("album table, shown by itself") << Action([] { Tree().mnuEditAlbum_Click(); });
+}
+
+// Some window managers let a modal window be minimized alone, and the window
+// it blocks then answers no click that could bring it back: it stays with its owner.
+void tst_Windows::modalWindowStaysWithItsOwner()
+{
+    QFETCH(Action, open);
+    // The player is open beside it, and the modal window blocks it too.
+    frmCDPlay::SetDeviceFactory([] { return new FakeCdDevice; });
+    const auto realDrive = qScopeGuard([] { frmCDPlay::SetDeviceFactory({}); });
+    Tree().cmdCDPlay->click();
+    QPointer<frmCDPlay> player(&frmCDPlay::Instance());
+    QVERIFY(QTest::qWaitForWindowExposed(player));
+    bool checked = false;
+    WhenModal([&](QWidget* modal) {
+        QCOMPARE(modal->windowHandle()->transientParent(), Tree().windowHandle());
+        WindowManagerSets(*modal, Qt::WindowMinimized);
+        QVERIFY(Tree().isMinimized());
+        QVERIFY(!player->isMinimized());
+        WindowManagerSets(Tree(), Qt::WindowNoState);
+        QTRY_VERIFY(!modal->isMinimized());
+        QTRY_COMPARE(QApplication::activeWindow(), modal);
+
+        WindowManagerSets(*modal, Qt::WindowMinimized);
+        WindowManagerSets(*modal, Qt::WindowNoState);
+        QVERIFY(!Tree().isMinimized());
+
+        // Another window it blocks restored brings it back as well, with its owner.
+        WindowManagerSets(*modal, Qt::WindowMinimized);
+        WindowManagerSets(*player, Qt::WindowMinimized);
+        WindowManagerSets(*player, Qt::WindowNoState);
+        QTRY_VERIFY(!modal->isMinimized());
+        QVERIFY(!Tree().isMinimized());
+
+        // The program's own changes are not followed: the window manager's
+        // answers to them come late, and following both could go on for ever.
+        modal->showMinimized();
+        QVERIFY(!Tree().isMinimized());
+        modal->showNormal();
+        checked = true;
+    });
+    open();
+    QVERIFY(checked);
 }
 
 void tst_Windows::titleBarBoxes_data()

@@ -27,7 +27,16 @@ QSize FitFixedSize(QWidget& window);
 void KeepFixedSize(QWidget& window);
 
 // Brings a shown window to the front and makes it the active one, restored
-// first when it was minimized (raising alone leaves it in the task bar).
+// first when it or a window that owns it was minimized (raising alone leaves
+// it in the task bar).
 void BringToFront(QWidget& window);
+
+// Keeps the modal window that is up with the windows that own it, whatever the
+// window manager does: minimized or restored, it takes its owners along, and
+// a window it blocks restored while it is minimized brings it back to the
+// front. Some window managers let a modal dialog be minimized alone, and the
+// owner it blocks then answers no click that could bring it back. Installs
+// itself once on the application; call after the QApplication exists.
+void KeepModalWindowsWithOwners();
 
 } // namespace alv
