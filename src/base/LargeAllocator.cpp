@@ -15,7 +15,7 @@ constexpr std::size_t kPage = 4096;
 // Whole small pages: the tail past the last whole 2 MiB takes small pages,
 // so nothing is resident beyond what is written. Taking the tail as a large
 // page too saves a few hundred page faults at start-up but holds up to 2 MiB
-// unused for each array, 4 MiB in all at 200,000 albums.
+// unused for each array.
 std::size_t MappedSize(std::size_t bytes)
 {
     return (bytes + kPage - 1) & ~(kPage - 1);

@@ -2,9 +2,9 @@
 
 // Arrays of several MiB that a large collection's tree is made of, taken from
 // the system in 2 MiB pages where it offers them: filling such an array a
-// page of 4 KiB at a time costs a page fault each, which at 200,000 albums
-// was a third of start-up's CPU. A block of less than 2 MiB comes from the
-// heap as any other.
+// page of 4 KiB at a time costs a page fault each, a large part of start-up's
+// CPU at 200,000 albums (docs/performance.md). A block of less than 2 MiB
+// comes from the heap as any other.
 
 #include <cstddef>
 #include <vector>
