@@ -2,10 +2,13 @@
 // largest report, driving the real windows on a generated collection: start-up
 // (the main window and its tree), the Reports window (its album list read and
 // painted, then "Artist/Album/Track List" picked, which reads the list again),
-// the preview of that report until every page is laid out, the preview closed,
-// and the Reports window closed. It prints the resident memory after each of
-// those steps, the peak before the preview and the peak while the preview
-// lives (the peak is reset as the preview opens), and the preview's time.
+// the preview of that report until every page is laid out, the report saved
+// from the preview as PDF and then as HTML in one file (through the save
+// button, the file dialog answered by a script), the preview closed, and the
+// Reports window closed. It prints the resident memory after each of those
+// steps, the peak before the preview, the peak while the preview lays out
+// (reset as the preview opens) and the peak of each save (reset as it
+// starts), and the preview's and the saves' times.
 // Memory has no yardstick but the goal itself and where the program stood
 // before the preview: each size runs three times, each in a process of its
 // own, and the best and worst of the three are printed last.
@@ -22,6 +25,8 @@
 
 #include "app/globals.h"
 #include "catalog/frmDataTree.h"
+#include "platform/ui/CommonDialog.h"
+#include "platform/ui/Seams.h"
 #include "reports/AlbumCheckList.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportPageView.h"
@@ -91,7 +96,40 @@ struct Timeline {
     int pages = 0;
     double previewMs = -1;
     bool over = false;
+    double pdfMs = -1; // the saves from the laid-out preview
+    double peakPdf = -1;
+    double htmlMs = -1;
+    double peakHtml = -1;
 };
+
+// The save dialog, answered with a file in the run's temporary folder.
+class SaveAnswer : public alv::ICommonDialogBackend {
+public:
+    QString path;
+    int filterIndex = 1;
+    std::optional<alv::CommonDialogAnswer> Run(const alv::CommonDialogRequest&) override
+    {
+        return alv::CommonDialogAnswer { { path }, filterIndex, {}, 1 };
+    }
+};
+
+// Saves the laid-out preview as `filterIndex` of the save dialog into `path`:
+// its time and the peak while it ran.
+void Save(alv::frmPreview& preview, const QString& path, int filterIndex, double& ms, double& peak)
+{
+    SaveAnswer answer;
+    answer.path = path;
+    answer.filterIndex = filterIndex;
+    alv::SetCommonDialogBackend(&answer);
+    alv::bench::ResetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    preview.cmdSave_Click();
+    ms = Ms(timer);
+    peak = PeakSinceResetMiB();
+    alv::SetCommonDialogBackend(nullptr);
+    QFile::remove(path);
+}
 
 // With the Reports window showing and its album list painted: picks the
 // track list, previews it to its last page and closes the preview, then the
@@ -112,11 +150,19 @@ void RunReport(alv::frmReportSelection& window, Timeline& line)
 
     alv::frmPreview& preview = alv::frmPreview::Instance();
     QElapsedTimer timer;
+    QTemporaryDir saves;
     const auto closeWhenDone = [&] {
         if (!alv::frmPreview::IsLoaded() || preview.IsBusy())
             return;
         line.previewMs = Ms(timer);
         line.pages = preview.vp->PageCount();
+        line.peakPreview = PeakSinceResetMiB();
+        if (!line.over) {
+            Save(preview, QDir(saves.path()).filePath(QStringLiteral("list.pdf")), 1, line.pdfMs,
+                line.peakPdf);
+            Save(preview, QDir(saves.path()).filePath(QStringLiteral("list.htm")), 2, line.htmlMs,
+                line.peakHtml);
+        }
         preview.close();
     };
     QObject::connect(&preview, &alv::frmPreview::PagesLaidOut, &preview,
@@ -136,7 +182,8 @@ void RunReport(alv::frmReportSelection& window, Timeline& line)
     // As the Preview button does; it returns once the preview has closed.
     window.cmdRunReport_Click();
     overdue.stop();
-    line.peakPreview = PeakSinceResetMiB();
+    if (line.peakPreview < 0)
+        line.peakPreview = PeakSinceResetMiB();
     line.closed = SettledMiB();
     window.close();
 }
@@ -178,6 +225,7 @@ int RunOne(const QString& folder, int albums)
     Out() << QStringLiteral(
         "%1 albums: after start-up %2 MiB; Reports window (%3 entries, %4 picked) %5 MiB; "
         "peak until then %6 MiB; %7 previewed, %8 pages %9 %10 s, peak %11 MiB; "
+        "saved as PDF in %15 s, peak %16 MiB; as HTML in one file in %17 s, peak %18 MiB; "
         "preview closed %12 MiB (%13 against before it); Reports window closed %14 MiB")
                  .arg(albums)
                  .arg(mib(line.started))
@@ -190,6 +238,10 @@ int RunOne(const QString& folder, int albums)
                  .arg((line.closed >= line.reports ? QStringLiteral("+") : QString())
                      + mib(line.closed - line.reports))
                  .arg(mib(line.reportsClosed))
+                 .arg(line.pdfMs / 1000, 0, 'f', 1)
+                 .arg(mib(line.peakPdf))
+                 .arg(line.htmlMs / 1000, 0, 'f', 1)
+                 .arg(mib(line.peakHtml))
           << Qt::endl;
     alv::frmDataTree::UnloadInstance();
     return 0;
@@ -218,8 +270,10 @@ int RunRounds(const QString& folder, int albums)
 {
     static const QRegularExpression figures(QStringLiteral(
         R"(after start-up (\d+) MiB; Reports window \(\d+ entries, [^)]*\) (\d+) MiB; peak until then (\d+) MiB;.* )"
-        R"(laid out in ([\d.]+) s, peak (\d+) MiB; preview closed (\d+) MiB.*Reports window closed (\d+) MiB)"));
-    Span spans[7];
+        R"(laid out in ([\d.]+) s, peak (\d+) MiB; saved as PDF in ([\d.]+) s, peak (\d+) MiB; )"
+        R"(as HTML in one file in ([\d.]+) s, peak (\d+) MiB; preview closed (\d+) MiB.*)"
+        R"(Reports window closed (\d+) MiB)"));
+    Span spans[11];
     for (int round = 0; round < kRounds; ++round) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -233,21 +287,23 @@ int RunRounds(const QString& folder, int albums)
             return child.exitCode() != 0 ? child.exitCode() : 1;
         if (!match.hasMatch())
             continue; // a preview over its limit: its line says so
-        for (int i = 0; i < 7; ++i)
+        for (int i = 0; i < 11; ++i)
             spans[i].Add(match.captured(i + 1).toDouble());
     }
     if (spans[0].worst < 0)
         return 0;
-    const Span& seconds = spans[3];
+    const auto seconds = [](const Span& span) {
+        return QString::number(span.best, 'f', 1) + QStringLiteral("–") + QString::number(span.worst, 'f', 1);
+    };
     Out() << QStringLiteral(
         "%1 albums, %2 rounds: after start-up %3 MiB; Reports window %4 MiB; peak until then "
-        "%5 MiB; preview %6 s, peak %7 MiB; preview closed %8 MiB; Reports window closed %9 MiB")
+        "%5 MiB; preview %6 s, peak %7 MiB; saved as PDF %10 s, peak %11 MiB; as HTML in one file "
+        "%12 s, peak %13 MiB; preview closed %8 MiB; Reports window closed %9 MiB")
                  .arg(albums)
                  .arg(kRounds)
-                 .arg(spans[0].Text(), spans[1].Text(), spans[2].Text())
-                 .arg(QString::number(seconds.best, 'f', 1) + QStringLiteral("–")
-                     + QString::number(seconds.worst, 'f', 1))
-                 .arg(spans[4].Text(), spans[5].Text(), spans[6].Text())
+                 .arg(spans[0].Text(), spans[1].Text(), spans[2].Text(), seconds(spans[3]))
+                 .arg(spans[4].Text(), spans[9].Text(), spans[10].Text())
+                 .arg(seconds(spans[5]), spans[6].Text(), seconds(spans[7]), spans[8].Text())
           << Qt::endl;
     return 0;
 }

@@ -13,7 +13,13 @@
 // from opening until its album list shows. Best and worst of three rounds;
 // nothing warms or trims the heap inside a timed step.
 //
-// Processes of their own: the timings of each size; the peak memory of
+// Processes of their own: the timings of each size; the saves a user makes
+// from a preview whose pages are all laid out (through its Save button, the
+// file dialog answered by a script), timed apart from the layout: each of the
+// four forms against the plain read of the same round, how soon the progress
+// dialog shows, the longest the event loop went without a turn while they
+// ran (what a click or key waits at most), and how soon a PDF save ends once
+// its Cancel is pressed one second in; the peak memory of
 // previewing "Artist/Album/Track List" (the preview's whole life) with the
 // memory before it opened and after it closed; and, at 10,000 albums and
 // below, the Reports window and the previews' page 1 with accessibility off,
@@ -37,7 +43,9 @@
 
 #include "app/Database.h"
 #include "app/globals.h"
+#include "platform/ui/CommonDialog.h"
 #include "platform/ui/QtCommonDialog.h"
+#include "platform/ui/Seams.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportPageView.h"
 #include "reports/ReportSelectionLists.h"
@@ -51,6 +59,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -486,6 +496,178 @@ int RunTimes(const QString& folder, int albums)
     return 0;
 }
 
+// The save dialog, answered with a file of the bench's folder.
+class SaveAnswer : public alv::ICommonDialogBackend {
+public:
+    QString path;
+    int filterIndex = 1;
+    std::optional<alv::CommonDialogAnswer> Run(const alv::CommonDialogRequest&) override
+    {
+        return alv::CommonDialogAnswer { { path }, filterIndex, {}, 1 };
+    }
+};
+
+// What a save from the preview showed the user.
+struct SaveSeen {
+    double ms = -1; // from the click until it returned
+    double shown = -1; // until the progress dialog showed; -1: it never did
+    double longestWait = 0; // the longest the event loop went without a turn
+};
+
+// Watches the event loop and the progress dialog while a save runs.
+class SaveWatch : public QObject {
+public:
+    SaveSeen seen;
+    QElapsedTimer clock;
+    explicit SaveWatch()
+    {
+        clock.start();
+        mTurn.start();
+        mTicker.setInterval(0);
+        QObject::connect(&mTicker, &QTimer::timeout, [this] { Turn(); });
+        mTicker.start();
+        qApp->installEventFilter(this);
+    }
+    ~SaveWatch() override { qApp->removeEventFilter(this); }
+    void Turn()
+    {
+        seen.longestWait = std::max(seen.longestWait, double(mTurn.nsecsElapsed()) / 1e6);
+        mTurn.restart();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && seen.shown < 0 && qobject_cast<QProgressDialog*>(watched))
+            seen.shown = Ms(clock);
+        return false;
+    }
+
+private:
+    QTimer mTicker;
+    QElapsedTimer mTurn;
+};
+
+// Saves the laid-out preview as entry `filterIndex` of the save dialog; with
+// `cancelAfterMs`, presses the progress dialog's Cancel then and gives how
+// soon the save ended after it in `cancelled`.
+SaveSeen SaveFromPreview(alv::frmPreview& preview, const QString& path, int filterIndex,
+    double cancelAfterMs = -1, double* cancelled = nullptr)
+{
+    SaveAnswer answer;
+    answer.path = path;
+    answer.filterIndex = filterIndex;
+    alv::SetCommonDialogBackend(&answer);
+    QElapsedTimer sinceCancel;
+    if (cancelAfterMs >= 0)
+        QTimer::singleShot(int(cancelAfterMs), &preview, [&] {
+            if (auto* dialog = preview.findChild<QProgressDialog*>()) {
+                sinceCancel.start();
+                dialog->cancel();
+            }
+        });
+    SaveSeen seen;
+    {
+        SaveWatch watch;
+        preview.cmdSave_Click();
+        watch.Turn();
+        seen = watch.seen;
+        seen.ms = Ms(watch.clock);
+    }
+    if (cancelled)
+        *cancelled = sinceCancel.isValid() ? Ms(sinceCancel) : -1;
+    alv::SetCommonDialogBackend(nullptr);
+    return seen;
+}
+
+// Saves of each report from a preview whose pages are all laid out.
+int RunSaves(const QString& folder, int albums)
+{
+    if (!Open(folder, albums))
+        return 1;
+    struct Form {
+        QString caption;
+        int filterIndex;
+        QString file;
+        Span ms {};
+        Span ratio {};
+    };
+    QTemporaryDir out;
+    for (const QString& name : kReports) {
+        const std::optional<BenchReport> report = Report(name);
+        if (!report)
+            return 1;
+        QList<Form> forms { { QStringLiteral("PDF"), 1, QStringLiteral("saved.pdf") },
+            { QStringLiteral("file per page"), 3, QStringLiteral("page.htm") },
+            { QStringLiteral("HTML one file (laid out again)"), 2, QStringLiteral("one.htm") },
+            { QStringLiteral("drill-down (laid out again)"), 4, QStringLiteral("drill.htm") } };
+        Span bare, shown, waited, cancelled;
+        bool neverShown = false;
+        int pages = 0;
+        if (PlainReadMs(report->statements) < 0)
+            return 1;
+        for (int round = 0; round < kRounds; ++round) {
+            const double read = PlainReadMs(report->statements);
+            if (read < 0)
+                return 1;
+            bare.Add(read);
+            alv::frmReportSelection& carrier = alv::frmReportSelection::Instance();
+            if (carrier.ReportName() != report->name && !carrier.SelectReport(report->name))
+                return 1;
+            carrier.SetSource(report->source);
+            alv::frmPreview& preview = alv::frmPreview::Instance();
+            bool failed = false;
+            QObject::connect(&preview, &alv::frmPreview::PagesLaidOut, &preview, [&] {
+                QTimer::singleShot(0, &preview, [&] {
+                    pages = preview.vp->PageCount();
+                    for (Form& form : forms) {
+                        const SaveSeen seen = SaveFromPreview(
+                            preview, QDir(out.path()).filePath(form.file), form.filterIndex);
+                        if (!QFileInfo::exists(QDir(out.path()).filePath(form.file)))
+                            failed = true;
+                        form.ms.Add(seen.ms);
+                        form.ratio.Add(seen.ms / read);
+                        waited.Add(seen.longestWait);
+                        if (seen.ms > 1000) {
+                            neverShown = neverShown || seen.shown < 0;
+                            if (seen.shown >= 0)
+                                shown.Add(seen.shown);
+                        }
+                    }
+                    // Cancel a second into a PDF save (or half-way into a shorter one).
+                    double after = -1;
+                    const QString stopped = QDir(out.path()).filePath(QStringLiteral("stopped.pdf"));
+                    SaveFromPreview(preview, stopped, 1, std::min(1000.0, forms.at(0).ms.best / 2), &after);
+                    if (after >= 0)
+                        cancelled.Add(after);
+                    if (QFileInfo::exists(stopped))
+                        failed = true;
+                    preview.close();
+                });
+            });
+            alv::frmPreview::ShowPreview(nullptr);
+            if (failed) {
+                Err() << report->name << ": a save did not write its file, or a stopped one did" << Qt::endl;
+                return 1;
+            }
+        }
+        QString line
+            = QStringLiteral("%1 albums, %2 saved from the laid-out preview: %3 pages; its read %4 ms")
+                  .arg(albums)
+                  .arg(report->name)
+                  .arg(pages)
+                  .arg(bare.Text(1));
+        for (const Form& form : std::as_const(forms))
+            line += QStringLiteral("; %1 %2 ms (%3x)").arg(form.caption, form.ms.Text(0), form.ratio.Text(1));
+        line += QStringLiteral(
+            "; progress shown after %1 ms%2; longest wait %3 ms; Cancel ended the save in %4 ms")
+                    .arg(shown.worst < 0 ? QStringLiteral("-") : shown.Text(0),
+                        neverShown ? QStringLiteral(" (not in every save over a second)") : QString(),
+                        waited.Text(0), cancelled.worst < 0 ? QStringLiteral("-") : cancelled.Text(0));
+        Out() << line << Qt::endl;
+    }
+    alv::CloseCollection(gDB);
+    return 0;
+}
+
 // The track list's preview, its whole life: peak memory while it opens, lays
 // every page out and closes, and the process's memory before and after.
 int RunPreviewMemory(const QString& folder, int albums)
@@ -620,6 +802,7 @@ int main(int argc, char* argv[])
             .defaultSizes = { 10000, 50000, 200000 },
             .setUp = alv::bench::UseReportDefinitions,
             .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunTimes),
+                alv::bench::OwnProcess(QStringLiteral("--saves"), RunSaves),
                 alv::bench::OwnProcess(QStringLiteral("--memory"), RunPreviewMemory), Accessible(Bridge::Off),
                 Accessible(Bridge::AtSpi), Accessible(Bridge::Reader) } });
 }

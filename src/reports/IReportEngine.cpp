@@ -8,8 +8,8 @@ namespace {
 
 class EngineLayout : public IReportLayout {
 public:
-    EngineLayout(const PreparedReport& report, const PaperSetup& paper)
-        : mLayouter(report, paper, ReportPagesFor::Painting)
+    EngineLayout(const PreparedReport& report, const PaperSetup& paper, ReportPagesFor use)
+        : mLayouter(report, paper, use)
     {
     }
 
@@ -35,9 +35,9 @@ std::optional<Error> PainterReportEngine::Prepare(
 }
 
 std::unique_ptr<IReportLayout> PainterReportEngine::StartLayout(
-    const PreparedReport& report, const PaperSetup& paper)
+    const PreparedReport& report, const PaperSetup& paper, ReportPagesFor use)
 {
-    return std::make_unique<EngineLayout>(report, paper);
+    return std::make_unique<EngineLayout>(report, paper, use);
 }
 
 std::optional<Error> PainterReportEngine::Layout(
@@ -46,16 +46,16 @@ std::optional<Error> PainterReportEngine::Layout(
     return LayoutReport(report, paper, pages, use);
 }
 
-std::optional<Error> PainterReportEngine::WritePdf(
-    const ReportPages& pages, const PaperSetup& paper, const QString& title, const QString& path)
+std::optional<Error> PainterReportEngine::WritePdf(const ReportPages& pages, const PaperSetup& paper,
+    const QString& title, const QString& path, const WriteProgress& progress)
 {
-    return WriteReportPdf(pages, paper, title, path);
+    return WriteReportPdf(pages, paper, title, path, progress);
 }
 
-std::optional<Error> PainterReportEngine::WriteHtml(
-    const ReportPages& pages, const QString& title, HtmlForm form, const QString& path)
+std::optional<Error> PainterReportEngine::WriteHtml(const ReportPages& pages, const QString& title,
+    HtmlForm form, const QString& path, const WriteProgress& progress)
 {
-    return WriteReportHtml(pages, title, form, path);
+    return WriteReportHtml(pages, title, form, path, progress);
 }
 
 void PainterReportEngine::ReleaseMemory()

@@ -30,17 +30,19 @@ public:
     [[nodiscard]] virtual std::optional<Error> Prepare(
         const QString& name, const ReportSource& source, const QString& title, PreparedReport& prepared)
         = 0;
-    // Pages to paint, on the screen or a printer; `report` must outlive the layout.
-    virtual std::unique_ptr<IReportLayout> StartLayout(const PreparedReport& report, const PaperSetup& paper)
+    // Pages for `use` (the screen and a printer only paint them); `report`
+    // must outlive the layout.
+    virtual std::unique_ptr<IReportLayout> StartLayout(
+        const PreparedReport& report, const PaperSetup& paper, ReportPagesFor use)
         = 0;
     [[nodiscard]] virtual std::optional<Error> Layout(
         const PreparedReport& report, const PaperSetup& paper, ReportPagesFor use, ReportPages& pages)
         = 0;
-    [[nodiscard]] virtual std::optional<Error> WritePdf(
-        const ReportPages& pages, const PaperSetup& paper, const QString& title, const QString& path)
+    [[nodiscard]] virtual std::optional<Error> WritePdf(const ReportPages& pages, const PaperSetup& paper,
+        const QString& title, const QString& path, const WriteProgress& progress)
         = 0;
-    [[nodiscard]] virtual std::optional<Error> WriteHtml(
-        const ReportPages& pages, const QString& title, HtmlForm form, const QString& path)
+    [[nodiscard]] virtual std::optional<Error> WriteHtml(const ReportPages& pages, const QString& title,
+        HtmlForm form, const QString& path, const WriteProgress& progress)
         = 0;
     // Gives back what a report's pages and reads held, once its last page is dropped.
     virtual void ReleaseMemory() { }
@@ -52,13 +54,13 @@ public:
     std::optional<Error> Prepare(const QString& name, const ReportSource& source, const QString& title,
         PreparedReport& prepared) override;
     std::unique_ptr<IReportLayout> StartLayout(
-        const PreparedReport& report, const PaperSetup& paper) override;
+        const PreparedReport& report, const PaperSetup& paper, ReportPagesFor use) override;
     std::optional<Error> Layout(const PreparedReport& report, const PaperSetup& paper, ReportPagesFor use,
         ReportPages& pages) override;
     std::optional<Error> WritePdf(const ReportPages& pages, const PaperSetup& paper, const QString& title,
-        const QString& path) override;
-    std::optional<Error> WriteHtml(
-        const ReportPages& pages, const QString& title, HtmlForm form, const QString& path) override;
+        const QString& path, const WriteProgress& progress) override;
+    std::optional<Error> WriteHtml(const ReportPages& pages, const QString& title, HtmlForm form,
+        const QString& path, const WriteProgress& progress) override;
     void ReleaseMemory() override;
 };
 

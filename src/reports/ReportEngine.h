@@ -18,6 +18,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,6 +33,7 @@ constexpr int Definition = 7001; // the definition file or a layout in it
 constexpr int Prepare = 7002;    // a named field or a bound column the rows lack
 constexpr int Layout = 7003;
 constexpr int Write = 7004;      // a PDF or HTML file that cannot be written
+constexpr int Stopped = 7005; // a write the user stopped: no failure, nothing to tell
 } // namespace ReportError
 
 // The record source of a report: SQL with "?" placeholders and their values.
@@ -157,8 +159,8 @@ struct ReportPage;
 using ReportPages = QList<std::shared_ptr<const ReportPage>>;
 
 // What laid-out pages are for. Pages that are only painted (on the screen,
-// a printer or a PDF) leave out the marks of the bands they came from, which
-// only the HTML forms read.
+// a printer, a PDF or an HTML file for each page) leave out the marks of the
+// bands they came from, which only the one-file HTML forms read.
 enum class ReportPagesFor { Anything, Painting };
 
 // Lays a prepared report out, a slice of rows at a time, so a window can
@@ -213,16 +215,21 @@ QSizeF PaperTwips(const PaperSetup& paper);
 // one twip from the paper's top left corner (the caller scales the device).
 void PaintReportPage(QPainter& painter, const ReportPage& page, int index, int pageCount);
 
+// Told, as a long write goes, that `done` of its `total` pages are written;
+// false stops the write. A stopped write leaves nothing of itself, the
+// earlier file (or files) as they were, and gives a Stopped error.
+using WriteProgress = std::function<bool(int done, int total)>;
+
 // Writes the pages as one PDF file with embedded fonts and the title as its
 // metadata; the target is replaced only when the file is complete.
-[[nodiscard]] std::optional<Error> WriteReportPdf(
-    const ReportPages& pages, const PaperSetup& paper, const QString& title, const QString& path);
+[[nodiscard]] std::optional<Error> WriteReportPdf(const ReportPages& pages, const PaperSetup& paper,
+    const QString& title, const QString& path, const WriteProgress& progress = {});
 
 // HTML, UTF-8, every value escaped: the whole report in one file; one file
 // per page linked first/previous/next/last; or one file where each top-level
 // group folds open (<details>).
 enum class HtmlForm { OneFile, FilePerPage, DrillDown };
-[[nodiscard]] std::optional<Error> WriteReportHtml(
-    const ReportPages& pages, const QString& title, HtmlForm form, const QString& path);
+[[nodiscard]] std::optional<Error> WriteReportHtml(const ReportPages& pages, const QString& title,
+    HtmlForm form, const QString& path, const WriteProgress& progress = {});
 
 } // namespace alv

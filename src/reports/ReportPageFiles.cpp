@@ -73,6 +73,12 @@ Error ReportWriteError(const QString& path, const QString& reason)
             .arg(QDir::toNativeSeparators(path), reason) };
 }
 
+Error ReportStoppedError(const QString& path)
+{
+    return Error { ReportError::Stopped,
+        QStringLiteral("The save of \"%1\" was stopped.").arg(QDir::toNativeSeparators(path)) };
+}
+
 namespace {
 
 // The names of the pages of `path`, from its parts taken apart once: a save
@@ -214,6 +220,8 @@ bool Names(const Handle& folder, QList<QByteArray>& names)
     return error == 0;
 }
 
+using PageSaveProgress = std::function<bool(int done, int total)>;
+
 // One save of the pages of `path`. Each change on disk goes through a call
 // below that asks the test hook first; the first failure is kept as the
 // save's error. The private folder and the folders in it are worked on
@@ -222,9 +230,9 @@ bool Names(const Handle& folder, QList<QByteArray>& names)
 // never has files removed or moved through it.
 class PageSave {
 public:
-    PageSave(const QString& path, const PageFileCheck& check = {})
+    PageSave(const QString& path, const PageFileCheck& check = {}, const PageSaveProgress& progress = {})
         : mPath(path), mNames(path), mFolder(QFileInfo(path).path()), mWork(PageSaveFolder(path)),
-          mWorkName(Native(QFileInfo(mWork).fileName())), mCheck(check)
+          mWorkName(Native(QFileInfo(mWork).fileName())), mCheck(check), mProgress(progress)
     {
     }
     PageSave(const PageSave&) = delete;
@@ -304,6 +312,15 @@ private:
             return false;
         }
         return true;
+    }
+    // False once the user stops the save: it fails then as a stopped one.
+    bool GoOn(int done, int total)
+    {
+        if (!mProgress || mProgress(done, total))
+            return true;
+        if (!mError)
+            mError = ReportStoppedError(mPath);
+        return false;
     }
     // Keeps errno's reason as the save's error, unless one came first.
     bool Fail(const QString& path) { return Fail(path, QString::fromLocal8Bit(std::strerror(errno))); }
@@ -494,7 +511,8 @@ private:
             || !MakeFolder(PageSaveStage::Prepare, mWorkHandle, kNew, InWork(kNew), mNewHandle))
             return false;
         for (int i = 0; i < count; ++i)
-            if (!WriteFile(PageSaveStage::Prepare, mNewHandle, PageName(i + 1), Page(i + 1), false,
+            if (!GoOn(i, count)
+                || !WriteFile(PageSaveStage::Prepare, mNewHandle, PageName(i + 1), Page(i + 1), false,
                     [&](QIODevice& file) { return write(i, file); }))
                 return false;
         // The new pages and the private folder's names on disk.
@@ -505,8 +523,11 @@ private:
         if (!MakeFolder(PageSaveStage::Prepare, mWorkHandle, kOld, InWork(kOld), mOldHandle))
             return false;
         for (int number = 1; number <= last; ++number)
-            if (!KeepEarlier(number))
+            if (!GoOn(count, count) || !KeepEarlier(number))
                 return false;
+        // The last moment the save can be stopped: the record decides.
+        if (!GoOn(count, count))
+            return false;
         // The record on disk before it is given its name.
         const QByteArray record = QByteArray::number(count) + ' ' + QByteArray::number(last) + '\n';
         return WriteFile(PageSaveStage::Prepare, mWorkHandle, kRecordNew, mWork, true,
@@ -672,6 +693,7 @@ private:
     Handle mNewHandle;
     Handle mOldHandle;
     const PageFileCheck mCheck;
+    const PageSaveProgress mProgress;
     int mStep = 0;
     std::optional<Error> mError;
 };
@@ -685,12 +707,12 @@ PageSaveStepHook SetPageSaveStepHook(PageSaveStepHook hook)
     return previous;
 }
 
-std::optional<Error> SavePageFiles(
-    const QString& path, int count, const PageFileWriter& write, const PageFileCheck& check)
+std::optional<Error> SavePageFiles(const QString& path, int count, const PageFileWriter& write,
+    const PageFileCheck& check, const std::function<bool(int done, int total)>& progress)
 {
     if (count < 1)
         return std::nullopt;
-    return PageSave(path, check).Run(count, write);
+    return PageSave(path, check, progress).Run(count, write);
 }
 
 QStringList UnfinishedPageSaves()

@@ -23,6 +23,9 @@ namespace alv {
 // written, and why.
 Error ReportWriteError(const QString& path, const QString& reason);
 
+// The save of `path` that the user stopped (ReportError::Stopped).
+Error ReportStoppedError(const QString& path);
+
 // The file of page `number` (from 1) of a report saved under `path`: `path`
 // itself for the first, the same name with "-2", "-3" ... before its
 // extension for the others.
@@ -46,8 +49,11 @@ constexpr qsizetype kPageCheckBytes = 16384;
 // all or nothing, completing or clearing away first what an interrupted save
 // of the same name left. Pages past the new ones go too, when `check` tells
 // they follow the earlier save's first page; any other file stays.
-[[nodiscard]] std::optional<Error> SavePageFiles(
-    const QString& path, int count, const PageFileWriter& write, const PageFileCheck& check);
+// `progress` is asked before each page is written and while the earlier
+// pages are set aside; false stops the save before it commits, leaving the
+// earlier pages as they were and nothing of the new ones (a Stopped error).
+[[nodiscard]] std::optional<Error> SavePageFiles(const QString& path, int count, const PageFileWriter& write,
+    const PageFileCheck& check, const std::function<bool(int done, int total)>& progress = {});
 
 // Completes or clears away what saves interrupted by a crash left, in every
 // folder the settings name; the program runs it as it starts. Returns the

@@ -394,7 +394,9 @@ bool InFlow(const ReportBandMark& band)
 // The whole report as one flowing page: the page header once, then every
 // band in reading order (columns one under the other); each outermost group
 // folds open under its header in the drill-down form.
-void WriteFlowing(HtmlStream& out, const ReportPages& pages, const QString& title, bool drillDown)
+// False when `progress` stopped it.
+bool WriteFlowing(HtmlStream& out, const ReportPages& pages, const QString& title, bool drillDown,
+    const WriteProgress& progress)
 {
     const int count = int(pages.size());
     out << Head(title, pages.isEmpty() ? nullptr : pages.first()->fonts.get(),
@@ -407,6 +409,8 @@ void WriteFlowing(HtmlStream& out, const ReportPages& pages, const QString& titl
     }
     int open = -1;
     for (int p = 0; p < count; ++p) {
+        if (progress && !progress(p, count))
+            return false;
         const ReportPage& page = *pages.at(p);
         for (const ReportBandMark& band : page.bands) {
             if (!InFlow(band))
@@ -430,16 +434,20 @@ void WriteFlowing(HtmlStream& out, const ReportPages& pages, const QString& titl
     if (open >= 0)
         out << QLatin1StringView("</details>\n");
     out << kTail;
+    return !progress || progress(count, count);
 }
 
-std::optional<Error> WriteFlowingFile(
-    const QString& path, const ReportPages& pages, const QString& title, bool drillDown)
+std::optional<Error> WriteFlowingFile(const QString& path, const ReportPages& pages, const QString& title,
+    bool drillDown, const WriteProgress& progress)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return ReportWriteError(path, file.errorString());
     HtmlStream out(file);
-    WriteFlowing(out, pages, title, drillDown);
+    if (!WriteFlowing(out, pages, title, drillDown, progress)) {
+        file.cancelWriting(); // the earlier file stays, and nothing of this one
+        return ReportStoppedError(path);
+    }
     if (!out.Flush() || !file.flush() || !file.commit())
         return ReportWriteError(path, file.errorString());
     return std::nullopt;
@@ -596,12 +604,13 @@ int PageHtmlOf(int number, QByteArrayView start)
     return numberRead && countRead && count >= number ? count : 0;
 }
 
-std::optional<Error> WritePageFiles(const ReportPages& pages, const QString& title, const QString& path)
+std::optional<Error> WritePageFiles(
+    const ReportPages& pages, const QString& title, const QString& path, const WriteProgress& progress)
 {
     PageHtml html(pages, title, path);
     const std::optional<Error> error = SavePageFiles(
         path, int(pages.size()), [&html](int index, QIODevice& file) { return html.Write(index, file); },
-        PageHtmlOf);
+        PageHtmlOf, progress);
     if (!error)
         LogEarlierTemporaryPages(path);
     return error;
@@ -609,12 +618,13 @@ std::optional<Error> WritePageFiles(const ReportPages& pages, const QString& tit
 
 } // namespace
 
-std::optional<Error> WriteReportPdf(
-    const ReportPages& pages, const PaperSetup& paper, const QString& title, const QString& path)
+std::optional<Error> WriteReportPdf(const ReportPages& pages, const PaperSetup& paper, const QString& title,
+    const QString& path, const WriteProgress& progress)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return ReportWriteError(path, file.errorString());
+    bool stopped = false;
     {
         QPdfWriter writer(&file);
         writer.setResolution(1440); // one unit a twip
@@ -624,13 +634,24 @@ std::optional<Error> WriteReportPdf(
         QPainter painter;
         if (!painter.begin(&writer))
             return ReportWriteError(path, QStringLiteral("the PDF writer cannot start"));
-        for (int i = 0; i < pages.size(); ++i) {
+        const int count = int(pages.size());
+        for (int i = 0; i < count; ++i) {
+            if (progress && !progress(i, count)) {
+                stopped = true;
+                break;
+            }
             if (i > 0)
                 writer.newPage();
-            PaintReportPage(painter, *pages.at(i), i, int(pages.size()));
+            PaintReportPage(painter, *pages.at(i), i, count);
         }
+        stopped = stopped || (progress && !progress(count, count));
+        // What the writer still writes as it ends goes nowhere.
+        if (stopped)
+            file.cancelWriting();
         painter.end();
     }
+    if (stopped)
+        return ReportStoppedError(path);
     // The writes are buffered: a full disk shows only when they are flushed,
     // and commit() would not tell.
     if (!file.flush() || !file.commit())
@@ -638,16 +659,16 @@ std::optional<Error> WriteReportPdf(
     return std::nullopt;
 }
 
-std::optional<Error> WriteReportHtml(
-    const ReportPages& pages, const QString& title, HtmlForm form, const QString& path)
+std::optional<Error> WriteReportHtml(const ReportPages& pages, const QString& title, HtmlForm form,
+    const QString& path, const WriteProgress& progress)
 {
     switch (form) {
     case HtmlForm::OneFile:
-        return WriteFlowingFile(path, pages, title, false);
+        return WriteFlowingFile(path, pages, title, false, progress);
     case HtmlForm::DrillDown:
-        return WriteFlowingFile(path, pages, title, true);
+        return WriteFlowingFile(path, pages, title, true, progress);
     case HtmlForm::FilePerPage:
-        return WritePageFiles(pages, title, path);
+        return WritePageFiles(pages, title, path, progress);
     }
     return std::nullopt;
 }

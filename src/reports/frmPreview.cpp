@@ -7,11 +7,13 @@
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
+#include "reports/ReportPageFiles.h"
 #include "reports/ReportPageView.h"
 #include "reports/frmReportSelection.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,11 +22,16 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace alv {
 
@@ -36,6 +43,10 @@ const QString kSection = QStringLiteral("ALVPreview");
 constexpr qint64 kSliceMs = 15;
 // Pages laid out reach the view this often (page 1 at once).
 constexpr qint64 kShowPagesMs = 100;
+// A save or print answers the user this often while it works,
+constexpr qint64 kAnswerMs = 10;
+// and shows its progress once it has taken this long.
+constexpr int kShowProgressMs = 250;
 
 PaperSetup PaperOf(const QPrinter& printer)
 {
@@ -43,21 +54,142 @@ PaperSetup PaperOf(const QPrinter& printer)
     return PaperSetup { layout.pageSize(), layout.orientation() };
 }
 
+} // namespace
+
+// The progress of a save or print in a dialog modal over the preview, shown
+// once the work has taken a moment: the pages laid out while the report's
+// layout ends, then the pages written of all. The work tells it how far it
+// came after each small step; every few milliseconds it lets the windows
+// paint and the dialog answer, and from then on tells the work to stop once
+// Cancel (or Esc) was pressed.
+class WorkProgress {
+public:
+    WorkProgress(QWidget* owner, const QString& title, const QString& writing)
+        : mDialog(owner, DialogFlags()), mWriting(writing)
+    {
+        mDialog.setObjectName(QStringLiteral("dlgWorkProgress"));
+        mDialog.setWindowTitle(title);
+        mDialog.setWindowModality(Qt::WindowModal);
+        mDialog.setAutoReset(false);
+        mDialog.setAutoClose(false);
+        mDialog.setMinimumDuration(kShowProgressMs);
+        mDialog.setLabelText(LaidOutText(0));
+        mDialog.setRange(0, 0);
+        mSinceAnswered.start();
+        // The file or print dialog that asked for the work leaves the screen first.
+        Answer();
+    }
+
+    bool LaidOut(int pages) { return Tell(LaidOutText(pages), 0, 0); }
+    bool Written(int done, int total)
+    {
+        return Tell(mWriting.arg(QLocale().toString(std::min(done + 1, total)), QLocale().toString(total)),
+            done, total);
+    }
+    bool Stopped() const { return mStopped; }
+
+private:
+    static QString LaidOutText(int pages)
+    {
+        return QStringLiteral("Laying out the report: %1 pages").arg(QLocale().toString(pages));
+    }
+    bool Tell(const QString& text, int done, int total)
+    {
+        if (!mStopped && mSinceAnswered.hasExpired(kAnswerMs)) {
+            mDialog.setMaximum(total);
+            mDialog.setValue(done);
+            mDialog.setLabelText(text);
+            Answer();
+        }
+        return !mStopped;
+    }
+    void Answer()
+    {
+        QCoreApplication::processEvents();
+        mStopped = mStopped || mDialog.wasCanceled();
+        mSinceAnswered.restart();
+    }
+
+    QProgressDialog mDialog;
+    const QString mWriting;
+    QElapsedTimer mSinceAnswered;
+    bool mStopped = false;
+};
+
+namespace {
+
+// Where a printer that writes a file prints: a file beside it that takes its
+// name once the print is complete, so that a print stopped or failed leaves
+// the earlier file as it was and nothing of its own.
+class PrintedFile {
+public:
+    explicit PrintedFile(QPrinter& printer) : mPrinter(printer), mTarget(printer.outputFileName())
+    {
+        if (mTarget.isEmpty())
+            return;
+        QTemporaryFile staged(mTarget + QStringLiteral(".XXXXXX"));
+        staged.setAutoRemove(false);
+        if (staged.open()) {
+            mStaged = staged.fileName();
+            mPrinter.setOutputFileName(mStaged);
+        }
+    }
+    ~PrintedFile()
+    {
+        if (mStaged.isEmpty())
+            return;
+        mPrinter.setOutputFileName(mTarget);
+        if (mComplete) {
+            // The earlier file's permissions, or those a new file gets.
+            struct stat earlier { };
+            mode_t mode = 0;
+            if (::stat(QFile::encodeName(mTarget).constData(), &earlier) == 0) {
+                mode = earlier.st_mode & 07777;
+            } else {
+                const mode_t mask = ::umask(0);
+                ::umask(mask);
+                mode = 0666 & ~mask;
+            }
+            const QByteArray staged = QFile::encodeName(mStaged);
+            (void)::chmod(staged.constData(), mode);
+            if (std::rename(staged.constData(), QFile::encodeName(mTarget).constData()) == 0)
+                return;
+        }
+        QFile::remove(mStaged);
+    }
+    PrintedFile(const PrintedFile&) = delete;
+    PrintedFile& operator=(const PrintedFile&) = delete;
+
+    void SetComplete() { mComplete = true; }
+
+private:
+    QPrinter& mPrinter;
+    const QString mTarget;
+    QString mStaged;
+    bool mComplete = false;
+};
+
 // Paints the pages numbered (from 1) in `numbers` on the printer, one sheet
 // each, in twips from the paper's corner; pages laid out for another paper
-// keep their proportions.
-void PaintPages(
-    QPrinter& printer, const PaperSetup& paper, const ReportPages& pages, const QList<int>& numbers)
+// keep their proportions. Stopped with `work`, it sends nothing more: Qt's
+// print engines hand what was painted to the print system as they end, and
+// offer no way to take it back, so a printer gets the sheets painted before
+// the stop; a printer that writes a file keeps no file (PrintedFile).
+void PaintPages(QPrinter& printer, const PaperSetup& paper, const ReportPages& pages,
+    const QList<int>& numbers, WorkProgress& work)
 {
     const bool fullPage = printer.fullPage();
     printer.setFullPage(true);
+    PrintedFile file(printer);
     QPainter painter;
     if (!numbers.isEmpty() && painter.begin(&printer)) {
         const QSizeF twips = PaperTwips(paper);
         const QRectF sheet = printer.paperRect(QPrinter::DevicePixel);
         const double scale = qMin(sheet.width() / twips.width(), sheet.height() / twips.height());
         bool first = true;
-        for (int number : numbers) {
+        const int count = int(numbers.size());
+        for (int i = 0; i < count && work.Written(i, count); ++i) {
+            const int number = numbers.at(i);
             if (number < 1 || number > pages.size())
                 continue;
             if (!first)
@@ -68,7 +200,9 @@ void PaintPages(
             PaintReportPage(painter, *pages.at(number - 1), number - 1, int(pages.size()));
             painter.restore();
         }
-        painter.end();
+        const bool whole = work.Written(count, count);
+        if (painter.end() && whole)
+            file.SetComplete();
     }
     printer.setFullPage(fullPage);
 }
@@ -374,8 +508,10 @@ bool frmPreview::RenderReport()
 
     const frmReportSelection& carrier = frmReportSelection::Instance();
     IReportEngine& engine = UsedReportEngine();
-    std::optional<Error> error
-        = engine.Prepare(carrier.ReportName(), carrier.Source(), carrier.txtReportTitle->text(), mPrepared);
+    mShownName = carrier.ReportName();
+    mShownSource = carrier.Source();
+    mShownTitle = carrier.txtReportTitle->text();
+    std::optional<Error> error = engine.Prepare(mShownName, mShownSource, mShownTitle, mPrepared);
     // A paper the pages cannot hold would only fail the layout: said before the window shows.
     if (!error)
         error = CheckReportPaper(carrier.ReportName(), mPaper);
@@ -386,7 +522,7 @@ bool frmPreview::RenderReport()
         return false;
     }
     // The pages are laid out once the window shows, so that a key can stop them.
-    mLayout = engine.StartLayout(mPrepared, mPaper);
+    mLayout = engine.StartLayout(mPrepared, mPaper, ReportPagesFor::Painting);
     return true;
 }
 
@@ -440,31 +576,40 @@ void frmPreview::ShowLaidOutPages()
     }
 }
 
-void frmPreview::FinishLayout()
+bool frmPreview::FinishLayout(WorkProgress& work)
 {
     if (!mLayout)
-        return;
+        return true;
     mLayoutTimer.stop();
-    Hourglass::SetBusy();
     QElapsedTimer shown;
     shown.start();
     while (mLayout && mLayout->Step()) {
-        // The count keeps moving and the window keeps painting; what the user types waits.
+        // The view's count keeps moving with the dialog's.
         if (shown.hasExpired(kShowPagesMs) || LayoutStartedAgain()) {
             ShowLaidOutPages();
-            Hourglass::SetBusy();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             shown.restart();
         }
+        if (!work.LaidOut(int(mLayout->Pages().size())))
+            return false;
     }
     if (mLayout)
         LayoutEnded();
+    return true;
+}
+
+bool frmPreview::ShowsCarriersReport() const
+{
+    const frmReportSelection& carrier = frmReportSelection::Instance();
+    const ReportSource source = carrier.Source();
+    return carrier.ReportName() == mShownName && source.sql == mShownSource.sql
+        && source.values == mShownSource.values && carrier.txtReportTitle->text() == mShownTitle;
 }
 
 void frmPreview::LayoutEnded()
 {
     mLayoutTimer.stop();
     mPages = mLayout->Pages();
+    mComplete = !mLayout->WasCancelled() && !mLayout->Failure();
     // A stop asked for with a key is no failure.
     const std::optional<Error> failure = mLayout->WasCancelled() ? std::nullopt : mLayout->Failure();
     mLayout.reset();
@@ -479,6 +624,11 @@ void frmPreview::LayoutEnded()
 
 void frmPreview::closeEvent(QCloseEvent* event)
 {
+    // The pages being saved or printed stay until that ends.
+    if (mWorking) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     QDialog::closeEvent(event);
     event->accept();
@@ -486,6 +636,8 @@ void frmPreview::closeEvent(QCloseEvent* event)
 
 void frmPreview::done(int result)
 {
+    if (mWorking)
+        return;
     Form_Unload();
     QDialog::done(result);
 }
@@ -515,6 +667,7 @@ void frmPreview::Form_Unload()
     }
     mPrepared = PreparedReport();
     mPages = ReportPages();
+    mComplete = false;
     vp->Clear();
     UsedReportEngine().ReleaseMemory();
 }
@@ -523,6 +676,26 @@ void frmPreview::Form_Unload()
 
 bool frmPreview::eventFilter(QObject* watched, QEvent* event)
 {
+    // Until the progress dialog shows and blocks the window, the user's
+    // input to it waits for the work to end.
+    if (mWorking) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel: {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->window() == this)
+                return true;
+            break;
+        }
+        default:
+            break;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this)
@@ -651,19 +824,47 @@ void frmPreview::cmdPageWidth_Click()
     vp->SetLayout(ReportPageView::PageLayout::PageWidth);
 }
 
+void frmPreview::StartWork()
+{
+    mWorking = true;
+    mLayoutTimer.stop();
+    setCursor(Qt::BusyCursor);
+}
+
+void frmPreview::EndWork()
+{
+    mWorking = false;
+    // A layout the work left under way goes on as before.
+    if (mLayout)
+        mLayoutTimer.start();
+    else
+        unsetCursor();
+}
+
 void frmPreview::cmdPrint_Click()
 {
+    const QString title = QStringLiteral("Printing");
+    const QString printing = QStringLiteral("Printing page %1 of %2");
     // The whole report is printed, so the pages still to come are laid out first.
-    FinishLayout();
-    if (mPages.isEmpty())
+    bool laidOut = false;
+    StartWork();
+    {
+        WorkProgress work(this, title, printing);
+        laidOut = FinishLayout(work);
+    }
+    EndWork();
+    if (!laidOut || mPages.isEmpty())
         return;
     QPrinter& printer = SharedPrinter();
     const std::optional<QList<int>> numbers = PrintDialog().Run(printer, int(mPages.size()), this);
     if (!numbers)
         return;
-    Hourglass::SetBusy();
-    PaintPages(printer, mPaper, mPages, *numbers);
-    Hourglass::SetNormal();
+    StartWork();
+    {
+        WorkProgress work(this, title, printing);
+        PaintPages(printer, mPaper, mPages, *numbers, work);
+    }
+    EndWork();
 }
 
 void frmPreview::cmdSave_Click()
@@ -678,38 +879,68 @@ void frmPreview::cmdSave_Click()
         return;
     // The name as chosen: no extension is added.
     const QString path = dialog.FileName;
-    Hourglass::SetBusy();
-    const std::optional<Error> error = SaveReport(path, SaveFormatFor(dialog.FilterIndex, path));
-    // The save's own pages and reads are gone by now.
+    std::optional<Error> error;
+    StartWork();
+    {
+        WorkProgress work(this, QStringLiteral("Saving"), QStringLiteral("Writing page %1 of %2"));
+        error = SaveReport(path, SaveFormatFor(dialog.FilterIndex, path), work);
+    }
+    EndWork();
+    // What the save laid out and read is gone by now.
     UsedReportEngine().ReleaseMemory();
-    Hourglass::SetNormal();
-    if (error)
+    // A save the user stopped is no failure.
+    if (error && error->number != ReportError::Stopped)
         ShowMessage(ErrorMessage(*error));
 }
 
-std::optional<Error> frmPreview::SaveReport(const QString& path, ReportFileFormat format)
+std::optional<Error> frmPreview::SaveReport(const QString& path, ReportFileFormat format, WorkProgress& work)
 {
-    // Each save reads the carrier and the collection afresh.
     const frmReportSelection& carrier = frmReportSelection::Instance();
     const QString title = carrier.txtReportTitle->text();
     IReportEngine& engine = UsedReportEngine();
-    PreparedReport prepared;
-    if (std::optional<Error> error = engine.Prepare(carrier.ReportName(), carrier.Source(), title, prepared))
-        return error;
+    // The one-file forms read the bands the pages came from, which the
+    // preview's pages leave out: they are laid out again with them.
+    const bool flowing = format == ReportFileFormat::HtmlOneFile || format == ReportFileFormat::HtmlDrillDown;
+    // The preview's pages are the carrier's report on the paper the save
+    // takes, laid out from the same collection (the window is modal).
+    bool reused = false;
     ReportPages pages;
-    const ReportPagesFor use
-        = format == ReportFileFormat::Pdf ? ReportPagesFor::Painting : ReportPagesFor::Anything;
-    if (std::optional<Error> error = engine.Layout(prepared, mPaper, use, pages))
-        return error;
+    if (!flowing && ShowsCarriersReport()) {
+        if (!FinishLayout(work))
+            return ReportStoppedError(path);
+        setCursor(Qt::BusyCursor);
+        reused = mComplete;
+        if (reused)
+            pages = mPages;
+    }
+    if (!reused) {
+        // A report the carrier holds no longer, or whose layout was
+        // stopped or failed, is read from the collection afresh.
+        PreparedReport prepared;
+        if (std::optional<Error> error
+            = engine.Prepare(carrier.ReportName(), carrier.Source(), title, prepared))
+            return error;
+        std::unique_ptr<IReportLayout> layout = engine.StartLayout(
+            prepared, mPaper, flowing ? ReportPagesFor::Anything : ReportPagesFor::Painting);
+        while (layout->Step())
+            if (!work.LaidOut(int(layout->Pages().size()))) {
+                layout->Cancel();
+                return ReportStoppedError(path);
+            }
+        if (std::optional<Error> error = layout->Failure())
+            return error;
+        pages = layout->Pages();
+    }
+    const WriteProgress progress = [&work](int done, int total) { return work.Written(done, total); };
     switch (format) {
     case ReportFileFormat::Pdf:
-        return engine.WritePdf(pages, mPaper, title, path);
+        return engine.WritePdf(pages, mPaper, title, path, progress);
     case ReportFileFormat::HtmlOneFile:
-        return engine.WriteHtml(pages, title, HtmlForm::OneFile, path);
+        return engine.WriteHtml(pages, title, HtmlForm::OneFile, path, progress);
     case ReportFileFormat::HtmlFilePerPage:
-        return engine.WriteHtml(pages, title, HtmlForm::FilePerPage, path);
+        return engine.WriteHtml(pages, title, HtmlForm::FilePerPage, path, progress);
     case ReportFileFormat::HtmlDrillDown:
-        return engine.WriteHtml(pages, title, HtmlForm::DrillDown, path);
+        return engine.WriteHtml(pages, title, HtmlForm::DrillDown, path, progress);
     }
     return std::nullopt;
 }

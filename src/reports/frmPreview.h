@@ -17,6 +17,7 @@ class QToolButton;
 namespace alv {
 
 class ReportPageView;
+class WorkProgress;
 
 // The print preview of the report the carrier (frmReportSelection) holds. The
 // report is prepared before the window shows; its pages are laid out after,
@@ -24,7 +25,10 @@ class ReportPageView;
 // arrive while the user reads, and any key stops a long report with the pages
 // so far kept. The user pages, zooms, switches the page layout, prints, saves
 // the report as PDF or HTML and reads the help; size, state and zoom are kept
-// in the settings section "ALVPreview" from one preview to the next.
+// in the settings section "ALVPreview" from one preview to the next. Saving
+// and printing show their progress in a dialog over the window, which keeps
+// painting while they run, and stop on its Cancel; a save on the preview's
+// paper writes the pages the preview laid out.
 class frmPreview : public QDialog, public SingleInstance<frmPreview> {
     Q_OBJECT
 
@@ -108,8 +112,11 @@ private:
 
     bool RenderReport();
     void LayoutStep();
-    // Lays out what is left of the report at once, under the hourglass.
-    void FinishLayout();
+    // Lays out what is left of the report, telling `work` how far it came;
+    // false when the user stopped that (the layout then goes on as before).
+    bool FinishLayout(WorkProgress& work);
+    // Whether the carrier still holds the report the preview shows.
+    bool ShowsCarriersReport() const;
     void ShowLaidOutPages();
     // Whether the layout took back pages the view shows, to lay them out anew.
     bool LayoutStartedAgain() const;
@@ -118,13 +125,23 @@ private:
     bool Form_KeyDown(int key);
     void vp_PreviewChanged();
     void ShowPageCount();
-    [[nodiscard]] std::optional<Error> SaveReport(const QString& path, ReportFileFormat format);
+    [[nodiscard]] std::optional<Error> SaveReport(
+        const QString& path, ReportFileFormat format, WorkProgress& work);
+    // While a save or print runs: what the user does goes to its dialog alone.
+    void StartWork();
+    void EndWork();
 
     QWidget* mViewport = nullptr; // where double clicks zoom
     PaperSetup mPaper;
     PreparedReport mPrepared;
+    // The carrier's report as the preview laid it out.
+    QString mShownName;
+    ReportSource mShownSource;
+    QString mShownTitle;
     std::unique_ptr<IReportLayout> mLayout;
     ReportPages mPages;
+    bool mComplete = false; // the pages are the whole report
+    bool mWorking = false;
     QTimer mLayoutTimer;
     QElapsedTimer mSinceShown; // pages laid out are handed to the view now and then
     bool mLayoutStarted = false;

@@ -1,5 +1,6 @@
 #include "reports/ReportEngine.h"
 #include "reports/ReportPage.h"
+#include "reports/ReportPageFiles.h"
 #include "reports/ReportText.h"
 #include "support/PdfTools.h"
 #include "support/TestCollection.h"
@@ -46,6 +47,8 @@ private slots:
     void filePerPageRemovesOnlyItsEarlierPages();
     void filePerPageLeavesOtherFilesAlone_data();
     void filePerPageLeavesOtherFilesAlone();
+    void stoppedWriteLeavesTheEarlierFiles_data();
+    void stoppedWriteLeavesTheEarlierFiles();
 
 private:
     ReportPages Pages(const QString& name, const QString& sql);
@@ -713,6 +716,66 @@ void tst_ReportWriters::filePerPageLeavesOtherFilesAlone()
     left.sort();
     expected.sort();
     QCOMPARE(left, expected);
+}
+
+void tst_ReportWriters::stoppedWriteLeavesTheEarlierFiles_data()
+{
+    QTest::addColumn<int>("form"); // -1 PDF, else the HtmlForm
+    QTest::addColumn<int>("stopAt"); // the pages written when the user stops
+    QTest::addColumn<bool>("earlier"); // a save of the same name was there
+    const QList<std::pair<int, const char*>> forms { { -1, "PDF" }, { int(HtmlForm::OneFile), "one file" },
+        { int(HtmlForm::FilePerPage), "file per page" }, { int(HtmlForm::DrillDown), "drill-down" } };
+    for (const auto& [form, name] : forms) {
+        QTest::addRow("%s, before the first page", name) << form << 0 << true;
+        QTest::addRow("%s, part-way", name) << form << 2 << true;
+        QTest::addRow("%s, every page written", name) << form << 3 << true;
+        QTest::addRow("%s, part-way, no earlier save", name) << form << 1 << false;
+    }
+}
+
+// Stopped at any page, a save leaves the earlier save's files as they were
+// and nothing of its own: no part of a file, no temporary or private folder.
+void tst_ReportWriters::stoppedWriteLeavesTheEarlierFiles()
+{
+    QFETCH(int, form);
+    QFETCH(int, stopAt);
+    QFETCH(bool, earlier);
+    const ReportPages pages = Pages(QStringLiteral("Groups"), kTracks);
+    QCOMPARE(pages.size(), 3);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.htm"));
+    const auto write = [&](const QString& title, const WriteProgress& progress) {
+        return form < 0 ? WriteReportPdf(pages, mSmall, title, path, progress)
+                        : WriteReportHtml(pages, title, HtmlForm(form), path, progress);
+    };
+    if (earlier)
+        QVERIFY(!write(QStringLiteral("First"), {}));
+    const QDir folder(dir.path());
+    const auto listing = [&folder] {
+        return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = listing();
+    QHash<QString, QByteArray> bytes;
+    for (const QString& file : before)
+        bytes.insert(file, test::Bytes(folder.filePath(file)));
+
+    QList<int> told;
+    const std::optional<Error> error = write(QStringLiteral("Second"), [&](int done, int total) {
+        told.append(done);
+        return total == 3 && done < stopAt;
+    });
+    QVERIFY(error);
+    QCOMPARE(error->number, ReportError::Stopped);
+    // Told of every page as it went, and asked no more once stopped.
+    QVERIFY2(told.size() >= stopAt + 1 && told.first() == 0 && told.last() == stopAt,
+        qPrintable(QStringLiteral("%1").arg(told.size())));
+    for (qsizetype i = 1; i < told.size(); ++i)
+        QVERIFY(told.at(i) >= told.at(i - 1));
+    QCOMPARE(listing(), before);
+    for (const QString& file : before)
+        QCOMPARE(test::Bytes(folder.filePath(file)), bytes.value(file));
+    if (form == int(HtmlForm::FilePerPage))
+        QVERIFY(UnfinishedPageSaves().isEmpty());
 }
 
 QTEST_MAIN(tst_ReportWriters)

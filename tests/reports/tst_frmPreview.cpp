@@ -6,6 +6,7 @@
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/Seams.h"
 #include "reports/ReportPage.h"
+#include "reports/ReportPageFiles.h"
 #include "reports/ReportPageView.h"
 #include "reports/frmPreview.h"
 #include "reports/frmReportSelection.h"
@@ -14,19 +15,23 @@
 #include "support/PdfTools.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 #include "support/WidgetTesting.h"
 
 #include <QAccessible>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -107,6 +112,28 @@ double Twips(int pixels, const QWidget& widget)
     return pixels * 1440.0 / widget.logicalDpiX();
 }
 
+// The progress dialog of a save or print running over `preview`.
+QProgressDialog* WorkDialog(frmPreview& preview)
+{
+    return preview.findChild<QProgressDialog*>(QStringLiteral("dlgWorkProgress"));
+}
+
+// Presses Cancel in the progress dialog as soon as the next save or print
+// starts, before it writes its first page.
+void CancelWorkAtOnce(frmPreview& preview)
+{
+    QTimer::singleShot(0, &preview, [&preview] {
+        QProgressDialog* dialog = WorkDialog(preview);
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    });
+}
+
+QStringList FolderFiles(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
 QString Stored(const QString& key)
 {
     return GetSetting(QStringLiteral("ALVPreview"), key);
@@ -170,6 +197,14 @@ private slots:
     void restartShowsTheNewPageOne_data();
     void paperAPageCannotHoldIsRefused();
     void restartShowsTheNewPageOne();
+    void saveShowsProgressAndStops_data();
+    void saveShowsProgressAndStops();
+    void saveReusesThePreviewsPages_data();
+    void saveReusesThePreviewsPages();
+    void stoppedLayoutOfASaveGoesOnInThePreview();
+    void realSaveStoppedKeepsTheEarlierFile_data();
+    void realSaveStoppedKeepsTheEarlierFile();
+    void printStoppedLeavesNoFile();
 
 private:
     std::unique_ptr<TestCollection> mCollection;
@@ -487,12 +522,8 @@ void tst_frmPreview::saveAsksTheSameEachTime()
         QCOMPARE(request.flags, 557062);
         QCOMPARE(request.fileName, QString());
     }
-    // One save, prepared afresh from the carrier, under the name unchanged.
-    QCOMPARE(engine.prepared.size(), 2);
-    QCOMPARE(engine.prepared.at(1).name, kName);
-    QCOMPARE(engine.prepared.at(1).title, kTitle);
-    QCOMPARE(engine.prepared.at(1).source.sql, kSource.sql);
-    QCOMPARE(engine.prepared.at(1).source.values, kSource.values);
+    // One save, of the pages the preview laid out, under the name unchanged.
+    QCOMPARE(engine.prepared.size(), 1);
     QCOMPARE(engine.written.size(), 1);
     QCOMPARE(engine.written.at(0).format, ReportFileFormat::HtmlFilePerPage);
     QCOMPARE(engine.written.at(0).path, QStringLiteral("/tmp/albums"));
@@ -853,6 +884,241 @@ void tst_frmPreview::captionsShowWhole()
         QVERIFY(preview.vp->width() > 0 && preview.vp->height() > 0);
         QVERIFY(preview.lblPageCount->width() >= preview.lblPageCount->sizeHint().width());
     }
+}
+
+void tst_frmPreview::saveShowsProgressAndStops_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::newRow("PDF") << 1;
+    QTest::newRow("HTML one file") << 2;
+    QTest::newRow("HTML per page") << 3;
+    QTest::newRow("HTML drill-down") << 4;
+}
+
+// A long save shows how far it came in a dialog over the preview, which
+// keeps painting, and Cancel stops it: nothing written, no message.
+void tst_frmPreview::saveShowsProgressAndStops()
+{
+    QFETCH(int, entry);
+    FakeSeams seams;
+    FakeReportEngine engine;
+    engine.pageCount = 60;
+    frmPreview& preview = Open();
+    engine.writeMs = 15;
+    struct Seen {
+        bool shown = false;
+        int value = 0;
+        int maximum = 0;
+        QString label;
+    };
+    QList<Seen> seen;
+    class PaintCounter : public QObject {
+    public:
+        int painted = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            painted += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    preview.vp->viewport()->installEventFilter(&counter);
+    engine.writing = [&](int page) {
+        QProgressDialog* dialog = WorkDialog(preview);
+        QVERIFY(dialog);
+        seen.append({ dialog->isVisible(), dialog->value(), dialog->maximum(), dialog->labelText() });
+        // The window paints while the save runs.
+        if (page == 1)
+            preview.vp->viewport()->update();
+        if (page == 45)
+            QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    };
+    seams.dialogs.Choose({ QStringLiteral("/tmp/reports/long") }, entry);
+    preview.cmdSave->click();
+    preview.vp->viewport()->removeEventFilter(&counter);
+
+    QVERIFY(engine.written.isEmpty());
+    QCOMPARE(engine.stopped.size(), 1);
+    QVERIFY(seams.prompter.messages.isEmpty());
+    QVERIFY(!WorkDialog(preview) || !WorkDialog(preview)->isVisible());
+    QVERIFY(preview.isVisible());
+    QVERIFY(counter.painted > 0);
+    // Over the preview, modal, showing the pages written of all as they go.
+    QCOMPARE(seen.size(), 46);
+    QVERIFY(seen.last().shown);
+    const auto first = std::find_if(seen.cbegin(), seen.cend(), [](const Seen& s) { return s.shown; });
+    QVERIFY(first != seen.cend());
+    for (auto it = first; it != seen.cend(); ++it) {
+        QCOMPARE(it->maximum, 60);
+        if (it != first)
+            QVERIFY(it->value >= (it - 1)->value);
+    }
+    QVERIFY2(seen.last().value > first->value, qPrintable(QString::number(seen.last().value)));
+    QVERIFY2(seen.last().label.startsWith(QStringLiteral("Writing page 4")), qPrintable(seen.last().label));
+    QVERIFY2(seen.last().label.endsWith(QStringLiteral(" of 60")), qPrintable(seen.last().label));
+    QProgressDialog* dialog = WorkDialog(preview);
+    QVERIFY(!dialog || dialog->parentWidget() == &preview);
+    // The window answers again once the save ended.
+    preview.cmdNext->click();
+    QCOMPARE(preview.PreviewPage(), 2);
+}
+
+void tst_frmPreview::saveReusesThePreviewsPages_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<bool>("carrierChanged");
+    QTest::addColumn<bool>("reused");
+    QTest::addColumn<ReportPagesFor>("laidOutFor"); // a new layout's, when not reused
+    QTest::newRow("PDF") << 1 << false << true << ReportPagesFor::Painting;
+    QTest::newRow("HTML per page") << 3 << false << true << ReportPagesFor::Painting;
+    // These read the bands the preview's pages leave out.
+    QTest::newRow("HTML one file") << 2 << false << false << ReportPagesFor::Anything;
+    QTest::newRow("HTML drill-down") << 4 << false << false << ReportPagesFor::Anything;
+    QTest::newRow("PDF, another report in the carrier") << 1 << true << false << ReportPagesFor::Painting;
+}
+
+void tst_frmPreview::saveReusesThePreviewsPages()
+{
+    QFETCH(int, entry);
+    QFETCH(bool, carrierChanged);
+    QFETCH(bool, reused);
+    QFETCH(ReportPagesFor, laidOutFor);
+    FakeSeams seams;
+    FakeReportEngine engine;
+    engine.pageCount = 5;
+    frmPreview& preview = Open();
+    QCOMPARE(engine.layouts, QList<ReportPagesFor> { ReportPagesFor::Painting });
+    const qsizetype made = engine.made.size();
+    if (carrierChanged)
+        frmReportSelection::Instance().txtReportTitle->setText(QStringLiteral("Another title"));
+    seams.dialogs.Choose({ QStringLiteral("/tmp/reports/again") }, entry);
+    preview.cmdSave->click();
+    QCOMPARE(engine.written.size(), 1);
+    QCOMPARE(engine.written.at(0).pages, 5);
+    if (reused) {
+        QCOMPARE(engine.prepared.size(), 1);
+        QCOMPARE(engine.layouts.size(), 1);
+        QCOMPARE(engine.made.size(), made);
+    } else {
+        QCOMPARE(engine.prepared.size(), 2);
+        QCOMPARE(engine.layouts, (QList<ReportPagesFor> { ReportPagesFor::Painting, laidOutFor }));
+        QCOMPARE(engine.prepared.at(1).title, frmReportSelection::Instance().txtReportTitle->text());
+    }
+    QVERIFY(seams.prompter.messages.isEmpty());
+}
+
+// Cancel while a save waits for the preview's layout to end stops the save,
+// not the layout: the preview goes on laying its pages out.
+void tst_frmPreview::stoppedLayoutOfASaveGoesOnInThePreview()
+{
+    FakeSeams seams;
+    FakeReportEngine engine;
+    engine.pageCount = 80;
+    engine.stepMs = 5;
+    frmPreview& preview = Show();
+    QTRY_VERIFY(preview.vp->PageCount() > 0);
+    QList<QString> labels;
+    QTimer::singleShot(350, &preview, [&] {
+        QProgressDialog* dialog = WorkDialog(preview);
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        labels.append(dialog->labelText());
+        QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    seams.dialogs.Choose({ QStringLiteral("/tmp/reports/early.pdf") }, 1);
+    preview.cmdSave->click();
+    QVERIFY(engine.written.isEmpty());
+    QVERIFY(seams.prompter.messages.isEmpty());
+    QCOMPARE(labels.size(), 1);
+    QVERIFY2(labels.at(0).startsWith(QStringLiteral("Laying out the report: ")), qPrintable(labels.at(0)));
+    QVERIFY(preview.IsBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!preview.IsBusy(), 10000);
+    QCOMPARE(preview.vp->PageCount(), 80);
+}
+
+void tst_frmPreview::realSaveStoppedKeepsTheEarlierFile_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::newRow("PDF") << 1;
+    QTest::newRow("HTML one file") << 2;
+    QTest::newRow("HTML per page") << 3;
+    QTest::newRow("HTML drill-down") << 4;
+}
+
+void tst_frmPreview::realSaveStoppedKeepsTheEarlierFile()
+{
+    QFETCH(int, entry);
+    FakeSeams seams;
+    SetReportDefinitionPath(FixturePath(QStringLiteral("ReportLayouts.xml")));
+    mCollection.reset();
+    mCollection = std::make_unique<TestCollection>();
+    TestCollection& c = *mCollection;
+    c.AddAlbum(
+        c.AddArtist(QStringLiteral("Amy")), QStringLiteral("Blue Train"), { QStringLiteral("So What") });
+    frmReportSelection& carrier = frmReportSelection::Instance();
+    carrier.SetSource({ QStringLiteral("SELECT tblArtists.Artist AS ArtistName, tblArtists.SortName, "
+                                       "tblAlbums.Genre, tblAlbums.AlbumID, tblAlbums.Title, "
+                                       "tblTracks.TrackID, tblTracks.Title AS TrackTitle FROM tblArtists "
+                                       "JOIN tblAlbums ON tblAlbums.ArtistID = tblArtists.ArtistID "
+                                       "JOIN tblTracks ON tblTracks.AlbumID = tblAlbums.AlbumID"),
+        {} });
+    carrier.AddReport(QStringLiteral("Groups"));
+    QVERIFY(carrier.SelectReport(QStringLiteral("Groups")));
+    frmPreview& preview = frmPreview::Instance();
+    QVERIFY(preview.Form_Load());
+    preview.show();
+    QTRY_VERIFY(!preview.IsBusy());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.htm"));
+    seams.dialogs.Choose({ path }, entry);
+    preview.cmdSave->click();
+    const QStringList files = FolderFiles(dir.path());
+    QVERIFY(files.contains(QStringLiteral("saved.htm")));
+    const QByteArray earlier = Bytes(path);
+
+    CancelWorkAtOnce(preview);
+    seams.dialogs.Choose({ path }, entry);
+    preview.cmdSave->click();
+    QCOMPARE(FolderFiles(dir.path()), files);
+    QCOMPARE(Bytes(path), earlier);
+    QVERIFY(seams.prompter.messages.isEmpty());
+    QVERIFY(UnfinishedPageSaves().isEmpty());
+}
+
+// A print stopped part-way sends nothing more; a printer that writes a file
+// leaves the earlier file as it was and nothing of its own.
+void tst_frmPreview::printStoppedLeavesNoFile()
+{
+    FakeSeams seams;
+    FakeReportEngine engine;
+    engine.pageCount = 30;
+    frmPreview& preview = Open();
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("printed.pdf"));
+    WriteBytes(output, "earlier");
+    seams.printing.prepare = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(output);
+        CancelWorkAtOnce(preview);
+    };
+    seams.printing.answers = { QList<int> { 1, 2, 3, 4, 5 } };
+    preview.cmdPrint->click();
+    QCOMPARE(seams.printing.pageCounts, QList<int> { 30 });
+    QCOMPARE(FolderFiles(dir.path()), QStringList { QStringLiteral("printed.pdf") });
+    QCOMPARE(Bytes(output), QByteArray("earlier"));
+    QCOMPARE(SharedPrinter().outputFileName(), output);
+    QVERIFY(seams.prompter.messages.isEmpty());
+
+    // Printed whole, it takes the file's place.
+    seams.printing.prepare = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(output);
+    };
+    seams.printing.answers = { QList<int> { 1, 2, 3, 4, 5 } };
+    preview.cmdPrint->click();
+    QCOMPARE(FolderFiles(dir.path()), QStringList { QStringLiteral("printed.pdf") });
+    QCOMPARE(PdfPageCount(output), 5);
+    QCOMPARE(QFileInfo(output).permissions() & QFileDevice::ReadOther,
+        QFileDevice::ReadOther); // as a new file, not a private temporary one
 }
 
 QTEST_MAIN(tst_frmPreview)

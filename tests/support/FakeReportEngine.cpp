@@ -1,6 +1,7 @@
 #include "support/FakeReportEngine.h"
 
 #include "reports/ReportPage.h"
+#include "reports/ReportPageFiles.h"
 
 #include <QThread>
 
@@ -93,8 +94,10 @@ std::optional<Error> FakeReportEngine::Prepare(
     return prepareFailure;
 }
 
-std::unique_ptr<IReportLayout> FakeReportEngine::StartLayout(const PreparedReport&, const PaperSetup& paper)
+std::unique_ptr<IReportLayout> FakeReportEngine::StartLayout(
+    const PreparedReport&, const PaperSetup& paper, ReportPagesFor use)
 {
+    layouts.append(use);
     return std::make_unique<FakeLayout>(*this, paper);
 }
 
@@ -107,21 +110,37 @@ std::optional<Error> FakeReportEngine::Layout(
     return layoutFailure;
 }
 
-std::optional<Error> FakeReportEngine::WritePdf(
-    const ReportPages& pages, const PaperSetup&, const QString& title, const QString& path)
+std::optional<Error> FakeReportEngine::Write(Written write, const WriteProgress& progress)
 {
-    written.append({ ReportFileFormat::Pdf, path, title, int(pages.size()) });
+    for (int page = 0; page <= write.pages; ++page) {
+        if (progress && !progress(page, write.pages)) {
+            stopped.append(write);
+            return ReportStoppedError(write.path);
+        }
+        if (page == write.pages)
+            break;
+        if (writing)
+            writing(page);
+        if (writeMs > 0)
+            QThread::msleep(ulong(writeMs));
+    }
+    written.append(write);
     return writeFailure;
 }
 
-std::optional<Error> FakeReportEngine::WriteHtml(
-    const ReportPages& pages, const QString& title, HtmlForm form, const QString& path)
+std::optional<Error> FakeReportEngine::WritePdf(const ReportPages& pages, const PaperSetup&,
+    const QString& title, const QString& path, const WriteProgress& progress)
+{
+    return Write({ ReportFileFormat::Pdf, path, title, int(pages.size()) }, progress);
+}
+
+std::optional<Error> FakeReportEngine::WriteHtml(const ReportPages& pages, const QString& title,
+    HtmlForm form, const QString& path, const WriteProgress& progress)
 {
     const ReportFileFormat format = form == HtmlForm::OneFile ? ReportFileFormat::HtmlOneFile
         : form == HtmlForm::FilePerPage                       ? ReportFileFormat::HtmlFilePerPage
                                                               : ReportFileFormat::HtmlDrillDown;
-    written.append({ format, path, title, int(pages.size()) });
-    return writeFailure;
+    return Write({ format, path, title, int(pages.size()) }, progress);
 }
 
 void FakeReportEngine::ReleaseMemory()

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace alv::test {
 
 // A report engine that records what the windows ask of it, installed for the
@@ -38,6 +40,12 @@ public:
     // anew are crossed by a line, so that they paint unlike the ones before.
     bool restart = false;
     int steps = 0; // of every stepped layout so far
+    QList<ReportPagesFor> layouts; // what each started layout was for
+    // A write takes this long a page, tells its progress before each and
+    // calls `writing` with the page (from 0) it is about to write.
+    int writeMs = 0;
+    std::function<void(int page)> writing;
+    QList<Written> stopped; // writes the progress stopped
     QList<std::weak_ptr<const ReportPage>> made; // every page laid out, to see who keeps them
     int released = 0;       // ReleaseMemory calls
     int keptAtRelease = 0;  // pages of `made` still held at those calls
@@ -50,13 +58,18 @@ public:
     std::optional<Error> Prepare(const QString& name, const ReportSource& source, const QString& title,
         PreparedReport& report) override;
     std::unique_ptr<IReportLayout> StartLayout(
-        const PreparedReport& report, const PaperSetup& paper) override;
+        const PreparedReport& report, const PaperSetup& paper, ReportPagesFor use) override;
     std::optional<Error> Layout(const PreparedReport& report, const PaperSetup& paper, ReportPagesFor use,
         ReportPages& pages) override;
     std::optional<Error> WritePdf(const ReportPages& pages, const PaperSetup& paper, const QString& title,
-        const QString& path) override;
-    std::optional<Error> WriteHtml(
-        const ReportPages& pages, const QString& title, HtmlForm form, const QString& path) override;
+        const QString& path, const WriteProgress& progress) override;
+    std::optional<Error> WriteHtml(const ReportPages& pages, const QString& title, HtmlForm form,
+        const QString& path, const WriteProgress& progress) override;
+
+private:
+    std::optional<Error> Write(Written write, const WriteProgress& progress);
+
+public:
     void ReleaseMemory() override;
 };
 
