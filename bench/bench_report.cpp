@@ -589,6 +589,7 @@ int RunSaves(const QString& folder, int albums)
         QString file;
         Span ms {};
         Span ratio {};
+        Span waited {};
     };
     QTemporaryDir out;
     for (const QString& name : kReports) {
@@ -626,6 +627,7 @@ int RunSaves(const QString& folder, int albums)
                         form.ms.Add(seen.ms);
                         form.ratio.Add(seen.ms / read);
                         waited.Add(seen.longestWait);
+                        form.waited.Add(seen.longestWait);
                         if (seen.ms > 1000) {
                             neverShown = neverShown || seen.shown < 0;
                             if (seen.shown >= 0)
@@ -656,7 +658,8 @@ int RunSaves(const QString& folder, int albums)
                   .arg(pages)
                   .arg(bare.Text(1));
         for (const Form& form : std::as_const(forms))
-            line += QStringLiteral("; %1 %2 ms (%3x)").arg(form.caption, form.ms.Text(0), form.ratio.Text(1));
+            line += QStringLiteral("; %1 %2 ms (%3x, longest wait %4 ms)")
+                        .arg(form.caption, form.ms.Text(0), form.ratio.Text(1), form.waited.Text(0));
         line += QStringLiteral(
             "; progress shown after %1 ms%2; longest wait %3 ms; Cancel ended the save in %4 ms")
                     .arg(shown.worst < 0 ? QStringLiteral("-") : shown.Text(0),

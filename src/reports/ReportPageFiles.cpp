@@ -55,8 +55,11 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -77,6 +80,24 @@ Error ReportStoppedError(const QString& path)
 {
     return Error { ReportError::Stopped,
         QStringLiteral("The save of \"%1\" was stopped.").arg(QDir::toNativeSeparators(path)) };
+}
+
+void WaitAnswering(const std::function<void()>& work, const std::function<void()>& answer)
+{
+    if (!answer) {
+        work();
+        return;
+    }
+    std::atomic<bool> done = false;
+    std::thread worker([&work, &done] {
+        work();
+        done = true;
+    });
+    while (!done) {
+        answer();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    worker.join();
 }
 
 namespace {
@@ -384,7 +405,7 @@ private:
         if (!Allowed(stage))
             return Fail(shown);
         // Some file systems cannot flush a folder and say so with EINVAL.
-        return ::fsync(folder.Get()) == 0 || errno == EINVAL || Fail(shown);
+        return Blocking([&folder] { return ::fsync(folder.Get()); }) == 0 || errno == EINVAL || Fail(shown);
     }
     // Writes a new file; `flush`: and flushes it to disk.
     bool WriteFile(PageSaveStage stage, const Handle& folder, const QByteArray& name, const QString& shown,
@@ -405,14 +426,37 @@ private:
         }
         if (!write(file) || !file.flush())
             return Fail(shown, file.errorString());
-        return !flush || ((Allowed(stage) && ::fsync(file.handle()) == 0) || Fail(shown));
+        return !flush
+            || ((Allowed(stage) && Blocking([&file] { return ::fsync(file.handle()); }) == 0) || Fail(shown));
     }
     // Flushes every file and folder of the pages' file system to disk: one
     // call for the lot, where flushing a thousand pages one by one would
     // take seconds.
     bool SyncFileSystem(PageSaveStage stage)
     {
-        return (Allowed(stage) && ::syncfs(mFolderHandle.Get()) == 0) || Fail(mFolder);
+        return (Allowed(stage) && Blocking([this] { return ::syncfs(mFolderHandle.Get()); }) == 0)
+            || Fail(mFolder);
+    }
+    // A flush to disk, made while the user's windows go on answering; its
+    // result, with errno as it left it.
+    int Blocking(const std::function<int()>& call)
+    {
+        int result = 0;
+        int error = 0;
+        WaitAnswering(
+            [&] {
+                result = call();
+                error = errno;
+            },
+            mProgress ? std::function<void()>([this] { Answer(); }) : std::function<void()>());
+        errno = error;
+        return result;
+    }
+    // Lets the user's windows answer where the save cannot be stopped.
+    void Answer()
+    {
+        if (mProgress)
+            (void)mProgress(mCount, mCount);
     }
 
     // Saves into one folder wait for no one: a second one is refused while
@@ -506,6 +550,7 @@ private:
 
     bool Prepare(int count, const PageFileWriter& write, int& last)
     {
+        mCount = count;
         NoteUnfinished(mPath, true);
         if (!MakeFolder(PageSaveStage::Prepare, mFolderHandle, mWorkName, mWork, mWorkHandle)
             || !MakeFolder(PageSaveStage::Prepare, mWorkHandle, kNew, InWork(kNew), mNewHandle))
@@ -622,6 +667,7 @@ private:
         if (!SyncFolder(stage, mWorkHandle, mWork))
             return false;
         for (int number = 1; number <= last; ++number) {
+            Answer();
             const QString page = Page(number);
             const QByteArray name = PageName(number);
             if (number <= count) {
@@ -669,9 +715,11 @@ private:
             QList<QByteArray> names;
             if (!Names(*handle, names))
                 return Fail(InWork(name));
-            for (const QByteArray& file : std::as_const(names))
+            for (const QByteArray& file : std::as_const(names)) {
+                Answer();
                 if (!Remove(stage, *handle, file, mWork))
                     return false;
+            }
             handle->Reset();
             if (!RemoveFolder(stage, mWorkHandle, name, mWork))
                 return false;
@@ -694,6 +742,7 @@ private:
     Handle mOldHandle;
     const PageFileCheck mCheck;
     const PageSaveProgress mProgress;
+    int mCount = 0; // the new pages
     int mStep = 0;
     std::optional<Error> mError;
 };

@@ -26,6 +26,11 @@ Error ReportWriteError(const QString& path, const QString& reason);
 // The save of `path` that the user stopped (ReportError::Stopped).
 Error ReportStoppedError(const QString& path);
 
+// Runs `work` (a flush to disk, which can take a while) on a thread of its
+// own and `answer` every few milliseconds until it is done, so that the
+// windows go on answering; without `answer`, runs it here.
+void WaitAnswering(const std::function<void()>& work, const std::function<void()>& answer);
+
 // The file of page `number` (from 1) of a report saved under `path`: `path`
 // itself for the first, the same name with "-2", "-3" ... before its
 // extension for the others.

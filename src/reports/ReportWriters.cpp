@@ -27,9 +27,24 @@
 #include <optional>
 #include <vector>
 
+#include <unistd.h>
+
 namespace alv {
 
 namespace {
+
+// Puts a written file on disk before it takes its name (commit() would do
+// it too, with the windows waiting); false when the user stopped the save
+// meanwhile.
+bool Flushed(QSaveFile& file, int pages, const WriteProgress& progress)
+{
+    if (!progress)
+        return true;
+    bool stopped = false;
+    WaitAnswering(
+        [&file] { (void)::fsync(file.handle()); }, [&] { stopped = stopped || !progress(pages, pages); });
+    return !stopped;
+}
 
 // --- HTML -----------------------------------------------------------------
 
@@ -448,7 +463,13 @@ std::optional<Error> WriteFlowingFile(const QString& path, const ReportPages& pa
         file.cancelWriting(); // the earlier file stays, and nothing of this one
         return ReportStoppedError(path);
     }
-    if (!out.Flush() || !file.flush() || !file.commit())
+    if (!out.Flush() || !file.flush())
+        return ReportWriteError(path, file.errorString());
+    if (!Flushed(file, int(pages.size()), progress)) {
+        file.cancelWriting();
+        return ReportStoppedError(path);
+    }
+    if (!file.commit())
         return ReportWriteError(path, file.errorString());
     return std::nullopt;
 }
@@ -654,7 +675,13 @@ std::optional<Error> WriteReportPdf(const ReportPages& pages, const PaperSetup& 
         return ReportStoppedError(path);
     // The writes are buffered: a full disk shows only when they are flushed,
     // and commit() would not tell.
-    if (!file.flush() || !file.commit())
+    if (!file.flush())
+        return ReportWriteError(path, file.errorString());
+    if (!Flushed(file, int(pages.size()), progress)) {
+        file.cancelWriting();
+        return ReportStoppedError(path);
+    }
+    if (!file.commit())
         return ReportWriteError(path, file.errorString());
     return std::nullopt;
 }

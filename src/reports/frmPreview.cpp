@@ -30,6 +30,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -72,10 +73,13 @@ public:
         mDialog.setWindowModality(Qt::WindowModal);
         mDialog.setAutoReset(false);
         mDialog.setAutoClose(false);
-        mDialog.setMinimumDuration(kShowProgressMs);
+        // Shown here, at a fixed time: Qt's guess from the pace so far would
+        // not show a save that stalls once its pages are written (a flush).
+        mDialog.setMinimumDuration(std::numeric_limits<int>::max());
         mDialog.setLabelText(LaidOutText(0));
         mDialog.setRange(0, 0);
         mSinceAnswered.start();
+        mSinceStarted.start();
         // The file or print dialog that asked for the work leaves the screen first.
         Answer();
     }
@@ -105,6 +109,8 @@ private:
     }
     void Answer()
     {
+        if (!mDialog.isVisible() && mSinceStarted.hasExpired(kShowProgressMs))
+            mDialog.show();
         QCoreApplication::processEvents();
         mStopped = mStopped || mDialog.wasCanceled();
         mSinceAnswered.restart();
@@ -113,6 +119,7 @@ private:
     QProgressDialog mDialog;
     const QString mWriting;
     QElapsedTimer mSinceAnswered;
+    QElapsedTimer mSinceStarted;
     bool mStopped = false;
 };
 
