@@ -766,10 +766,11 @@ void tst_ReportWriters::stoppedWriteLeavesTheEarlierFiles()
     });
     QVERIFY(error);
     QCOMPARE(error->number, ReportError::Stopped);
-    // Told of every page as it went, and asked no more once stopped.
-    QVERIFY2(told.size() >= stopAt + 1 && told.first() == 0 && told.last() == stopAt,
-        qPrintable(QStringLiteral("%1").arg(told.size())));
-    for (qsizetype i = 1; i < told.size(); ++i)
+    // Told of every page as it went, up to the stop (a file for each page
+    // goes on telling, to keep the windows answering, while it clears away).
+    const qsizetype stop = told.indexOf(stopAt);
+    QVERIFY2(stop >= stopAt && told.first() == 0, qPrintable(QString::number(stop)));
+    for (qsizetype i = 1; i <= stop; ++i)
         QVERIFY(told.at(i) >= told.at(i - 1));
     QCOMPARE(listing(), before);
     for (const QString& file : before)
