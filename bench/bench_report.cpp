@@ -58,6 +58,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPainter>
+#include <QPixmap>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -533,6 +535,30 @@ public:
     {
         seen.longestWait = std::max(seen.longestWait, double(mTurn.nsecsElapsed()) / 1e6);
         mTurn.restart();
+        Shoot();
+    }
+    // With ALV_BENCH_SAVE_SHOTS naming a folder: the preview, with the
+    // progress dialog drawn where it shows over it, at moments of the save.
+    void Shoot()
+    {
+        static const QString folder = qEnvironmentVariable("ALV_BENCH_SAVE_SHOTS");
+        static int save = 0;
+        const qint64 moments[] = { 100, 500, 1000, 1500, 3000, 6000 };
+        if (folder.isEmpty() || mShot >= int(std::size(moments)) || clock.elapsed() < moments[mShot])
+            return;
+        if (mShot == 0)
+            ++save;
+        auto* preview
+            = qobject_cast<QWidget*>(alv::frmPreview::IsLoaded() ? &alv::frmPreview::Instance() : nullptr);
+        if (!preview)
+            return;
+        QPixmap shot = preview->grab();
+        if (auto* dialog = preview->findChild<QProgressDialog*>(); dialog && dialog->isVisible()) {
+            QPainter painter(&shot);
+            painter.drawPixmap(dialog->geometry().topLeft() - preview->geometry().topLeft(), dialog->grab());
+        }
+        shot.save(QDir(folder).filePath(QStringLiteral("save%1-%2ms.png").arg(save).arg(moments[mShot])));
+        ++mShot;
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -544,6 +570,7 @@ public:
 private:
     QTimer mTicker;
     QElapsedTimer mTurn;
+    int mShot = 0;
 };
 
 // Saves the laid-out preview as entry `filterIndex` of the save dialog; with
