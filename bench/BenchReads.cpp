@@ -4,7 +4,6 @@
 
 #include "app/globals.h"
 #include "catalog/CatalogReads.h"
-#include "catalog/Filter.h"
 
 #include <QElapsedTimer>
 #include <QSqlDriver>
@@ -106,30 +105,6 @@ BareRead TreeJoinRead()
         "SELECT ar.ArtistID, ar.Artist, ar.The, ar.SortName, al.AlbumID, al.Title, al.TitleUId "
         "FROM tblArtists ar LEFT JOIN tblAlbums al ON al.ArtistID = ar.ArtistID "
         "ORDER BY ar.SortName, ar.ArtistID, al.Title, al.AlbumID"));
-}
-
-QString FilterJoinSql(const FilterQuery& filter)
-{
-    // The tracks are joined where the condition looks at them: inner where a
-    // row can match only through a track, as a song title's condition.
-    const bool tracks = filter.where.contains(QLatin1String("tblTracks."));
-    const bool tracksOnly = tracks && !filter.where.contains(QLatin1String("tblAlbums."))
-        && !filter.where.contains(QLatin1String("tblArtists."));
-    return QStringLiteral(
-               "SELECT tblArtists.ArtistID, tblArtists.Artist, tblArtists.The, tblArtists.SortName, "
-               "tblAlbums.AlbumID, tblAlbums.Title, tblAlbums.TitleUId "
-               "FROM tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID ")
-        + (tracks ? (tracksOnly ? QStringLiteral("INNER") : QStringLiteral("LEFT"))
-                    + QStringLiteral(" JOIN tblTracks ON tblAlbums.AlbumID = tblTracks.AlbumID ")
-                  : QString())
-        + filter.where
-        + QStringLiteral(
-            " ORDER BY tblArtists.SortName, tblArtists.ArtistID, tblAlbums.Title, tblAlbums.AlbumID");
-}
-
-BareRead FilterJoinRead(const FilterQuery& filter)
-{
-    return ReadBare(FilterJoinSql(filter), filter.values);
 }
 
 } // namespace alv::bench

@@ -10,10 +10,6 @@
 #include <QString>
 #include <QVariantList>
 
-namespace alv {
-struct FilterQuery;
-}
-
 namespace alv::bench {
 
 struct BareRead {
@@ -30,10 +26,5 @@ BareRead ReadBare(const QString& sql, const QVariantList& values = {});
 BareRead TreeScansRead();
 // The same rows as one SQL join of artists and albums in the tree's order.
 BareRead TreeJoinRead();
-
-// One join of artists and albums with the filter's condition (the tracks
-// joined where the condition looks at them), in the tree's order.
-QString FilterJoinSql(const FilterQuery& filter);
-BareRead FilterJoinRead(const FilterQuery& filter);
 
 } // namespace alv::bench

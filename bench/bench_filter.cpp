@@ -1,24 +1,38 @@
-// Times the filtered rebuild of the catalog tree on generated collections (a
-// genre, the blank genre, a song title search and an artist name search as
-// the filter dialog builds them, and both quick filters through their menu
-// commands) against the bare read of one join of artists and albums with the
-// same condition (the tracks joined where the condition looks at them), in
-// the tree's order, through SQLite's own interface, forward-only, every value
-// touched, nothing kept (bench/BenchReads.h); for a quick filter its read of
-// the newest value first. Beside it the former reads, as an extra column: the
-// artist query, then an album query prepared once and bound for each artist.
-// Each rebuild is timed from the whole tree, as a user first filters it (the
-// drop of the whole tree included), and again from the filtered tree it
-// made, the window shown and the events each step causes handled within it;
-// then "Re-sort" back to the whole collection against the bare read of the
-// whole tree's two scans; best of five, each against its yardstick of the
-// same round. Nothing is done to the heap between steps: each pays for what
-// the step before left, as a user does. The time to drop the whole tree is
-// shown apart. Each size runs in a process of its own.
+// Times the program's searches on generated collections, each against the
+// plainest read of the same rows in the same round: a statement of the
+// bench's own, with SQLite's own LIKE and comparisons where the program
+// matches with its own function, prepared and stepped through SQLite's C
+// API, forward-only, every value touched, nothing kept (bench/BenchReads.h).
+// The yardstick and the program take turns at going first, round by round,
+// so neither reads after the other has warmed the cache for it.
+//
+// - The filtered rebuild of the tree: the genre, the blank genre and a text
+//   in each text field of the filter dialog, and both quick filters through
+//   their menu commands; the yardstick is one join of artists and albums
+//   (and the tracks where the condition looks at them) in the tree's order,
+//   for a quick filter after its read of the newest value. Timed from the
+//   whole tree, as a user first filters it (the drop of the whole tree
+//   included), and again from the filtered tree it made, the window shown
+//   and the events each step causes handled within it; then "Re-sort" back
+//   to the whole collection against the bare read of the whole tree's two
+//   scans.
+// - Find a Song (the search behind the command), and Find an Artist and Find
+//   an Album through F3 for a text no node holds, so each looks through the
+//   whole tree; the yardstick reads the tracks, artists or albums whose
+//   column holds the text.
+// - The Find menu's three reports, prepared and laid out whole on the
+//   paper the preview takes; the yardstick reads the columns each lays out
+//   in the order of its first sort key.
+//
+// Five rounds; each ratio is the program's time over the yardstick's of the
+// same round (their median and range shown), beside the best times and the
+// median ratio of CPU time. Nothing is done to the heap inside a timed step:
+// each pays for what the step before left, as a user does. Each size runs in
+// a process of its own.
 //
 // Usage: bench_filter [folder] [albums...]      (default 10000 50000)
-// BENCH_FILTERS, a comma-separated list of the filters' names below (as
-// "last session,recently added"), times only those.
+// BENCH_FILTERS, a comma-separated list of the cases' names below (as
+// "song title,artist name"), times only those.
 #include "BenchMain.h"
 #include "BenchReads.h"
 #include "CollectionGenerator.h"
@@ -29,162 +43,76 @@
 #include "catalog/FilterBuilder.h"
 #include "catalog/QuickFilters.h"
 #include "catalog/frmDataTree.h"
+#include "platform/ui/QtCommonDialog.h"
+#include "platform/ui/Seams.h"
+#include "reports/ReportEngine.h"
+#include "reports/ReportSources.h"
 #include "shared/Finds.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QPrinter>
 #include <QTextStream>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
 using alv::FilterQuery;
+using alv::bench::BareRead;
 
-struct Sink {
-    qint64 chars = 0;
-    int rows = 0;
+enum class Kind { Tree, FindSong, FindArtist, FindAlbum, Report };
+
+// One statement of a yardstick, in its own words.
+struct Statement {
+    QString sql;
+    QVariantList values;
 };
-
-// Every row of a prepared, bound query read forward-only, every column touched.
-bool ReadRows(QSqlQuery& query, Sink& sink)
-{
-    if (!query.exec()) {
-        QTextStream(stderr) << alv::ErrorOf(query).description << Qt::endl;
-        return false;
-    }
-    const int columns = query.record().count();
-    while (query.next()) {
-        ++sink.rows;
-        for (int i = 0; i < columns; ++i)
-            sink.chars += query.value(i).toString().size();
-    }
-    return true;
-}
-
-// The statements of the filtered rebuild, as the tree reads them.
-QString ArtistSql(const FilterQuery& filter)
-{
-    return QStringLiteral("SELECT DISTINCT tblArtists.The, tblArtists.Artist, tblArtists.ArtistID, "
-                          "tblArtists.SortName FROM ")
-        + (filter.withTracks
-                ? QStringLiteral("(tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = "
-                                 "tblAlbums.ArtistID) LEFT JOIN tblTracks ON tblAlbums.AlbumID = "
-                                 "tblTracks.AlbumID ")
-                : QStringLiteral("tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = "
-                                 "tblAlbums.ArtistID "))
-        + filter.where + QStringLiteral(" Order By SortName, tblArtists.ArtistID");
-}
-
-QString AlbumWhere(const FilterQuery& filter)
-{
-    return filter.albumWhere.isEmpty() ? filter.where : filter.albumWhere;
-}
-
-QVariantList AlbumValues(const FilterQuery& filter)
-{
-    return filter.albumWhere.isEmpty() ? filter.values : filter.albumValues;
-}
-
-QString AlbumSql(const FilterQuery& filter)
-{
-    switch (filter.albums) {
-    case FilterQuery::Albums::Condition:
-        return QStringLiteral("select Title, AlbumID, TitleUid from tblAlbums Where ArtistID = ? And ")
-            + AlbumWhere(filter).mid(7);
-    case FilterQuery::Albums::ArtistName:
-        return QStringLiteral(
-            "SELECT DISTINCT tblAlbums.Title, tblAlbums.AlbumID, tblAlbums.TitleUid FROM (tblAlbums LEFT "
-            "JOIN "
-            "tblTracks ON tblAlbums.AlbumID = tblTracks.AlbumID) INNER JOIN tblArtists ON tblAlbums.ArtistID "
-            "= "
-            "tblArtists.ArtistID WHERE tblAlbums.ArtistID= ? AND jetlike(tblTracks.ArtistFullName, ?) ");
-    case FilterQuery::Albums::TextSearch:
-        return QStringLiteral(
-                   "select Distinct tblAlbums.Title, tblAlbums.AlbumID, TitleUid from tblAlbums LEFT "
-                   "JOIN tblTracks ON tblAlbums.AlbumID = tblTracks.AlbumID Where tblAlbums.ArtistID = ? "
-                   "And ")
-            + AlbumWhere(filter).mid(7);
-    }
-    return {};
-}
-
-// The former reads: the artist query, then the album query prepared once and
-// bound per artist, through Qt as the tree made them.
-double PerArtistReadMs(const FilterQuery& filter, Sink& sink)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QSqlQuery artists(gDB);
-    artists.setForwardOnly(true);
-    artists.prepare(ArtistSql(filter));
-    for (const QVariant& value : filter.values)
-        artists.addBindValue(value);
-    if (!artists.exec())
-        return -1;
-    QList<qint64> ids;
-    while (artists.next()) {
-        ++sink.rows;
-        sink.chars += artists.value(0).toString().size() + artists.value(3).toString().size();
-        // The artist name exception reads no albums for a name that holds the text.
-        if (filter.albums == FilterQuery::Albums::ArtistName
-            && artists.value(1).toString().contains(filter.searchText, Qt::CaseInsensitive))
-            continue;
-        ids.append(artists.value(2).toLongLong());
-    }
-    QSqlQuery albums(gDB);
-    albums.setForwardOnly(true);
-    albums.prepare(AlbumSql(filter));
-    const QVariantList values = filter.albums == FilterQuery::Albums::ArtistName
-        ? QVariantList { alv::SongPattern(filter.searchText) }
-        : AlbumValues(filter);
-    for (qint64 id : std::as_const(ids)) {
-        albums.addBindValue(id);
-        for (const QVariant& value : values)
-            albums.addBindValue(value);
-        if (!ReadRows(albums, sink))
-            return -1;
-    }
-    return timer.nsecsElapsed() / 1e6;
-}
 
 struct Case {
     QString name;
-    FilterQuery filter;
-    // A quick filter: its read of the newest value, and its menu command.
-    QString maxSql;
-    void (alv::frmDataTree::*command)() = nullptr;
+    Kind kind = Kind::Tree;
+    FilterQuery filter; // the tree's filter
+    void (alv::frmDataTree::*command)() = nullptr; // a quick filter's menu command
+    QString text; // what a find or a report looks for
+    QString report;
+    alv::ReportSource (*source)(const QString& text) = nullptr;
+    QList<Statement> yardstick;
 };
 
-// The quick filter's own read of the newest value, as its command reads it.
-double MaxReadMs(const QString& sql, Sink& sink)
+const QString kJoin = QStringLiteral(
+    "SELECT tblArtists.ArtistID, tblArtists.Artist, tblArtists.The, tblArtists.SortName, tblAlbums.AlbumID, "
+    "tblAlbums.Title, tblAlbums.TitleUId FROM tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = "
+    "tblAlbums.ArtistID ");
+const QString kInnerTracks = QStringLiteral("INNER JOIN tblTracks ON tblAlbums.AlbumID = tblTracks.AlbumID ");
+const QString kLeftTracks = QStringLiteral("LEFT JOIN tblTracks ON tblAlbums.AlbumID = tblTracks.AlbumID ");
+const QString kTreeOrder = QStringLiteral(
+    " ORDER BY tblArtists.SortName, tblArtists.ArtistID, tblAlbums.Title, tblAlbums.AlbumID");
+
+// The LIKE pattern of a text anywhere in a column.
+QString Anywhere(const QString& text)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QSqlQuery query(gDB);
-    query.setForwardOnly(true);
-    query.prepare(sql);
-    if (!ReadRows(query, sink))
-        return -1;
-    return timer.nsecsElapsed() / 1e6;
+    return QLatin1Char('%') + text + QLatin1Char('%');
 }
 
-// The yardstick: a quick filter's read of the newest value, then the one join.
-double JoinReadMs(const Case& one, qint64& rows)
+// The join of artists and albums, `tracks` joined, where `condition` holds.
+Statement TreeJoin(const QString& tracks, const QString& condition, const QVariantList& values)
 {
-    double ms = 0;
-    if (!one.maxSql.isEmpty()) {
-        const alv::bench::BareRead max = alv::bench::ReadBare(one.maxSql);
-        if (max.ms < 0)
-            return -1;
-        ms += max.ms;
-    }
-    const alv::bench::BareRead join = alv::bench::FilterJoinRead(one.filter);
-    if (join.ms < 0)
-        return -1;
-    rows = join.rows;
-    return ms + join.ms;
+    return { kJoin + tracks + QStringLiteral("WHERE ") + condition + kTreeOrder, values };
+}
+
+FilterQuery DialogFilter(alv::FilterChoices choices)
+{
+    return alv::BuildFilter(choices).query;
+}
+
+FilterQuery TextFilter(alv::FilterField field, const QString& text)
+{
+    alv::FilterChoices choices;
+    choices.searchText = text;
+    choices.field = field;
+    return DialogFilter(choices);
 }
 
 FilterQuery QuickFilter(std::optional<alv::Error> (*read)(const QSqlDatabase&, std::optional<FilterQuery>&))
@@ -195,10 +123,11 @@ FilterQuery QuickFilter(std::optional<alv::Error> (*read)(const QSqlDatabase&, s
     return *filter;
 }
 
-// The filter the dialog builds from these choices.
-FilterQuery DialogFilter(alv::FilterChoices choices)
+// A text search of one column of the albums.
+Case AlbumColumn(const QString& name, alv::FilterField field, const QString& column, const QString& text)
 {
-    return alv::BuildFilter(choices).query;
+    return { name, Kind::Tree, TextFilter(field, text), nullptr, {}, {}, nullptr,
+        { TreeJoin({}, column + QStringLiteral(" LIKE ?"), { Anywhere(text) }) } };
 }
 
 QList<Case> Cases()
@@ -208,33 +137,136 @@ QList<Case> Cases()
     genre.genre = alv::bench::kCommonGenre;
     alv::FilterChoices blankGenre;
     blankGenre.genre = QStringLiteral(" ");
-    alv::FilterChoices songTitle;
-    songTitle.searchText = QStringLiteral("Moon River");
-    songTitle.field = FilterField::SongTitle;
-    alv::FilterChoices artistName;
-    artistName.searchText = QStringLiteral("Blue Sky");
-    artistName.field = FilterField::ArtistName;
+    const QString song = QStringLiteral("Moon River");
+    const QString artist = QStringLiteral("Blue Sky");
+    const QString missing = QStringLiteral("Purple Haze");
+    const FilterQuery lastSession = QuickFilter(&alv::LastSessionFilter);
+    const FilterQuery recent = QuickFilter(&alv::RecentAlbumsFilter);
+    const QString trackColumns
+        = QStringLiteral("tblTracks.TrackID, tblTracks.Duration, tblAlbums.Jukebox_Slot ");
+    const QString songsFrom
+        = QStringLiteral("FROM tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID ");
     return {
-        { QStringLiteral("genre"), DialogFilter(genre), {}, nullptr },
-        { QStringLiteral("blank genre"), DialogFilter(blankGenre), {}, nullptr },
-        { QStringLiteral("song title"), DialogFilter(songTitle), {}, nullptr },
-        { QStringLiteral("artist name"), DialogFilter(artistName), {}, nullptr },
-        { QStringLiteral("last session"), QuickFilter(&alv::LastSessionFilter),
-            QStringLiteral("SELECT max(LookupSessionID) as MaxLookupSessionID from tblAlbums"),
-            &alv::frmDataTree::mnuSearchShowLastAlbumsAdded_Click },
-        { QStringLiteral("recently added"), QuickFilter(&alv::RecentAlbumsFilter),
-            QStringLiteral("SELECT max(DateAdded) as MaxDateAdded from tblAlbums"),
-            &alv::frmDataTree::mnuSearchShowRecentAlbumsAdded_Click },
+        { QStringLiteral("genre"), Kind::Tree, DialogFilter(genre), nullptr, {}, {}, nullptr,
+            { TreeJoin({}, QStringLiteral("tblAlbums.Genre = ?"), { alv::bench::kCommonGenre }) } },
+        { QStringLiteral("blank genre"), Kind::Tree, DialogFilter(blankGenre), nullptr, {}, {}, nullptr,
+            { TreeJoin({},
+                QStringLiteral("(tblAlbums.Genre = ' ' OR tblAlbums.Genre = '' OR tblAlbums.Genre IS NULL)"),
+                {}) } },
+        AlbumColumn(
+            QStringLiteral("album title"), FilterField::AlbumTitle, QStringLiteral("tblAlbums.Title"), song),
+        { QStringLiteral("artist name"), Kind::Tree, TextFilter(FilterField::ArtistName, artist), nullptr, {},
+            {}, nullptr,
+            { TreeJoin(kLeftTracks,
+                QStringLiteral("(tblArtists.Artist LIKE ? OR tblTracks.ArtistFullName LIKE ?)"),
+                { Anywhere(artist), Anywhere(artist) }) } },
+        { QStringLiteral("song title"), Kind::Tree, TextFilter(FilterField::SongTitle, song), nullptr, {}, {},
+            nullptr,
+            { TreeJoin(kInnerTracks, QStringLiteral("tblTracks.Title LIKE ?"), { Anywhere(song) }) } },
+        { QStringLiteral("notes"), Kind::Tree, TextFilter(FilterField::Notes, song), nullptr, {}, {}, nullptr,
+            { TreeJoin(kLeftTracks,
+                QStringLiteral(
+                    "(tblTracks.Notes LIKE ? OR tblAlbums.Notes LIKE ? OR tblArtists.Notes LIKE ?)"),
+                { Anywhere(song), Anywhere(song), Anywhere(song) }) } },
+        { QStringLiteral("composer"), Kind::Tree, TextFilter(FilterField::Composer, song), nullptr, {}, {},
+            nullptr,
+            { TreeJoin(kLeftTracks,
+                QStringLiteral("(tblAlbums.Composer LIKE ? OR tblTracks.Composer LIKE ?)"),
+                { Anywhere(song), Anywhere(song) }) } },
+        AlbumColumn(QStringLiteral("user field 1"), FilterField::UserField1,
+            QStringLiteral("tblAlbums.UserField1"), QStringLiteral("Moon")),
+        AlbumColumn(QStringLiteral("user field 2"), FilterField::UserField2,
+            QStringLiteral("tblAlbums.UserField2"), song),
+        AlbumColumn(QStringLiteral("slot"), FilterField::Slot, QStringLiteral("tblAlbums.Jukebox_Slot"),
+            QStringLiteral("12")),
+        AlbumColumn(QStringLiteral("label"), FilterField::Label, QStringLiteral("tblAlbums.Label"),
+            QStringLiteral("Label 12")),
+        AlbumColumn(QStringLiteral("catalog number"), FilterField::CatNum,
+            QStringLiteral("tblAlbums.CatalogNumber"), QStringLiteral("ALV-0012")),
+        { QStringLiteral("last session"), Kind::Tree, lastSession,
+            &alv::frmDataTree::mnuSearchShowLastAlbumsAdded_Click, {}, {}, nullptr,
+            { { QStringLiteral("SELECT max(LookupSessionID) FROM tblAlbums"), {} },
+                TreeJoin({}, QStringLiteral("tblAlbums.LookupSessionID = ?"), lastSession.values) } },
+        { QStringLiteral("recently added"), Kind::Tree, recent,
+            &alv::frmDataTree::mnuSearchShowRecentAlbumsAdded_Click, {}, {}, nullptr,
+            { { QStringLiteral("SELECT max(DateAdded) FROM tblAlbums"), {} },
+                TreeJoin({}, QStringLiteral("tblAlbums.DateAdded BETWEEN ? AND ?"), recent.values) } },
+        { QStringLiteral("find a song"), Kind::FindSong, {}, nullptr, song, {}, nullptr,
+            { { QStringLiteral(
+                    "SELECT tblTracks.AlbumID, tblTracks.TrackID, tblTracks.Title, tblAlbums.Title, "
+                    "tblAlbums.ArtistID FROM tblAlbums INNER JOIN tblTracks ON tblAlbums.AlbumID = "
+                    "tblTracks.AlbumID WHERE tblTracks.Title LIKE ?"),
+                { Anywhere(song) } } } },
+        { QStringLiteral("find an artist"), Kind::FindArtist, {}, nullptr, missing, {}, nullptr,
+            { { QStringLiteral("SELECT ArtistID, The, Artist FROM tblArtists WHERE Artist LIKE ?"),
+                { Anywhere(missing) } } } },
+        { QStringLiteral("find an album"), Kind::FindAlbum, {}, nullptr, missing, {}, nullptr,
+            { { QStringLiteral("SELECT AlbumID, Title FROM tblAlbums WHERE Title LIKE ?"),
+                { Anywhere(missing) } } } },
+        { QStringLiteral("songs report"), Kind::Report, {}, nullptr, song,
+            QStringLiteral("Tracks by Track Title"), &alv::TrackTitleSource,
+            { { QStringLiteral(
+                    "SELECT tblTracks.Title, tblArtists.SortName, tblArtists.The, tblArtists.Artist, "
+                    "tblAlbums.Title, ")
+                    + trackColumns + songsFrom + kInnerTracks
+                    + QStringLiteral("WHERE tblTracks.Title LIKE ? ORDER BY tblTracks.Title"),
+                { Anywhere(song) } } } },
+        { QStringLiteral("artist songs report"), Kind::Report, {}, nullptr, artist,
+            QStringLiteral("Find All Songs by Artist"), &alv::ArtistSongsSource,
+            { { QStringLiteral(
+                    "SELECT CASE WHEN tblTracks.ArtistFullName > '' THEN tblTracks.ArtistFullName ELSE "
+                    "tblArtists.Artist END AS Name, tblArtists.The, tblTracks.Title, tblAlbums.Title, ")
+                    + trackColumns + songsFrom + kLeftTracks
+                    + QStringLiteral("WHERE tblArtists.Artist LIKE ? OR tblTracks.ArtistFullName LIKE ? "
+                                     "ORDER BY Name"),
+                { Anywhere(artist), Anywhere(artist) } } } },
+        { QStringLiteral("composer songs report"), Kind::Report, {}, nullptr, song,
+            QStringLiteral("Songs by Composer"), &alv::ComposerSongsSource,
+            { { QStringLiteral("SELECT CASE WHEN tblTracks.Composer > ' ' THEN tblTracks.Composer ELSE "
+                               "tblAlbums.Composer END AS Composer, tblTracks.Title, tblAlbums.Title, "
+                               "tblArtists.The, tblArtists.Artist, ")
+                    + trackColumns + songsFrom + kLeftTracks
+                    + QStringLiteral("WHERE tblTracks.Composer LIKE ? OR tblAlbums.Composer LIKE ? "
+                                     "ORDER BY Composer"),
+                { Anywhere(song), Anywhere(song) } } } },
     };
 }
 
-// One way of rebuilding, timed with the events it causes (`best`) and
-// without (`bestCommand`); false when the tree was not filtered.
-bool TimedRebuild(alv::frmDataTree& window, const Case& one, double& best, double& bestCommand)
+// A time, wall and CPU.
+struct Timed {
+    double ms = -1;
+    double cpuMs = 0;
+};
+
+template <typename Step> Timed Time(const Step& step)
 {
-    gFilterWhere.clear();
+    const double cpu = alv::bench::CpuMs();
     QElapsedTimer timer;
     timer.start();
+    if (!step())
+        return {};
+    return { alv::bench::Ms(timer), alv::bench::CpuMs() - cpu };
+}
+
+Timed ReadYardstick(const Case& one, qint64& rows)
+{
+    Timed total { 0, 0 };
+    rows = 0;
+    for (const Statement& statement : one.yardstick) {
+        const BareRead read = alv::bench::ReadBare(statement.sql, statement.values);
+        if (read.ms < 0)
+            return {};
+        total.ms += read.ms;
+        total.cpuMs += read.cpuMs;
+        rows = read.rows;
+    }
+    return total;
+}
+
+// One filtered rebuild, with the events it causes; false when the tree was not filtered.
+bool Rebuild(alv::frmDataTree& window, const Case& one)
+{
+    gFilterWhere.clear();
     bool matched = true;
     if (one.command) {
         (window.*one.command)();
@@ -242,9 +274,7 @@ bool TimedRebuild(alv::frmDataTree& window, const Case& one, double& best, doubl
         QTextStream(stderr) << one.name << ": " << error->description << Qt::endl;
         return false;
     }
-    bestCommand = qMin(bestCommand, timer.nsecsElapsed() / 1e6);
     QApplication::processEvents();
-    best = qMin(best, timer.nsecsElapsed() / 1e6);
     if (!matched || gFilterWhere.isEmpty()) {
         QTextStream(stderr) << one.name << ": the tree was not filtered" << Qt::endl;
         return false;
@@ -252,10 +282,174 @@ bool TimedRebuild(alv::frmDataTree& window, const Case& one, double& best, doubl
     return true;
 }
 
+// F3 for a find of `kind` from the root, the text already typed.
+bool FindAgain(alv::frmDataTree& window, const Case& one)
+{
+    window.mFindText = one.text;
+    window.mFindKind = one.kind == Kind::FindArtist ? QStringLiteral("Artist") : QStringLiteral("Album");
+    window.Form_KeyDown(114);
+    QApplication::processEvents();
+    return true;
+}
+
+bool FindSongs(const Case& one, qint64& found)
+{
+    QList<alv::SongMatch> matches;
+    if (auto error = alv::FindSongs(gDB, one.text, gFilterWhere, gFilterValues, matches)) {
+        QTextStream(stderr) << one.name << ": " << error->description << Qt::endl;
+        return false;
+    }
+    found = matches.size();
+    return true;
+}
+
+bool LayOutReport(const Case& one, alv::ReportPages& pages)
+{
+    alv::PreparedReport prepared;
+    if (auto error
+        = alv::PrepareReport(gDB, one.report, one.source(one.text), one.report, gPicturesPath, prepared)) {
+        QTextStream(stderr) << one.name << ": " << error->description << Qt::endl;
+        return false;
+    }
+    const QPageLayout layout = alv::SharedPrinter().pageLayout();
+    if (auto error = alv::LayoutReport(prepared, alv::PaperSetup { layout.pageSize(), layout.orientation() },
+            pages, alv::ReportPagesFor::Painting)) {
+        QTextStream(stderr) << one.name << ": " << error->description << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+// Ratios of the rounds: median, lowest, highest.
+struct Ratios {
+    QList<double> values;
+    void Add(double program, double yardstick) { values.append(program / yardstick); }
+    double Median() const
+    {
+        QList<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.isEmpty() ? 0 : sorted.at(sorted.size() / 2);
+    }
+    QString Text() const
+    {
+        if (values.isEmpty())
+            return QStringLiteral("-");
+        const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
+        return QStringLiteral("%1x (%2-%3)")
+            .arg(Median(), 0, 'f', 2)
+            .arg(*low, 0, 'f', 2)
+            .arg(*high, 0, 'f', 2);
+    }
+};
+
+struct Best {
+    double ms = 1e18;
+    void Add(double value) { ms = std::min(ms, value); }
+};
+
+QString MsText(double ms)
+{
+    return ms >= 1000 ? QStringLiteral("%1 s").arg(ms / 1000, 0, 'f', 2)
+                      : QStringLiteral("%1 ms").arg(ms, 0, 'f', ms < 10 ? 2 : 1);
+}
+
+int RunCase(alv::frmDataTree& window, const Case& one, int albums)
+{
+    Best yardstick, program, fromFiltered, scans, resort;
+    Ratios ratio, cpuRatio, filteredRatio, resortRatio;
+    qint64 yardRows = 0, programRows = 0;
+    for (int round = 0; round < 5; ++round) {
+        window.cmdReloadTree_Click();
+        QApplication::processEvents();
+        const bool yardstickFirst = round % 2 == 0;
+        Timed yard;
+        if (yardstickFirst && (yard = ReadYardstick(one, yardRows)).ms < 0)
+            return 1;
+        Timed first, second;
+        alv::ReportPages pages;
+        switch (one.kind) {
+        case Kind::Tree:
+            first = Time([&] { return Rebuild(window, one); });
+            second = Time([&] { return Rebuild(window, one); });
+            programRows = window.Tree().Count();
+            break;
+        case Kind::FindSong:
+            first = Time([&] { return FindSongs(one, programRows); });
+            break;
+        case Kind::FindArtist:
+        case Kind::FindAlbum:
+            first = Time([&] { return FindAgain(window, one); });
+            programRows = window.Tree().Count();
+            break;
+        case Kind::Report:
+            first = Time([&] { return LayOutReport(one, pages); });
+            programRows = pages.size();
+            break;
+        }
+        if (first.ms < 0 || (one.kind == Kind::Tree && second.ms < 0))
+            return 1;
+        if (!yardstickFirst && (yard = ReadYardstick(one, yardRows)).ms < 0)
+            return 1;
+        if (one.kind == Kind::Report) {
+            pages.clear();
+            alv::ReleaseReportMemory(gDB); // as the preview does once closed
+        }
+        yardstick.Add(yard.ms);
+        program.Add(first.ms);
+        ratio.Add(first.ms, yard.ms);
+        cpuRatio.Add(first.cpuMs, yard.cpuMs);
+        if (one.kind != Kind::Tree)
+            continue;
+        fromFiltered.Add(second.ms);
+        filteredRatio.Add(second.ms, yard.ms);
+        // Back to the whole collection, against the whole tree's two scans.
+        BareRead scansRead;
+        if (!yardstickFirst && (scansRead = alv::bench::TreeScansRead()).ms < 0)
+            return 1;
+        const Timed back = Time([&] {
+            window.cmdReloadTree_Click();
+            QApplication::processEvents();
+            return true;
+        });
+        if (yardstickFirst && (scansRead = alv::bench::TreeScansRead()).ms < 0)
+            return 1;
+        scans.Add(scansRead.ms);
+        resort.Add(back.ms);
+        resortRatio.Add(back.ms, scansRead.ms);
+    }
+    const QString found = one.kind == Kind::Tree ? QStringLiteral("%1 nodes").arg(programRows)
+        : one.kind == Kind::Report               ? QStringLiteral("%1 pages").arg(programRows)
+        : one.kind == Kind::FindSong             ? QStringLiteral("%1 songs").arg(programRows)
+                                                 : QStringLiteral("%1 nodes looked through").arg(programRows);
+    QString line = QStringLiteral("%1 albums, %2: %3; yardstick %4 (%5 rows); program %6, %7, CPU %8x")
+                       .arg(albums)
+                       .arg(one.name, found, MsText(yardstick.ms))
+                       .arg(yardRows)
+                       .arg(MsText(program.ms), ratio.Text())
+                       .arg(cpuRatio.Median(), 0, 'f', 2);
+    if (one.kind == Kind::Tree)
+        line += QStringLiteral("; from a filtered tree %1, %2; re-sort %3 against the two scans' %4, %5")
+                    .arg(MsText(fromFiltered.ms), filteredRatio.Text(), MsText(resort.ms), MsText(scans.ms),
+                        resortRatio.Text());
+    QTextStream(stdout) << line << Qt::endl;
+    return 0;
+}
+
+// Answers the finds' "Not found" at once, as a user would press OK.
+class NotFoundAnswered : public alv::IPrompter {
+public:
+    alv::MsgResult ShowMessage(const alv::Message&) override { return alv::MsgResult::Ok; }
+    QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
+};
+
 int RunOne(const QString& folder, int albums)
 {
     if (!alv::bench::UseGeneratedCollection(folder, albums))
         return 1;
+    alv::bench::UseReportDefinitions();
+    // A find that finds nothing says so: answered at once.
+    static NotFoundAnswered answers;
+    alv::SetPrompter(&answers);
     alv::frmDataTree& window = alv::frmDataTree::Instance(); // its load builds the whole tree
     // Shown, so each step pays for the layout and painting it causes, as the user waits for them.
     window.show();
@@ -280,71 +474,17 @@ int RunOne(const QString& folder, int albums)
                                .arg(drop, 0, 'f', 1)
                         << Qt::endl;
 
-    const QStringList only = qEnvironmentVariable("BENCH_FILTERS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList only
+        = qEnvironmentVariable("BENCH_FILTERS").split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const Case& one : Cases()) {
         if (!only.isEmpty() && !only.contains(one.name))
             continue;
-        if (one.filter.where.isEmpty()) {
+        if (one.kind == Kind::Tree && one.filter.where.isEmpty()) {
             QTextStream(stderr) << one.name << ": nothing to filter" << Qt::endl;
             return 1;
         }
-        double join = 1e18, perArtist = 1e18, fromWhole = 1e18, fromFiltered = 1e18, scans = 1e18,
-               resort = 1e18;
-        double commandFromWhole = 1e18, commandFromFiltered = 1e18;
-        qint64 joinRows = 0;
-        Sink sink;
-        int filteredNodes = 0;
-        for (int round = 0; round < 5; ++round) {
-            window.cmdReloadTree_Click();
-            const double joined = JoinReadMs(one, joinRows);
-            sink = {};
-            const double max = one.command ? MaxReadMs(one.maxSql, sink) : 0;
-            const double read = PerArtistReadMs(one.filter, sink);
-            if (joined < 0 || max < 0 || read < 0)
-                return 1;
-            join = qMin(join, joined);
-            perArtist = qMin(perArtist, max + read);
-            if (!TimedRebuild(window, one, fromWhole, commandFromWhole))
-                return 1;
-            if (!TimedRebuild(window, one, fromFiltered, commandFromFiltered))
-                return 1;
-            filteredNodes = window.Tree().Count();
-            const alv::bench::BareRead scansRead = alv::bench::TreeScansRead();
-            if (scansRead.ms < 0)
-                return 1;
-            scans = qMin(scans, scansRead.ms);
-            QElapsedTimer timer;
-            timer.start();
-            window.cmdReloadTree_Click();
-            QApplication::processEvents();
-            resort = qMin(resort, alv::bench::Ms(timer));
-        }
-        QTextStream(stdout) << QStringLiteral("%1 albums, %2: %3 nodes; one join's bare read %4 ms (%5 "
-                                              "rows); rebuild from the whole tree %6 ms "
-                                              "(%7x; before its events %8 ms, %9x), from a filtered tree %10 "
-                                              "ms (%11x; before its events %12 ms, "
-                                              "%13x); the per-artist reads %14 ms (%15x the join); re-sort "
-                                              "%16 ms against the two scans' bare read "
-                                              "%17 ms (%18x)")
-                                   .arg(albums)
-                                   .arg(one.name)
-                                   .arg(filteredNodes)
-                                   .arg(join, 0, 'f', 2)
-                                   .arg(joinRows)
-                                   .arg(fromWhole, 0, 'f', 1)
-                                   .arg(fromWhole / join, 0, 'f', 2)
-                                   .arg(commandFromWhole, 0, 'f', 2)
-                                   .arg(commandFromWhole / join, 0, 'f', 2)
-                                   .arg(fromFiltered, 0, 'f', 2)
-                                   .arg(fromFiltered / join, 0, 'f', 2)
-                                   .arg(commandFromFiltered, 0, 'f', 2)
-                                   .arg(commandFromFiltered / join, 0, 'f', 2)
-                                   .arg(perArtist, 0, 'f', 2)
-                                   .arg(perArtist / join, 0, 'f', 2)
-                                   .arg(resort, 0, 'f', 1)
-                                   .arg(scans, 0, 'f', 1)
-                                   .arg(resort / scans, 0, 'f', 2)
-                            << Qt::endl;
+        if (const int failed = RunCase(window, one, albums))
+            return failed;
     }
     QTextStream(stdout)
         << QStringLiteral("%1 albums: peak %2 MiB").arg(albums).arg(alv::bench::PeakMiB(), 0, 'f', 0)
@@ -353,16 +493,18 @@ int RunOne(const QString& folder, int albums)
     return 0;
 }
 
-const QString kUsage = QStringLiteral("Usage: bench_filter [folder] [albums...]\n"
-    "Times filtering the tree from the filter dialog and the Filter menu, on\n"
-    "collections of the given sizes (default 10000 50000 albums) generated in folder\n"
-    "(default: the temporary folder). BENCH_FILTERS=\"last session,recently added\"\n"
-    "times only the filters named.");
+const QString kUsage
+    = QStringLiteral("Usage: bench_filter [folder] [albums...]\n"
+                     "Times the searches (the filter dialog, the Filter menu, the finds and the Find\n"
+                     "menu's reports) on collections of the given sizes (default 10000 50000 albums)\n"
+                     "generated in folder (default: the temporary folder), each against the plain read\n"
+                     "of the same rows. BENCH_FILTERS=\"song title,artist name\" times only the cases\n"
+                     "named.");
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    return alv::bench::BenchMain(
-        argc, argv, { .usage = kUsage, .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunOne) } });
+    return alv::bench::BenchMain(argc, argv,
+        { .usage = kUsage, .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunOne) } });
 }
