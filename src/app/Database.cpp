@@ -1,5 +1,6 @@
 #include "app/Database.h"
 
+#include "app/JetPattern.h"
 #include "app/Procedures.h"
 #include "base/Log.h"
 
@@ -16,117 +17,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <memory>
 #include <utility>
 
 namespace alv {
 
 namespace {
-
-// ---- Jet's LIKE ------------------------------------------------------------
-
-struct PatternToken {
-    enum class Kind { AnyRun, One, Digit, Set, Literal };
-    Kind kind = Kind::Literal;
-    char32_t ch = 0;
-    bool negate = false;
-    QList<QPair<char32_t, char32_t>> ranges;
-};
-
-char32_t Fold(char32_t c)
-{
-    return QChar::toCaseFolded(c);
-}
-
-QList<PatternToken> ParsePattern(const QList<uint>& p)
-{
-    using Kind = PatternToken::Kind;
-    QList<PatternToken> tokens;
-    for (qsizetype i = 0; i < p.size(); ++i) {
-        const char32_t c = p.at(i);
-        PatternToken token;
-        if (c == U'*') {
-            token.kind = Kind::AnyRun;
-        } else if (c == U'?') {
-            token.kind = Kind::One;
-        } else if (c == U'#') {
-            token.kind = Kind::Digit;
-        } else if (c == U'[') {
-            qsizetype start = i + 1;
-            const bool negate = start < p.size() && p.at(start) == U'!';
-            if (negate)
-                ++start;
-            const qsizetype close = p.indexOf(U']', start);
-            if (close < 0) { // unbalanced: the bracket stands for itself
-                token.ch = Fold(c);
-                tokens.append(token);
-                continue;
-            }
-            if (close == start && !negate) { // "[]" matches the empty text
-                i = close;
-                continue;
-            }
-            token.kind = Kind::Set;
-            token.negate = negate;
-            for (qsizetype j = start; j < close; ++j) {
-                const char32_t low = Fold(p.at(j));
-                if (j + 2 < close && p.at(j + 1) == U'-') {
-                    const char32_t high = Fold(p.at(j + 2));
-                    token.ranges.append({qMin(low, high), qMax(low, high)});
-                    j += 2;
-                } else {
-                    token.ranges.append({low, low});
-                }
-            }
-            i = close;
-        } else {
-            token.ch = Fold(c);
-        }
-        tokens.append(token);
-    }
-    return tokens;
-}
-
-bool TokenMatches(const PatternToken& token, char32_t folded)
-{
-    using Kind = PatternToken::Kind;
-    switch (token.kind) {
-    case Kind::AnyRun: return true;
-    case Kind::One: return true;
-    case Kind::Digit: return folded >= U'0' && folded <= U'9';
-    case Kind::Literal: return token.ch == folded;
-    case Kind::Set: {
-        bool inSet = false;
-        for (const auto& [low, high] : token.ranges)
-            inSet = inSet || (folded >= low && folded <= high);
-        return inSet != token.negate;
-    }
-    }
-    return false;
-}
-
-bool MatchTokens(const QList<PatternToken>& tokens, const QList<uint>& value)
-{
-    using Kind = PatternToken::Kind;
-    qsizetype ti = 0, vi = 0, starTi = -1, starVi = 0;
-    while (vi < value.size()) {
-        const char32_t folded = Fold(value.at(vi));
-        if (ti < tokens.size() && tokens.at(ti).kind == Kind::AnyRun) {
-            starTi = ti++;
-            starVi = vi;
-        } else if (ti < tokens.size() && TokenMatches(tokens.at(ti), folded)) {
-            ++ti;
-            ++vi;
-        } else if (starTi >= 0) {
-            ti = starTi + 1;
-            vi = ++starVi;
-        } else {
-            return false;
-        }
-    }
-    while (ti < tokens.size() && tokens.at(ti).kind == Kind::AnyRun)
-        ++ti;
-    return ti == tokens.size();
-}
 
 QString ArgText(sqlite3_value* value)
 {
@@ -135,13 +31,42 @@ QString ArgText(sqlite3_value* value)
     return QString::fromUtf16(text, bytes / 2);
 }
 
+// The value as UTF-16, as SQLite gives it: valid until the value is read again.
+QStringView ArgView(sqlite3_value* value)
+{
+    const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(value));
+    return QStringView(text, sqlite3_value_bytes16(value) / 2);
+}
+
+void DeletePattern(void* pattern)
+{
+    delete static_cast<JetPattern*>(pattern);
+}
+
+// jetlike(value, pattern): the value is matched as the collection holds it,
+// in UTF-8. The pattern is read once and kept with the statement while its
+// argument stays the same (a bound value or a literal), so each row costs
+// only the match.
 void JetLikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
-    if (argc != 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    if (argc != 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL
+        || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
-    sqlite3_result_int(context, JetLike(ArgText(argv[0]), ArgText(argv[1])) ? 1 : 0);
+    const auto* pattern = static_cast<const JetPattern*>(sqlite3_get_auxdata(context, 1));
+    std::unique_ptr<JetPattern> read;
+    if (!pattern) {
+        read = std::make_unique<JetPattern>(ArgView(argv[1]));
+        pattern = read.get();
+    }
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    std::optional<bool> match = pattern->MatchesUtf8(QByteArrayView(bytes, sqlite3_value_bytes(argv[0])));
+    if (!match)
+        match = pattern->Matches(ArgView(argv[0]));
+    sqlite3_result_int(context, *match ? 1 : 0);
+    if (read)
+        sqlite3_set_auxdata(context, 1, read.release(), &DeletePattern);
 }
 
 // casefold(text): the text folded as QString::toCaseFolded folds it. Most names
@@ -252,7 +177,7 @@ bool RegisterFunctions(QSqlDatabase& db)
         return false;
     constexpr int flags = SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     const int jetLike = sqlite3_create_function_v2(
-        connection, "jetlike", 2, SQLITE_UTF16 | flags, nullptr, &JetLikeFunction, nullptr, nullptr, nullptr);
+        connection, "jetlike", 2, SQLITE_UTF8 | flags, nullptr, &JetLikeFunction, nullptr, nullptr, nullptr);
     const int caseFold = sqlite3_create_function_v2(connection, "casefold", 1, SQLITE_UTF8 | flags, nullptr,
         &CaseFoldFunction, nullptr, nullptr, nullptr);
     const int isNumeric = sqlite3_create_function_v2(connection, "isnumerictext", 1, SQLITE_UTF16 | flags,
@@ -571,7 +496,7 @@ QString JetConcatSql(const QStringList& expressions)
 
 bool JetLike(const QString& value, const QString& pattern)
 {
-    return MatchTokens(ParsePattern(pattern.toUcs4()), value.toUcs4());
+    return JetPattern(pattern).Matches(value);
 }
 
 std::optional<QString> ReplacedText(const QString& value, const QString& find, const QString& replacement)

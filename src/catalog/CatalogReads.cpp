@@ -1,6 +1,7 @@
 #include "catalog/CatalogReads.h"
 
 #include "app/Database.h"
+#include "app/JetPattern.h"
 #include "app/Procedures.h"
 #include "app/SqliteStatement.h"
 #include "base/TextOrder.h"
@@ -14,6 +15,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -267,6 +269,7 @@ struct FilteredStatement {
     QString sql;
     QVariantList values;
     bool shownColumn = false; // column 7 tells whether the row's album is shown
+    bool trackArtistColumn = false; // column 7 holds the track's artist
 };
 
 // The clause the albums shown are read with, and its values.
@@ -282,7 +285,9 @@ QVariantList AlbumValues(const FilterQuery& filter)
 
 FilteredStatement FilteredRead(const FilterQuery& filter)
 {
-    const bool tracks = filter.withTracks && filter.albums != FilterQuery::Albums::Condition;
+    const bool tracks = filter.withTracks && filter.albums != FilterQuery::Albums::Condition
+        && (filter.where.contains(QLatin1String("tblTracks."), Qt::CaseInsensitive)
+            || AlbumCondition(filter).contains(QLatin1String("tblTracks."), Qt::CaseInsensitive));
     // A song title's clause holds only for a track: joined inner, the tracks
     // are read in their own order rather than looked up album by album.
     static const QRegularExpression trackOnly(
@@ -294,14 +299,16 @@ FilteredStatement FilteredRead(const FilterQuery& filter)
     FilteredStatement statement;
     QString shown;
     if (filter.albums == FilterQuery::Albums::ArtistName) {
-        shown = QStringLiteral("jetlike(tblTracks.ArtistFullName, ?)");
-        statement.values = { SongPattern(filter.searchText) };
+        // The clause has matched each track's artist already: the reader
+        // matches it again only where the artist's own name matched.
+        shown = QStringLiteral("tblTracks.ArtistFullName");
+        statement.trackArtistColumn = true;
     } else if (!filter.albumWhere.isEmpty() && filter.albumWhere != filter.where) {
         // The Notes search shows the albums of its own clause only.
         shown = AlbumCondition(filter);
         statement.values = AlbumValues(filter);
+        statement.shownColumn = true;
     }
-    statement.shownColumn = !shown.isEmpty();
     statement.values += filter.values;
     statement.sql = QStringLiteral(
                         "SELECT tblArtists.ArtistID, tblArtists.Artist, tblArtists.The, tblArtists.SortName, "
@@ -315,6 +322,15 @@ FilteredStatement FilteredRead(const FilterQuery& filter)
         + QStringLiteral(
             " ORDER BY tblArtists.SortName, tblArtists.ArtistID, tblAlbums.Title, tblAlbums.AlbumID");
     return statement;
+}
+
+// Whether the pattern matches a text column of the row, as jetlike() matches it.
+bool ColumnMatches(const JetPattern& pattern, const SqliteStatement& row, int column)
+{
+    if (row.IsNull(column))
+        return false;
+    const std::optional<bool> match = pattern.MatchesUtf8(row.Utf8(column));
+    return match ? *match : pattern.Matches(row.Text(column));
 }
 
 // The albums' clause on its own, as the tree keeps it for the reads that run
@@ -430,6 +446,9 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
     SortKeys keys;
     AlbumRuns runs;
     bool albumsShown = false; // whether the current artist shows albums
+    bool nameMatched = false; // whether the artist's own name matched the artist name search
+    const std::optional<JetPattern> artistPattern
+        = shape.trackArtistColumn ? std::optional<JetPattern>(SongPattern(filter.searchText)) : std::nullopt;
     bool anyShowsAlbums = false;
     qint64 lastAlbum = 0;
     const auto endArtist = [&] {
@@ -448,9 +467,14 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
             // An artist found by its own name shows no albums: a click on it loads them all.
             albumsShown = filter.albums != FilterQuery::Albums::ArtistName
                 || !statement.Text(artist.artist).contains(filter.searchText, Qt::CaseInsensitive);
+            nameMatched
+                = artistPattern && albumsShown && ColumnMatches(*artistPattern, statement, artist.artist);
             anyShowsAlbums = anyShowsAlbums || albumsShown;
         }
         if (!albumsShown || (shape.shownColumn && statement.Int64(7) == 0))
+            continue;
+        // A row whose artist's name did not match is here for its track's artist.
+        if (nameMatched && !ColumnMatches(*artistPattern, statement, 7))
             continue;
         const qint64 albumId = statement.Int64(4);
         if (read.albums.Size() > read.artists.back().firstAlbum && albumId == lastAlbum)

@@ -1,4 +1,7 @@
 #include "app/Database.h"
+#include "app/JetPattern.h"
+#include "app/SqliteStatement.h"
+#include "support/JetLikeReference.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 
@@ -28,6 +31,10 @@ private slots:
     void jetLike_data();
     void jetLike();
     void jetLikeInSql();
+    void jetPatternReadsEveryForm_data();
+    void jetPatternReadsEveryForm();
+    void jetLikeReadsDamagedTextAsSqliteDoes();
+    void jetLikeKeepsEachStatementsPattern();
     void caseFoldInSql();
     void sortsApartInSql();
     void jetLiteralMatchesOnlyItself();
@@ -268,6 +275,179 @@ void tst_Database::jetLikeInSql()
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblTracks WHERE jetlike(Title, ?)"),
                      {QStringLiteral("*o*")}).toInt(), 2);
     QVERIFY(c.Value(QStringLiteral("SELECT jetlike(NULL, '*')")).isNull());
+}
+
+void tst_Database::jetPatternReadsEveryForm_data()
+{
+    // The compiled matcher's own paths: ASCII passed over to where the token
+    // after a run can begin, UTF-8 read in place, UTF-16 with its surrogate
+    // pairs, and folding beyond ASCII.
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("match");
+    QTest::newRow("run passes to the next token") << "xx moon xx Moon River xx"
+                                                  << "*moon river*" << true;
+    QTest::newRow("run tries each place") << "mmoomoon"
+                                          << "*moon" << true;
+    QTest::newRow("run, no place fits") << "mmoomoo"
+                                        << "*moon*" << false;
+    QTest::newRow("runs in a row") << "abc"
+                                   << "a**c" << true;
+    QTest::newRow("run then one") << "abc"
+                                  << "*?" << true;
+    QTest::newRow("run then a digit") << "abc"
+                                      << "*#" << false;
+    QTest::newRow("two-byte characters, case") << "Café del Mar"
+                                               << "*CAFÉ D*" << true;
+    QTest::newRow("three-byte characters") << "東京 Nights"
+                                           << "東京 n*" << true;
+    QTest::newRow("three-byte characters, miss") << "東京 Nights"
+                                                 << "*京都*" << false;
+    QTest::newRow("beyond the BMP") << "Song 🎵 Title"
+                                    << "*🎵 t*" << true;
+    QTest::newRow("beyond the BMP is one character") << "🎵"
+                                                     << "?" << true;
+    QTest::newRow("beyond the BMP is not two") << "🎵"
+                                               << "??" << false;
+    QTest::newRow("beyond the BMP in a range") << "x🎶"
+                                               << "x[🎵-🎷]" << true;
+    QTest::newRow("greek folds, final sigma too") << "ΣΊΣΥΦΟΣ"
+                                                  << "*σίσυφος" << true;
+    QTest::newRow("kelvin sign folds to k") << QStringView(u"\u212Aey").toString() << "key" << true;
+    QTest::newRow("long s folds to s after a run") << QStringView(u"cla\u017F\u017F").toString() << "*SS" << true;
+    QTest::newRow("plain letter is no accented one") << "Cafe"
+                                                     << "*é" << false;
+    QTest::newRow("lists beyond ASCII") << "Ångström"
+                                        << "[åa]ngstr[öo]m" << true;
+    QTest::newRow("range beyond ASCII ignores case") << "ÉLAN"
+                                                     << "[à-ÿ]lan" << true;
+    QTest::newRow("negated list takes an accented letter") << "é"
+                                                           << "[!a-z]" << true;
+    QTest::newRow("digit is ASCII alone") << "٣"
+                                          << "#" << false;
+    QTest::newRow("one takes a two-byte character") << "né"
+                                                    << "n?" << true;
+    QTest::newRow("unbalanced bracket beyond ASCII") << "[Été"
+                                                     << "[été" << true;
+    QTest::newRow("empty list is nothing") << "ab"
+                                           << "a[]b" << true;
+    QTest::newRow("negated empty list takes any one") << "aéb"
+                                                      << "a[!]b" << true;
+    QTest::newRow("lone surrogate reads as a replacement")
+        << QString(QChar(0xD800)) + QLatin1Char('x')
+        << QString(QChar::ReplacementCharacter) + QLatin1Char('?') << true;
+    QTest::newRow("nul inside") << QStringView(u"a\u0000b", 3).toString() << "a?b" << true;
+}
+
+void tst_Database::jetPatternReadsEveryForm()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, pattern);
+    QFETCH(bool, match);
+    QCOMPARE(test::ReferenceJetLike(value, pattern), match); // the rules as written
+    QCOMPARE(JetLike(value, pattern), match);
+    const JetPattern compiled(pattern);
+    const QByteArray utf8 = value.toUtf8();
+    if (QString::fromUtf8(utf8) == value)
+        QCOMPARE(compiled.MatchesUtf8(utf8), std::optional<bool>(match));
+    // In SQL, as SQLite holds the two: in UTF-8, where a lone surrogate
+    // does not survive.
+    test::TestCollection c(false);
+    QSqlQuery query(c.Db());
+    QVERIFY(query.prepare(QStringLiteral("SELECT v, p, jetlike(v, p) FROM (SELECT ? AS v, ? AS p)")));
+    query.addBindValue(value);
+    query.addBindValue(pattern);
+    QVERIFY(query.exec() && query.next());
+    if (query.value(0).toString() == value)
+        QCOMPARE(query.value(2).toInt(), int(match));
+    else
+        QCOMPARE(query.value(2).toInt(),
+            int(test::ReferenceJetLike(query.value(0).toString(), query.value(1).toString())));
+}
+
+void tst_Database::jetLikeReadsDamagedTextAsSqliteDoes()
+{
+    // Stored bytes that are not well-formed UTF-8 are read as SQLite reads
+    // them into UTF-16, as every value was read before. (A bound pattern too
+    // is held as UTF-8, U+FFFE read back as U+FFFD.)
+    test::TestCollection c(false);
+    // A stray continuation byte, cut short at the end and before an ASCII
+    // letter, overlong, an encoded surrogate, U+FFFE, a continuation byte after
+    // a whole character, a five-byte form, past U+10FFFF.
+    const QList<QByteArray> stored { "80616263", "6162c3", "e38161", "c0af", "eda08078", "61efbfbe", "c3a9a9",
+        "f888808080", "f4908080" };
+    const QStringList patterns { QStringLiteral("?"), QStringLiteral("??"), QStringLiteral("???"),
+        QStringLiteral("?abc"), QStringLiteral("*a*"), QStringLiteral("*é*"), QStringLiteral("[!a]*"),
+        QString(QChar::ReplacementCharacter) + QLatin1Char('*'), QStringLiteral("*") + QChar(0xFFFE) };
+    for (const QByteArray& bytes : stored) {
+        for (const QString& pattern : patterns) {
+            QSqlQuery query(c.Db());
+            QVERIFY(query.prepare(
+                QStringLiteral("SELECT v, p, jetlike(v, p) FROM (SELECT CAST(? AS TEXT) AS v, ? AS p)")));
+            query.addBindValue(QByteArray::fromHex(bytes));
+            query.addBindValue(pattern);
+            QVERIFY(query.exec() && query.next());
+            // SQLite's own UTF-16 of what it holds.
+            const QString value = query.value(0).toString();
+            const QString read = query.value(1).toString();
+            QVERIFY2(query.value(2).toInt() == int(test::ReferenceJetLike(value, read)),
+                qPrintable(QString::fromLatin1(bytes) + QLatin1Char(' ') + pattern));
+        }
+    }
+}
+
+void tst_Database::jetLikeKeepsEachStatementsPattern()
+{
+    // A pattern read once is kept for its own statement and argument alone.
+    test::TestCollection c(false);
+    QStringList titles;
+    for (int i = 0; i < 300; ++i)
+        titles.append((i % 3 == 0 ? QStringLiteral("Moon %1") : QStringLiteral("Sun %1")).arg(i));
+    c.AddAlbum(c.AddArtist(QStringLiteral("Queen")), QStringLiteral("Many"), titles);
+    const QString count = QStringLiteral("SELECT count(*) FROM tblTracks WHERE jetlike(Title, ?)");
+    QCOMPARE(c.Value(count, { QStringLiteral("moon*") }).toInt(), 100);
+
+    // One statement run again with another pattern.
+    QSqlQuery again(c.Db());
+    QVERIFY(again.prepare(count));
+    for (const auto& [pattern, rows] :
+        { std::pair { "sun*", 200 }, std::pair { "*1", 30 }, std::pair { "moon*", 100 } }) {
+        again.addBindValue(QString::fromUtf8(pattern));
+        QVERIFY(again.exec() && again.next());
+        QCOMPARE(again.value(0).toInt(), rows);
+    }
+
+    // Two statements stepped in turn, and two patterns in one statement.
+    const QString titlesOf
+        = QStringLiteral("SELECT Title FROM tblTracks WHERE jetlike(Title, ?) ORDER BY TrackID");
+    SqliteStatement moons(c.Db()), suns(c.Db());
+    QVERIFY(!moons.Prepare(titlesOf, { QStringLiteral("*MOON*") }));
+    QVERIFY(!suns.Prepare(titlesOf, { QStringLiteral("sun*") }));
+    int moonRows = 0, sunRows = 0;
+    for (bool moon = true, sun = true; moon || sun;) {
+        if ((moon = moon && moons.Next())) {
+            QVERIFY(moons.Text(0).startsWith(QLatin1String("Moon")));
+            ++moonRows;
+        }
+        if ((sun = sun && suns.Next())) {
+            QVERIFY(suns.Text(0).startsWith(QLatin1String("Sun")));
+            ++sunRows;
+        }
+    }
+    QCOMPARE(moonRows, 100);
+    QCOMPARE(sunRows, 200);
+    QCOMPARE(
+        c.Value(QStringLiteral("SELECT count(*) FROM tblTracks WHERE jetlike(Title, ?) OR jetlike(Title, ?)"),
+             { QStringLiteral("moon 3*"), QStringLiteral("sun 4*") })
+            .toInt(),
+        5 + 8);
+
+    // A pattern that changes from row to row.
+    QCOMPARE(c.Value(QStringLiteral(
+                         "SELECT count(*) FROM tblTracks WHERE jetlike(Title, CASE WHEN TrackID % 2 = 0 "
+                         "THEN 'moon*' ELSE 'sun*' END)"))
+                 .toInt(),
+        150);
 }
 
 void tst_Database::caseFoldInSql()

@@ -148,6 +148,13 @@ void tst_FilteredTree::rebuild_data()
         << " Where (jetlike(tblArtists.Artist, ?) Or jetlike(tblTracks.ArtistFullName, ?)) "
         << QVariantList { "*BEAT*", "*BEAT*" } << true << artistName << "BEAT" << QString() << QVariantList {}
         << "B:    The Beatles[]; V:    Various[Hits]";
+    QTest::newRow("artist name with a wildcard: a name it matches shows the albums of matching tracks")
+        << " Where (jetlike(tblArtists.Artist, ?) Or jetlike(tblTracks.ArtistFullName, ?)) "
+        << QVariantList { "*B?AT*", "*B?AT*" } << true << artistName << "B?AT" << QString() << QVariantList {}
+        << "B:    The Beatles[Abbey Road]; V:    Various[Hits]";
+    QTest::newRow("album title") << " Where jetlike(tblAlbums.Title, ?) " << QVariantList { "*h*" } << true
+                                 << textSearch << "h" << QString() << QVariantList {}
+                                 << "B:    The Beatles[Help!]; V:    Various[Hits,Other]";
     QTest::newRow("notes: an artist found by its notes alone has no albums")
         << " Where (jetlike(tblTracks.Notes, ?) OR jetlike(tblAlbums.Notes, ?) OR jetlike(tblArtists.Notes, "
            "?)) "
