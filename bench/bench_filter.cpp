@@ -263,6 +263,14 @@ Timed ReadYardstick(const Case& one, qint64& rows)
     return total;
 }
 
+// Lets the events a step left run out, as a user's pause would, so that the
+// next step (the yardstick or the program) does not pay for them.
+void Settle()
+{
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+}
+
 // One filtered rebuild, with the events it causes; false when the tree was not filtered.
 bool Rebuild(alv::frmDataTree& window, const Case& one)
 {
@@ -360,7 +368,7 @@ int RunCase(alv::frmDataTree& window, const Case& one, int albums)
     qint64 yardRows = 0, programRows = 0;
     for (int round = 0; round < 5; ++round) {
         window.cmdReloadTree_Click();
-        QApplication::processEvents();
+        Settle();
         const bool yardstickFirst = round % 2 == 0;
         Timed yard;
         if (yardstickFirst && (yard = ReadYardstick(one, yardRows)).ms < 0)

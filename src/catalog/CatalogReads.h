@@ -85,6 +85,8 @@ public:
         return QStringView(mBlocks[text.at >> kBlockBits].chars + (text.at & (kBlockChars - 1)), text.length);
     }
     QString Text(PooledText text) const { return View(text).toString(); }
+    // Asks for a text's memory ahead of reading it.
+    void Prefetch(PooledText text) const { __builtin_prefetch(View(text).utf16()); }
     // Whether a text came when the pool held all the blocks its places can
     // name. That text and those after it are not kept (each is written over
     // the last block, which never ends up shorter than a place made before),
@@ -134,6 +136,8 @@ public:
     qint64 Id(qsizetype row) const { return mRows[std::size_t(row)].id; }
     PooledText Title(qsizetype row) const { return mRows[std::size_t(row)].title; }
     PooledText TitleUId(qsizetype row) const { return mRows[std::size_t(row)].titleUId; }
+    // Asks for a row's memory ahead of reading it.
+    void Prefetch(qsizetype row) const { __builtin_prefetch(&mRows[std::size_t(row)]); }
 
 private:
     // One array of whole rows: a large collection's albums fill whole large

@@ -293,6 +293,40 @@ QString CatalogSlots::Tag(qint32 slot) const
     return mOwn.value(slot).tag;
 }
 
+void CatalogSlots::PrefetchRow(qint32 slot) const
+{
+    const Slot& node = mSlots[slot];
+    if (node.kind == SlotKind::Album)
+        mAlbums.Prefetch(node.source);
+}
+
+void CatalogSlots::PrefetchText(qint32 slot) const
+{
+    const Slot& node = mSlots[slot];
+    if (node.kind == SlotKind::Album)
+        mTexts.Prefetch(mAlbums.Title(node.source));
+}
+
+QStringView CatalogSlots::TagHead(qint32 slot) const
+{
+    switch (mSlots[slot].kind) {
+    case SlotKind::Artist: return ArtistTag();
+    case SlotKind::Album: {
+        static const QString albums = AlbumTagOf(QString());
+        return albums;
+    }
+    case SlotKind::Own: break;
+    }
+    const auto own = mOwn.constFind(slot);
+    return own == mOwn.constEnd() ? QStringView() : QStringView(own->tag);
+}
+
+QStringView CatalogSlots::TagRest(qint32 slot) const
+{
+    const Slot& node = mSlots[slot];
+    return node.kind == SlotKind::Album ? mTexts.View(mAlbums.TitleUId(node.source)) : QStringView();
+}
+
 QString CatalogSlots::Image(qint32 slot) const
 {
     switch (mSlots[slot].kind) {

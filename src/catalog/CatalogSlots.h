@@ -58,6 +58,15 @@ public:
     QString Text(qint32 slot) const;
     QString Key(qint32 slot) const;
     QString Tag(qint32 slot) const;
+    // The same without a text of its own, as its head followed by the rest:
+    // an album read's tag is the tag of albums and its picture key, which a
+    // scan of many nodes reads only where the head does not decide.
+    // Asks for the memory TextView reads: the row first, some nodes ahead,
+    // then the text, fewer nodes ahead, once the row is at hand.
+    void PrefetchRow(qint32 slot) const;
+    void PrefetchText(qint32 slot) const;
+    QStringView TagHead(qint32 slot) const;
+    QStringView TagRest(qint32 slot) const;
     QString Image(qint32 slot) const;
     // The node a key names, in its exact form only; -1 when none.
     qint32 Find(const QString& key) const;

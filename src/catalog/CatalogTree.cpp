@@ -374,6 +374,30 @@ QList<CatalogNode> CatalogTree::NodesInOrder() const
     return nodes;
 }
 
+CatalogNode CatalogTree::NextInOrder(CatalogNode from, const TagTest& tagTest, const TextTest& textTest) const
+{
+    const QList<qint32> order = mSlots->InOrder();
+    const qsizetype count = order.size();
+    qsizetype start = 0;
+    if (Owns(from))
+        start = (order.indexOf(from.mSlot) + 1) % std::max<qsizetype>(count, 1);
+    qint32 slot = -1;
+    const std::function<QStringView()> tagRest = [&] { return mSlots->TagRest(slot); };
+    // Each artist's albums lie elsewhere in the rows read than the artists
+    // next to it: their memory is asked for ahead.
+    constexpr qsizetype kRowsAhead = 16, kTextsAhead = 8;
+    for (qsizetype step = 0, at = start; step < count; ++step, at = at + 1 < count ? at + 1 : 0) {
+        if (at + kRowsAhead < count)
+            mSlots->PrefetchRow(order.at(at + kRowsAhead));
+        if (at + kTextsAhead < count)
+            mSlots->PrefetchText(order.at(at + kTextsAhead));
+        slot = order.at(at);
+        if (tagTest(mSlots->TagHead(slot), tagRest) && textTest(mSlots->TextView(slot)))
+            return Node(slot);
+    }
+    return {};
+}
+
 void CatalogTree::SetSorted(CatalogNode node)
 {
     if (!Owns(node))

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QTreeView>
 
+#include <functional>
 #include <memory>
 
 
@@ -96,6 +97,15 @@ public:
     CatalogNode FindByKey(const QString& key) const;
     // Every node in the order it was added.
     QList<CatalogNode> NodesInOrder() const;
+    // The first node after `from` in that order, going round to `from`
+    // itself (from the first node when `from` names none), whose tag
+    // `tagTest` takes and then whose text `textTest` takes; none when there
+    // is no such node. The tag is its head, followed by what `tagRest` gives
+    // when asked; texts are given as the tree keeps them, valid for the call
+    // alone. Nothing is copied per node.
+    using TagTest = std::function<bool(QStringView tag, const std::function<QStringView()>& tagRest)>;
+    using TextTest = std::function<bool(QStringView text)>;
+    CatalogNode NextInOrder(CatalogNode from, const TagTest& tagTest, const TextTest& textTest) const;
     int Count() const;
 
     // A sorted node keeps its children in text order (the program's order of

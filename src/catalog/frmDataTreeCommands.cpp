@@ -117,20 +117,16 @@ void frmDataTree::FindNext(FindKind kind)
 {
     if (!IsFindText(mFindText))
         return;
-    const QList<CatalogNode> nodes = mTree->NodesInOrder();
-    const CatalogNode current = mTree->Current();
-    QList<FindCandidate> candidates;
-    candidates.reserve(nodes.size());
-    qsizetype selected = -1;
-    for (CatalogNode node : nodes) {
-        if (current && node == current)
-            selected = candidates.size();
-        candidates.append(FindCandidate{node.Tag(), node.Text()});
-    }
-    const std::optional<qsizetype> match = FindNextNode(candidates, selected, mFindText, kind);
+    // Scanned where the tree keeps its texts: a large tree's nodes are not copied.
+    const NodeFind find(kind, mFindText);
+    const CatalogNode match = mTree->NextInOrder(
+        mTree->Current(),
+        [&find](QStringView tag, const std::function<QStringView()>& tagRest) {
+            return find.AcceptsTag(tag, tagRest);
+        },
+        [&find](QStringView text) { return find.AcceptsText(text); });
     if (match) {
-        CatalogNode node = nodes.at(*match);
-        SelectAndReveal(node);
+        SelectAndReveal(match);
         HideThumbnail();
         gSelectedTable = kind == FindKind::Album ? QStringLiteral("tblAlbums") : QStringLiteral("tblArtists");
     }

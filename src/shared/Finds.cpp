@@ -15,6 +15,81 @@ bool IsFindText(const QString& text)
     return !IsBlank(TrimBlanks(text));
 }
 
+namespace {
+
+char16_t AsciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+// Whether a tag, `head` followed by what `rest` gives, begins with the ASCII
+// `start` (and is no more than that when `whole`). The rest is asked for
+// only where the head does not decide.
+bool TagIs(QStringView head, const std::function<QStringView()>& rest, QLatin1StringView start, bool whole)
+{
+    const qsizetype inHead = std::min(head.size(), start.size());
+    for (qsizetype i = 0; i < inHead; ++i)
+        if (head.utf16()[i] != char16_t(start[i].unicode()))
+            return false;
+    if (head.size() >= start.size() && (!whole || head.size() > start.size()))
+        return !whole;
+    const QStringView more = rest();
+    const qsizetype needed = start.size() - head.size();
+    if (more.size() < needed || (whole && more.size() > needed))
+        return false;
+    for (qsizetype i = 0; i < needed; ++i)
+        if (more.utf16()[i] != char16_t(start[head.size() + i].unicode()))
+            return false;
+    return true;
+}
+
+} // namespace
+
+NodeFind::NodeFind(FindKind kind, const QString& text) : mKind(kind), mText(text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            mAscii.clear();
+            return;
+        }
+        mAscii.append(char(c.toLower().unicode()));
+    }
+}
+
+bool NodeFind::AcceptsTag(QStringView tag, const std::function<QStringView()>& tagRest) const
+{
+    // An album's tag begins with "tblAlbums"; an artist's is exactly "tblArtists".
+    return mKind == FindKind::Album ? TagIs(tag, tagRest, QLatin1StringView("tblAlbums"), false)
+                                    : TagIs(tag, tagRest, QLatin1StringView("tblArtists"), true);
+}
+
+bool NodeFind::AcceptsText(QStringView nodeText) const
+{
+    // ASCII found in ASCII, as most names are, is compared in place: case is
+    // then only A to Z. Any other text goes to Qt's comparison, unless a
+    // match in its ASCII came first.
+    const qsizetype length = mAscii.size();
+    if (length == 0)
+        return nodeText.contains(mText, Qt::CaseInsensitive);
+    const char16_t* units = nodeText.utf16();
+    const qsizetype size = nodeText.size();
+    const char16_t first = char16_t(mAscii[0]);
+    const char16_t firstUpper = first >= u'a' && first <= u'z' ? char16_t(first - 32) : first;
+    for (qsizetype at = 0; at < size; ++at) {
+        const char16_t unit = units[at];
+        if (unit >= 0x80)
+            return nodeText.contains(mText, Qt::CaseInsensitive);
+        if ((unit != first && unit != firstUpper) || at + length > size)
+            continue;
+        qsizetype i = 1;
+        while (i < length && AsciiLower(units[at + i]) == char16_t(mAscii[i]))
+            ++i;
+        if (i == length)
+            return true;
+    }
+    return false;
+}
+
 std::optional<qsizetype> FindNextNode(const QList<FindCandidate>& nodes, qsizetype selected, const QString& text,
                                       FindKind kind)
 {
@@ -22,12 +97,12 @@ std::optional<qsizetype> FindNextNode(const QList<FindCandidate>& nodes, qsizety
     if (count == 0 || !IsFindText(text))
         return std::nullopt;
     const qsizetype start = selected < 0 || selected >= count ? 0 : (selected + 1) % count;
+    const NodeFind find(kind, text);
+    const std::function<QStringView()> nothing = [] { return QStringView(); };
     for (qsizetype step = 0; step < count; ++step) {
         const qsizetype index = (start + step) % count;
         const FindCandidate& node = nodes.at(index);
-        const bool kindMatches = kind == FindKind::Album ? node.tag.left(9) == QLatin1String("tblAlbums")
-                                                         : node.tag == QLatin1String("tblArtists");
-        if (kindMatches && node.text.contains(text, Qt::CaseInsensitive))
+        if (find.Accepts(node.tag, nothing, node.text))
             return index;
     }
     return std::nullopt;

@@ -6,10 +6,13 @@
 #include "base/Error.h"
 #include "platform/ui/Message.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringView>
 
+#include <functional>
 #include <optional>
 
 namespace alv {
@@ -24,6 +27,28 @@ struct FindCandidate {
 
 // A find text counts only when, trimmed of blanks, it is more than one blank.
 bool IsFindText(const QString& text);
+
+// A find of `kind` for `text`, made ready once for the many nodes it looks
+// through: Accepts tells whether a node of this tag and text is a node of
+// that kind whose text holds the text (case ignored), in two steps for a
+// scan that reads a node's text only after its tag. The tag is `tag`
+// followed by what `tagRest` gives, asked only where `tag` does not decide,
+// so that a tree need not make each node's tag whole.
+class NodeFind {
+public:
+    NodeFind(FindKind kind, const QString& text);
+    bool Accepts(QStringView tag, const std::function<QStringView()>& tagRest, QStringView nodeText) const
+    {
+        return AcceptsTag(tag, tagRest) && AcceptsText(nodeText);
+    }
+    bool AcceptsTag(QStringView tag, const std::function<QStringView()>& tagRest) const;
+    bool AcceptsText(QStringView nodeText) const;
+
+private:
+    FindKind mKind;
+    QString mText;
+    QByteArray mAscii; // the text in lower case, when it is all ASCII
+};
 
 // The next node of `kind` whose text holds `text` (case ignored), scanning the
 // nodes (in the order they were added) after `selected` first and then from

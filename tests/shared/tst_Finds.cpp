@@ -32,6 +32,8 @@ private slots:
     void initTestCase() { test::UseTestEnvironment(); }
     void scanOrder_data();
     void scanOrder();
+    void nodeTest_data();
+    void nodeTest();
     void texts();
     void songSearch_data();
     void songSearch();
@@ -71,6 +73,44 @@ void tst_Finds::scanOrder()
     const std::optional<qsizetype> match
         = FindNextNode(kTree, selected, text, kind == 0 ? FindKind::Artist : FindKind::Album);
     QCOMPARE(match ? static_cast<int>(*match) : -1, found);
+}
+
+void tst_Finds::nodeTest_data()
+{
+    // A tag may come in two parts; the text is compared in place, ASCII
+    // apart from the rest.
+    QTest::addColumn<int>("kind"); // 0 artist, 1 album
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("tagRest");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("album tag and picture key") << 1 << "tblAlbums " << "A1" << "Let It Be" << "IT b" << true;
+    QTest::newRow("album tag split early") << 1 << "tblAl" << "bums" << "Let It Be" << "be" << true;
+    QTest::newRow("album tag too short") << 1 << "tblAl" << "bum" << "Let It Be" << "be" << false;
+    QTest::newRow("artist tag split") << 0 << "tblArt" << "ists" << "B:  The Beatles" << "beat" << true;
+    QTest::newRow("artist tag longer") << 0 << "tblArtists" << " " << "B:  The Beatles" << "beat" << false;
+    QTest::newRow("ASCII at the end") << 0 << "tblArtists" << "" << "B:  The Beatles" << "LES" << true;
+    QTest::newRow("ASCII longer than the text") << 0 << "tblArtists" << "" << "B:  Yes" << "B:  Yes!" << false;
+    QTest::newRow("ASCII only A to Z fold") << 0 << "tblArtists" << "" << "[:  @" << "{" << false;
+    QTest::newRow("ASCII find in a text beyond ASCII")
+        << 0 << "tblArtists" << "" << "M:  Mötley Crüe" << "TLEY c" << true;
+    QTest::newRow("kelvin sign takes k") << 0 << "tblArtists" << "" << QStringView(u"K:  \u212Aings").toString()
+                                        << "kings" << true;
+}
+
+void tst_Finds::nodeTest()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, tag);
+    QFETCH(QString, tagRest);
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    QFETCH(bool, accepted);
+    const NodeFind test(kind == 0 ? FindKind::Artist : FindKind::Album, find);
+    QCOMPARE(test.Accepts(tag, [&] { return QStringView(tagRest); }, text), accepted);
+    const QString whole = tag + tagRest;
+    QCOMPARE(test.Accepts(whole, [] { return QStringView(); }, text), accepted);
 }
 
 void tst_Finds::texts()
