@@ -2,6 +2,9 @@
 
 #include <QChar>
 #include <QList>
+#include <QtAlgorithms>
+
+#include <cstring>
 
 namespace alv {
 
@@ -135,6 +138,31 @@ template <typename Text> qsizetype SkipTo(const Token& token, const Text& text, 
     return at;
 }
 
+// The same over UTF-8, eight bytes at a time where the token takes at most
+// two ASCII characters: a word's lowest marked byte is the first that is one
+// of them or beyond ASCII (a borrow marks only bytes above a true one).
+qsizetype SkipTo(const Token& token, const Utf8& text, qsizetype at)
+{
+    if (token.stops >= 0) {
+        constexpr quint64 kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+        const auto zeroBytes = [](quint64 word) { return (word - kOnes) & ~word & kHighs; };
+        const quint64 first = kOnes * token.stop[0];
+        const quint64 second = kOnes * token.stop[token.stops > 1 ? 1 : 0];
+        for (; at + 8 <= text.size; at += 8) {
+            quint64 word;
+            std::memcpy(&word, text.bytes + at, 8);
+            quint64 marked = word & kHighs;
+            if (token.stops > 0)
+                marked |= zeroBytes(word ^ first) | zeroBytes(word ^ second);
+            if (marked)
+                return at + qCountTrailingZeroBits(marked) / 8;
+        }
+    }
+    while (at < text.size && text.Unit(at) < 0x80 && !TakesAscii(token, text.Unit(at)))
+        ++at;
+    return at;
+}
+
 // Each token takes one character but a run, which takes any number: a run
 // first takes none, and each time what follows it fails, one more. Places
 // where the token after the run cannot begin are passed over at once.
@@ -185,9 +213,16 @@ JetPattern::JetPattern(QStringView pattern)
     const auto add = [&](Token token) {
         if (token.kind == Kind::AnyRun && !mTokens.empty() && mTokens.back().kind == Kind::AnyRun)
             return; // "**" is "*"
-        for (unsigned unit = 0; unit < 0x80; ++unit)
-            if (TakesFolded(token, mRanges.data(), Fold(unit)))
-                token.ascii[unit >> 6] |= quint64(1) << (unit & 63);
+        int taken = 0;
+        for (unsigned unit = 0; unit < 0x80; ++unit) {
+            if (!TakesFolded(token, mRanges.data(), Fold(unit)))
+                continue;
+            token.ascii[unit >> 6] |= quint64(1) << (unit & 63);
+            if (taken < 2)
+                token.stop[taken] = uchar(unit);
+            ++taken;
+        }
+        token.stops = taken <= 2 ? qint8(taken) : qint8(-1);
         mTokens.push_back(token);
     };
     for (qsizetype i = 0; i < p.size(); ++i) {

@@ -38,6 +38,11 @@ public:
         quint32 firstRange = 0; // a list's ranges, folded, in mRanges
         quint32 ranges = 0;
         quint64 ascii[2] = {}; // the ASCII characters it takes, each folded first
+        // When it takes at most two ASCII characters, their count and those,
+        // so that a run passes over eight bytes at a time to the next place
+        // it may begin; -1 for more.
+        qint8 stops = -1;
+        uchar stop[2] = {};
     };
 
 private:

@@ -291,6 +291,22 @@ void tst_Database::jetPatternReadsEveryForm_data()
                                           << "*moon" << true;
     QTest::newRow("run, no place fits") << "mmoomoo"
                                         << "*moon*" << false;
+    QTest::newRow("run passes words of eight bytes") << "xxxxxxxxxxxxxxxxxxMoonx"
+                                                     << "*moon?" << true;
+    QTest::newRow("run passes words, none fits") << "xxxxxxxxxxxxxxxxxxMoo"
+                                                 << "*moon" << false;
+    QTest::newRow("run passes words to a character beyond ASCII")
+        << QStringView(u"xxxxxxxxxxxxxxxx\u212Aey").toString() << "*key" << true;
+    QTest::newRow("run passes words to a list of two") << "aaaaaaaaaaaaaaaaaaab"
+                                                       << "*[bc]" << true;
+    QTest::newRow("run passes words to a list of three") << "aaaaaaaaaaaaaaaaaaad"
+                                                         << "*[bcd]" << true;
+    QTest::newRow("run passes words to a digit") << "abcdefghijklmnop7"
+                                                 << "*#" << true;
+    QTest::newRow("run passes words to an accented letter") << "xxxxxxxxxxxxxxxxxxxÉ"
+                                                            << "*é" << true;
+    QTest::newRow("run passes words with a nul")
+        << QStringView(u"xxxxxx\u0000xxxxxxxxxq", 17).toString() << "*Q" << true;
     QTest::newRow("runs in a row") << "abc"
                                    << "a**c" << true;
     QTest::newRow("run then one") << "abc"
