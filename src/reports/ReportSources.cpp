@@ -483,12 +483,16 @@ ReportSource ComposerSongsSource(const QString& text)
 
 ReportSource TrackTitleSource(const QString& text)
 {
+    // Only a track's title can hold the text: the tracks are joined inner,
+    // so that SQLite may read them in the order of their titles.
     const ReportSource where = WhereOf({ ContainsCondition({ QStringLiteral("tblTracks.Title") }, text) });
     return { TrackHeadSql()
             + QStringLiteral("tblTracks.Duration AS TrackDuration, tblTracks.Rating AS TrackRating, "
                              "tblTracks.ArtistFullName AS TrackArtist, tblTracks.Composer AS TrackComposer, "
-                             "tblAlbums.Notes, tblAlbums.TitleUId AS TitleUid ")
-            + kFromArtistsAlbumsTracks + where.sql,
+                             "tblAlbums.Notes, tblAlbums.TitleUId AS TitleUid "
+                             "FROM (tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID) "
+                             "INNER JOIN tblTracks ON tblAlbums.AlbumID = tblTracks.AlbumID")
+            + where.sql,
         where.values };
 }
 
