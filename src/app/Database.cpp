@@ -141,20 +141,26 @@ void TextReplacedFunction(sqlite3_context* context, int argc, sqlite3_value** ar
         context, replaced->utf16(), static_cast<int>(replaced->size() * 2), SQLITE_TRANSIENT);
 }
 
-// sortsapart(value): whether a text holds a character other than " " to "9"
-// and the ASCII letters. Only texts made of those are ordered alike by
-// NOCASE and by a collation of people's order, which puts the other marks
-// before the digits and accented letters beside their plain ones.
+template <typename Unit> bool UnitsSortApart(const Unit* units, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = units[i];
+        if (!((c >= ' ' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return true;
+    }
+    return false;
+}
+
+// sortsapart(value): SortsApart of a text. Only texts made of those
+// characters are ordered alike by NOCASE and by a collation of people's
+// order, which puts the other marks before the digits and accented letters
+// beside their plain ones.
 void SortsApartFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     bool apart = false;
     if (argc == 1 && sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
-        const auto* text = sqlite3_value_text(argv[0]);
-        const int bytes = sqlite3_value_bytes(argv[0]);
-        for (int i = 0; i < bytes && !apart; ++i) {
-            const unsigned char c = text[i];
-            apart = !((c >= ' ' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
-        }
+        const unsigned char* text = sqlite3_value_text(argv[0]);
+        apart = UnitsSortApart(text, sqlite3_value_bytes(argv[0]));
     }
     sqlite3_result_int(context, apart ? 1 : 0);
 }
@@ -492,6 +498,11 @@ QString JetConcatSql(const QStringList& expressions)
     for (const QString& expression : expressions)
         parts.append(QStringLiteral("ifnull(%1,'')").arg(expression));
     return parts.join(QStringLiteral("||"));
+}
+
+bool SortsApart(QStringView text)
+{
+    return UnitsSortApart(text.utf16(), text.size());
 }
 
 bool JetLike(const QString& value, const QString& pattern)

@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringView>
 #include <QVariant>
 
 #include <optional>
@@ -131,6 +132,12 @@ std::optional<QString> ReplacedText(const QString& value, const QString& find, c
 // differ only in letter case, accented letters included, are one name, and
 // NOCASE folds only A-Z, so SQL compares names as casefold(a) = casefold(b).
 // No index or view uses it, so the file still opens where it is not registered.
+
+// Whether a text holds a character other than " " to "9" and the ASCII
+// letters: NOCASE may order such a text otherwise than people's order does.
+// The same test is the SQL function sortsapart(value) on every collection
+// connection, 0 for a value that is not a text.
+bool SortsApart(QStringView text);
 
 // Two more SQL functions on every collection connection read typed numbers by
 // the program's own rules: isnumerictext(value) is 1 when IsNumericText holds

@@ -195,6 +195,7 @@ std::optional<Error> ReportRowStream::Start(const QSqlDatabase& db, const Report
     mOrderBy = orderBy;
     mDescending = descending;
     mOrdered = !orderBy.isEmpty() && columns.contains(orderBy, Qt::CaseInsensitive);
+    mAsideFirst = false;
     const QString head = QStringLiteral("SELECT ") + SelectedColumns(mKeep) + QStringLiteral(" FROM (")
         + source.sql + QLatin1Char(')');
     mSource = { head, source.values };
@@ -206,12 +207,20 @@ std::optional<Error> ReportRowStream::Start(const QSqlDatabase& db, const Report
         // the digits in both, though not always in the same order among
         // themselves: the layouter's check of every row catches two keys
         // that differ first there, which is rare.
-        const QString key = SqlName(orderBy);
-        const QString order
-            = QStringLiteral(" ORDER BY ") + key + (descending ? QStringLiteral(" DESC") : QString());
-        const QString apart = QStringLiteral("sortsapart(") + key + QLatin1Char(')');
-        mSource = { head + QStringLiteral(" WHERE NOT ") + apart + order, source.values };
-        mAside = { head + QStringLiteral(" WHERE ") + apart + order, source.values };
+        const QString key = SqlName(orderBy) + (descending ? QStringLiteral(" DESC") : QString());
+        const QString apart = QStringLiteral("sortsapart(") + SqlName(orderBy) + QLatin1Char(')');
+        // A search's rows are found by reading every row: read once, they are
+        // sorted with those set aside first, rather than read again for them.
+        mAsideFirst = source.search;
+        if (mAsideFirst) {
+            mSource = { head + QStringLiteral(" ORDER BY ") + apart + QStringLiteral(" DESC, ") + key,
+                source.values };
+            mAside = {};
+        } else {
+            const QString order = QStringLiteral(" ORDER BY ") + key;
+            mSource = { head + QStringLiteral(" WHERE NOT ") + apart + order, source.values };
+            mAside = { head + QStringLiteral(" WHERE ") + apart + order, source.values };
+        }
     }
     if (auto error = OpenRows(mStarted, db, mSource, mKeep, rows))
         return error;
@@ -231,17 +240,52 @@ std::optional<Error> ReportRowStream::Open(ReportRowReader& reader, Snapshot& ro
     }
     reader.mKey = mOrdered ? rows.ColumnIndex(mOrderBy) : -1;
     reader.mDescending = mDescending;
+    if (mOrdered && mAsideFirst)
+        if (auto error = TakeAsideFirst(reader))
+            return error;
     (void)GiveAside(reader, rows); // no row given yet
+    return std::nullopt;
+}
+
+std::optional<Error> ReportRowStream::TakeAsideFirst(ReportRowReader& reader)
+{
+    // The statement's first rows, up to the first that is not set aside,
+    // which the reader holds as its next.
+    mAsideRows = mColumns;
+    reader.mAhead = mColumns;
+    for (bool read = true; read;) {
+        reader.mAhead.DropBefore(reader.mAhead.RowCount());
+        if (auto error = reader.mMain.ReadRow(reader.mAhead, read))
+            return error;
+        if (!read)
+            break;
+        const int last = reader.mAhead.RowCount() - 1;
+        const SnapshotCell key = reader.mAhead.Cell(last, reader.mKey);
+        if (key.type != SnapshotCell::Type::Text || !SortsApart(key.text)) {
+            reader.mAheadHeld = true;
+            break;
+        }
+        mAsideRows.AppendRow(reader.mAhead, last);
+    }
+    OrderAside();
+    mAsideRead = true;
     return std::nullopt;
 }
 
 std::optional<Error> ReportRowStream::ReadAside()
 {
-    if (!mOrdered || mAsideRead)
+    if (!mOrdered || mAsideFirst || mAsideRead)
         return std::nullopt;
     mAsideRows = Snapshot();
     if (auto error = ReadAll(mDb, mAside, mKeep, mAsideRows))
         return error;
+    OrderAside();
+    mAsideRead = true;
+    return std::nullopt;
+}
+
+void ReportRowStream::OrderAside()
+{
     // They come in SQLite's order, each key's rows together: the keys are
     // put in the layout's order.
     const int key = mAsideRows.ColumnIndex(mOrderBy);
@@ -262,8 +306,6 @@ std::optional<Error> ReportRowStream::ReadAside()
     for (const auto& [begin, end] : runs)
         for (int row = begin; row < end; ++row)
             mAsideOrder.push_back(row);
-    mAsideRead = true;
-    return std::nullopt;
 }
 
 bool ReportRowStream::GiveAside(ReportRowReader& reader, const Snapshot& rows) const
@@ -279,7 +321,8 @@ bool ReportRowStream::GiveAside(ReportRowReader& reader, const Snapshot& rows) c
     reader.mAside = mAsideRows;
     reader.mAsideOrder = mAsideOrder;
     reader.mNextAside = 0;
-    reader.mAhead = mColumns;
+    if (!reader.mAheadHeld)
+        reader.mAhead = mColumns;
     return true;
 }
 

@@ -40,6 +40,9 @@ constexpr int Stopped = 7005; // a write the user stopped: no failure, nothing t
 struct ReportSource {
     QString sql;
     QVariantList values;
+    // Its rows are those a text search finds: SQLite reads every row to find
+    // them, so it should do so once, and they are few enough to sort.
+    bool search = false;
 };
 
 // Where the definition file AlvReports.xml is: beside the program. Tests
@@ -96,7 +99,7 @@ public:
     // Reads the rows set aside, once. Their scan visits every key of the
     // index, so a layout asks for them after its first page.
     [[nodiscard]] std::optional<Error> ReadAside();
-    bool AsideRead() const { return !mOrdered || mAsideRead; }
+    bool AsideRead() const { return !mOrdered || mAsideFirst || mAsideRead; }
     // Has `reader` merge in the rows set aside from here on; false when one
     // of them belongs before the last of the `rows` it has given so far, all
     // from the ordered statement (the layout must start again).
@@ -104,15 +107,19 @@ public:
     // The statement as it runs (when ordered, without the rows set aside).
     const ReportSource& Source() const { return mSource; }
     // Every statement it runs, in the order it reads them: the rows set
-    // aside come last.
+    // aside come last (a search's come first in its one statement).
     QList<ReportSource> Statements() const
     {
-        return mOrdered ? QList<ReportSource> { mSource, mAside } : QList<ReportSource> { mSource };
+        return mOrdered && !mAsideFirst ? QList<ReportSource> { mSource, mAside }
+                                        : QList<ReportSource> { mSource };
     }
     // Whether it gives the rows in the order of the layout's first sort key.
     bool IsOrdered() const { return mOrdered; }
 
 private:
+    std::optional<Error> TakeAsideFirst(ReportRowReader& reader);
+    void OrderAside();
+
     QSqlDatabase mDb;
     ReportSource mSource;
     ReportSource mAside; // the rows set aside, when ordered
@@ -122,6 +129,9 @@ private:
     QString mOrderBy;
     bool mDescending = false;
     bool mOrdered = false;
+    // The rows set aside come first from the one statement, each reader
+    // taking them as it opens.
+    bool mAsideFirst = false;
     QStringList mKeep;
     SnapshotReader mStarted;
     Snapshot mColumns;

@@ -471,29 +471,29 @@ ReportSource ArtistSongsSource(const QString& text)
 {
     const ReportSource where = WhereOf({ ContainsCondition(
         { QStringLiteral("tblArtists.Artist"), QStringLiteral("tblTracks.ArtistFullName") }, text) });
-    return { ComposerSongsSql(where.sql, false), where.values };
+    return { ComposerSongsSql(where.sql, false), where.values, true };
 }
 
 ReportSource ComposerSongsSource(const QString& text)
 {
     const ReportSource where = WhereOf({ ContainsCondition(
         { QStringLiteral("tblTracks.Composer"), QStringLiteral("tblAlbums.Composer") }, text) });
-    return { ComposerSongsSql(where.sql), where.values };
+    return { ComposerSongsSql(where.sql), where.values, true };
 }
 
 ReportSource TrackTitleSource(const QString& text)
 {
-    // Only a track's title can hold the text: the tracks are joined inner,
-    // so that SQLite may read them in the order of their titles.
+    // Only a track's title can hold the text: the tracks are joined inner.
     const ReportSource where = WhereOf({ ContainsCondition({ QStringLiteral("tblTracks.Title") }, text) });
     return { TrackHeadSql()
-            + QStringLiteral("tblTracks.Duration AS TrackDuration, tblTracks.Rating AS TrackRating, "
-                             "tblTracks.ArtistFullName AS TrackArtist, tblTracks.Composer AS TrackComposer, "
-                             "tblAlbums.Notes, tblAlbums.TitleUId AS TitleUid "
-                             "FROM (tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID) "
-                             "INNER JOIN tblTracks ON tblAlbums.AlbumID = tblTracks.AlbumID")
+            + QStringLiteral(
+                "tblTracks.Duration AS TrackDuration, tblTracks.Rating AS TrackRating, "
+                "tblTracks.ArtistFullName AS TrackArtist, tblTracks.Composer AS TrackComposer, "
+                "tblAlbums.Notes, tblAlbums.TitleUId AS TitleUid "
+                "FROM (tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID) "
+                "INNER JOIN tblTracks ON tblAlbums.AlbumID = tblTracks.AlbumID")
             + where.sql,
-        where.values };
+        where.values, true };
 }
 
 } // namespace alv

@@ -363,11 +363,12 @@ void frmReportSelection::SetSource(const ReportSource& source)
 {
     lblSQL->setText(source.sql);
     mSourceValues = source.values;
+    mSourceIsSearch = source.search;
 }
 
 ReportSource frmReportSelection::Source() const
 {
-    return ReportSource { lblSQL->text(), mSourceValues };
+    return ReportSource { lblSQL->text(), mSourceValues, mSourceIsSearch };
 }
 
 QString frmReportSelection::ReportName() const

@@ -120,6 +120,7 @@ private:
     bool FilterList_KeyDown(QComboBox* list, int key);
 
     QVariantList mSourceValues;
+    bool mSourceIsSearch = false;
     QList<SqlCondition> mAlbumFilter;
     QString mAppliedRating; // the rating text of the last rebuild
     bool mRemovingForAll = false; // optAll_Click is clearing the checkmarks

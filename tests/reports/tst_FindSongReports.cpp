@@ -260,6 +260,7 @@ void tst_FindSongReports::findMenuItems()
     const ReportSource source = SourceOf(item, searched);
     QCOMPARE(request.source.sql, source.sql);
     QCOMPARE(request.source.values, source.values);
+    QVERIFY(request.source.search); // read in one statement, through the carrier too
     QVERIFY(!request.source.sql.contains(QLatin1String("river")));
     // The carrier was unloaded: the Reports window starts again from its 31 names.
     QCOMPARE(frmReportSelection::Instance().lbReports->count(), 31);

@@ -52,7 +52,8 @@ private:
     // The lines of page `page` (from 1), blanks squeezed.
     QStringList PageLines(const QString& pdf, int page);
     // Prepares the one report of `reportXml` over `sql`.
-    bool PrepareOwn(const QString& reportXml, const QString& sql, PreparedReport& prepared);
+    bool PrepareOwn(
+        const QString& reportXml, const QString& sql, PreparedReport& prepared, bool search = false);
 
     std::unique_ptr<test::TestCollection> mCollection;
     QTemporaryDir mDir;
@@ -153,7 +154,8 @@ QString tst_ReportLayout::Pdf(const QString& name, const QString& sql, const Pap
     return path;
 }
 
-bool tst_ReportLayout::PrepareOwn(const QString& reportXml, const QString& sql, PreparedReport& prepared)
+bool tst_ReportLayout::PrepareOwn(
+    const QString& reportXml, const QString& sql, PreparedReport& prepared, bool search)
 {
     const QString path = mDir.filePath(QStringLiteral("own.xml"));
     QFile file(path);
@@ -163,8 +165,8 @@ bool tst_ReportLayout::PrepareOwn(const QString& reportXml, const QString& sql, 
         (QStringLiteral("<reports version=\"1\">") + reportXml + QStringLiteral("</reports>")).toUtf8());
     file.close();
     SetReportDefinitionPath(path);
-    const std::optional<Error> error
-        = PrepareReport(gDB, QStringLiteral("Own"), { sql, {} }, QStringLiteral("T"), QString(), prepared);
+    const std::optional<Error> error = PrepareReport(
+        gDB, QStringLiteral("Own"), { sql, {}, search }, QStringLiteral("T"), QString(), prepared);
     SetReportDefinitionPath(test::FixturePath(QStringLiteral("ReportLayouts.xml")));
     if (error)
         qWarning() << error->description;
@@ -454,23 +456,35 @@ void tst_ReportLayout::disorderedSourceStillPrintsSorted_data()
 {
     QTest::addColumn<QStringList>("after"); // keys besides "E 001" to "E 120", in the layout's order
     QTest::addColumn<bool>("descending");
+    QTest::addColumn<bool>("search"); // the source's rows are a search's, read in one statement
     QTest::addColumn<bool>("laidOutAgain");
     // The database orders texts by their bytes: "Éa" after "F", "_z" and "@b"
     // after the digits. Such keys are read apart after page 1 and merged in;
     // when one belongs among rows already laid out, the layout starts again.
-    QTest::newRow("accents after page 1") << QStringList { "E 001", "Éa", "F" } << false << false;
-    QTest::newRow("marks before page 1") << QStringList { "_z", "@b", "E 001", "Éa", "F" } << false << true;
-    QTest::newRow("descending") << QStringList { "_z", "@b", "E 001" } << true << false;
+    // A search's come first from its one statement and are merged in from
+    // the start.
+    const QStringList accents { "E 001", "Éa", "F" };
+    const QStringList marks { "_z", "@b", "E 001", "Éa", "F" };
+    const QStringList descending { "_z", "@b", "E 001" };
+    QTest::newRow("accents after page 1") << accents << false << false << false;
+    QTest::newRow("marks before page 1") << marks << false << false << true;
+    QTest::newRow("descending") << descending << true << false << false;
+    QTest::newRow("search, accents") << accents << false << true << false;
+    QTest::newRow("search, marks first") << marks << false << true << false;
+    QTest::newRow("search, descending") << descending << true << true << false;
     // "&" and "," come before the digits in both orders, but not in the same
     // order: the layout meets "E,a" only after several pages, and lays the
     // report out again from sorted rows.
-    QTest::newRow("marks among themselves") << QStringList { "E,a", "E&a", "F" } << false << true;
+    QTest::newRow("marks among themselves") << QStringList { "E,a", "E&a", "F" } << false << false << true;
+    QTest::newRow("search, marks among themselves")
+        << QStringList { "E,a", "E&a", "F" } << false << true << true;
 }
 
 void tst_ReportLayout::disorderedSourceStillPrintsSorted()
 {
     QFETCH(QStringList, after);
     QFETCH(bool, descending);
+    QFETCH(bool, search);
     QFETCH(bool, laidOutAgain);
     QString sql
         = QStringLiteral("SELECT * FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
@@ -482,7 +496,8 @@ void tst_ReportLayout::disorderedSourceStillPrintsSorted()
     QVERIFY(PrepareOwn(QStringLiteral("<report name=\"Own\"><field name=\"TitleLbl\"/><sort by=\"Name\"%1/>"
                                       "<detail><band><text value=\"{Name}\"/></band></detail></report>")
                            .arg(descending ? QStringLiteral(" order=\"descending\"") : QString()),
-        sql, prepared));
+        sql, prepared, search));
+    QCOMPARE(prepared.stream->Statements().size(), search ? 1 : 2);
     const PaperSetup small { QPageSize(QSizeF(6, 4), QPageSize::Inch), QPageLayout::Portrait };
     ReportLayouter layouter(prepared, small);
     prepared = PreparedReport(); // the layouter lays out again from its own copy

@@ -25,6 +25,8 @@ private slots:
     void streamReadsTheLayoutsColumns();
     void streamRunsOneStatement_data();
     void streamRunsOneStatement();
+    void searchReadsItsRowsOnce_data();
+    void searchReadsItsRowsOnce();
     void statisticsCountTheWholeCollection();
     void formats_data();
     void formats();
@@ -317,6 +319,62 @@ void tst_ReportPrepare::streamRunsOneStatement()
         plain.close();
     }
     QSqlDatabase::removeDatabase(plainName);
+}
+
+void tst_ReportPrepare::searchReadsItsRowsOnce_data()
+{
+    QTest::addColumn<QString>("keys"); // the sort key's values, as SQL
+    QTest::addColumn<bool>("descending");
+    QTest::newRow("none") << QString() << false;
+    QTest::newRow("none set aside") << "'b'), ('a'), ('a'), ('c'" << false;
+    QTest::newRow("all set aside") << "'Éa'), ('_z'), ('Øb'), ('_z'" << false;
+    QTest::newRow("mixed") << "'b'), ('Éa'), ('a'), ('_z'), ('c'), ('éa'), ('E'" << false;
+    QTest::newRow("mixed, descending") << "'b'), ('Éa'), ('a'), ('_z'), ('c'), ('éa'), ('E'" << true;
+    QTest::newRow("not texts") << "NULL), (5), ('Éa'), ('a'), (NULL), (2.5), (x'ff'" << false;
+}
+
+// A search's rows come from one statement, the rows set aside first, and in
+// the order the ordered statement and the rows set aside merged in give.
+void tst_ReportPrepare::searchReadsItsRowsOnce()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, descending);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("AlvReports.xml"));
+    test::WriteBytes(path,
+        QStringLiteral("<reports version=\"1\"><report name=\"Keys\"><field name=\"TitleLbl\"/>"
+                       "<sort by=\"Key\"%1/><detail><band><text value=\"{Key}\"/></band></detail>"
+                       "</report></reports>")
+            .arg(descending ? QStringLiteral(" order=\"descending\"") : QString())
+            .toUtf8());
+    SetReportDefinitionPath(path);
+    test::TestCollection c;
+    const QString sql = keys.isEmpty() ? QStringLiteral("SELECT 'a' AS Key WHERE 0")
+                                       : QStringLiteral("SELECT column1 AS Key FROM (VALUES (%1))").arg(keys);
+    // Each read twice, as a layout laid out again reads its rows.
+    QList<QVariant> read[2][2];
+    for (const bool search : { false, true }) {
+        PreparedReport prepared;
+        QVERIFY(!PrepareReport(
+            c.Db(), QStringLiteral("Keys"), { sql, {}, search }, QString(), QString(), prepared));
+        QVERIFY(prepared.stream->IsOrdered());
+        QCOMPARE(prepared.stream->Statements().size(), search ? 1 : 2);
+        for (int pass = 0; pass < 2; ++pass) {
+            Snapshot rows;
+            ReportRowReader reader;
+            QVERIFY(!prepared.stream->ReadAside());
+            QVERIFY(!prepared.stream->Open(reader, rows));
+            for (bool more = true; more;) {
+                QVERIFY(!reader.ReadRow(rows, more));
+                if (more)
+                    read[search][pass].append(rows.Value(rows.RowCount() - 1, 0));
+            }
+        }
+    }
+    QCOMPARE(read[true][0], read[false][0]);
+    QCOMPARE(read[true][1], read[false][0]);
+    QCOMPARE(read[false][1], read[false][0]);
+    QCOMPARE(read[true][0].size(), keys.isEmpty() ? 0 : keys.count(QLatin1Char('(')) + 1);
 }
 
 void tst_ReportPrepare::statisticsCountTheWholeCollection()
