@@ -275,6 +275,7 @@ void tst_Database::jetLikeInSql()
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblTracks WHERE jetlike(Title, ?)"),
                      {QStringLiteral("*o*")}).toInt(), 2);
     QVERIFY(c.Value(QStringLiteral("SELECT jetlike(NULL, '*')")).isNull());
+    QVERIFY(c.Value(QStringLiteral("SELECT jetlike('a', NULL)")).isNull());
 }
 
 void tst_Database::jetPatternReadsEveryForm_data()
@@ -353,6 +354,8 @@ void tst_Database::jetPatternReadsEveryForm_data()
         << QString(QChar(0xD800)) + QLatin1Char('x')
         << QString(QChar::ReplacementCharacter) + QLatin1Char('?') << true;
     QTest::newRow("nul inside") << QStringView(u"a\u0000b", 3).toString() << "a?b" << true;
+    QTest::newRow("empty pattern takes no text") << "é"
+                                                 << "" << false;
 }
 
 void tst_Database::jetPatternReadsEveryForm()
