@@ -168,9 +168,10 @@ struct PaperSetup {
 struct ReportPage;
 using ReportPages = QList<std::shared_ptr<const ReportPage>>;
 
-// What laid-out pages are for. Pages that are only painted (on the screen,
-// a printer, a PDF or an HTML file for each page) leave out the marks of the
-// bands they came from, which only the one-file HTML forms read.
+// What laid-out pages are for. Pages kept to be painted (a preview's, which
+// are also printed and saved in every form) hold the marks of the bands they
+// came from packed, a byte or two a band; pages for anything hold them whole.
+// Both write alike.
 enum class ReportPagesFor { Anything, Painting };
 
 // Lays a prepared report out, a slice of rows at a time, so a window can

@@ -198,7 +198,7 @@ struct ReportLayouter::Impl {
     std::vector<QString> mFieldValues;
     QString mText; // the text of the item being laid out
     QString mPicturesFolder; // only ever the one the program gives
-    bool mMarkBands = true;
+    std::shared_ptr<ReportBandMarks> mBandMarks; // packed, for pages the preview keeps
     int mRowCount = 0; // in order so far, when the rows stream
     int mGroupCount = 0;
 
@@ -261,7 +261,7 @@ ReportLayouter::Impl::Impl(const PreparedReport& prepared, const PaperSetup& pap
     , mLayout(LayoutOf(prepared))
     , mFonts(MakeReportFonts(mLayout.fonts))
     , mMeasure(*mFonts)
-    , mMarkBands(use == ReportPagesFor::Anything)
+    , mBandMarks(use == ReportPagesFor::Painting ? std::make_shared<ReportBandMarks>() : nullptr)
     , mStreaming(stream && CanStream(prepared))
     , mPages(pages)
 {
@@ -995,20 +995,21 @@ void ReportLayouter::Impl::PlaceOne(const LaidBand& band)
 void ReportLayouter::Impl::PlaceAt(const LaidBand& band, double x, double y)
 {
     ReportPage& page = *mPage;
-    if (mMarkBands) {
-        ReportBandMark mark;
-        mark.kind = band.kind;
-        mark.level = band.level;
-        mark.topGroup = band.topGroup;
-        mark.repeated = band.repeated;
-        mark.x = x;
-        mark.y = y;
-        mark.w = band.width;
-        mark.h = band.height;
-        mark.firstOp = int(page.ops.size());
-        mark.opCount = int(band.ops.size());
+    ReportBandMark mark;
+    mark.kind = band.kind;
+    mark.level = band.level;
+    mark.topGroup = band.topGroup;
+    mark.repeated = band.repeated;
+    mark.x = x;
+    mark.y = y;
+    mark.w = band.width;
+    mark.h = band.height;
+    mark.firstOp = int(page.ops.size());
+    mark.opCount = int(band.ops.size());
+    if (mBandMarks)
+        mBandMarks->Add(mark);
+    else
         page.bands.append(mark);
-    }
     // The band's place and height are kept with it (its height spaces the
     // flowing HTML), but where it ends is not: only what is drawn in it.
     mReach = std::max({ mReach, x, y, band.height });
@@ -1084,6 +1085,10 @@ void ReportLayouter::Impl::StartPage()
     mPage->texts = mTexts;
     mPage->width = mPageWidth;
     mPage->height = mPageHeight;
+    if (mBandMarks) {
+        mPage->packedBands = mBandMarks;
+        mBandMarks->StartPage();
+    }
     mY = mLayout.marginTop;
     const int position = std::min(mPosition, mRowCount - 1);
     for (const LaidBand& band : LaySection(mLayout.pageHeader, ReportBandMark::Kind::PageHeader, 0,
@@ -1142,6 +1147,8 @@ void ReportLayouter::Impl::FinishPage()
     }
     mPage->ops.squeeze();
     mPage->bands.squeeze();
+    if (mBandMarks)
+        mPage->packedPlace = mBandMarks->FinishPage();
     mPages.append(std::shared_ptr<const ReportPage>(std::move(mPage)));
     mPage.reset();
 }

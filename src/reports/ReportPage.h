@@ -2,8 +2,9 @@
 
 // What a laid-out page holds: drawing operations in twips from the paper's
 // top left corner, and the bands they came from (the HTML writer rebuilds
-// the report's flow and its groups from them).
+// the report's flow and its groups from them), whole or packed.
 
+#include <QByteArray>
 #include <QFont>
 #include <QHash>
 #include <QString>
@@ -169,6 +170,55 @@ struct ReportBandMark {
     int opCount = 0;
 };
 
+// The marks of the bands of a report's pages packed, most in a byte, for
+// the pages a preview keeps (millions of bands in a large report). A mark
+// names its shape (kind, level, ops, width and height) in a table the
+// report's pages share; its first op is where the ops of the bands before it
+// end; its place and outermost group are mostly those of the band placed
+// right under, or in the group after, the band before it. A page's marks are
+// kept one after the other in large blocks, as the texts are.
+class ReportBandMarks {
+public:
+    // Where a page's marks are kept.
+    struct Place {
+        quint32 block = 0;
+        quint32 at = 0;
+        quint32 size = 0;
+    };
+
+    // Starts the marks of another page.
+    void StartPage();
+    // Adds `mark` to the page's; its firstOp is taken to follow the marks
+    // before it.
+    void Add(const ReportBandMark& mark);
+    // Keeps the page's marks; where they are.
+    Place FinishPage();
+    // The marks kept at `place`, as they were added, into `marks`.
+    void Unpack(Place place, QVector<ReportBandMark>& marks) const;
+    // The memory the marks take, less the table that finds a shape's number.
+    qint64 Bytes() const;
+
+private:
+    struct Shape {
+        ReportBandMark::Kind kind;
+        quint8 level;
+        bool repeated;
+        int opCount;
+        PageTwips w, h;
+        bool operator==(const Shape&) const = default;
+    };
+    friend size_t qHash(const Shape& shape, size_t seed);
+    std::vector<Shape> mShapes;
+    QHash<Shape, quint32> mShapeIndex;
+    std::vector<std::unique_ptr<char[]>> mBlocks;
+    quint32 mBlockSize = 0; // of the last block
+    quint32 mUsed = 0; // of the last block
+    qint64 mBlockBytes = 0;
+    QByteArray mPage; // the marks of the page under way
+    ReportBandMark mLast;
+    bool mFirst = true;
+};
+
 struct ReportPage {
     std::shared_ptr<const ReportFonts> fonts;
     std::shared_ptr<const ReportTexts> texts; // the report's, shared by its pages
@@ -180,6 +230,18 @@ struct ReportPage {
     }
     QVector<ReportOp> ops;
     QVector<ReportBandMark> bands;
+    // Or, for a page laid out to be painted, the marks of its bands packed
+    // with those of the report's other pages.
+    std::shared_ptr<const ReportBandMarks> packedBands;
+    ReportBandMarks::Place packedPlace;
+    // The marks of its bands, however they are kept.
+    void Marks(QVector<ReportBandMark>& marks) const
+    {
+        if (packedBands)
+            packedBands->Unpack(packedPlace, marks);
+        else
+            marks = bands;
+    }
     QVector<ReportPageText> pageTexts;
     double width = 0; // the paper, in twips
     double height = 0;

@@ -416,9 +416,11 @@ bool WriteFlowing(HtmlStream& out, const ReportPages& pages, const QString& titl
     const int count = int(pages.size());
     out << Head(title, pages.isEmpty() ? nullptr : pages.first()->fonts.get(),
         QStringLiteral("details{margin:0}\nsummary{cursor:pointer}\n"));
+    QVector<ReportBandMark> marks;
     if (!pages.isEmpty()) {
         const ReportPage& first = *pages.first();
-        for (const ReportBandMark& band : first.bands)
+        first.Marks(marks);
+        for (const ReportBandMark& band : std::as_const(marks))
             if (band.kind == ReportBandMark::Kind::PageHeader)
                 WriteBand(out, first, band, 1, count);
     }
@@ -427,7 +429,8 @@ bool WriteFlowing(HtmlStream& out, const ReportPages& pages, const QString& titl
         if (progress && !progress(p, count))
             return false;
         const ReportPage& page = *pages.at(p);
-        for (const ReportBandMark& band : page.bands) {
+        page.Marks(marks);
+        for (const ReportBandMark& band : std::as_const(marks)) {
             if (!InFlow(band))
                 continue;
             const bool grouped = drillDown && band.topGroup >= 0

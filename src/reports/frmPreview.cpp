@@ -905,14 +905,12 @@ std::optional<Error> frmPreview::SaveReport(const QString& path, ReportFileForma
     const frmReportSelection& carrier = frmReportSelection::Instance();
     const QString title = carrier.txtReportTitle->text();
     IReportEngine& engine = UsedReportEngine();
-    // The one-file forms read the bands the pages came from, which the
-    // preview's pages leave out: they are laid out again with them.
-    const bool flowing = format == ReportFileFormat::HtmlOneFile || format == ReportFileFormat::HtmlDrillDown;
     // The preview's pages are the carrier's report on the paper the save
-    // takes, laid out from the same collection (the window is modal).
+    // takes, laid out from the same collection (the window is modal), with
+    // the marks of their bands that the one-file forms read.
     bool reused = false;
     ReportPages pages;
-    if (!flowing && ShowsCarriersReport()) {
+    if (ShowsCarriersReport()) {
         if (!FinishLayout(work))
             return ReportStoppedError(path);
         setCursor(Qt::BusyCursor);
@@ -927,8 +925,8 @@ std::optional<Error> frmPreview::SaveReport(const QString& path, ReportFileForma
         if (std::optional<Error> error
             = engine.Prepare(carrier.ReportName(), carrier.Source(), title, prepared))
             return error;
-        std::unique_ptr<IReportLayout> layout = engine.StartLayout(
-            prepared, mPaper, flowing ? ReportPagesFor::Anything : ReportPagesFor::Painting);
+        std::unique_ptr<IReportLayout> layout
+            = engine.StartLayout(prepared, mPaper, ReportPagesFor::Painting);
         while (layout->Step())
             if (!work.LaidOut(int(layout->Pages().size()))) {
                 layout->Cancel();

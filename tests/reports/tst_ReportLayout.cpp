@@ -31,6 +31,7 @@ private slots:
     void formatsBlanksAndPictures();
     void sortsTextNumbersAndNull();
     void slicesAndRepeatsLayOutAlike();
+    void packedMarksKeepEveryField();
     void cancelKeepsThePagesSoFar();
     void pageOneBeforeTheSourceIsReadThrough();
     void disorderedSourceStillPrintsSorted_data();
@@ -103,6 +104,30 @@ QString Dump(const ReportPages& pages)
                         .arg(op.w)
                         .arg(op.h)
                         .arg(page->Text(op));
+        dump += QStringLiteral("\n");
+    }
+    return dump;
+}
+
+// Every field of the marks of the pages' bands, whole or packed.
+QString DumpMarks(const ReportPages& pages)
+{
+    QString dump;
+    QVector<ReportBandMark> marks;
+    for (const auto& page : pages) {
+        page->Marks(marks);
+        for (const ReportBandMark& mark : std::as_const(marks))
+            dump += QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10|")
+                        .arg(int(mark.kind))
+                        .arg(mark.level)
+                        .arg(mark.repeated)
+                        .arg(mark.topGroup)
+                        .arg(mark.x)
+                        .arg(mark.y)
+                        .arg(mark.w)
+                        .arg(mark.h)
+                        .arg(mark.firstOp)
+                        .arg(mark.opCount);
         dump += QStringLiteral("\n");
     }
     return dump;
@@ -382,13 +407,13 @@ void tst_ReportLayout::sortsTextNumbersAndNull()
 void tst_ReportLayout::slicesAndRepeatsLayOutAlike()
 {
     const PaperSetup small { QPageSize(QSizeF(6, 4), QPageSize::Inch), QPageLayout::Portrait };
-    for (const QString& name :
-        { QStringLiteral("Groups"), QStringLiteral("Columns Down"), QStringLiteral("Album Blocks") }) {
+    for (const QString& name : { QStringLiteral("Groups"), QStringLiteral("Columns Down"),
+             QStringLiteral("Album Blocks"), QStringLiteral("Repeated Header") }) {
         PreparedReport prepared;
         QVERIFY(!PrepareReport(gDB, name, { kTracks, {} }, QStringLiteral("T"), QString(), prepared));
         ReportPages whole;
         QVERIFY(!LayoutReport(prepared, small, whole));
-        // Pages laid out to be painted draw the same, without the marks of their bands.
+        // Pages laid out to be painted draw the same, the marks of their bands packed.
         ReportLayouter layouter(prepared, small, ReportPagesFor::Painting);
         while (layouter.Step(1)) { }
         QVERIFY(!layouter.WasCancelled());
@@ -397,7 +422,68 @@ void tst_ReportLayout::slicesAndRepeatsLayOutAlike()
         QVERIFY(!whole.first()->bands.isEmpty());
         for (const auto& page : layouter.Pages())
             QVERIFY(page->bands.isEmpty());
+        QCOMPARE(DumpMarks(layouter.Pages()), DumpMarks(whole));
     }
+}
+
+void tst_ReportLayout::packedMarksKeepEveryField()
+{
+    // What the layout seldom makes: places at the pages' edges, groups that
+    // go back, levels on other bands than a group's, a shape seen at
+    // another level, a band under the one before but to its side.
+    using Kind = ReportBandMark::Kind;
+    const auto mark = [](Kind kind, int level, bool repeated, int topGroup, double x, double y, double w,
+                          double h, int opCount) {
+        ReportBandMark m;
+        m.kind = kind;
+        m.level = quint8(level);
+        m.repeated = repeated;
+        m.topGroup = topGroup;
+        m.x = x;
+        m.y = y;
+        m.w = w;
+        m.h = h;
+        m.opCount = opCount;
+        return m;
+    };
+    const QVector<ReportBandMark> marks {
+        mark(Kind::PageHeader, 0, false, -1, 720, 0, 10000, 400, 3),
+        mark(Kind::GroupHeader, 0, true, 7, 720, 400, 10000, 250, 1),
+        mark(Kind::GroupHeader, 2, true, 7, 720, 650, 10000, 250, 1),
+        mark(Kind::GroupHeader, 2, false, 8, 720, 900, 10000, 250, 1),
+        mark(Kind::Detail, 3, false, 8, 720, 1150, 10000, 250, 0),
+        mark(Kind::Detail, 3, false, 8, 5720, 1400, 10000, 250, 0),
+        mark(Kind::Detail, 0, false, 3, 720, 1650, 65535, 65535, 100000),
+        mark(Kind::Detail, 0, false, 3, 720, 65535, 65535, 65535, 100000),
+        mark(Kind::GroupFooter, 255, false, 1000000, 0, 65535, 0, 0, 2),
+        mark(Kind::ReportFooter, 0, false, -1, 0, 0, 0, 0, 1),
+        mark(Kind::PageFooter, 0, false, -1, 720, 14000, 10000, 300, 2),
+    };
+    // Two pages of them, the second in reverse, and more shapes than fit in
+    // a mark's first byte.
+    auto packed = std::make_shared<ReportBandMarks>();
+    ReportPages kept;
+    ReportPages whole;
+    for (int p = 0; p < 2; ++p) {
+        auto page = std::make_shared<ReportPage>();
+        auto expected = std::make_shared<ReportPage>();
+        page->packedBands = packed;
+        packed->StartPage();
+        int nextOp = 0;
+        for (int i = 0; i < 40; ++i) {
+            ReportBandMark m = marks.at(p == 0 ? i % marks.size() : marks.size() - 1 - i % marks.size());
+            m.h = double(m.h) + i / marks.size();
+            m.firstOp = nextOp;
+            nextOp += m.opCount;
+            packed->Add(m);
+            expected->bands.append(m);
+        }
+        page->packedPlace = packed->FinishPage();
+        kept.append(page);
+        whole.append(expected);
+    }
+    QVERIFY(kept.first()->bands.isEmpty());
+    QCOMPARE(DumpMarks(kept), DumpMarks(whole));
 }
 
 void tst_ReportLayout::cancelKeepsThePagesSoFar()

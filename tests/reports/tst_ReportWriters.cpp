@@ -31,6 +31,8 @@ private slots:
     void oneFile();
     void filePerPage();
     void drillDown();
+    void pagesKeptForPaintingWriteAlike_data();
+    void pagesKeptForPaintingWriteAlike();
     void largeReportKeepsItsBytes_data();
     void largeReportKeepsItsBytes();
     void smallPagesAsWritten_data();
@@ -51,7 +53,7 @@ private slots:
     void stoppedWriteLeavesTheEarlierFiles();
 
 private:
-    ReportPages Pages(const QString& name, const QString& sql);
+    ReportPages Pages(const QString& name, const QString& sql, ReportPagesFor use = ReportPagesFor::Anything);
     QString Html(const QString& file) const { return QString::fromUtf8(test::Bytes(mDir.filePath(file))); }
 
     std::unique_ptr<test::TestCollection> mCollection;
@@ -241,13 +243,13 @@ void tst_ReportWriters::initTestCase()
         "UPDATE tblAlbums SET Genre = CASE WHEN Title = 'Blue Train' THEN 'Jazz' ELSE 'Rock' END"));
 }
 
-ReportPages tst_ReportWriters::Pages(const QString& name, const QString& sql)
+ReportPages tst_ReportWriters::Pages(const QString& name, const QString& sql, ReportPagesFor use)
 {
     PreparedReport prepared;
     if (auto error = PrepareReport(gDB, name, { sql, {} }, mTitle, gPicturesPath, prepared))
         QTest::qFail(qPrintable(error->description), __FILE__, __LINE__);
     ReportPages pages;
-    if (auto error = LayoutReport(prepared, mSmall, pages))
+    if (auto error = LayoutReport(prepared, mSmall, pages, use))
         QTest::qFail(qPrintable(error->description), __FILE__, __LINE__);
     return pages;
 }
@@ -323,6 +325,37 @@ void tst_ReportWriters::drillDown()
     QVERIFY(!html.contains(QLatin1String("<script"), Qt::CaseInsensitive));
 }
 
+void tst_ReportWriters::pagesKeptForPaintingWriteAlike_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<int>("form");
+    for (const char* report : { "Groups", "Repeated Header", "Columns Down", "Album Blocks" }) {
+        QTest::addRow("%s, one file", report) << QString::fromLatin1(report) << int(HtmlForm::OneFile);
+        QTest::addRow("%s, drill-down", report) << QString::fromLatin1(report) << int(HtmlForm::DrillDown);
+    }
+}
+
+// The preview's pages, whose bands' marks are packed, write the one-file
+// forms byte for byte as pages laid out afresh with their marks whole.
+void tst_ReportWriters::pagesKeptForPaintingWriteAlike()
+{
+    QFETCH(QString, report);
+    QFETCH(int, form);
+    // Every track four times: pages enough to break groups and columns.
+    const QString tracks = kTracks + QStringLiteral(" CROSS JOIN (VALUES (1), (2), (3), (4))");
+    const ReportPages whole = Pages(report, tracks);
+    const ReportPages packed = Pages(report, tracks, ReportPagesFor::Painting);
+    QVERIFY(whole.size() > 1);
+    QVERIFY(packed.first()->bands.isEmpty());
+    const QString afresh = mDir.filePath(QStringLiteral("afresh.htm"));
+    const QString kept = mDir.filePath(QStringLiteral("kept.htm"));
+    QVERIFY(!WriteReportHtml(whole, mTitle, HtmlForm(form), afresh));
+    QVERIFY(!WriteReportHtml(packed, mTitle, HtmlForm(form), kept));
+    const QByteArray bytes = test::Bytes(afresh);
+    QVERIFY(bytes.contains("Quiet 8"));
+    QCOMPARE(test::Bytes(kept), bytes);
+}
+
 void tst_ReportWriters::largeReportKeepsItsBytes_data()
 {
     // The digests of what the writers gave when each built its document
@@ -330,9 +363,14 @@ void tst_ReportWriters::largeReportKeepsItsBytes_data()
     // pages' places are whole twips: a page's own file shows them so.)
     QTest::addColumn<int>("form");
     QTest::addColumn<QByteArray>("sha256");
-    QTest::newRow("one file") << int(HtmlForm::OneFile) << QByteArray("39416c91b2cdbb6a786c418365dd81a101801623470394c0af68941d518ec571");
-    QTest::newRow("file per page") << int(HtmlForm::FilePerPage) << QByteArray("6e5d5dc04e1f1816574afc6c681ec4ce0a32b0ea0c2cb639d6a0c166064e950f");
-    QTest::newRow("drill-down") << int(HtmlForm::DrillDown) << QByteArray("ee5d265e345d6bdd968b0b9cb2b4c7e39e01d28eb90731f44c1b9c6b9577f22e");
+    QTest::newRow("one file") << int(
+        HtmlForm::OneFile) << QByteArray("39416c91b2cdbb6a786c418365dd81a101801623470394c0af68941d518ec571");
+    QTest::newRow("file per page") << int(HtmlForm::FilePerPage)
+                                   << QByteArray(
+                                          "6e5d5dc04e1f1816574afc6c681ec4ce0a32b0ea0c2cb639d6a0c166064e950f");
+    QTest::newRow("drill-down") << int(HtmlForm::DrillDown)
+                                << QByteArray(
+                                       "ee5d265e345d6bdd968b0b9cb2b4c7e39e01d28eb90731f44c1b9c6b9577f22e");
 }
 
 void tst_ReportWriters::largeReportKeepsItsBytes()

@@ -967,13 +967,12 @@ void tst_frmPreview::saveReusesThePreviewsPages_data()
     QTest::addColumn<int>("entry");
     QTest::addColumn<bool>("carrierChanged");
     QTest::addColumn<bool>("reused");
-    QTest::addColumn<ReportPagesFor>("laidOutFor"); // a new layout's, when not reused
-    QTest::newRow("PDF") << 1 << false << true << ReportPagesFor::Painting;
-    QTest::newRow("HTML per page") << 3 << false << true << ReportPagesFor::Painting;
-    // These read the bands the preview's pages leave out.
-    QTest::newRow("HTML one file") << 2 << false << false << ReportPagesFor::Anything;
-    QTest::newRow("HTML drill-down") << 4 << false << false << ReportPagesFor::Anything;
-    QTest::newRow("PDF, another report in the carrier") << 1 << true << false << ReportPagesFor::Painting;
+    QTest::newRow("PDF") << 1 << false << true;
+    QTest::newRow("HTML per page") << 3 << false << true;
+    QTest::newRow("HTML one file") << 2 << false << true;
+    QTest::newRow("HTML drill-down") << 4 << false << true;
+    QTest::newRow("PDF, another report in the carrier") << 1 << true << false;
+    QTest::newRow("drill-down, another report in the carrier") << 4 << true << false;
 }
 
 void tst_frmPreview::saveReusesThePreviewsPages()
@@ -981,7 +980,6 @@ void tst_frmPreview::saveReusesThePreviewsPages()
     QFETCH(int, entry);
     QFETCH(bool, carrierChanged);
     QFETCH(bool, reused);
-    QFETCH(ReportPagesFor, laidOutFor);
     FakeSeams seams;
     FakeReportEngine engine;
     engine.pageCount = 5;
@@ -1000,7 +998,8 @@ void tst_frmPreview::saveReusesThePreviewsPages()
         QCOMPARE(engine.made.size(), made);
     } else {
         QCOMPARE(engine.prepared.size(), 2);
-        QCOMPARE(engine.layouts, (QList<ReportPagesFor> { ReportPagesFor::Painting, laidOutFor }));
+        QCOMPARE(
+            engine.layouts, (QList<ReportPagesFor> { ReportPagesFor::Painting, ReportPagesFor::Painting }));
         QCOMPARE(engine.prepared.at(1).title, frmReportSelection::Instance().txtReportTitle->text());
     }
     QVERIFY(seams.prompter.messages.isEmpty());
