@@ -3,12 +3,13 @@
 // (the main window and its tree), the Reports window (its album list read and
 // painted, then "Artist/Album/Track List" picked, which reads the list again),
 // the preview of that report until every page is laid out, the report saved
-// from the preview as PDF and then as HTML in one file (through the save
-// button, the file dialog answered by a script), the preview closed, and the
-// Reports window closed. It prints the resident memory after each of those
-// steps, the peak before the preview, the peak while the preview lays out
-// (reset as the preview opens) and the peak of each save (reset as it
-// starts), and the preview's and the saves' times.
+// from the preview in each of its four forms (PDF, HTML in one file, a file
+// for each page, drill-down; through the save button, the file dialog
+// answered by a script), the preview closed, and the Reports window closed.
+// It prints the resident memory after each of those steps, the peak before
+// the preview, the peak while the preview lays out (reset as the preview
+// opens) and the peak of each save (reset as it starts), the preview's and
+// the saves' times, and what the marks of the preview's bands take.
 // Memory has no yardstick but the goal itself and where the program stood
 // before the preview: each size runs three times, each in a process of its
 // own, and the best and worst of the three are printed last.
@@ -29,6 +30,7 @@
 #include "platform/ui/Seams.h"
 #include "reports/AlbumCheckList.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportPage.h"
 #include "reports/ReportPageView.h"
 #include "reports/frmPreview.h"
 #include "reports/frmReportSelection.h"
@@ -96,11 +98,23 @@ struct Timeline {
     int pages = 0;
     double previewMs = -1;
     bool over = false;
-    double pdfMs = -1; // the saves from the laid-out preview
-    double peakPdf = -1;
-    double htmlMs = -1;
-    double peakHtml = -1;
+    qint64 bands = 0; // the marks of the preview's bands
+    qint64 markBytes = 0;
+    struct Saved {
+        double ms = -1;
+        double peak = -1;
+    };
+    Saved saves[4]; // from the laid-out preview, in the order of kSaves
 };
+
+// The forms a save from the preview takes: the save dialog's entry and a file.
+struct SaveForm {
+    const char* caption;
+    int filterIndex;
+    const char* file;
+};
+constexpr SaveForm kSaves[] = { { "PDF", 1, "list.pdf" }, { "HTML in one file", 2, "list.htm" },
+    { "a file for each page", 3, "pages.htm" }, { "drill-down", 4, "drill.htm" } };
 
 // The save dialog, answered with a file in the run's temporary folder.
 class SaveAnswer : public alv::ICommonDialogBackend {
@@ -113,8 +127,9 @@ public:
     }
 };
 
-// Saves the laid-out preview as `filterIndex` of the save dialog into `path`:
-// its time and the peak while it ran.
+// Saves the laid-out preview as `filterIndex` of the save dialog into `path`
+// (and the files beside it, for a file for each page): its time and the peak
+// while it ran.
 void Save(alv::frmPreview& preview, const QString& path, int filterIndex, double& ms, double& peak)
 {
     SaveAnswer answer;
@@ -128,7 +143,23 @@ void Save(alv::frmPreview& preview, const QString& path, int filterIndex, double
     ms = Ms(timer);
     peak = PeakSinceResetMiB();
     alv::SetCommonDialogBackend(nullptr);
-    QFile::remove(path);
+    // Gone before the next save, so that the disk's cache does not fill.
+    QDir folder = QFileInfo(path).dir();
+    folder.removeRecursively();
+    folder.mkpath(folder.path());
+}
+
+// The marks of the pages' bands and the bytes they take as the pages keep them.
+void CountMarks(const alv::ReportPages& pages, qint64& bands, qint64& bytes)
+{
+    QVector<alv::ReportBandMark> marks;
+    for (const auto& page : pages) {
+        page->Marks(marks);
+        bands += marks.size();
+        bytes += qint64(page->bands.capacity()) * qint64(sizeof(alv::ReportBandMark));
+    }
+    if (!pages.isEmpty() && pages.first()->packedBands)
+        bytes += pages.first()->packedBands->Bytes();
 }
 
 // With the Reports window showing and its album list painted: picks the
@@ -157,11 +188,13 @@ void RunReport(alv::frmReportSelection& window, Timeline& line)
         line.previewMs = Ms(timer);
         line.pages = preview.vp->PageCount();
         line.peakPreview = PeakSinceResetMiB();
+        CountMarks(preview.vp->Pages(), line.bands, line.markBytes);
         if (!line.over) {
-            Save(preview, QDir(saves.path()).filePath(QStringLiteral("list.pdf")), 1, line.pdfMs,
-                line.peakPdf);
-            Save(preview, QDir(saves.path()).filePath(QStringLiteral("list.htm")), 2, line.htmlMs,
-                line.peakHtml);
+            for (std::size_t i = 0; i < std::size(kSaves); ++i) {
+                Timeline::Saved& saved = line.saves[i];
+                Save(preview, QDir(saves.path()).filePath(QString::fromLatin1(kSaves[i].file)),
+                    kSaves[i].filterIndex, saved.ms, saved.peak);
+            }
         }
         preview.close();
     };
@@ -222,11 +255,16 @@ int RunOne(const QString& folder, int albums)
         return 1;
 
     const auto mib = [](double value) { return QString::number(value, 'f', 0); };
+    QString saved;
+    for (std::size_t i = 0; i < std::size(kSaves); ++i)
+        saved += QStringLiteral("saved as %1 in %2 s, peak %3 MiB; ")
+                     .arg(QString::fromLatin1(kSaves[i].caption))
+                     .arg(line.saves[i].ms / 1000, 0, 'f', 1)
+                     .arg(mib(line.saves[i].peak));
     Out() << QStringLiteral(
         "%1 albums: after start-up %2 MiB; Reports window (%3 entries, %4 picked) %5 MiB; "
-        "peak until then %6 MiB; %7 previewed, %8 pages %9 %10 s, peak %11 MiB; "
-        "saved as PDF in %15 s, peak %16 MiB; as HTML in one file in %17 s, peak %18 MiB; "
-        "preview closed %12 MiB (%13 against before it); Reports window closed %14 MiB")
+        "peak until then %6 MiB; %7 previewed, %8 pages (%15 bands, their marks %16 MiB) %9 %10 s, "
+        "peak %11 MiB; %17preview closed %12 MiB (%13 against before it); Reports window closed %14 MiB")
                  .arg(albums)
                  .arg(mib(line.started))
                  .arg(line.entries)
@@ -238,10 +276,9 @@ int RunOne(const QString& folder, int albums)
                  .arg((line.closed >= line.reports ? QStringLiteral("+") : QString())
                      + mib(line.closed - line.reports))
                  .arg(mib(line.reportsClosed))
-                 .arg(line.pdfMs / 1000, 0, 'f', 1)
-                 .arg(mib(line.peakPdf))
-                 .arg(line.htmlMs / 1000, 0, 'f', 1)
-                 .arg(mib(line.peakHtml))
+                 .arg(line.bands)
+                 .arg(double(line.markBytes) / (1 << 20), 0, 'f', 1)
+                 .arg(saved)
           << Qt::endl;
     alv::frmDataTree::UnloadInstance();
     return 0;
@@ -270,10 +307,12 @@ int RunRounds(const QString& folder, int albums)
 {
     static const QRegularExpression figures(QStringLiteral(
         R"(after start-up (\d+) MiB; Reports window \(\d+ entries, [^)]*\) (\d+) MiB; peak until then (\d+) MiB;.* )"
-        R"(laid out in ([\d.]+) s, peak (\d+) MiB; saved as PDF in ([\d.]+) s, peak (\d+) MiB; )"
-        R"(as HTML in one file in ([\d.]+) s, peak (\d+) MiB; preview closed (\d+) MiB.*)"
+        R"(laid out in ([\d.]+) s, peak (\d+) MiB; .*preview closed (\d+) MiB.*)"
         R"(Reports window closed (\d+) MiB)"));
-    Span spans[11];
+    static const QRegularExpression savedAs(
+        QStringLiteral(R"(saved as [^;]* in ([\d.]+) s, peak (\d+) MiB)"));
+    Span spans[7];
+    Span saves[std::size(kSaves)][2]; // seconds, peak
     for (int round = 0; round < kRounds; ++round) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -287,33 +326,42 @@ int RunRounds(const QString& folder, int albums)
             return child.exitCode() != 0 ? child.exitCode() : 1;
         if (!match.hasMatch())
             continue; // a preview over its limit: its line says so
-        for (int i = 0; i < 11; ++i)
+        for (int i = 0; i < 7; ++i)
             spans[i].Add(match.captured(i + 1).toDouble());
+        QRegularExpressionMatchIterator each = savedAs.globalMatch(output);
+        for (std::size_t i = 0; i < std::size(kSaves) && each.hasNext(); ++i) {
+            const QRegularExpressionMatch save = each.next();
+            saves[i][0].Add(save.captured(1).toDouble());
+            saves[i][1].Add(save.captured(2).toDouble());
+        }
     }
     if (spans[0].worst < 0)
         return 0;
     const auto seconds = [](const Span& span) {
         return QString::number(span.best, 'f', 1) + QStringLiteral("–") + QString::number(span.worst, 'f', 1);
     };
+    QString saved;
+    for (std::size_t i = 0; i < std::size(kSaves); ++i)
+        saved += QStringLiteral("saved as %1 %2 s, peak %3 MiB; ")
+                     .arg(QString::fromLatin1(kSaves[i].caption), seconds(saves[i][0]), saves[i][1].Text());
     Out() << QStringLiteral(
         "%1 albums, %2 rounds: after start-up %3 MiB; Reports window %4 MiB; peak until then "
-        "%5 MiB; preview %6 s, peak %7 MiB; saved as PDF %10 s, peak %11 MiB; as HTML in one file "
-        "%12 s, peak %13 MiB; preview closed %8 MiB; Reports window closed %9 MiB")
+        "%5 MiB; preview %6 s, peak %7 MiB; %10preview closed %8 MiB; Reports window closed %9 MiB")
                  .arg(albums)
                  .arg(kRounds)
                  .arg(spans[0].Text(), spans[1].Text(), spans[2].Text(), seconds(spans[3]))
-                 .arg(spans[4].Text(), spans[9].Text(), spans[10].Text())
-                 .arg(seconds(spans[5]), spans[6].Text(), seconds(spans[7]), spans[8].Text())
+                 .arg(spans[4].Text(), spans[5].Text(), spans[6].Text(), saved)
           << Qt::endl;
     return 0;
 }
 
 const QString kUsage
     = QStringLiteral("Usage: bench_memory [folder] [albums...]\n"
-                     "Follows the program's resident memory through start-up, the Reports window and\n"
-                     "the preview of \"Artist/Album/Track List\" to its last page, on collections of the\n"
-                     "given sizes (default 10000 50000 200000 albums) generated in folder (default:\n"
-                     "the temporary folder), three runs of each, each on a copy of the collection.");
+                     "Follows the program's resident memory through start-up, the Reports window,\n"
+                     "the preview of \"Artist/Album/Track List\" to its last page and its saves in\n"
+                     "each form, on collections of the given sizes (default 10000 50000 200000\n"
+                     "albums) generated in folder (default: the temporary folder), three runs of\n"
+                     "each, each on a copy of the collection.");
 
 } // namespace
 

@@ -70,6 +70,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -333,8 +334,8 @@ bool Prepared(const BenchReport& report, alv::PreparedReport& prepared)
     return true;
 }
 
-// The report prepared and laid out for `use`, as the preview's Save lays it
-// out, then `write` given its pages (none for the layout alone).
+// The report prepared and laid out for `use` (the preview's pages are laid
+// out for painting), then `write` given its pages (none for the layout alone).
 double LaidOutMs(const BenchReport& report, int& pages,
     alv::ReportPagesFor use = alv::ReportPagesFor::Anything,
     const std::function<std::optional<alv::Error>(const alv::ReportPages&)>& write = {})
@@ -372,7 +373,7 @@ QList<Step> ReportSteps(const QString& folder)
     const auto html = [folder](alv::HtmlForm form, const QString& file) {
         return [folder, form, file](const BenchReport& report, int& pages) {
             return LaidOutMs(
-                report, pages, alv::ReportPagesFor::Anything, [&](const alv::ReportPages& laidOut) {
+                report, pages, alv::ReportPagesFor::Painting, [&](const alv::ReportPages& laidOut) {
                     return alv::WriteReportHtml(laidOut, report.name, form, QDir(folder).filePath(file));
                 });
         };
@@ -533,7 +534,20 @@ public:
     ~SaveWatch() override { qApp->removeEventFilter(this); }
     void Turn()
     {
-        seen.longestWait = std::max(seen.longestWait, double(mTurn.nsecsElapsed()) / 1e6);
+        const double waited = double(mTurn.nsecsElapsed()) / 1e6;
+        seen.longestWait = std::max(seen.longestWait, waited);
+        // With ALV_BENCH_WAITS set to a number of ms: each wait that long or
+        // longer, from when to when on the monotonic clock (as `perf record
+        // -k CLOCK_MONOTONIC` stamps its samples, to find what ran then).
+        static const double telling = qEnvironmentVariable("ALV_BENCH_WAITS").toDouble();
+        if (telling > 0 && waited >= telling) {
+            const double now = double(std::chrono::steady_clock::now().time_since_epoch().count()) / 1e9;
+            Err() << QStringLiteral("waited %1 ms, from %2 to %3 s")
+                         .arg(waited, 0, 'f', 0)
+                         .arg(now - waited / 1000, 0, 'f', 6)
+                         .arg(now, 0, 'f', 6)
+                  << Qt::endl;
+        }
         mTurn.restart();
         Shoot();
     }
@@ -625,8 +639,8 @@ int RunSaves(const QString& folder, int albums)
             return 1;
         QList<Form> forms { { QStringLiteral("PDF"), 1, QStringLiteral("saved.pdf") },
             { QStringLiteral("file per page"), 3, QStringLiteral("page.htm") },
-            { QStringLiteral("HTML one file (laid out again)"), 2, QStringLiteral("one.htm") },
-            { QStringLiteral("drill-down (laid out again)"), 4, QStringLiteral("drill.htm") } };
+            { QStringLiteral("HTML one file"), 2, QStringLiteral("one.htm") },
+            { QStringLiteral("drill-down"), 4, QStringLiteral("drill.htm") } };
         Span bare, shown, waited, cancelled;
         bool neverShown = false;
         int pages = 0;
