@@ -367,9 +367,12 @@ private:
     {
         return (Allowed(stage) && ::unlinkat(folder.Get(), name.constData(), 0) == 0) || Fail(shown);
     }
+    // A folder that held tens of thousands of pages takes the system a while
+    // to let go of: the windows go on answering meanwhile.
     bool RemoveFolder(PageSaveStage stage, const Handle& folder, const QByteArray& name, const QString& shown)
     {
-        return (Allowed(stage) && ::unlinkat(folder.Get(), name.constData(), AT_REMOVEDIR) == 0)
+        return (Allowed(stage)
+                   && Blocking([&] { return ::unlinkat(folder.Get(), name.constData(), AT_REMOVEDIR); }) == 0)
             || Fail(shown);
     }
     // Opens folder `name` in `folder` as one of this save's own: a folder
@@ -437,8 +440,9 @@ private:
         return (Allowed(stage) && Blocking([this] { return ::syncfs(mFolderHandle.Get()); }) == 0)
             || Fail(mFolder);
     }
-    // A flush to disk, made while the user's windows go on answering; its
-    // result, with errno as it left it.
+    // A call that can take a while (a flush to disk, a large folder removed),
+    // made while the user's windows go on answering; its result, with errno
+    // as it left it.
     int Blocking(const std::function<int()>& call)
     {
         int result = 0;

@@ -46,6 +46,17 @@ bool Flushed(QSaveFile& file, int pages, const WriteProgress& progress)
     return !stopped;
 }
 
+// Gives a written file its name. Where it replaces a large earlier file, the
+// system frees that file's pages as part of the rename, which takes a while:
+// the windows go on answering meanwhile. The save cannot be stopped by then.
+bool Committed(QSaveFile& file, int pages, const WriteProgress& progress)
+{
+    bool committed = false;
+    WaitAnswering([&file, &committed] { committed = file.commit(); },
+        progress ? std::function<void()>([&] { (void)progress(pages, pages); }) : std::function<void()>());
+    return committed;
+}
+
 // --- HTML -----------------------------------------------------------------
 
 // HTML written out as UTF-8 a block at a time, so a large report is never
@@ -472,7 +483,7 @@ std::optional<Error> WriteFlowingFile(const QString& path, const ReportPages& pa
         file.cancelWriting();
         return ReportStoppedError(path);
     }
-    if (!file.commit())
+    if (!Committed(file, int(pages.size()), progress))
         return ReportWriteError(path, file.errorString());
     return std::nullopt;
 }
@@ -632,11 +643,16 @@ std::optional<Error> WritePageFiles(
     const ReportPages& pages, const QString& title, const QString& path, const WriteProgress& progress)
 {
     PageHtml html(pages, title, path);
+    const int count = int(pages.size());
     const std::optional<Error> error = SavePageFiles(
-        path, int(pages.size()), [&html](int index, QIODevice& file) { return html.Write(index, file); },
-        PageHtmlOf, progress);
+        path, count, [&html](int index, QIODevice& file) { return html.Write(index, file); }, PageHtmlOf,
+        progress);
+    // A look through a folder of tens of thousands of pages: the windows
+    // go on answering meanwhile.
     if (!error)
-        LogEarlierTemporaryPages(path);
+        WaitAnswering([&path] { LogEarlierTemporaryPages(path); },
+            progress ? std::function<void()>([&] { (void)progress(count, count); })
+                     : std::function<void()>());
     return error;
 }
 
@@ -684,7 +700,7 @@ std::optional<Error> WriteReportPdf(const ReportPages& pages, const PaperSetup& 
         file.cancelWriting();
         return ReportStoppedError(path);
     }
-    if (!file.commit())
+    if (!Committed(file, int(pages.size()), progress))
         return ReportWriteError(path, file.errorString());
     return std::nullopt;
 }

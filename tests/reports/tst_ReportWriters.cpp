@@ -328,15 +328,16 @@ void tst_ReportWriters::drillDown()
 void tst_ReportWriters::pagesKeptForPaintingWriteAlike_data()
 {
     QTest::addColumn<QString>("report");
-    QTest::addColumn<int>("form");
-    for (const char* report : { "Groups", "Repeated Header", "Columns Down", "Album Blocks" }) {
-        QTest::addRow("%s, one file", report) << QString::fromLatin1(report) << int(HtmlForm::OneFile);
-        QTest::addRow("%s, drill-down", report) << QString::fromLatin1(report) << int(HtmlForm::DrillDown);
-    }
+    QTest::addColumn<int>("form"); // -1 PDF, else the HtmlForm
+    const QList<std::pair<int, const char*>> forms { { -1, "PDF" }, { int(HtmlForm::OneFile), "one file" },
+        { int(HtmlForm::FilePerPage), "file per page" }, { int(HtmlForm::DrillDown), "drill-down" } };
+    for (const char* report : { "Groups", "Repeated Header", "Columns Down", "Album Blocks" })
+        for (const auto& [form, caption] : forms)
+            QTest::addRow("%s, %s", report, caption) << QString::fromLatin1(report) << form;
 }
 
-// The preview's pages, whose bands' marks are packed, write the one-file
-// forms byte for byte as pages laid out afresh with their marks whole.
+// The preview's pages, whose bands' marks are packed, save in every form
+// byte for byte as pages laid out afresh with their marks whole.
 void tst_ReportWriters::pagesKeptForPaintingWriteAlike()
 {
     QFETCH(QString, report);
@@ -347,13 +348,40 @@ void tst_ReportWriters::pagesKeptForPaintingWriteAlike()
     const ReportPages packed = Pages(report, tracks, ReportPagesFor::Painting);
     QVERIFY(whole.size() > 1);
     QVERIFY(packed.first()->bands.isEmpty());
-    const QString afresh = mDir.filePath(QStringLiteral("afresh.htm"));
-    const QString kept = mDir.filePath(QStringLiteral("kept.htm"));
-    QVERIFY(!WriteReportHtml(whole, mTitle, HtmlForm(form), afresh));
-    QVERIFY(!WriteReportHtml(packed, mTitle, HtmlForm(form), kept));
-    const QByteArray bytes = test::Bytes(afresh);
-    QVERIFY(bytes.contains("Quiet 8"));
-    QCOMPARE(test::Bytes(kept), bytes);
+    // Each in a folder of its own, as a file for each page names the others.
+    QDir dir(mDir.path());
+    QVERIFY(dir.mkpath(QStringLiteral("afresh")) && dir.mkpath(QStringLiteral("kept")));
+    const QString file = form < 0 ? QStringLiteral("saved.pdf") : QStringLiteral("saved.htm");
+    const QString afresh = mDir.filePath(QStringLiteral("afresh/") + file);
+    const QString kept = mDir.filePath(QStringLiteral("kept/") + file);
+    const auto save = [&](const ReportPages& pages, const QString& path) {
+        return form < 0 ? WriteReportPdf(pages, mSmall, mTitle, path)
+                        : WriteReportHtml(pages, mTitle, HtmlForm(form), path);
+    };
+    QVERIFY(!save(whole, afresh));
+    QVERIFY(!save(packed, kept));
+    // A PDF tells when it was made and names itself anew each time.
+    const auto contents = [form](const QString& path) {
+        QByteArray bytes = test::Bytes(path);
+        if (form < 0)
+            for (const char* varying : { R"(D:\d{14}[^)]*)", R"(\d{4}-\d\d-\d\dT[0-9:.+-]*Z?)",
+                     R"([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12})",
+                     R"(<[0-9a-fA-F]{32}>)" })
+                bytes = QString::fromLatin1(bytes)
+                            .replace(QRegularExpression(QLatin1String(varying)), QStringLiteral("-"))
+                            .toLatin1();
+        return bytes;
+    };
+    const int files = form == int(HtmlForm::FilePerPage) ? int(whole.size()) : 1;
+    QByteArray written;
+    for (int number = 1; number <= files; ++number) {
+        written += contents(PageFileName(afresh, number));
+        QCOMPARE(contents(PageFileName(kept, number)), contents(PageFileName(afresh, number)));
+    }
+    if (form < 0)
+        QCOMPARE(test::PdfPageCount(kept), int(whole.size()));
+    else
+        QVERIFY(written.contains("Quiet 8"));
 }
 
 void tst_ReportWriters::largeReportKeepsItsBytes_data()
