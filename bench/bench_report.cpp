@@ -18,8 +18,11 @@
 // file dialog answered by a script), timed apart from the layout: each of the
 // four forms against the plain read of the same round, how soon the progress
 // dialog shows, the longest the event loop went without a turn while they
-// ran (what a click or key waits at most), and how soon a PDF save ends once
-// its Cancel is pressed one second in; the peak memory of
+// ran (what a click or key waits at most), how soon a PDF save ends once
+// its Cancel is pressed one second in, and the preview's pages painted into
+// Qt's PDF writer alone and into a device that paints nothing (the program's
+// own painting), which tell Qt's PDF engine's part of a PDF from the
+// program's; the peak memory of
 // previewing "Artist/Album/Track List" (the preview's whole life) with the
 // memory before it opened and after it closed; and, at 10,000 albums and
 // below, the Reports window and the previews' page 1 with accessibility off,
@@ -58,7 +61,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPixmap>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -72,6 +77,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -619,6 +625,98 @@ SaveSeen SaveFromPreview(alv::frmPreview& preview, const QString& path, int filt
     return seen;
 }
 
+// Paints nothing: what the program's own part of a PDF costs, its pages
+// painted through QPainter as into the PDF writer (which is a plain
+// QPaintEngine too, so QPainter takes the same paths) with no PDF made.
+class NothingEngine : public QPaintEngine {
+public:
+    NothingEngine() : QPaintEngine(QPaintEngine::AllFeatures) { }
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override { }
+    void drawRects(const QRectF*, int) override { }
+    void drawLines(const QLineF*, int) override { }
+    void drawPath(const QPainterPath&) override { }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
+    void drawTextItem(const QPointF&, const QTextItem&) override { }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { }
+    Type type() const override { return QPaintEngine::User; }
+};
+
+// A page of the paper at the PDF writer's resolution (a twip a unit).
+class NothingDevice : public QPaintDevice {
+public:
+    explicit NothingDevice(const QSizeF& points) : mPoints(points) { }
+    QPaintEngine* paintEngine() const override { return &mEngine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return int(mPoints.width() * 20);
+        case PdmHeight:
+            return int(mPoints.height() * 20);
+        case PdmWidthMM:
+            return int(mPoints.width() * 25.4 / 72);
+        case PdmHeightMM:
+            return int(mPoints.height() * 25.4 / 72);
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 1440;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    QSizeF mPoints;
+    mutable NothingEngine mEngine;
+};
+
+// The laid-out pages painted as a PDF saves them, and nothing else of a save
+// (no progress, no flush to disk): into Qt's PDF writer and a file, or, with
+// no `path`, into a device that paints nothing.
+double PaintedMs(const alv::ReportPages& pages, const alv::PaperSetup& paper, const QString& path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QPageLayout layout(paper.size, paper.orientation, QMarginsF());
+    QPainter painter;
+    QFile file(path);
+    std::optional<QPdfWriter> writer;
+    std::optional<NothingDevice> nothing;
+    if (!path.isEmpty()) {
+        if (!file.open(QIODevice::WriteOnly))
+            return -1;
+        writer.emplace(&file);
+        writer->setResolution(1440);
+        writer->setPageLayout(layout);
+        writer->setCreator(QStringLiteral("Albumvault"));
+        if (!painter.begin(&*writer))
+            return -1;
+    } else {
+        nothing.emplace(layout.fullRectPoints().size());
+        if (!painter.begin(&*nothing))
+            return -1;
+    }
+    const int count = int(pages.size());
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && writer)
+            writer->newPage();
+        alv::PaintReportPage(painter, *pages.at(i), i, count);
+    }
+    painter.end();
+    writer.reset();
+    file.close();
+    return Ms(timer);
+}
+
 // Saves of each report from a preview whose pages are all laid out.
 int RunSaves(const QString& folder, int albums)
 {
@@ -642,6 +740,11 @@ int RunSaves(const QString& folder, int albums)
             { QStringLiteral("HTML one file"), 2, QStringLiteral("one.htm") },
             { QStringLiteral("drill-down"), 4, QStringLiteral("drill.htm") } };
         Span bare, shown, waited, cancelled;
+        // The PDF's cost taken apart: its pages painted into Qt's PDF writer
+        // alone, and into nothing (the program's own painting); Qt's PDF
+        // engine is the difference, and the save's own steps (progress,
+        // flush, rename) what the save costs beyond painting alone.
+        Span intoPdf, intoNothing, engineShare, savedToPainted;
         bool neverShown = false;
         int pages = 0;
         if (PlainReadMs(report->statements) < 0)
@@ -660,6 +763,7 @@ int RunSaves(const QString& folder, int albums)
             QObject::connect(&preview, &alv::frmPreview::PagesLaidOut, &preview, [&] {
                 QTimer::singleShot(0, &preview, [&] {
                     pages = preview.vp->PageCount();
+                    double saved = -1; // as PDF
                     for (Form& form : forms) {
                         const SaveSeen seen = SaveFromPreview(
                             preview, QDir(out.path()).filePath(form.file), form.filterIndex);
@@ -667,6 +771,8 @@ int RunSaves(const QString& folder, int albums)
                             failed = true;
                         form.ms.Add(seen.ms);
                         form.ratio.Add(seen.ms / read);
+                        if (form.filterIndex == 1)
+                            saved = seen.ms;
                         waited.Add(seen.longestWait);
                         form.waited.Add(seen.longestWait);
                         if (seen.ms > 1000) {
@@ -675,6 +781,16 @@ int RunSaves(const QString& folder, int albums)
                                 shown.Add(seen.shown);
                         }
                     }
+                    const alv::ReportPages& laidOut = preview.vp->Pages();
+                    const double nothing = PaintedMs(laidOut, PreviewPaper(), QString());
+                    const double painted = PaintedMs(
+                        laidOut, PreviewPaper(), QDir(out.path()).filePath(QStringLiteral("painted.pdf")));
+                    if (nothing < 0 || painted < 0)
+                        failed = true;
+                    intoNothing.Add(nothing);
+                    intoPdf.Add(painted);
+                    engineShare.Add(100 * (painted - nothing) / painted);
+                    savedToPainted.Add(saved / painted);
                     // Cancel a second into a PDF save (or half-way into a shorter one).
                     double after = -1;
                     const QString stopped = QDir(out.path()).filePath(QStringLiteral("stopped.pdf"));
@@ -701,6 +817,9 @@ int RunSaves(const QString& folder, int albums)
         for (const Form& form : std::as_const(forms))
             line += QStringLiteral("; %1 %2 ms (%3x, longest wait %4 ms)")
                         .arg(form.caption, form.ms.Text(0), form.ratio.Text(1), form.waited.Text(0));
+        line += QStringLiteral("; PDF painted into Qt's PDF writer alone %1 ms, into nothing %2 ms: Qt's PDF "
+                               "engine %3 % of that painting; the save %4 times it")
+                    .arg(intoPdf.Text(0), intoNothing.Text(0), engineShare.Text(0), savedToPainted.Text(2));
         line += QStringLiteral(
             "; progress shown after %1 ms%2; longest wait %3 ms; Cancel ended the save in %4 ms")
                     .arg(shown.worst < 0 ? QStringLiteral("-") : shown.Text(0),
