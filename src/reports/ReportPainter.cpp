@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace alv {
@@ -48,7 +49,7 @@ public:
     // Adds the text to the glyphs waiting to be drawn (a run of texts in one
     // font is drawn at once); false when it needs shaping, or a character
     // the font lacks.
-    bool Add(QPainter& painter, int font, const QPointF& baseline, const QString& text)
+    template <typename Chars> bool Add(QPainter& painter, int font, const QPointF& baseline, Chars text)
     {
         Face& face = *mFaces[std::size_t(font)];
         if (!face.raw.isValid())
@@ -57,8 +58,8 @@ public:
             Flush(painter);
         const qsizetype start = mIndexes.size();
         double x = baseline.x();
-        for (const QChar character : text) {
-            const char16_t c = character.unicode();
+        for (const auto character : text) {
+            const char16_t c = QChar(character).unicode();
             if (c >= kSimple || c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD || face.Glyph(c) == 0) {
                 mIndexes.resize(start);
                 mPositions.resize(start);
@@ -239,8 +240,14 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, int index, int p
             }
             if (op.kind == ReportOp::Kind::Text) {
                 const QPointF baseline(ReportTextLeft(op, op.width), op.y + fonts.at(font).ascent);
+                // Most texts are Latin-1, read where they are kept: no string
+                // is made for each of a report's millions of texts.
+                const std::optional<QLatin1StringView> latin1
+                    = page.texts ? page.texts->Latin1(op.text) : std::nullopt;
+                if (latin1 && glyphs.Add(painter, font, baseline, *latin1))
+                    break;
                 const QString text = page.Text(op);
-                if (!glyphs.Add(painter, font, baseline, text)) {
+                if (latin1 || !glyphs.Add(painter, font, baseline, QStringView(text))) {
                     glyphs.Flush(painter);
                     painter.drawText(baseline, text);
                 }
