@@ -716,14 +716,24 @@ private:
                 return false;
             if (!handle->IsOpen())
                 continue;
-            QList<QByteArray> names;
-            if (!Names(*handle, names))
+            // Tens of thousands of names, and the earlier pages' space freed
+            // as they go, which the file system may take a while over for
+            // any one of them (a disk told of each freed block): the windows
+            // go on answering meanwhile.
+            constexpr int kUnlisted = -2;
+            const int removed = Blocking([&] {
+                QList<QByteArray> names;
+                if (!Names(*handle, names))
+                    return kUnlisted;
+                for (const QByteArray& file : std::as_const(names))
+                    if (!Remove(stage, *handle, file, mWork))
+                        return -1;
+                return 0;
+            });
+            if (removed == kUnlisted)
                 return Fail(InWork(name));
-            for (const QByteArray& file : std::as_const(names)) {
-                Answer();
-                if (!Remove(stage, *handle, file, mWork))
-                    return false;
-            }
+            if (removed != 0)
+                return false;
             handle->Reset();
             if (!RemoveFolder(stage, mWorkHandle, name, mWork))
                 return false;

@@ -10,6 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -63,7 +68,8 @@ std::unique_ptr<QTemporaryDir> Scratch()
 }
 
 // Each page holds its save's title, its number and the count.
-std::optional<Error> Save(const QString& path, const QString& title, int count)
+std::optional<Error> Save(const QString& path, const QString& title, int count,
+    const std::function<bool(int done, int total)>& progress = {})
 {
     return SavePageFiles(
         path, count,
@@ -76,7 +82,8 @@ std::optional<Error> Save(const QString& path, const QString& title, int count)
             const QList<QByteArray> parts = start.toByteArray().split(' ');
             const QList<QByteArray> place = parts.size() == 2 ? parts.at(1).split('/') : QList<QByteArray>();
             return place.size() == 2 && place.at(0).toInt() == number ? place.at(1).toInt() : 0;
-        });
+        },
+        progress);
 }
 
 // What `count` pages of `title` under pages.htm are: "name=content" a file.
@@ -176,6 +183,7 @@ private slots:
     void badRecord_data();
     void badRecord();
     void oneSaveIntoAFolderAtATime();
+    void answersWhileTheEarlierPagesGo();
     void furtherPagesOnlyOfTheEarlierSave_data();
     void furtherPagesOnlyOfTheEarlierSave();
 
@@ -464,6 +472,36 @@ void tst_ReportPageFiles::oneSaveIntoAFolderAtATime()
     QCOMPARE(Shown(dir.path()), Whole(QStringLiteral("A"), 2));
     QVERIFY(!Save(path, QStringLiteral("B"), 3));
     QCOMPARE(Shown(dir.path()), Whole(QStringLiteral("B"), 3));
+}
+
+// Freeing an earlier page's space can take the file system a while (a disk
+// told of each freed block): the save goes on answering meanwhile.
+void tst_ReportPageFiles::answersWhileTheEarlierPagesGo()
+{
+    const std::unique_ptr<QTemporaryDir> scratch = Scratch();
+    const QString path = scratch->filePath(QStringLiteral("pages.htm"));
+    QVERIFY(!Save(path, QStringLiteral("A"), 3));
+    // Each change of the last stage made slow; whether the save answered
+    // while it was under way.
+    std::atomic<int> answers = 0;
+    int answeredDuring = 0;
+    SetPageSaveStepHook([&](Stage stage, int) {
+        if (stage == Stage::Finish) {
+            const int before = answers;
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            answeredDuring += answers > before ? 1 : 0;
+        }
+        return true;
+    });
+    const std::optional<Error> error = Save(path, QStringLiteral("B"), 3, [&answers](int, int) {
+        ++answers;
+        return true;
+    });
+    SetPageSaveStepHook({});
+    QVERIFY(!error);
+    QCOMPARE(Shown(scratch->path()), Whole(QStringLiteral("B"), 3));
+    // The three earlier pages' removals at least.
+    QVERIFY2(answeredDuring >= 3, qPrintable(QString::number(answeredDuring)));
 }
 
 void tst_ReportPageFiles::furtherPagesOnlyOfTheEarlierSave_data()
