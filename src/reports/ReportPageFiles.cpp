@@ -440,10 +440,12 @@ private:
         return (Allowed(stage) && Blocking([this] { return ::syncfs(mFolderHandle.Get()); }) == 0)
             || Fail(mFolder);
     }
-    // A call that can take a while (a flush to disk, a large folder removed),
-    // made while the user's windows go on answering; its result, with errno
-    // as it left it.
-    int Blocking(const std::function<int()>& call)
+    // Calls that can take a while (a flush to disk, a large folder removed,
+    // tens of thousands of pages linked, moved or removed), made while the
+    // user's windows go on answering; their result, with errno as they left
+    // it. With `stop`, that is set once the user stops the save meanwhile;
+    // without, the save cannot be stopped there.
+    int Blocking(const std::function<int()>& call, std::atomic<bool>* stop = nullptr)
     {
         int result = 0;
         int error = 0;
@@ -452,15 +454,13 @@ private:
                 result = call();
                 error = errno;
             },
-            mProgress ? std::function<void()>([this] { Answer(); }) : std::function<void()>());
+            mProgress ? std::function<void()>([this, stop] {
+                if (!mProgress(mCount, mCount) && stop)
+                    *stop = true;
+            })
+                      : std::function<void()>());
         errno = error;
         return result;
-    }
-    // Lets the user's windows answer where the save cannot be stopped.
-    void Answer()
-    {
-        if (mProgress)
-            (void)mProgress(mCount, mCount);
     }
 
     // Saves into one folder wait for no one: a second one is refused while
@@ -571,9 +571,24 @@ private:
         last = EarlierLast(count);
         if (!MakeFolder(PageSaveStage::Prepare, mWorkHandle, kOld, InWork(kOld), mOldHandle))
             return false;
-        for (int number = 1; number <= last; ++number)
-            if (!GoOn(count, count) || !KeepEarlier(number))
-                return false;
+        // Tens of thousands of links, any of which the file system may take
+        // a while over: made beside the event loop, and stopped with the save.
+        std::atomic<bool> stop = false;
+        const int kept = Blocking(
+            [&] {
+                for (int number = 1; number <= last; ++number) {
+                    if (stop)
+                        return 1;
+                    if (!KeepEarlier(number))
+                        return -1;
+                }
+                return 0;
+            },
+            &stop);
+        if (kept > 0 && !mError)
+            mError = ReportStoppedError(mPath);
+        if (kept != 0)
+            return false;
         // The last moment the save can be stopped: the record decides.
         if (!GoOn(count, count))
             return false;
@@ -670,20 +685,25 @@ private:
         // The record's name is on disk before the first page moves.
         if (!SyncFolder(stage, mWorkHandle, mWork))
             return false;
-        for (int number = 1; number <= last; ++number) {
-            Answer();
-            const QString page = Page(number);
-            const QByteArray name = PageName(number);
-            if (number <= count) {
-                if (Exists(mNewHandle, name) && !Rename(stage, mNewHandle, name, mFolderHandle, name, page))
-                    return false;
-            } else if (Exists(mFolderHandle, name) && !IsFolder(mFolderHandle, name)
-                && !Remove(stage, mFolderHandle, name, page)) {
-                return false;
+        // Tens of thousands of renames, any of which the file system may
+        // take a while over: made beside the event loop.
+        const int moved = Blocking([&] {
+            for (int number = 1; number <= last; ++number) {
+                const QString page = Page(number);
+                const QByteArray name = PageName(number);
+                if (number <= count) {
+                    if (Exists(mNewHandle, name)
+                        && !Rename(stage, mNewHandle, name, mFolderHandle, name, page))
+                        return -1;
+                } else if (Exists(mFolderHandle, name) && !IsFolder(mFolderHandle, name)
+                    && !Remove(stage, mFolderHandle, name, page)) {
+                    return -1;
+                }
+                done = number;
             }
-            done = number;
-        }
-        return SyncFolder(stage, mFolderHandle, mFolder);
+            return 0;
+        });
+        return moved == 0 && SyncFolder(stage, mFolderHandle, mFolder);
     }
 
     // Puts the earlier pages back after a failed replace; each new page goes

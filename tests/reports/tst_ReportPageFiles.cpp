@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,7 +184,7 @@ private slots:
     void badRecord_data();
     void badRecord();
     void oneSaveIntoAFolderAtATime();
-    void answersWhileTheEarlierPagesGo();
+    void answersWhileThePagesMove();
     void furtherPagesOnlyOfTheEarlierSave_data();
     void furtherPagesOnlyOfTheEarlierSave();
 
@@ -474,23 +475,23 @@ void tst_ReportPageFiles::oneSaveIntoAFolderAtATime()
     QCOMPARE(Shown(dir.path()), Whole(QStringLiteral("B"), 3));
 }
 
-// Freeing an earlier page's space can take the file system a while (a disk
-// told of each freed block): the save goes on answering meanwhile.
-void tst_ReportPageFiles::answersWhileTheEarlierPagesGo()
+// The earlier pages linked aside, the new ones moved into place and the
+// earlier ones removed: tens of thousands of changes, any of which the file
+// system may take a while over (a removal that frees space tells the disk of
+// each freed block). The save goes on answering meanwhile.
+void tst_ReportPageFiles::answersWhileThePagesMove()
 {
     const std::unique_ptr<QTemporaryDir> scratch = Scratch();
     const QString path = scratch->filePath(QStringLiteral("pages.htm"));
     QVERIFY(!Save(path, QStringLiteral("A"), 3));
-    // Each change of the last stage made slow; whether the save answered
-    // while it was under way.
+    // Each change made slow; for each stage, how many of its changes the
+    // save answered during.
     std::atomic<int> answers = 0;
-    int answeredDuring = 0;
+    QMap<Stage, int> answeredDuring;
     SetPageSaveStepHook([&](Stage stage, int) {
-        if (stage == Stage::Finish) {
-            const int before = answers;
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
-            answeredDuring += answers > before ? 1 : 0;
-        }
+        const int before = answers;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        answeredDuring[stage] += answers > before ? 1 : 0;
         return true;
     });
     const std::optional<Error> error = Save(path, QStringLiteral("B"), 3, [&answers](int, int) {
@@ -500,8 +501,10 @@ void tst_ReportPageFiles::answersWhileTheEarlierPagesGo()
     SetPageSaveStepHook({});
     QVERIFY(!error);
     QCOMPARE(Shown(scratch->path()), Whole(QStringLiteral("B"), 3));
-    // The three earlier pages' removals at least.
-    QVERIFY2(answeredDuring >= 3, qPrintable(QString::number(answeredDuring)));
+    // Three earlier pages linked, three new ones moved, three earlier removed.
+    for (const Stage stage : { Stage::Link, Stage::Replace, Stage::Finish })
+        QVERIFY2(answeredDuring.value(stage) >= 3,
+            qPrintable(QStringLiteral("%1: %2").arg(StageName(stage)).arg(answeredDuring.value(stage))));
 }
 
 void tst_ReportPageFiles::furtherPagesOnlyOfTheEarlierSave_data()
