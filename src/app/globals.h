@@ -7,7 +7,6 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
-#include <QStringList>
 #include <QVariantList>
 
 // Database, files and settings
@@ -33,8 +32,6 @@ extern bool gAddingAlbum;
 extern bool gAlbumSaved;
 extern QString gPictureKey;       // base name of the current album's picture files
 extern QString gSpineText;
-extern QString gMuiId;
-extern QString gMediaId;
 extern QString gTotalPlayingTime; // length of the disc in the drive, "m:ss"
 extern QString gFilterWhere;      // " Where ..." of the filter that built the tree, or empty
 extern QVariantList gFilterValues; // the values bound to the "?" of gFilterWhere, in order
@@ -42,22 +39,16 @@ extern QList<qint32> gArtistIDs;  // ArtistID of each entry of the artist list t
 
 // Disc identification and album entry
 extern qint32 gLookupSessionID;
-extern qint32 gInsertionOrder;
 extern QString gAutoSlot;
 extern QString gAutoLocation;
 extern QString gAddedAlbumText;
 extern QString gLoadedAlbumText;
-extern bool gRearrangeFromAlbumAdd;
-extern bool gRearrangeKeepTemp;
-extern bool gArtistListForAlbum;
 extern bool gFromCDText;
 
-// Music files, play lists and printing
-extern QStringList gSelectedFiles;
+// Music files and play lists
 extern bool gCatalogCancelled;
 extern QString gPlayListName;
 extern bool gAlbumFromPlayList;
 extern bool gAddSongNotInDB;
 extern bool gEditPlayListSong;
 extern bool gEditPlayList;
-extern QString gPrintRemainder;

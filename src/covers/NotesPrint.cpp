@@ -1,7 +1,6 @@
 #include "covers/NotesPrint.h"
 
 #include "app/Procedures.h"
-#include "app/globals.h"
 #include "drawing/Canvas.h"
 
 namespace alv {
@@ -62,8 +61,8 @@ public:
 
     void Section(const QString& label, const QString& text)
     {
-        const QString trimmed = TrimBlanks(text);
-        if (trimmed.isEmpty())
+        QString rest = TrimBlanks(text);
+        if (rest.isEmpty())
             return;
         // A section starting at the foot of a page starts on the next one.
         if (mPage.CurrentY() > kBreakBelow) {
@@ -72,15 +71,14 @@ public:
             mPage.SetX(kLabelX);
             mPage.Print(label);
         }
-        gPrintRemainder = trimmed;
-        while (!gPrintRemainder.isEmpty()) {
+        while (!rest.isEmpty()) {
             const QString line = NextPrintLine(
-                gPrintRemainder, kTextWidth, [this](const QString& part) { return mPage.TextWidth(part); });
+                rest, kTextWidth, [this](const QString& part) { return mPage.TextWidth(part); });
             mPage.SetX(kTextX);
             mPage.PrintLine(line);
             // A rest that only holds line breaks prints nothing more, so it
             // does not start a page; any other rest does, whatever it begins with.
-            if (mPage.CurrentY() > kBreakBelow && HasTextLeft(gPrintRemainder))
+            if (mPage.CurrentY() > kBreakBelow && HasTextLeft(rest))
                 ContinuationPage(label);
         }
         mPage.PrintLine();

@@ -31,8 +31,7 @@ struct NotesLyricsText {
 
 // Draws the pages of one track on `page`: the header (with `today` on the
 // first page only), the title line, the notes and then the lyrics, breaking
-// to numbered continuation pages. The caller ends the document. Uses
-// gPrintRemainder for the text still to print.
+// to numbered continuation pages. The caller ends the document.
 void PrintNotesLyrics(Canvas& page, const NotesLyricsText& track, const QString& today);
 
 } // namespace alv

@@ -188,6 +188,7 @@ public:
     bool mArtistJustAdded = false;
     bool mReloadTreeAfterSave = false;
     QString mAlbumToc;
+    QString mMediaId, mMuiId; // the album's disc ids, for the music browser
     DetailsRequest mRequest;
 
     // Artist page: fills it from the row of mArtistKey (a missing row is

@@ -519,8 +519,8 @@ std::optional<Error> frmDetails::GetAlbum()
     }
     AlbumForm form = FormOfBoxes(*this);
     const AlbumRowInfo info = ShowAlbumRow(*row, form, gUserField1Desc, gUserField2Desc);
-    gMediaId = info.mediaId;
-    gMuiId = info.muiId;
+    mMediaId = info.mediaId;
+    mMuiId = info.muiId;
     gPictureKey = info.pictureKey;
     gSpineText = info.spineText;
     txtAlbumID->setText(QString::number(info.albumId));

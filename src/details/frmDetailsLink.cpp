@@ -184,7 +184,7 @@ void frmDetails::RemoveAnyLink()
         return;
     mAlbumToc.clear();
     // The music browser must not look the removed id up any more.
-    gMediaId.clear();
+    mMediaId.clear();
     ShowLinkButton(false);
     cmdLinkDisc->show();
     ShowMessage(LinkRemoved());
@@ -244,13 +244,13 @@ void frmDetails::cmdMusicBrowser_Click()
     // The desktop's launcher may fail after the browser was asked for.
     const auto failedLater = [](const Error& error) { ShowMessage(ErrorMessage(error)); };
     std::optional<Error> error;
-    if (IsBlank(gMediaId)) {
+    if (IsBlank(mMediaId)) {
         if (ShowMessage(NoDiscInformationQuestion()) != MsgResult::Yes)
             return;
         error = control.ShowMusicBrowser(std::nullopt, std::nullopt, 2, failedLater);
     } else {
         Hourglass::SetBusy();
-        CddbOutcome<ICddbDisc> found = control.GetDiscByIds(gMediaId, gMuiId, QString(), QString(), 0);
+        CddbOutcome<ICddbDisc> found = control.GetDiscByIds(mMediaId, mMuiId, QString(), QString(), 0);
         if (found.Failed()) {
             error = found.error;
         } else {

@@ -574,7 +574,7 @@ void frmAlbumAdd::HideArtistList()
 
 void frmAlbumAdd::cmdListTrackArtists_Click()
 {
-    gArtistListForAlbum = false;
+    mArtistListForAlbum = false;
     lbTrackArtists->move(txtTrackArtist->mapTo(this, QPoint(0, txtTrackArtist->height())));
     if (lbTrackArtists->isVisible()) {
         lbTrackArtists->hide();
@@ -602,7 +602,7 @@ void frmAlbumAdd::cmdListTrackArtists_Click()
 void frmAlbumAdd::cmdListAlbumArtists_Click()
 {
     cmdListTrackArtists_Click();
-    gArtistListForAlbum = true;
+    mArtistListForAlbum = true;
     lbTrackArtists->move(txtAlbumArtist->mapTo(this, QPoint(0, txtAlbumArtist->height())));
     lbTrackArtists->raise();
 }
@@ -612,7 +612,7 @@ void frmAlbumAdd::PickArtist(bool moveFocus)
     const QListWidgetItem* item = lbTrackArtists->currentItem();
     if (!item || IsBlank(item->text()))
         return;
-    QLineEdit* box = gArtistListForAlbum ? txtAlbumArtist : txtTrackArtist;
+    QLineEdit* box = mArtistListForAlbum ? txtAlbumArtist : txtTrackArtist;
     box->setText(item->text());
     if (box == txtTrackArtist)
         mMapper->submit();
@@ -706,15 +706,12 @@ void frmAlbumAdd::cmdTrackArrange_Click()
     HideArtistList();
     mMapper->submit();
     DataTracks->submitAll();
-    gRearrangeFromAlbumAdd = true;
-    gRearrangeKeepTemp = false;
     StagedTracks tracks(gDB, [this] {
         DataTracks->select();
         mMapper->toFirst();
         DataTracks_Reposition();
     });
     frmTrackRearrange::Open(this, tracks);
-    gRearrangeFromAlbumAdd = false;
 }
 
 int frmAlbumAdd::Column(const char* name) const

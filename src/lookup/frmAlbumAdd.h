@@ -128,6 +128,7 @@ private:
     QString mCatalogNumber;
     QVariant mCurrentTrackId; // the current row's number before any edit of txtTrack
     LeaveChecks* mLeaveChecks = nullptr;
+    bool mArtistListForAlbum = false; // the artist list fills the album's artist, not the track's
 };
 
 } // namespace alv

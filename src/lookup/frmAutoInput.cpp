@@ -247,7 +247,7 @@ void frmAutoInput::Form_Load()
     ReadPendingCount();
     // Discs a failed lookup left pending keep their numbers: go on after them.
     qint32 highest = 0;
-    gInsertionOrder = HighestPendingInsertion(highest) ? mPendingCount : qMax(mPendingCount, highest);
+    mInsertionOrder = HighestPendingInsertion(highest) ? mPendingCount : qMax(mPendingCount, highest);
     ShowPendingCount();
     cmdInternetLookup->setEnabled(mPendingCount > 0);
     cmdDeletePendingLookups->setEnabled(mPendingCount > 0);
@@ -434,8 +434,8 @@ frmAutoInput::ReadOutcome frmAutoInput::ReadDisc(bool& retried, std::optional<Cd
         ScrollStatus();
         if (!Yield())
             return ReadOutcome::Gone;
-        ++gInsertionOrder;
-        const int added = MainWindow().AddTOC(gInsertionOrder);
+        ++mInsertionOrder;
+        const int added = MainWindow().AddTOC(mInsertionOrder);
         switch (added) {
         case static_cast<int>(AddTocResult::Added):
             StatusGets(QStringLiteral("Added this disc's ID to your database."));
@@ -552,7 +552,7 @@ void frmAutoInput::cmdDeletePendingLookups_Click()
             ShowMessage(ErrorMessage(*error));
         } else {
             mPendingCount = 0;
-            gInsertionOrder = 0;
+            mInsertionOrder = 0;
             ShowPendingCount();
             cmdReport->setEnabled(true);
             txtSlot->setEnabled(true);

@@ -55,6 +55,8 @@ public:
 
     // The number of pending discs, as last read by ReadPendingCount.
     qint32 mPendingCount = 0;
+    // The insertion number of the disc read last; the next one gets one more.
+    qint32 mInsertionOrder = 0;
 
     // The log, lines ended by CR LF; the status box shows it.
     QString StatusText() const { return mStatusText; }

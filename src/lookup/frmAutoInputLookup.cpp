@@ -197,7 +197,7 @@ void LookupRun::Run()
     qint32 highest = 0;
     if (!Step([&highest] { return HighestPendingInsertion(highest); }))
         return;
-    gInsertionOrder = highest;
+    w.mInsertionOrder = highest;
     gLookupSessionID = 0;
     w.ScrollStatus();
     MainWindow().ReloadTree();

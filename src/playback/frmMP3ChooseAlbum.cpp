@@ -179,7 +179,6 @@ void frmMP3ChooseAlbum::EndStep()
 {
     if (gCatalogCancelled)
         return;
-    gSelectedFiles = QStringList { QString() };
     gArtistIDs = QList<qint32> { 0 };
     done(QDialog::Accepted);
 }

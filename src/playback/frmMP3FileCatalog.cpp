@@ -156,8 +156,7 @@ void frmMP3FileCatalog::LoadFileList()
         gCatalogCancelled = true;
         return;
     }
-    gSelectedFiles = dialog.FileNames();
-    AddFiles(gSelectedFiles);
+    AddFiles(dialog.FileNames());
     ShowListState(true, kFilesLabel);
 }
 

@@ -1,6 +1,5 @@
 #include "shared/frmTrackRearrange.h"
 
-#include "app/globals.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
@@ -105,18 +104,6 @@ void frmTrackRearrange::OKButton_Click()
 void frmTrackRearrange::CancelButton_Click()
 {
     done(QDialog::Rejected);
-}
-
-void frmTrackRearrange::done(int result)
-{
-    QDialog::done(result);
-    Form_Unload();
-}
-
-void frmTrackRearrange::Form_Unload()
-{
-    // The album entry window's request holds for one opening.
-    gRearrangeFromAlbumAdd = false;
 }
 
 } // namespace alv

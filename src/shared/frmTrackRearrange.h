@@ -15,9 +15,7 @@ class ITrackSource;
 // Puts an album's tracks in a new order: the titles in track order, dragged
 // by the user, and OK numbers the tracks 1 to n in the list's order. The
 // source is the details window's album or the album entry window's staged
-// tracks; the album entry window sets gRearrangeFromAlbumAdd when it passes
-// its own, and the window clears it when it closes. Cancel and the close box
-// change nothing.
+// tracks. Cancel and the close box change nothing.
 class frmTrackRearrange : public QDialog, public SingleInstance<frmTrackRearrange> {
     Q_OBJECT
 
@@ -38,13 +36,9 @@ public slots:
     void OKButton_Click();
     void CancelButton_Click();
 
-protected:
-    void done(int result) override;
-
 private:
     friend class SingleInstance<frmTrackRearrange>;
     explicit frmTrackRearrange(QWidget* parent = nullptr);
-    void Form_Unload();
 
     ITrackSource* mSource = nullptr;
 };

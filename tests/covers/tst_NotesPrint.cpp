@@ -1,6 +1,5 @@
 #include "covers/NotesPrint.h"
 
-#include "app/globals.h"
 #include "support/FakeCanvas.h"
 
 #include <QTest>
@@ -108,7 +107,6 @@ void tst_NotesPrint::breaksPagesOnlyForTextLeft()
     PrintNotesLyrics(page, track, QStringLiteral("1/2/26"));
 
     QCOMPARE(page.OfKind(FakeCanvas::Op::Kind::Page).size(), pages - 1);
-    QVERIFY(gPrintRemainder.isEmpty());
     QStringList numbers;
     for (const FakeCanvas::Op& op : page.OfKind(FakeCanvas::Op::Kind::Text)) {
         if (op.text.startsWith(QLatin1String("Page ")))

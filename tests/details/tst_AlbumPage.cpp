@@ -529,7 +529,7 @@ void tst_AlbumPage::linkButtonAndValuesBeside()
     QCOMPARE(W().cmdLinkDisc->text(), QStringLiteral("Link album to disc"));
     QCOMPARE(gPictureKey, QStringLiteral("M%1").arg(mHelp));
     QCOMPARE(gSpineText, QStringLiteral("Side"));
-    QCOMPARE(gMuiId, QStringLiteral("77"));
+    QCOMPARE(W().mMuiId, QStringLiteral("77"));
     QCOMPARE(W().mAlbumToc, QString());
     frmDetails::UnloadInstance();
 
@@ -540,7 +540,7 @@ void tst_AlbumPage::linkButtonAndValuesBeside()
     Open(mHelp);
     QVERIFY(W().cmdLinkDisc->isHidden());
     QCOMPARE(gPictureKey, QStringLiteral("GOLD1"));
-    QCOMPARE(gMediaId, QStringLiteral("1a"));
+    QCOMPARE(W().mMediaId, QStringLiteral("1a"));
     QCOMPARE(W().mAlbumToc, QStringLiteral("150 900"));
     frmDetails::UnloadInstance();
 

@@ -125,8 +125,6 @@ void tst_DiscLink::init()
     mCddb = std::make_unique<FakeCddbControl>();
     mArtist = mCollection->AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
     gCDDrive.clear();
-    gMediaId.clear();
-    gMuiId.clear();
     gAddingAlbum = gAddingArtist = false;
     mDrive = mDevice.get();
 }
@@ -576,7 +574,7 @@ void tst_DiscLink::ctrlU()
     if (removed) {
         QCOMPARE(W().cmdLinkDisc->text(), QStringLiteral("Link album to disc"));
         QVERIFY(W().mAlbumToc.isEmpty());
-        QVERIFY(gMediaId.isEmpty()); // the music browser no longer looks the old id up
+        QVERIFY(W().mMediaId.isEmpty()); // the music browser no longer looks the old id up
     }
 }
 

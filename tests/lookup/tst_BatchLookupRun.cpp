@@ -190,7 +190,7 @@ void tst_BatchLookupRun::discsLookedUpInOneSession()
     w.cmbLocation->setCurrentIndex(blankEntry ? blank : -1);
     w.txtSlot->setText(QStringLiteral("A0005"));
     Answer({ 1 });
-    gInsertionOrder = 3;
+    w.mInsertionOrder = 3;
 
     w.cmdInternetLookup->click();
 
@@ -215,7 +215,7 @@ void tst_BatchLookupRun::discsLookedUpInOneSession()
             QStringLiteral("cmdHelpAutoInput"), QStringLiteral("cmdClose") }));
     QCOMPARE(QApplication::focusWidget(), w.cmdClose);
     QCOMPARE(gLookupSessionID, 0);
-    QCOMPARE(gInsertionOrder, 0);
+    QCOMPARE(w.mInsertionOrder, 0);
     // The tree was rebuilt from the collection.
     QVERIFY(frmDataTree::Instance().Tree().FindByKey(QStringLiteral("ArtistID=2")));
 }
@@ -260,7 +260,7 @@ void tst_BatchLookupRun::failureStopsTheRun()
         rows);
     QCOMPARE(w.lblNumberNotLookedUp->text(), PendingCountText(keptPending ? 2 : 1));
     // New discs are numbered after the highest pending one.
-    QCOMPARE(gInsertionOrder, 3);
+    QCOMPARE(w.mInsertionOrder, 3);
     QCOMPARE(Enabled(w),
         (QStringList { QStringLiteral("cmdBatch"), QStringLiteral("cmdInternetLookup"),
             QStringLiteral("cmdReport"), QStringLiteral("cmdHelpAutoInput"), QStringLiteral("cmdClose"),

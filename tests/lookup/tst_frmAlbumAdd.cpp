@@ -57,7 +57,7 @@ private slots:
     void insertNumbersAfterHighest_data();
     void insertNumbersAfterHighest();
     void deleteAndHiding();
-    void rearrangeClearsFlag();
+    void rearrangeStagedTracks();
     void artistPickList();
     void trackNumberCheck_data();
     void trackNumberCheck();
@@ -251,16 +251,14 @@ void tst_frmAlbumAdd::deleteAndHiding()
     QCOMPARE(mSeams->prompter.messages.last(), NoTracksToDelete());
 }
 
-void tst_frmAlbumAdd::rearrangeClearsFlag()
+void tst_frmAlbumAdd::rearrangeStagedTracks()
 {
     frmAlbumAdd& w = Load(Disc({ 1, 4 }));
     QTimer::singleShot(0, [] {
-        QVERIFY(gRearrangeFromAlbumAdd);
         if (auto* ok = QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("OKButton")))
             ok->click();
     });
     w.cmdTrackArrange_Click();
-    QVERIFY(!gRearrangeFromAlbumAdd);
     QCOMPARE(Staged(), (QStringList { QStringLiteral("1|Song 1"), QStringLiteral("2|Song 4") }));
 }
 

@@ -161,7 +161,6 @@ void tst_frmAutoInput::cleanup()
     mCddb.reset();
     mCollection.reset();
     mSeams.reset();
-    gInsertionOrder = 0;
     gCDDrive.clear();
 }
 
@@ -203,7 +202,7 @@ void tst_frmAutoInput::opensWithThePendingCount()
     QVERIFY(!Hourglass::IsBusy());
     QCOMPARE(window.StatusText(), QStringLiteral("Click one of the buttons below...\r\n"));
     QCOMPARE(window.mPendingCount, 3);
-    QCOMPARE(gInsertionOrder, 3);
+    QCOMPARE(window.mInsertionOrder, 3);
     QCOMPARE(window.lblNumberNotLookedUp->text(),
         QStringLiteral("Total number of CDs waiting to be looked-up on the Internet: 3"));
     QVERIFY(window.cmdInternetLookup->isEnabled());
@@ -224,7 +223,7 @@ void tst_frmAutoInput::insertionNumbersGoOnAfterThoseLeftPending()
     mDevice->disc = FakeCdDevice::AudioDisc(kNewDisc);
     frmAutoInput& window = Window();
     QCOMPARE(window.mPendingCount, 2);
-    QCOMPARE(gInsertionOrder, 5);
+    QCOMPARE(window.mInsertionOrder, 5);
 }
 
 // One session over a queue of discs: new, the same again, one already in the
@@ -288,7 +287,7 @@ void tst_frmAutoInput::insertSessionLogsEachDisc()
     QCOMPARE(row.value(3).toString(), QStringLiteral("8:51"));
     QCOMPARE(row.value(4).toInt(), 1);
     QVERIFY(!row.next());
-    QCOMPARE(gInsertionOrder, 6);
+    QCOMPARE(window.mInsertionOrder, 6);
 
     QCOMPARE(window.mPendingCount, 4);
     QCOMPARE(window.lblNumberNotLookedUp->text(),
@@ -315,7 +314,7 @@ void tst_frmAutoInput::insertSessionOverADiscImage()
     Whenever([&] {
         if (!window.StatusText().endsWith(QStringLiteral("I'm waiting...")))
             return false;
-        if (gInsertionOrder == 1) {
+        if (window.mInsertionOrder == 1) {
             // The next disc goes in once the loop has waited on the empty drive.
             if (drive->emptyLooks >= 2 && !inserted) {
                 WriteCueImage(folder.path(), QStringLiteral("drive"), { { 2000 }, { 2000 }, { 1000 } });
@@ -602,7 +601,7 @@ void tst_frmAutoInput::deletingPendingDiscs()
     QCOMPARE(window.cmdInternetLookup->isEnabled(), !deleted && pending > 0);
     QCOMPARE(window.cmdDeletePendingLookups->isEnabled(), !deleted && pending > 0);
     if (deleted) {
-        QCOMPARE(gInsertionOrder, 0);
+        QCOMPARE(window.mInsertionOrder, 0);
         QCOMPARE(window.focusWidget(), window.cmdClose);
     }
     QCOMPARE(window.StatusText(), QStringLiteral("Click one of the buttons below..."));

@@ -161,7 +161,6 @@ void tst_frmMP3Choose::init()
     gCatalogCancelled = gAlbumFromPlayList = gAddingArtist = gAddingAlbum = false;
     gPlayListName.clear();
     gArtistIDs.clear();
-    gSelectedFiles.clear();
 }
 
 void tst_frmMP3Choose::cleanup()
@@ -415,11 +414,6 @@ void tst_frmMP3Choose::catalogChain()
     const bool finished = !cancelled;
     QCOMPARE(frmMP3ChooseArtist::IsLoaded(), !finished);
     QCOMPARE(gCatalogCancelled, !finished);
-    // A cancel keeps what the file dialog returned.
-    const QStringList chosen = step == QLatin1String("files cancel")
-        ? QStringList { mFiles.filePath(QStringLiteral("song.mp3")) }
-        : QStringList {};
-    QCOMPARE(gSelectedFiles, finished ? QStringList { QString() } : chosen);
     QCOMPARE(gArtistIDs, finished ? QList<qint32> { 0 } : (QList<qint32> { mAbba, mBeatles, mLonely, mZed }));
 }
 

@@ -74,7 +74,6 @@ void tst_frmMP3FileCatalog::initTestCase()
 void tst_frmMP3FileCatalog::init()
 {
     gCatalogCancelled = false;
-    gSelectedFiles.clear();
 }
 
 void tst_frmMP3FileCatalog::cleanup()
@@ -104,7 +103,6 @@ void tst_frmMP3FileCatalog::chosenFilesGoToTheirSortedPlaces()
     QCOMPARE(request.title,
         QStringLiteral("Hold down the Shift or Ctrl key and select multiple files to catalog."));
     QCOMPARE(request.fileName, QString());
-    QCOMPARE(gSelectedFiles, (QStringList { QStringLiteral("/m/b.mp3"), QStringLiteral("/m/A.mp3") }));
     QCOMPARE(Texts(Window().lbFiles), (QStringList { "/m/A.mp3", "/m/b.mp3", "" }));
     QCOMPARE(Window().lblArtist->text(), kFiles);
     QVERIFY(Window().cmdCatalog->isEnabled());

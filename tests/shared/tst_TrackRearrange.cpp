@@ -84,7 +84,6 @@ void tst_TrackRearrange::init()
     mCollection = std::make_unique<TestCollection>();
     mArtist = mCollection->AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
     mRefreshes = 0;
-    gRearrangeFromAlbumAdd = false;
     gAddingAlbum = gAddingArtist = false;
     gDetailsTable.clear();
 }
@@ -96,7 +95,6 @@ void tst_TrackRearrange::cleanup()
     frmDataTree::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
-    gRearrangeFromAlbumAdd = false;
 }
 
 int tst_TrackRearrange::AddAlbum(const QList<int>& numbers, const QStringList& titles)
@@ -315,7 +313,6 @@ void tst_TrackRearrange::cancelAndCloseBoxChangeNothing()
     owner.resize(600, 500);
     owner.show();
     QVERIFY(QTest::qWaitForWindowExposed(&owner));
-    gRearrangeFromAlbumAdd = false;
     bool checked = false;
     WhenModal([&](QWidget* modal) {
         auto* w = qobject_cast<frmTrackRearrange*>(modal);
@@ -354,7 +351,6 @@ void tst_TrackRearrange::reordersStagedTracks()
     const int album = AddAlbum({ 1, 2 }, { "Help!", "The Night Before" });
     const QList<QPair<int, QString>> stored = Rows(album);
 
-    gRearrangeFromAlbumAdd = true;
     StagedTracks tracks(gDB, [this] { ++mRefreshes; });
     frmTrackRearrange& w = frmTrackRearrange::Instance();
     w.Form_Load(tracks);
@@ -375,7 +371,6 @@ void tst_TrackRearrange::reordersStagedTracks()
     QCOMPARE(Rows(album), stored);
     QCOMPARE(mRefreshes, 1);
     QVERIFY(mSeams->prompter.messages.isEmpty());
-    QVERIFY(!gRearrangeFromAlbumAdd);
 
     // The next opening works on an album's tracks again.
     frmTrackRearrange::UnloadInstance();
