@@ -20,7 +20,6 @@ bool gAddingArtist = false;
 bool gAddingAlbum = false;
 bool gAlbumSaved = false;
 QString gPictureKey;
-QString gSpineText;
 QString gTotalPlayingTime;
 QString gFilterWhere;
 QVariantList gFilterValues;
@@ -31,7 +30,6 @@ QString gAutoSlot;
 QString gAutoLocation;
 QString gAddedAlbumText;
 QString gLoadedAlbumText;
-bool gFromCDText = false;
 
 bool gCatalogCancelled = false;
 QString gPlayListName;

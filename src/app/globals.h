@@ -31,7 +31,6 @@ extern bool gAddingArtist;
 extern bool gAddingAlbum;
 extern bool gAlbumSaved;
 extern QString gPictureKey;       // base name of the current album's picture files
-extern QString gSpineText;
 extern QString gTotalPlayingTime; // length of the disc in the drive, "m:ss"
 extern QString gFilterWhere;      // " Where ..." of the filter that built the tree, or empty
 extern QVariantList gFilterValues; // the values bound to the "?" of gFilterWhere, in order
@@ -43,7 +42,6 @@ extern QString gAutoSlot;
 extern QString gAutoLocation;
 extern QString gAddedAlbumText;
 extern QString gLoadedAlbumText;
-extern bool gFromCDText;
 
 // Music files and play lists
 extern bool gCatalogCancelled;

@@ -189,6 +189,7 @@ public:
     bool mReloadTreeAfterSave = false;
     QString mAlbumToc;
     QString mMediaId, mMuiId; // the album's disc ids, for the music browser
+    QString mSpineText; // as stored, for the back cover's spines
     DetailsRequest mRequest;
 
     // Artist page: fills it from the row of mArtistKey (a missing row is

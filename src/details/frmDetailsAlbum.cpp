@@ -522,7 +522,7 @@ std::optional<Error> frmDetails::GetAlbum()
     mMediaId = info.mediaId;
     mMuiId = info.muiId;
     gPictureKey = info.pictureKey;
-    gSpineText = info.spineText;
+    mSpineText = info.spineText;
     txtAlbumID->setText(QString::number(info.albumId));
     if (auto error = ShowForm(*this, form))
         return error;
@@ -583,7 +583,7 @@ bool frmDetails::SaveAlbum()
             MainWindow().HideThumbnail();
     }
     if (saved.spineText)
-        gSpineText = *saved.spineText;
+        mSpineText = *saved.spineText;
     gUserField1Desc = saved.userField1Desc;
     gUserField2Desc = saved.userField2Desc;
     gLastMediaType = form.mediaType;

@@ -46,7 +46,7 @@ std::optional<Error> frmDetails::BackCoverText(TrayCardText& card)
     card.album = txtBackCoverAlbum->text();
     card.slot = txtJukeboxSlot->text();
     card.total = txtPlayingTime->text();
-    card.spineText = gSpineText;
+    card.spineText = mSpineText;
     card.hideSongTitles = cbHideSongTitlesBackCover->isChecked();
     card.hideTrackArtists = cbHideTrackArtists->isChecked();
     card.smallPrint = cbSmallPrint->isChecked();
@@ -85,7 +85,7 @@ void frmDetails::PrintDefaultBackCover(Canvas& page)
 
 void frmDetails::PrintSlimSpine(Canvas& page)
 {
-    DrawSlimSpine(page, gFrontCoverAdjustX, gFrontCoverAdjustY, gSpineText);
+    DrawSlimSpine(page, gFrontCoverAdjustX, gFrontCoverAdjustY, mSpineText);
 }
 
 void frmDetails::cmdPrintBackCover_Click()

@@ -91,7 +91,7 @@ frmSpineEdit::frmSpineEdit(QWidget* parent)
 
 void frmSpineEdit::Form_Load()
 {
-    txtSpineText->setText(gSpineText);
+    txtSpineText->setText(mOwner->mSpineText);
     Hourglass::SetNormal();
 }
 
@@ -110,7 +110,7 @@ void frmSpineEdit::cmdSave_Click()
         if (error) {
             ShowMessage(ErrorMessage(*error));
         } else if (query.numRowsAffected() > 0) {
-            gSpineText = spine;
+            mOwner->mSpineText = spine;
             mOwner->picBackCover->Clear();
             mOwner->cmdDefaultBackCover_Click();
         }

@@ -17,7 +17,6 @@
 #include "shared/TrackWidgets.h"
 #include "shared/frmTrackRearrange.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDataWidgetMapper>
 #include <QFormLayout>
@@ -139,11 +138,6 @@ frmAlbumAdd::frmAlbumAdd(QWidget* parent)
         caption->installEventFilter(this);
     resize(qMax(645, minimumSizeHint().width()), qMax(461, minimumSizeHint().height()));
     KeepFixedSize(*this);
-}
-
-frmAlbumAdd::~frmAlbumAdd()
-{
-    gFromCDText = false;
 }
 
 void frmAlbumAdd::BuildAlbumFields()
@@ -412,14 +406,12 @@ void frmAlbumAdd::Form_Load(const CdTextAlbum& cdText)
         ShowMessage({ {}, e->description });
         return;
     }
-    if (gFromCDText) {
-        txtAlbumArtist->setText(cdText.artist);
-        txtSortBy->setText(DefaultSortName(cdText.artist));
-        txtAlbumTitle->setText(cdText.title);
-        txtYear->clear();
-        mCatalogNumber = cdText.code;
-    }
-    if (auto e = StageCdTextTracks(gDB, gFromCDText ? cdText.tracks : QList<CdTextAlbumTrack> {})) {
+    txtAlbumArtist->setText(cdText.artist);
+    txtSortBy->setText(DefaultSortName(cdText.artist));
+    txtAlbumTitle->setText(cdText.title);
+    txtYear->clear();
+    mCatalogNumber = cdText.code;
+    if (auto e = StageCdTextTracks(gDB, cdText.tracks)) {
         ShowMessage({ {}, e->description });
         return;
     }
@@ -800,7 +792,7 @@ AlbumEntry frmAlbumAdd::Entry() const
     entry.artist = txtAlbumArtist->text();
     entry.sortBy = txtSortBy->text();
     entry.title = txtAlbumTitle->text();
-    entry.catalogNumber = gFromCDText ? mCatalogNumber : QString();
+    entry.catalogNumber = mCatalogNumber;
     entry.year = txtYear->text();
     entry.label = cmbLabel->currentText();
     entry.genre = cmbGenre->currentText();
@@ -831,7 +823,6 @@ void frmAlbumAdd::cmdSave_Click()
         return;
     }
     txtSortBy->setText(saved.sortName);
-    gSpineText = saved.spineText;
     gLastMediaType = cmbMediaType->currentText();
     gLastLocation = saved.location;
     MainWindow().ReloadTree();
@@ -854,12 +845,6 @@ void frmAlbumAdd::cmdHelp_Click()
     help.lblHeading1->setText(AlbumAddHelpHeading());
     help.lblBody1->setText(AlbumAddHelpBody());
     help.ShowModal(this);
-}
-
-void frmAlbumAdd::closeEvent(QCloseEvent* event)
-{
-    gFromCDText = false;
-    QDialog::closeEvent(event);
 }
 
 } // namespace alv

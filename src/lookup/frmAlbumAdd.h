@@ -29,9 +29,8 @@ class frmAlbumAdd : public QDialog, public SingleInstance<frmAlbumAdd> {
     Q_OBJECT
 
 public:
-    // Loads a new window from `album` (while gFromCDText is true), shows it
-    // modally without an owner and drops it when it has closed. The caller
-    // hides its own window first.
+    // Loads a new window from `album`, shows it modally without an owner and
+    // drops it when it has closed. The caller hides its own window first.
     static void OpenFromCdText(const CdTextAlbum& album);
 
     // Fills the lists and boxes and stages the tracks.
@@ -100,13 +99,11 @@ public slots:
     void HideArtistList();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class SingleInstance<frmAlbumAdd>;
     explicit frmAlbumAdd(QWidget* parent = nullptr);
-    ~frmAlbumAdd() override;
     void BuildAlbumFields();
     void BuildTrackFields();
     void Connect();

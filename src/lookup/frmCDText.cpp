@@ -165,7 +165,6 @@ frmCDText::frmCDText(QWidget* parent)
 
 frmCDText::~frmCDText()
 {
-    gFromCDText = false;
     if (mReader)
         mReader->Uninitialize();
 }
@@ -173,7 +172,6 @@ frmCDText::~frmCDText()
 void frmCDText::Form_Load()
 {
     Hourglass::SetNormal();
-    gFromCDText = true;
     mInitialized = false;
     mReader = CreateCdTextReader(gCDDrive);
     if (mReader) {

@@ -256,7 +256,6 @@ void tst_frmDataTreeLookup::cdTextImageIsEnteredFromTheLookupMenu()
     QCOMPARE(mSeams->prompter.messages.size(), 1);
     QCOMPARE(mSeams->prompter.messages.first().title, QStringLiteral("Album added"));
     QVERIFY(!frmCDText::IsLoaded());
-    QVERIFY(!gFromCDText);
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT Title FROM tblAlbums")).toString(),
         QStringLiteral("Burned Album (corrected)"));
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblTracks")).toInt(), 2);

@@ -528,7 +528,7 @@ void tst_AlbumPage::linkButtonAndValuesBeside()
     QVERIFY(W().cmdLinkDisc->isEnabled());
     QCOMPARE(W().cmdLinkDisc->text(), QStringLiteral("Link album to disc"));
     QCOMPARE(gPictureKey, QStringLiteral("M%1").arg(mHelp));
-    QCOMPARE(gSpineText, QStringLiteral("Side"));
+    QCOMPARE(W().mSpineText, QStringLiteral("Side"));
     QCOMPARE(W().mMuiId, QStringLiteral("77"));
     QCOMPARE(W().mAlbumToc, QString());
     frmDetails::UnloadInstance();
@@ -584,11 +584,11 @@ void tst_AlbumPage::spineText()
     mCollection->Run(QStringLiteral("UPDATE tblAlbums SET SpineText=?, SpineEdit=? WHERE AlbumID=?"),
         { spine, spineEdit, mHelp });
     Open(mHelp);
-    gSpineText = QStringLiteral("before");
+    W().mSpineText = QStringLiteral("before");
     SetBox(QStringLiteral("txtTitle"), title);
     QVERIFY(W().SaveAlbum());
     QCOMPARE(Stored(mHelp, QStringLiteral("SpineText")).toString(), expected);
-    QCOMPARE(gSpineText, spineEdit && !spine.toString().isEmpty() ? QStringLiteral("before") : expected);
+    QCOMPARE(W().mSpineText, spineEdit && !spine.toString().isEmpty() ? QStringLiteral("before") : expected);
 }
 
 void tst_AlbumPage::keepsValuesMissingFromLists()

@@ -146,7 +146,6 @@ void tst_CoverDialogs::init()
     const int artist = mCollection->AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
     mAlbum = mCollection->AddAlbum(artist, QStringLiteral("Help!"), { QStringLiteral("Help!") });
     gBackCoverAdjustX = gBackCoverAdjustY = gFrontCoverAdjustX = gFrontCoverAdjustY = 7;
-    gSpineText.clear();
 }
 
 void tst_CoverDialogs::cleanup()
@@ -459,7 +458,7 @@ void tst_CoverDialogs::spineEditor()
 {
     frmDetails& w = DetailsOn(QStringLiteral("Back Cover"));
     // As the album's load left it.
-    gSpineText = QStringLiteral("The Beatles - Help!");
+    w.mSpineText = QStringLiteral("The Beatles - Help!");
     QCOMPARE(w.mAlbumKey, QStringLiteral("AlbumID=%1").arg(mAlbum));
     w.imgBackCover->show();
     w.picBackCover->hide();
@@ -478,7 +477,7 @@ void tst_CoverDialogs::spineEditor()
     });
     frmSpineEdit::Open(w);
     QCOMPARE(spine(), before);
-    QCOMPARE(gSpineText, QStringLiteral("The Beatles - Help!"));
+    QCOMPARE(w.mSpineText, QStringLiteral("The Beatles - Help!"));
 
     // Save stores the trimmed text, marked as edited, and redraws the preview.
     const QString longText = QStringLiteral("  Help! ") + QString(90, QLatin1Char('x'));
@@ -491,7 +490,7 @@ void tst_CoverDialogs::spineEditor()
     frmSpineEdit::Open(w);
     const QString saved = QStringLiteral("Help! ") + QString(72, QLatin1Char('x'));
     QCOMPARE(spine(), QStringList { saved + QStringLiteral("|-1") });
-    QCOMPARE(gSpineText, saved);
+    QCOMPARE(w.mSpineText, saved);
     QVERIFY(w.picBackCover->isVisibleTo(&w));
     QVERIFY(!w.imgBackCover->isVisibleTo(&w));
 
@@ -507,7 +506,7 @@ void tst_CoverDialogs::spineEditor()
         });
         frmSpineEdit::Open(w);
         QCOMPARE(spine(), QStringList { saved + QStringLiteral("|-1") });
-        QCOMPARE(gSpineText, saved);
+        QCOMPARE(w.mSpineText, saved);
     }
     w.mAlbumKey = albumKey;
 
@@ -520,7 +519,7 @@ void tst_CoverDialogs::spineEditor()
         QVERIFY(!editor.isVisible());
     });
     frmSpineEdit::Open(w);
-    QCOMPARE(gSpineText, saved);
+    QCOMPARE(w.mSpineText, saved);
     QCOMPARE(mSeams->prompter.messages, QList<Message> {});
 }
 

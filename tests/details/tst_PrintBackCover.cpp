@@ -146,7 +146,7 @@ frmDetails& tst_PrintBackCover::Open()
         if (window.TabStrip->tabText(i) == QLatin1String("Back Cover"))
             window.TabStrip->setCurrentIndex(i);
     QCoreApplication::processEvents();
-    gSpineText = QStringLiteral(" Spinetext ");
+    window.mSpineText = QStringLiteral(" Spinetext ");
     return window;
 }
 
@@ -444,7 +444,7 @@ void tst_PrintBackCover::previewOnThePage()
     QTest::mouseClick(w.cmdDefaultBackCover, Qt::LeftButton);
     QCOMPARE(opened, QStringLiteral("frmSpineEdit"));
     QVERIFY(whiteWhileOpen);
-    QCOMPARE(gSpineText, QStringLiteral("Edited"));
+    QCOMPARE(w.mSpineText, QStringLiteral("Edited"));
     QVERIFY(!AllWhite(w.picBackCover->Canvas()));
     QCOMPARE(w.cmdDefaultBackCover->text(), QStringLiteral("Edit Spine"));
 }

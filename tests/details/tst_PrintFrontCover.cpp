@@ -97,7 +97,6 @@ void tst_PrintFrontCover::init()
     QVERIFY(QTest::qWaitForWindowExposed(&Tree()));
     gAddingAlbum = gAddingArtist = false;
     gFrontCoverAdjustX = gFrontCoverAdjustY = 0;
-    gSpineText = QStringLiteral("Spinetext");
 }
 
 void tst_PrintFrontCover::cleanup()

@@ -92,7 +92,6 @@ void tst_frmAlbumAdd::init()
     mCollection->Run(QStringLiteral("DELETE FROM tblLocation"));
     mCollection->Run(
         QStringLiteral("INSERT INTO tblLocation (ListOrder, Location) VALUES (1, 'Car'), (2, 'Home')"));
-    gFromCDText = true;
     gLastLocation.clear();
     gLastMediaType.clear();
 }
@@ -505,7 +504,6 @@ void tst_frmAlbumAdd::saveWritesPendingEditAndCloses()
         QStringList { QStringLiteral("13:30|0123") });
     QCOMPARE(RowTexts(mCollection->Db(), QStringLiteral("SELECT Duration FROM tblTracks ORDER BY TrackID")),
         (QStringList { QStringLiteral("10:00"), QStringLiteral("3:30") }));
-    QVERIFY(!gFromCDText);
     QVERIFY(!w.isVisible());
 }
 
@@ -513,8 +511,6 @@ void tst_frmAlbumAdd::secondLoadEmptiesStaging()
 {
     Load(Disc({ 1, 2, 3 }));
     frmAlbumAdd::UnloadInstance();
-    QVERIFY(!gFromCDText); // however the window goes
-    gFromCDText = true;
     Load(Disc({ 7 }));
     QCOMPARE(Staged(), QStringList { QStringLiteral("7|Song 7") });
 }

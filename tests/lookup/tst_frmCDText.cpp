@@ -45,7 +45,6 @@ struct EntryWatch {
     bool shown = false;
     bool ownerHidden = false;
     bool ownedByMain = false;
-    bool fromCdText = false;
 
     void Arm()
     {
@@ -57,7 +56,6 @@ struct EntryWatch {
             firstTrack = entry->txtTrackTitle->text();
             ownerHidden = !frmCDText::Instance().isVisible();
             ownedByMain = window->parentWidget() == &frmDataTree::Instance() && window->isModal();
-            fromCdText = gFromCDText;
         });
     }
 };
@@ -162,12 +160,11 @@ void tst_frmCDText::firstCapableDriveIsSelectedAndRead()
     QCOMPARE(window.lblArtistName->text(), QStringLiteral("The Band"));
     QCOMPARE(window.lblAlbumCode->text(), QStringLiteral("0123456789012"));
     QCOMPARE(Lines(window.List1), QStringList { "1|Audio|One|||3:05|||" });
-    QVERIFY(entry.shown && entry.fromCdText && window.EntryWindowShown());
+    QVERIFY(entry.shown && window.EntryWindowShown());
     QCOMPARE(entry.title, QStringLiteral("Album"));
     QCOMPARE(entry.firstTrack, QStringLiteral("One"));
 
     frmCDText::UnloadInstance();
-    QVERIFY(!gFromCDText);
     QCOMPARE(mReader->calls.last(), QStringLiteral("Uninitialize"));
 }
 
@@ -272,11 +269,9 @@ void tst_frmCDText::readerThatDoesNotStartLeavesTheButtonsIdle()
     QVERIFY(window.lblSupport->text().isEmpty());
     QVERIFY(window.lblNoCdTextFound->isHidden());
     QCOMPARE(drive->trayOpened + drive->trayClosed, 0);
-    QVERIFY(gFromCDText);
     frmCDText::UnloadInstance();
     const QStringList expected = creatable ? QStringList { "Initialize", "Uninitialize" } : QStringList {};
     QCOMPARE(mReader->calls, expected);
-    QVERIFY(!gFromCDText);
 }
 
 void tst_frmCDText::traysMoveTheSelectedDrive()
