@@ -15,11 +15,6 @@ QString gLastMediaType;
 QString gLastLocation;
 
 QString gSelectedTable;
-QString gDetailsTable;
-bool gAddingArtist = false;
-bool gAddingAlbum = false;
-bool gAlbumSaved = false;
-QString gPictureKey;
 QString gTotalPlayingTime;
 QString gFilterWhere;
 QVariantList gFilterValues;

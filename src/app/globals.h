@@ -26,11 +26,6 @@ extern QString gLastLocation;
 
 // Catalog selection and window requests
 extern QString gSelectedTable;    // tag of the node selected last ("Database" for the root)
-extern QString gDetailsTable;     // page the details window opens on
-extern bool gAddingArtist;
-extern bool gAddingAlbum;
-extern bool gAlbumSaved;
-extern QString gPictureKey;       // base name of the current album's picture files
 extern QString gTotalPlayingTime; // length of the disc in the drive, "m:ss"
 extern QString gFilterWhere;      // " Where ..." of the filter that built the tree, or empty
 extern QVariantList gFilterValues; // the values bound to the "?" of gFilterWhere, in order

@@ -657,8 +657,8 @@ void frmDataTree::tvwDB_NodeClick(CatalogNode node)
         HideThumbnail();
         return;
     }
-    gPictureKey = PictureKeyOfTag(album.Tag());
-    ShowThumbnailOf(gPictureKey);
+    mPictureKey = PictureKeyOfTag(album.Tag());
+    ShowThumbnailOf(mPictureKey);
 }
 
 void frmDataTree::tvwDB_Expand(CatalogNode node)
@@ -785,11 +785,13 @@ void frmDataTree::cmdViewEdit_Click()
     if (frmDetails::RaiseIfShown())
         return;
     if (!gSelectedTable.isEmpty() && gSelectedTable != QLatin1String("Database")) {
-        gDetailsTable = gSelectedTable;
+        DetailsRequest request;
+        request.detailsTable = gSelectedTable;
+        request.pictureKey = mPictureKey;
         Hourglass::SetBusy();
         if (gSelectedTable.left(10) == QLatin1String("tblArtists") || gSelectedTable.left(9) == QLatin1String("tblAlbums"))
             LoadTracks();
-        frmDetails::Open(this);
+        frmDetails::Open(this, request);
         Hourglass::SetNormal();
         return;
     }
@@ -844,19 +846,6 @@ void frmDataTree::RunCommand(Command command)
 }
 
 // ---- Window events ---------------------------------------------------------------
-
-void frmDataTree::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Form_Activate();
-    QMainWindow::changeEvent(event);
-}
-
-void frmDataTree::Form_Activate()
-{
-    gAddingArtist = false;
-    gAddingAlbum = false;
-}
 
 bool frmDataTree::eventFilter(QObject* watched, QEvent* event)
 {

@@ -70,6 +70,7 @@ public:
     QTreeView* tvwDB = nullptr;
     ICdDevice* MMControl1 = nullptr; // the CD drive the lookups read
     QString mTOC;                    // the table of contents of the current disc
+    QString mPictureKey; // base name of the picture files of the album clicked last
 
     // Controls, named as the window's design names them.
     QFrame* imgFrame1 = nullptr;
@@ -240,7 +241,6 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -260,7 +260,6 @@ private:
     void Form_Load();
     void Form_Unload();
     void Form_Resize();
-    void Form_Activate();
     void LoadArtistAlbums();
     // Shows a new tree of the artists and albums read, the root expanded and selected.
     void ShowTree(CatalogRows&& rows);

@@ -373,7 +373,7 @@ void frmDataTree::OpenMoveAlbum()
     const CatalogNode album = mTree->Current();
     if (album.Tag().startsWith(QLatin1String("tblAlbums"))) {
         const QString albumKey = album.Key();
-        // The moved album's own tag: gPictureKey may still name an album clicked before a find.
+        // The moved album's own tag: mPictureKey may still name an album clicked before a find.
         const QString albumTag = album.Tag();
         frmMoveAlbum& window = frmMoveAlbum::Instance();
         const int result = window.ShowModal(this);
@@ -407,10 +407,10 @@ void frmDataTree::cmdAddArtist_Click()
 {
     if (frmDetails::RaiseIfShown())
         return;
-    gAddingArtist = true;
+    DetailsRequest request;
+    request.mode = DetailsMode::AddArtist;
     Hourglass::SetBusy();
-    frmDetails::Open(this);
-    gAddingArtist = false;
+    frmDetails::Open(this, request);
 }
 
 void frmDataTree::cmdAddAlbum_Click()
@@ -428,18 +428,17 @@ void frmDataTree::cmdAddAlbum_Click()
         ShowMessage(NoArtistSelectedForAlbum());
         return;
     }
-    gAddingAlbum = true;
+    DetailsRequest request;
+    request.mode = DetailsMode::AddAlbum;
     Hourglass::SetBusy();
-    frmDetails::Open(this);
-    if (gAlbumSaved && ShowMessage(AddTracksQuestion()) == MsgResult::Yes) {
+    if (frmDetails::Open(this, request).albumSaved && ShowMessage(AddTracksQuestion()) == MsgResult::Yes) {
         // The new album's node is the selected one now.
-        gAddingAlbum = false;
-        gDetailsTable = QStringLiteral("tblTracks");
+        request.mode = DetailsMode::View;
+        request.detailsTable = QStringLiteral("tblTracks");
+        request.pictureKey = mPictureKey;
         Hourglass::SetBusy();
-        frmDetails::Open(this);
+        frmDetails::Open(this, request);
     }
-    gAlbumSaved = false;
-    gAddingAlbum = false;
 }
 
 // ---- Filter ---------------------------------------------------------------------------

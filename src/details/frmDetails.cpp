@@ -48,17 +48,6 @@ constexpr PageInfo kPages[] = {
 
 } // namespace
 
-DetailsRequest DetailsRequest::FromGlobals()
-{
-    DetailsRequest request;
-    if (gAddingArtist)
-        request.mode = DetailsMode::AddArtist;
-    else if (gAddingAlbum)
-        request.mode = DetailsMode::AddAlbum;
-    request.detailsTable = gDetailsTable;
-    return request;
-}
-
 DetailsOutcome frmDetails::Open(QWidget* owner, const DetailsRequest& request)
 {
     if (RaiseIfShown())
@@ -71,6 +60,7 @@ DetailsOutcome frmDetails::Open(QWidget* owner, const DetailsRequest& request)
         if (const std::optional<qint64> id = IdOfKey(Instance().mArtistKey))
             outcome.addedArtistId = static_cast<qint32>(*id);
     }
+    outcome.albumSaved = IsLoaded() && Instance().mAlbumSaved;
     UnloadInstance();
     return outcome;
 }
@@ -210,7 +200,7 @@ std::optional<Error> frmDetails::LoadSteps()
     if (lblDateAlbumUpdated)
         lblDateAlbumUpdated->clear();
     mAlbumToc.clear();
-    gAlbumSaved = false;
+    mPictureKey = mRequest.pictureKey;
     if (auto error = FillPickLists())
         return error;
 
@@ -380,8 +370,6 @@ std::optional<Error> frmDetails::ShowSelectedPage()
         }
         if (caption == QLatin1String("Tracks")) {
             FillHeaderPair(txtTrackAlbumArtist, txtTrackAlbumTitle);
-            // Later visits do not go back to the tree's track.
-            gDetailsTable.clear();
         } else if (caption == QLatin1String("Misc.")) {
             FillHeaderPair(txtMiscTabArtist, txtMiscTabAlbum);
         } else if (caption == QLatin1String("Front Cover")) {
@@ -473,7 +461,7 @@ bool frmDetails::SaveChanges()
         // A save that failed keeps the window open with the edits.
         if (!SaveAlbum())
             return false;
-        gAlbumSaved = albumSaved = true;
+        mAlbumSaved = albumSaved = true;
     }
     if (mArtistChanged) {
         if (IsBlank(txtFullName->text())) {

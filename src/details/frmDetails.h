@@ -44,23 +44,21 @@ enum class CoverPanel;
 
 enum class DetailsMode { View, AddArtist, AddAlbum };
 
-// What the window is opened for. Callers fill it from the globals they set
-// just before (FromGlobals); the window reads it once, at load, so a change of
-// the globals while it is open does not change its mode.
 struct TrayCardText;
 
+// What the window is opened for; it reads it once, at load.
 struct DetailsRequest {
     DetailsMode mode = DetailsMode::View;
     QString detailsTable;                    // the tag of the node it opens on ("tblAlbums ...")
+    QString pictureKey; // the tree's album pictures, until the album's row is read
     std::optional<qint32> chooserArtistId;   // the artist chosen in the music-file artist list
     bool reloadTreeAfterSave = false;        // opened from the music-file album chooser
-
-    static DetailsRequest FromGlobals();
 };
 
 // What an opening leaves for an opener that goes on with it.
 struct DetailsOutcome {
     std::optional<qint32> addedArtistId; // the artist saved in add-artist mode
+    bool albumSaved = false; // the album page was saved on closing
 };
 
 // The details window: one artist, one of its albums and the album's tracks on
@@ -73,7 +71,7 @@ class frmDetails : public QDialog, public SingleInstance<frmDetails> {
 public:
     // Shows a new window modally over `owner` for `request` and drops it when
     // it has closed.
-    static DetailsOutcome Open(QWidget* owner, const DetailsRequest& request = DetailsRequest::FromGlobals());
+    static DetailsOutcome Open(QWidget* owner, const DetailsRequest& request);
 
     // Frame.
     QTabBar* TabStrip = nullptr;
@@ -190,6 +188,8 @@ public:
     QString mAlbumToc;
     QString mMediaId, mMuiId; // the album's disc ids, for the music browser
     QString mSpineText; // as stored, for the back cover's spines
+    QString mPictureKey; // base name of the album's picture files
+    bool mAlbumSaved = false;
     DetailsRequest mRequest;
 
     // Artist page: fills it from the row of mArtistKey (a missing row is

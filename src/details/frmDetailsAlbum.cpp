@@ -521,7 +521,7 @@ std::optional<Error> frmDetails::GetAlbum()
     const AlbumRowInfo info = ShowAlbumRow(*row, form, gUserField1Desc, gUserField2Desc);
     mMediaId = info.mediaId;
     mMuiId = info.muiId;
-    gPictureKey = info.pictureKey;
+    mPictureKey = info.pictureKey;
     mSpineText = info.spineText;
     txtAlbumID->setText(QString::number(info.albumId));
     if (auto error = ShowForm(*this, form))
@@ -578,7 +578,7 @@ bool frmDetails::SaveAlbum()
         mAlbumInserted = true;
         mAlbumKey = AlbumKey(saved.albumId);
         txtAlbumID->setText(QString::number(saved.albumId));
-        gPictureKey = saved.titleUId;
+        mPictureKey = saved.titleUId;
         if (main)
             MainWindow().HideThumbnail();
     }
@@ -598,7 +598,7 @@ bool frmDetails::SaveAlbum()
     if (main) {
         // A new album goes under its artist's node, when the tree shows that artist.
         const bool shown = isNew
-            ? !mArtistKey.isEmpty() && MainWindow().AddNode(mArtistKey, mAlbumKey, saved.title, gPictureKey)
+            ? !mArtistKey.isEmpty() && MainWindow().AddNode(mArtistKey, mAlbumKey, saved.title, mPictureKey)
             : MainWindow().RelabelNode(mAlbumKey, saved.title, QString());
         if (shown)
             MainWindow().SelectNode(mAlbumKey, IMainWindow::Reveal::No);

@@ -162,10 +162,8 @@ bool frmDetails::SaveArtist()
     }
     gSelectedTable = QLatin1String(kArtistTag);
     mArtistChanged = false;
-    if (adding) {
-        gAddingArtist = false;
+    if (adding)
         mArtistJustAdded = true;
-    }
     return true;
 }
 

@@ -70,14 +70,14 @@ PanelControls Controls(frmDetails& w, CoverPanel panel)
         w.cmdShowCDPicture, w.cmdShowCDText, w.cmdSaveCDLabel, w.cmdPrintCD, &w.mCdLabelChanged };
 }
 
-QString PicturePath(CoverPanel panel)
+QString PicturePath(const QString& pictureKey, CoverPanel panel)
 {
-    return PictureFilePath(gPicturesPath, gPictureKey, CoverLetter(panel));
+    return PictureFilePath(gPicturesPath, pictureKey, CoverLetter(panel));
 }
 
-QString ThumbnailPath()
+QString ThumbnailPath(const QString& pictureKey)
 {
-    return PictureFilePath(gPicturesPath, gPictureKey, QLatin1Char('T'));
+    return PictureFilePath(gPicturesPath, pictureKey, QLatin1Char('T'));
 }
 
 QPushButton* MakeButton(
@@ -470,7 +470,7 @@ void frmDetails::LoadCdLabelPicture()
 
 frmDetails::StoredPicture frmDetails::ShowStoredPicture(CoverPanel panel)
 {
-    const QString path = PicturePath(panel);
+    const QString path = PicturePath(mPictureKey, panel);
     if (path.isEmpty() || !QFileInfo::exists(path))
         return StoredPicture::Missing;
     QImage picture;
@@ -762,7 +762,7 @@ bool frmDetails::SaveCover(CoverPanel panel)
     const PanelControls c = Controls(*this, panel);
     if (!c.image->Changed())
         return true;
-    const QString path = PicturePath(panel);
+    const QString path = PicturePath(mPictureKey, panel);
     if (c.image->HasPicture()) {
         Hourglass::SetBusy();
         if (!WritePicture(c.image->Picture(), path)) {
@@ -789,7 +789,7 @@ bool frmDetails::SaveCover(CoverPanel panel)
             }
             c.fileLabel->clear();
             if (panel == CoverPanel::Front) {
-                if (auto error = DeletePictureFile(ThumbnailPath())) {
+                if (auto error = DeletePictureFile(ThumbnailPath(mPictureKey))) {
                     ShowMessage(ErrorMessage(*error));
                     return false;
                 }
@@ -809,9 +809,9 @@ bool frmDetails::SaveCover(CoverPanel panel)
 
 frmDetails::PictureDeletion frmDetails::AskBeforeDeletingShared(CoverPanel panel)
 {
-    QStringList files { PicturePath(panel) };
+    QStringList files { PicturePath(mPictureKey, panel) };
     if (panel == CoverPanel::Front)
-        files.append(ThumbnailPath());
+        files.append(ThumbnailPath(mPictureKey));
     if (std::none_of(
             files.cbegin(), files.cend(), [](const QString& file) { return QFileInfo::exists(file); }))
         return PictureDeletion::Delete;
@@ -819,7 +819,7 @@ frmDetails::PictureDeletion frmDetails::AskBeforeDeletingShared(CoverPanel panel
     if (KindOfKey(mAlbumKey) == NodeKind::Album)
         albumId = IdOfKey(mAlbumKey);
     QList<PictureKeyUser> others;
-    if (auto error = AlbumsUsingPictureKey(gDB, gPictureKey, albumId, others)) {
+    if (auto error = AlbumsUsingPictureKey(gDB, mPictureKey, albumId, others)) {
         ShowMessage(ErrorMessage(*error));
         return PictureDeletion::Failed;
     }
@@ -834,7 +834,7 @@ void frmDetails::SaveThumbnail(const QImage& front)
 {
     picThumbnail->SetPicture(Thumbnail(front, picThumbnail->width()));
     // A thumbnail that cannot be written is reported by the writer alone; the front is saved.
-    WritePicture(picThumbnail->Picture(), ThumbnailPath());
+    WritePicture(picThumbnail->Picture(), ThumbnailPath(mPictureKey));
     if (MainWindow().IsLoaded())
         MainWindow().ShowThumbnail(picThumbnail->Picture());
 }

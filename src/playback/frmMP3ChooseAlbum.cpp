@@ -185,14 +185,12 @@ void frmMP3ChooseAlbum::EndStep()
 
 void frmMP3ChooseAlbum::cmdAddAlbum_Click()
 {
-    gAddingAlbum = true;
     Hourglass::SetBusy();
     DetailsRequest request;
     request.mode = DetailsMode::AddAlbum;
     request.chooserArtistId = ChosenArtistId();
     request.reloadTreeAfterSave = true;
     frmDetails::Open(this, request);
-    // gAddingAlbum stays set: the main window clears it when it is active again.
     Form_Load();
 }
 

@@ -196,12 +196,10 @@ void frmMP3ChooseArtist::AlbumFromPlayList()
 
 void frmMP3ChooseArtist::cmdCreateArtist_Click()
 {
-    gAddingArtist = true;
     Hourglass::SetBusy();
     DetailsRequest request;
     request.mode = DetailsMode::AddArtist;
     const DetailsOutcome outcome = frmDetails::Open(this, request);
-    gAddingArtist = false;
     Hourglass::SetNormal();
     // Closed without saving: the list and its selection stay as they were.
     if (!outcome.addedArtistId)

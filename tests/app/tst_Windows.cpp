@@ -145,7 +145,6 @@ void tst_Windows::init()
     CatalogNode node = Tree().Tree().FindByKey(AlbumKey(album));
     Tree().SelectAndReveal(node);
     Tree().tvwDB_NodeClick(node);
-    gAddingAlbum = gAddingArtist = false;
 }
 
 void tst_Windows::cleanup()

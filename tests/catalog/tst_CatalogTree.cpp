@@ -202,7 +202,7 @@ void tst_CatalogTree::tracksLoadOnDemand()
     CatalogNode gold = Node(AlbumKey(mGold));
     Click(gold);
     QCOMPARE(gSelectedTable, QStringLiteral("tblAlbums GOLD1"));
-    QCOMPARE(gPictureKey, QStringLiteral("GOLD1"));
+    QCOMPARE(Window().mPictureKey, QStringLiteral("GOLD1"));
     QCOMPARE(Children(gold), (QStringList{QStringLiteral("  7: Song 7"), QStringLiteral(" 42: Song 42"),
                                           QStringLiteral("100: Song 100"), QStringLiteral("1000: Song 1000")}));
     CatalogNode seven = gold.Child(0);
@@ -215,7 +215,7 @@ void tst_CatalogTree::tracksLoadOnDemand()
     QCOMPARE(gold.ChildCount(), 4);
     Click(seven);
     QCOMPARE(gSelectedTable, QStringLiteral("tblTracks"));
-    QCOMPARE(gPictureKey, QStringLiteral("GOLD1")); // a track click keeps the album's key
+    QCOMPARE(Window().mPictureKey, QStringLiteral("GOLD1")); // a track click keeps the album's key
 }
 
 void tst_CatalogTree::keysChangeWithTheIndex()
@@ -251,12 +251,12 @@ void tst_CatalogTree::keysChangeWithTheIndex()
 
 void tst_CatalogTree::artistClicks()
 {
-    gPictureKey = QStringLiteral("before");
+    Window().mPictureKey = QStringLiteral("before");
     Click(Node(ArtistKey(mBeatles))); // two albums: none is taken
     QCOMPARE(gSelectedTable, QStringLiteral("tblArtists"));
-    QCOMPARE(gPictureKey, QStringLiteral("before"));
+    QCOMPARE(Window().mPictureKey, QStringLiteral("before"));
     Click(Node(ArtistKey(mAbba))); // one album: its picture key
-    QCOMPARE(gPictureKey, QStringLiteral("GOLD1"));
+    QCOMPARE(Window().mPictureKey, QStringLiteral("GOLD1"));
 
     // An artist added since the build loads its albums when clicked.
     Click(Window().Tree().Root());
@@ -512,7 +512,7 @@ void tst_CatalogTree::keyboardSelectionActsLikeClick()
     QTest::keyClick(Window().tvwDB, Qt::Key_Down);
     QCOMPARE(Window().Tree().Current(), Node(ArtistKey(mAbba)));
     QCOMPARE(gSelectedTable, QStringLiteral("tblArtists"));
-    QCOMPARE(gPictureKey, QStringLiteral("GOLD1"));
+    QCOMPARE(Window().mPictureKey, QStringLiteral("GOLD1"));
 }
 
 void tst_CatalogTree::detailsOnRootShowsStatistics()

@@ -131,7 +131,7 @@ void tst_frmDataTreeSelection::collapseMovesSelectionToShownNode()
     const QHash<QString, CatalogNode> nodes { { "root", root }, { "artist", abba }, { "album", gold },
         { "track", track } };
     Click(nodes.value(selected));
-    gPictureKey = QStringLiteral("before");
+    Window().mPictureKey = QStringLiteral("before");
 
     QTreeView* view = Window().tvwDB;
     auto clickArrow = [&](CatalogNode node) {
@@ -160,7 +160,7 @@ void tst_frmDataTreeSelection::collapseMovesSelectionToShownNode()
     // The click behaviour: the only album of the artist gives its picture key.
     const bool moved = shown != nodes.value(selected);
     if (moved)
-        QCOMPARE(gPictureKey, QStringLiteral("GOLD1"));
+        QCOMPARE(Window().mPictureKey, QStringLiteral("GOLD1"));
     QVERIFY(Window().imgAlbumCover->isHidden()); // no thumbnail file
 
     // The commands act on the node the user sees.

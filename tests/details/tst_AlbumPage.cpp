@@ -527,7 +527,7 @@ void tst_AlbumPage::linkButtonAndValuesBeside()
     QVERIFY(!W().cmdLinkDisc->isHidden());
     QVERIFY(W().cmdLinkDisc->isEnabled());
     QCOMPARE(W().cmdLinkDisc->text(), QStringLiteral("Link album to disc"));
-    QCOMPARE(gPictureKey, QStringLiteral("M%1").arg(mHelp));
+    QCOMPARE(W().mPictureKey, QStringLiteral("M%1").arg(mHelp));
     QCOMPARE(W().mSpineText, QStringLiteral("Side"));
     QCOMPARE(W().mMuiId, QStringLiteral("77"));
     QCOMPARE(W().mAlbumToc, QString());
@@ -539,7 +539,7 @@ void tst_AlbumPage::linkButtonAndValuesBeside()
         { mHelp });
     Open(mHelp);
     QVERIFY(W().cmdLinkDisc->isHidden());
-    QCOMPARE(gPictureKey, QStringLiteral("GOLD1"));
+    QCOMPARE(W().mPictureKey, QStringLiteral("GOLD1"));
     QCOMPARE(W().mMediaId, QStringLiteral("1a"));
     QCOMPARE(W().mAlbumToc, QStringLiteral("150 900"));
     frmDetails::UnloadInstance();
@@ -640,7 +640,7 @@ void tst_AlbumPage::insertsThenUpdatesTheSameAlbum()
         Stored(id, QStringLiteral("LastUpdateByUser")).toString(), QStringLiteral("2026-01-02 03:04:05"));
     QCOMPARE(Stored(id, QStringLiteral("Quantity")).toDouble(), 1.0);
     QCOMPARE(Stored(id, QStringLiteral("Owned")).toInt(), -1);
-    QCOMPARE(gPictureKey, QStringLiteral("M%1").arg(id));
+    QCOMPARE(W().mPictureKey, QStringLiteral("M%1").arg(id));
     QCOMPARE(gSelectedTable, QStringLiteral("tblAlbums"));
     QVERIFY(Main().imgAlbumCover->isHidden());
     QVERIFY(!W().mAlbumChanged);

@@ -89,7 +89,6 @@ void tst_ArtistPage::init()
     mZed = mCollection->AddArtist(QStringLiteral("Zed"));
     mLines = mCollection->AddAlbum(
         mAda, QStringLiteral("Lines"), { QStringLiteral("One"), QStringLiteral("Two") });
-    gAddingArtist = false;
     gSelectedTable.clear();
     Main().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Main()));
@@ -324,7 +323,6 @@ void tst_ArtistPage::addArtistInsertsOnceAndAddsNode()
 {
     frmDetails& d = Details();
     d.mRequest.mode = DetailsMode::AddArtist;
-    gAddingArtist = true;
     d.txtFullName->setText(QStringLiteral("Quillmores"));
     d.cbArtistThe->setChecked(true);
     d.mArtistChanged = true;
@@ -347,7 +345,6 @@ void tst_ArtistPage::addArtistInsertsOnceAndAddsNode()
     QCOMPARE(node.Text(), QStringLiteral("Q:    The Quillmores"));
     QCOMPARE(Main().Tree().Current(), node);
     QCOMPARE(gSelectedTable, QStringLiteral("tblArtists"));
-    QVERIFY(!gAddingArtist);
     QVERIFY(d.mArtistJustAdded);
     QVERIFY(!d.mArtistChanged);
 
@@ -378,7 +375,6 @@ void tst_ArtistPage::failedSaveIsReported()
     const bool adding = failure == QLatin1String("insert");
     if (adding) {
         d.mRequest.mode = DetailsMode::AddArtist;
-        gAddingArtist = true;
         d.txtFullName->setText(QStringLiteral("Newcomer"));
         mCollection->Run(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tblArtists BEGIN SELECT "
                                         "RAISE(ABORT, 'disk is full'); END"));
@@ -412,7 +408,6 @@ void tst_ArtistPage::failedSaveIsReported()
     }
     QVERIFY(d.mArtistChanged);
     QCOMPARE(d.mArtistKey, adding ? QString() : ArtistKey(mAda));
-    QCOMPARE(gAddingArtist, adding);
     QCOMPARE(Main().Tree().Root().ChildCount(), artistNodes);
     if (!adding)
         QCOMPARE(Node(ArtistKey(mAda)).Text(), QStringLiteral("Q:    Ada Quill"));

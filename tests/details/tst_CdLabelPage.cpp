@@ -120,7 +120,6 @@ void tst_CdLabelPage::init()
         { QStringLiteral("Victoria"), QStringLiteral("Yes Sir, No Sir") }, mKey);
     Tree().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Tree()));
-    gAddingAlbum = gAddingArtist = false;
 }
 
 void tst_CdLabelPage::cleanup()

@@ -125,7 +125,6 @@ void tst_DiscLink::init()
     mCddb = std::make_unique<FakeCddbControl>();
     mArtist = mCollection->AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
     gCDDrive.clear();
-    gAddingAlbum = gAddingArtist = false;
     mDrive = mDevice.get();
 }
 

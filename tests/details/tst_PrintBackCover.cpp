@@ -120,7 +120,6 @@ void tst_PrintBackCover::init()
         { mAlbum });
     Tree().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Tree()));
-    gAddingAlbum = gAddingArtist = false;
     gBackCoverAdjustX = gBackCoverAdjustY = 0;
     gFrontCoverAdjustX = gFrontCoverAdjustY = 0;
 }

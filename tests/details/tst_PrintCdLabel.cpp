@@ -91,7 +91,6 @@ void tst_PrintCdLabel::init()
         artist, QStringLiteral("Help!"), { QStringLiteral("Yesterday"), QStringLiteral("Ticket") });
     Tree().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Tree()));
-    gAddingAlbum = gAddingArtist = false;
 }
 
 void tst_PrintCdLabel::cleanup()

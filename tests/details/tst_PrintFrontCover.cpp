@@ -95,7 +95,6 @@ void tst_PrintFrontCover::init()
         { mAlbum });
     Tree().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Tree()));
-    gAddingAlbum = gAddingArtist = false;
     gFrontCoverAdjustX = gFrontCoverAdjustY = 0;
 }
 

@@ -86,8 +86,6 @@ void tst_PrintNotesLyrics::init()
     mFolder = std::make_unique<QTemporaryDir>();
     const int artist = mCollection->AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
     mAlbum = mCollection->AddAlbum(artist, QStringLiteral("Help!"), { QStringLiteral("Yesterday") });
-    gAddingAlbum = gAddingArtist = false;
-    gDetailsTable.clear();
     frmDataTree::Instance().show();
     QVERIFY(QTest::qWaitForWindowExposed(&frmDataTree::Instance()));
 }

@@ -134,8 +134,6 @@ void tst_TracksPage::init()
         QStringLiteral("UPDATE tblAlbums SET NumTracks=5, Total_Playing_Time='12:18' WHERE AlbumID=?"),
         { mHelp });
     mEmpty = mCollection->AddAlbum(mBeatles, QStringLiteral("Rubber Soul"));
-    gAddingAlbum = gAddingArtist = false;
-    gDetailsTable.clear();
     Main().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Main()));
 }
@@ -153,7 +151,6 @@ frmDetails& tst_TracksPage::Open(CatalogNode node)
     Main().SelectNode(node);
     frmDetails& w = frmDetails::Instance();
     w.mRequest.detailsTable = node.Tag();
-    gDetailsTable = w.mRequest.detailsTable;
     w.show();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();

@@ -84,8 +84,6 @@ void tst_frmDetails::init()
     mAbbey = mCollection->AddAlbum(mBeatles, QStringLiteral("Abbey Road"));
     Tree().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Tree()));
-    gAddingAlbum = gAddingArtist = gAlbumSaved = false;
-    gDetailsTable.clear();
 }
 
 void tst_frmDetails::cleanup()
@@ -200,7 +198,6 @@ void tst_frmDetails::modes()
         : mode == QLatin1String("album")           ? DetailsMode::AddAlbum
                                                    : DetailsMode::View;
     request.detailsTable = node.Tag();
-    gDetailsTable = request.detailsTable;
     frmDetails& window = Show(request);
 
     QCOMPARE(window.windowTitle(), caption);
@@ -214,11 +211,8 @@ void tst_frmDetails::modes()
         : albumKey == QLatin1String("first")         ? Node(ArtistKey(mBeatles)).Child(0).Key()
                                                      : AlbumKey(mHelp);
     QCOMPARE(window.mAlbumKey, expectedAlbum);
-    if (frame == QLatin1String("frameTracks")) {
-        // The tracks page consumes the request: later visits do not reposition.
-        QVERIFY(gDetailsTable.isEmpty());
+    if (frame == QLatin1String("frameTracks"))
         QCOMPARE(window.txtTrackAlbumTitle->text(), QStringLiteral("Help!"));
-    }
     for (int i = 0; i < window.TabStrip->count(); ++i)
         QVERIFY2(window.TabStrip->isTabEnabled(i), qPrintable(window.TabStrip->tabText(i)));
     QVERIFY(mSeams->prompter.messages.isEmpty());
@@ -284,13 +278,13 @@ void tst_frmDetails::closing()
     window.cmdClose->click();
     QCOMPARE(mSeams->prompter.messages, messages);
     QCOMPARE(window.isVisible(), !closes);
-    QCOMPARE(gAlbumSaved, closes && answer == MsgResult::Yes && edit == QLatin1String("album"));
+    QCOMPARE(window.mAlbumSaved, closes && answer == MsgResult::Yes && edit == QLatin1String("album"));
     if (!closes) // a refusal leaves the flags as they were
         QCOMPARE(window.mAlbumChanged || window.mArtistChanged, edit != QLatin1String("none"));
     const QString stored
         = mCollection->Value(QStringLiteral("SELECT Title FROM tblAlbums WHERE AlbumID=?"), { mHelp })
               .toString();
-    QCOMPARE(stored, gAlbumSaved ? title : QStringLiteral("Help!"));
+    QCOMPARE(stored, window.mAlbumSaved ? title : QStringLiteral("Help!"));
 }
 
 void tst_frmDetails::blankArtistNameFilledFromFirstAndLast()
@@ -343,7 +337,6 @@ void tst_frmDetails::addAlbumCommand()
         : selected == QLatin1String("track")                    ? help.Child(0)
                                                                 : Tree().Tree().Root();
     Tree().SelectNode(node);
-    gAlbumSaved = true; // left over from an earlier window: never read without a new save
     mSeams->prompter.answers = { answer };
     bool opened = false;
     QString caption;
@@ -358,8 +351,6 @@ void tst_frmDetails::addAlbumCommand()
     QCOMPARE(opened, opens);
     if (opens)
         QCOMPARE(caption, QStringLiteral("Add a new album by The Beatles"));
-    QVERIFY(!gAddingAlbum);
-    QVERIFY(!gAlbumSaved || !opens);
 }
 
 void tst_frmDetails::addAlbumAsksAboutTracksOnlyAfterASave()
@@ -373,7 +364,7 @@ void tst_frmDetails::addAlbumAsksAboutTracksOnlyAfterASave()
     // Saved: "Add tracks?"; Yes reopens on the Tracks page of the selected node.
     WhenModal([](QWidget* modal) {
         auto* window = static_cast<frmDetails*>(modal);
-        gAlbumSaved = true; // as the closing sequence sets it after a save
+        window->mAlbumSaved = true; // as the closing sequence sets it after a save
         window->mAlbumChanged = false;
     });
     mSeams->prompter.answers = { MsgResult::Yes };
@@ -392,8 +383,6 @@ void tst_frmDetails::addAlbumAsksAboutTracksOnlyAfterASave()
     QCOMPARE(mSeams->prompter.messages, QList<Message> { WithTitle(AddTracksQuestion()) });
     QCOMPARE(reopened, QStringLiteral("Tracks"));
     QCOMPARE(tabs.size(), 8);
-    QVERIFY(!gAlbumSaved);
-    QVERIFY(!gAddingAlbum);
 }
 
 void tst_frmDetails::addTracksReopensOnTheNewAlbum_data()
@@ -465,7 +454,7 @@ void tst_frmDetails::failedSaveKeepsTheWindow()
     QCOMPARE(
         mSeams->prompter.messages, (QList<Message> { WithTitle(SaveChangesQuestion()), WithTitle(failure) }));
     QVERIFY(window.isVisible());
-    QVERIFY(!gAlbumSaved);
+    QVERIFY(!window.mAlbumSaved);
     QVERIFY(window.mAlbumChanged || window.mArtistChanged);
 }
 
@@ -484,7 +473,7 @@ void tst_frmDetails::artistRefusedAfterAlbumInsertThenYesGivesOneAlbum()
     window.cmdClose->click();
     QCOMPARE(mSeams->prompter.messages.last(), WithTitle(ArtistNameRequired()));
     QVERIFY(window.isVisible());
-    QVERIFY(gAlbumSaved); // the album saved before the refusal stays saved
+    QVERIFY(window.mAlbumSaved); // the album saved before the refusal stays saved
 
     window.txtFullName->setText(QStringLiteral("Beatles"));
     mSeams->prompter.answers = { MsgResult::Yes };
@@ -519,7 +508,6 @@ void tst_frmDetails::addArtistWorksWithAnySelection()
     WhenModal([&](QWidget* modal) { caption = modal->windowTitle(); });
     Tree().cmdAddArtist_Click();
     QCOMPARE(caption, QStringLiteral("Add a new Artist"));
-    QVERIFY(!gAddingArtist);
     QVERIFY(mSeams->prompter.messages.isEmpty());
 }
 

@@ -136,7 +136,6 @@ void tst_frmDetailsCovers::init()
     mAlbum = mCollection->AddAlbum(mArtist, QStringLiteral("Help!"), { QStringLiteral("Help!") }, mKey);
     Tree().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Tree()));
-    gAddingAlbum = gAddingArtist = false;
 }
 
 void tst_frmDetailsCovers::cleanup()

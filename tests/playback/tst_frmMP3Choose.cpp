@@ -158,7 +158,7 @@ void tst_frmMP3Choose::init()
     mArrival = mCollection->AddAlbum(mAbba, QStringLiteral("Arrival"));
     Main().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Main()));
-    gCatalogCancelled = gAlbumFromPlayList = gAddingArtist = gAddingAlbum = false;
+    gCatalogCancelled = gAlbumFromPlayList = false;
     gPlayListName.clear();
     gArtistIDs.clear();
 }
@@ -606,7 +606,6 @@ void tst_frmMP3Choose::createArtist()
     ProcessDeletes();
 
     QCOMPARE(detailsCaption, QStringLiteral("Add a new Artist"));
-    QVERIFY(!gAddingArtist);
     QVERIFY(guard); // the album window was cancelled or never shown
     if (save) {
         const int added
@@ -659,7 +658,6 @@ void tst_frmMP3Choose::createAlbumForTheChosenArtist()
 
     QCOMPARE(detailsCaption, QStringLiteral("Add a new album by The Beatles"));
     QVERIFY(reloads);
-    QVERIFY(gAddingAlbum);
     QCOMPARE(albumsAfter, QStringList { QStringLiteral("Fresh") });
     QVERIFY(chooseFilesShown);
 }

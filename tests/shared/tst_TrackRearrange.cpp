@@ -84,8 +84,6 @@ void tst_TrackRearrange::init()
     mCollection = std::make_unique<TestCollection>();
     mArtist = mCollection->AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
     mRefreshes = 0;
-    gAddingAlbum = gAddingArtist = false;
-    gDetailsTable.clear();
 }
 
 void tst_TrackRearrange::cleanup()
@@ -424,7 +422,6 @@ void tst_TrackRearrange::movesTracksFromDetailsWindow()
     main.SelectNode(main.Tree().FindByKey(TrackKey(2, album)));
     frmDetails& w = frmDetails::Instance();
     w.mRequest.detailsTable = QStringLiteral("tblTracks");
-    gDetailsTable = w.mRequest.detailsTable;
     w.show();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
