@@ -5,9 +5,9 @@
 // table of contents its lookups work on. Keys are those of shared/NodeKeys.h.
 // The root, the one node without a key, is read, added under and sorted by
 // the empty key; no other window relabels, removes or selects it. Every
-// function but IsLoaded and SelectedKey loads the main window when it is not
-// loaded (touching a window loads it): a caller that must not bring it back
-// asks IsLoaded first.
+// function but IsLoaded, SelectedKey, SelectedTag and SetSelectedTag loads the
+// main window when it is not loaded (touching a window loads it): a caller
+// that must not bring it back asks IsLoaded first.
 
 #include "platform/cddb/CddbTypes.h"
 
@@ -36,6 +36,11 @@ public:
     // The key of the selected node; none when nothing is selected or the main
     // window is not loaded.
     virtual std::optional<QString> SelectedKey() const = 0;
+    // The tag of the node selected last by a click, a find or a save
+    // ("Database" for the root); selecting by code leaves it. Empty, and not
+    // set, while the main window is not loaded.
+    virtual QString SelectedTag() const = 0;
+    virtual void SetSelectedTag(const QString& tag) = 0;
     // Whether the tree shows the node keyed `key` (a filtered tree may not).
     virtual bool HasNode(const QString& key) = 0;
     // The key of the node above the node keyed `key`, the key of its first

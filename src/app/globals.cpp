@@ -14,7 +14,6 @@ QString gUserField2Desc;
 QString gLastMediaType;
 QString gLastLocation;
 
-QString gSelectedTable;
 QString gTotalPlayingTime;
 QString gFilterWhere;
 QVariantList gFilterValues;

@@ -25,7 +25,6 @@ extern QString gLastMediaType;    // defaults for the next new album
 extern QString gLastLocation;
 
 // Catalog selection and window requests
-extern QString gSelectedTable;    // tag of the node selected last ("Database" for the root)
 extern QString gTotalPlayingTime; // length of the disc in the drive, "m:ss"
 extern QString gFilterWhere;      // " Where ..." of the filter that built the tree, or empty
 extern QVariantList gFilterValues; // the values bound to the "?" of gFilterWhere, in order

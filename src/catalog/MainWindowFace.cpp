@@ -54,6 +54,17 @@ std::optional<QString> MainWindowFace::SelectedKey() const
     return node ? std::optional<QString>(node.Key()) : std::nullopt;
 }
 
+QString MainWindowFace::SelectedTag() const
+{
+    return IsLoaded() ? Main().mSelectedTag : QString();
+}
+
+void MainWindowFace::SetSelectedTag(const QString& tag)
+{
+    if (IsLoaded())
+        Main().mSelectedTag = tag;
+}
+
 bool MainWindowFace::HasNode(const QString& key)
 {
     return static_cast<bool>(KeyedNode(key));

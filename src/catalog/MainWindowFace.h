@@ -13,6 +13,8 @@ public:
     QWidget& Window() override;
     void ReloadTree() override;
     std::optional<QString> SelectedKey() const override;
+    QString SelectedTag() const override;
+    void SetSelectedTag(const QString& tag) override;
     bool HasNode(const QString& key) override;
     QString ParentKey(const QString& key) override;
     QString FirstChildKey(const QString& key) override;

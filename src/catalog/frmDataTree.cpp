@@ -483,7 +483,7 @@ std::optional<Error> frmDataTree::FilteredTreeRebuild(const FilterQuery& filter,
     matched = true;
     ShowTree(std::move(rows));
     HideThumbnail();
-    gSelectedTable = QStringLiteral("Database");
+    mSelectedTag = QStringLiteral("Database");
     // A Notes search records the clause its albums were read with.
     const bool albumClause = !filter.albumWhere.isEmpty();
     gFilterWhere = albumClause ? filter.albumWhere : filter.where;
@@ -513,7 +513,7 @@ void frmDataTree::LoadTree()
     if (error)
         rows = {};
     ShowTree(std::move(rows));
-    gSelectedTable = QStringLiteral("Database");
+    mSelectedTag = QStringLiteral("Database");
     if (error)
         ReportReadError(*error, QStringLiteral("LoadTree"));
 }
@@ -634,7 +634,7 @@ void frmDataTree::tvwDB_NodeClick(CatalogNode node)
 {
     if (!node)
         return;
-    gSelectedTable = node == mTree->Root() ? QStringLiteral("Database") : node.Tag();
+    mSelectedTag = node == mTree->Root() ? QStringLiteral("Database") : node.Tag();
     const QString key = node.Key();
     CatalogNode album;
     switch (KindOfKey(key)) {
@@ -738,12 +738,12 @@ void frmDataTree::tvwDB_MouseUp(int button)
 {
     if (button != 2)
         return;
-    const bool album = gSelectedTable.left(9) == QLatin1String("tblAlbums");
+    const bool album = mSelectedTag.left(9) == QLatin1String("tblAlbums");
     for (QAction* action : {mnuPopupDuplicateAlbum, mnuPopupMoveAlbum, mnuPopupCopyToClipboard})
         action->setEnabled(album && action->property("wired").toBool());
     mnuPopupPlaySong->setEnabled(false);
     mnuPopupAddToPlaylist->setEnabled(false);
-    if (gSelectedTable.left(9) == QLatin1String("tblTracks")) {
+    if (mSelectedTag.left(9) == QLatin1String("tblTracks")) {
         std::optional<QString> file;
         if (auto error = ReadTrackFileName(gDB, mTree->Current().Key(), file)) {
             ShowMessage(ErrorMessage(*error));
@@ -784,12 +784,12 @@ void frmDataTree::cmdViewEdit_Click()
 {
     if (frmDetails::RaiseIfShown())
         return;
-    if (!gSelectedTable.isEmpty() && gSelectedTable != QLatin1String("Database")) {
+    if (!mSelectedTag.isEmpty() && mSelectedTag != QLatin1String("Database")) {
         DetailsRequest request;
-        request.detailsTable = gSelectedTable;
+        request.detailsTable = mSelectedTag;
         request.pictureKey = mPictureKey;
         Hourglass::SetBusy();
-        if (gSelectedTable.left(10) == QLatin1String("tblArtists") || gSelectedTable.left(9) == QLatin1String("tblAlbums"))
+        if (mSelectedTag.left(10) == QLatin1String("tblArtists") || mSelectedTag.left(9) == QLatin1String("tblAlbums"))
             LoadTracks();
         frmDetails::Open(this, request);
         Hourglass::SetNormal();
@@ -805,14 +805,14 @@ void frmDataTree::cmdViewEdit_Click()
 
 void frmDataTree::mnuEdit_Click()
 {
-    const bool album = gSelectedTable.startsWith(QLatin1String("tblAlbums"));
+    const bool album = mSelectedTag.startsWith(QLatin1String("tblAlbums"));
     for (QAction* action : {mnuEditMoveAlbum, mnuEditDuplicateAlbum, mnuEditCopyToClipboard})
         action->setEnabled(album && action->property("wired").toBool());
 }
 
 void frmDataTree::mnuEditArtistAlbum_Click()
 {
-    if (gSelectedTable == QLatin1String("Database")) {
+    if (mSelectedTag == QLatin1String("Database")) {
         ShowMessage(NoArtistOrAlbumSelected());
         return;
     }

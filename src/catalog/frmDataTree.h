@@ -43,7 +43,7 @@ public:
     // Rebuilds the tree with the artists and albums `filter` matches and makes
     // it the active filter (gFilterWhere, gFilterValues). Every row is read
     // before the tree changes: `matched` false (no artist) and any error leave
-    // the tree, gSelectedTable and the active filter as they were.
+    // the tree, mSelectedTag and the active filter as they were.
     [[nodiscard]] std::optional<Error> FilteredTreeRebuild(const FilterQuery& filter, bool& matched);
     // False when the tracks could not be read (the user was told).
     bool LoadTracks();
@@ -71,6 +71,7 @@ public:
     ICdDevice* MMControl1 = nullptr; // the CD drive the lookups read
     QString mTOC;                    // the table of contents of the current disc
     QString mPictureKey; // base name of the picture files of the album clicked last
+    QString mSelectedTag; // tag of the node selected last by a click, a find or a save
 
     // Controls, named as the window's design names them.
     QFrame* imgFrame1 = nullptr;

@@ -128,7 +128,7 @@ void frmDataTree::FindNext(FindKind kind)
     if (match) {
         SelectAndReveal(match);
         HideThumbnail();
-        gSelectedTable = kind == FindKind::Album ? QStringLiteral("tblAlbums") : QStringLiteral("tblArtists");
+        mSelectedTag = kind == FindKind::Album ? QStringLiteral("tblAlbums") : QStringLiteral("tblArtists");
     }
     mFindKind = kind == FindKind::Album ? QStringLiteral("Album") : QStringLiteral("Artist");
     if (!match)
@@ -192,7 +192,7 @@ void frmDataTree::mnuFindSongGoTo_Click()
         return;
     }
     SelectAndReveal(track);
-    gSelectedTable = QStringLiteral("tblTracks");
+    mSelectedTag = QStringLiteral("tblTracks");
 }
 
 // ---- Song reports ----------------------------------------------------------------------
@@ -263,7 +263,7 @@ void frmDataTree::mnuPopupCopyToClipboard_Click()
     for (int i = 0; i < album.ChildCount(); ++i)
         tracks.append(album.Child(i).Text());
     Clipboard().SetText(AlbumTrackListText(album.Parent().Text(), album.Text(), tracks));
-    gSelectedTable = QStringLiteral("tblAlbums");
+    mSelectedTag = QStringLiteral("tblAlbums");
 }
 
 void frmDataTree::mnuEditCopyToClipboard_Click()
@@ -295,7 +295,7 @@ void frmDataTree::mnuPopupDelete_Click()
             return;
         }
         RemoveNode(node);
-        gSelectedTable = QStringLiteral("tblAlbums");
+        mSelectedTag = QStringLiteral("tblAlbums");
         break;
     }
     case NodeKind::Album: {
@@ -307,7 +307,7 @@ void frmDataTree::mnuPopupDelete_Click()
         }
         HideThumbnail();
         RemoveNode(node);
-        gSelectedTable = mTree->Current().Tag().startsWith(QLatin1String("tblAlbums"))
+        mSelectedTag = mTree->Current().Tag().startsWith(QLatin1String("tblAlbums"))
             ? QStringLiteral("tblAlbums")
             : QStringLiteral("tblArtists");
         break;
@@ -331,7 +331,7 @@ void frmDataTree::mnuPopupDelete_Click()
         break;
     }
     if (mTree->Count() == 1)
-        gSelectedTable = QStringLiteral("Database");
+        mSelectedTag = QStringLiteral("Database");
     // The rows are gone and the tree shows it; a picture that cannot be removed is only reported.
     if (auto error = DeletePictureFiles(gPicturesPath, pictureKeys))
         ShowMessage(ErrorMessage(*error));
@@ -381,12 +381,12 @@ void frmDataTree::OpenMoveAlbum()
         if (result == QDialog::Accepted) {
             cmdReloadTree_Click();
             SelectAndReveal(mTree->FindByKey(albumKey));
-            gSelectedTable = RTrimBlanks(albumTag);
+            mSelectedTag = RTrimBlanks(albumTag);
         }
     } else {
         ShowMessage(MustSelectAlbumFirst());
     }
-    if (gSelectedTable.startsWith(QLatin1String("tblAlbums")))
+    if (mSelectedTag.startsWith(QLatin1String("tblAlbums")))
         for (QAction* action : {mnuPopupMoveAlbum, mnuPopupDuplicateAlbum, mnuPopupCopyToClipboard})
             action->setEnabled(action->property("wired").toBool());
 }

@@ -477,7 +477,7 @@ bool frmDetails::SaveChanges()
         // close is the selection the caller reopens on ("Add tracks?").
         if (albumSaved && MainWindow().IsLoaded()
             && MainWindow().SelectNode(mAlbumKey, IMainWindow::Reveal::No))
-            gSelectedTable = QStringLiteral("tblAlbums");
+            MainWindow().SetSelectedTag(QStringLiteral("tblAlbums"));
     }
     // A picture that could not be written keeps the window open, so it is not lost.
     if (mFrontCoverChanged && !cmdSaveFrontCover_Click())

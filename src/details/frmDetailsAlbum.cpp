@@ -603,7 +603,7 @@ bool frmDetails::SaveAlbum()
         if (shown)
             MainWindow().SelectNode(mAlbumKey, IMainWindow::Reveal::No);
     }
-    gSelectedTable = QStringLiteral("tblAlbums");
+    MainWindow().SetSelectedTag(QStringLiteral("tblAlbums"));
     mAlbumChanged = false;
     return true;
 }

@@ -160,7 +160,7 @@ bool frmDetails::SaveArtist()
             || (adding && MainWindow().AddNode(QString(), mArtistKey, text, QString())))
             MainWindow().SelectNode(mArtistKey, IMainWindow::Reveal::No);
     }
-    gSelectedTable = QLatin1String(kArtistTag);
+    MainWindow().SetSelectedTag(QLatin1String(kArtistTag));
     mArtistChanged = false;
     if (adding)
         mArtistJustAdded = true;

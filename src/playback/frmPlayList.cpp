@@ -216,7 +216,7 @@ void frmPlayList::BuildMenus()
 
 bool frmPlayList::TrackIsSelectedInTree() const
 {
-    return gSelectedTable.left(9) == QLatin1String(kTrackTag);
+    return MainWindow().SelectedTag().left(9) == QLatin1String(kTrackTag);
 }
 
 void frmPlayList::EnableSongCommands(bool enabled)

@@ -214,7 +214,7 @@ void tst_Windows::secondOpeningRaisesTheOpenWindow_data()
     row("details from the menu", [] { Tree().mnuEditArtistAlbum->trigger(); });
     row("statistics", [] { Tree().mnuFileDbStats->trigger(); }, true);
     row("statistics of the details button", [] {
-        gSelectedTable = QStringLiteral("Database");
+        Tree().mSelectedTag = QStringLiteral("Database");
         Tree().cmdViewEdit->click();
     }, true);
     row("find an artist", [] { Tree().mnuFindArtistGoTo->trigger(); }, true);

@@ -130,10 +130,10 @@ void tst_CatalogCommandWindows::commandsAreWired()
     QVERIFY(w.findChild<QShortcut*>(QStringLiteral("F3")));
 
     // The Edit menu offers the album commands only for an album.
-    gSelectedTable = QStringLiteral("tblArtists");
+    Window().mSelectedTag = QStringLiteral("tblArtists");
     w.mnuEdit_Click();
     QVERIFY(!w.mnuEditDuplicateAlbum->isEnabled());
-    gSelectedTable = QStringLiteral("tblAlbums ABC123");
+    Window().mSelectedTag = QStringLiteral("tblAlbums ABC123");
     w.mnuEdit_Click();
     QVERIFY(w.mnuEditDuplicateAlbum->isEnabled() && w.mnuEditMoveAlbum->isEnabled()
             && w.mnuEditCopyToClipboard->isEnabled());
@@ -154,7 +154,7 @@ void tst_CatalogCommandWindows::albumAndArtistFinds()
     QCOMPARE(prompter.inputs.last().title, QStringLiteral("Find an album and go to it now"));
     QCOMPARE(prompter.inputs.last().prompt, FindPrompt(FindKind::Album));
     QCOMPARE(Current(), AlbumKey(mHelp));
-    QCOMPARE(gSelectedTable, QStringLiteral("tblAlbums"));
+    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblAlbums"));
     QCOMPARE(w.mFindKind, QStringLiteral("Album"));
     QVERIFY(w.imgAlbumCover->isHidden());
     QVERIFY(Node(AlbumKey(mHelp)).ChildCount() == 0); // a find loads nothing
@@ -172,7 +172,7 @@ void tst_CatalogCommandWindows::albumAndArtistFinds()
     QCOMPARE(prompter.inputs.last().defaultText, QString());
     QCOMPARE(prompter.inputs.last().title, QStringLiteral("Find an artist and go to it now"));
     QCOMPARE(Current(), ArtistKey(mAbba));
-    QCOMPARE(gSelectedTable, QStringLiteral("tblArtists"));
+    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblArtists"));
     QCOMPARE(w.mFindKind, QStringLiteral("Artist"));
 
     // Cancel empties the text: nothing is scanned and F3 does nothing.
@@ -221,7 +221,7 @@ void tst_CatalogCommandWindows::songFoundOnce()
     QCOMPARE(w.mFindSongText, QStringLiteral("yester"));
     QCOMPARE(Children(Node(AlbumKey(mHelp))), (QStringList{QStringLiteral("  1: Help!"), QStringLiteral("  2: Yesterday")}));
     QCOMPARE(Current(), TrackKey(2, mHelp));
-    QCOMPARE(gSelectedTable, QStringLiteral("tblTracks"));
+    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblTracks"));
     QVERIFY(!frmChooseSong::IsLoaded());
     QVERIFY(mSeams->prompter.messages.isEmpty());
 
@@ -260,7 +260,7 @@ void tst_CatalogCommandWindows::songChosenAmongSeveral()
                                  QStringLiteral("Something Else ...on track 2 of... Gold")}));
     QCOMPARE(artist, QStringLiteral("Artist: ABBA"));
     QCOMPARE(Current(), TrackKey(2, mGold));
-    QCOMPARE(gSelectedTable, QStringLiteral("tblTracks"));
+    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblTracks"));
     QVERIFY(!frmChooseSong::IsLoaded());
 }
 
@@ -305,7 +305,7 @@ void tst_CatalogCommandWindows::copyTrackList()
     w.mnuPopupCopyToClipboard_Click();
     QCOMPARE(mSeams->clipboard.text, QStringLiteral("The Beatles\r\nAbbey Road\r\n  1: Come Together\r\n"
                                                     "  2: Something\r\n  3: Her Majesty\r\n"));
-    QCOMPARE(gSelectedTable, QStringLiteral("tblAlbums"));
+    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblAlbums"));
 
     // Tracks not loaded: the two heading lines only. Ctrl+C in the tree is the Edit menu's command.
     w.SelectNode(Node(AlbumKey(mHelp)));
@@ -343,7 +343,7 @@ void tst_CatalogCommandWindows::deleteTrack()
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT NumTracks || '|' || Total_Playing_Time FROM tblAlbums "
                                                "WHERE AlbumID=?"), {mAbbey}).toString(),
              QStringLiteral("2|6:00"));
-    QCOMPARE(gSelectedTable, QStringLiteral("tblAlbums"));
+    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblAlbums"));
 }
 
 void tst_CatalogCommandWindows::deleteAlbum()
@@ -369,14 +369,14 @@ void tst_CatalogCommandWindows::deleteAlbum()
     QCOMPARE(left, (QStringList{"GOLD1B.jpg", "GOLD1C.jpg", "GOLD1F.jpg", "GOLD1I.jpg", "GOLD1T.jpg"}));
     // The selection moved to a neighbour; the kind follows it.
     const QString tag = w.Tree().Current().Tag();
-    QCOMPARE(gSelectedTable, tag.startsWith(QLatin1String("tblAlbums")) ? QStringLiteral("tblAlbums")
+    QCOMPARE(Window().mSelectedTag, tag.startsWith(QLatin1String("tblAlbums")) ? QStringLiteral("tblAlbums")
                                                                         : QStringLiteral("tblArtists"));
 }
 
 void tst_CatalogCommandWindows::deleteArtistsToTheRoot()
 {
     frmDataTree& w = Window();
-    gSelectedTable = QStringLiteral("tblArtists");
+    Window().mSelectedTag = QStringLiteral("tblArtists");
     w.SelectNode(Node(ArtistKey(mBeatles)));
     mSeams->prompter.answers = {MsgResult::Yes};
     w.mnuPopupDelete_Click();
@@ -391,7 +391,7 @@ void tst_CatalogCommandWindows::deleteArtistsToTheRoot()
         w.mnuPopupDelete_Click();
     }
     QCOMPARE(w.Tree().Count(), 1);
-    QCOMPARE(gSelectedTable, QStringLiteral("Database"));
+    QCOMPARE(Window().mSelectedTag, QStringLiteral("Database"));
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblArtists")).toInt(), 0);
 }
 
@@ -414,7 +414,7 @@ void tst_CatalogCommandWindows::duplicateAlbum()
 {
     frmDataTree& w = Window();
     Click(Node(AlbumKey(mAbbey)));
-    const QString selectedBefore = gSelectedTable;
+    const QString selectedBefore = Window().mSelectedTag;
     w.mnuPopupDuplicateAlbum_Click();
 
     const int copy = mCollection->Value(QStringLiteral("SELECT max(AlbumID) FROM tblAlbums")).toInt();
@@ -424,7 +424,7 @@ void tst_CatalogCommandWindows::duplicateAlbum()
     QCOMPARE(node.Text(), QStringLiteral("Abbey Road [Duplicate]"));
     QCOMPARE(node.Tag(), QStringLiteral("tblAlbums M%1").arg(copy));
     QCOMPARE(Current(), AlbumKey(copy));
-    QCOMPARE(gSelectedTable, selectedBefore); // selecting it is no click
+    QCOMPARE(Window().mSelectedTag, selectedBefore); // selecting it is no click
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT DateAdded FROM tblAlbums WHERE AlbumID=?"), {copy}).toString(),
              QStringLiteral("2026-01-02 03:04:05"));
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblTracks WHERE AlbumID=?"), {copy}).toInt(), 3);
@@ -478,7 +478,7 @@ void tst_CatalogCommandWindows::moveAlbum()
     QCOMPARE(Node(AlbumKey(mHelp)).Parent(), Node(ArtistKey(mZed)));
     QCOMPARE(Current(), AlbumKey(mHelp));
     QCOMPARE(gFilterWhere, QString()); // the rebuild shows the whole collection again
-    QCOMPARE(gSelectedTable, QStringLiteral("tblAlbums"));
+    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblAlbums"));
     QVERIFY(!frmMoveAlbum::IsLoaded());
     QVERIFY(w.mnuPopupMoveAlbum->isEnabled());
 }

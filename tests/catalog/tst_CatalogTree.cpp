@@ -174,7 +174,7 @@ void tst_CatalogTree::rebuildShowsArtistsAndAlbums()
     QCOMPARE(root.Position(), 1);
     QVERIFY(root.IsExpanded());
     QCOMPARE(Window().Tree().Current(), root);
-    QCOMPARE(gSelectedTable, QStringLiteral("Database"));
+    QCOMPARE(Window().mSelectedTag, QStringLiteral("Database"));
     QVERIFY(!Window().cmdCollapse->isEnabled());
 
     QCOMPARE(Children(root), (QStringList{QStringLiteral("A:    ABBA"), QStringLiteral("B:    The Beatles"),
@@ -201,7 +201,7 @@ void tst_CatalogTree::tracksLoadOnDemand()
 {
     CatalogNode gold = Node(AlbumKey(mGold));
     Click(gold);
-    QCOMPARE(gSelectedTable, QStringLiteral("tblAlbums GOLD1"));
+    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblAlbums GOLD1"));
     QCOMPARE(Window().mPictureKey, QStringLiteral("GOLD1"));
     QCOMPARE(Children(gold), (QStringList{QStringLiteral("  7: Song 7"), QStringLiteral(" 42: Song 42"),
                                           QStringLiteral("100: Song 100"), QStringLiteral("1000: Song 1000")}));
@@ -214,7 +214,7 @@ void tst_CatalogTree::tracksLoadOnDemand()
     Click(gold);
     QCOMPARE(gold.ChildCount(), 4);
     Click(seven);
-    QCOMPARE(gSelectedTable, QStringLiteral("tblTracks"));
+    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblTracks"));
     QCOMPARE(Window().mPictureKey, QStringLiteral("GOLD1")); // a track click keeps the album's key
 }
 
@@ -253,7 +253,7 @@ void tst_CatalogTree::artistClicks()
 {
     Window().mPictureKey = QStringLiteral("before");
     Click(Node(ArtistKey(mBeatles))); // two albums: none is taken
-    QCOMPARE(gSelectedTable, QStringLiteral("tblArtists"));
+    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblArtists"));
     QCOMPARE(Window().mPictureKey, QStringLiteral("before"));
     Click(Node(ArtistKey(mAbba))); // one album: its picture key
     QCOMPARE(Window().mPictureKey, QStringLiteral("GOLD1"));
@@ -511,7 +511,7 @@ void tst_CatalogTree::keyboardSelectionActsLikeClick()
     Window().tvwDB->setFocus();
     QTest::keyClick(Window().tvwDB, Qt::Key_Down);
     QCOMPARE(Window().Tree().Current(), Node(ArtistKey(mAbba)));
-    QCOMPARE(gSelectedTable, QStringLiteral("tblArtists"));
+    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblArtists"));
     QCOMPARE(Window().mPictureKey, QStringLiteral("GOLD1"));
 }
 
@@ -584,10 +584,10 @@ void tst_CatalogTree::sortingKeepsTheSelection()
     CatalogNode beatles = Node(ArtistKey(mBeatles));
     CatalogNode help = Node(AlbumKey(mHelp));
     Window().SelectNode(help);
-    const QString selected = gSelectedTable;
+    const QString selected = Window().mSelectedTag;
     beatles.SetExpanded(true); // sorts its albums by title
     QCOMPARE(Window().Tree().Current(), help);
-    QCOMPARE(gSelectedTable, selected);
+    QCOMPARE(Window().mSelectedTag, selected);
 }
 
 void tst_CatalogTree::failedReadIsReported_data()
@@ -697,7 +697,7 @@ void tst_CatalogTree::everyAlbumIsANodeFromTheBuild()
         beatles.SetExpanded(true);
     } else if (how == QLatin1String("current")) {
         Click(beatles);
-        QCOMPARE(gSelectedTable, QStringLiteral("tblArtists"));
+        QCOMPARE(Window().mSelectedTag, QStringLiteral("tblArtists"));
     } else if (how == QLatin1String("album key")) {
         QCOMPARE(Node(AlbumKey(mHelp)).Parent(), beatles);
     } else if (how == QLatin1String("artist key")) {
@@ -708,7 +708,7 @@ void tst_CatalogTree::everyAlbumIsANodeFromTheBuild()
         Window().Form_KeyDown(114);
         QCOMPARE(Window().Tree().Current(), beatles.Child(1));
         QVERIFY(beatles.IsExpanded());
-        QCOMPARE(gSelectedTable, QStringLiteral("tblAlbums"));
+        QCOMPARE(Window().mSelectedTag, QStringLiteral("tblAlbums"));
     }
 
     QCOMPARE(Children(beatles), (QStringList{QStringLiteral("Abbey Road"), QStringLiteral("Help!")}));

@@ -176,7 +176,7 @@ void tst_FilteredTree::rebuild()
     frmDataTree& window = Window();
     window.cmdCollapse->setEnabled(true);
     window.Tree().SetCurrent(window.Tree().FindByKey(AlbumKey(mAbbey)));
-    QVERIFY(gSelectedTable.startsWith(QLatin1String("tblAlbums")));
+    QVERIFY(Window().mSelectedTag.startsWith(QLatin1String("tblAlbums")));
 
     const FilterQuery filter { where, values, withTracks, static_cast<FilterQuery::Albums>(albums),
         searchText, albumWhere, albumValues };
@@ -192,7 +192,7 @@ void tst_FilteredTree::rebuild()
     QCOMPARE(window.Tree().Current(), root);
     QVERIFY(!window.tvwDB->isHidden());
     QVERIFY(!window.cmdCollapse->isEnabled());
-    QCOMPARE(gSelectedTable, QStringLiteral("Database"));
+    QCOMPARE(Window().mSelectedTag, QStringLiteral("Database"));
     QCOMPARE(gFilterWhere, albumWhere.isEmpty() ? where : albumWhere);
     QCOMPARE(gFilterValues, albumWhere.isEmpty() ? values : albumValues);
     // Albums are complete nodes; their tracks wait for a click.
@@ -283,7 +283,7 @@ void tst_FilteredTree::failedRebuildTouchesNothing()
     CatalogNode help = window.Tree().FindByKey(AlbumKey(mHelp));
     window.Tree().SetCurrent(help);
     const QString tree = TreeText(window);
-    const QString selectedTable = gSelectedTable;
+    const QString selectedTable = Window().mSelectedTag;
 
     const FilterQuery filter { where, { genre }, true, FilterQuery::Albums::TextSearch, {}, albumWhere,
         { QStringLiteral("x") } };
@@ -295,7 +295,7 @@ void tst_FilteredTree::failedRebuildTouchesNothing()
     QCOMPARE(window.Tree().FindByKey(AlbumKey(mHelp)), help);
     QCOMPARE(window.Tree().Current(), help);
     QVERIFY(!window.tvwDB->isHidden());
-    QCOMPARE(gSelectedTable, selectedTable);
+    QCOMPARE(Window().mSelectedTag, selectedTable);
     QCOMPARE(gFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
     QCOMPARE(gFilterValues, QVariantList { QStringLiteral("Pop") });
 }
@@ -389,7 +389,7 @@ void tst_FilteredTree::quickFilters()
     QCOMPARE(TreeText(window), tree);
     QCOMPARE(gFilterWhere, where);
     QCOMPARE(gFilterValues, values);
-    QCOMPARE(gSelectedTable, QStringLiteral("Database"));
+    QCOMPARE(Window().mSelectedTag, QStringLiteral("Database"));
     QCOMPARE(window.Tree().Current(), window.Tree().Root());
 }
 
@@ -404,7 +404,7 @@ void tst_FilteredTree::findSongUnderQuickFilter()
 
     QCOMPARE(mSeams->prompter.messages, QList<Message> {});
     QCOMPARE(window.Tree().Current().Key(), TrackKey(1, mHelp));
-    QCOMPARE(gSelectedTable, QStringLiteral("tblTracks"));
+    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblTracks"));
 }
 
 QTEST_MAIN(tst_FilteredTree)

@@ -156,7 +156,7 @@ void tst_frmDataTreeSelection::collapseMovesSelectionToShownNode()
     CatalogNode shown = nodes.value(expected);
     QCOMPARE(Window().Tree().Current(), shown);
     QVERIFY(view->selectionModel()->selectedIndexes() == QModelIndexList { Window().Tree().IndexOf(shown) });
-    QCOMPARE(gSelectedTable, table);
+    QCOMPARE(Window().mSelectedTag, table);
     // The click behaviour: the only album of the artist gives its picture key.
     const bool moved = shown != nodes.value(selected);
     if (moved)
@@ -184,7 +184,7 @@ void tst_frmDataTreeSelection::popupNotShownWhenTrackReadFails()
     CatalogNode help = Node(AlbumKey(mHelp));
     Click(help);
     Click(help.Child(0));
-    QCOMPARE(gSelectedTable, QStringLiteral("tblTracks"));
+    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblTracks"));
     mCollection->Run(QStringLiteral("ALTER TABLE tblTracks RENAME COLUMN FileName TO Elsewhere"));
 
     Window().tvwDB_MouseUp(2);

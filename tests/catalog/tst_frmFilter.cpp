@@ -265,7 +265,7 @@ void tst_frmFilter::okFiltersTheTree()
         QStringLiteral(" Where tblAlbums.Genre=? And (tblAlbums.Rating=? or tblAlbums.Rating=? "
                        "or tblAlbums.Rating is Null)"));
     QCOMPARE(gFilterValues, (QVariantList { "Rock", " ", "" }));
-    QCOMPARE(gSelectedTable, QStringLiteral("Database"));
+    QCOMPARE(Tree().mSelectedTag, QStringLiteral("Database"));
     QVERIFY(!Hourglass::IsBusy());
 }
 

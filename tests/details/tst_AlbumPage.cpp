@@ -123,7 +123,6 @@ void tst_AlbumPage::init()
     gUserField2Desc = QStringLiteral("Signed by:");
     gLastMediaType.clear();
     gLastLocation.clear();
-    gSelectedTable.clear();
     Main().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Main()));
 }
@@ -641,7 +640,7 @@ void tst_AlbumPage::insertsThenUpdatesTheSameAlbum()
     QCOMPARE(Stored(id, QStringLiteral("Quantity")).toDouble(), 1.0);
     QCOMPARE(Stored(id, QStringLiteral("Owned")).toInt(), -1);
     QCOMPARE(W().mPictureKey, QStringLiteral("M%1").arg(id));
-    QCOMPARE(gSelectedTable, QStringLiteral("tblAlbums"));
+    QCOMPARE(Main().mSelectedTag, QStringLiteral("tblAlbums"));
     QVERIFY(Main().imgAlbumCover->isHidden());
     QVERIFY(!W().mAlbumChanged);
     QCOMPARE(W().lblDateAlbumUpdated->text(), QStringLiteral("Last updated 1/2/2026 3:04:05 AM"));
@@ -720,7 +719,7 @@ void tst_AlbumPage::savesWithoutTheAlbumsNode_data()
     QTest::newRow("main window closed") << false;
 }
 
-// The tree is left alone when it lacks the album, and the album counts as selected.
+// The tree is left alone when it lacks the album; an open one counts the album as selected.
 void tst_AlbumPage::savesWithoutTheAlbumsNode()
 {
     QFETCH(bool, mainWindowOpen);
@@ -732,8 +731,9 @@ void tst_AlbumPage::savesWithoutTheAlbumsNode()
     SetBox(QStringLiteral("txtTitle"), QStringLiteral("Help! (remastered)"));
     QVERIFY(W().SaveAlbum());
     QCOMPARE(Stored(mHelp, QStringLiteral("Title")).toString(), QStringLiteral("Help! (remastered)"));
-    QCOMPARE(gSelectedTable, QStringLiteral("tblAlbums"));
     QCOMPARE(frmDataTree::IsLoaded(), mainWindowOpen);
+    if (mainWindowOpen)
+        QCOMPARE(Main().mSelectedTag, QStringLiteral("tblAlbums"));
     QVERIFY(!W().mAlbumChanged);
 }
 

@@ -89,7 +89,6 @@ void tst_ArtistPage::init()
     mZed = mCollection->AddArtist(QStringLiteral("Zed"));
     mLines = mCollection->AddAlbum(
         mAda, QStringLiteral("Lines"), { QStringLiteral("One"), QStringLiteral("Two") });
-    gSelectedTable.clear();
     Main().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Main()));
 }
@@ -316,7 +315,7 @@ void tst_ArtistPage::saveRelabelsOwnNode()
         QCOMPARE(track.Text(), trackText);
     QCOMPARE(Node(AlbumKey(mLines)) ? Node(AlbumKey(mLines)).Text() : QStringLiteral("Lines"),
         QStringLiteral("Lines"));
-    QCOMPARE(gSelectedTable, QStringLiteral("tblArtists"));
+    QCOMPARE(Main().mSelectedTag, QStringLiteral("tblArtists"));
 }
 
 void tst_ArtistPage::addArtistInsertsOnceAndAddsNode()
@@ -344,7 +343,7 @@ void tst_ArtistPage::addArtistInsertsOnceAndAddsNode()
     QCOMPARE(node.Image(), QStringLiteral("artist"));
     QCOMPARE(node.Text(), QStringLiteral("Q:    The Quillmores"));
     QCOMPARE(Main().Tree().Current(), node);
-    QCOMPARE(gSelectedTable, QStringLiteral("tblArtists"));
+    QCOMPARE(Main().mSelectedTag, QStringLiteral("tblArtists"));
     QVERIFY(d.mArtistJustAdded);
     QVERIFY(!d.mArtistChanged);
 
@@ -389,7 +388,7 @@ void tst_ArtistPage::failedSaveIsReported()
     }
     d.mArtistChanged = true;
     const int artistNodes = Main().Tree().Root().ChildCount();
-    const QString selectedTable = gSelectedTable;
+    const QString selectedTable = Main().mSelectedTag;
 
     QVERIFY(!d.SaveArtist());
 
@@ -411,7 +410,7 @@ void tst_ArtistPage::failedSaveIsReported()
     QCOMPARE(Main().Tree().Root().ChildCount(), artistNodes);
     if (!adding)
         QCOMPARE(Node(ArtistKey(mAda)).Text(), QStringLiteral("Q:    Ada Quill"));
-    QCOMPARE(gSelectedTable, selectedTable);
+    QCOMPARE(Main().mSelectedTag, selectedTable);
 }
 
 void tst_ArtistPage::helpShowsPageText_data()

@@ -83,7 +83,6 @@ void tst_frmPlayList::init()
     mCollection->Run(QStringLiteral("Update tblTracks Set FileName='/m/v.mp3' Where AlbumID=? and TrackID=1"),
         { mArthur });
     gPlayListName.clear();
-    gSelectedTable = QStringLiteral("Database");
     Tree();
 }
 
@@ -105,7 +104,7 @@ void tst_frmPlayList::SelectTrack(int trackId, int albumId)
     CatalogNode track = Tree().Tree().FindByKey(TrackKey(trackId, albumId));
     QVERIFY(track);
     Tree().Tree().SetCurrent(track);
-    QCOMPARE(gSelectedTable.left(9), QStringLiteral("tblTracks"));
+    QCOMPARE(Tree().mSelectedTag.left(9), QStringLiteral("tblTracks"));
 }
 
 int tst_frmPlayList::AddList(const QString& name, const QStringList& songs)

@@ -85,7 +85,6 @@ void tst_frmPlayListFiles::init()
           "(1, 1, '/music/one.mp3', 'One', '3:59'), (1, 2, NULL, 'Two', NULL), "
           "(1, 3, '/music/three.mp3', 'Three', '4:05'), (1, 4, '/music/four.mp3', 'Four', '0:30')");
     gPlayListName.clear();
-    gSelectedTable = QStringLiteral("Database");
     frmDataTree::Instance().show();
     QVERIFY(QTest::qWaitForWindowExposed(&frmDataTree::Instance()));
 }
