@@ -17,7 +17,6 @@ QString gLastLocation;
 QString gTotalPlayingTime;
 QString gFilterWhere;
 QVariantList gFilterValues;
-QList<qint32> gArtistIDs;
 
 qint32 gLookupSessionID = 0;
 QString gAutoSlot;

@@ -28,7 +28,6 @@ extern QString gLastLocation;
 extern QString gTotalPlayingTime; // length of the disc in the drive, "m:ss"
 extern QString gFilterWhere;      // " Where ..." of the filter that built the tree, or empty
 extern QVariantList gFilterValues; // the values bound to the "?" of gFilterWhere, in order
-extern QList<qint32> gArtistIDs;  // ArtistID of each entry of the artist list that filled it
 
 // Disc identification and album entry
 extern qint32 gLookupSessionID;

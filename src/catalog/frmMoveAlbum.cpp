@@ -85,7 +85,6 @@ void frmMoveAlbum::Form_Load()
     setWindowTitle(MoveAlbumCaption(mAlbumText));
     lblAlbumName->setText(MoveAlbumNameLabel(mAlbumText));
 
-    gArtistIDs.clear();
     lbArtists->clear();
     QList<ArtistChoice> artists;
     const std::optional<qint64> artistId = IdOfKey(artistKey);
@@ -93,29 +92,27 @@ void frmMoveAlbum::Form_Load()
         if (auto error = OtherArtists(gDB, *artistId, artists))
             ShowMessage(ErrorMessage(*error));
     }
-    for (const ArtistChoice& choice : std::as_const(artists)) {
-        lbArtists->addItem(choice.text);
-        gArtistIDs.append(static_cast<qint32>(choice.artistId));
-    }
+    for (const ArtistChoice& choice : std::as_const(artists))
+        (new QListWidgetItem(choice.text, lbArtists))->setData(Qt::UserRole, choice.artistId);
     Hourglass::SetNormal();
 }
 
 void frmMoveAlbum::OKButton_Click()
 {
-    const int index = lbArtists->currentRow();
-    if (index < 0 || !lbArtists->currentItem()->isSelected() || index >= gArtistIDs.size())
+    const QListWidgetItem* chosen = lbArtists->currentItem();
+    if (!chosen || !chosen->isSelected())
         return;
     const std::optional<qint64> albumId = IdOfKey(mAlbumKey);
     if (!albumId || KindOfKey(mAlbumKey) != NodeKind::Album)
         return;
     const Message question = MoveConfirmation(mAlbumText, TrimBlanks(ArtistNameOfNodeText(mArtistText)),
-                                              lbArtists->item(index)->text());
+                                              chosen->text());
     if (ShowMessage(question) != MsgResult::Yes) {
         ShowMessage(MoveCanceled());
         return;
     }
     int changed = 0;
-    if (auto error = MoveAlbum(gDB, *albumId, gArtistIDs.at(index), changed)) {
+    if (auto error = MoveAlbum(gDB, *albumId, chosen->data(Qt::UserRole).toInt(), changed)) {
         ShowMessage(ErrorMessage(*error));
         return;
     }

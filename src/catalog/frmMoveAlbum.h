@@ -11,7 +11,7 @@ class QPushButton;
 namespace alv {
 
 // Gives the tree's selected album to another artist. The list shows every
-// other artist (gArtistIDs holds their ids in the same order); OK asks for
+// other artist (each entry holds its artist's id); OK asks for
 // confirmation, moves the album and closes accepted, and its opener rebuilds
 // the tree and selects the album under its new artist.
 class frmMoveAlbum : public QDialog, public SingleInstance<frmMoveAlbum> {

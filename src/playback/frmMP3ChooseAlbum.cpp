@@ -179,7 +179,6 @@ void frmMP3ChooseAlbum::EndStep()
 {
     if (gCatalogCancelled)
         return;
-    gArtistIDs = QList<qint32> { 0 };
     done(QDialog::Accepted);
 }
 

@@ -117,7 +117,6 @@ void frmMP3ChooseArtist::Form_Load()
     }
 
     lbArtists->clear();
-    gArtistIDs.clear();
     QList<ChooserArtist> artists;
     if (auto error = ArtistsForChooser(gDB, artists)) {
         Hourglass::SetNormal();
@@ -129,19 +128,17 @@ void frmMP3ChooseArtist::Form_Load()
         ShowMessage(ZeroArtistsWarning());
         return;
     }
-    for (const ChooserArtist& artist : std::as_const(artists)) {
-        lbArtists->addItem(artist.text);
-        gArtistIDs.append(artist.artistId);
-    }
+    for (const ChooserArtist& artist : std::as_const(artists))
+        (new QListWidgetItem(artist.text, lbArtists))->setData(Qt::UserRole, artist.artistId);
     Hourglass::SetNormal();
 }
 
 std::optional<qint32> frmMP3ChooseArtist::ChosenArtistId() const
 {
-    const int index = lbArtists->currentRow();
-    if (index < 0 || !lbArtists->currentItem()->isSelected() || index >= gArtistIDs.size())
+    const QListWidgetItem* item = lbArtists->currentItem();
+    if (!item || !item->isSelected())
         return std::nullopt;
-    return gArtistIDs.at(index);
+    return item->data(Qt::UserRole).toInt();
 }
 
 QString frmMP3ChooseArtist::ChosenArtistText() const
@@ -206,9 +203,10 @@ void frmMP3ChooseArtist::cmdCreateArtist_Click()
         return;
 
     Form_Load();
-    const int index = gArtistIDs.indexOf(*outcome.addedArtistId);
-    if (index >= 0 && index < lbArtists->count())
-        lbArtists->setCurrentRow(index);
+    for (int row = 0; row < lbArtists->count(); ++row) {
+        if (lbArtists->item(row)->data(Qt::UserRole).toInt() == *outcome.addedArtistId)
+            lbArtists->setCurrentRow(row);
+    }
     OKButton_Click();
 }
 

@@ -13,7 +13,7 @@ class QPushButton;
 namespace alv {
 
 // The first window of the music-file catalog: every artist of the collection
-// (gArtistIDs holds their ids in the same order), to pick one or create one.
+// (each entry holds its artist's id), to pick one or create one.
 // Continue opens the album chooser over it; the window stays open when a later
 // step was cancelled and closes when the catalog was finished. Opened with
 // gAlbumFromPlayList set, it chooses the artist of an album made from the

@@ -452,7 +452,8 @@ void tst_CatalogCommandWindows::moveAlbum()
         caption = move.windowTitle();
         label = move.lblAlbumName->text();
         listed = Lines(move.lbArtists);
-        ids = gArtistIDs;
+        for (int row = 0; row < move.lbArtists->count(); ++row)
+            ids.append(move.lbArtists->item(row)->data(Qt::UserRole).toInt());
         move.OKButton_Click(); // no artist chosen: nothing
         move.lbArtists->setCurrentRow(1);
         mSeams->prompter.answers = {MsgResult::No};

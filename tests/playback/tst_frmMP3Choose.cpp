@@ -93,6 +93,14 @@ QStringList Texts(const QListWidget* list)
     return texts;
 }
 
+QList<qint32> Ids(const QListWidget* list)
+{
+    QList<qint32> ids;
+    for (int i = 0; i < list->count(); ++i)
+        ids.append(list->item(i)->data(Qt::UserRole).toInt());
+    return ids;
+}
+
 } // namespace
 
 class tst_frmMP3Choose : public QObject {
@@ -160,7 +168,6 @@ void tst_frmMP3Choose::init()
     QVERIFY(QTest::qWaitForWindowExposed(&Main()));
     gCatalogCancelled = gAlbumFromPlayList = false;
     gPlayListName.clear();
-    gArtistIDs.clear();
 }
 
 void tst_frmMP3Choose::cleanup()
@@ -180,7 +187,7 @@ frmMP3ChooseArtist& tst_frmMP3Choose::ArtistWindow(std::optional<int> artistId)
 {
     frmMP3ChooseArtist& window = frmMP3ChooseArtist::Instance();
     if (artistId)
-        window.lbArtists->setCurrentRow(gArtistIDs.indexOf(*artistId));
+        window.lbArtists->setCurrentRow(Ids(window.lbArtists).indexOf(*artistId));
     return window;
 }
 
@@ -192,7 +199,7 @@ void tst_frmMP3Choose::artistsListedBySortNameWithIds()
     QCOMPARE(Texts(window.lbArtists),
         (QStringList { QStringLiteral("Abba"), QStringLiteral("The Beatles"), QStringLiteral("Lonely"),
             QStringLiteral("Zed") }));
-    QCOMPARE(gArtistIDs, (QList<qint32> { mAbba, mBeatles, mLonely, mZed }));
+    QCOMPARE(Ids(window.lbArtists), (QList<qint32> { mAbba, mBeatles, mLonely, mZed }));
     QVERIFY(!window.ChosenArtistId());
     QVERIFY(!Hourglass::IsBusy());
     QVERIFY(mSeams->prompter.messages.isEmpty());
@@ -414,7 +421,6 @@ void tst_frmMP3Choose::catalogChain()
     const bool finished = !cancelled;
     QCOMPARE(frmMP3ChooseArtist::IsLoaded(), !finished);
     QCOMPARE(gCatalogCancelled, !finished);
-    QCOMPARE(gArtistIDs, finished ? QList<qint32> { 0 } : (QList<qint32> { mAbba, mBeatles, mLonely, mZed }));
 }
 
 void tst_frmMP3Choose::catalogRunsFromChoosersToTracks_data()
@@ -617,7 +623,7 @@ void tst_frmMP3Choose::createArtist()
         QCOMPARE(artistWindow.ChosenArtistId(), std::optional<qint32>(added));
         QCOMPARE(artistWindow.ChosenArtistText(), QStringLiteral("Aardvark"));
         QVERIFY(albumLabel.contains(QStringLiteral("(Aardvark)")));
-        QCOMPARE(gArtistIDs.size(), 5);
+        QCOMPARE(artistWindow.lbArtists->count(), 5);
     } else {
         QCOMPARE(script.shown, QStringList { QStringLiteral("frmDetails") });
         QCOMPARE(artistWindow.ChosenArtistId(), std::optional<qint32>(mZed));
