@@ -25,8 +25,3 @@ QString gAddedAlbumText;
 QString gLoadedAlbumText;
 
 bool gCatalogCancelled = false;
-QString gPlayListName;
-bool gAlbumFromPlayList = false;
-bool gAddSongNotInDB = false;
-bool gEditPlayListSong = false;
-bool gEditPlayList = false;

@@ -38,8 +38,3 @@ extern QString gLoadedAlbumText;
 
 // Music files and play lists
 extern bool gCatalogCancelled;
-extern QString gPlayListName;
-extern bool gAlbumFromPlayList;
-extern bool gAddSongNotInDB;
-extern bool gEditPlayListSong;
-extern bool gEditPlayList;

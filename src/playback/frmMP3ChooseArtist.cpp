@@ -9,7 +9,6 @@
 #include "playback/MusicChoosers.h"
 #include "playback/PlayListFiles.h"
 #include "playback/frmMP3ChooseAlbum.h"
-#include "playback/frmPlayList.h"
 #include "shared/NodeKeys.h"
 
 #include <QHBoxLayout>
@@ -41,8 +40,8 @@ QString CatalogSelect()
 
 } // namespace
 
-frmMP3ChooseArtist::frmMP3ChooseArtist(QWidget* parent)
-    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
+frmMP3ChooseArtist::frmMP3ChooseArtist(std::optional<PlayListAlbumSource> fromList, QWidget* parent)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint)), mFromList(std::move(fromList))
 {
     setObjectName(QStringLiteral("frmMP3ChooseArtist"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -101,13 +100,12 @@ frmMP3ChooseArtist::frmMP3ChooseArtist(QWidget* parent)
 
 void frmMP3ChooseArtist::Form_Load()
 {
-    mFromPlayList = gAlbumFromPlayList;
-    if (mFromPlayList) {
+    if (mFromList) {
         lblInstructions->setText(QStringLiteral(
             "This feature lets you create an album from the songs in the current Play List.  The "
             "Album title will be \"%1\".  You can change this album title later.  Albums must be "
             "associated with an Artist.")
-                                     .arg(gPlayListName));
+                                     .arg(mFromList->listName));
         lblSelect->setText(QStringLiteral(" Select the artist you want this album to be associated with, or "
                                           "create a new artist specifically for this album."));
     } else {
@@ -157,7 +155,7 @@ void frmMP3ChooseArtist::OKButton_Click()
         return;
     }
     Hourglass::SetBusy();
-    if (mFromPlayList)
+    if (mFromList)
         AlbumFromPlayList();
     else
         frmMP3ChooseAlbum::Instance().ShowModal(this);
@@ -166,16 +164,14 @@ void frmMP3ChooseArtist::OKButton_Click()
         done(QDialog::Accepted);
 }
 
-// The album is made from the list selected in the play lists window beneath.
 void frmMP3ChooseArtist::AlbumFromPlayList()
 {
     const std::optional<qint32> artistId = ChosenArtistId();
-    const qint32 listId = frmPlayList::IsLoaded() ? frmPlayList::Instance().ListID() : 0;
-    if (!artistId || listId == 0)
+    if (!artistId || mFromList->listId == 0)
         return;
     PlayListAlbum album;
-    if (auto error
-        = CreateAlbumFromPlayList(gDB, listId, gPlayListName, *artistId, ChosenArtistText(), album)) {
+    if (auto error = CreateAlbumFromPlayList(
+            gDB, mFromList->listId, mFromList->listName, *artistId, ChosenArtistText(), album)) {
         Hourglass::SetNormal();
         ShowMessage(ErrorMessage(*error));
         return;

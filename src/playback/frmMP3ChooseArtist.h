@@ -12,12 +12,18 @@ class QPushButton;
 
 namespace alv {
 
+// The play list an album is made of, and its name, the album's title.
+struct PlayListAlbumSource {
+    qint32 listId = 0;
+    QString listName;
+};
+
 // The first window of the music-file catalog: every artist of the collection
 // (each entry holds its artist's id), to pick one or create one.
 // Continue opens the album chooser over it; the window stays open when a later
-// step was cancelled and closes when the catalog was finished. Opened with
-// gAlbumFromPlayList set, it chooses the artist of an album made from the
-// current play list instead. A new window for every use.
+// step was cancelled and closes when the catalog was finished. Opened on a
+// play list, it chooses the artist of an album made from that list instead. A
+// new window for every use.
 class frmMP3ChooseArtist : public QDialog, public SingleInstance<frmMP3ChooseArtist> {
     Q_OBJECT
 
@@ -49,11 +55,12 @@ protected:
 
 private:
     friend class SingleInstance<frmMP3ChooseArtist>;
-    explicit frmMP3ChooseArtist(QWidget* parent = nullptr);
+    explicit frmMP3ChooseArtist(
+        std::optional<PlayListAlbumSource> fromList = std::nullopt, QWidget* parent = nullptr);
     void Form_Load();
     void AlbumFromPlayList();
 
-    bool mFromPlayList = false;
+    std::optional<PlayListAlbumSource> mFromList;
 };
 
 } // namespace alv

@@ -239,12 +239,11 @@ bool frmPlayList::HasSongs() const
 
 void frmPlayList::Form_Load()
 {
-    gAlbumFromPlayList = false;
     LoadHeaderCombo();
-    if (!IsBlank(gPlayListName))
-        SelectList(gPlayListName);
+    if (!IsBlank(sPlayListName))
+        SelectList(sPlayListName);
     // A remembered name that no list has (another collection was opened) leaves none chosen.
-    if (IsBlank(gPlayListName)) {
+    if (IsBlank(sPlayListName)) {
         lblSongTitle->hide();
         for (QAction* action : { mnuEditDelete, mnuEditPlayList, mnuEditAddSong })
             action->setEnabled(false);
@@ -266,7 +265,7 @@ void frmPlayList::Form_Load()
         lblSongTitle->setText(*title);
     } else if (!TrackIsSelectedInTree()) {
         setWindowTitle(QStringLiteral("Play Lists"));
-        if (!IsBlank(gPlayListName))
+        if (!IsBlank(sPlayListName))
             lblMsg->clear();
         cmdOK->setEnabled(false);
     }
@@ -303,7 +302,7 @@ void frmPlayList::LoadHeaderCombo()
     if (auto error = ReadPlayLists(gDB, lists))
         ShowMessage(ErrorMessage(*error));
     if (lists.isEmpty()) {
-        gPlayListName.clear();
+        sPlayListName.clear();
         for (QAction* action : { mnuEditDelete, mnuEditPlayList })
             action->setEnabled(false);
         cmdOK->setEnabled(false);
@@ -338,7 +337,7 @@ void frmPlayList::cmbHeader_Click()
 {
     lblInstructions->hide();
     LoadDetailListbox();
-    gPlayListName = cmbHeader->currentText();
+    sPlayListName = cmbHeader->currentText();
     mnuEditDelete->setEnabled(true);
     mnuEditPlayList->setEnabled(true);
     ShowTreeSelection();
@@ -354,7 +353,7 @@ void frmPlayList::SelectList(const QString& name)
     const int index = cmbHeader->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (index < 0) {
         cmbHeader->setCurrentIndex(-1);
-        gPlayListName.clear();
+        sPlayListName.clear();
         return;
     }
     cmbHeader->setCurrentIndex(index);
@@ -373,7 +372,7 @@ int frmPlayList::SongCount() const
 
 void frmPlayList::cmdOK_Click()
 {
-    if (IsBlank(gPlayListName) || cmbHeader->currentIndex() < 0)
+    if (IsBlank(sPlayListName) || cmbHeader->currentIndex() < 0)
         return;
     const std::optional<QString> selected = MainWindow().SelectedKey();
     if (!selected)
@@ -413,7 +412,12 @@ void frmPlayList::mnuEditDelete_Click()
         ShowMessage(ErrorMessage(*error));
         return;
     }
-    gPlayListName.clear();
+    ShowListDeleted();
+}
+
+void frmPlayList::ShowListDeleted()
+{
+    sPlayListName.clear();
     LoadHeaderCombo();
     cmdOK->setEnabled(false);
     for (QAction* action :
@@ -502,7 +506,7 @@ void frmPlayList::lbDetail_MouseUp(const QPoint& globalPos)
 
 void frmPlayList::cmdAddHeader_Click()
 {
-    OpenHeaderDialog();
+    OpenHeaderDialog(PlayListHeaderMode::Add);
 }
 
 void frmPlayList::mnuEditPlayList_Click()
@@ -511,16 +515,12 @@ void frmPlayList::mnuEditPlayList_Click()
         ShowMessage(NoPlayListSelected());
         return;
     }
-    gEditPlayList = true;
-    OpenHeaderDialog();
-    gEditPlayList = false;
+    OpenHeaderDialog(PlayListHeaderMode::Edit);
 }
 
 void frmPlayList::mnuEditAddSong_Click()
 {
-    gAddSongNotInDB = true;
-    OpenDetailDialog();
-    gAddSongNotInDB = false;
+    OpenDetailDialog(PlayListSongMode::Add);
 }
 
 void frmPlayList::mnuEditEditSong_Click()
@@ -530,24 +530,53 @@ void frmPlayList::mnuEditEditSong_Click()
         ShowMessage(NoSongToEdit());
         return;
     }
-    gEditPlayListSong = true;
-    OpenDetailDialog();
-    gEditPlayListSong = false;
+    OpenDetailDialog(PlayListSongMode::Edit);
 }
 
-void frmPlayList::OpenHeaderDialog()
+frmPlayListHeader& frmPlayList::LoadHeaderDialog(PlayListHeaderMode mode)
+{
+    frmPlayListHeader& dialog = frmPlayListHeader::Instance(mode, cmbHeader->currentText());
+    connect(&dialog, &frmPlayListHeader::ListStored, this, [this](const QString& name, bool added) {
+        LoadHeaderCombo();
+        SelectList(name);
+        if (added)
+            sPlayListName = name;
+    });
+    connect(&dialog, &frmPlayListHeader::ListDeleted, this, &frmPlayList::ShowListDeleted);
+    return dialog;
+}
+
+frmPlayListDetail& frmPlayList::LoadDetailDialog(PlayListSongMode mode)
+{
+    const QListWidgetItem* song = lbDetail->currentItem();
+    frmPlayListDetail& dialog = frmPlayListDetail::Instance(PlayListSongRequest {
+        mode, ListID(), song ? song->data(Qt::UserRole).toInt() : 0, lbDetail->count() });
+    // The first song with the title is selected.
+    connect(&dialog, &frmPlayListDetail::SongStored, this, [this](const QString& title) {
+        LoadDetailListbox();
+        for (int row = 0; row < lbDetail->count(); ++row) {
+            if (lbDetail->item(row)->text().compare(title, Qt::CaseInsensitive) == 0) {
+                lbDetail->setCurrentRow(row);
+                return;
+            }
+        }
+    });
+    return dialog;
+}
+
+void frmPlayList::OpenHeaderDialog(PlayListHeaderMode mode)
 {
     if (frmPlayListHeader::RaiseIfShown())
         return;
-    frmPlayListHeader::Instance().ShowModal(this);
+    LoadHeaderDialog(mode).ShowModal(this);
     frmPlayListHeader::UnloadInstance();
 }
 
-void frmPlayList::OpenDetailDialog()
+void frmPlayList::OpenDetailDialog(PlayListSongMode mode)
 {
     if (frmPlayListDetail::RaiseIfShown())
         return;
-    frmPlayListDetail::Instance().ShowModal(this);
+    LoadDetailDialog(mode).ShowModal(this);
     frmPlayListDetail::UnloadInstance();
 }
 

@@ -14,17 +14,24 @@ class QPushButton;
 namespace alv {
 
 class DragListBox;
+class frmPlayListDetail;
+class frmPlayListHeader;
+enum class PlayListHeaderMode;
+enum class PlayListSongMode;
 
 // The play lists window: chooses the current play list, adds the catalog
 // tree's selected track to it, removes and reorders its songs and opens the
 // dialogs that keep lists and songs. Created when shown, destroyed when it
-// closes; gPlayListName outlives it, so the next opening picks the same list.
-// The dialogs read cmbHeader (ItemData = ListID) and lbDetail (ItemData =
-// ListTrackID, a blank item last) and call LoadHeaderCombo/LoadDetailListbox.
+// closes. cmbHeader's ItemData is the ListID, lbDetail's the ListTrackID (a
+// blank item last).
 class frmPlayList : public QDialog, public SingleInstance<frmPlayList> {
     Q_OBJECT
 
 public:
+    // The name of the list chosen last. It outlives the window, so the next
+    // opening picks the same list.
+    static inline QString sPlayListName;
+
     QMenuBar* menuBar = nullptr;
     QMenu* mnuFile = nullptr;
     QAction* mnuFileCopyMusic = nullptr;
@@ -86,7 +93,12 @@ public:
     void cmdClose_Click();
     void mnuEditDelete_Click();
     void mnuEditDeleteSong_Click();
-    // The dialog openers: each sets its mode global while the dialog is open.
+    // The state a deleted list leaves: none chosen, the list and song commands off.
+    void ShowListDeleted();
+    // The dialogs loaded as the openers below show them: on this window's
+    // list and song, and showing here what they store.
+    frmPlayListHeader& LoadHeaderDialog(PlayListHeaderMode mode);
+    frmPlayListDetail& LoadDetailDialog(PlayListSongMode mode);
     void cmdAddHeader_Click();
     void mnuEditPlayList_Click();
     void mnuEditAddSong_Click();
@@ -107,8 +119,8 @@ private:
     bool HasSongs() const;
     // Whether the row is lbDetail's blank last item.
     bool IsBlankItem(int row) const;
-    void OpenHeaderDialog();
-    void OpenDetailDialog();
+    void OpenHeaderDialog(PlayListHeaderMode mode);
+    void OpenDetailDialog(PlayListSongMode mode);
     // The four commands that need songs.
     void EnableSongCommands(bool enabled);
     bool TrackIsSelectedInTree() const;

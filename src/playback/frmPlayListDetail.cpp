@@ -6,10 +6,7 @@
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
 #include "playback/PlayListEdits.h"
-#include "playback/frmPlayList.h"
-#include "shared/DragListBox.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,8 +26,9 @@ const QString kEditCaption = QStringLiteral("Edit an existing song");
 
 } // namespace
 
-frmPlayListDetail::frmPlayListDetail(QWidget* parent)
+frmPlayListDetail::frmPlayListDetail(const PlayListSongRequest& request, QWidget* parent)
     : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint)),
+      mRequest(request),
       mLeaveChecks(new LeaveChecks(this))
 {
     setObjectName(QStringLiteral("frmPlayListDetail"));
@@ -108,9 +106,9 @@ frmPlayListDetail::frmPlayListDetail(QWidget* parent)
 
 void frmPlayListDetail::Form_Load()
 {
-    if (gAddSongNotInDB) {
+    if (mRequest.mode == PlayListSongMode::Add) {
         setWindowTitle(kAddCaption);
-    } else if (gEditPlayListSong) {
+    } else {
         setWindowTitle(kEditCaption);
         LoadDetail();
     }
@@ -118,21 +116,10 @@ void frmPlayListDetail::Form_Load()
     setFixedWidth(std::max(width(), fontMetrics().horizontalAdvance(windowTitle()) + 120));
 }
 
-qint32 frmPlayListDetail::CurrentListID()
-{
-    return frmPlayList::Instance().ListID();
-}
-
-qint32 frmPlayListDetail::SelectedListTrackID()
-{
-    const QListWidgetItem* item = frmPlayList::Instance().lbDetail->currentItem();
-    return item ? item->data(Qt::UserRole).toInt() : 0;
-}
-
 void frmPlayListDetail::LoadDetail()
 {
     std::optional<PlayListSongText> song;
-    if (auto error = ReadPlayListSong(gDB, CurrentListID(), SelectedListTrackID(), song)) {
+    if (auto error = ReadPlayListSong(gDB, mRequest.listId, mRequest.listTrackId, song)) {
         ShowMessage(ErrorMessage(*error));
         return;
     }
@@ -193,13 +180,11 @@ void frmPlayListDetail::AddSong()
     const std::optional<PlayListSongText> song = SongOfBoxes(true);
     if (!song)
         return;
-    // The song list holds the songs and the empty item: the count is the next position.
-    const qint32 position = frmPlayList::Instance().lbDetail->count();
-    if (auto error = AddPlayListSong(gDB, CurrentListID(), position, *song, Clock().Now())) {
+    if (auto error = AddPlayListSong(gDB, mRequest.listId, mRequest.nextPosition, *song, Clock().Now())) {
         ShowMessage(ErrorMessage(*error));
         return;
     }
-    ShowInPlayListWindow(StoredName(song->title));
+    emit SongStored(StoredName(song->title));
     close();
 }
 
@@ -210,27 +195,14 @@ void frmPlayListDetail::SaveSong()
         return;
     bool found = false;
     if (auto error
-        = UpdatePlayListSong(gDB, CurrentListID(), SelectedListTrackID(), *song, Clock().Now(), found)) {
+        = UpdatePlayListSong(gDB, mRequest.listId, mRequest.listTrackId, *song, Clock().Now(), found)) {
         ShowMessage(ErrorMessage(*error));
         return;
     }
     if (!found)
         return;
-    ShowInPlayListWindow(StoredName(song->title));
+    emit SongStored(StoredName(song->title));
     close();
-}
-
-void frmPlayListDetail::ShowInPlayListWindow(const QString& title)
-{
-    frmPlayList& window = frmPlayList::Instance();
-    window.LoadDetailListbox();
-    DragListBox* list = window.lbDetail;
-    for (int row = 0; row < list->count(); ++row) {
-        if (list->item(row)->text().compare(title, Qt::CaseInsensitive) == 0) {
-            list->setCurrentRow(row);
-            return;
-        }
-    }
 }
 
 void frmPlayListDetail::cmdCancel_Click()

@@ -16,12 +16,20 @@ namespace alv {
 
 class LeaveChecks;
 
-// Adds to the play lists window's current list a song typed in (with an
-// optional music file), or edits the song selected there. The mode is decided
-// when the dialog is loaded (gAddSongNotInDB or gEditPlayListSong set by the
-// opener) and shows in its caption, which OK goes by. After storing it
-// reloads the window's song list and selects the song. Loaded afresh at each
-// opening.
+enum class PlayListSongMode { Add, Edit };
+
+// The play lists window's current list and selected song, as the dialog opens on them.
+struct PlayListSongRequest {
+    PlayListSongMode mode = PlayListSongMode::Add;
+    qint32 listId = 0;
+    qint32 listTrackId = 0; // the selected song's; 0 when none is selected
+    qint32 nextPosition = 0; // a new song's: the songs and the blank item counted
+};
+
+// Adds to a play list a song typed in (with an optional music file), or edits
+// one of its songs. The mode shows in its caption, which OK goes by. A stored
+// song is signalled before the dialog closes, so its opener shows it first.
+// Loaded afresh at each opening.
 class frmPlayListDetail : public QDialog, public SingleInstance<frmPlayListDetail> {
     Q_OBJECT
 
@@ -38,12 +46,15 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-    // Fills the boxes from the song selected in the play lists window.
+    // Fills the boxes from the requested song.
     void LoadDetail();
+
+signals:
+    void SongStored(const QString& title);
 
 private:
     friend class SingleInstance<frmPlayListDetail>;
-    explicit frmPlayListDetail(QWidget* parent = nullptr);
+    explicit frmPlayListDetail(const PlayListSongRequest& request, QWidget* parent = nullptr);
     void Form_Load();
     void cmdOK_Click();
     void cmdCancel_Click();
@@ -55,12 +66,8 @@ private:
     std::optional<PlayListSongText> SongOfBoxes(bool adding);
     void AddSong();
     void SaveSong();
-    // The current list and the selected song's position in the play lists window.
-    static qint32 CurrentListID();
-    static qint32 SelectedListTrackID();
-    // Reloads the window's songs and selects the first one with the title.
-    static void ShowInPlayListWindow(const QString& title);
 
+    PlayListSongRequest mRequest;
     LeaveChecks* mLeaveChecks = nullptr;
 };
 

@@ -73,22 +73,20 @@ void frmPlayList::mnuFileCreateAlbum_Click()
     if (ListID() == 0)
         return;
     Hourglass::SetBusy();
-    gAlbumFromPlayList = true;
-    frmMP3ChooseArtist::Instance().ShowModal(this);
+    frmMP3ChooseArtist::Instance(PlayListAlbumSource { ListID(), sPlayListName }).ShowModal(this);
     frmMP3ChooseArtist::UnloadInstance();
-    gAlbumFromPlayList = false;
     // The new album's node may now be the tree's selection in place of the track.
     ShowTreeSelection();
 }
 
 void frmPlayList::mnuReportsDetail_Click()
 {
-    RunReport(this, QStringLiteral("Play List Details"), PlayListDetailSource(gPlayListName));
+    RunReport(this, QStringLiteral("Play List Details"), PlayListDetailSource(sPlayListName));
 }
 
 void frmPlayList::mnuReportsDetailWithFilenames_Click()
 {
-    RunReport(this, QStringLiteral("Play List Detail w/filenames"), PlayListDetailSource(gPlayListName));
+    RunReport(this, QStringLiteral("Play List Detail w/filenames"), PlayListDetailSource(sPlayListName));
 }
 
 } // namespace alv

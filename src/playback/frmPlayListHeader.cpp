@@ -6,10 +6,7 @@
 #include "platform/ui/Seams.h"
 #include "playback/PlayListEdits.h"
 #include "playback/PlayLists.h"
-#include "playback/frmPlayList.h"
 
-#include <QAction>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,7 +24,7 @@ const QString kEditCaption = QStringLiteral("Edit an existing Play List");
 
 } // namespace
 
-frmPlayListHeader::frmPlayListHeader(QWidget* parent)
+frmPlayListHeader::frmPlayListHeader(PlayListHeaderMode mode, const QString& listName, QWidget* parent)
     : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
 {
     setObjectName(QStringLiteral("frmPlayListHeader"));
@@ -75,16 +72,16 @@ frmPlayListHeader::frmPlayListHeader(QWidget* parent)
     connect(cmdDelete, &QPushButton::clicked, this, &frmPlayListHeader::cmdDelete_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmPlayListHeader::cmdClose_Click);
 
-    Form_Load();
+    Form_Load(mode, listName);
     // Wide enough for the caption the mode gave it.
     resize(std::max(width(), fontMetrics().horizontalAdvance(windowTitle()) + 120), height());
     KeepFixedSize(*this);
 }
 
-void frmPlayListHeader::Form_Load()
+void frmPlayListHeader::Form_Load(PlayListHeaderMode mode, const QString& listName)
 {
-    if (gEditPlayList) {
-        txtPlayListName->setText(frmPlayList::Instance().cmbHeader->currentText());
+    if (mode == PlayListHeaderMode::Edit) {
+        txtPlayListName->setText(listName);
         setWindowTitle(kEditCaption);
         cmdOK->setText(QStringLiteral("Save Changes"));
         cmdDelete->show();
@@ -100,8 +97,6 @@ void frmPlayListHeader::Form_Load()
         }
         return;
     }
-    // The play lists window opens the dialog without the edit mark only from
-    // its "Create New Play List" button.
     setWindowTitle(kAddCaption);
     cmdOK->setText(QStringLiteral("Add New Play List"));
     cmdDelete->hide();
@@ -141,9 +136,7 @@ void frmPlayListHeader::AddList()
         return;
     }
     const QString stored = StoredName(typed);
-    frmPlayList::Instance().LoadHeaderCombo();
-    frmPlayList::Instance().SelectList(stored);
-    gPlayListName = stored;
+    emit ListStored(stored, true);
     ShowMessage(PlayListAdded(stored));
     close();
 }
@@ -173,8 +166,7 @@ void frmPlayListHeader::SaveList()
     }
     if (!found)
         return;
-    frmPlayList::Instance().LoadHeaderCombo();
-    frmPlayList::Instance().SelectList(StoredName(typed));
+    emit ListStored(StoredName(typed), false);
     close();
 }
 
@@ -186,15 +178,7 @@ void frmPlayListHeader::cmdDelete_Click()
         ShowMessage(ErrorMessage(*error));
         return;
     }
-    gPlayListName.clear();
-    frmPlayList& window = frmPlayList::Instance();
-    window.LoadHeaderCombo();
-    for (QWidget* control : { static_cast<QWidget*>(window.cmdOK), static_cast<QWidget*>(window.cmdPlay) })
-        control->setEnabled(false);
-    for (QAction* command : { window.mnuEditAddSong, window.mnuEditDeleteSong, window.mnuEditEditSong,
-             window.mnuFileMakePlayListFile, window.mnuFileCopyMusic, window.mnuFileCreateAlbum,
-             window.mnuEditDelete, window.mnuEditPlayList })
-        command->setEnabled(false);
+    emit ListDeleted();
     close();
 }
 

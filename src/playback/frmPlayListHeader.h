@@ -11,11 +11,12 @@ class QPushButton;
 
 namespace alv {
 
-// Adds a play list, or renames the play lists window's current list, edits its
-// notes or deletes it with its songs. The mode is decided when the dialog is
-// loaded (gEditPlayList set by the opener: edit, else add) and shows in its
-// caption, which OK goes by. After a change it reloads the play lists window
-// and selects the list concerned. Loaded afresh at each opening.
+enum class PlayListHeaderMode { Add, Edit };
+
+// Adds a play list, or renames the play list named `listName`, edits its notes
+// or deletes it with its songs. The mode shows in its caption, which OK goes
+// by. A stored or deleted list is signalled before the dialog closes, so its
+// opener shows it first. Loaded afresh at each opening.
 class frmPlayListHeader : public QDialog, public SingleInstance<frmPlayListHeader> {
     Q_OBJECT
 
@@ -28,10 +29,15 @@ public:
     QPushButton* cmdClose = nullptr;
     QPushButton* cmdDelete = nullptr;
 
+signals:
+    // `added`: a new list, else the edited one under its stored name.
+    void ListStored(const QString& name, bool added);
+    void ListDeleted();
+
 private:
     friend class SingleInstance<frmPlayListHeader>;
-    explicit frmPlayListHeader(QWidget* parent = nullptr);
-    void Form_Load();
+    frmPlayListHeader(PlayListHeaderMode mode, const QString& listName, QWidget* parent = nullptr);
+    void Form_Load(PlayListHeaderMode mode, const QString& listName);
     void cmdOK_Click();
     void cmdDelete_Click();
     void cmdClose_Click();

@@ -71,9 +71,9 @@ Q_DECLARE_METATYPE(WindowOf)
 
 namespace {
 
-template <typename Window> WindowOf Of()
+template <typename Window, typename... Args> WindowOf Of(Args... args)
 {
-    return []() -> QWidget& { return Window::Instance(); };
+    return [args...]() -> QWidget& { return Window::Instance(args...); };
 }
 
 // As the window manager reports a window's new state, one the program did not
@@ -385,8 +385,8 @@ void tst_Windows::titleBarBoxes_data()
     row("music-file albums", Of<frmMP3ChooseAlbum>());
     row("folder chooser", Of<frmDirChoose>());
     row("play lists", Of<frmPlayList>());
-    row("play list header", Of<frmPlayListHeader>());
-    row("play list song", Of<frmPlayListDetail>());
+    row("play list header", Of<frmPlayListHeader>(PlayListHeaderMode::Add, QString()));
+    row("play list song", Of<frmPlayListDetail>(PlayListSongRequest {}));
 }
 
 // Without CustomizeWindowHint a window manager adds minimize and maximize boxes.

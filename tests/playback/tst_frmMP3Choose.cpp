@@ -135,7 +135,9 @@ private slots:
 private:
     frmDataTree& Main() { return frmDataTree::Instance(); }
     // The artist window loaded as the main window's button loads it, with `artistId` selected.
-    frmMP3ChooseArtist& ArtistWindow(std::optional<int> artistId = std::nullopt);
+    // The window on a play list when `listName` is given.
+    frmMP3ChooseArtist& ArtistWindow(
+        std::optional<int> artistId = std::nullopt, std::optional<QString> listName = std::nullopt);
 
     std::unique_ptr<FakeSeams> mSeams;
     std::unique_ptr<TestCollection> mCollection;
@@ -166,8 +168,7 @@ void tst_frmMP3Choose::init()
     mArrival = mCollection->AddAlbum(mAbba, QStringLiteral("Arrival"));
     Main().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Main()));
-    gCatalogCancelled = gAlbumFromPlayList = false;
-    gPlayListName.clear();
+    gCatalogCancelled = false;
 }
 
 void tst_frmMP3Choose::cleanup()
@@ -183,9 +184,12 @@ void tst_frmMP3Choose::cleanup()
     mSeams.reset();
 }
 
-frmMP3ChooseArtist& tst_frmMP3Choose::ArtistWindow(std::optional<int> artistId)
+frmMP3ChooseArtist& tst_frmMP3Choose::ArtistWindow(
+    std::optional<int> artistId, std::optional<QString> listName)
 {
-    frmMP3ChooseArtist& window = frmMP3ChooseArtist::Instance();
+    // No list beneath: Continue makes no album.
+    frmMP3ChooseArtist& window = listName ? frmMP3ChooseArtist::Instance(PlayListAlbumSource { 0, *listName })
+                                          : frmMP3ChooseArtist::Instance();
     if (artistId)
         window.lbArtists->setCurrentRow(Ids(window.lbArtists).indexOf(*artistId));
     return window;
@@ -234,9 +238,8 @@ void tst_frmMP3Choose::captionsByMode()
     QFETCH(QString, caption);
     QFETCH(QString, instructions);
     QFETCH(QString, select);
-    gAlbumFromPlayList = fromPlayList;
-    gPlayListName = QStringLiteral("Road Trip");
-    frmMP3ChooseArtist& window = ArtistWindow(mZed);
+    frmMP3ChooseArtist& window
+        = ArtistWindow(mZed, fromPlayList ? std::optional(QStringLiteral("Road Trip")) : std::nullopt);
     QCOMPARE(window.windowTitle(), caption);
     QCOMPARE(window.lblInstructions->text(), instructions);
     QCOMPARE(window.lblSelect->text(), select);
@@ -702,10 +705,10 @@ void tst_frmMP3Choose::windowsShowTheirTextsWhole()
 {
     QFETCH(QString, window);
     QFETCH(bool, fromPlayList);
-    gAlbumFromPlayList = fromPlayList;
-    gPlayListName = QStringLiteral("A rather long play list name for a long drive");
     mCollection->Run(QStringLiteral("DELETE FROM tblAlbums WHERE ArtistID=?"), { mBeatles });
-    frmMP3ChooseArtist& artistWindow = ArtistWindow(mBeatles);
+    frmMP3ChooseArtist& artistWindow = ArtistWindow(mBeatles,
+        fromPlayList ? std::optional(QStringLiteral("A rather long play list name for a long drive"))
+                     : std::nullopt);
     QDialog* shown = &artistWindow;
     if (window == QLatin1String("album")) {
         shown = &frmMP3ChooseAlbum::Instance(); // the longest label: no album yet

@@ -82,7 +82,7 @@ void tst_frmPlayList::init()
     mQuoted = mCollection->AddAlbum(mKinks, QStringLiteral("Quotes"), { QStringLiteral("Say \"Hi\"") });
     mCollection->Run(QStringLiteral("Update tblTracks Set FileName='/m/v.mp3' Where AlbumID=? and TrackID=1"),
         { mArthur });
-    gPlayListName.clear();
+    frmPlayList::sPlayListName.clear();
     Tree();
 }
 
@@ -93,7 +93,7 @@ void tst_frmPlayList::cleanup()
     frmDataTree::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
-    gPlayListName.clear();
+    frmPlayList::sPlayListName.clear();
 }
 
 void tst_frmPlayList::SelectTrack(int trackId, int albumId)
@@ -183,13 +183,13 @@ void tst_frmPlayList::loadStates()
     }
     if (track)
         SelectTrack(2, mArthur);
-    gPlayListName = remembered;
+    frmPlayList::sPlayListName = remembered;
 
     frmPlayList& w = Window();
     QCOMPARE(w.windowTitle(), caption);
     QCOMPARE(w.lblMsg->text(), message);
     QCOMPARE(w.cmbHeader->currentText(), chosen);
-    QCOMPARE(gPlayListName, chosen);
+    QCOMPARE(frmPlayList::sPlayListName, chosen);
     QCOMPARE(w.cmdOK->isEnabled(), addSong);
     QCOMPARE(w.lblInstructions->isVisibleTo(&w), instructions);
     const bool songs = !chosen.isEmpty();
@@ -204,7 +204,7 @@ void tst_frmPlayList::loadStates()
         w.cmbHeader->setCurrentIndex(w.cmbHeader->findText(QStringLiteral("Another")));
         w.cmbHeader_Click();
         QVERIFY(w.cmdOK->isEnabled());
-        QCOMPARE(gPlayListName, QStringLiteral("Another"));
+        QCOMPARE(frmPlayList::sPlayListName, QStringLiteral("Another"));
         QCOMPARE(Shown(w.lbDetail), QStringList({ "|0" }));
         QVERIFY(!w.cmdPlay->isEnabled());
         QVERIFY(w.mnuEditAddSong->isEnabled());
@@ -214,7 +214,7 @@ void tst_frmPlayList::loadStates()
 void tst_frmPlayList::addSongFromTheTree()
 {
     const int list = AddList(QStringLiteral("Mix"));
-    gPlayListName = QStringLiteral("Mix");
+    frmPlayList::sPlayListName = QStringLiteral("Mix");
     SelectTrack(1, mQuoted);
     frmPlayList& w = Window();
     QCOMPARE(w.windowTitle(), QStringLiteral("Add song title: \"Say 'Hi'\" to play list."));
@@ -238,7 +238,7 @@ void tst_frmPlayList::addSongFromTheTree()
 void tst_frmPlayList::deleteSongs()
 {
     const int list = AddList(QStringLiteral("Mix"), { "a", "b", "c" });
-    gPlayListName = QStringLiteral("Mix");
+    frmPlayList::sPlayListName = QStringLiteral("Mix");
     frmPlayList& w = Window();
 
     w.lbDetail->setCurrentRow(1);
@@ -266,7 +266,7 @@ void tst_frmPlayList::deleteList()
 {
     const int list = AddList(QStringLiteral("Mix"), { "a", "b" });
     const int other = AddList(QStringLiteral("Other"), { "x" });
-    gPlayListName = QStringLiteral("Mix");
+    frmPlayList::sPlayListName = QStringLiteral("Mix");
     frmPlayList& w = Window();
 
     w.mnuEditDelete->trigger(); // the default answer is No
@@ -279,7 +279,7 @@ void tst_frmPlayList::deleteList()
     QCOMPARE(RowTexts(mCollection->Db(), QStringLiteral("Select ListName from tblPlayListHeader")),
         QStringList({ "Other" }));
     QCOMPARE(Stored(other), QStringList({ "1|x" }));
-    QCOMPARE(gPlayListName, QString());
+    QCOMPARE(frmPlayList::sPlayListName, QString());
     QCOMPARE(w.cmbHeader->currentIndex(), -1);
     QCOMPARE(w.cmbHeader->count(), 1);
     for (QAction* action : { w.mnuEditAddSong, w.mnuEditDelete, w.mnuEditPlayList, w.mnuEditDeleteSong })
@@ -290,7 +290,7 @@ void tst_frmPlayList::deleteList()
 void tst_frmPlayList::failedListDeletionShowsTheError()
 {
     const int list = AddList(QStringLiteral("Mix"), { "a" });
-    gPlayListName = QStringLiteral("Mix");
+    frmPlayList::sPlayListName = QStringLiteral("Mix");
     frmPlayList& w = Window();
     mCollection->Run(
         QStringLiteral("Create Temp Trigger refuse Before Delete On main.tblPlayListHeader Begin "
@@ -301,7 +301,7 @@ void tst_frmPlayList::failedListDeletionShowsTheError()
     QCOMPARE(mSeams->prompter.messages.at(1).icon, MsgIcon::None);
     QVERIFY(mSeams->prompter.messages.at(1).text.contains(QStringLiteral("refused")));
     QCOMPARE(Stored(list), QStringList({ "1|a" }));
-    QCOMPARE(gPlayListName, QStringLiteral("Mix"));
+    QCOMPARE(frmPlayList::sPlayListName, QStringLiteral("Mix"));
 }
 
 void tst_frmPlayList::dragIsKeptWhenClosing()
@@ -309,7 +309,7 @@ void tst_frmPlayList::dragIsKeptWhenClosing()
     // Equal titles and leading blanks: rows are matched by their old positions.
     const int list = AddList(QStringLiteral("Mix"), { "Intro", "  Lead", "Intro", "End" });
     mCollection->Run(QStringLiteral("Update tblPlayListDetail Set Notes='row' || ListTrackID"));
-    gPlayListName = QStringLiteral("Mix");
+    frmPlayList::sPlayListName = QStringLiteral("Mix");
     frmPlayList& w = Window();
     QPointer<frmPlayList> alive(&w);
 
@@ -332,7 +332,7 @@ void tst_frmPlayList::dragIsKeptWhenClosing()
 void tst_frmPlayList::failedOrderWriteClosesTheWindow()
 {
     const int list = AddList(QStringLiteral("Mix"), { "a", "b" });
-    gPlayListName = QStringLiteral("Mix");
+    frmPlayList::sPlayListName = QStringLiteral("Mix");
     frmPlayList& w = Window();
     w.show();
     mCollection->Run(
@@ -357,7 +357,7 @@ void tst_frmPlayList::blankItemSelectsTheLastSong()
 {
     AddList(QStringLiteral("Mix"), { "a", "b" });
     AddList(QStringLiteral("Empty"));
-    gPlayListName = QStringLiteral("Mix");
+    frmPlayList::sPlayListName = QStringLiteral("Mix");
     frmPlayList& w = Window();
     w.lbDetail->setCurrentRow(2);
     QCOMPARE(w.lbDetail->currentRow(), 1);
@@ -375,7 +375,7 @@ void tst_frmPlayList::untitledSongIsASong()
     const int list = AddList(QStringLiteral("Mix"));
     mCollection->Run(
         QStringLiteral("Update tblTracks Set Title=Null Where AlbumID=? and TrackID=2"), { mArthur });
-    gPlayListName = QStringLiteral("Mix");
+    frmPlayList::sPlayListName = QStringLiteral("Mix");
     SelectTrack(2, mArthur);
     Window().cmdOK->click();
     QCOMPARE(Stored(list), QStringList({ "1|" }));
@@ -406,14 +406,12 @@ void tst_frmPlayList::missingSelections()
     w.SelectList(QStringLiteral("Mix"));
     w.mnuEditEditSong_Click();
     QCOMPARE(mSeams->prompter.messages, QList<Message>({ NoPlayListSelected(), NoSongToEdit() }));
-    QVERIFY(!gEditPlayList);
-    QVERIFY(!gEditPlayListSong);
 }
 
 void tst_frmPlayList::songListPopupOffersSongItems()
 {
     AddList(QStringLiteral("Mix"), { "a" });
-    gPlayListName = QStringLiteral("Mix");
+    frmPlayList::sPlayListName = QStringLiteral("Mix");
     frmPlayList& w = Window();
     w.show();
     QStringList offered;
@@ -435,34 +433,32 @@ void tst_frmPlayList::songListPopupOffersSongItems()
 void tst_frmPlayList::dialogsOpenInTheirModes()
 {
     AddList(QStringLiteral("Mix"), { "a" });
-    gPlayListName = QStringLiteral("Mix");
+    frmPlayList::sPlayListName = QStringLiteral("Mix");
     frmPlayList& w = Window();
     w.lbDetail->setCurrentRow(0);
     struct Opening {
         std::function<void()> open;
         const char* dialog;
-        bool* mode; // null: no mode global
+        const char* caption; // the dialog's mode
     };
     const QList<Opening> openings = {
-        { [&] { w.cmdAddHeader->click(); }, "frmPlayListHeader", nullptr },
-        { [&] { w.mnuEditPlayList->trigger(); }, "frmPlayListHeader", &gEditPlayList },
-        { [&] { w.mnuEditAddSong->trigger(); }, "frmPlayListDetail", &gAddSongNotInDB },
-        { [&] { w.mnuEditEditSong->trigger(); }, "frmPlayListDetail", &gEditPlayListSong },
+        { [&] { w.cmdAddHeader->click(); }, "frmPlayListHeader", "Add a new Play List" },
+        { [&] { w.mnuEditPlayList->trigger(); }, "frmPlayListHeader", "Edit an existing Play List" },
+        { [&] { w.mnuEditAddSong->trigger(); }, "frmPlayListDetail",
+            "Add a new song title that is not in database to this Play List" },
+        { [&] { w.mnuEditEditSong->trigger(); }, "frmPlayListDetail", "Edit an existing song" },
     };
     for (const Opening& opening : openings) {
         QString shown;
-        QList<bool> modes;
+        QString caption;
         WhenModal([&](QWidget* modal) {
             shown = modal->objectName();
             QCOMPARE(modal->parentWidget(), &w);
-            modes = { gEditPlayList, gAddSongNotInDB, gEditPlayListSong };
+            caption = modal->windowTitle();
         });
         opening.open();
         QCOMPARE(shown, QString::fromLatin1(opening.dialog));
-        QCOMPARE(modes,
-            QList<bool>({ opening.mode == &gEditPlayList, opening.mode == &gAddSongNotInDB,
-                opening.mode == &gEditPlayListSong }));
-        QVERIFY(!gEditPlayList && !gAddSongNotInDB && !gEditPlayListSong);
+        QCOMPARE(caption, QString::fromLatin1(opening.caption));
     }
 }
 

@@ -97,8 +97,7 @@ void tst_frmPlayListDialogs::init()
           "'n'), "
           "(?, 3, 'Intro', 'Other', '', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)",
         { mRock, mRock, mRock });
-    gPlayListName.clear();
-    gEditPlayList = gAddSongNotInDB = gEditPlayListSong = false;
+    frmPlayList::sPlayListName.clear();
 }
 
 void tst_frmPlayListDialogs::cleanup()
@@ -107,15 +106,14 @@ void tst_frmPlayListDialogs::cleanup()
     frmPlayListDetail::UnloadInstance();
     frmPlayList::UnloadInstance();
     ProcessDeletes();
-    gPlayListName.clear();
-    gEditPlayList = gAddSongNotInDB = gEditPlayListSong = false;
+    frmPlayList::sPlayListName.clear();
     mSeams.reset();
     mCollection.reset();
 }
 
 frmPlayList& tst_frmPlayListDialogs::OpenWindow(const QString& list)
 {
-    gPlayListName = list;
+    frmPlayList::sPlayListName = list;
     frmPlayList& window = frmPlayList::Instance();
     window.show();
     return window;
@@ -169,7 +167,7 @@ void tst_frmPlayListDialogs::addList()
     mCollection->Run("UPDATE tblPlayListHeader SET ListName = 'Jazz''' WHERE ListName = 'Jazz'");
 
     frmPlayList& window = OpenWindow(QStringLiteral("Rock"));
-    frmPlayListHeader& dialog = frmPlayListHeader::Instance();
+    frmPlayListHeader& dialog = window.LoadHeaderDialog(PlayListHeaderMode::Add);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Add a new Play List"));
     QCOMPARE(dialog.cmdOK->text(), QStringLiteral("Add New Play List"));
     QVERIFY(dialog.cmdDelete->isHidden());
@@ -184,12 +182,12 @@ void tst_frmPlayListDialogs::addList()
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.txtPlayListName->text(), boxAfter);
         QCOMPARE(ListNames(), (QStringList { "Rock|loud", "Jazz'|" }));
-        QCOMPARE(gPlayListName, QStringLiteral("Rock"));
+        QCOMPARE(frmPlayList::sPlayListName, QStringLiteral("Rock"));
         return;
     }
     QVERIFY(!dialog.isVisible());
     QCOMPARE(ListNames(), (QStringList { "Rock|loud", "Jazz'|", stored + "|some notes" }));
-    QCOMPARE(gPlayListName, stored);
+    QCOMPARE(frmPlayList::sPlayListName, stored);
     QCOMPARE(window.cmbHeader->currentText(), stored);
     QCOMPARE(window.ListID(), mCollection->Value("SELECT max(ListID) FROM tblPlayListHeader").toInt());
     QCOMPARE(window.SongCount(), 0);
@@ -216,8 +214,7 @@ void tst_frmPlayListDialogs::editList()
     mCollection->Run("UPDATE tblPlayListHeader SET LastUpdated = '2000-01-01 00:00:00'");
 
     frmPlayList& window = OpenWindow(QStringLiteral("Rock"));
-    gEditPlayList = true;
-    frmPlayListHeader& dialog = frmPlayListHeader::Instance();
+    frmPlayListHeader& dialog = window.LoadHeaderDialog(PlayListHeaderMode::Edit);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit an existing Play List"));
     QCOMPARE(dialog.cmdOK->text(), QStringLiteral("Save Changes"));
     QVERIFY(!dialog.cmdDelete->isHidden());
@@ -240,7 +237,7 @@ void tst_frmPlayListDialogs::editList()
                  .toString(),
         QStringLiteral("2026-01-02 03:04:05"));
     QCOMPARE(window.cmbHeader->currentText(), stored);
-    QCOMPARE(gPlayListName, stored);
+    QCOMPARE(frmPlayList::sPlayListName, stored);
     QCOMPARE(window.SongCount(), 3);
 }
 
@@ -249,8 +246,7 @@ void tst_frmPlayListDialogs::deleteListAsksThenRemovesBoth()
     mCollection->Run(
         "INSERT INTO tblPlayListDetail (ListID, ListTrackID, TrackTitle) VALUES (?, 1, 'Blue')", { mJazz });
     frmPlayList& window = OpenWindow(QStringLiteral("Rock"));
-    gEditPlayList = true;
-    frmPlayListHeader& dialog = frmPlayListHeader::Instance();
+    frmPlayListHeader& dialog = window.LoadHeaderDialog(PlayListHeaderMode::Edit);
     dialog.show();
 
     mSeams->prompter.answers = { MsgResult::No };
@@ -265,7 +261,7 @@ void tst_frmPlayListDialogs::deleteListAsksThenRemovesBoth()
     QCOMPARE(ListNames(), QStringList { "Jazz|" });
     QVERIFY(Songs(mRock).isEmpty());
     QCOMPARE(Songs(mJazz).size(), 1);
-    QVERIFY(gPlayListName.isEmpty());
+    QVERIFY(frmPlayList::sPlayListName.isEmpty());
     QCOMPARE(window.cmbHeader->currentIndex(), -1);
     QCOMPARE(window.SongCount(), 0);
     QVERIFY(!window.cmdOK->isEnabled());
@@ -314,8 +310,7 @@ void tst_frmPlayListDialogs::addSong()
 
     frmPlayList& window = OpenWindow(QStringLiteral("Rock"));
     const QStringList before = Songs(mRock);
-    gAddSongNotInDB = true;
-    frmPlayListDetail& dialog = frmPlayListDetail::Instance();
+    frmPlayListDetail& dialog = window.LoadDetailDialog(PlayListSongMode::Add);
     QCOMPARE(dialog.windowTitle(),
         QStringLiteral("Add a new song title that is not in database to this Play List"));
     QVERIFY(dialog.txtSongName->text().isEmpty());
@@ -349,8 +344,7 @@ void tst_frmPlayListDialogs::editSongKeepsWhatCameFromTheCatalog()
 {
     frmPlayList& window = OpenWindow(QStringLiteral("Rock"));
     window.lbDetail->setCurrentRow(1);
-    gEditPlayListSong = true;
-    frmPlayListDetail& dialog = frmPlayListDetail::Instance();
+    frmPlayListDetail& dialog = window.LoadDetailDialog(PlayListSongMode::Edit);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit an existing song"));
     QCOMPARE(dialog.txtSongName->text(), QStringLiteral("Song"));
     QCOMPARE(dialog.txtArtistName->text(), QStringLiteral("Band"));
@@ -377,8 +371,7 @@ void tst_frmPlayListDialogs::editSongWithBlankNameIsRefused()
 {
     frmPlayList& window = OpenWindow(QStringLiteral("Rock"));
     window.lbDetail->setCurrentRow(2);
-    gEditPlayListSong = true;
-    frmPlayListDetail& dialog = frmPlayListDetail::Instance();
+    frmPlayListDetail& dialog = window.LoadDetailDialog(PlayListSongMode::Edit);
     QCOMPARE(dialog.txtArtistName->text(), QStringLiteral("Other"));
     dialog.show();
     dialog.txtSongName->clear();
@@ -390,9 +383,7 @@ void tst_frmPlayListDialogs::editSongWithBlankNameIsRefused()
 
 void tst_frmPlayListDialogs::browseFillsOnlyTheFileName()
 {
-    OpenWindow(QStringLiteral("Rock"));
-    gAddSongNotInDB = true;
-    frmPlayListDetail& dialog = frmPlayListDetail::Instance();
+    frmPlayListDetail& dialog = OpenWindow(QStringLiteral("Rock")).LoadDetailDialog(PlayListSongMode::Add);
     dialog.txtSongName->setText(QStringLiteral("Kept"));
     dialog.txtFileName->setText(QStringLiteral("/before.mp3"));
     CmDialog1().FileName = QStringLiteral("/left/by/another.txt");
@@ -421,9 +412,7 @@ void tst_frmPlayListDialogs::browseFillsOnlyTheFileName()
 
 void tst_frmPlayListDialogs::missingFileWarnsWhenLeavingTheBoxAndIsStoredAnyway()
 {
-    OpenWindow(QStringLiteral("Rock"));
-    gAddSongNotInDB = true;
-    frmPlayListDetail& dialog = frmPlayListDetail::Instance();
+    frmPlayListDetail& dialog = OpenWindow(QStringLiteral("Rock")).LoadDetailDialog(PlayListSongMode::Add);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     const QString present = QDir(mDir.path()).filePath(QStringLiteral("here.mp3"));
@@ -454,7 +443,7 @@ void tst_frmPlayListDialogs::missingFileWarnsWhenLeavingTheBoxAndIsStoredAnyway(
 
 void tst_frmPlayListDialogs::dialogsShowWhole()
 {
-    OpenWindow(QStringLiteral("Rock"));
+    frmPlayList& window = OpenWindow(QStringLiteral("Rock"));
     const QString grabs = qEnvironmentVariable("ALV_GRAB_DIR");
     auto look = [&](QWidget& dialog, const QString& name) {
         dialog.show();
@@ -471,11 +460,8 @@ void tst_frmPlayListDialogs::dialogsShowWhole()
         dialog.close();
         ProcessDeletes();
     };
-    gEditPlayList = true;
-    look(frmPlayListHeader::Instance(), QStringLiteral("frmPlayListHeader"));
-    gEditPlayList = false;
-    gAddSongNotInDB = true;
-    look(frmPlayListDetail::Instance(), QStringLiteral("frmPlayListDetail"));
+    look(window.LoadHeaderDialog(PlayListHeaderMode::Edit), QStringLiteral("frmPlayListHeader"));
+    look(window.LoadDetailDialog(PlayListSongMode::Add), QStringLiteral("frmPlayListDetail"));
 }
 
 QTEST_MAIN(tst_frmPlayListDialogs)

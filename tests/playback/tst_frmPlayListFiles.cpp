@@ -84,7 +84,7 @@ void tst_frmPlayListFiles::init()
     c.Run("INSERT INTO tblPlayListDetail (ListID, ListTrackID, FileName, TrackTitle, Duration) VALUES "
           "(1, 1, '/music/one.mp3', 'One', '3:59'), (1, 2, NULL, 'Two', NULL), "
           "(1, 3, '/music/three.mp3', 'Three', '4:05'), (1, 4, '/music/four.mp3', 'Four', '0:30')");
-    gPlayListName.clear();
+    frmPlayList::sPlayListName.clear();
     frmDataTree::Instance().show();
     QVERIFY(QTest::qWaitForWindowExposed(&frmDataTree::Instance()));
 }
@@ -96,7 +96,7 @@ void tst_frmPlayListFiles::cleanup()
     mCollection.reset();
     mSeams.reset();
     mTemp.reset();
-    gPlayListName.clear();
+    frmPlayList::sPlayListName.clear();
 }
 
 void tst_frmPlayListFiles::Choose(const QString& listName)
@@ -192,12 +192,10 @@ void tst_frmPlayListFiles::albumFromTheList()
     tree.Tree().SetCurrent(tree.Tree().FindByKey(TrackKey(1, mWater)));
     Choose("Road Trip");
     QVERIFY(Window().cmdOK->isEnabled());
-    bool modeSet = false;
     QString instructions;
     WhenModal([&](QWidget* modal) {
         auto* artists = qobject_cast<frmMP3ChooseArtist*>(modal);
         QVERIFY(artists);
-        modeSet = gAlbumFromPlayList;
         instructions = artists->lblInstructions->text();
         const QList<QListWidgetItem*> found = artists->lbArtists->findItems("The Lanterns", Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
@@ -205,8 +203,6 @@ void tst_frmPlayListFiles::albumFromTheList()
         artists->OKButton->click();
     });
     Window().mnuFileCreateAlbum->trigger();
-    QVERIFY(modeSet);
-    QVERIFY(!gAlbumFromPlayList);
     QVERIFY(instructions.contains("\"Road Trip\""));
     QVERIFY(!Hourglass::IsBusy());
     QCOMPARE(Described(mSeams->prompter.messages), Described({ AlbumFromPlayListCreated() }));
@@ -239,7 +235,7 @@ void tst_frmPlayListFiles::albumFromTheList()
 void tst_frmPlayListFiles::reportsOfTheCurrentList_data()
 {
     QTest::addColumn<bool>("withFileNames");
-    QTest::addColumn<QString>("current"); // gPlayListName
+    QTest::addColumn<QString>("current"); // the list chosen last
     QTest::newRow("details, every list") << false << "";
     QTest::newRow("details, one list") << false << "Road Trip";
     QTest::newRow("with file names, a name with a quote") << true << "Mom's Mix";
@@ -259,7 +255,7 @@ void tst_frmPlayListFiles::reportsOfTheCurrentList()
         preview->cmdClose->click();
     });
     Window(); // opening forgets a remembered name that names no list
-    gPlayListName = current;
+    frmPlayList::sPlayListName = current;
     (withFileNames ? Window().mnuReportsDetailWithFilenames : Window().mnuReportsDetail)->trigger();
 
     QCOMPARE(owner, &Window());

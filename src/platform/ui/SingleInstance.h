@@ -7,18 +7,21 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <utility>
+
 namespace alv {
 
 // The one program-wide instance of a window, created on first use (touching a
 // window loads it) and destroyed by UnloadInstance or when it closes itself
-// with WA_DeleteOnClose. A window derives from it and befriends it.
+// with WA_DeleteOnClose. A window derives from it and befriends it. A window
+// made with arguments keeps them until it is unloaded.
 template <typename Window>
 class SingleInstance {
 public:
-    static Window& Instance()
+    template <typename... Args> static Window& Instance(Args&&... args)
     {
         if (!Slot())
-            Slot() = new Window;
+            Slot() = new Window(std::forward<Args>(args)...);
         return *Slot();
     }
     static bool IsLoaded() { return !Slot().isNull(); }
