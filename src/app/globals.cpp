@@ -23,5 +23,3 @@ QString gAutoSlot;
 QString gAutoLocation;
 QString gAddedAlbumText;
 QString gLoadedAlbumText;
-
-bool gCatalogCancelled = false;

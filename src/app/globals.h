@@ -35,6 +35,3 @@ extern QString gAutoSlot;
 extern QString gAutoLocation;
 extern QString gAddedAlbumText;
 extern QString gLoadedAlbumText;
-
-// Music files and play lists
-extern bool gCatalogCancelled;

@@ -263,9 +263,10 @@ void frmDirChoose::RefreshDrives()
     DriveBox->setCurrentIndex(DriveBox->findData(QStorageInfo(DirectoryBox->Path()).rootPath()));
 }
 
-void frmDirChoose::SetCatalogTarget(const MusicCatalogTarget& target)
+void frmDirChoose::SetCatalogTarget(const MusicCatalogTarget& target, bool& cancelled)
 {
     mCatalogTarget = target;
+    mCatalogCancelled = &cancelled;
 }
 
 void frmDirChoose::SetCopySource(qint32 listId, int songCount)
@@ -338,7 +339,7 @@ void frmDirChoose::CatalogFolder()
     }
     if (listing.limitReached)
         ShowMessage(FolderLimitMessage());
-    frmMP3FileCatalog& catalog = frmMP3FileCatalog::Instance();
+    frmMP3FileCatalog& catalog = frmMP3FileCatalog::Instance(*mCatalogCancelled);
     catalog.SetTarget(mCatalogTarget);
     catalog.AddFolderFiles(listing.files);
     catalog.ShowModal(this);
@@ -387,7 +388,8 @@ void frmDirChoose::MakeBackup()
 
 void frmDirChoose::CancelButton_Click()
 {
-    gCatalogCancelled = true;
+    if (mCatalogCancelled)
+        *mCatalogCancelled = true;
     QDialog::reject();
 }
 

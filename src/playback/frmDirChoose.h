@@ -68,8 +68,9 @@ public:
     // the one that holds the folder list's path.
     void RefreshDrives();
 
-    // Catalog mode: the album the listed files are cataloged into.
-    void SetCatalogTarget(const MusicCatalogTarget& target);
+    // Catalog mode: the album the listed files are cataloged into, and the
+    // catalog chain's answer, which Cancel sets.
+    void SetCatalogTarget(const MusicCatalogTarget& target, bool& cancelled);
     // Copy mode: the play list whose music files are copied and its number of songs.
     void SetCopySource(qint32 listId, int songCount);
 
@@ -100,6 +101,7 @@ private:
     void ShowStatus(const QString& text);
 
     MusicCatalogTarget mCatalogTarget;
+    bool* mCatalogCancelled = nullptr;
     qint32 mCopyListId = 0;
     int mCopySongCount = 0;
 };

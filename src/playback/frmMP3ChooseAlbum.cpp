@@ -9,7 +9,6 @@
 #include "playback/MusicCatalog.h"
 #include "playback/MusicChoosers.h"
 #include "playback/frmDirChoose.h"
-#include "playback/frmMP3ChooseArtist.h"
 #include "playback/frmMP3FileCatalog.h"
 
 #include <QHBoxLayout>
@@ -21,17 +20,10 @@
 
 namespace alv {
 
-namespace {
-
-std::optional<qint32> ChosenArtistId()
-{
-    return frmMP3ChooseArtist::IsLoaded() ? frmMP3ChooseArtist::Instance().ChosenArtistId() : std::nullopt;
-}
-
-} // namespace
-
-frmMP3ChooseAlbum::frmMP3ChooseAlbum(QWidget* parent)
-    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
+frmMP3ChooseAlbum::frmMP3ChooseAlbum(
+    qint32 artistId, const QString& artistText, bool& cancelled, QWidget* parent)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint)), mArtistId(artistId),
+      mArtistText(artistText), mCancelled(cancelled)
 {
     setObjectName(QStringLiteral("frmMP3ChooseAlbum"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -96,17 +88,13 @@ void frmMP3ChooseAlbum::Form_Load()
 {
     lbAlbums->clear();
     QList<ChooserAlbum> albums;
-    if (const std::optional<qint32> artistId = ChosenArtistId()) {
-        if (auto error = AlbumsForChooser(gDB, *artistId, albums))
-            ShowMessage(ErrorMessage(*error));
-    }
+    if (auto error = AlbumsForChooser(gDB, mArtistId, albums))
+        ShowMessage(ErrorMessage(*error));
     if (albums.isEmpty()) {
-        const QString artist
-            = frmMP3ChooseArtist::IsLoaded() ? frmMP3ChooseArtist::Instance().ChosenArtistText() : QString();
         lblArtist->setText(
             QStringLiteral("Create a new album for this artist (%1) , since none currently exist.  "
                            "Files will be cataloged as new tracks to the album you choose.")
-                .arg(artist));
+                .arg(mArtistText));
         cmdChooseFiles->hide();
     } else {
         lblArtist->setText(
@@ -130,7 +118,7 @@ bool frmMP3ChooseAlbum::ChosenTarget(MusicCatalogTarget& target) const
         return false;
     target.albumId = item->data(Qt::UserRole).toInt();
     target.albumTitle = item->text();
-    target.artistId = ChosenArtistId().value_or(0);
+    target.artistId = mArtistId;
     return true;
 }
 
@@ -138,17 +126,17 @@ void frmMP3ChooseAlbum::cmdChooseFiles_Click()
 {
     if (frmMP3FileCatalog::RaiseIfShown())
         return;
-    gCatalogCancelled = false;
+    mCancelled = false;
     MusicCatalogTarget target;
     if (!ChosenTarget(target)) {
         ShowMessage(NoAlbumSelected());
         return;
     }
     Hourglass::SetBusy();
-    frmMP3FileCatalog& catalog = frmMP3FileCatalog::Instance();
+    frmMP3FileCatalog& catalog = frmMP3FileCatalog::Instance(mCancelled);
     catalog.SetTarget(target);
     catalog.LoadFileList();
-    if (!gCatalogCancelled)
+    if (!mCancelled)
         catalog.ShowModal(this);
     // Gone already when it closed itself; a cancelled dialog leaves it unseen.
     frmMP3FileCatalog::UnloadInstance();
@@ -165,11 +153,11 @@ void frmMP3ChooseAlbum::cmdChooseFolder_Click()
         ShowMessage(NoAlbumSelected());
         return;
     }
-    gCatalogCancelled = false;
+    mCancelled = false;
     frmDirChoose& chooser = frmDirChoose::Instance();
     chooser.setWindowTitle(DirChooseCatalogCaption());
     chooser.lblFolderName->setText(QStringLiteral("Folder containing music files:"));
-    chooser.SetCatalogTarget(target);
+    chooser.SetCatalogTarget(target, mCancelled);
     chooser.ShowModal(this);
     frmDirChoose::UnloadInstance();
     EndStep();
@@ -177,7 +165,7 @@ void frmMP3ChooseAlbum::cmdChooseFolder_Click()
 
 void frmMP3ChooseAlbum::EndStep()
 {
-    if (gCatalogCancelled)
+    if (mCancelled)
         return;
     done(QDialog::Accepted);
 }
@@ -187,7 +175,7 @@ void frmMP3ChooseAlbum::cmdAddAlbum_Click()
     Hourglass::SetBusy();
     DetailsRequest request;
     request.mode = DetailsMode::AddAlbum;
-    request.chooserArtistId = ChosenArtistId();
+    request.chooserArtistId = mArtistId;
     request.reloadTreeAfterSave = true;
     frmDetails::Open(this, request);
     Form_Load();
@@ -195,7 +183,7 @@ void frmMP3ChooseAlbum::cmdAddAlbum_Click()
 
 void frmMP3ChooseAlbum::CancelButton_Click()
 {
-    gCatalogCancelled = true;
+    mCancelled = true;
     done(QDialog::Rejected);
 }
 

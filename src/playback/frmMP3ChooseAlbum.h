@@ -16,7 +16,8 @@ struct MusicCatalogTarget;
 // in the artist window beneath (the AlbumID as each item's data), to pick one
 // or create one, then the files to catalog into it, chosen one by one or as a
 // whole folder. Stays open when that step was cancelled; a finished catalog
-// closes it. A new window for every use.
+// closes it. `cancelled` is the chain's answer, which it and the windows it
+// opens set. A new window for every use.
 class frmMP3ChooseAlbum : public QDialog, public SingleInstance<frmMP3ChooseAlbum> {
     Q_OBJECT
 
@@ -45,13 +46,17 @@ protected:
 
 private:
     friend class SingleInstance<frmMP3ChooseAlbum>;
-    explicit frmMP3ChooseAlbum(QWidget* parent = nullptr);
+    frmMP3ChooseAlbum(qint32 artistId, const QString& artistText, bool& cancelled, QWidget* parent = nullptr);
     void Form_Load();
-    // The selected album with the artist beneath; false when no album is selected.
+    // The selected album with the artist; false when no album is selected.
     bool ChosenTarget(MusicCatalogTarget& target) const;
     // After a file or folder step: stays for another choice when it was
-    // cancelled, else clears the catalog's lists and closes.
+    // cancelled, else closes.
     void EndStep();
+
+    qint32 mArtistId = 0;
+    QString mArtistText;
+    bool& mCancelled;
 };
 
 } // namespace alv

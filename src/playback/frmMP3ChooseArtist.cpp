@@ -149,8 +149,9 @@ void frmMP3ChooseArtist::OKButton_Click()
 {
     if (frmMP3ChooseAlbum::RaiseIfShown())
         return;
-    gCatalogCancelled = false;
-    if (!ChosenArtistId()) {
+    mCatalogCancelled = false;
+    const std::optional<qint32> artistId = ChosenArtistId();
+    if (!artistId) {
         ShowMessage(NoArtistSelected());
         return;
     }
@@ -158,9 +159,9 @@ void frmMP3ChooseArtist::OKButton_Click()
     if (mFromList)
         AlbumFromPlayList();
     else
-        frmMP3ChooseAlbum::Instance().ShowModal(this);
+        frmMP3ChooseAlbum::Instance(*artistId, ChosenArtistText(), mCatalogCancelled).ShowModal(this);
     Hourglass::SetNormal();
-    if (!gCatalogCancelled)
+    if (!mCatalogCancelled)
         done(QDialog::Accepted);
 }
 

@@ -39,6 +39,10 @@ public:
     std::optional<qint32> ChosenArtistId() const;
     QString ChosenArtistText() const;
 
+    // The chain's answer, handed to the windows Continue opens: a cancelled
+    // step sets it, a finished catalog clears it.
+    bool mCatalogCancelled = false;
+
 public slots:
     void OKButton_Click();
     void CancelButton_Click();

@@ -50,8 +50,8 @@ QList<DragListItem> WithFilesInserted(const QList<DragListItem>& listed, QString
 
 } // namespace
 
-frmMP3FileCatalog::frmMP3FileCatalog(QWidget* parent)
-    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
+frmMP3FileCatalog::frmMP3FileCatalog(bool& cancelled, QWidget* parent)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint)), mCancelled(cancelled)
 {
     setObjectName(QStringLiteral("frmMP3FileCatalog"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -153,7 +153,7 @@ void frmMP3FileCatalog::LoadFileList()
     if (!dialog.ShowOpen()) {
         if (HasNoFile())
             ShowListState(false, kNoFilesLabel);
-        gCatalogCancelled = true;
+        mCancelled = true;
         return;
     }
     AddFiles(dialog.FileNames());
@@ -221,7 +221,7 @@ void frmMP3FileCatalog::lbFiles_Click()
 
 void frmMP3FileCatalog::CancelButton_Click()
 {
-    gCatalogCancelled = true;
+    mCancelled = true;
     QDialog::reject();
 }
 
@@ -232,7 +232,7 @@ void frmMP3FileCatalog::reject()
 
 void frmMP3FileCatalog::closeEvent(QCloseEvent* event)
 {
-    if (!gCatalogCancelled && lbFiles->count() > 1) {
+    if (!mCancelled && lbFiles->count() > 1) {
         ShowMessage(FilesNotCatalogedMessage());
         event->ignore();
         return;
@@ -253,7 +253,7 @@ bool frmMP3FileCatalog::eventFilter(QObject* watched, QEvent* event)
 
 void frmMP3FileCatalog::cmdCatalog_Click()
 {
-    gCatalogCancelled = false;
+    mCancelled = false;
     if (lbFiles->count() == 0) {
         ShowMessage(NoFilesToCatalogMessage());
         return;

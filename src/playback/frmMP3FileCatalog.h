@@ -15,7 +15,8 @@ class DragListBox;
 
 // The last window of the music-file catalog: the files that become new tracks
 // of the chosen album, in the order the user drags them into. Always ends
-// with one blank item, the drop target for a move to the end.
+// with one blank item, the drop target for a move to the end. `cancelled` is
+// the chain's answer: Cancel sets it, cataloging clears it.
 class frmMP3FileCatalog : public QDialog, public SingleInstance<frmMP3FileCatalog> {
     Q_OBJECT
 
@@ -36,7 +37,7 @@ public:
     void SetTarget(const MusicCatalogTarget& target);
 
     // Asks for files with the common dialog and adds them to the list; a
-    // cancelled dialog sets gCatalogCancelled.
+    // cancelled dialog sets the chain's cancelled.
     void LoadFileList();
 
     // The files a folder walk found, added in one sorted batch with the blank
@@ -53,7 +54,7 @@ protected:
 
 private:
     friend class SingleInstance<frmMP3FileCatalog>;
-    explicit frmMP3FileCatalog(QWidget* parent = nullptr);
+    explicit frmMP3FileCatalog(bool& cancelled, QWidget* parent = nullptr);
 
     void cmdCatalog_Click();
     void CancelButton_Click();
@@ -65,6 +66,7 @@ private:
     bool HasNoFile() const;
 
     MusicCatalogTarget mTarget;
+    bool& mCancelled;
 };
 
 } // namespace alv

@@ -71,6 +71,9 @@ Q_DECLARE_METATYPE(WindowOf)
 
 namespace {
 
+// The music-file windows' answer, which these tests never read.
+bool sCatalogCancelled = false;
+
 template <typename Window, typename... Args> WindowOf Of(Args... args)
 {
     return [args...]() -> QWidget& { return Window::Instance(args...); };
@@ -380,9 +383,9 @@ void tst_Windows::titleBarBoxes_data()
     row("cover positions", Of<frmCoverAdjust>());
     row("report selection", Of<frmReportSelection>());
     row("preview", Of<frmPreview>(), Qt::WindowMinMaxButtonsHint, true);
-    row("music-file catalog", Of<frmMP3FileCatalog>());
+    row("music-file catalog", Of<frmMP3FileCatalog>(std::ref(sCatalogCancelled)));
     row("music-file artists", Of<frmMP3ChooseArtist>());
-    row("music-file albums", Of<frmMP3ChooseAlbum>());
+    row("music-file albums", Of<frmMP3ChooseAlbum>(0, QString(), std::ref(sCatalogCancelled)));
     row("folder chooser", Of<frmDirChoose>());
     row("play lists", Of<frmPlayList>());
     row("play list header", Of<frmPlayListHeader>(PlayListHeaderMode::Add, QString()));

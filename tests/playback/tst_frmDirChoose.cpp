@@ -55,7 +55,7 @@ private slots:
     void startsOnCurrentFolderAndFollowsTheFolderList();
     void okEnabledOnlyWhileFolderNotBlank_data();
     void okEnabledOnlyWhileFolderNotBlank();
-    void cancelSetsCancelledAndUnloads();
+    void cancelUnloadsSilently();
     void catalogControlsOnlyForCatalogCaption_data();
     void catalogControlsOnlyForCatalogCaption();
     void unreadableDriveKeepsFolderAndRereadsDrives();
@@ -70,6 +70,7 @@ private slots:
 private:
     QTemporaryDir mDir;
     QString mOldCurrent;
+    bool mCancelled = false; // the catalog chain's answer
 };
 
 void tst_frmDirChoose::initTestCase()
@@ -84,7 +85,7 @@ void tst_frmDirChoose::initTestCase()
 void tst_frmDirChoose::init()
 {
     QVERIFY(QDir::setCurrent(mDir.path()));
-    gCatalogCancelled = false;
+    mCancelled = false;
 }
 
 void tst_frmDirChoose::cleanup()
@@ -145,7 +146,7 @@ void tst_frmDirChoose::okEnabledOnlyWhileFolderNotBlank()
     QCOMPARE(window.OKButton->isEnabled(), enabled);
 }
 
-void tst_frmDirChoose::cancelSetsCancelledAndUnloads()
+void tst_frmDirChoose::cancelUnloadsSilently()
 {
     test::FakeSeams seams;
     frmDirChoose& window = frmDirChoose::Instance();
@@ -153,7 +154,6 @@ void tst_frmDirChoose::cancelSetsCancelledAndUnloads()
     window.show();
     window.CancelButton->click();
     ProcessDeletes();
-    QVERIFY(gCatalogCancelled);
     QVERIFY(!frmDirChoose::IsLoaded());
     QVERIFY(seams.prompter.messages.isEmpty());
 }
@@ -235,7 +235,6 @@ void tst_frmDirChoose::backupClosesOnlyWhenMade()
     QCOMPARE(QFileInfo::exists(backup), made);
     QCOMPARE(frmDirChoose::IsLoaded(), !made);
     QVERIFY(gDB.isOpen());
-    QVERIFY(!gCatalogCancelled);
 }
 
 void tst_frmDirChoose::catalogListsFromTypedFolderOrFolderList()
@@ -293,7 +292,7 @@ void tst_frmDirChoose::catalogShowsTheCatalogWindowThenCloses()
 
     frmDirChoose& window = frmDirChoose::Instance();
     window.setWindowTitle(DirChooseCatalogCaption());
-    window.SetCatalogTarget({ 3, "Abbey Road", 2 });
+    window.SetCatalogTarget({ 3, "Abbey Road", 2 }, mCancelled);
     window.show();
     window.cbIncludeSubfolders->setChecked(subfolders);
     if (!folderExists)
@@ -324,7 +323,7 @@ void tst_frmDirChoose::catalogShowsTheCatalogWindowThenCloses()
     QCOMPARE(frmDirChoose::IsLoaded(), !catalogShown);
     QVERIFY(gDB.isOpen());
     // The catalog window was cancelled; without it the flag is untouched.
-    QCOMPARE(gCatalogCancelled, catalogShown);
+    QCOMPARE(mCancelled, catalogShown);
     frmMP3FileCatalog::UnloadInstance();
 }
 

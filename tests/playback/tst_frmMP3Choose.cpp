@@ -79,9 +79,10 @@ private:
     QHash<QString, Work> mWork;
 };
 
-void Finish(QDialog* window)
+// As the window's own finish leaves the chain.
+void Finish(QDialog* window, bool& cancelled)
 {
-    gCatalogCancelled = false;
+    cancelled = false;
     window->done(QDialog::Accepted);
 }
 
@@ -122,7 +123,7 @@ private slots:
     void catalogRunsFromChoosersToTracks_data();
     void catalogRunsFromChoosersToTracks();
     void cancelledFileDialogKeepsAlbumWindow();
-    void artistCancelKeepsTheFlag();
+    void artistCancelCloses();
     void enterAndDoubleClick_data();
     void enterAndDoubleClick();
     void createArtist_data();
@@ -168,7 +169,6 @@ void tst_frmMP3Choose::init()
     mArrival = mCollection->AddAlbum(mAbba, QStringLiteral("Arrival"));
     Main().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Main()));
-    gCatalogCancelled = false;
 }
 
 void tst_frmMP3Choose::cleanup()
@@ -342,7 +342,7 @@ void tst_frmMP3Choose::catalogChain_data()
 {
     QTest::addColumn<QString>("step");
     QTest::addColumn<QStringList>("shown");
-    QTest::addColumn<bool>("cancelled"); // gCatalogCancelled once the step is over
+    QTest::addColumn<bool>("cancelled"); // the chain's answer once the step is over
     QTest::addColumn<bool>("albumStays");
 
     const QString album = QStringLiteral("frmMP3ChooseAlbum");
@@ -377,9 +377,9 @@ void tst_frmMP3Choose::catalogChain()
     script.On(QStringLiteral("frmMP3FileCatalog"), [&](QDialog* window) {
         QCOMPARE(window->parentWidget()->objectName(), QStringLiteral("frmMP3ChooseAlbum"));
         if (step == QLatin1String("files done")) {
-            Finish(window);
+            Finish(window, artistWindow.mCatalogCancelled);
         } else {
-            gCatalogCancelled = true; // as its Cancel button leaves it
+            artistWindow.mCatalogCancelled = true; // as its Cancel button leaves it
             window->done(QDialog::Rejected);
         }
     });
@@ -388,7 +388,7 @@ void tst_frmMP3Choose::catalogChain()
         folderCaption = window->windowTitle();
         folderLabel = window->lblFolderName->text();
         if (step == QLatin1String("folder done"))
-            Finish(window);
+            Finish(window, artistWindow.mCatalogCancelled);
         else if (step == QLatin1String("folder esc"))
             QTest::keyClick(window, Qt::Key_Escape);
         else if (step == QLatin1String("folder close"))
@@ -406,7 +406,7 @@ void tst_frmMP3Choose::catalogChain()
         else
             window->CancelButton->click();
         albumOpen = guard && guard->isVisible();
-        flag = gCatalogCancelled;
+        flag = artistWindow.mCatalogCancelled;
     });
     artistWindow.OKButton_Click();
     ProcessDeletes();
@@ -423,7 +423,8 @@ void tst_frmMP3Choose::catalogChain()
     // The album window left open is closed by the script, as its Cancel would.
     const bool finished = !cancelled;
     QCOMPARE(frmMP3ChooseArtist::IsLoaded(), !finished);
-    QCOMPARE(gCatalogCancelled, !finished);
+    if (!finished)
+        QVERIFY(artistWindow.mCatalogCancelled);
 }
 
 void tst_frmMP3Choose::catalogRunsFromChoosersToTracks_data()
@@ -488,7 +489,6 @@ void tst_frmMP3Choose::catalogRunsFromChoosersToTracks()
     QVERIFY(!frmDirChoose::IsLoaded());
     QVERIFY(!frmMP3ChooseAlbum::IsLoaded());
     QVERIFY(!frmMP3ChooseArtist::IsLoaded());
-    QVERIFY(!gCatalogCancelled);
 }
 
 void tst_frmMP3Choose::cancelledFileDialogKeepsAlbumWindow()
@@ -504,7 +504,7 @@ void tst_frmMP3Choose::cancelledFileDialogKeepsAlbumWindow()
         QPointer<QDialog> guard(window);
         window->cmdChooseFiles->click();
         albumOpen = guard && guard->isVisible();
-        flag = gCatalogCancelled;
+        flag = artistWindow.mCatalogCancelled;
     });
     artistWindow.OKButton_Click();
     if (mSeams->dialogs.requests.isEmpty())
@@ -515,15 +515,11 @@ void tst_frmMP3Choose::cancelledFileDialogKeepsAlbumWindow()
     QVERIFY(!frmMP3FileCatalog::IsLoaded());
 }
 
-void tst_frmMP3Choose::artistCancelKeepsTheFlag()
+void tst_frmMP3Choose::artistCancelCloses()
 {
-    for (const bool before : { false, true }) {
-        gCatalogCancelled = before;
-        ArtistWindow(mAbba).CancelButton->click();
-        ProcessDeletes();
-        QVERIFY(!frmMP3ChooseArtist::IsLoaded());
-        QCOMPARE(gCatalogCancelled, before);
-    }
+    ArtistWindow(mAbba).CancelButton->click();
+    ProcessDeletes();
+    QVERIFY(!frmMP3ChooseArtist::IsLoaded());
 }
 
 void tst_frmMP3Choose::enterAndDoubleClick_data()
@@ -711,9 +707,11 @@ void tst_frmMP3Choose::windowsShowTheirTextsWhole()
                      : std::nullopt);
     QDialog* shown = &artistWindow;
     if (window == QLatin1String("album")) {
-        shown = &frmMP3ChooseAlbum::Instance(); // the longest label: no album yet
+        // The longest label: no album yet.
+        shown = &frmMP3ChooseAlbum::Instance(
+            mBeatles, artistWindow.ChosenArtistText(), artistWindow.mCatalogCancelled);
     } else if (window.endsWith(QLatin1String("files"))) {
-        frmMP3FileCatalog& catalog = frmMP3FileCatalog::Instance();
+        frmMP3FileCatalog& catalog = frmMP3FileCatalog::Instance(artistWindow.mCatalogCancelled);
         catalog.SetTarget({ mHelp, QStringLiteral("A rather long album title for a long drive"), mBeatles });
         if (window == QLatin1String("files"))
             mSeams->dialogs.Choose({ mFiles.filePath(QStringLiteral("song.mp3")) });

@@ -63,7 +63,9 @@ private slots:
     void checkBoxCaptionTogglesIt();
 
 private:
-    frmMP3FileCatalog& Window() { return frmMP3FileCatalog::Instance(); }
+    frmMP3FileCatalog& Window() { return frmMP3FileCatalog::Instance(mCancelled); }
+
+    bool mCancelled = false; // the catalog chain's answer
 };
 
 void tst_frmMP3FileCatalog::initTestCase()
@@ -73,7 +75,7 @@ void tst_frmMP3FileCatalog::initTestCase()
 
 void tst_frmMP3FileCatalog::init()
 {
-    gCatalogCancelled = false;
+    mCancelled = false;
 }
 
 void tst_frmMP3FileCatalog::cleanup()
@@ -107,7 +109,7 @@ void tst_frmMP3FileCatalog::chosenFilesGoToTheirSortedPlaces()
     QCOMPARE(Window().lblArtist->text(), kFiles);
     QVERIFY(Window().cmdCatalog->isEnabled());
     QVERIFY(Window().cmdRemoveFile->isEnabled());
-    QVERIFY(!gCatalogCancelled);
+    QVERIFY(!mCancelled);
 
     // Dragged files keep their places; added ones go before the first that sorts after them.
     Window().lbFiles->setCurrentRow(0);
@@ -129,19 +131,19 @@ void tst_frmMP3FileCatalog::cancelledDialogShowsTheEmptyState()
 {
     test::FakeSeams seams;
     Window().LoadFileList();
-    QVERIFY(gCatalogCancelled);
+    QVERIFY(mCancelled);
     QCOMPARE(Window().lblArtist->text(), kNoFiles);
     QVERIFY(!Window().cmdCatalog->isEnabled());
     QVERIFY(!Window().cmdRemoveFile->isEnabled());
 
     // A cancelled Add more files leaves a full list as it is, and the window closes without the warning.
-    gCatalogCancelled = false;
+    mCancelled = false;
     seams.dialogs.Choose({ QStringLiteral("/m/a.mp3") });
     Window().LoadFileList();
     Window().show();
     seams.dialogs.Cancel();
     Window().cmdAddFiles->click();
-    QVERIFY(gCatalogCancelled);
+    QVERIFY(mCancelled);
     QCOMPARE(Texts(Window().lbFiles), (QStringList { "/m/a.mp3", "" }));
     QCOMPARE(Window().lblArtist->text(), kFiles);
     QVERIFY(Window().cmdCatalog->isEnabled());
@@ -224,7 +226,7 @@ void tst_frmMP3FileCatalog::closingWithFilesWarnsUntilCancelled()
     // Esc is Cancel: the window goes, and the files with it.
     QTest::keyClick(&Window(), Qt::Key_Escape);
     ProcessDeletes();
-    QVERIFY(gCatalogCancelled);
+    QVERIFY(mCancelled);
     QVERIFY(!frmMP3FileCatalog::IsLoaded());
     QCOMPARE(seams.prompter.messages.size(), 1);
 }
@@ -239,14 +241,14 @@ void tst_frmMP3FileCatalog::catalogAddsTracksAndCloses()
     // Only a rebuilt tree shows an artist added behind its back.
     c.AddArtist(QStringLiteral("Zed"));
 
-    gCatalogCancelled = true;
+    mCancelled = true;
     Window().SetTarget({ album, QStringLiteral("Album"), artist });
     Window().AddFolderFiles({ c.Folder() + QStringLiteral("/b.wav"), c.Folder() + QStringLiteral("/a.wav") });
     Window().show();
     Window().cmdCatalog->click();
     ProcessDeletes();
 
-    QVERIFY(!gCatalogCancelled);
+    QVERIFY(!mCancelled);
     QCOMPARE(seams.prompter.messages,
         (QList<Message> {
             { QStringLiteral("Finished"), QStringLiteral("Number of tracks added to album: 2.") } }));
