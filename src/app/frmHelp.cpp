@@ -58,13 +58,18 @@ frmHelp::frmHelp(QWidget* parent)
     Hourglass::SetNormal();
 }
 
-void frmHelp::ShowText(QWidget* owner, const QString& heading, const QString& body)
+void frmHelp::ShowText(QWidget* owner, const QString& heading, const QString& body, HelpBody size)
 {
     if (RaiseIfShown())
         return;
     frmHelp& help = Instance();
     help.lblHeading1->setText(heading);
     help.lblBody1->setText(body);
+    if (size == HelpBody::Small) {
+        QFont font = help.lblBody1->font();
+        font.setPointSizeF(8);
+        help.lblBody1->setFont(font);
+    }
     help.ShowModal(owner);
 }
 

@@ -9,15 +9,20 @@ class QPushButton;
 
 namespace alv {
 
-// The help window. A caller fills the heading and the body, may change the
-// body's font size, and shows it modally over itself with ShowModal. Closing
-// unloads it, so the next use starts again from the design texts and font.
+// How large the help body is drawn: the design size, or 8 points for the
+// longest texts.
+enum class HelpBody { Normal, Small };
+
+// The help window: a heading and a body, shown modally over its opener.
+// Closing unloads it, so the next use starts again from the design texts and
+// font.
 class frmHelp : public QDialog, public SingleInstance<frmHelp> {
     Q_OBJECT
 
 public:
     // Shows `heading` and `body` modally over `owner`.
-    static void ShowText(QWidget* owner, const QString& heading, const QString& body);
+    static void ShowText(
+        QWidget* owner, const QString& heading, const QString& body, HelpBody size = HelpBody::Normal);
 
     QLabel* lblHeading1 = nullptr;
     QLabel* lblBody1 = nullptr;

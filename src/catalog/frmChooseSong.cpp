@@ -67,6 +67,18 @@ frmChooseSong::frmChooseSong(QWidget* parent)
     connect(CancelButton, &QPushButton::clicked, this, &frmChooseSong::CancelButton_Click);
 }
 
+int frmChooseSong::Choose(QWidget* owner, const QString& heading, const QList<QPair<QString, qint64>>& songs)
+{
+    frmChooseSong& chooser = Instance();
+    chooser.lblHeading->setText(heading);
+    for (const auto& [line, artistId] : songs)
+        chooser.AddSong(line, artistId);
+    const bool chosen = chooser.ShowModal(owner) == QDialog::Accepted;
+    const int index = chosen ? chooser.SelectedIndex() : -1;
+    UnloadInstance();
+    return index;
+}
+
 void frmChooseSong::AddSong(const QString& line, qint64 artistId)
 {
     auto* item = new QListWidgetItem(line, lbSongs);

@@ -3,6 +3,7 @@
 #include "platform/ui/SingleInstance.h"
 
 #include <QDialog>
+#include <QList>
 
 class QLabel;
 class QLineEdit;
@@ -11,19 +12,17 @@ class QPushButton;
 
 namespace alv {
 
-// Lets the user choose one of several tracks that a song find matched. The
-// caller fills lblHeading and lbSongs (each line's data is the track's
-// ArtistID), shows the window modally and reads the list's selection after
-// it hides itself; Cancel leaves no line selected.
+// Lets the user choose one of several tracks that a song find matched: each
+// line with its track's artist, whose name shows when the line is selected.
+// Cancel leaves no line selected.
 class frmChooseSong : public QDialog, public SingleInstance<frmChooseSong> {
     Q_OBJECT
 
 public:
-
-    // Adds one line with its artist's id.
-    void AddSong(const QString& line, qint64 artistId);
-    // The selected line, -1 when none is.
-    int SelectedIndex() const;
+    // Shows a new window modally over `owner` with `heading` and the lines of
+    // `songs` (each with its artist's id) and drops it when it has closed.
+    // Returns the index of the line chosen with OK, or -1.
+    static int Choose(QWidget* owner, const QString& heading, const QList<QPair<QString, qint64>>& songs);
 
     QLabel* lblHeading = nullptr;
     QLabel* Label2 = nullptr;
@@ -41,6 +40,9 @@ public slots:
 private:
     friend class SingleInstance<frmChooseSong>;
     explicit frmChooseSong(QWidget* parent = nullptr);
+    void AddSong(const QString& line, qint64 artistId);
+    // The selected line, -1 when none is.
+    int SelectedIndex() const;
 };
 
 } // namespace alv

@@ -31,7 +31,6 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
-#include "playback/DirChoose.h"
 #include "playback/frmDirChoose.h"
 #include "reports/ReportPageFiles.h"
 #include "reports/frmReportSelection.h"
@@ -935,13 +934,7 @@ void frmDataTree::mnuFileOpen_Click()
 
 void frmDataTree::mnuFileBackup_Click()
 {
-    if (frmDirChoose::RaiseIfShown())
-        return;
-    // The chooser opens on the current folder.
-    QDir::setCurrent(ProgramFolder());
-    frmDirChoose& chooser = frmDirChoose::Instance();
-    chooser.setWindowTitle(DirChooseBackupCaption());
-    chooser.ShowModal(this);
+    frmDirChoose::OpenForBackup(this);
 }
 
 void frmDataTree::mnuFileRestore_Click()
@@ -1044,15 +1037,7 @@ void frmDataTree::mnuReports_Click()
 
 void frmDataTree::mnuHelpUsing_Click()
 {
-    if (frmHelp::RaiseIfShown())
-        return;
-    frmHelp& help = frmHelp::Instance();
-    help.lblHeading1->setText(UsingHelpHeading(gAppName));
-    help.lblBody1->setText(UsingHelpBody(gAppName));
-    QFont body = help.lblBody1->font();
-    body.setPointSize(8);
-    help.lblBody1->setFont(body);
-    help.ShowModal(this);
+    frmHelp::ShowText(this, UsingHelpHeading(gAppName), UsingHelpBody(gAppName), HelpBody::Small);
 }
 
 void frmDataTree::mnuHelpCDDB_Click()

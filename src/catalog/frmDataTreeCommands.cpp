@@ -166,13 +166,10 @@ void frmDataTree::mnuFindSongGoTo_Click()
     }
     SongMatch target = matches.first();
     if (matches.size() > 1) {
-        frmChooseSong& chooser = frmChooseSong::Instance();
-        chooser.lblHeading->setText(SongChooserHeading(text, matches.size()));
+        QList<QPair<QString, qint64>> songs;
         for (const SongMatch& match : std::as_const(matches))
-            chooser.AddSong(SongChooserLine(match), match.artistId);
-        const bool chosen = chooser.ShowModal(this) == QDialog::Accepted;
-        const int index = chosen ? chooser.SelectedIndex() : -1;
-        frmChooseSong::UnloadInstance();
+            songs.append({ SongChooserLine(match), match.artistId });
+        const int index = frmChooseSong::Choose(this, SongChooserHeading(text, matches.size()), songs);
         if (index < 0 || index >= matches.size())
             return;
         target = matches.at(index);

@@ -229,8 +229,7 @@ QString DetailsHelpHeading(const QString& helpCaption)
     return QString(helpCaption).remove(QLatin1Char('&'));
 }
 
-std::optional<QString> DetailsHelpBody(
-    const QString& helpCaption, bool backCoverShown, const QString& appName)
+QString DetailsHelpBody(const QString& helpCaption, bool backCoverShown, const QString& appName)
 {
     if (helpCaption == QLatin1String("Artist &Help"))
         return ArtistHelpText(appName);
@@ -246,7 +245,7 @@ std::optional<QString> DetailsHelpBody(
         return CdLabelHelpText();
     if (helpCaption == QLatin1String("Browser &Help"))
         return MusicBrowserHelpText(appName);
-    return std::nullopt;
+    return {};
 }
 
 } // namespace alv

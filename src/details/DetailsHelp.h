@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <optional>
-
 namespace alv {
 
 QString ArtistHelpText(const QString& appName);
@@ -23,8 +21,7 @@ QString MusicBrowserHelpText(const QString& appName);
 QString DetailsHelpHeading(const QString& helpCaption);
 
 // The body for the help button's caption; the two cover pages share a caption,
-// so `backCoverShown` tells them apart. None for a caption of no page.
-std::optional<QString> DetailsHelpBody(
-    const QString& helpCaption, bool backCoverShown, const QString& appName);
+// so `backCoverShown` tells them apart. Empty for a caption of no page.
+QString DetailsHelpBody(const QString& helpCaption, bool backCoverShown, const QString& appName);
 
 } // namespace alv

@@ -298,6 +298,9 @@ public:
     void cmdDefaultFrontCover_Click();
     void cmdDefaultInsideCover_Click();
     void cmdDefaultBackCover_Click();
+    // Opens the spine editor on the album's spine text; a saved text redraws
+    // the back cover preview.
+    void EditSpineText();
     // Write the marked pictures (or delete the files of emptied panels). False
     // when a picture could not be written or a file deleted (reported); that
     // picture stays unsaved.

@@ -169,15 +169,9 @@ bool frmDetails::SaveArtist()
 
 void frmDetails::cmdHelp_Click()
 {
-    if (frmHelp::RaiseIfShown())
-        return;
     const QString caption = cmdHelp->text();
-    frmHelp& help = frmHelp::Instance();
-    help.lblHeading1->setText(DetailsHelpHeading(caption));
-    if (const std::optional<QString> body
-        = DetailsHelpBody(caption, frameBackCover->isVisibleTo(this), gAppName))
-        help.lblBody1->setText(*body);
-    help.ShowModal(this);
+    frmHelp::ShowText(this, DetailsHelpHeading(caption),
+        DetailsHelpBody(caption, frameBackCover->isVisibleTo(this), gAppName));
 }
 
 } // namespace alv

@@ -109,6 +109,20 @@ void frmDetails::cmdPrintBackCover_Click()
     });
 }
 
+void frmDetails::EditSpineText()
+{
+    // Only an album key names a row of tblAlbums; an artist or track key's
+    // number would pick another album.
+    const bool onAlbum = KindOfKey(mAlbumKey) == NodeKind::Album;
+    frmSpineEdit::Open(
+        this, onAlbum ? IdOfKey(mAlbumKey) : std::nullopt, mSpineText, [this](const QString& spine) {
+            mSpineText = spine;
+            picBackCover->Clear();
+            // Still in the open editor, so this draws.
+            cmdDefaultBackCover_Click();
+        });
+}
+
 void frmDetails::cmdDefaultBackCover_Click()
 {
     // Pressed after the preview was drawn, the button edits the spine text;
@@ -116,7 +130,7 @@ void frmDetails::cmdDefaultBackCover_Click()
     const bool editing = frmSpineEdit::IsLoaded();
     if (const auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
         button && button->text() == kEditSpine && !editing) {
-        frmSpineEdit::Open(*this);
+        EditSpineText();
         return;
     }
     TrayCardText card;

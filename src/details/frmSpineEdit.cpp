@@ -4,12 +4,9 @@
 #include "app/DesignUnits.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
-#include "details/CoverWidgets.h"
-#include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
-#include "shared/NodeKeys.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,14 +23,16 @@ namespace {
 constexpr int kSpineTextLength = 80;
 } // namespace
 
-void frmSpineEdit::Open(frmDetails& owner)
+void frmSpineEdit::Open(QWidget* owner, std::optional<qint64> albumId, const QString& spineText,
+    const std::function<void(const QString& spine)>& saved)
 {
     if (RaiseIfShown())
         return;
     frmSpineEdit& window = Instance();
-    window.mOwner = &owner;
-    window.Form_Load();
-    window.ShowModal(&owner);
+    window.mAlbumId = albumId;
+    connect(&window, &frmSpineEdit::SpineTextSaved, owner, saved);
+    window.Form_Load(spineText);
+    window.ShowModal(owner);
     UnloadInstance();
 }
 
@@ -89,19 +88,15 @@ frmSpineEdit::frmSpineEdit(QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmSpineEdit::cmdCancel_Click);
 }
 
-void frmSpineEdit::Form_Load()
+void frmSpineEdit::Form_Load(const QString& spineText)
 {
-    txtSpineText->setText(mOwner->mSpineText);
+    txtSpineText->setText(spineText);
     Hourglass::SetNormal();
 }
 
 void frmSpineEdit::cmdSave_Click()
 {
-    // Only an album key names a row of tblAlbums; an artist or track key's
-    // number would pick another album.
-    const bool onAlbum = mOwner && KindOfKey(mOwner->mAlbumKey) == NodeKind::Album;
-    const std::optional<qint64> album = onAlbum ? IdOfKey(mOwner->mAlbumKey) : std::nullopt;
-    if (album) {
+    if (const std::optional<qint64> album = mAlbumId) {
         const QString spine = TrimBlanks(txtSpineText->text());
         QSqlQuery query(gDB);
         std::optional<Error> error
@@ -110,9 +105,7 @@ void frmSpineEdit::cmdSave_Click()
         if (error) {
             ShowMessage(ErrorMessage(*error));
         } else if (query.numRowsAffected() > 0) {
-            mOwner->mSpineText = spine;
-            mOwner->picBackCover->Clear();
-            mOwner->cmdDefaultBackCover_Click();
+            emit SpineTextSaved(spine);
         }
     }
     done(QDialog::Accepted);

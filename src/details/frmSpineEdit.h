@@ -4,23 +4,27 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace alv {
 
-class frmDetails;
-
-// Edits the text printed on both spines of the details window's album. Save
-// keeps the text in the album row, marked as edited by hand so that saving
-// the album no longer rebuilds it, and redraws the back cover preview.
+// Edits the text printed on both spines of an album. Save keeps the text in
+// the album row, marked as edited by hand so that saving the album no longer
+// rebuilds it, and sends SpineTextSaved before the window closes.
 class frmSpineEdit : public QDialog, public SingleInstance<frmSpineEdit> {
     Q_OBJECT
 
 public:
-    // Shows a new window modally over `owner`, on its album, and drops it when it has closed.
-    static void Open(frmDetails& owner);
+    // Shows a new window modally over `owner` on `spineText`, the text of
+    // album `albumId` (none: Save stores nothing), runs `saved` on a stored
+    // text, and drops the window when it has closed.
+    static void Open(QWidget* owner, std::optional<qint64> albumId, const QString& spineText,
+        const std::function<void(const QString& spine)>& saved);
 
     QLabel* lblSpineEditInstructions = nullptr;
     QLabel* lblSpineText = nullptr;
@@ -28,7 +32,10 @@ public:
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-    void Form_Load();
+    void Form_Load(const QString& spineText);
+
+signals:
+    void SpineTextSaved(const QString& spine);
 
 public slots:
     void cmdSave_Click();
@@ -38,7 +45,7 @@ private:
     friend class SingleInstance<frmSpineEdit>;
     explicit frmSpineEdit(QWidget* parent = nullptr);
 
-    frmDetails* mOwner = nullptr;
+    std::optional<qint64> mAlbumId;
 };
 
 } // namespace alv

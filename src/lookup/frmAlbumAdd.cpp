@@ -841,10 +841,7 @@ void frmAlbumAdd::cmdHelp_Click()
     if (frmHelp::RaiseIfShown())
         return;
     HideArtistList();
-    frmHelp& help = frmHelp::Instance();
-    help.lblHeading1->setText(AlbumAddHelpHeading());
-    help.lblBody1->setText(AlbumAddHelpBody());
-    help.ShowModal(this);
+    frmHelp::ShowText(this, AlbumAddHelpHeading(), AlbumAddHelpBody());
 }
 
 } // namespace alv

@@ -795,15 +795,7 @@ void frmCDPlay::DBGridTracks_ButtonClick(int colIndex)
 
 void frmCDPlay::cmdHelp_Click()
 {
-    if (frmHelp::RaiseIfShown())
-        return;
-    frmHelp& help = frmHelp::Instance();
-    help.lblHeading1->setText(CdPlayHelpHeading());
-    help.lblBody1->setText(CdPlayHelpBody());
-    QFont font = help.lblBody1->font();
-    font.setPointSizeF(8);
-    help.lblBody1->setFont(font);
-    help.ShowModal(this);
+    frmHelp::ShowText(this, CdPlayHelpHeading(), CdPlayHelpBody(), HelpBody::Small);
 }
 
 void frmCDPlay::cmdClose_Click()

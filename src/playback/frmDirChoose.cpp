@@ -1,6 +1,7 @@
 #include "playback/frmDirChoose.h"
 
 #include "app/DatabaseCommands.h"
+#include "app/Paths.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "platform/ui/Hourglass.h"
@@ -261,6 +262,41 @@ void frmDirChoose::RefreshDrives()
         DriveBox->addItem(text, root);
     }
     DriveBox->setCurrentIndex(DriveBox->findData(QStorageInfo(DirectoryBox->Path()).rootPath()));
+}
+
+void frmDirChoose::OpenForBackup(QWidget* owner)
+{
+    if (RaiseIfShown())
+        return;
+    QDir::setCurrent(ProgramFolder());
+    frmDirChoose& chooser = Instance();
+    chooser.setWindowTitle(DirChooseBackupCaption());
+    // Closing drops it.
+    chooser.ShowModal(owner);
+}
+
+void frmDirChoose::OpenForCatalog(QWidget* owner, const MusicCatalogTarget& target, bool& cancelled)
+{
+    if (RaiseIfShown())
+        return;
+    frmDirChoose& chooser = Instance();
+    chooser.setWindowTitle(DirChooseCatalogCaption());
+    chooser.lblFolderName->setText(QStringLiteral("Folder containing music files:"));
+    chooser.SetCatalogTarget(target, cancelled);
+    chooser.ShowModal(owner);
+    UnloadInstance();
+}
+
+void frmDirChoose::OpenForCopy(QWidget* owner, qint32 listId, int songCount)
+{
+    if (RaiseIfShown())
+        return;
+    // The design caption it keeps is copy mode's.
+    frmDirChoose& chooser = Instance();
+    chooser.lblFolderName->setText(QStringLiteral("Folder to copy music files into:"));
+    chooser.SetCopySource(listId, songCount);
+    chooser.ShowModal(owner);
+    UnloadInstance();
 }
 
 void frmDirChoose::SetCatalogTarget(const MusicCatalogTarget& target, bool& cancelled)

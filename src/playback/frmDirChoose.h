@@ -41,14 +41,20 @@ private:
     QStringList mSubFolders;
 };
 
-// The modal folder chooser. The opener picks the mode by the caption it sets
-// before showing the window (DirChoose.h). The window starts on the current
-// folder at the moment it is loaded, so an opener that wants another start
-// changes the current folder before touching Instance().
+// The modal folder chooser. Its mode follows its caption (DirChoose.h), which
+// each way of opening it sets. The window starts on the current folder at the
+// moment it is loaded.
 class frmDirChoose : public QDialog, public SingleInstance<frmDirChoose> {
     Q_OBJECT
 
 public:
+    // Each shows the chooser modally over `owner`. Backup starts on the
+    // program's folder; catalog lists the files of a folder for `target`'s
+    // album, and Cancel sets `cancelled`; copy copies the music files of a
+    // play list of `songCount` songs.
+    static void OpenForBackup(QWidget* owner);
+    static void OpenForCatalog(QWidget* owner, const MusicCatalogTarget& target, bool& cancelled);
+    static void OpenForCopy(QWidget* owner, qint32 listId, int songCount);
 
     QLabel* lblInstructions = nullptr;
     QComboBox* DriveBox = nullptr;

@@ -5,7 +5,6 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
-#include "playback/DirChoose.h"
 #include "playback/MusicCatalog.h"
 #include "playback/MusicChoosers.h"
 #include "playback/frmDirChoose.h"
@@ -154,12 +153,7 @@ void frmMP3ChooseAlbum::cmdChooseFolder_Click()
         return;
     }
     mCancelled = false;
-    frmDirChoose& chooser = frmDirChoose::Instance();
-    chooser.setWindowTitle(DirChooseCatalogCaption());
-    chooser.lblFolderName->setText(QStringLiteral("Folder containing music files:"));
-    chooser.SetCatalogTarget(target, mCancelled);
-    chooser.ShowModal(this);
-    frmDirChoose::UnloadInstance();
+    frmDirChoose::OpenForCatalog(this, target, mCancelled);
     EndStep();
 }
 

@@ -582,13 +582,7 @@ void frmPlayList::OpenDetailDialog(PlayListSongMode mode)
 
 void frmPlayList::cmdHelpPlayList_Click()
 {
-    if (frmHelp::RaiseIfShown())
-        return;
-    frmHelp& help = frmHelp::Instance();
-    help.lblHeading1->setText(PlayListHelpHeading());
-    help.lblBody1->setText(PlayListHelpBody());
-    help.lblBody1->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8));
-    help.ShowModal(this);
+    frmHelp::ShowText(this, PlayListHelpHeading(), PlayListHelpBody(), HelpBody::Small);
 }
 
 } // namespace alv

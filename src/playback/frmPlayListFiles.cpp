@@ -58,12 +58,7 @@ void frmPlayList::mnuFileCopyMusic_Click()
         ShowMessage(NoFilesToCopy());
         return;
     }
-    // The design caption the chooser keeps puts it in its copy mode.
-    frmDirChoose& chooser = frmDirChoose::Instance();
-    chooser.lblFolderName->setText(QStringLiteral("Folder to copy music files into:"));
-    chooser.SetCopySource(ListID(), songs);
-    chooser.ShowModal(this);
-    frmDirChoose::UnloadInstance();
+    frmDirChoose::OpenForCopy(this, ListID(), songs);
 }
 
 void frmPlayList::mnuFileCreateAlbum_Click()

@@ -4,8 +4,6 @@
 #include "reports/frmPreview.h"
 #include "reports/frmReportSelection.h"
 
-#include <QLineEdit>
-
 namespace alv {
 
 void RunReport(
@@ -22,7 +20,7 @@ void RunReport(
         carrier.SelectReport(name);
     }
     if (title)
-        carrier.txtReportTitle->setText(*title);
+        carrier.SetReportTitle(*title);
     frmPreview::ShowPreview(owner);
     frmReportSelection::UnloadInstance();
     Hourglass::SetNormal();

@@ -517,7 +517,7 @@ bool frmPreview::RenderReport()
     IReportEngine& engine = UsedReportEngine();
     mShownName = carrier.ReportName();
     mShownSource = carrier.Source();
-    mShownTitle = carrier.txtReportTitle->text();
+    mShownTitle = carrier.ReportTitle();
     std::optional<Error> error = engine.Prepare(mShownName, mShownSource, mShownTitle, mPrepared);
     // A paper the pages cannot hold would only fail the layout: said before the window shows.
     if (!error)
@@ -609,7 +609,7 @@ bool frmPreview::ShowsCarriersReport() const
     const frmReportSelection& carrier = frmReportSelection::Instance();
     const ReportSource source = carrier.Source();
     return carrier.ReportName() == mShownName && source.sql == mShownSource.sql
-        && source.values == mShownSource.values && carrier.txtReportTitle->text() == mShownTitle;
+        && source.values == mShownSource.values && carrier.ReportTitle() == mShownTitle;
 }
 
 void frmPreview::LayoutEnded()
@@ -903,7 +903,7 @@ void frmPreview::cmdSave_Click()
 std::optional<Error> frmPreview::SaveReport(const QString& path, ReportFileFormat format, WorkProgress& work)
 {
     const frmReportSelection& carrier = frmReportSelection::Instance();
-    const QString title = carrier.txtReportTitle->text();
+    const QString title = carrier.ReportTitle();
     IReportEngine& engine = UsedReportEngine();
     // The preview's pages are the carrier's report on the paper the save
     // takes, laid out from the same collection (the window is modal), with

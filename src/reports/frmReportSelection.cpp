@@ -377,6 +377,16 @@ QString frmReportSelection::ReportName() const
     return selected.isEmpty() ? QString() : selected.first()->text();
 }
 
+QString frmReportSelection::ReportTitle() const
+{
+    return txtReportTitle->text();
+}
+
+void frmReportSelection::SetReportTitle(const QString& title)
+{
+    txtReportTitle->setText(title);
+}
+
 bool frmReportSelection::SelectReport(const QString& name)
 {
     const QList<QListWidgetItem*> found

@@ -24,11 +24,10 @@ class ReportSketchBox;
 // The report selection window: the user picks one of the 31 reports, narrows
 // it by genre, sub-genre, media type, location and album rating, includes or
 // excludes single albums by checkmark, edits the title and asks for the
-// preview. It is also the report carrier: the selected name of lbReports, the
-// record source of lblSQL and the title of txtReportTitle are what the
-// preview reads when it opens and again when it saves. Windows that run a
-// report of their own fill the three without showing the window (RunReport in
-// reports/ReportCarrier.h).
+// preview. It is also the report carrier: the selected report, the record
+// source and the title are what the preview reads when it opens and again
+// when it saves. Windows that run a report of their own set the three without
+// showing the window (RunReport in reports/ReportCarrier.h).
 class frmReportSelection : public QDialog, public SingleInstance<frmReportSelection> {
     Q_OBJECT
 
@@ -74,6 +73,9 @@ public:
 
     // The selected report's name; empty when none is selected.
     QString ReportName() const;
+    // The title the report is printed under, as the user may have edited it.
+    QString ReportTitle() const;
+    void SetReportTitle(const QString& title);
     // Selects a listed report, as setting the list's text does; a name that
     // is not listed selects nothing and gives false.
     bool SelectReport(const QString& name);

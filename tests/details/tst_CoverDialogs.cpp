@@ -475,7 +475,7 @@ void tst_CoverDialogs::spineEditor()
         editor.txtSpineText->setText(QStringLiteral("Other"));
         editor.cmdCancel->click();
     });
-    frmSpineEdit::Open(w);
+    w.EditSpineText();
     QCOMPARE(spine(), before);
     QCOMPARE(w.mSpineText, QStringLiteral("The Beatles - Help!"));
 
@@ -487,7 +487,7 @@ void tst_CoverDialogs::spineEditor()
         editor.txtSpineText->setText(longText);
         editor.cmdSave->click();
     });
-    frmSpineEdit::Open(w);
+    w.EditSpineText();
     const QString saved = QStringLiteral("Help! ") + QString(72, QLatin1Char('x'));
     QCOMPARE(spine(), QStringList { saved + QStringLiteral("|-1") });
     QCOMPARE(w.mSpineText, saved);
@@ -504,7 +504,7 @@ void tst_CoverDialogs::spineEditor()
             editor.txtSpineText->setText(QStringLiteral("Wrong"));
             editor.cmdSave->click();
         });
-        frmSpineEdit::Open(w);
+        w.EditSpineText();
         QCOMPARE(spine(), QStringList { saved + QStringLiteral("|-1") });
         QCOMPARE(w.mSpineText, saved);
     }
@@ -518,7 +518,7 @@ void tst_CoverDialogs::spineEditor()
         editor.cmdSave->click();
         QVERIFY(!editor.isVisible());
     });
-    frmSpineEdit::Open(w);
+    w.EditSpineText();
     QCOMPARE(w.mSpineText, saved);
     QCOMPARE(mSeams->prompter.messages, QList<Message> {});
 }

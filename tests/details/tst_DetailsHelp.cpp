@@ -52,13 +52,13 @@ void tst_DetailsHelp::headingAndBodyFollowCaption()
     QFETCH(QString, heading);
     QFETCH(QString, body);
     QCOMPARE(DetailsHelpHeading(caption), heading);
-    QCOMPARE(DetailsHelpBody(caption, backCoverShown, kApp), std::optional<QString>(body));
+    QCOMPARE(DetailsHelpBody(caption, backCoverShown, kApp), body);
 }
 
 void tst_DetailsHelp::unknownCaptionGivesNoBody()
 {
     QCOMPARE(DetailsHelpHeading(QStringLiteral("&Close")), QStringLiteral("Close"));
-    QVERIFY(!DetailsHelpBody(QStringLiteral("&Close"), false, kApp));
+    QVERIFY(DetailsHelpBody(QStringLiteral("&Close"), false, kApp).isEmpty());
 }
 
 void tst_DetailsHelp::textsKeepTheirParagraphs_data()
