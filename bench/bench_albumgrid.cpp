@@ -12,6 +12,7 @@
 #include "app/Database.h"
 #include "app/globals.h"
 #include "catalog/AlbumGrid.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/SplitGrid.h"
 #include "catalog/frmAlbumMaint.h"
 
@@ -125,7 +126,7 @@ int RunOne(const QString& folder, int albums)
 
         QElapsedTimer timer;
         timer.start();
-        alv::frmAlbumMaint& window = alv::frmAlbumMaint::Load(nullptr);
+        alv::frmAlbumMaint& window = alv::frmAlbumMaint::Load(nullptr, alv::MainWindowFace::Roles().tree);
         window.show();
         // Until the grid's first screen is on it.
         bool painted = false;

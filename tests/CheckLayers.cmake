@@ -4,7 +4,7 @@
 #        < lookup < playback < catalog
 # A window's folder sits above every window it opens (the main window, in
 # catalog/, opens all of them), so no include runs back up. The program's
-# entry, app/main.cpp, installs the main window and is the one exception.
+# entry, app/main.cpp, shows the main window and is the one exception.
 # Run as: cmake -DSRC=<source folder> -P CheckLayers.cmake
 set(order base platform app drawing covers shared reports details lookup playback catalog)
 set(faults "")

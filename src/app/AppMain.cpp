@@ -1,6 +1,5 @@
 #include "app/AppMain.h"
 
-#include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "app/frmSplash.h"
 #include "platform/cddb/ICddbControl.h"
@@ -12,7 +11,7 @@
 
 namespace alv {
 
-int Main(QApplication& app)
+int Main(QApplication& app, const std::function<void()>& showMainWindow)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick, LLC"));
     QCoreApplication::setApplicationName(QStringLiteral("Albumvault"));
@@ -20,19 +19,19 @@ int Main(QApplication& app)
     InstallQtSeams();
     KeepModalWindowsWithOwners();
     InstallQtCddbDialogs();
-    if (!StartProgram())
+    if (!StartProgram(showMainWindow))
         return 1;
     return app.exec();
 }
 
-bool StartProgram()
+bool StartProgram(const std::function<void()>& showMainWindow)
 {
     frmSplash::Instance().ShowAndRepaint();
     EmptyCddbCache();
     if (!ResolveStartupPaths())
         return false;
     // The main window's load opens and upgrades the collection.
-    MainWindow().Window().show();
+    showMainWindow();
     return true;
 }
 

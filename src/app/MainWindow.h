@@ -1,13 +1,14 @@
 #pragma once
 
-// The main window as the other windows reach it: its catalog tree in node
-// keys and texts (never its items), its album thumbnail, its CD drive and the
-// table of contents its lookups work on. Keys are those of shared/NodeKeys.h.
-// The root, the one node without a key, is read, added under and sorted by
-// the empty key; no other window relabels, removes or selects it. Every
-// function but IsLoaded, SelectedKey, SelectedTag and SetSelectedTag loads the
-// main window when it is not loaded (touching a window loads it): a caller
-// that must not bring it back asks IsLoaded first.
+// The main window as the other windows reach it, one interface for each role
+// it plays for them: its catalog tree in node keys and texts (never its
+// items), its album thumbnail, and its CD drive with the table of contents its
+// lookups work on. A window is handed the roles it uses. Keys are those of
+// shared/NodeKeys.h. The root, the one node without a key, is read, added
+// under and sorted by the empty key; no other window relabels, removes or
+// selects it. Every function but IsLoaded, SelectedKey, SelectedTag and
+// SetSelectedTag loads the main window when it is not loaded (touching a
+// window loads it): a caller that must not bring it back asks IsLoaded first.
 
 #include "platform/cddb/CddbTypes.h"
 
@@ -16,20 +17,16 @@
 #include <optional>
 
 class QImage;
-class QWidget;
 
 namespace alv {
 
 class ICdDevice;
 
-class IMainWindow {
+class ICatalogTree {
 public:
-    virtual ~IMainWindow() = default;
+    virtual ~ICatalogTree() = default;
 
     virtual bool IsLoaded() const = 0;
-    // The main window itself, to show it or to own a window opened over it.
-    virtual QWidget& Window() = 0;
-
     // Rebuilds the whole tree: the active filter is lifted and the thumbnail hidden.
     virtual void ReloadTree() = 0;
 
@@ -77,32 +74,49 @@ public:
     // Selects the album node keyed `albumKey` and makes its track nodes again
     // from the collection. False when there is no such node.
     virtual bool ReloadTracks(const QString& albumKey) = 0;
+};
 
-    // The thumbnail beside the tree.
+// The thumbnail beside the tree.
+class IThumbnail {
+public:
+    virtual ~IThumbnail() = default;
+
+    virtual bool IsLoaded() const = 0;
     virtual void ShowThumbnail(const QImage& picture) = 0;
     virtual void HideThumbnail() = 0;
+};
 
-    // The main window's own CD drive.
+// The main window's own CD drive and the disc its lookups work on.
+class IDiscDrive {
+public:
+    virtual ~IDiscDrive() = default;
+
+    virtual bool IsLoaded() const = 0;
     virtual ICdDevice& CdDevice() = 0;
     // The table of contents the main window's lookups and saves work on.
     virtual QString TOC() const = 0;
     virtual void SetTOC(const QString& toc) = 0;
     // Reads the disc in the drive into TOC(); 0 read, 1 none, else the error number.
     [[nodiscard]] virtual int GetTOC() = 0;
-    // Stores the disc of TOC() as pending; the results of AddTOC in lookup/PendingDisc.h.
-    [[nodiscard]] virtual int AddTOC(qint32 insertionOrder) = 0;
-    // Looks the disc of TOC() up and saves what is found, adding its nodes to
-    // the tree; `failure`, when given, as GetDiscInfoCDDB of lookup/DiscLookup.h sets it.
-    [[nodiscard]] virtual int GetDiscInfoCDDB(qint32 batch, LookupFailure* failure) = 0;
+    // Stores the disc of TOC() as pending; the results and `loadedAlbum` as
+    // AddTOC of lookup/PendingDisc.h gives them.
+    [[nodiscard]] virtual int AddTOC(qint32 insertionOrder, QString& loadedAlbum) = 0;
+    // Looks the disc of TOC() up and saves what is found in `slot`, adding
+    // its nodes to the tree; `failure`, when given, as GetDiscInfoCDDB of
+    // lookup/DiscLookup.h sets it, and `addedAlbum`, when given, the saved
+    // album's "Added album: " line (empty when none was saved).
+    [[nodiscard]] virtual int GetDiscInfoCDDB(
+        qint32 batch, const BatchSlot& slot, LookupFailure* failure, QString* addedAlbum)
+        = 0;
     // Saves a disc from the service under TOC(), adding its nodes to the tree.
     virtual bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc) = 0;
 };
 
-// The main window of this process. Every process that opens windows installs
-// one first (the program's entry does; so do the widget tests): without one
-// this stops the process with a message saying so.
-IMainWindow& MainWindow();
-// Makes `window` the main window of this process; the caller keeps it alive.
-void SetMainWindow(IMainWindow* window);
+// The roles a window passes on to the windows it opens when they need all three.
+struct MainWindowRoles {
+    ICatalogTree& tree;
+    IThumbnail& thumbnail;
+    IDiscDrive& drive;
+};
 
 } // namespace alv

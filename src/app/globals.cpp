@@ -19,7 +19,3 @@ QString gFilterWhere;
 QVariantList gFilterValues;
 
 qint32 gLookupSessionID = 0;
-QString gAutoSlot;
-QString gAutoLocation;
-QString gAddedAlbumText;
-QString gLoadedAlbumText;

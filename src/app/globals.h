@@ -31,7 +31,3 @@ extern QVariantList gFilterValues; // the values bound to the "?" of gFilterWher
 
 // Disc identification and album entry
 extern qint32 gLookupSessionID;
-extern QString gAutoSlot;
-extern QString gAutoLocation;
-extern QString gAddedAlbumText;
-extern QString gLoadedAlbumText;

@@ -1,6 +1,6 @@
 #include "app/AppMain.h"
 #include "base/Allocator.h"
-#include "catalog/MainWindowFace.h"
+#include "catalog/frmDataTree.h"
 
 #include <QApplication>
 
@@ -8,6 +8,5 @@ int main(int argc, char* argv[])
 {
     alv::TuneAllocator();
     QApplication app(argc, argv);
-    alv::InstallMainWindow();
-    return alv::Main(app);
+    return alv::Main(app, [] { alv::frmDataTree::Instance().show(); });
 }

@@ -29,16 +29,24 @@ CatalogNode NodeOf(const QString& key)
     return key.isEmpty() ? Main().Tree().Root() : KeyedNode(key);
 }
 
+// One per process: it outlives every load and unload of the window.
+MainWindowFace& Face()
+{
+    static MainWindowFace face;
+    return face;
+}
+
 } // namespace
+
+MainWindowRoles MainWindowFace::Roles()
+{
+    MainWindowFace& face = Face();
+    return { face, face, face };
+}
 
 bool MainWindowFace::IsLoaded() const
 {
     return frmDataTree::IsLoaded();
-}
-
-QWidget& MainWindowFace::Window()
-{
-    return Main();
 }
 
 void MainWindowFace::ReloadTree()
@@ -205,26 +213,20 @@ int MainWindowFace::GetTOC()
     return Main().GetTOC();
 }
 
-int MainWindowFace::AddTOC(qint32 insertionOrder)
+int MainWindowFace::AddTOC(qint32 insertionOrder, QString& loadedAlbum)
 {
-    return Main().AddTOC(insertionOrder);
+    return Main().AddTOC(insertionOrder, loadedAlbum);
 }
 
-int MainWindowFace::GetDiscInfoCDDB(qint32 batch, LookupFailure* failure)
+int MainWindowFace::GetDiscInfoCDDB(
+    qint32 batch, const BatchSlot& slot, LookupFailure* failure, QString* addedAlbum)
 {
-    return Main().GetDiscInfoCDDB(batch, failure);
+    return Main().GetDiscInfoCDDB(batch, slot, failure, addedAlbum);
 }
 
 bool MainWindowFace::AddDiscToDB(std::optional<ICddbDisc>& currentDisc)
 {
     return Main().AddDiscToDB(currentDisc);
-}
-
-void InstallMainWindow()
-{
-    // One per process: it outlives every load and unload of the window.
-    static MainWindowFace face;
-    SetMainWindow(&face);
 }
 
 } // namespace alv

@@ -4,13 +4,15 @@
 
 namespace alv {
 
-// The main window as app/MainWindow.h shows it to the other windows. Each
-// call reaches frmDataTree's one instance, so touching the face loads the
+// The main window in the roles app/MainWindow.h shows to the other windows.
+// Each call reaches frmDataTree's one instance, so touching the face loads the
 // window; the face itself outlives every load and unload of it.
-class MainWindowFace final : public IMainWindow {
+class MainWindowFace final : public ICatalogTree, public IThumbnail, public IDiscDrive {
 public:
+    // The one face's roles, which the main window hands to the windows it opens.
+    static MainWindowRoles Roles();
+
     bool IsLoaded() const override;
-    QWidget& Window() override;
     void ReloadTree() override;
     std::optional<QString> SelectedKey() const override;
     QString SelectedTag() const override;
@@ -33,12 +35,10 @@ public:
     QString TOC() const override;
     void SetTOC(const QString& toc) override;
     [[nodiscard]] int GetTOC() override;
-    [[nodiscard]] int AddTOC(qint32 insertionOrder) override;
-    [[nodiscard]] int GetDiscInfoCDDB(qint32 batch, LookupFailure* failure) override;
+    [[nodiscard]] int AddTOC(qint32 insertionOrder, QString& loadedAlbum) override;
+    [[nodiscard]] int GetDiscInfoCDDB(
+        qint32 batch, const BatchSlot& slot, LookupFailure* failure, QString* addedAlbum) override;
     bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc) override;
 };
-
-// Makes the face the main window of this process (one face per process).
-void InstallMainWindow();
 
 } // namespace alv

@@ -56,24 +56,24 @@ constexpr const char* kOptionCaptions[]
 
 } // namespace
 
-void frmAlbumMaint::Open(QWidget* owner)
+void frmAlbumMaint::Open(QWidget* owner, ICatalogTree& tree)
 {
     if (RaiseIfShown())
         return;
-    Load(owner).exec();
+    Load(owner, tree).exec();
     UnloadInstance();
 }
 
-frmAlbumMaint& frmAlbumMaint::Load(QWidget* owner)
+frmAlbumMaint& frmAlbumMaint::Load(QWidget* owner, ICatalogTree& tree)
 {
     UnloadInstance();
-    Slot() = new frmAlbumMaint(owner);
+    Slot() = new frmAlbumMaint(tree, owner);
     Slot()->Form_Load();
     return *Slot();
 }
 
-frmAlbumMaint::frmAlbumMaint(QWidget* parent)
-    : QDialog(parent, DialogFlags(Qt::WindowMaximizeButtonHint))
+frmAlbumMaint::frmAlbumMaint(ICatalogTree& tree, QWidget* parent)
+    : QDialog(parent, DialogFlags(Qt::WindowMaximizeButtonHint)), mTree(tree)
 {
     setObjectName(QStringLiteral("frmAlbumMaint"));
     setWindowTitle(AlbumMaintCaption());
@@ -382,7 +382,7 @@ bool frmAlbumMaint::Form_Unload()
         if (mRows->NamesChanged()) {
             Hourglass::SetBusy();
             mRows->ClearNamesChanged();
-            MainWindow().ReloadTree();
+            mTree.ReloadTree();
         }
     }
     Hourglass::SetNormal();

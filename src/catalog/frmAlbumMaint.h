@@ -16,6 +16,7 @@ class QRadioButton;
 namespace alv {
 
 class DataNavigator;
+class ICatalogTree;
 class DesignLine;
 class SplitGrid;
 
@@ -29,9 +30,9 @@ class frmAlbumMaint : public QDialog, public SingleInstance<frmAlbumMaint> {
 
 public:
     // Loads the window over `owner`, shows it modally and unloads it when it closes.
-    static void Open(QWidget* owner);
+    static void Open(QWidget* owner, ICatalogTree& tree);
     // Loads the window (filling the grid) over `owner` without showing it.
-    static frmAlbumMaint& Load(QWidget* owner);
+    static frmAlbumMaint& Load(QWidget* owner, ICatalogTree& tree);
 
     // The grid's rows.
     ::alv::AlbumGrid& Rows() { return *mRows; }
@@ -82,7 +83,7 @@ protected:
 
 private:
     friend class SingleInstance<frmAlbumMaint>;
-    explicit frmAlbumMaint(QWidget* parent = nullptr);
+    explicit frmAlbumMaint(ICatalogTree& tree, QWidget* parent = nullptr);
     void BuildControls();
     void Form_Load();
     void Form_Resize();
@@ -101,6 +102,7 @@ private:
     std::array<QRadioButton*, 8> mOptions {};
     bool mUnloaded = false;
     bool mMoving = false;
+    ICatalogTree& mTree; // rebuilt when names changed
 };
 
 } // namespace alv

@@ -18,6 +18,7 @@
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogReads.h"
 #include "catalog/CatalogTreeView.h"
+#include "catalog/MainWindowFace.h"
 #include "covers/PictureFiles.h"
 #include "details/frmDetails.h"
 #include "lookup/CddbService.h"
@@ -790,7 +791,7 @@ void frmDataTree::cmdViewEdit_Click()
         Hourglass::SetBusy();
         if (mSelectedTag.left(10) == QLatin1String("tblArtists") || mSelectedTag.left(9) == QLatin1String("tblAlbums"))
             LoadTracks();
-        frmDetails::Open(this, request);
+        frmDetails::Open(this, MainWindowFace::Roles(), request);
         Hourglass::SetNormal();
         return;
     }
@@ -1055,9 +1056,9 @@ int frmDataTree::GetTOC()
     return alv::GetTOC(*MMControl1, mTOC);
 }
 
-int frmDataTree::AddTOC(qint32 insertionOrder)
+int frmDataTree::AddTOC(qint32 insertionOrder, QString& loadedAlbum)
 {
-    return alv::AddTOC(mTOC, insertionOrder);
+    return alv::AddTOC(mTOC, insertionOrder, loadedAlbum);
 }
 
 void frmDataTree::mnuHelpViewHelp_Click()

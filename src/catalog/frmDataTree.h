@@ -60,10 +60,12 @@ public:
     // The table of contents of the disc in the drive, read through MMControl1.
     [[nodiscard]] int GetTOC();
     // Stores the disc of mTOC as pending in the collection.
-    [[nodiscard]] int AddTOC(qint32 insertionOrder);
+    [[nodiscard]] int AddTOC(qint32 insertionOrder, QString& loadedAlbum);
     // Looks the disc of mTOC up on the service and saves what is found;
-    // `failure` as GetDiscInfoCDDB of src/lookup gives it.
-    [[nodiscard]] int GetDiscInfoCDDB(qint32 batch, LookupFailure* failure = nullptr);
+    // `failure` as GetDiscInfoCDDB of src/lookup gives it, `addedAlbum` the
+    // saved album's line.
+    [[nodiscard]] int GetDiscInfoCDDB(qint32 batch, const BatchSlot& slot = {},
+        LookupFailure* failure = nullptr, QString* addedAlbum = nullptr);
     // Saves a disc from the service under mTOC; true when it was saved.
     bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc);
 

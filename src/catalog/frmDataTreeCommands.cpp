@@ -10,6 +10,7 @@
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogReads.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmAlbumMaint.h"
 #include "catalog/frmChooseSong.h"
 #include "catalog/frmFilter.h"
@@ -372,7 +373,7 @@ void frmDataTree::OpenMoveAlbum()
         const QString albumKey = album.Key();
         // The moved album's own tag: mPictureKey may still name an album clicked before a find.
         const QString albumTag = album.Tag();
-        frmMoveAlbum& window = frmMoveAlbum::Instance();
+        frmMoveAlbum& window = frmMoveAlbum::Instance(MainWindowFace::Roles().tree);
         const int result = window.ShowModal(this);
         frmMoveAlbum::UnloadInstance();
         if (result == QDialog::Accepted) {
@@ -407,7 +408,7 @@ void frmDataTree::cmdAddArtist_Click()
     DetailsRequest request;
     request.mode = DetailsMode::AddArtist;
     Hourglass::SetBusy();
-    frmDetails::Open(this, request);
+    frmDetails::Open(this, MainWindowFace::Roles(), request);
 }
 
 void frmDataTree::cmdAddAlbum_Click()
@@ -428,13 +429,14 @@ void frmDataTree::cmdAddAlbum_Click()
     DetailsRequest request;
     request.mode = DetailsMode::AddAlbum;
     Hourglass::SetBusy();
-    if (frmDetails::Open(this, request).albumSaved && ShowMessage(AddTracksQuestion()) == MsgResult::Yes) {
+    if (frmDetails::Open(this, MainWindowFace::Roles(), request).albumSaved
+        && ShowMessage(AddTracksQuestion()) == MsgResult::Yes) {
         // The new album's node is the selected one now.
         request.mode = DetailsMode::View;
         request.detailsTable = QStringLiteral("tblTracks");
         request.pictureKey = mPictureKey;
         Hourglass::SetBusy();
-        frmDetails::Open(this, request);
+        frmDetails::Open(this, MainWindowFace::Roles(), request);
     }
 }
 
@@ -458,7 +460,7 @@ void frmDataTree::mnuEditAlbum_Click()
 {
     // The window's load sets the pointer back.
     Hourglass::SetBusy();
-    frmAlbumMaint::Open(this);
+    frmAlbumMaint::Open(this, MainWindowFace::Roles().tree);
 }
 
 void frmDataTree::mnuPopupPlaySong_Click()

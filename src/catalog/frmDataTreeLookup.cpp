@@ -6,6 +6,7 @@
 #include "catalog/frmDataTree.h"
 
 #include "app/frmWait.h"
+#include "catalog/MainWindowFace.h"
 #include "lookup/DiscInfo.h"
 #include "lookup/DiscLookup.h"
 #include "lookup/DiscSave.h"
@@ -40,10 +41,13 @@ void frmDataTree::AddDiscNodes(const DiscNodes& added)
         AddTrackNode(track.title, track.albumId, track.number);
 }
 
-int frmDataTree::GetDiscInfoCDDB(qint32 batch, LookupFailure* failure)
+int frmDataTree::GetDiscInfoCDDB(
+    qint32 batch, const BatchSlot& slot, LookupFailure* failure, QString* addedAlbum)
 {
     DiscNodes added;
-    const int result = alv::GetDiscInfoCDDB(mTOC, batch, mCddbDisc, added, failure);
+    const int result = alv::GetDiscInfoCDDB(mTOC, batch, slot, mCddbDisc, added, failure);
+    if (addedAlbum)
+        *addedAlbum = added.addedText;
     AddDiscNodes(added);
     return result;
 }
@@ -51,7 +55,7 @@ int frmDataTree::GetDiscInfoCDDB(qint32 batch, LookupFailure* failure)
 bool frmDataTree::AddDiscToDB(std::optional<ICddbDisc>& currentDisc)
 {
     DiscNodes added;
-    const bool saved = alv::AddDiscToDB(currentDisc, mTOC, added);
+    const bool saved = alv::AddDiscToDB(currentDisc, mTOC, {}, added);
     AddDiscNodes(added);
     return saved;
 }
@@ -62,7 +66,7 @@ void frmDataTree::cmdAutoInput_Click()
     // The CD player lets go of the drive (its unload stops and closes it)
     // before the batch entry opens it.
     frmCDPlay::UnloadInstance();
-    frmAutoInput::Instance().ShowModal(this);
+    frmAutoInput::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive).ShowModal(this);
 }
 
 void frmDataTree::cmdCDPlay_Click()
@@ -70,20 +74,20 @@ void frmDataTree::cmdCDPlay_Click()
     // The player opens the drive unshared; its first status report ends the hourglass.
     (void)MMControl1->Command(QStringLiteral("Close"));
     Hourglass::SetBusy();
-    frmCDPlay::Open();
+    frmCDPlay::Open(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
 }
 
 void frmDataTree::cmdCatalogMP3_Click()
 {
     Hourglass::SetBusy();
-    frmMP3ChooseArtist::Instance().ShowModal(this);
+    frmMP3ChooseArtist::Instance(MainWindowFace::Roles()).ShowModal(this);
 }
 
 void frmDataTree::mnuPlayLists_Click()
 {
     if (frmPlayList::RaiseIfShown())
         return;
-    frmPlayList::Instance().ShowModal(this);
+    frmPlayList::Instance(MainWindowFace::Roles()).ShowModal(this);
     frmPlayList::UnloadInstance();
 }
 
@@ -99,7 +103,7 @@ void frmDataTree::mnuLookupInsertCD_Click()
 
 void frmDataTree::mnuLookupCDText_Click()
 {
-    frmCDText::Open(this);
+    frmCDText::Open(this, MainWindowFace::Roles().tree);
 }
 
 void frmDataTree::mnuEditDiscInfo_Click()

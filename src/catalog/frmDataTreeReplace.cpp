@@ -2,6 +2,7 @@
 
 #include "catalog/frmDataTree.h"
 
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmChangeFilePath.h"
 #include "catalog/frmReplace.h"
 
@@ -11,7 +12,7 @@ void frmDataTree::mnuEditReplace_Click()
 {
     if (frmReplace::RaiseIfShown())
         return;
-    frmReplace::Instance().ShowModal(this);
+    frmReplace::Instance(MainWindowFace::Roles().tree).ShowModal(this);
     frmReplace::UnloadInstance();
 }
 

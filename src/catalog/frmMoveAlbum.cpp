@@ -20,8 +20,8 @@
 
 namespace alv {
 
-frmMoveAlbum::frmMoveAlbum(QWidget* parent)
-    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
+frmMoveAlbum::frmMoveAlbum(ICatalogTree& tree, QWidget* parent)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint)), mTree(tree)
 {
     setObjectName(QStringLiteral("frmMoveAlbum"));
     setWindowTitle(QStringLiteral("Move an album to another artist"));
@@ -74,13 +74,12 @@ frmMoveAlbum::frmMoveAlbum(QWidget* parent)
 
 void frmMoveAlbum::Form_Load()
 {
-    IMainWindow& main = MainWindow();
     QString artistKey;
-    if (const std::optional<QString> selected = main.SelectedKey()) {
+    if (const std::optional<QString> selected = mTree.SelectedKey()) {
         mAlbumKey = *selected;
-        artistKey = main.ParentKey(mAlbumKey);
-        mAlbumText = main.NodeText(mAlbumKey);
-        mArtistText = main.NodeText(artistKey);
+        artistKey = mTree.ParentKey(mAlbumKey);
+        mAlbumText = mTree.NodeText(mAlbumKey);
+        mArtistText = mTree.NodeText(artistKey);
     }
     setWindowTitle(MoveAlbumCaption(mAlbumText));
     lblAlbumName->setText(MoveAlbumNameLabel(mAlbumText));

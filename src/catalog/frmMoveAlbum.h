@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace alv {
 
+class ICatalogTree;
+
 // Gives the tree's selected album to another artist. The list shows every
 // other artist (each entry holds its artist's id); OK asks for
 // confirmation, moves the album and closes accepted, and its opener rebuilds
@@ -36,12 +38,13 @@ protected:
 
 private:
     friend class SingleInstance<frmMoveAlbum>;
-    explicit frmMoveAlbum(QWidget* parent = nullptr);
+    explicit frmMoveAlbum(ICatalogTree& tree, QWidget* parent = nullptr);
     void Form_Load();
 
     QString mAlbumKey;
     QString mAlbumText;
     QString mArtistText;
+    ICatalogTree& mTree;
 };
 
 } // namespace alv

@@ -49,8 +49,8 @@ constexpr std::array<OptionMember, 16> kOptions { &frmReplace::optAlbumTitle, &f
 
 } // namespace
 
-frmReplace::frmReplace(QWidget* parent)
-    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
+frmReplace::frmReplace(ICatalogTree& tree, QWidget* parent)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint)), mTree(tree)
 {
     setObjectName(QStringLiteral("frmReplace"));
     setWindowTitle(QStringLiteral("Search and Replace"));
@@ -173,7 +173,7 @@ void frmReplace::Replace(int choice, const QString& find, const QString& replace
         ShowMessage(ErrorMessage(*error));
         return;
     }
-    MainWindow().ReloadTree();
+    mTree.ReloadTree();
     Hourglass::SetNormal();
     ShowMessage(UpdateCompleted());
     done(QDialog::Accepted);

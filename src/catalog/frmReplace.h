@@ -14,6 +14,8 @@ class QRadioButton;
 
 namespace alv {
 
+class ICatalogTree;
+
 // Replaces a piece of text by another in one chosen field of every artist,
 // album or track that it changes: counts the rows, asks, changes them all in
 // one transaction, rebuilds the main window's tree and closes. A refusal, a
@@ -56,9 +58,11 @@ public slots:
 
 private:
     friend class SingleInstance<frmReplace>;
-    explicit frmReplace(QWidget* parent = nullptr);
+    explicit frmReplace(ICatalogTree& tree, QWidget* parent = nullptr);
     int ChosenOption() const;
     void Replace(int choice, const QString& find, const QString& replacement);
+
+    ICatalogTree& mTree;
 };
 
 } // namespace alv

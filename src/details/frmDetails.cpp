@@ -48,26 +48,25 @@ constexpr PageInfo kPages[] = {
 
 } // namespace
 
-DetailsOutcome frmDetails::Open(QWidget* owner, const DetailsRequest& request)
+DetailsOutcome frmDetails::Open(QWidget* owner, const MainWindowRoles& roles, const DetailsRequest& request)
 {
     if (RaiseIfShown())
         return {};
-    frmDetails& window = Instance();
+    frmDetails& window = Instance(roles);
     window.mRequest = request;
     window.ShowModal(owner);
     DetailsOutcome outcome;
-    if (IsLoaded() && Instance().mArtistInserted) {
-        if (const std::optional<qint64> id = IdOfKey(Instance().mArtistKey))
+    if (IsLoaded() && Slot()->mArtistInserted) {
+        if (const std::optional<qint64> id = IdOfKey(Slot()->mArtistKey))
             outcome.addedArtistId = static_cast<qint32>(*id);
     }
-    outcome.albumSaved = IsLoaded() && Instance().mAlbumSaved;
+    outcome.albumSaved = IsLoaded() && Slot()->mAlbumSaved;
     UnloadInstance();
     return outcome;
 }
 
-frmDetails::frmDetails(QWidget* parent)
-    : QDialog(parent, DialogFlags())
-    , mLeaveChecks(new LeaveChecks(this))
+frmDetails::frmDetails(const MainWindowRoles& roles, QWidget* parent)
+    : QDialog(parent, DialogFlags()), mRoles(roles), mLeaveChecks(new LeaveChecks(this))
 {
     setObjectName(QStringLiteral("frmDetails"));
     setWindowTitle(QStringLiteral("Details"));
@@ -228,8 +227,8 @@ std::optional<Error> frmDetails::LoadSteps()
 
     const QString table = mRequest.detailsTable.left(9);
     if (table == QLatin1String("tblArtist")) {
-        const std::optional<QString> selected = MainWindow().SelectedKey();
-        if (!selected || MainWindow().FirstChildKey(*selected).isEmpty())
+        const std::optional<QString> selected = mRoles.tree.SelectedKey();
+        if (!selected || mRoles.tree.FirstChildKey(*selected).isEmpty())
             RemoveTabsBut({ QStringLiteral("Artist") });
     } else if (table == QLatin1String("tblAlbums")) {
         mQueuedTabMoves = 1;
@@ -250,19 +249,19 @@ void frmDetails::TakeKeys()
         mReloadTreeAfterSave = mRequest.reloadTreeAfterSave;
         return;
     }
-    const QString key = MainWindow().SelectedKey().value_or(QString());
+    const QString key = mRoles.tree.SelectedKey().value_or(QString());
     switch (KindOfKey(key)) {
     case NodeKind::Album:
-        mArtistKey = MainWindow().ParentKey(key);
+        mArtistKey = mRoles.tree.ParentKey(key);
         mAlbumKey = key;
         break;
     case NodeKind::Artist:
         mArtistKey = key;
-        mAlbumKey = MainWindow().FirstChildKey(key);
+        mAlbumKey = mRoles.tree.FirstChildKey(key);
         break;
     case NodeKind::Track:
-        mAlbumKey = MainWindow().ParentKey(key);
-        mArtistKey = mAlbumKey.isEmpty() ? QString() : MainWindow().ParentKey(mAlbumKey);
+        mAlbumKey = mRoles.tree.ParentKey(key);
+        mArtistKey = mAlbumKey.isEmpty() ? QString() : mRoles.tree.ParentKey(mAlbumKey);
         break;
     case NodeKind::Root:
         break;
@@ -275,10 +274,10 @@ void frmDetails::TakeKeys()
         txtAlbumID->setText(albumId ? QString::number(*albumId) : QString());
 }
 
-QString frmDetails::SelectedNodeText()
+QString frmDetails::SelectedNodeText() const
 {
-    const std::optional<QString> key = MainWindow().SelectedKey();
-    return key ? MainWindow().NodeText(*key) : QString();
+    const std::optional<QString> key = mRoles.tree.SelectedKey();
+    return key ? mRoles.tree.NodeText(*key) : QString();
 }
 
 void frmDetails::RemoveTabsBut(const QStringList& kept)
@@ -475,9 +474,9 @@ bool frmDetails::SaveChanges()
             return false;
         // The artist's save selected its own node: the album saved in this
         // close is the selection the caller reopens on ("Add tracks?").
-        if (albumSaved && MainWindow().IsLoaded()
-            && MainWindow().SelectNode(mAlbumKey, IMainWindow::Reveal::No))
-            MainWindow().SetSelectedTag(QStringLiteral("tblAlbums"));
+        if (albumSaved && mRoles.tree.IsLoaded()
+            && mRoles.tree.SelectNode(mAlbumKey, ICatalogTree::Reveal::No))
+            mRoles.tree.SetSelectedTag(QStringLiteral("tblAlbums"));
     }
     // A picture that could not be written keeps the window open, so it is not lost.
     if (mFrontCoverChanged && !cmdSaveFrontCover_Click())
@@ -488,8 +487,8 @@ bool frmDetails::SaveChanges()
         return false;
     if (mArtistJustAdded) {
         mArtistJustAdded = false;
-        if (MainWindow().IsLoaded())
-            MainWindow().SortChildren(QString());
+        if (mRoles.tree.IsLoaded())
+            mRoles.tree.SortChildren(QString());
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MainWindow.h"
 #include "base/Error.h"
 #include "platform/cddb/CddbTypes.h"
 #include "platform/ui/SingleInstance.h"
@@ -70,8 +71,8 @@ class frmDetails : public QDialog, public SingleInstance<frmDetails> {
 
 public:
     // Shows a new window modally over `owner` for `request` and drops it when
-    // it has closed.
-    static DetailsOutcome Open(QWidget* owner, const DetailsRequest& request);
+    // it has closed. Saves show in the main window through `roles`.
+    static DetailsOutcome Open(QWidget* owner, const MainWindowRoles& roles, const DetailsRequest& request);
 
     // Frame.
     QTabBar* TabStrip = nullptr;
@@ -394,7 +395,7 @@ protected:
 
 private:
     friend class SingleInstance<frmDetails>;
-    explicit frmDetails(QWidget* parent = nullptr);
+    explicit frmDetails(const MainWindowRoles& roles, QWidget* parent = nullptr);
 
     // Each page's controls, laid out in its frame, with their handlers connected.
     void BuildArtistPage();
@@ -425,8 +426,9 @@ private:
     void ShowFrame(const QString& caption);
     void FillHeaderPair(QLineEdit* artist, QLineEdit* title);
     // The text of the catalog tree's selected node; empty when none is selected.
-    static QString SelectedNodeText();
+    QString SelectedNodeText() const;
 
+    MainWindowRoles mRoles; // the main window's tree, thumbnail and drive
     LeaveChecks* mLeaveChecks = nullptr; // the boxes checked when the focus leaves them
     int mQueuedTabMoves = 0;
     bool mLoaded = false;

@@ -573,14 +573,14 @@ bool frmDetails::SaveAlbum()
     }
 
     // A main window that is not loaded is not made again just to hold the node.
-    const bool main = MainWindow().IsLoaded();
+    const bool main = mRoles.tree.IsLoaded();
     if (isNew) {
         mAlbumInserted = true;
         mAlbumKey = AlbumKey(saved.albumId);
         txtAlbumID->setText(QString::number(saved.albumId));
         mPictureKey = saved.titleUId;
         if (main)
-            MainWindow().HideThumbnail();
+            mRoles.thumbnail.HideThumbnail();
     }
     if (saved.spineText)
         mSpineText = *saved.spineText;
@@ -592,18 +592,18 @@ bool frmDetails::SaveAlbum()
 
     if (mReloadTreeAfterSave) {
         if (main)
-            MainWindow().ReloadTree();
+            mRoles.tree.ReloadTree();
         return true;
     }
     if (main) {
         // A new album goes under its artist's node, when the tree shows that artist.
         const bool shown = isNew
-            ? !mArtistKey.isEmpty() && MainWindow().AddNode(mArtistKey, mAlbumKey, saved.title, mPictureKey)
-            : MainWindow().RelabelNode(mAlbumKey, saved.title, QString());
+            ? !mArtistKey.isEmpty() && mRoles.tree.AddNode(mArtistKey, mAlbumKey, saved.title, mPictureKey)
+            : mRoles.tree.RelabelNode(mAlbumKey, saved.title, QString());
         if (shown)
-            MainWindow().SelectNode(mAlbumKey, IMainWindow::Reveal::No);
+            mRoles.tree.SelectNode(mAlbumKey, ICatalogTree::Reveal::No);
     }
-    MainWindow().SetSelectedTag(QStringLiteral("tblAlbums"));
+    mRoles.tree.SetSelectedTag(QStringLiteral("tblAlbums"));
     mAlbumChanged = false;
     return true;
 }

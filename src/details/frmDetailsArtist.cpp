@@ -153,14 +153,14 @@ bool frmDetails::SaveArtist()
 
     // The artist's own node, found by its key: the selection may be another
     // artist's or the root after a rebuild. A node not in the tree is left alone.
-    if (MainWindow().IsLoaded()) {
+    if (mRoles.tree.IsLoaded()) {
         const QString text = ArtistNodeText(LetterPrefix(saved.sortName),
             page.the ? QStringLiteral("The") : QString(), TrimBlanks(page.name));
-        if (MainWindow().RelabelNode(mArtistKey, text, QString())
-            || (adding && MainWindow().AddNode(QString(), mArtistKey, text, QString())))
-            MainWindow().SelectNode(mArtistKey, IMainWindow::Reveal::No);
+        if (mRoles.tree.RelabelNode(mArtistKey, text, QString())
+            || (adding && mRoles.tree.AddNode(QString(), mArtistKey, text, QString())))
+            mRoles.tree.SelectNode(mArtistKey, ICatalogTree::Reveal::No);
     }
-    MainWindow().SetSelectedTag(QLatin1String(kArtistTag));
+    mRoles.tree.SetSelectedTag(QLatin1String(kArtistTag));
     mArtistChanged = false;
     if (adding)
         mArtistJustAdded = true;

@@ -793,8 +793,8 @@ bool frmDetails::SaveCover(CoverPanel panel)
                     ShowMessage(ErrorMessage(*error));
                     return false;
                 }
-                if (MainWindow().IsLoaded())
-                    MainWindow().HideThumbnail();
+                if (mRoles.thumbnail.IsLoaded())
+                    mRoles.thumbnail.HideThumbnail();
             }
             c.clear->setEnabled(false);
             break;
@@ -835,8 +835,8 @@ void frmDetails::SaveThumbnail(const QImage& front)
     picThumbnail->SetPicture(Thumbnail(front, picThumbnail->width()));
     // A thumbnail that cannot be written is reported by the writer alone; the front is saved.
     WritePicture(picThumbnail->Picture(), ThumbnailPath(mPictureKey));
-    if (MainWindow().IsLoaded())
-        MainWindow().ShowThumbnail(picThumbnail->Picture());
+    if (mRoles.thumbnail.IsLoaded())
+        mRoles.thumbnail.ShowThumbnail(picThumbnail->Picture());
 }
 
 // ---- Popup and printing --------------------------------------------------------------------

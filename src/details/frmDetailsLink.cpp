@@ -70,12 +70,12 @@ void frmDetails::LinkDisc()
         return;
 
     const std::optional<QStringList> durations
-        = MainWindow().GetTOC() == 0 ? DiscDurations(MainWindow().TOC()) : std::optional<QStringList>();
+        = mRoles.drive.GetTOC() == 0 ? DiscDurations(mRoles.drive.TOC()) : std::optional<QStringList>();
     if (!durations) {
         ShowMessage(DiscNotReadable());
         return;
     }
-    const QString toc = MainWindow().TOC();
+    const QString toc = mRoles.drive.TOC();
     if (TrackCountDiffers(txtNumTracks->text(), durations->size())
         && ShowMessage(TrackCountQuestion(durations->size(), txtNumTracks->text())) != MsgResult::Yes)
         return;

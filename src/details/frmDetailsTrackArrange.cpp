@@ -27,8 +27,8 @@ void frmDetails::TracksRearranged()
 {
     if (auto error = SelectTracks(std::nullopt))
         ShowMessage(ErrorMessage(*error));
-    if (MainWindow().IsLoaded())
-        MainWindow().ReloadTracks(mAlbumKey);
+    if (mRoles.tree.IsLoaded())
+        mRoles.tree.ReloadTracks(mAlbumKey);
 }
 
 } // namespace alv

@@ -762,13 +762,13 @@ std::optional<Error> frmDetails::WriteTrackRow(int row, qint32 newId, const QDat
 
 void frmDetails::RelabelTrackNode(qint32 storedId, qint32 newId, const QString& newTitle)
 {
-    if (!MainWindow().IsLoaded())
+    if (!mRoles.tree.IsLoaded())
         return;
     const qint64 albumId = IdOfKey(mAlbumKey).value_or(0);
-    MainWindow().RelabelNode(
+    mRoles.tree.RelabelNode(
         TrackKey(storedId, albumId), TrackNodeText(newId, newTitle), TrackKey(newId, albumId));
     if (!mAlbumKey.isEmpty())
-        MainWindow().SortChildren(mAlbumKey);
+        mRoles.tree.SortChildren(mAlbumKey);
 }
 
 void frmDetails::RefreshDataTracks()
@@ -1000,8 +1000,8 @@ void frmDetails::cmdAddNew_Click()
 
     // The new node, where the album's track nodes are in the tree.
     const QString albumKey = AlbumKey(*albumId);
-    if (MainWindow().IsLoaded() && (!MainWindow().FirstChildKey(albumKey).isEmpty() || before == 0))
-        MainWindow().AddNode(
+    if (mRoles.tree.IsLoaded() && (!mRoles.tree.FirstChildKey(albumKey).isEmpty() || before == 0))
+        mRoles.tree.AddNode(
             albumKey, TrackKey(number, *albumId), TrackNodeText(number, QString()), QString());
 }
 
@@ -1062,8 +1062,8 @@ void frmDetails::cmdTrackDelete_Click()
         if (total)
             txtPlayingTime->setText(*total);
     }
-    if (MainWindow().IsLoaded())
-        MainWindow().RemoveNode(TrackKey(trackId, albumId));
+    if (mRoles.tree.IsLoaded())
+        mRoles.tree.RemoveNode(TrackKey(trackId, albumId));
     // The next track becomes current, or the last when the deleted one was.
     if (auto failed = SelectTracks(std::nullopt, row))
         ShowMessage(ErrorMessage(*failed));

@@ -29,8 +29,8 @@ int Fail(const Error& error, qint32 batch, LookupFailure& failure)
 }
 
 // The lookup and what follows; the caller empties `cddbDisc`.
-int LookUp(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc, DiscNodes& added,
-    LookupFailure& failure)
+int LookUp(const QString& toc, qint32 batch, const BatchSlot& slot, std::optional<ICddbDisc>& cddbDisc,
+    DiscNodes& added, LookupFailure& failure)
 {
     ICddbControl& control = Control();
     // A disc from an earlier lookup must never be saved under this disc's TOC.
@@ -45,7 +45,7 @@ int LookUp(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc,
         const QList<ICddbDisc> match = control.GetMatchResult();
         if (!match.isEmpty())
             cddbDisc = match.first();
-        AddDiscToDB(cddbDisc, toc, added); // with no disc it reports its own error
+        AddDiscToDB(cddbDisc, toc, slot, added); // with no disc it reports its own error
         return static_cast<int>(LookupResult::Saved);
     }
     case kCddbNoMatch:
@@ -64,7 +64,7 @@ int LookUp(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc,
         if (full.Failed())
             return Fail(*full.error, batch, failure);
         cddbDisc = full.value;
-        AddDiscToDB(cddbDisc, toc, added);
+        AddDiscToDB(cddbDisc, toc, slot, added);
         return static_cast<int>(LookupResult::Saved);
     }
     default:
@@ -74,8 +74,8 @@ int LookUp(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc,
 
 } // namespace
 
-int GetDiscInfoCDDB(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc,
-    DiscNodes& added, LookupFailure* failure)
+int GetDiscInfoCDDB(const QString& toc, qint32 batch, const BatchSlot& slot,
+    std::optional<ICddbDisc>& cddbDisc, DiscNodes& added, LookupFailure* failure)
 {
     LookupFailure ignored = LookupFailure::None;
     LookupFailure& kind = failure ? *failure : ignored;
@@ -86,7 +86,7 @@ int GetDiscInfoCDDB(const QString& toc, qint32 batch, std::optional<ICddbDisc>& 
         ShowMessage(NoDiscMessage());
         return static_cast<int>(LookupResult::Failed);
     }
-    const int result = LookUp(toc, batch, cddbDisc, added, kind);
+    const int result = LookUp(toc, batch, slot, cddbDisc, added, kind);
     Hourglass::SetNormal();
     cddbDisc.reset();
     return result;

@@ -26,12 +26,13 @@ enum class LookupResult { Saved = 0, NoMatch = 9, ChoiceCancelled = 10, InvalidT
 //  10 the user cancelled the choice among near matches;
 //  90 the service found the TOC invalid;
 //  99 `toc` is empty, or any other failure (shown with general advice).
-// `cddbDisc` holds the disc while it is saved and is empty afterwards;
-// `added` names the tree nodes of what was saved (none when nothing was).
+// A saved disc is filed in `slot`. `cddbDisc` holds the disc while it is
+// saved and is empty afterwards; `added` names the tree nodes of what was
+// saved (none when nothing was).
 // `failure`, when given, tells a service that could not be reached from other
 // failures (90 and 99); None for the other results.
-[[nodiscard]] int GetDiscInfoCDDB(const QString& toc, qint32 batch, std::optional<ICddbDisc>& cddbDisc,
-    DiscNodes& added, LookupFailure* failure = nullptr);
+[[nodiscard]] int GetDiscInfoCDDB(const QString& toc, qint32 batch, const BatchSlot& slot,
+    std::optional<ICddbDisc>& cddbDisc, DiscNodes& added, LookupFailure* failure = nullptr);
 
 // The disc to keep of a candidate chosen among near matches: the full disc from
 // the service when the candidate has a MediaId or a MuiId, else the candidate.

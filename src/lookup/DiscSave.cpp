@@ -129,7 +129,8 @@ QString UpdateSql(const QStringList& columns)
     return QStringLiteral("UPDATE tblAlbums SET %1 WHERE AlbumID = ?").arg(sets.join(QStringLiteral(", ")));
 }
 
-std::optional<Error> SaveDisc(const ICddbDisc& disc, const QString& toc, SavedDisc& saved)
+std::optional<Error> SaveDisc(
+    const ICddbDisc& disc, const QString& toc, const BatchSlot& slot, SavedDisc& saved)
 {
     const QString tocKey = TocKey(toc);
 
@@ -208,8 +209,8 @@ std::optional<Error> SaveDisc(const ICddbDisc& disc, const QString& toc, SavedDi
     set("Year", disc.Year.left(10));
     set("Label", Trimmed(disc.Label, 100));
     set("Compilation", JetBool(disc.Compilation != 0));
-    set("Jukebox_Slot", gAutoSlot);
-    set("Location", gAutoLocation.isEmpty() ? QStringLiteral("Home") : gAutoLocation);
+    set("Jukebox_Slot", slot.slot);
+    set("Location", slot.location.isEmpty() ? QStringLiteral("Home") : slot.location);
     set("UserField1Desc", gUserField1Desc);
     set("UserField2Desc", gUserField2Desc);
     set("NumTracks", disc.NumTracks);
@@ -343,7 +344,8 @@ Message AddDiscErrorMessage(const QString& description)
         description + QStringLiteral("   (AddDisctoDB routine)") };
 }
 
-bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc, const QString& toc, DiscNodes& added)
+bool AddDiscToDB(
+    std::optional<ICddbDisc>& currentDisc, const QString& toc, const BatchSlot& slot, DiscNodes& added)
 {
     added = DiscNodes();
     Hourglass::SetBusy();
@@ -352,14 +354,14 @@ bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc, const QString& toc, Disc
     if (!currentDisc)
         error = Error { DbError::Failed, QStringLiteral("There is no disc to save") };
     else
-        error = InTransaction(gDB, [&] { return SaveDisc(*currentDisc, toc, saved); });
+        error = InTransaction(gDB, [&] { return SaveDisc(*currentDisc, toc, slot, saved); });
     if (error) {
         Hourglass::SetNormal();
         ShowMessage(AddDiscErrorMessage(error->description));
         return false;
     }
 
-    gAddedAlbumText
+    added.addedText
         = QStringLiteral("Added album: ") + saved.albumTitle + QStringLiteral(" by ") + saved.albumArtist;
     if (saved.newArtist) {
         const ArtistRow& row = *saved.newArtist;

@@ -34,6 +34,7 @@ struct DiscNodes {
     std::optional<Artist> artist;
     std::optional<Album> album;
     QList<Track> tracks;
+    QString addedText; // "Added album: " title " by " artist; empty when nothing was saved
 };
 
 // Saves `currentDisc`, the disc whose TOC text is `toc`, into gDB:
@@ -46,14 +47,15 @@ struct DiscNodes {
 //   gets its node;
 // - the tracks are added, with durations from the TOC, when the album has none;
 // - an album without a usable title id gets the picture key "M" & AlbumID.
-// The batch values gLookupSessionID, gAutoSlot and gAutoLocation and the
-// user-field captions go into the album row; gAddedAlbumText is set.
+// The batch session gLookupSessionID, `slot` and the user-field captions go
+// into the album row.
 //
 // Everything is stored in one transaction and `added` names the nodes only
 // after it is committed, so a failure leaves the collection as it was and
 // `added` empty; it is reported as the error's text with "(AddDisctoDB routine)".
 // Returns whether the disc was saved; after a save `currentDisc` is emptied.
-bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc, const QString& toc, DiscNodes& added);
+bool AddDiscToDB(
+    std::optional<ICddbDisc>& currentDisc, const QString& toc, const BatchSlot& slot, DiscNodes& added);
 
 // Every line break of a text from the service as CR LF: lone LFs and lone CRs
 // become CR LF, pairs stay as they are.

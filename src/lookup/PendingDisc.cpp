@@ -22,9 +22,9 @@ int ReportError(const Error& error)
 
 } // namespace
 
-int AddTOC(const QString& toc, qint32 insertionOrder)
+int AddTOC(const QString& toc, qint32 insertionOrder, QString& loadedAlbum)
 {
-    gLoadedAlbumText.clear();
+    loadedAlbum.clear();
     if (toc.isEmpty())
         return static_cast<int>(AddTocResult::NoToc);
 
@@ -44,9 +44,8 @@ int AddTOC(const QString& toc, qint32 insertionOrder)
                     { album.value(1) }))
                 return ReportError(*error);
             if (artist.next())
-                gLoadedAlbumText
-                    = QStringLiteral(" (%1 by %2)")
-                          .arg(NullToBlankText(album.value(2)), NullToBlankText(artist.value(0)));
+                loadedAlbum = QStringLiteral(" (%1 by %2)")
+                                  .arg(NullToBlankText(album.value(2)), NullToBlankText(artist.value(0)));
             return static_cast<int>(AddTocResult::AlreadyIdentified);
         }
         if (auto error

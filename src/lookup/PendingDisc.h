@@ -20,12 +20,12 @@ enum class AddTocResult { Added = 0, Requeued = 1, AlreadyIdentified = 2, NoToc 
 //  0  a pending row was added;
 //  1  a row with this TOC key and no TitleUId exists: its FileName becomes
 //     `insertionOrder` and it is pending again;
-//  2  an album with this TOC key and a TitleUId exists; gLoadedAlbumText is
+//  2  an album with this TOC key and a TitleUId exists; `loadedAlbum` is
 //     then " (title by artist)" when its artist row exists;
 //  99 `toc` is empty, nothing stored;
 // or the number of the error that stopped it, after showing its text.
-// gLoadedAlbumText is "" except for 2. The key is the first 253 characters.
-[[nodiscard]] int AddTOC(const QString& toc, qint32 insertionOrder);
+// `loadedAlbum` is "" except for 2. The key is the first 253 characters.
+[[nodiscard]] int AddTOC(const QString& toc, qint32 insertionOrder, QString& loadedAlbum);
 
 // The number of pending discs in gDB, into `count` (left unchanged on error).
 [[nodiscard]] std::optional<Error> CountPendingDiscs(qint32& count);

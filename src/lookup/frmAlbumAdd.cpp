@@ -113,19 +113,17 @@ std::optional<Error> AddRows(QComboBox* combo, const QString& sql, bool skipNull
 
 } // namespace
 
-void frmAlbumAdd::OpenFromCdText(const CdTextAlbum& album)
+void frmAlbumAdd::OpenFromCdText(QWidget* owner, ICatalogTree& tree, const CdTextAlbum& album)
 {
     if (RaiseIfShown())
         return;
-    frmAlbumAdd& window = Instance();
+    frmAlbumAdd& window = Instance(tree);
     window.Form_Load(album);
-    // Owned by the main window: the CD-Text window that hands the album over hides itself.
-    window.ShowModal(&MainWindow().Window());
+    window.ShowModal(owner);
     UnloadInstance();
 }
 
-frmAlbumAdd::frmAlbumAdd(QWidget* parent)
-    : QDialog(parent, DialogFlags())
+frmAlbumAdd::frmAlbumAdd(ICatalogTree& tree, QWidget* parent) : QDialog(parent, DialogFlags()), mTree(tree)
 {
     setObjectName(QStringLiteral("frmAlbumAdd"));
     setWindowTitle(QStringLiteral("Add this album to your database"));
@@ -825,7 +823,7 @@ void frmAlbumAdd::cmdSave_Click()
     txtSortBy->setText(saved.sortName);
     gLastMediaType = cmbMediaType->currentText();
     gLastLocation = saved.location;
-    MainWindow().ReloadTree();
+    mTree.ReloadTree();
     ShowMessage(AlbumAdded(txtAlbumTitle->text(), txtAlbumArtist->text(), saved.newArtist));
     close();
 }

@@ -19,6 +19,7 @@ class QTableView;
 
 namespace alv {
 
+class ICatalogTree;
 class LeaveChecks;
 
 // Reviews and completes an album read from a disc's CD-Text before it enters
@@ -29,9 +30,10 @@ class frmAlbumAdd : public QDialog, public SingleInstance<frmAlbumAdd> {
     Q_OBJECT
 
 public:
-    // Loads a new window from `album`, shows it modally without an owner and
-    // drops it when it has closed. The caller hides its own window first.
-    static void OpenFromCdText(const CdTextAlbum& album);
+    // Loads a new window from `album`, shows it modally over `owner` and drops
+    // it when it has closed; a save rebuilds `tree`. The caller hides its own
+    // window first.
+    static void OpenFromCdText(QWidget* owner, ICatalogTree& tree, const CdTextAlbum& album);
 
     // Fills the lists and boxes and stages the tracks.
     void Form_Load(const CdTextAlbum& album);
@@ -103,7 +105,7 @@ protected:
 
 private:
     friend class SingleInstance<frmAlbumAdd>;
-    explicit frmAlbumAdd(QWidget* parent = nullptr);
+    explicit frmAlbumAdd(ICatalogTree& tree, QWidget* parent = nullptr);
     void BuildAlbumFields();
     void BuildTrackFields();
     void Connect();
@@ -126,6 +128,8 @@ private:
     QVariant mCurrentTrackId; // the current row's number before any edit of txtTrack
     LeaveChecks* mLeaveChecks = nullptr;
     bool mArtistListForAlbum = false; // the artist list fills the album's artist, not the track's
+
+    ICatalogTree& mTree;
 };
 
 } // namespace alv

@@ -62,7 +62,8 @@ private:
 
 } // namespace
 
-frmAutoInput::frmAutoInput(QWidget* parent) : QDialog(parent)
+frmAutoInput::frmAutoInput(ICatalogTree& tree, IDiscDrive& drive, QWidget* parent)
+    : QDialog(parent), mTree(tree), mDrive(drive)
 {
     setObjectName(QStringLiteral("frmAutoInput"));
     setWindowTitle(QStringLiteral("Add CDs automatically by looking them up on the Internet"));
@@ -234,11 +235,8 @@ void frmAutoInput::BuildControls()
 
 void frmAutoInput::Form_Load()
 {
-    gAutoLocation.clear();
-    gAutoSlot.clear();
-
     // A failed opening leaves the device closed; the insert loop waits for it.
-    ICdDevice& device = MainWindow().CdDevice();
+    ICdDevice& device = mDrive.CdDevice();
     (void)device.Command(QStringLiteral("Close"));
     (void)OpenCdDevice(device, gCDDrive);
 
@@ -266,8 +264,6 @@ void frmAutoInput::Form_Load()
 
 void frmAutoInput::Form_Unload()
 {
-    gAutoLocation.clear();
-    gAutoSlot.clear();
     // The insert loop may be waiting: it wakes and ends without touching the window.
     mClosing = true;
     if (mWaitLoop)
@@ -308,7 +304,7 @@ void frmAutoInput::ShowPendingCount(bool whileInserting)
 
 void frmAutoInput::cmdBatch_Click()
 {
-    ICdDevice& device = MainWindow().CdDevice();
+    ICdDevice& device = mDrive.CdDevice();
     cmdBatch->setEnabled(false);
     cmdReport->setEnabled(false);
     if (mPendingCount < 1) {
@@ -363,7 +359,7 @@ void frmAutoInput::cmdBatch_Click()
 
 bool frmAutoInput::WaitForDevice()
 {
-    ICdDevice& device = MainWindow().CdDevice();
+    ICdDevice& device = mDrive.CdDevice();
     PrepareCdDevice(device, gCDDrive);
     bool told = false;
     if (IsDiscImagePath(device.FileName())) {
@@ -426,7 +422,7 @@ frmAutoInput::ReadOutcome frmAutoInput::ReadDisc(bool& retried, std::optional<Cd
     SetStatusText(QStringLiteral("Retrieving the unique ID off the disc...") + kCrLf);
     txtAutoStatus->moveCursor(QTextCursor::End);
 
-    const int read = MainWindow().GetTOC();
+    const int read = mDrive.GetTOC();
     if (read == static_cast<int>(GetTocResult::Read)) {
         txtSlot->setEnabled(true);
         cmbLocation->setEnabled(true);
@@ -435,7 +431,8 @@ frmAutoInput::ReadOutcome frmAutoInput::ReadDisc(bool& retried, std::optional<Cd
         if (!Yield())
             return ReadOutcome::Gone;
         ++mInsertionOrder;
-        const int added = MainWindow().AddTOC(mInsertionOrder);
+        QString loadedAlbum;
+        const int added = mDrive.AddTOC(mInsertionOrder, loadedAlbum);
         switch (added) {
         case static_cast<int>(AddTocResult::Added):
             StatusGets(QStringLiteral("Added this disc's ID to your database."));
@@ -445,7 +442,7 @@ frmAutoInput::ReadOutcome frmAutoInput::ReadDisc(bool& retried, std::optional<Cd
                                       "looked-up on the Internet."));
             break;
         case static_cast<int>(AddTocResult::AlreadyIdentified):
-            StatusGets(QStringLiteral("The information for this disc") + gLoadedAlbumText
+            StatusGets(QStringLiteral("The information for this disc") + loadedAlbum
                 + QStringLiteral(" has already been loaded into your database.  If you want to look it up "
                                  "again, delete this album first."));
             break;
@@ -457,7 +454,7 @@ frmAutoInput::ReadOutcome frmAutoInput::ReadDisc(bool& retried, std::optional<Cd
         ScrollStatus();
         if (!Yield())
             return ReadOutcome::Gone;
-        if (!attempt([] { return MainWindow().CdDevice().Command(QStringLiteral("Eject")); }))
+        if (!attempt([this] { return mDrive.CdDevice().Command(QStringLiteral("Eject")); }))
             return ReadOutcome::Ended;
         StatusGets(kCrLf
             + QStringLiteral("Insert the next disc that you want to catalog, or press another button.")
@@ -479,7 +476,7 @@ frmAutoInput::ReadOutcome frmAutoInput::ReadDisc(bool& retried, std::optional<Cd
         if (!Yield())
             return ReadOutcome::Gone;
         // The disc stays in the drive.
-        unreadable = MainWindow().CdDevice().Toc();
+        unreadable = mDrive.CdDevice().Toc();
         ShowMessage(CouldNotReadCdMessage(read));
     }
     cmdInternetLookup->setEnabled(mPendingCount > 0);

@@ -19,6 +19,9 @@ class QLineEdit;
 
 namespace alv {
 
+class ICatalogTree;
+class IDiscDrive;
+
 class LeaveChecks;
 
 // Batch disc entry: discs inserted one after another are read, stored as
@@ -57,6 +60,9 @@ public:
     qint32 mPendingCount = 0;
     // The insertion number of the disc read last; the next one gets one more.
     qint32 mInsertionOrder = 0;
+    // The tree a lookup run rebuilds, and the drive that reads the discs and looks them up.
+    ICatalogTree& mTree;
+    IDiscDrive& mDrive;
 
     // The log, lines ended by CR LF; the status box shows it.
     QString StatusText() const { return mStatusText; }
@@ -91,15 +97,15 @@ public slots:
     bool txtSlot_Validate();
 
 protected:
-    // Both refuse while a lookup run works: it saves each disc with the
-    // window's slot and location, which closing empties.
+    // Both refuse while a lookup run works: it reads and writes the window's
+    // controls as it goes.
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     void done(int result) override;
 
 private:
     friend class SingleInstance<frmAutoInput>;
-    explicit frmAutoInput(QWidget* parent = nullptr);
+    frmAutoInput(ICatalogTree& tree, IDiscDrive& drive, QWidget* parent = nullptr);
     void BuildControls();
     void Form_Load();
     void Form_Unload();

@@ -127,8 +127,7 @@ void LookupRun::Run()
         return;
     gLookupSessionID = session;
     // The list's blank entry is a single blank, which the albums keep.
-    gAutoLocation = w.cmbLocation->currentText();
-    gAutoSlot.clear();
+    BatchSlot slot { QString(), w.cmbLocation->currentText() };
 
     // Read whole before the first lookup, which changes the rows it saves.
     QList<PendingLookup> pending;
@@ -154,11 +153,11 @@ void LookupRun::Run()
     for (qsizetype i = 0; i < pending.size(); ++i) {
         const PendingLookup& disc = pending.at(i);
         // Given out before the lookup: a disc not found still uses up its slot.
-        gAutoSlot = slotTexts.at(i);
-        MainWindow().SetTOC(disc.toc);
-        gAddedAlbumText.clear();
+        slot.slot = slotTexts.at(i);
+        w.mDrive.SetTOC(disc.toc);
+        QString addedAlbum;
         LookupFailure failure = LookupFailure::None;
-        result = MainWindow().GetDiscInfoCDDB(InsertionNumberOf(disc.fileName), &failure);
+        result = w.mDrive.GetDiscInfoCDDB(InsertionNumberOf(disc.fileName), slot, &failure, &addedAlbum);
         if (result == static_cast<int>(LookupResult::Failed)) {
             Log(QStringLiteral("A critical error interrupted Internet lookup."));
             SetEnabled({ w.cmdReport, w.cmdBatch, w.txtSlot, w.cmbLocation }, true);
@@ -172,10 +171,10 @@ void LookupRun::Run()
         if (result > 0 && result < static_cast<int>(LookupResult::Failed)) {
             Log(QStringLiteral("No match found for this disc"));
             ++notFound;
-        } else if (result == 0 && !IsBlank(gAddedAlbumText)) {
-            Log(gAddedAlbumText + kCrLf);
+        } else if (result == 0 && !IsBlank(addedAlbum)) {
+            Log(addedAlbum + kCrLf);
             // A later run goes on after the slot just stored instead of giving it again.
-            if (!IsBlank(gAutoSlot))
+            if (!IsBlank(slot.slot))
                 w.txtSlot->setText(slotTexts.at(i + 1));
         } else if (result == 0) {
             if (!Step([&disc] { return ClearPendingMark(disc.albumId); }))
@@ -200,7 +199,7 @@ void LookupRun::Run()
     w.mInsertionOrder = highest;
     gLookupSessionID = 0;
     w.ScrollStatus();
-    MainWindow().ReloadTree();
+    w.mTree.ReloadTree();
     Log(QStringLiteral("Finished."));
     w.txtAutoStatus->setEnabled(true);
     w.cmdReport->setEnabled(true);

@@ -51,30 +51,29 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text)
 
 } // namespace
 
-void frmCDText::Open(QWidget* owner)
+void frmCDText::Open(QWidget* owner, ICatalogTree& tree)
 {
     // While its album entry is up the window is hidden, not gone.
     if (RaiseIfShown() || frmAlbumAdd::RaiseIfShown())
         return;
     Hourglass::SetBusy();
     frmWait::Instance().ShowAndRepaint();
-    frmCDText& window = Load(owner);
+    frmCDText& window = Load(owner, tree);
     // A disc found while loading has been entered already; the window is not needed.
     if (!window.mEntryShown)
         window.exec();
     UnloadInstance();
 }
 
-frmCDText& frmCDText::Load(QWidget* owner)
+frmCDText& frmCDText::Load(QWidget* owner, ICatalogTree& tree)
 {
     UnloadInstance();
-    Slot() = new frmCDText(owner);
+    Slot() = new frmCDText(tree, owner);
     Slot()->Form_Load();
     return *Slot();
 }
 
-frmCDText::frmCDText(QWidget* parent)
-    : QDialog(parent, DialogFlags())
+frmCDText::frmCDText(ICatalogTree& tree, QWidget* parent) : QDialog(parent, DialogFlags()), mTree(tree)
 {
     setObjectName(QStringLiteral("frmCDText"));
     setWindowTitle(QStringLiteral("CD-Text"));
@@ -272,7 +271,8 @@ void frmCDText::ShowAlbumEntry()
 {
     mEntryShown = true;
     hide();
-    frmAlbumAdd::OpenFromCdText(mAlbum);
+    // Over this window's owner: this window hides itself.
+    frmAlbumAdd::OpenFromCdText(parentWidget(), mTree, mAlbum);
     done(QDialog::Accepted);
 }
 

@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace alv {
 
+class ICatalogTree;
 class ICdTextDrive;
 class ICdTextReader;
 
@@ -29,10 +30,10 @@ class frmCDText : public QDialog, public SingleInstance<frmCDText> {
 
 public:
     // The whole command: wait window, load, the modal display when needed, unload.
-    static void Open(QWidget* owner);
+    static void Open(QWidget* owner, ICatalogTree& tree);
     // A fresh window owned by `owner`, loaded: the drives listed, the first
     // capable one read, and the entry window shown when it found CD-Text.
-    static frmCDText& Load(QWidget* owner);
+    static frmCDText& Load(QWidget* owner, ICatalogTree& tree);
 
     ~frmCDText() override;
 
@@ -66,7 +67,7 @@ public slots:
 
 private:
     friend class SingleInstance<frmCDText>;
-    explicit frmCDText(QWidget* parent = nullptr);
+    explicit frmCDText(ICatalogTree& tree, QWidget* parent = nullptr);
     void Form_Load();
     void LoadCDDrives();
     void ReadCDText();
@@ -78,6 +79,7 @@ private:
     CdTextAlbum mAlbum;
     bool mInitialized = false;
     bool mEntryShown = false;
+    ICatalogTree& mTree; // handed on to the album entry
 };
 
 } // namespace alv

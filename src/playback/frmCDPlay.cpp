@@ -189,12 +189,12 @@ void frmCDPlay::SetDeviceFactory(DeviceFactory factory)
     Factory() = std::move(factory);
 }
 
-frmCDPlay& frmCDPlay::Open()
+frmCDPlay& frmCDPlay::Open(ICatalogTree& tree, IDiscDrive& drive)
 {
     if (RaiseIfShown())
         return *Slot();
     const bool loaded = IsLoaded();
-    frmCDPlay& window = Instance();
+    frmCDPlay& window = Instance(tree, drive);
     if (!loaded)
         window.Form_Load();
     window.show();
@@ -211,10 +211,11 @@ void frmCDPlay::UnloadInstance()
     delete Slot().data();
 }
 
-frmCDPlay::frmCDPlay(QWidget* parent)
+frmCDPlay::frmCDPlay(ICatalogTree& tree, IDiscDrive& drive, QWidget* parent)
     : QDialog(parent,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-            | Qt::WindowMinimizeButtonHint)
+            | Qt::WindowMinimizeButtonHint),
+      mTree(tree), mDrive(drive)
 {
     setObjectName(QStringLiteral("frmCDPlay"));
     setWindowTitle(QStringLiteral("Play a CD"));
@@ -860,8 +861,8 @@ void frmCDPlay::Form_Unload()
     if (mDiscAdded) {
         mDiscAdded = false;
         // The main window may have closed meanwhile: never load it again here.
-        if (MainWindow().IsLoaded())
-            MainWindow().ReloadTree();
+        if (mTree.IsLoaded())
+            mTree.ReloadTree();
     }
 }
 

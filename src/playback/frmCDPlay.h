@@ -24,6 +24,8 @@ class QTimer;
 
 namespace alv {
 
+class ICatalogTree;
+class IDiscDrive;
 class PlayTracksSource;
 
 // The CD player: plays the disc in its own CD audio device, recognises it by
@@ -40,8 +42,10 @@ public:
     using DeviceFactory = std::function<ICdDevice*()>;
     static void SetDeviceFactory(DeviceFactory factory);
 
-    // Loads the window (Form_Load) when it is not loaded, and shows it.
-    static frmCDPlay& Open();
+    // Loads the window (Form_Load) when it is not loaded, and shows it. A disc
+    // it adds goes through `drive` and grows `tree` while the main window is
+    // loaded; a loaded window keeps the ones it was made with.
+    static frmCDPlay& Open(ICatalogTree& tree, IDiscDrive& drive);
     // Closes the player when it is loaded: its unload runs (stop, close the
     // device, the tree rebuilt when a disc was added).
     static void UnloadInstance();
@@ -172,7 +176,7 @@ protected:
 
 private:
     friend class SingleInstance<frmCDPlay>;
-    explicit frmCDPlay(QWidget* parent = nullptr);
+    frmCDPlay(ICatalogTree& tree, IDiscDrive& drive, QWidget* parent = nullptr);
     void BuildControls();
     void Form_Unload();
     void SetDeviceProperties();
@@ -200,6 +204,9 @@ private:
     int mScanTrack = 0; // the track the scan plays
     qint64 mScanStarted = 0; // Clock().ElapsedMs() when it began
     int mScanTracks = 0; // Tracks, read once before the first track
+
+    ICatalogTree& mTree;
+    IDiscDrive& mDrive;
 };
 
 } // namespace alv

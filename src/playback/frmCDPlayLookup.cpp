@@ -22,8 +22,8 @@ void frmCDPlay::cmdLookupCD_Click()
     cmdStop_Click();
     // The main window's own lookups go on using the player's disc, as long as
     // it is open; a closed one is not loaded again for it.
-    if (!mDiscTOC.isEmpty() && MainWindow().IsLoaded())
-        MainWindow().SetTOC(mDiscTOC);
+    if (!mDiscTOC.isEmpty() && mDrive.IsLoaded())
+        mDrive.SetTOC(mDiscTOC);
     mDisc.reset();
     mDisc = LookUpPlayerDisc(mDiscTOC);
     if (!mDisc)
@@ -48,14 +48,14 @@ void frmCDPlay::cmdAddCD_Click()
     cmdStop_Click();
     // The disc goes under the player's TOC whatever the main window read since.
     bool saved = false;
-    if (MainWindow().IsLoaded()) {
-        MainWindow().SetTOC(mDiscTOC);
-        saved = MainWindow().AddDiscToDB(mDisc);
+    if (mDrive.IsLoaded()) {
+        mDrive.SetTOC(mDiscTOC);
+        saved = mDrive.AddDiscToDB(mDisc);
     } else {
         // With the main window closed there is no tree to grow: it is built
         // whole when the window opens again.
         DiscNodes dropped;
-        saved = AddDiscToDB(mDisc, mDiscTOC, dropped);
+        saved = AddDiscToDB(mDisc, mDiscTOC, {}, dropped);
     }
     // A failed save has said so itself; the button stays for another try.
     if (!saved)

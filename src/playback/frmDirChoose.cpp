@@ -275,14 +275,15 @@ void frmDirChoose::OpenForBackup(QWidget* owner)
     chooser.ShowModal(owner);
 }
 
-void frmDirChoose::OpenForCatalog(QWidget* owner, const MusicCatalogTarget& target, bool& cancelled)
+void frmDirChoose::OpenForCatalog(
+    QWidget* owner, ICatalogTree& tree, const MusicCatalogTarget& target, bool& cancelled)
 {
     if (RaiseIfShown())
         return;
     frmDirChoose& chooser = Instance();
     chooser.setWindowTitle(DirChooseCatalogCaption());
     chooser.lblFolderName->setText(QStringLiteral("Folder containing music files:"));
-    chooser.SetCatalogTarget(target, cancelled);
+    chooser.SetCatalogTarget(target, tree, cancelled);
     chooser.ShowModal(owner);
     UnloadInstance();
 }
@@ -299,9 +300,10 @@ void frmDirChoose::OpenForCopy(QWidget* owner, qint32 listId, int songCount)
     UnloadInstance();
 }
 
-void frmDirChoose::SetCatalogTarget(const MusicCatalogTarget& target, bool& cancelled)
+void frmDirChoose::SetCatalogTarget(const MusicCatalogTarget& target, ICatalogTree& tree, bool& cancelled)
 {
     mCatalogTarget = target;
+    mCatalogTree = &tree;
     mCatalogCancelled = &cancelled;
 }
 
@@ -375,7 +377,7 @@ void frmDirChoose::CatalogFolder()
     }
     if (listing.limitReached)
         ShowMessage(FolderLimitMessage());
-    frmMP3FileCatalog& catalog = frmMP3FileCatalog::Instance(*mCatalogCancelled);
+    frmMP3FileCatalog& catalog = frmMP3FileCatalog::Instance(*mCatalogTree, *mCatalogCancelled);
     catalog.SetTarget(mCatalogTarget);
     catalog.AddFolderFiles(listing.files);
     catalog.ShowModal(this);

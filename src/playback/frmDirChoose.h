@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace alv {
 
+class ICatalogTree;
+
 // A folder list: the folders from the file system's root down to the list's
 // path, and the sub-folders of that path. Double-clicking a folder opens it.
 class DirListBox : public QTreeWidget {
@@ -50,10 +52,11 @@ class frmDirChoose : public QDialog, public SingleInstance<frmDirChoose> {
 public:
     // Each shows the chooser modally over `owner`. Backup starts on the
     // program's folder; catalog lists the files of a folder for `target`'s
-    // album, and Cancel sets `cancelled`; copy copies the music files of a
-    // play list of `songCount` songs.
+    // album (a catalog rebuilds `tree`), and Cancel sets `cancelled`; copy
+    // copies the music files of a play list of `songCount` songs.
     static void OpenForBackup(QWidget* owner);
-    static void OpenForCatalog(QWidget* owner, const MusicCatalogTarget& target, bool& cancelled);
+    static void OpenForCatalog(
+        QWidget* owner, ICatalogTree& tree, const MusicCatalogTarget& target, bool& cancelled);
     static void OpenForCopy(QWidget* owner, qint32 listId, int songCount);
 
     QLabel* lblInstructions = nullptr;
@@ -74,9 +77,9 @@ public:
     // the one that holds the folder list's path.
     void RefreshDrives();
 
-    // Catalog mode: the album the listed files are cataloged into, and the
-    // catalog chain's answer, which Cancel sets.
-    void SetCatalogTarget(const MusicCatalogTarget& target, bool& cancelled);
+    // Catalog mode: the album the listed files are cataloged into, the tree a
+    // catalog rebuilds, and the catalog chain's answer, which Cancel sets.
+    void SetCatalogTarget(const MusicCatalogTarget& target, ICatalogTree& tree, bool& cancelled);
     // Copy mode: the play list whose music files are copied and its number of songs.
     void SetCopySource(qint32 listId, int songCount);
 
@@ -107,6 +110,7 @@ private:
     void ShowStatus(const QString& text);
 
     MusicCatalogTarget mCatalogTarget;
+    ICatalogTree* mCatalogTree = nullptr;
     bool* mCatalogCancelled = nullptr;
     qint32 mCopyListId = 0;
     int mCopySongCount = 0;

@@ -19,9 +19,9 @@
 
 namespace alv {
 
-frmMP3ChooseAlbum::frmMP3ChooseAlbum(
-    qint32 artistId, const QString& artistText, bool& cancelled, QWidget* parent)
-    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint)), mArtistId(artistId),
+frmMP3ChooseAlbum::frmMP3ChooseAlbum(const MainWindowRoles& roles, qint32 artistId, const QString& artistText,
+    bool& cancelled, QWidget* parent)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint)), mRoles(roles), mArtistId(artistId),
       mArtistText(artistText), mCancelled(cancelled)
 {
     setObjectName(QStringLiteral("frmMP3ChooseAlbum"));
@@ -132,7 +132,7 @@ void frmMP3ChooseAlbum::cmdChooseFiles_Click()
         return;
     }
     Hourglass::SetBusy();
-    frmMP3FileCatalog& catalog = frmMP3FileCatalog::Instance(mCancelled);
+    frmMP3FileCatalog& catalog = frmMP3FileCatalog::Instance(mRoles.tree, mCancelled);
     catalog.SetTarget(target);
     catalog.LoadFileList();
     if (!mCancelled)
@@ -153,7 +153,7 @@ void frmMP3ChooseAlbum::cmdChooseFolder_Click()
         return;
     }
     mCancelled = false;
-    frmDirChoose::OpenForCatalog(this, target, mCancelled);
+    frmDirChoose::OpenForCatalog(this, mRoles.tree, target, mCancelled);
     EndStep();
 }
 
@@ -171,7 +171,7 @@ void frmMP3ChooseAlbum::cmdAddAlbum_Click()
     request.mode = DetailsMode::AddAlbum;
     request.chooserArtistId = mArtistId;
     request.reloadTreeAfterSave = true;
-    frmDetails::Open(this, request);
+    frmDetails::Open(this, mRoles, request);
     Form_Load();
 }
 

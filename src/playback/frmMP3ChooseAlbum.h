@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MainWindow.h"
 #include "platform/ui/SingleInstance.h"
 
 #include <QDialog>
@@ -46,7 +47,8 @@ protected:
 
 private:
     friend class SingleInstance<frmMP3ChooseAlbum>;
-    frmMP3ChooseAlbum(qint32 artistId, const QString& artistText, bool& cancelled, QWidget* parent = nullptr);
+    frmMP3ChooseAlbum(const MainWindowRoles& roles, qint32 artistId, const QString& artistText,
+        bool& cancelled, QWidget* parent = nullptr);
     void Form_Load();
     // The selected album with the artist; false when no album is selected.
     bool ChosenTarget(MusicCatalogTarget& target) const;
@@ -54,6 +56,7 @@ private:
     // cancelled, else closes.
     void EndStep();
 
+    MainWindowRoles mRoles;
     qint32 mArtistId = 0;
     QString mArtistText;
     bool& mCancelled;

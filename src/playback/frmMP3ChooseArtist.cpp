@@ -40,8 +40,10 @@ QString CatalogSelect()
 
 } // namespace
 
-frmMP3ChooseArtist::frmMP3ChooseArtist(std::optional<PlayListAlbumSource> fromList, QWidget* parent)
-    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint)), mFromList(std::move(fromList))
+frmMP3ChooseArtist::frmMP3ChooseArtist(
+    const MainWindowRoles& roles, std::optional<PlayListAlbumSource> fromList, QWidget* parent)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint)), mRoles(roles),
+      mFromList(std::move(fromList))
 {
     setObjectName(QStringLiteral("frmMP3ChooseArtist"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -159,7 +161,7 @@ void frmMP3ChooseArtist::OKButton_Click()
     if (mFromList)
         AlbumFromPlayList();
     else
-        frmMP3ChooseAlbum::Instance(*artistId, ChosenArtistText(), mCatalogCancelled).ShowModal(this);
+        frmMP3ChooseAlbum::Instance(mRoles, *artistId, ChosenArtistText(), mCatalogCancelled).ShowModal(this);
     Hourglass::SetNormal();
     if (!mCatalogCancelled)
         done(QDialog::Accepted);
@@ -181,9 +183,9 @@ void frmMP3ChooseArtist::AlbumFromPlayList()
         return;
     // A filtered tree may not show the artist: the album is made all the same,
     // and the tree shows it once the filter is lifted.
-    if (MainWindow().IsLoaded() && MainWindow().HasNode(ArtistKey(*artistId))) {
-        MainWindow().AddAlbumNode(album.title, album.albumId, *artistId);
-        MainWindow().SelectNode(AlbumKey(album.albumId), IMainWindow::Reveal::Yes);
+    if (mRoles.tree.IsLoaded() && mRoles.tree.HasNode(ArtistKey(*artistId))) {
+        mRoles.tree.AddAlbumNode(album.title, album.albumId, *artistId);
+        mRoles.tree.SelectNode(AlbumKey(album.albumId), ICatalogTree::Reveal::Yes);
     }
     ShowMessage(AlbumFromPlayListCreated());
 }
@@ -193,7 +195,7 @@ void frmMP3ChooseArtist::cmdCreateArtist_Click()
     Hourglass::SetBusy();
     DetailsRequest request;
     request.mode = DetailsMode::AddArtist;
-    const DetailsOutcome outcome = frmDetails::Open(this, request);
+    const DetailsOutcome outcome = frmDetails::Open(this, mRoles, request);
     Hourglass::SetNormal();
     // Closed without saving: the list and its selection stay as they were.
     if (!outcome.addedArtistId)

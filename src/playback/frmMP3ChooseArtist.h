@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MainWindow.h"
 #include "platform/ui/SingleInstance.h"
 
 #include <QDialog>
@@ -59,11 +60,12 @@ protected:
 
 private:
     friend class SingleInstance<frmMP3ChooseArtist>;
-    explicit frmMP3ChooseArtist(
+    explicit frmMP3ChooseArtist(const MainWindowRoles& roles,
         std::optional<PlayListAlbumSource> fromList = std::nullopt, QWidget* parent = nullptr);
     void Form_Load();
     void AlbumFromPlayList();
 
+    MainWindowRoles mRoles;
     std::optional<PlayListAlbumSource> mFromList;
 };
 

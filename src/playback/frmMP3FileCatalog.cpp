@@ -50,8 +50,8 @@ QList<DragListItem> WithFilesInserted(const QList<DragListItem>& listed, QString
 
 } // namespace
 
-frmMP3FileCatalog::frmMP3FileCatalog(bool& cancelled, QWidget* parent)
-    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint)), mCancelled(cancelled)
+frmMP3FileCatalog::frmMP3FileCatalog(ICatalogTree& tree, bool& cancelled, QWidget* parent)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint)), mTree(tree), mCancelled(cancelled)
 {
     setObjectName(QStringLiteral("frmMP3FileCatalog"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -270,8 +270,8 @@ void frmMP3FileCatalog::cmdCatalog_Click()
         ShowMessage(ErrorMessage(*outcome.error));
         return;
     }
-    if (outcome.added > 0 && MainWindow().IsLoaded())
-        MainWindow().ReloadTree();
+    if (outcome.added > 0 && mTree.IsLoaded())
+        mTree.ReloadTree();
     Hourglass::SetNormal();
     ShowMessage(TracksAddedMessage(outcome.added));
     lbFiles->clear();

@@ -12,11 +12,13 @@ class QPushButton;
 namespace alv {
 
 class DragListBox;
+class ICatalogTree;
 
 // The last window of the music-file catalog: the files that become new tracks
 // of the chosen album, in the order the user drags them into. Always ends
 // with one blank item, the drop target for a move to the end. `cancelled` is
-// the chain's answer: Cancel sets it, cataloging clears it.
+// the chain's answer: Cancel sets it, cataloging clears it. `tree` is rebuilt
+// after a catalog while the main window is loaded.
 class frmMP3FileCatalog : public QDialog, public SingleInstance<frmMP3FileCatalog> {
     Q_OBJECT
 
@@ -54,7 +56,7 @@ protected:
 
 private:
     friend class SingleInstance<frmMP3FileCatalog>;
-    explicit frmMP3FileCatalog(bool& cancelled, QWidget* parent = nullptr);
+    frmMP3FileCatalog(ICatalogTree& tree, bool& cancelled, QWidget* parent = nullptr);
 
     void cmdCatalog_Click();
     void CancelButton_Click();
@@ -66,6 +68,7 @@ private:
     bool HasNoFile() const;
 
     MusicCatalogTarget mTarget;
+    ICatalogTree& mTree; // rebuilt after a catalog
     bool& mCancelled;
 };
 

@@ -60,17 +60,17 @@ void Colour(QLabel* label, const QColor& colour)
     label->setPalette(palette);
 }
 
-// The song title of the main window's selected node, when a track node is selected.
-std::optional<QString> SelectedSongTitle()
+// The song title of the tree's selected node, when a track node is selected.
+std::optional<QString> SelectedSongTitle(ICatalogTree& tree)
 {
-    const std::optional<QString> key = MainWindow().SelectedKey();
-    return key ? SongTitleOfNodeText(MainWindow().NodeText(*key)) : std::nullopt;
+    const std::optional<QString> key = tree.SelectedKey();
+    return key ? SongTitleOfNodeText(tree.NodeText(*key)) : std::nullopt;
 }
 
 } // namespace
 
-frmPlayList::frmPlayList(QWidget* parent)
-    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
+frmPlayList::frmPlayList(const MainWindowRoles& roles, QWidget* parent)
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint)), mRoles(roles)
 {
     setObjectName(QStringLiteral("frmPlayList"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -216,7 +216,7 @@ void frmPlayList::BuildMenus()
 
 bool frmPlayList::TrackIsSelectedInTree() const
 {
-    return MainWindow().SelectedTag().left(9) == QLatin1String(kTrackTag);
+    return mRoles.tree.SelectedTag().left(9) == QLatin1String(kTrackTag);
 }
 
 void frmPlayList::EnableSongCommands(bool enabled)
@@ -259,7 +259,8 @@ void frmPlayList::Form_Load()
         mnuEditPlayList->setEnabled(true);
     }
 
-    const std::optional<QString> title = TrackIsSelectedInTree() ? SelectedSongTitle() : std::nullopt;
+    const std::optional<QString> title
+        = TrackIsSelectedInTree() ? SelectedSongTitle(mRoles.tree) : std::nullopt;
     if (title) {
         setWindowTitle(QStringLiteral("Add song title: \"") + *title + QStringLiteral("\" to play list."));
         lblSongTitle->setText(*title);
@@ -279,7 +280,8 @@ void frmPlayList::Form_Load()
 
 void frmPlayList::ShowTreeSelection()
 {
-    const std::optional<QString> title = TrackIsSelectedInTree() ? SelectedSongTitle() : std::nullopt;
+    const std::optional<QString> title
+        = TrackIsSelectedInTree() ? SelectedSongTitle(mRoles.tree) : std::nullopt;
     if (title) {
         setWindowTitle(QStringLiteral("Add song title: \"") + *title + QStringLiteral("\" to play list."));
         lblSongTitle->setText(*title);
@@ -374,10 +376,10 @@ void frmPlayList::cmdOK_Click()
 {
     if (IsBlank(sPlayListName) || cmbHeader->currentIndex() < 0)
         return;
-    const std::optional<QString> selected = MainWindow().SelectedKey();
+    const std::optional<QString> selected = mRoles.tree.SelectedKey();
     if (!selected)
         return;
-    const std::optional<QString> title = SongTitleOfNodeText(MainWindow().NodeText(*selected));
+    const std::optional<QString> title = SongTitleOfNodeText(mRoles.tree.NodeText(*selected));
     // The track is read by the ids of its key, never by the key's text.
     const QString& key = *selected;
     const std::optional<qint64> trackId = IdOfKey(key);

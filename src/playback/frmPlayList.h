@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MainWindow.h"
 #include "platform/ui/SingleInstance.h"
 
 #include <QDialog>
@@ -107,7 +108,7 @@ public:
 
 private:
     friend class SingleInstance<frmPlayList>;
-    explicit frmPlayList(QWidget* parent = nullptr);
+    explicit frmPlayList(const MainWindowRoles& roles, QWidget* parent = nullptr);
 
     void BuildMenus();
     void Form_Load();
@@ -127,6 +128,10 @@ private:
     // Offers "&Add Song" for the tree's selected track, with a list chosen;
     // for anything else selected there, says how to pick a song.
     void ShowTreeSelection();
+
+    // The tree whose selected track the list takes; all three for the
+    // artist chooser an album is made through.
+    MainWindowRoles mRoles;
 };
 
 } // namespace alv

@@ -68,7 +68,7 @@ void frmPlayList::mnuFileCreateAlbum_Click()
     if (ListID() == 0)
         return;
     Hourglass::SetBusy();
-    frmMP3ChooseArtist::Instance(PlayListAlbumSource { ListID(), sPlayListName }).ShowModal(this);
+    frmMP3ChooseArtist::Instance(mRoles, PlayListAlbumSource { ListID(), sPlayListName }).ShowModal(this);
     frmMP3ChooseArtist::UnloadInstance();
     // The new album's node may now be the tree's selection in place of the track.
     ShowTreeSelection();

@@ -1,6 +1,7 @@
 #include "app/frmAbout.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmAlbumMaint.h"
 #include "catalog/frmChangeFilePath.h"
 #include "catalog/frmChooseSong.h"
@@ -288,13 +289,15 @@ void tst_Windows::playCdAgainBringsBackTheMinimizedPlayer()
     frmCDPlay::SetDeviceFactory([] { return new FakeCdDevice; });
     const auto realDrive = qScopeGuard([] { frmCDPlay::SetDeviceFactory({}); });
     Tree().cmdCDPlay->click();
-    QPointer<frmCDPlay> player(&frmCDPlay::Instance());
+    QPointer<frmCDPlay> player(
+        &frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive));
     QVERIFY(player->isVisible());
     player->showMinimized();
     QVERIFY(player->isMinimized());
     Tree().cmdCDPlay->click();
     QVERIFY(player);
-    QCOMPARE(&frmCDPlay::Instance(), player.data());
+    QCOMPARE(
+        &frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive), player.data());
     QVERIFY(player->isVisible());
     QVERIFY(!player->isMinimized());
 }
@@ -317,7 +320,8 @@ void tst_Windows::modalWindowStaysWithItsOwner()
     frmCDPlay::SetDeviceFactory([] { return new FakeCdDevice; });
     const auto realDrive = qScopeGuard([] { frmCDPlay::SetDeviceFactory({}); });
     Tree().cmdCDPlay->click();
-    QPointer<frmCDPlay> player(&frmCDPlay::Instance());
+    QPointer<frmCDPlay> player(
+        &frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive));
     QVERIFY(QTest::qWaitForWindowExposed(player));
     bool checked = false;
     WhenModal([&](QWidget* modal) {
@@ -362,32 +366,36 @@ void tst_Windows::titleBarBoxes_data()
     row("help", Of<frmHelp>());
     row("about", Of<frmAbout>());
     row("song chooser", Of<frmChooseSong>());
-    row("move album", Of<frmMoveAlbum>());
+    row("move album", Of<frmMoveAlbum>(std::ref(MainWindowFace::Roles().tree)));
     row("genres", Of<frmGenre>());
     row("locations", Of<frmLocation>());
     row("media types", Of<frmMediaType>());
-    row("album table", Of<frmAlbumMaint>(), Qt::WindowMaximizeButtonHint, true);
+    row("album table", Of<frmAlbumMaint>(std::ref(MainWindowFace::Roles().tree)),
+        Qt::WindowMaximizeButtonHint, true);
     row("filter", Of<frmFilter>());
-    row("search and replace", Of<frmReplace>());
+    row("search and replace", Of<frmReplace>(std::ref(MainWindowFace::Roles().tree)));
     row("music file path", Of<frmChangeFilePath>());
-    row("batch entry", Of<frmAutoInput>());
-    row("album entry", Of<frmAlbumAdd>());
+    row("batch entry",
+        Of<frmAutoInput>(std::ref(MainWindowFace::Roles().tree), std::ref(MainWindowFace::Roles().drive)));
+    row("album entry", Of<frmAlbumAdd>(std::ref(MainWindowFace::Roles().tree)));
     row("service information", Of<frmAboutCDDB>());
-    row("CD-Text", Of<frmCDText>());
+    row("CD-Text", Of<frmCDText>(std::ref(MainWindowFace::Roles().tree)));
     row("proxy", Of<ProxyInfo>());
     row("drive letter", Of<frmDriveLetter>());
-    row("details", Of<frmDetails>());
+    row("details", Of<frmDetails>(MainWindowFace::Roles()));
     row("track order", Of<frmTrackRearrange>());
     row("spine positions", Of<frmSpineAdjust>());
     row("spine text", Of<frmSpineEdit>());
     row("cover positions", Of<frmCoverAdjust>());
     row("report selection", Of<frmReportSelection>());
     row("preview", Of<frmPreview>(), Qt::WindowMinMaxButtonsHint, true);
-    row("music-file catalog", Of<frmMP3FileCatalog>(std::ref(sCatalogCancelled)));
-    row("music-file artists", Of<frmMP3ChooseArtist>());
-    row("music-file albums", Of<frmMP3ChooseAlbum>(0, QString(), std::ref(sCatalogCancelled)));
+    row("music-file catalog",
+        Of<frmMP3FileCatalog>(std::ref(MainWindowFace::Roles().tree), std::ref(sCatalogCancelled)));
+    row("music-file artists", Of<frmMP3ChooseArtist>(MainWindowFace::Roles()));
+    row("music-file albums",
+        Of<frmMP3ChooseAlbum>(MainWindowFace::Roles(), 0, QString(), std::ref(sCatalogCancelled)));
     row("folder chooser", Of<frmDirChoose>());
-    row("play lists", Of<frmPlayList>());
+    row("play lists", Of<frmPlayList>(MainWindowFace::Roles()));
     row("play list header", Of<frmPlayListHeader>(PlayListHeaderMode::Add, QString()));
     row("play list song", Of<frmPlayListDetail>(PlayListSongRequest {}));
 }
@@ -418,7 +426,7 @@ void tst_Windows::fixedFrames()
 // The player stays open beside the other windows: it can be minimized, not resized.
 void tst_Windows::playerHasAFixedFrame()
 {
-    frmCDPlay& player = frmCDPlay::Instance();
+    frmCDPlay& player = frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
     QVERIFY(player.windowFlags().testFlag(Qt::CustomizeWindowHint));
     QCOMPARE(player.windowFlags() & Qt::WindowMinMaxButtonsHint, Qt::WindowMinimizeButtonHint);
     QCOMPARE(player.minimumSize(), player.maximumSize());

@@ -1,6 +1,7 @@
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/CatalogCommands.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmChooseSong.h"
 #include "catalog/frmDataTree.h"
 #include "catalog/frmMoveAlbum.h"
@@ -448,7 +449,7 @@ void tst_CatalogCommandWindows::moveAlbum()
     QList<qint32> ids;
     bool stayedOpen = false;
     WhenModal([&](QWidget*) {
-        frmMoveAlbum& move = frmMoveAlbum::Instance();
+        frmMoveAlbum& move = frmMoveAlbum::Instance(MainWindowFace::Roles().tree);
         caption = move.windowTitle();
         label = move.lblAlbumName->text();
         listed = Lines(move.lbArtists);
@@ -494,7 +495,7 @@ void tst_CatalogCommandWindows::moveNeedsAnAlbum()
 
     // Cancel changes nothing.
     w.SelectNode(Node(AlbumKey(mGold)));
-    WhenModal([](QWidget*) { frmMoveAlbum::Instance().CancelButton->click(); });
+    WhenModal([](QWidget*) { frmMoveAlbum::Instance(MainWindowFace::Roles().tree).CancelButton->click(); });
     w.mnuPopupMoveAlbum_Click();
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT ArtistID FROM tblAlbums WHERE AlbumID=?"), {mGold}).toInt(), mAbba);
     QCOMPARE(Messages().size(), 1);

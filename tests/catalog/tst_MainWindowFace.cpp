@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/Procedures.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "shared/NodeKeys.h"
 #include "support/FakeSeams.h"
@@ -13,8 +14,17 @@
 using namespace alv;
 using namespace alv::test;
 
-// The other windows' way into the tree, as the installed main window: node
-// keys in, the same nodes as the main window's own commands make.
+namespace {
+
+ICatalogTree& Face()
+{
+    return MainWindowFace::Roles().tree;
+}
+
+} // namespace
+
+// The other windows' way into the tree, as the main window hands it to them:
+// node keys in, the same nodes as the main window's own commands make.
 class tst_MainWindowFace : public QObject {
     Q_OBJECT
 
@@ -82,11 +92,11 @@ QString tst_MainWindowFace::Key(const QString& node) const
 
 void tst_MainWindowFace::readingTheSelectionDoesNotLoadTheWindow()
 {
-    QCOMPARE(MainWindow().SelectedKey(), std::nullopt);
-    QVERIFY(!MainWindow().IsLoaded());
+    QCOMPARE(Face().SelectedKey(), std::nullopt);
+    QVERIFY(!Face().IsLoaded());
 
-    QVERIFY(MainWindow().SelectNode(AlbumKey(mGold), IMainWindow::Reveal::No));
-    QCOMPARE(MainWindow().SelectedKey(), AlbumKey(mGold));
+    QVERIFY(Face().SelectNode(AlbumKey(mGold), ICatalogTree::Reveal::No));
+    QCOMPARE(Face().SelectedKey(), AlbumKey(mGold));
 }
 
 void tst_MainWindowFace::addNode_data()
@@ -116,7 +126,7 @@ void tst_MainWindowFace::addNode()
     const QString key = Key(node);
     const int before = Tree().Count();
 
-    QCOMPARE(MainWindow().AddNode(Key(parent), key, QStringLiteral("New"), pictureKey), !tag.isEmpty());
+    QCOMPARE(Face().AddNode(Key(parent), key, QStringLiteral("New"), pictureKey), !tag.isEmpty());
 
     if (tag.isEmpty()) {
         QCOMPARE(Tree().Count(), before);
@@ -126,8 +136,8 @@ void tst_MainWindowFace::addNode()
     QVERIFY(added);
     QCOMPARE(added.Tag(), tag);
     QCOMPARE(added.Image(), image);
-    QCOMPARE(MainWindow().ParentKey(key), Key(parent));
-    QCOMPARE(MainWindow().NodeText(key), QStringLiteral("New"));
+    QCOMPARE(Face().ParentKey(key), Key(parent));
+    QCOMPARE(Face().NodeText(key), QStringLiteral("New"));
 }
 
 void tst_MainWindowFace::relabelNode_data()
@@ -149,51 +159,51 @@ void tst_MainWindowFace::relabelNode()
     QFETCH(bool, changed);
     const QString key = Key(node);
     const QString keyAfter = changed && !newKey.isEmpty() ? Key(newKey) : key;
-    const QString textBefore = MainWindow().NodeText(key);
+    const QString textBefore = Face().NodeText(key);
 
-    QCOMPARE(MainWindow().RelabelNode(key, QStringLiteral("Relabelled"), Key(newKey)), changed);
+    QCOMPARE(Face().RelabelNode(key, QStringLiteral("Relabelled"), Key(newKey)), changed);
 
-    QCOMPARE(MainWindow().NodeText(keyAfter), changed ? QStringLiteral("Relabelled") : textBefore);
-    QCOMPARE(MainWindow().HasNode(key), keyAfter == key && node != "missing album");
+    QCOMPARE(Face().NodeText(keyAfter), changed ? QStringLiteral("Relabelled") : textBefore);
+    QCOMPARE(Face().HasNode(key), keyAfter == key && node != "missing album");
     if (newKey == "arrival")
-        QCOMPARE(MainWindow().NodeText(Key(newKey)), QStringLiteral("Arrival"));
+        QCOMPARE(Face().NodeText(Key(newKey)), QStringLiteral("Arrival"));
 }
 
 void tst_MainWindowFace::rootIsReadAndAddedUnderButNeverChanged()
 {
-    const QString rootText = MainWindow().NodeText(QString());
+    const QString rootText = Face().NodeText(QString());
     QVERIFY(rootText.startsWith(QStringLiteral(" Database=")));
-    QCOMPARE(MainWindow().FirstChildKey(QString()), ArtistKey(mAbba));
-    QCOMPARE(MainWindow().ParentKey(ArtistKey(mAbba)), QString());
+    QCOMPARE(Face().FirstChildKey(QString()), ArtistKey(mAbba));
+    QCOMPARE(Face().ParentKey(ArtistKey(mAbba)), QString());
 
-    QVERIFY(!MainWindow().SelectNode(QString(), IMainWindow::Reveal::No));
-    QVERIFY(!MainWindow().RelabelNode(QString(), QStringLiteral("x"), QString()));
-    MainWindow().RemoveNode(QString());
-    QCOMPARE(MainWindow().NodeText(QString()), rootText);
-    QVERIFY(!MainWindow().HasNode(QString()));
+    QVERIFY(!Face().SelectNode(QString(), ICatalogTree::Reveal::No));
+    QVERIFY(!Face().RelabelNode(QString(), QStringLiteral("x"), QString()));
+    Face().RemoveNode(QString());
+    QCOMPARE(Face().NodeText(QString()), rootText);
+    QVERIFY(!Face().HasNode(QString()));
 
     // An artist added under a sorted root goes to its place in text order.
-    MainWindow().SortChildren(QString());
-    QVERIFY(MainWindow().AddNode(QString(), ArtistKey(900), QStringLiteral("A  AAA"), QString()));
-    QCOMPARE(MainWindow().FirstChildKey(QString()), ArtistKey(900));
+    Face().SortChildren(QString());
+    QVERIFY(Face().AddNode(QString(), ArtistKey(900), QStringLiteral("A  AAA"), QString()));
+    QCOMPARE(Face().FirstChildKey(QString()), ArtistKey(900));
 }
 
 void tst_MainWindowFace::reloadTracksMakesTheAlbumsTrackNodesAgain()
 {
-    QVERIFY(!MainWindow().ReloadTracks(AlbumKey(999)));
-    QVERIFY(MainWindow().ReloadTracks(AlbumKey(mGold)));
-    QCOMPARE(MainWindow().FirstChildKey(AlbumKey(mGold)), TrackKey(1, mGold));
+    QVERIFY(!Face().ReloadTracks(AlbumKey(999)));
+    QVERIFY(Face().ReloadTracks(AlbumKey(mGold)));
+    QCOMPARE(Face().FirstChildKey(AlbumKey(mGold)), TrackKey(1, mGold));
 
     // A track node dropped and one relabelled: both come back as stored, once.
-    MainWindow().RemoveNode(TrackKey(1, mGold));
-    QVERIFY(MainWindow().RelabelNode(TrackKey(2, mGold), QStringLiteral("stale"), QString()));
-    QVERIFY(MainWindow().SelectNode(TrackKey(2, mGold), IMainWindow::Reveal::No));
-    QVERIFY(MainWindow().ReloadTracks(AlbumKey(mGold)));
+    Face().RemoveNode(TrackKey(1, mGold));
+    QVERIFY(Face().RelabelNode(TrackKey(2, mGold), QStringLiteral("stale"), QString()));
+    QVERIFY(Face().SelectNode(TrackKey(2, mGold), ICatalogTree::Reveal::No));
+    QVERIFY(Face().ReloadTracks(AlbumKey(mGold)));
 
-    QCOMPARE(MainWindow().SelectedKey(), AlbumKey(mGold));
+    QCOMPARE(Face().SelectedKey(), AlbumKey(mGold));
     QCOMPARE(Tree().FindByKey(AlbumKey(mGold)).ChildCount(), 2);
-    QCOMPARE(MainWindow().NodeText(TrackKey(1, mGold)), TrackNodeText(1, QStringLiteral("Dancing Queen")));
-    QCOMPARE(MainWindow().NodeText(TrackKey(2, mGold)), TrackNodeText(2, QStringLiteral("Waterloo")));
+    QCOMPARE(Face().NodeText(TrackKey(1, mGold)), TrackNodeText(1, QStringLiteral("Dancing Queen")));
+    QCOMPARE(Face().NodeText(TrackKey(2, mGold)), TrackNodeText(2, QStringLiteral("Waterloo")));
 }
 
 void tst_MainWindowFace::selectedNodeComesIntoView_data()
@@ -215,25 +225,24 @@ void tst_MainWindowFace::selectedNodeComesIntoView()
     const int far
         = mCollection->AddAlbum(artists.at(250), QStringLiteral("Far Away"), { QStringLiteral("One") });
     mCollection->Run(QStringLiteral("COMMIT"));
-    QWidget& window = MainWindow().Window();
+    QWidget& window = frmDataTree::Instance();
     window.resize(600, 400);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTreeView* view = frmDataTree::Instance().tvwDB;
-    QVERIFY(MainWindow().SelectNode(ArtistKey(artists.at(2)), IMainWindow::Reveal::No));
+    QVERIFY(Face().SelectNode(ArtistKey(artists.at(2)), ICatalogTree::Reveal::No));
 
     if (command == QLatin1String("re-sort")) {
         // As the details window saves a new sort key "zz last" and closes.
-        QVERIFY(
-            MainWindow().RelabelNode(ArtistKey(artists.at(2)), QStringLiteral("Z:    zz last"), QString()));
-        QVERIFY(MainWindow().SelectNode(ArtistKey(artists.at(2)), IMainWindow::Reveal::No));
-        MainWindow().SortChildren(QString());
+        QVERIFY(Face().RelabelNode(ArtistKey(artists.at(2)), QStringLiteral("Z:    zz last"), QString()));
+        QVERIFY(Face().SelectNode(ArtistKey(artists.at(2)), ICatalogTree::Reveal::No));
+        Face().SortChildren(QString());
         QCOMPARE(
             Tree().Root().Child(Tree().Root().ChildCount() - 1), Tree().FindByKey(ArtistKey(artists.at(2))));
     } else if (command == QLatin1String("select")) {
-        QVERIFY(MainWindow().SelectNode(ArtistKey(artists.at(280)), IMainWindow::Reveal::No));
+        QVERIFY(Face().SelectNode(ArtistKey(artists.at(280)), ICatalogTree::Reveal::No));
     } else {
-        QVERIFY(MainWindow().ReloadTracks(AlbumKey(far)));
+        QVERIFY(Face().ReloadTracks(AlbumKey(far)));
     }
     QApplication::processEvents();
     const QRect shown = view->visualRect(view->currentIndex());

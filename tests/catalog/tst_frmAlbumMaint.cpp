@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "catalog/AlbumMaintTexts.h"
 #include "catalog/DesignLine.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/SplitGrid.h"
 #include "catalog/frmAlbumMaint.h"
 #include "catalog/frmDataTree.h"
@@ -58,13 +59,13 @@ private slots:
 private:
     frmAlbumMaint& Open()
     {
-        frmAlbumMaint& window = frmAlbumMaint::Load(&frmDataTree::Instance());
+        frmAlbumMaint& window = frmAlbumMaint::Load(&frmDataTree::Instance(), MainWindowFace::Roles().tree);
         window.show();
         if (!QTest::qWaitForWindowActive(&window))
             qWarning("the window did not become active");
         return window;
     }
-    QTableView* Grid() { return frmAlbumMaint::Instance().AlbumGrid->Main(); }
+    QTableView* Grid() { return frmAlbumMaint::Instance(MainWindowFace::Roles().tree).AlbumGrid->Main(); }
     QModelIndex Cell(int row, int column) { return Grid()->model()->index(row, column); }
     QString Shown(int row, int column) { return Cell(row, column).data().toString(); }
     // Opens the cell's box and types `text` into it.
@@ -73,7 +74,7 @@ private:
         Grid()->setFocus();
         Grid()->setCurrentIndex(Cell(row, column));
         Grid()->edit(Cell(row, column));
-        QLineEdit* editor = frmAlbumMaint::Instance().AlbumGrid->Editor();
+        QLineEdit* editor = frmAlbumMaint::Instance(MainWindowFace::Roles().tree).AlbumGrid->Editor();
         if (editor) {
             editor->selectAll();
             QTest::keyClicks(editor, text);
@@ -129,7 +130,7 @@ void tst_frmAlbumMaint::opensFromTheEditMenu()
         QCOMPARE(Grid()->model()->rowCount(), 4);
         QCOMPARE(Shown(0, Col::ArtistAlbum), QStringLiteral("Abba/Arrival"));
         QCOMPARE(Shown(3, Col::ArtistAlbum), QStringLiteral("The Beatles/Help"));
-        QVERIFY(frmAlbumMaint::Instance().optArtist->isChecked());
+        QVERIFY(frmAlbumMaint::Instance(MainWindowFace::Roles().tree).optArtist->isChecked());
     });
     tree.mnuEditAlbum->trigger();
     QVERIFY(seen);

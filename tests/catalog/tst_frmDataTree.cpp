@@ -32,6 +32,12 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// As the program's entry shows it.
+void ShowMainWindow()
+{
+    frmDataTree::Instance().show();
+}
+
 QString OptionRow(const QString& path, const QString& option)
 {
     return CollectionRows(path, QStringLiteral("SELECT coalesce(sValue,'<null>') || '|' || coalesce(lValue,'<null>') || '|' "
@@ -329,7 +335,7 @@ void tst_frmDataTree::startUpRefusesWhatIsNoCollection()
         MakeOnlyAlbumsFile(DefaultDBPath());
     const QByteArray before = Bytes(DefaultDBPath());
 
-    QVERIFY(!StartProgram());
+    QVERIFY(!StartProgram(ShowMainWindow));
 
     QCOMPARE(mSeams->prompter.messages.size(), 1);
     QCOMPARE(mSeams->prompter.messages.first().title, QStringLiteral("Invalid Database"));
@@ -343,7 +349,7 @@ void tst_frmDataTree::startUpUpgradesOnce()
     QVERIFY(QFile::remove(DefaultDBPath()));
     MakeUnupgradableCollection(DefaultDBPath());
 
-    QVERIFY(StartProgram());
+    QVERIFY(StartProgram(ShowMainWindow));
 
     // The upgrade's failure is told once, and the collection opens after it.
     QCOMPARE(mSeams->prompter.messages.size(), 1);
@@ -392,7 +398,7 @@ void tst_frmDataTree::startUpCompletesAnInterruptedPageSave()
         QStringList({ ".pages.htm.saving/", "pages-2.htm=A 2/3", "pages-3.htm=A 3/3", "pages.htm=B 1/2" }));
     QVERIFY(UnfinishedPageSaves().contains(path));
 
-    QVERIFY(StartProgram());
+    QVERIFY(StartProgram(ShowMainWindow));
     QCOMPARE(files(), QStringList({ "pages-2.htm=B 2/2", "pages.htm=B 1/2" }));
     QVERIFY(UnfinishedPageSaves().isEmpty());
 }

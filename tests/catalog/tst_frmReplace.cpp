@@ -1,5 +1,6 @@
 #include "app/Procedures.h"
 #include "app/globals.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/TextReplace.h"
 #include "catalog/frmDataTree.h"
 #include "catalog/frmReplace.h"
@@ -44,7 +45,7 @@ private:
     frmDataTree& Tree() { return frmDataTree::Instance(); }
     frmReplace& Dialog()
     {
-        frmReplace& dialog = frmReplace::Instance();
+        frmReplace& dialog = frmReplace::Instance(MainWindowFace::Roles().tree);
         dialog.setParent(&Tree(), dialog.windowFlags());
         dialog.show();
         return dialog;

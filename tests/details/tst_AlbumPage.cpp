@@ -1,6 +1,7 @@
 #include "app/Procedures.h"
 #include "app/RatingBox.h"
 #include "app/globals.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "details/frmDetails.h"
 #include "shared/AlbumRecord.h"
@@ -79,7 +80,7 @@ private slots:
     void longListEntriesKeepTheDesignSize();
 
 private:
-    frmDetails& W() { return frmDetails::Instance(); }
+    frmDetails& W() { return frmDetails::Instance(MainWindowFace::Roles()); }
     frmDataTree& Main() { return frmDataTree::Instance(); }
     // Opens the window on an album as its load does: pick lists, the artist
     // page's name, then the album (a new one when albumId is 0).

@@ -2,6 +2,7 @@
 #include "app/Procedures.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "details/ArtistRecord.h"
 #include "details/DetailsHelp.h"
@@ -53,7 +54,7 @@ private slots:
     void pageShowsWholeAtDefaultSize();
 
 private:
-    frmDetails& Details() { return frmDetails::Instance(); }
+    frmDetails& Details() { return frmDetails::Instance(MainWindowFace::Roles()); }
     frmDataTree& Main() { return frmDataTree::Instance(); }
     CatalogNode Node(const QString& key) { return Main().Tree().FindByKey(key); }
     // Opens the page on an existing artist as the window does.

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "covers/LabelSettings.h"
 #include "covers/PictureFiles.h"
@@ -133,7 +134,7 @@ void tst_CdLabelPage::cleanup()
 frmDetails& tst_CdLabelPage::Open(const QString& caption)
 {
     Tree().SelectAndReveal(Tree().Tree().FindByKey(AlbumKey(mAlbum)));
-    frmDetails& window = frmDetails::Instance();
+    frmDetails& window = frmDetails::Instance(MainWindowFace::Roles());
     window.mRequest.detailsTable = QStringLiteral("tblAlbums");
     window.show();
     QCoreApplication::processEvents();

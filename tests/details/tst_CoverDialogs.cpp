@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "covers/PrintOffsets.h"
 #include "details/CoverWidgets.h"
@@ -165,7 +166,7 @@ frmDetails& tst_CoverDialogs::DetailsOn(const QString& caption)
     frmDataTree& tree = frmDataTree::Instance();
     tree.show();
     tree.SelectAndReveal(tree.Tree().FindByKey(AlbumKey(mAlbum)));
-    frmDetails& w = frmDetails::Instance();
+    frmDetails& w = frmDetails::Instance(MainWindowFace::Roles());
     w.mRequest.detailsTable = QStringLiteral("tblAlbums");
     w.show();
     QCoreApplication::processEvents();

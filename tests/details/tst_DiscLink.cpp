@@ -1,6 +1,7 @@
 #include "app/Database.h"
 #include "app/Procedures.h"
 #include "app/globals.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "details/DetailsMessages.h"
 #include "details/DiscLink.h"
@@ -91,7 +92,7 @@ private slots:
     void musicBrowserPageShowsWhole();
 
 private:
-    frmDetails& W() { return frmDetails::Instance(); }
+    frmDetails& W() { return frmDetails::Instance(MainWindowFace::Roles()); }
     frmDataTree& Main() { return frmDataTree::Instance(); }
     // An album whose tracks are inserted in the order of `trackIds`, each 3:00.
     int MakeAlbum(const QList<int>& trackIds);

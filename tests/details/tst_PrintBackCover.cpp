@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "covers/TrayCard.h"
 #include "details/CoverWidgets.h"
@@ -137,7 +138,7 @@ void tst_PrintBackCover::cleanup()
 frmDetails& tst_PrintBackCover::Open()
 {
     Tree().SelectAndReveal(Tree().Tree().FindByKey(AlbumKey(mAlbum)));
-    frmDetails& window = frmDetails::Instance();
+    frmDetails& window = frmDetails::Instance(MainWindowFace::Roles());
     window.mRequest.detailsTable = QStringLiteral("tblAlbums");
     window.show();
     QCoreApplication::processEvents();

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "covers/CdLabelPrint.h"
 #include "details/CoverWidgets.h"
@@ -106,7 +107,7 @@ void tst_PrintCdLabel::cleanup()
 frmDetails& tst_PrintCdLabel::Open()
 {
     Tree().SelectAndReveal(Tree().Tree().FindByKey(AlbumKey(mAlbum)));
-    frmDetails& window = frmDetails::Instance();
+    frmDetails& window = frmDetails::Instance(MainWindowFace::Roles());
     window.mRequest.detailsTable = QStringLiteral("tblAlbums");
     window.show();
     QCoreApplication::processEvents();

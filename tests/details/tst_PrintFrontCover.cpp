@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "covers/FrontCoverLayout.h"
 #include "details/CoverWidgets.h"
@@ -111,7 +112,7 @@ void tst_PrintFrontCover::cleanup()
 frmDetails& tst_PrintFrontCover::Open()
 {
     Tree().SelectAndReveal(Tree().Tree().FindByKey(AlbumKey(mAlbum)));
-    frmDetails& window = frmDetails::Instance();
+    frmDetails& window = frmDetails::Instance(MainWindowFace::Roles());
     window.mRequest.detailsTable = QStringLiteral("tblAlbums");
     window.show();
     QCoreApplication::processEvents();

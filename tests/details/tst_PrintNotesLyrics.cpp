@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "covers/NotesPrint.h"
 #include "details/frmDetails.h"
@@ -110,7 +111,7 @@ frmDetails& tst_PrintNotesLyrics::Open()
 {
     frmDataTree& tree = frmDataTree::Instance();
     tree.SelectAndReveal(tree.Tree().FindByKey(AlbumKey(mAlbum)));
-    frmDetails& w = frmDetails::Instance();
+    frmDetails& w = frmDetails::Instance(MainWindowFace::Roles());
     w.mRequest.detailsTable = QStringLiteral("tblAlbums");
     w.show();
     QCoreApplication::processEvents();

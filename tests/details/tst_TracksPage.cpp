@@ -2,6 +2,7 @@
 #include "app/Procedures.h"
 #include "app/TrackRules.h"
 #include "app/globals.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "details/frmDetails.h"
 #include "shared/NodeKeys.h"
@@ -149,7 +150,7 @@ void tst_TracksPage::cleanup()
 frmDetails& tst_TracksPage::Open(CatalogNode node)
 {
     Main().SelectNode(node);
-    frmDetails& w = frmDetails::Instance();
+    frmDetails& w = frmDetails::Instance(MainWindowFace::Roles());
     w.mRequest.detailsTable = node.Tag();
     w.show();
     QCoreApplication::processEvents();

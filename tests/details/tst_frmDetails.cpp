@@ -1,6 +1,7 @@
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/CatalogMessages.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "details/ArtistRecord.h"
 #include "details/DetailsMessages.h"
@@ -96,7 +97,7 @@ void tst_frmDetails::cleanup()
 
 frmDetails& tst_frmDetails::Show(const DetailsRequest& request)
 {
-    frmDetails& window = frmDetails::Instance();
+    frmDetails& window = frmDetails::Instance(MainWindowFace::Roles());
     window.mRequest = request;
     window.show();
     QCoreApplication::processEvents();

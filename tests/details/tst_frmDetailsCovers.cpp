@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "covers/PictureFiles.h"
 #include "covers/SaveJpg.h"
@@ -168,7 +169,7 @@ QList<tst_frmDetailsCovers::Panel> tst_frmDetailsCovers::Panels(frmDetails& w)
 frmDetails& tst_frmDetailsCovers::Open(const QString& caption)
 {
     Tree().SelectAndReveal(Tree().Tree().FindByKey(AlbumKey(mAlbum)));
-    frmDetails& window = frmDetails::Instance();
+    frmDetails& window = frmDetails::Instance(MainWindowFace::Roles());
     window.mRequest.detailsTable = QStringLiteral("tblAlbums");
     window.show();
     QCoreApplication::processEvents();

@@ -2,6 +2,7 @@
 #include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/CatalogTree.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "lookup/AutoInputTexts.h"
 #include "lookup/BatchLookup.h"
@@ -146,9 +147,12 @@ void tst_BatchLookupRun::cleanup()
 frmAutoInput& tst_BatchLookupRun::Open(int count)
 {
     for (int i = 0; i < count; ++i)
-        [&] { QCOMPARE(AddTOC(kTocs.at(i), i + 1), 0); }();
+        [&] {
+            QString loaded;
+            QCOMPARE(AddTOC(kTocs.at(i), i + 1, loaded), 0);
+        }();
     frmDataTree::Instance();
-    frmAutoInput& w = frmAutoInput::Instance();
+    frmAutoInput& w = frmAutoInput::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
     w.show();
     return w;
 }

@@ -131,7 +131,7 @@ void tst_DiscLookup::cleanup()
 
 int tst_DiscLookup::LookUp(qint32 batch, const QString& toc)
 {
-    const int result = GetDiscInfoCDDB(toc, batch, mCddbDisc, mNodes);
+    const int result = GetDiscInfoCDDB(toc, batch, {}, mCddbDisc, mNodes);
     if (mCddbDisc || Hourglass::IsBusy())
         return -1; // the disc is emptied and the pointer normal on every way out
     return result;

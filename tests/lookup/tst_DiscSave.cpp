@@ -91,11 +91,8 @@ void tst_DiscSave::init()
     mNodes = DiscNodes();
     gTotalPlayingTime = QStringLiteral("12:00");
     gLookupSessionID = 0;
-    gAutoSlot.clear();
-    gAutoLocation.clear();
     gUserField1Desc = QStringLiteral("Shelf");
     gUserField2Desc.clear();
-    gAddedAlbumText.clear();
 }
 
 void tst_DiscSave::cleanup()
@@ -109,7 +106,7 @@ bool tst_DiscSave::Save(const ICddbDisc& disc, const QString& toc)
 {
     std::optional<ICddbDisc> current = disc;
     // A saved disc is also emptied for the caller.
-    return AddDiscToDB(current, toc, mNodes) && !current;
+    return AddDiscToDB(current, toc, {}, mNodes) && !current;
 }
 
 void tst_DiscSave::newArtistAlbumAndTracks()
@@ -175,7 +172,7 @@ void tst_DiscSave::newArtistAlbumAndTracks()
             QStringLiteral("track 1 of %1 Opening").arg(albumId),
             QStringLiteral("track 2 of %1 Lanterns").arg(albumId),
             QStringLiteral("track 3 of %1 Closing").arg(albumId) }));
-    QCOMPARE(gAddedAlbumText, QStringLiteral("Added album: Night Songs by Lantern Choir"));
+    QCOMPARE(mNodes.addedText, QStringLiteral("Added album: Night Songs by Lantern Choir"));
     QVERIFY(mSeams->prompter.messages.isEmpty());
 }
 
@@ -330,7 +327,8 @@ void tst_DiscSave::artistKeyAndName()
 void tst_DiscSave::pendingRowFilledInPlaceThenRewritten()
 {
     gTotalPlayingTime = QStringLiteral("40:00");
-    QCOMPARE(AddTOC(kToc, 3), 0);
+    QString loaded;
+    QCOMPARE(AddTOC(kToc, 3, loaded), 0);
     const int pending = mCollection->Value(QStringLiteral("SELECT AlbumID FROM tblAlbums")).toInt();
     gTotalPlayingTime = QStringLiteral("1:00");
 
@@ -360,7 +358,7 @@ void tst_DiscSave::pendingRowFilledInPlaceThenRewritten()
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT Title FROM tblTracks WHERE TrackID = 1")).toString(),
         QStringLiteral("Edited"));
     QVERIFY(Lines(mNodes).isEmpty());
-    QCOMPARE(gAddedAlbumText, QStringLiteral("Added album: Night Songs (Remaster) by Lantern Choir"));
+    QCOMPARE(mNodes.addedText, QStringLiteral("Added album: Night Songs (Remaster) by Lantern Choir"));
 }
 
 void tst_DiscSave::userValuesKept_data()
@@ -486,12 +484,13 @@ void tst_DiscSave::failureLeavesNothingHalfSaved()
     QFETCH(QString, toc);
     QFETCH(bool, dropTracks);
     QFETCH(QString, description);
-    QCOMPARE(AddTOC(toc, 1), 0);
+    QString loaded;
+    QCOMPARE(AddTOC(toc, 1, loaded), 0);
     if (dropTracks)
         mCollection->Run(QStringLiteral("DROP TABLE tblTracks"));
 
     std::optional<ICddbDisc> current = Disc();
-    QVERIFY(!AddDiscToDB(current, toc, mNodes));
+    QVERIFY(!AddDiscToDB(current, toc, {}, mNodes));
     QVERIFY(current.has_value());
 
     QCOMPARE(mSeams->prompter.messages.size(), 1);
@@ -510,7 +509,7 @@ void tst_DiscSave::failureLeavesNothingHalfSaved()
     if (!dropTracks)
         QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblTracks")).toInt(), 0);
     QVERIFY(Lines(mNodes).isEmpty());
-    QCOMPARE(gAddedAlbumText, QString());
+    QCOMPARE(mNodes.addedText, QString());
 }
 
 QTEST_GUILESS_MAIN(tst_DiscSave)

@@ -28,11 +28,14 @@ private slots:
     void firstOfTwoAlbumsWithTheSameToc();
     void emptyTocStoresNothing();
     void databaseErrorIsShownAndNeverReadsAsAResult();
+
+private:
+    QString mLoaded; // the identified album's text AddTOC gives
 };
 
 void tst_PendingDisc::init()
 {
-    gLoadedAlbumText = QStringLiteral("left over");
+    mLoaded = QStringLiteral("left over");
     gTotalPlayingTime = QStringLiteral("7:30");
 }
 
@@ -40,8 +43,8 @@ void tst_PendingDisc::sameDiscTwiceInOneBatch()
 {
     FakeSeams seams;
     TestCollection c;
-    QCOMPARE(AddTOC(kToc, 4), 0);
-    QCOMPARE(gLoadedAlbumText, QString());
+    QCOMPARE(AddTOC(kToc, 4, mLoaded), 0);
+    QCOMPARE(mLoaded, QString());
     QSqlQuery row(c.Db());
     QVERIFY(!Exec(row,
         QStringLiteral("SELECT TOC, TOC_Memo, TryLookup, Total_Playing_Time, FileName, ArtistID, "
@@ -58,7 +61,7 @@ void tst_PendingDisc::sameDiscTwiceInOneBatch()
     QVERIFY(!row.next());
 
     c.Run(QStringLiteral("UPDATE tblAlbums SET TryLookup = 0"));
-    QCOMPARE(AddTOC(kToc, 9), 1);
+    QCOMPARE(AddTOC(kToc, 9, mLoaded), 1);
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblAlbums")).toInt(), 1);
     QCOMPARE(c.Value(QStringLiteral("SELECT FileName FROM tblAlbums")).toString(), QStringLiteral("9"));
     QCOMPARE(c.Value(QStringLiteral("SELECT TryLookup FROM tblAlbums")).toInt(), 1);
@@ -87,8 +90,8 @@ void tst_PendingDisc::identifiedAlbum()
     if (!artistRow)
         c.Run(QStringLiteral("DELETE FROM tblArtists"));
 
-    QCOMPARE(AddTOC(kToc, 3), 2);
-    QCOMPARE(gLoadedAlbumText, text);
+    QCOMPARE(AddTOC(kToc, 3, mLoaded), 2);
+    QCOMPARE(mLoaded, text);
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblAlbums")).toInt(), 1);
     QVERIFY(c.Value(QStringLiteral("SELECT FileName FROM tblAlbums WHERE AlbumID = ?"), { album }).isNull());
 }
@@ -103,10 +106,10 @@ void tst_PendingDisc::onlyTheFirst253CharactersCount()
     const QString first = common + QStringLiteral(" 99000");
     const QString second = common + QStringLiteral(" 88000");
 
-    QCOMPARE(AddTOC(first, 1), 0);
+    QCOMPARE(AddTOC(first, 1, mLoaded), 0);
     QCOMPARE(c.Value(QStringLiteral("SELECT length(TOC) FROM tblAlbums")).toInt(), 253);
     QCOMPARE(c.Value(QStringLiteral("SELECT TOC_Memo FROM tblAlbums")).toString(), first);
-    QCOMPARE(AddTOC(second, 2), 1);
+    QCOMPARE(AddTOC(second, 2, mLoaded), 1);
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblAlbums")).toInt(), 1);
 }
 
@@ -118,16 +121,16 @@ void tst_PendingDisc::firstOfTwoAlbumsWithTheSameToc()
     c.AddAlbum(artist, QStringLiteral("Harbour"), {}, QStringLiteral("M1"));
     c.AddAlbum(artist, QStringLiteral("Harbour (pending copy)"));
     c.Run(QStringLiteral("UPDATE tblAlbums SET TOC = ?"), { kToc });
-    QCOMPARE(AddTOC(kToc, 1), 2);
-    QCOMPARE(gLoadedAlbumText, QStringLiteral(" (Harbour by Nina Vale)"));
+    QCOMPARE(AddTOC(kToc, 1, mLoaded), 2);
+    QCOMPARE(mLoaded, QStringLiteral(" (Harbour by Nina Vale)"));
 }
 
 void tst_PendingDisc::emptyTocStoresNothing()
 {
     FakeSeams seams;
     TestCollection c;
-    QCOMPARE(AddTOC(QString(), 1), 99);
-    QCOMPARE(gLoadedAlbumText, QString());
+    QCOMPARE(AddTOC(QString(), 1, mLoaded), 99);
+    QCOMPARE(mLoaded, QString());
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblAlbums")).toInt(), 0);
     QVERIFY(seams.prompter.messages.isEmpty());
 }
@@ -137,7 +140,7 @@ void tst_PendingDisc::databaseErrorIsShownAndNeverReadsAsAResult()
     FakeSeams seams;
     TestCollection c;
     c.Run(QStringLiteral("ALTER TABLE tblAlbums RENAME TO tblAlbumsGone")); // SQLite reports 1 for this
-    const int result = AddTOC(kToc, 1);
+    const int result = AddTOC(kToc, 1, mLoaded);
     QVERIFY2(result != 0 && result != 1 && result != 2 && result != 99, qPrintable(QString::number(result)));
     QCOMPARE(seams.prompter.messages.size(), 1);
     const Message shown = seams.prompter.messages.first();

@@ -2,8 +2,8 @@
 #include "app/TrackRules.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
-#include "catalog/frmDataTree.h"
 #include "lookup/frmAlbumAdd.h"
+#include "support/FakeMainWindow.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
@@ -23,6 +23,7 @@
 #include <QTimer>
 
 using namespace alv;
+using alv::test::FakeCatalogTree;
 using alv::test::FakeSeams;
 using alv::test::RowTexts;
 using alv::test::TestCollection;
@@ -77,6 +78,7 @@ private:
     QStringList Staged() const;
     std::unique_ptr<FakeSeams> mSeams;
     std::unique_ptr<TestCollection> mCollection;
+    FakeCatalogTree mTree; // the tree a save rebuilds
 };
 
 void tst_frmAlbumAdd::initTestCase()
@@ -94,19 +96,19 @@ void tst_frmAlbumAdd::init()
         QStringLiteral("INSERT INTO tblLocation (ListOrder, Location) VALUES (1, 'Car'), (2, 'Home')"));
     gLastLocation.clear();
     gLastMediaType.clear();
+    mTree = FakeCatalogTree();
 }
 
 void tst_frmAlbumAdd::cleanup()
 {
     frmAlbumAdd::UnloadInstance();
-    frmDataTree::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
 }
 
 frmAlbumAdd& tst_frmAlbumAdd::Load(const CdTextAlbum& album)
 {
-    frmAlbumAdd& window = frmAlbumAdd::Instance();
+    frmAlbumAdd& window = frmAlbumAdd::Instance(mTree);
     window.Form_Load(album);
     return window;
 }
@@ -206,9 +208,11 @@ void tst_frmAlbumAdd::setNumberChecks()
     QCOMPARE(mSeams->prompter.messages, QList<Message> { DiscTotalInvalid() });
     QVERIFY(w.txtTotalInSet->hasFocus());
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT COUNT(*) FROM tblAlbums")).toInt(), 0);
+    QCOMPARE(mTree.reloads, 0);
     w.txtTotalInSet->clear(); // an empty box passes and is saved as 1
     w.cmdSave_Click();
     QCOMPARE(mSeams->prompter.messages.last().title, QStringLiteral("Album added"));
+    QCOMPARE(mTree.reloads, 1); // the tree shows the new album
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT TotalInSet FROM tblAlbums")).toInt(), 1);
 }
 

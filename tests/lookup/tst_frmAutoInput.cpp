@@ -1,5 +1,6 @@
 #include "app/frmHelp.h"
 #include "app/globals.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "lookup/AutoInputTexts.h"
 #include "lookup/frmAutoInput.h"
@@ -101,7 +102,10 @@ private slots:
     void captionsShowWholeAtTheDefaultSize();
 
 private:
-    frmAutoInput& Window() { return frmAutoInput::Instance(); }
+    frmAutoInput& Window()
+    {
+        return frmAutoInput::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
+    }
     frmAutoInput& Shown();
     void AddPending(const QString& toc, int insertion);
     // Every text the log showed before it was emptied or replaced, and its last.
@@ -146,8 +150,6 @@ void tst_frmAutoInput::init()
     mDevice = std::make_unique<FakeCdDevice>();
     frmDataTree::Instance().MMControl1 = mDevice.get();
     mPages.clear();
-    gAutoSlot = QStringLiteral("old slot");
-    gAutoLocation = QStringLiteral("old location");
 }
 
 void tst_frmAutoInput::cleanup()
@@ -197,7 +199,6 @@ void tst_frmAutoInput::opensWithThePendingCount()
     Hourglass::SetBusy();
     frmAutoInput& window = Window();
 
-    QVERIFY(gAutoSlot.isEmpty() && gAutoLocation.isEmpty());
     QCOMPARE(mDevice->commands, (QStringList { "Close", "Open" }));
     QVERIFY(!Hourglass::IsBusy());
     QCOMPARE(window.StatusText(), QStringLiteral("Click one of the buttons below...\r\n"));
@@ -442,7 +443,6 @@ void tst_frmAutoInput::closingWhileWaitingEndsTheLoop()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(guard.isNull());
     QVERIFY(!frmAutoInput::IsLoaded());
-    QVERIFY(gAutoSlot.isEmpty() && gAutoLocation.isEmpty());
     QCOMPARE(mDevice->commands, (QStringList { "Close", "Open" }));
 }
 
@@ -658,7 +658,9 @@ void tst_frmAutoInput::helpAndMainWindowCommands()
                 QCOMPARE(help->objectName(), QStringLiteral("frmHelp"));
                 QCOMPARE(frmHelp::Instance().lblHeading1->text(),
                     QStringLiteral("Identifying CDs and Adding To Your Database"));
-                QVERIFY(frmAutoInput::Instance().StatusText().isEmpty());
+                QVERIFY(frmAutoInput::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive)
+                            .StatusText()
+                            .isEmpty());
             });
             Window().cmdHelpAutoInput_Click();
             QCOMPARE(Window().StatusText(), QStringLiteral("Click one of the buttons below..."));
@@ -671,8 +673,6 @@ void tst_frmAutoInput::helpAndMainWindowCommands()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!busyAfterLoad);
         QVERIFY(opened.isNull()); // released: the next opening is a fresh window
-        QVERIFY(gAutoSlot.isEmpty() && gAutoLocation.isEmpty());
-        gAutoSlot = QStringLiteral("A0001");
     }
 }
 

@@ -1,7 +1,8 @@
 #include "app/frmHelp.h"
 #include "app/globals.h"
-#include "lookup/CdTextTexts.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
+#include "lookup/CdTextTexts.h"
 #include "lookup/frmAlbumAdd.h"
 #include "lookup/frmCDText.h"
 #include "support/FakeCdTextReader.h"
@@ -54,7 +55,7 @@ struct EntryWatch {
             shown = true;
             title = entry->txtAlbumTitle->text();
             firstTrack = entry->txtTrackTitle->text();
-            ownerHidden = !frmCDText::Instance().isVisible();
+            ownerHidden = !frmCDText::Instance(MainWindowFace::Roles().tree).isVisible();
             ownedByMain = window->parentWidget() == &frmDataTree::Instance() && window->isModal();
         });
     }
@@ -117,7 +118,7 @@ void tst_frmCDText::linesCarryEveryField()
     EntryWatch entry;
     entry.Arm();
 
-    const frmCDText& window = frmCDText::Load(nullptr);
+    const frmCDText& window = frmCDText::Load(nullptr, MainWindowFace::Roles().tree);
 
     QVERIFY(entry.shown);
     QCOMPARE(Lines(window.List1),
@@ -146,7 +147,7 @@ void tst_frmCDText::firstCapableDriveIsSelectedAndRead()
     EntryWatch entry;
     entry.Arm();
 
-    frmCDText& window = frmCDText::Load(nullptr);
+    frmCDText& window = frmCDText::Load(nullptr, MainWindowFace::Roles().tree);
 
     QCOMPARE(mReader->createdWith, QStringLiteral("/tmp/disc.cue"));
     QCOMPARE(window.cbCDRoms->count(), 2);
@@ -173,7 +174,7 @@ void tst_frmCDText::withNoCapableDriveTheFirstIsStillRead()
     mReader->AddDrive(QStringLiteral("A"), false);
     mReader->AddDrive(QStringLiteral("B"), false);
 
-    frmCDText& window = frmCDText::Load(nullptr);
+    frmCDText& window = frmCDText::Load(nullptr, MainWindowFace::Roles().tree);
 
     QCOMPARE(window.cbCDRoms->currentIndex(), 0);
     QCOMPARE(window.lblSupport->text(), kCannotReadCdText);
@@ -187,7 +188,7 @@ void tst_frmCDText::searchSelectsTheCapableDriveAgain()
 {
     mReader->AddDrive(QStringLiteral("A"), false);
     auto capable = mReader->AddDrive(QStringLiteral("B"), true);
-    frmCDText& window = frmCDText::Load(nullptr);
+    frmCDText& window = frmCDText::Load(&frmDataTree::Instance(), MainWindowFace::Roles().tree);
     window.cbCDRoms->setCurrentIndex(0);
     emit window.cbCDRoms->activated(0);
     QCOMPARE(window.lblSupport->text(), kCannotReadCdText);
@@ -214,7 +215,7 @@ void tst_frmCDText::searchWithoutCdTextSaysSo()
     CdTextDisc plain; // a disc without CD-Text
     plain.tracks = { CdTextTrack {} };
     mReader->AddDrive(QStringLiteral("A"), true, plain);
-    frmCDText& window = frmCDText::Load(nullptr);
+    frmCDText& window = frmCDText::Load(nullptr, MainWindowFace::Roles().tree);
     QVERIFY(window.lblNoCdTextFound->isHidden());
 
     window.cmdReTest->click();
@@ -238,7 +239,7 @@ void tst_frmCDText::tracksWithoutCdTextAreNotNumbered()
     EntryWatch entry;
     entry.Arm();
 
-    frmCDText& window = frmCDText::Load(nullptr);
+    frmCDText& window = frmCDText::Load(nullptr, MainWindowFace::Roles().tree);
 
     QCOMPARE(Lines(window.List1),
         (QStringList { "1|Audio|A|||1:00|||", "2|Audio|B|||2:00|||", "3|Audio|D|||4:00|||" }));
@@ -260,7 +261,7 @@ void tst_frmCDText::readerThatDoesNotStartLeavesTheButtonsIdle()
     mReader->initializes = false;
     auto drive = mReader->AddDrive(QStringLiteral("A"), true);
 
-    frmCDText& window = frmCDText::Load(nullptr);
+    frmCDText& window = frmCDText::Load(nullptr, MainWindowFace::Roles().tree);
     window.cmdReTest->click();
     window.cmdOpenTray->click();
     window.cmdCloseTray->click();
@@ -278,7 +279,7 @@ void tst_frmCDText::traysMoveTheSelectedDrive()
 {
     auto first = mReader->AddDrive(QStringLiteral("A"), false);
     auto second = mReader->AddDrive(QStringLiteral("B"), true);
-    frmCDText& window = frmCDText::Load(nullptr);
+    frmCDText& window = frmCDText::Load(nullptr, MainWindowFace::Roles().tree);
 
     window.cmdOpenTray->click();
     window.cmdCloseTray->click();
@@ -293,7 +294,7 @@ void tst_frmCDText::driveChosenByHandStaysOpenAfterHelp()
     mReader->AddDrive(QStringLiteral("A"), true);
     mReader->AddDrive(QStringLiteral("B"), false,
         TextDisc(QStringLiteral("Album"), { FakeCdTextReader::TextTrack(QStringLiteral("One"), 3, 5) }));
-    frmCDText& window = frmCDText::Load(nullptr);
+    frmCDText& window = frmCDText::Load(nullptr, MainWindowFace::Roles().tree);
     window.show();
     window.cbCDRoms->setCurrentIndex(1);
     emit window.cbCDRoms->activated(1);

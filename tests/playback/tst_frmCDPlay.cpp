@@ -1,5 +1,6 @@
 #include "app/frmHelp.h"
 #include "app/globals.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "lookup/frmAutoInput.h"
 #include "platform/cdaudio/CdAudio.h"
@@ -165,7 +166,7 @@ void tst_frmCDPlay::cleanup()
 
 frmCDPlay& tst_frmCDPlay::Loaded()
 {
-    frmCDPlay& window = frmCDPlay::Instance();
+    frmCDPlay& window = frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
     window.Form_Load();
     return window;
 }
@@ -173,7 +174,7 @@ frmCDPlay& tst_frmCDPlay::Loaded()
 // The player loaded on a disc, and the disc read.
 frmCDPlay& tst_frmCDPlay::Read(const QList<qint32>& numbers)
 {
-    frmCDPlay& window = frmCDPlay::Instance();
+    frmCDPlay& window = frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
     mDevice->disc = FakeCdDevice::AudioDisc(numbers);
     window.Form_Load();
     window.GetAlbum();
@@ -216,7 +217,7 @@ void tst_frmCDPlay::opensModelessWithoutOwnerAndTheDesignTexts()
     // With a disc in the drive the load offers Play and Scan.
     frmCDPlay::UnloadInstance();
     mSeams->clock.Advance(0);
-    frmCDPlay& again = frmCDPlay::Instance();
+    frmCDPlay& again = frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
     mDevice->disc = FakeCdDevice::AudioDisc(kUnknownDisc);
     again.Form_Load();
     QVERIFY(again.cmdPlay->isEnabled() && again.cmdScan->isEnabled() && again.cmbScanTime->isEnabled());
@@ -233,7 +234,7 @@ void tst_frmCDPlay::playCdButtonHandsTheDriveToThePlayer()
     main.cmdCDPlay->click();
     QCOMPARE(mainDrive.commands, QStringList { QStringLiteral("Close") });
     QVERIFY(frmCDPlay::IsLoaded());
-    frmCDPlay& player = frmCDPlay::Instance();
+    frmCDPlay& player = frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
     QVERIFY(player.isVisible());
     QVERIFY(!player.parentWidget());
     QVERIFY(mDevice->commands.contains(QStringLiteral("Open")));
@@ -526,7 +527,7 @@ void tst_frmCDPlay::busyDriveIsWaitedForByATimer()
     QFETCH(QString, artistLine);
     QFETCH(QString, albumLine);
 
-    frmCDPlay& window = frmCDPlay::Instance();
+    frmCDPlay& window = frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
     const Error refused = image ? ImageUnreadableError(QStringLiteral("/home/me/Music/rip.toc"),
                               QStringLiteral("track 6 lies past the end of its data file"))
                                 : MakeCdError(CdError::CannotOpen);

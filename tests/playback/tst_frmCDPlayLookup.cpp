@@ -1,5 +1,6 @@
 #include "app/globals.h"
 #include "catalog/CatalogTree.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "lookup/DiscInfo.h"
 #include "platform/ui/Hourglass.h"
@@ -96,14 +97,15 @@ void tst_frmCDPlayLookup::cleanup()
 
 frmCDPlay& tst_frmCDPlayLookup::OpenPlayer()
 {
-    frmCDPlay& player = frmCDPlay::Open();
+    frmCDPlay& player = frmCDPlay::Open(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
     player.GetAlbum();
     return player;
 }
 
 QStringList tst_frmCDPlayLookup::GridTitles() const
 {
-    const PlayTracksSource& source = *frmCDPlay::Instance().DataTracks;
+    const PlayTracksSource& source
+        = *frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive).DataTracks;
     QStringList titles;
     for (int row = 0; row < source.rowCount(); ++row)
         titles.append(source.index(row, 2).data().toString());

@@ -1,3 +1,4 @@
+#include "catalog/MainWindowFace.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "playback/PlayTracks.h"
 #include "playback/frmCDPlay.h"
@@ -62,7 +63,10 @@ private slots:
     void deviceErrorsShowTheirDescription();
 
 private:
-    frmCDPlay& Player() { return frmCDPlay::Instance(); }
+    frmCDPlay& Player()
+    {
+        return frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
+    }
     // One check of a running scan, as its timer makes it.
     void ScanCheck()
     {
@@ -93,7 +97,7 @@ void tst_frmCDPlayTransport::init()
         mDevice->disc = FakeCdDevice::AudioDisc(kDisc);
         return mDevice;
     });
-    frmCDPlay::Open();
+    frmCDPlay::Open(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
     Player().StatusUpdate(); // reads the disc: placeholder rows
     QCOMPARE(Player().DataTracks->rowCount(), 3);
 }

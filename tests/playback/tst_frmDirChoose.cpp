@@ -4,6 +4,7 @@
 #include "playback/DirChoose.h"
 #include "playback/frmMP3FileCatalog.h"
 #include "shared/DragListBox.h"
+#include "support/FakeMainWindow.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
@@ -292,7 +293,8 @@ void tst_frmDirChoose::catalogShowsTheCatalogWindowThenCloses()
 
     frmDirChoose& window = frmDirChoose::Instance();
     window.setWindowTitle(DirChooseCatalogCaption());
-    window.SetCatalogTarget({ 3, "Abbey Road", 2 }, mCancelled);
+    test::FakeCatalogTree tree;
+    window.SetCatalogTarget({ 3, "Abbey Road", 2 }, tree, mCancelled);
     window.show();
     window.cbIncludeSubfolders->setChecked(subfolders);
     if (!folderExists)

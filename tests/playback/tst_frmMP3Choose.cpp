@@ -1,3 +1,4 @@
+#include "catalog/MainWindowFace.h"
 #include "playback/frmMP3ChooseAlbum.h"
 #include "playback/frmMP3ChooseArtist.h"
 
@@ -188,8 +189,9 @@ frmMP3ChooseArtist& tst_frmMP3Choose::ArtistWindow(
     std::optional<int> artistId, std::optional<QString> listName)
 {
     // No list beneath: Continue makes no album.
-    frmMP3ChooseArtist& window = listName ? frmMP3ChooseArtist::Instance(PlayListAlbumSource { 0, *listName })
-                                          : frmMP3ChooseArtist::Instance();
+    frmMP3ChooseArtist& window = listName
+        ? frmMP3ChooseArtist::Instance(MainWindowFace::Roles(), PlayListAlbumSource { 0, *listName })
+        : frmMP3ChooseArtist::Instance(MainWindowFace::Roles());
     if (artistId)
         window.lbArtists->setCurrentRow(Ids(window.lbArtists).indexOf(*artistId));
     return window;
@@ -708,10 +710,11 @@ void tst_frmMP3Choose::windowsShowTheirTextsWhole()
     QDialog* shown = &artistWindow;
     if (window == QLatin1String("album")) {
         // The longest label: no album yet.
-        shown = &frmMP3ChooseAlbum::Instance(
-            mBeatles, artistWindow.ChosenArtistText(), artistWindow.mCatalogCancelled);
+        shown = &frmMP3ChooseAlbum::Instance(MainWindowFace::Roles(), mBeatles,
+            artistWindow.ChosenArtistText(), artistWindow.mCatalogCancelled);
     } else if (window.endsWith(QLatin1String("files"))) {
-        frmMP3FileCatalog& catalog = frmMP3FileCatalog::Instance(artistWindow.mCatalogCancelled);
+        frmMP3FileCatalog& catalog
+            = frmMP3FileCatalog::Instance(MainWindowFace::Roles().tree, artistWindow.mCatalogCancelled);
         catalog.SetTarget({ mHelp, QStringLiteral("A rather long album title for a long drive"), mBeatles });
         if (window == QLatin1String("files"))
             mSeams->dialogs.Choose({ mFiles.filePath(QStringLiteral("song.mp3")) });

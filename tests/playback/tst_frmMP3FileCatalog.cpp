@@ -1,6 +1,7 @@
 #include "playback/frmMP3FileCatalog.h"
 
 #include "app/globals.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "shared/DragListBox.h"
 #include "support/FakeSeams.h"
@@ -63,7 +64,10 @@ private slots:
     void checkBoxCaptionTogglesIt();
 
 private:
-    frmMP3FileCatalog& Window() { return frmMP3FileCatalog::Instance(mCancelled); }
+    frmMP3FileCatalog& Window()
+    {
+        return frmMP3FileCatalog::Instance(MainWindowFace::Roles().tree, mCancelled);
+    }
 
     bool mCancelled = false; // the catalog chain's answer
 };

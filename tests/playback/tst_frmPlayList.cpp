@@ -3,6 +3,7 @@
 #include "app/frmHelp.h"
 #include "app/globals.h"
 #include "catalog/CatalogTree.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "playback/PlayLists.h"
 #include "shared/DragListBox.h"
@@ -55,7 +56,7 @@ private slots:
     void mainWindowOpensIt();
 
 private:
-    frmPlayList& Window() { return frmPlayList::Instance(); }
+    frmPlayList& Window() { return frmPlayList::Instance(MainWindowFace::Roles()); }
     frmDataTree& Tree() { return frmDataTree::Instance(); }
     void SelectTrack(int trackId, int albumId);
     int AddList(const QString& name, const QStringList& songs = {});

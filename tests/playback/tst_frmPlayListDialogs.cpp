@@ -1,3 +1,4 @@
+#include "catalog/MainWindowFace.h"
 #include "playback/frmPlayListDetail.h"
 #include "playback/frmPlayListHeader.h"
 
@@ -114,7 +115,7 @@ void tst_frmPlayListDialogs::cleanup()
 frmPlayList& tst_frmPlayListDialogs::OpenWindow(const QString& list)
 {
     frmPlayList::sPlayListName = list;
-    frmPlayList& window = frmPlayList::Instance();
+    frmPlayList& window = frmPlayList::Instance(MainWindowFace::Roles());
     window.show();
     return window;
 }

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "catalog/CatalogTree.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "platform/ui/Hourglass.h"
 #include "playback/DirChoose.h"
@@ -54,7 +55,7 @@ private slots:
     void reportsOfTheCurrentList();
 
 private:
-    frmPlayList& Window() { return frmPlayList::Instance(); }
+    frmPlayList& Window() { return frmPlayList::Instance(MainWindowFace::Roles()); }
     void Choose(const QString& listName);
 
     QString mSystemTemp = QDir::tempPath();

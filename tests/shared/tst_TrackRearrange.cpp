@@ -2,6 +2,7 @@
 
 #include "app/Procedures.h"
 #include "app/globals.h"
+#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
@@ -420,7 +421,7 @@ void tst_TrackRearrange::movesTracksFromDetailsWindow()
     QVERIFY(main.LoadTracks());
     // Opened on the track node of 2, whose title is being edited.
     main.SelectNode(main.Tree().FindByKey(TrackKey(2, album)));
-    frmDetails& w = frmDetails::Instance();
+    frmDetails& w = frmDetails::Instance(MainWindowFace::Roles());
     w.mRequest.detailsTable = QStringLiteral("tblTracks");
     w.show();
     QCoreApplication::processEvents();
@@ -469,7 +470,7 @@ void tst_TrackRearrange::moveButtonFollowsRows()
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     main.SelectNode(main.Tree().FindByKey(AlbumKey(album)));
-    frmDetails& w = frmDetails::Instance();
+    frmDetails& w = frmDetails::Instance(MainWindowFace::Roles());
     w.mRequest.detailsTable = QStringLiteral("tblAlbums");
     w.show();
     QCoreApplication::processEvents();

@@ -28,6 +28,14 @@ inline constexpr int kCddbErrNoBrowser = static_cast<int>(0x82FB0006u);  // the 
 // disc's own fault included.
 enum class LookupFailure { None, Unreachable, Other };
 
+// Where a batch run files the discs it saves: the jukebox slot and the
+// location the user gave. Empty outside a batch run (the location then
+// defaults to "Home").
+struct BatchSlot {
+    QString slot;
+    QString location;
+};
+
 // Lookup results of LookupMediaByToc.
 inline constexpr int kCddbNoMatch = 1;
 inline constexpr int kCddbFuzzy = 2;
