@@ -1,11 +1,10 @@
 #include "app/globals.h"
-#include "catalog/MainWindowFace.h"
-#include "catalog/frmDataTree.h"
 #include "covers/LabelSettings.h"
 #include "covers/PictureFiles.h"
 #include "details/CoverWidgets.h"
 #include "details/frmDetails.h"
 #include "shared/NodeKeys.h"
+#include "support/FakeMainWindow.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
@@ -41,7 +40,6 @@ private slots:
     void previewListsTheSongsUnlessHidden();
 
 private:
-    frmDataTree& Tree() { return frmDataTree::Instance(); }
     frmDetails& Open(const QString& caption = QStringLiteral("CD Label"));
     void ShowPage(frmDetails& window, const QString& caption);
     // The option rows as SQLite quotes them ('text'|whole|real|'text', rows joined by "/"), or "none".
@@ -103,6 +101,7 @@ private:
 
     std::unique_ptr<FakeSeams> mSeams;
     std::unique_ptr<TestCollection> mCollection;
+    std::unique_ptr<FakeMainWindow> mMain; // the tree with the album selected
     int mAlbum = 0;
     QString mKey = QStringLiteral("c0ffee");
 };
@@ -119,22 +118,22 @@ void tst_CdLabelPage::init()
     const int artist = mCollection->AddArtist(QStringLiteral("Kinks"), QStringLiteral("The"));
     mAlbum = mCollection->AddAlbum(artist, QStringLiteral("Arthur"),
         { QStringLiteral("Victoria"), QStringLiteral("Yes Sir, No Sir") }, mKey);
-    Tree().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&Tree()));
+    mMain = std::make_unique<FakeMainWindow>();
+    mMain->tree.parents = { { ArtistKey(artist), QString() }, { AlbumKey(mAlbum), ArtistKey(artist) } };
 }
 
 void tst_CdLabelPage::cleanup()
 {
     frmDetails::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    mMain.reset();
     mCollection.reset();
     mSeams.reset();
 }
 
 frmDetails& tst_CdLabelPage::Open(const QString& caption)
 {
-    Tree().SelectAndReveal(Tree().Tree().FindByKey(AlbumKey(mAlbum)));
-    frmDetails& window = frmDetails::Instance(MainWindowFace::Roles());
+    mMain->tree.selected = AlbumKey(mAlbum);
+    frmDetails& window = frmDetails::Instance(mMain->Roles());
     window.mRequest.detailsTable = QStringLiteral("tblAlbums");
     window.show();
     QCoreApplication::processEvents();

@@ -1,6 +1,4 @@
 #include "app/globals.h"
-#include "catalog/MainWindowFace.h"
-#include "catalog/frmDataTree.h"
 #include "covers/TrayCard.h"
 #include "details/CoverWidgets.h"
 #include "details/frmDetails.h"
@@ -11,6 +9,7 @@
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/Seams.h"
 #include "shared/NodeKeys.h"
+#include "support/FakeMainWindow.h"
 #include "support/FakeSeams.h"
 #include "support/PdfPrinter.h"
 #include "support/PdfTools.h"
@@ -91,7 +90,6 @@ private slots:
     void previewPositionsAndClamps();
 
 private:
-    frmDataTree& Tree() { return frmDataTree::Instance(); }
     // The window open on the album's Back Cover page.
     frmDetails& Open();
     // The shared printer writing `name` in the test's folder.
@@ -99,6 +97,7 @@ private:
 
     std::unique_ptr<FakeSeams> mSeams;
     std::unique_ptr<TestCollection> mCollection;
+    std::unique_ptr<FakeMainWindow> mMain; // the tree with the album selected
     std::unique_ptr<QTemporaryDir> mFolder;
     int mAlbum = 0;
 };
@@ -119,8 +118,8 @@ void tst_PrintBackCover::init()
     mCollection->Run(QStringLiteral("UPDATE tblTracks SET ArtistFullName = 'Guest', Duration = '12:05' "
                                     "WHERE AlbumID = ? AND TrackID = 2"),
         { mAlbum });
-    Tree().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&Tree()));
+    mMain = std::make_unique<FakeMainWindow>();
+    mMain->tree.parents = { { ArtistKey(artist), QString() }, { AlbumKey(mAlbum), ArtistKey(artist) } };
     gBackCoverAdjustX = gBackCoverAdjustY = 0;
     gFrontCoverAdjustX = gFrontCoverAdjustY = 0;
 }
@@ -129,7 +128,7 @@ void tst_PrintBackCover::cleanup()
 {
     frmSpineEdit::UnloadInstance();
     frmDetails::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    mMain.reset();
     mCollection.reset();
     mSeams.reset();
     mFolder.reset();
@@ -137,8 +136,8 @@ void tst_PrintBackCover::cleanup()
 
 frmDetails& tst_PrintBackCover::Open()
 {
-    Tree().SelectAndReveal(Tree().Tree().FindByKey(AlbumKey(mAlbum)));
-    frmDetails& window = frmDetails::Instance(MainWindowFace::Roles());
+    mMain->tree.selected = AlbumKey(mAlbum);
+    frmDetails& window = frmDetails::Instance(mMain->Roles());
     window.mRequest.detailsTable = QStringLiteral("tblAlbums");
     window.show();
     QCoreApplication::processEvents();

@@ -1,6 +1,4 @@
 #include "app/globals.h"
-#include "catalog/MainWindowFace.h"
-#include "catalog/frmDataTree.h"
 #include "covers/CdLabelPrint.h"
 #include "details/CoverWidgets.h"
 #include "details/frmDetails.h"
@@ -8,6 +6,7 @@
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/Seams.h"
 #include "shared/NodeKeys.h"
+#include "support/FakeMainWindow.h"
 #include "support/FakeSeams.h"
 #include "support/PdfPrinter.h"
 #include "support/PdfTools.h"
@@ -67,12 +66,12 @@ private slots:
     void failingCopyReportedNextPrinted();
 
 private:
-    frmDataTree& Tree() { return frmDataTree::Instance(); }
     frmDetails& Open();
     QString UsePdf(const QString& name);
 
     std::unique_ptr<FakeSeams> mSeams;
     std::unique_ptr<TestCollection> mCollection;
+    std::unique_ptr<FakeMainWindow> mMain; // the tree with the album selected
     std::unique_ptr<QTemporaryDir> mFolder;
     int mAlbum = 0;
 };
@@ -90,15 +89,15 @@ void tst_PrintCdLabel::init()
     const int artist = mCollection->AddArtist(QStringLiteral("Beatles"));
     mAlbum = mCollection->AddAlbum(
         artist, QStringLiteral("Help!"), { QStringLiteral("Yesterday"), QStringLiteral("Ticket") });
-    Tree().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&Tree()));
+    mMain = std::make_unique<FakeMainWindow>();
+    mMain->tree.parents = { { ArtistKey(artist), QString() }, { AlbumKey(mAlbum), ArtistKey(artist) } };
 }
 
 void tst_PrintCdLabel::cleanup()
 {
     SetPrompter(&mSeams->prompter);
     frmDetails::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    mMain.reset();
     mCollection.reset();
     mSeams.reset();
     mFolder.reset();
@@ -106,8 +105,8 @@ void tst_PrintCdLabel::cleanup()
 
 frmDetails& tst_PrintCdLabel::Open()
 {
-    Tree().SelectAndReveal(Tree().Tree().FindByKey(AlbumKey(mAlbum)));
-    frmDetails& window = frmDetails::Instance(MainWindowFace::Roles());
+    mMain->tree.selected = AlbumKey(mAlbum);
+    frmDetails& window = frmDetails::Instance(mMain->Roles());
     window.mRequest.detailsTable = QStringLiteral("tblAlbums");
     window.show();
     QCoreApplication::processEvents();

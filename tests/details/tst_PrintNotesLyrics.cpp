@@ -1,6 +1,4 @@
 #include "app/globals.h"
-#include "catalog/MainWindowFace.h"
-#include "catalog/frmDataTree.h"
 #include "covers/NotesPrint.h"
 #include "details/frmDetails.h"
 #include "drawing/PrinterCanvas.h"
@@ -8,6 +6,7 @@
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/Seams.h"
 #include "shared/NodeKeys.h"
+#include "support/FakeMainWindow.h"
 #include "support/FakeSeams.h"
 #include "support/PdfPrinter.h"
 #include "support/PdfTools.h"
@@ -70,6 +69,7 @@ private:
     QString UsePdf(const QString& name);
     std::unique_ptr<FakeSeams> mSeams;
     std::unique_ptr<TestCollection> mCollection;
+    std::unique_ptr<FakeMainWindow> mMain; // the tree with the album selected
     std::unique_ptr<QTemporaryDir> mFolder;
     int mAlbum = 0;
 };
@@ -87,14 +87,14 @@ void tst_PrintNotesLyrics::init()
     mFolder = std::make_unique<QTemporaryDir>();
     const int artist = mCollection->AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
     mAlbum = mCollection->AddAlbum(artist, QStringLiteral("Help!"), { QStringLiteral("Yesterday") });
-    frmDataTree::Instance().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frmDataTree::Instance()));
+    mMain = std::make_unique<FakeMainWindow>();
+    mMain->tree.parents = { { ArtistKey(artist), QString() }, { AlbumKey(mAlbum), ArtistKey(artist) } };
 }
 
 void tst_PrintNotesLyrics::cleanup()
 {
     frmDetails::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    mMain.reset();
     mCollection.reset();
     mSeams.reset();
     mFolder.reset();
@@ -109,9 +109,8 @@ void tst_PrintNotesLyrics::SetTrack(const QString& duration, const QString& note
 
 frmDetails& tst_PrintNotesLyrics::Open()
 {
-    frmDataTree& tree = frmDataTree::Instance();
-    tree.SelectAndReveal(tree.Tree().FindByKey(AlbumKey(mAlbum)));
-    frmDetails& w = frmDetails::Instance(MainWindowFace::Roles());
+    mMain->tree.selected = AlbumKey(mAlbum);
+    frmDetails& w = frmDetails::Instance(mMain->Roles());
     w.mRequest.detailsTable = QStringLiteral("tblAlbums");
     w.show();
     QCoreApplication::processEvents();

@@ -4,24 +4,35 @@
 // window itself is not the point.
 
 #include "app/MainWindow.h"
+#include "support/FakeCdDevice.h"
+
+#include <QMap>
 
 namespace alv::test {
 
-// A tree for windows that only rebuild it: it counts the rebuilds and has no
-// node but the root, so every node edit fails and every read is empty.
+// A tree of the nodes a test names (key to parent key, the root being the
+// empty key), one of them selected; it counts its rebuilds and changes nothing.
 class FakeCatalogTree final : public ICatalogTree {
 public:
     bool loaded = true;
     int reloads = 0;
+    std::optional<QString> selected;
+    QMap<QString, QString> parents;
 
     bool IsLoaded() const override { return loaded; }
     void ReloadTree() override { ++reloads; }
-    std::optional<QString> SelectedKey() const override { return std::nullopt; }
+    std::optional<QString> SelectedKey() const override { return selected; }
     QString SelectedTag() const override { return {}; }
     void SetSelectedTag(const QString&) override { }
-    bool HasNode(const QString&) override { return false; }
-    QString ParentKey(const QString&) override { return {}; }
-    QString FirstChildKey(const QString&) override { return {}; }
+    bool HasNode(const QString& key) override { return parents.contains(key); }
+    QString ParentKey(const QString& key) override { return parents.value(key); }
+    QString FirstChildKey(const QString& key) override
+    {
+        for (auto node = parents.cbegin(); node != parents.cend(); ++node)
+            if (node.value() == key)
+                return node.key();
+        return {};
+    }
     QString NodeText(const QString&) override { return {}; }
     bool AddNode(const QString&, const QString&, const QString&, const QString&) override { return false; }
     void AddAlbumNode(const QString&, qint32, qint32) override { }
@@ -30,6 +41,54 @@ public:
     void SortChildren(const QString&) override { }
     bool SelectNode(const QString&, Reveal) override { return false; }
     bool ReloadTracks(const QString&) override { return false; }
+};
+
+// The thumbnail, which only remembers whether it shows a picture.
+class FakeThumbnail final : public IThumbnail {
+public:
+    bool shown = false;
+
+    bool IsLoaded() const override { return true; }
+    void ShowThumbnail(const QImage&) override { shown = true; }
+    void HideThumbnail() override { shown = false; }
+};
+
+// A drive whose reads and lookups find nothing.
+class FakeDiscDrive final : public IDiscDrive {
+public:
+    FakeCdDevice device;
+
+    bool IsLoaded() const override { return true; }
+    ICdDevice& CdDevice() override { return device; }
+    QString TOC() const override { return mToc; }
+    void SetTOC(const QString& toc) override { mToc = toc; }
+    int GetTOC() override { return 1; }
+    int AddTOC(qint32, QString& loadedAlbum) override
+    {
+        loadedAlbum.clear();
+        return 99;
+    }
+    int GetDiscInfoCDDB(qint32, const BatchSlot&, LookupFailure* failure, QString* addedAlbum) override
+    {
+        if (failure)
+            *failure = LookupFailure::Other;
+        if (addedAlbum)
+            addedAlbum->clear();
+        return 99;
+    }
+    bool AddDiscToDB(std::optional<ICddbDisc>&) override { return false; }
+
+private:
+    QString mToc;
+};
+
+// The three as a window passes them on.
+struct FakeMainWindow {
+    FakeCatalogTree tree;
+    FakeThumbnail thumbnail;
+    FakeDiscDrive drive;
+
+    MainWindowRoles Roles() { return { tree, thumbnail, drive }; }
 };
 
 } // namespace alv::test
