@@ -1,6 +1,4 @@
 #include "app/globals.h"
-#include "catalog/MainWindowFace.h"
-#include "catalog/frmDataTree.h"
 #include "covers/PrintOffsets.h"
 #include "details/CoverWidgets.h"
 #include "details/frmCoverAdjust.h"
@@ -8,6 +6,7 @@
 #include "details/frmSpineAdjust.h"
 #include "details/frmSpineEdit.h"
 #include "shared/NodeKeys.h"
+#include "support/FakeMainWindow.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
@@ -116,6 +115,7 @@ private:
 
     std::unique_ptr<FakeSeams> mSeams;
     std::unique_ptr<TestCollection> mCollection;
+    std::unique_ptr<FakeMainWindow> mMain; // the tree with the album selected
     int mAlbum = 0;
 };
 
@@ -146,6 +146,8 @@ void tst_CoverDialogs::init()
     mCollection = std::make_unique<TestCollection>();
     const int artist = mCollection->AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
     mAlbum = mCollection->AddAlbum(artist, QStringLiteral("Help!"), { QStringLiteral("Help!") });
+    mMain = std::make_unique<FakeMainWindow>();
+    mMain->tree.parents = { { ArtistKey(artist), QString() }, { AlbumKey(mAlbum), ArtistKey(artist) } };
     gBackCoverAdjustX = gBackCoverAdjustY = gFrontCoverAdjustX = gFrontCoverAdjustY = 7;
 }
 
@@ -155,7 +157,7 @@ void tst_CoverDialogs::cleanup()
     frmCoverAdjust::UnloadInstance();
     frmSpineEdit::UnloadInstance();
     frmDetails::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    mMain.reset();
     mCollection.reset();
     mSeams.reset();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -163,10 +165,8 @@ void tst_CoverDialogs::cleanup()
 
 frmDetails& tst_CoverDialogs::DetailsOn(const QString& caption)
 {
-    frmDataTree& tree = frmDataTree::Instance();
-    tree.show();
-    tree.SelectAndReveal(tree.Tree().FindByKey(AlbumKey(mAlbum)));
-    frmDetails& w = frmDetails::Instance(MainWindowFace::Roles());
+    mMain->tree.selected = AlbumKey(mAlbum);
+    frmDetails& w = frmDetails::Instance(mMain->Roles());
     w.mRequest.detailsTable = QStringLiteral("tblAlbums");
     w.show();
     QCoreApplication::processEvents();
