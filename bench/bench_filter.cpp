@@ -274,7 +274,7 @@ void Settle()
 // One filtered rebuild, with the events it causes; false when the tree was not filtered.
 bool Rebuild(alv::frmDataTree& window, const Case& one)
 {
-    gFilterWhere.clear();
+    window.mFilterWhere.clear();
     bool matched = true;
     if (one.command) {
         (window.*one.command)();
@@ -283,7 +283,7 @@ bool Rebuild(alv::frmDataTree& window, const Case& one)
         return false;
     }
     QApplication::processEvents();
-    if (!matched || gFilterWhere.isEmpty()) {
+    if (!matched || window.mFilterWhere.isEmpty()) {
         QTextStream(stderr) << one.name << ": the tree was not filtered" << Qt::endl;
         return false;
     }
@@ -300,10 +300,11 @@ bool FindAgain(alv::frmDataTree& window, const Case& one)
     return true;
 }
 
-bool FindSongs(const Case& one, qint64& found)
+// The song find as the tree's Find menu runs it, within the tree's filter.
+bool FindSongs(const alv::frmDataTree& window, const Case& one, qint64& found)
 {
     QList<alv::SongMatch> matches;
-    if (auto error = alv::FindSongs(gDB, one.text, gFilterWhere, gFilterValues, matches)) {
+    if (auto error = alv::FindSongs(gDB, one.text, window.mFilterWhere, window.mFilterValues, matches)) {
         QTextStream(stderr) << one.name << ": " << error->description << Qt::endl;
         return false;
     }
@@ -382,7 +383,7 @@ int RunCase(alv::frmDataTree& window, const Case& one, int albums)
             programRows = window.Tree().Count();
             break;
         case Kind::FindSong:
-            first = Time([&] { return FindSongs(one, programRows); });
+            first = Time([&] { return FindSongs(window, one, programRows); });
             break;
         case Kind::FindArtist:
         case Kind::FindAlbum:

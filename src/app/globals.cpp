@@ -15,7 +15,5 @@ QString gLastMediaType;
 QString gLastLocation;
 
 QString gTotalPlayingTime;
-QString gFilterWhere;
-QVariantList gFilterValues;
 
 qint32 gLookupSessionID = 0;

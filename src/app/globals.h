@@ -1,8 +1,8 @@
 #pragma once
 
-// The module globals that windows use to hand requests and results to each
-// other and to share the open collection. All live for the whole run and start
-// empty, 0 or false; none is saved.
+// The program's settings, its open collection and the state several windows
+// share for the whole run; windows hand each other requests and results
+// themselves. All start empty, 0 or false; none is saved here.
 
 #include <QList>
 #include <QSqlDatabase>
@@ -24,10 +24,6 @@ extern QString gUserField2Desc;
 extern QString gLastMediaType;    // defaults for the next new album
 extern QString gLastLocation;
 
-// Catalog selection and window requests
+// The disc in the drive and the batch lookup run
 extern QString gTotalPlayingTime; // length of the disc in the drive, "m:ss"
-extern QString gFilterWhere;      // " Where ..." of the filter that built the tree, or empty
-extern QVariantList gFilterValues; // the values bound to the "?" of gFilterWhere, in order
-
-// Disc identification and album entry
 extern qint32 gLookupSessionID;

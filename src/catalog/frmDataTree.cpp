@@ -465,8 +465,8 @@ void frmDataTree::OpenDB()
 void frmDataTree::cmdReloadTree_Click()
 {
     Hourglass::SetBusy();
-    gFilterWhere.clear();
-    gFilterValues.clear();
+    mFilterWhere.clear();
+    mFilterValues.clear();
     LoadTree();
     HideThumbnail();
     Hourglass::SetNormal();
@@ -486,8 +486,8 @@ std::optional<Error> frmDataTree::FilteredTreeRebuild(const FilterQuery& filter,
     mSelectedTag = QStringLiteral("Database");
     // A Notes search records the clause its albums were read with.
     const bool albumClause = !filter.albumWhere.isEmpty();
-    gFilterWhere = albumClause ? filter.albumWhere : filter.where;
-    gFilterValues = albumClause ? filter.albumValues : filter.values;
+    mFilterWhere = albumClause ? filter.albumWhere : filter.where;
+    mFilterValues = albumClause ? filter.albumValues : filter.values;
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/cddb/CddbTypes.h"
 
 #include <QMainWindow>
+#include <QVariantList>
 
 #include <array>
 #include <memory>
@@ -41,7 +42,7 @@ public:
     // The catalog tree.
     void LoadTree();
     // Rebuilds the tree with the artists and albums `filter` matches and makes
-    // it the active filter (gFilterWhere, gFilterValues). Every row is read
+    // it the active filter (mFilterWhere, mFilterValues). Every row is read
     // before the tree changes: `matched` false (no artist) and any error leave
     // the tree, mSelectedTag and the active filter as they were.
     [[nodiscard]] std::optional<Error> FilteredTreeRebuild(const FilterQuery& filter, bool& matched);
@@ -74,6 +75,8 @@ public:
     QString mTOC;                    // the table of contents of the current disc
     QString mPictureKey; // base name of the picture files of the album clicked last
     QString mSelectedTag; // tag of the node selected last by a click, a find or a save
+    QString mFilterWhere; // " Where ..." of the filter that built the tree, or empty
+    QVariantList mFilterValues; // the values bound to the "?" of mFilterWhere, in order
 
     // Controls, named as the window's design names them.
     QFrame* imgFrame1 = nullptr;

@@ -157,7 +157,7 @@ void frmDataTree::mnuFindSongGoTo_Click()
     mFindSongText = text;
 
     QList<SongMatch> matches;
-    if (auto error = FindSongs(gDB, text, gFilterWhere, gFilterValues, matches)) {
+    if (auto error = FindSongs(gDB, text, mFilterWhere, mFilterValues, matches)) {
         ShowMessage(ErrorMessage(*error));
         return;
     }

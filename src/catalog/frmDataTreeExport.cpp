@@ -28,13 +28,13 @@ void frmDataTree::mnuFileExport_Click()
     if (path != chosen && QFileInfo::exists(path)
         && ShowMessage(ExportReplaceQuestion(path)) != MsgResult::Yes)
         return;
-    if (ExportDropsFilter(layout, gFilterWhere))
+    if (ExportDropsFilter(layout, mFilterWhere))
         ShowMessage(AllAlbumsExported());
 
     Hourglass::SetBusy();
     ExportResult result;
     const std::optional<Error> error
-        = ExportCollection(gDB, layout, gFilterWhere, gFilterValues, path, result);
+        = ExportCollection(gDB, layout, mFilterWhere, mFilterValues, path, result);
     Hourglass::SetNormal();
     if (error)
         ShowMessage(ErrorMessage(*error));

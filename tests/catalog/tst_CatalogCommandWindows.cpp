@@ -117,7 +117,6 @@ void tst_CatalogCommandWindows::cleanup()
     frmDataTree::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
-    gFilterWhere.clear();
 }
 
 void tst_CatalogCommandWindows::commandsAreWired()
@@ -443,7 +442,7 @@ void tst_CatalogCommandWindows::moveAlbum()
 {
     frmDataTree& w = Window();
     Click(Node(AlbumKey(mHelp)));
-    gFilterWhere = QStringLiteral(" Where tblAlbums.Genre='Rock' ");
+    Window().mFilterWhere = QStringLiteral(" Where tblAlbums.Genre='Rock' ");
     QString caption, label;
     QStringList listed;
     QList<qint32> ids;
@@ -479,7 +478,7 @@ void tst_CatalogCommandWindows::moveAlbum()
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT ArtistID FROM tblAlbums WHERE AlbumID=?"), {mHelp}).toInt(), mZed);
     QCOMPARE(Node(AlbumKey(mHelp)).Parent(), Node(ArtistKey(mZed)));
     QCOMPARE(Current(), AlbumKey(mHelp));
-    QCOMPARE(gFilterWhere, QString()); // the rebuild shows the whole collection again
+    QCOMPARE(Window().mFilterWhere, QString()); // the rebuild shows the whole collection again
     QCOMPARE(Window().mSelectedTag, QStringLiteral("tblAlbums"));
     QVERIFY(!frmMoveAlbum::IsLoaded());
     QVERIFY(w.mnuPopupMoveAlbum->isEnabled());

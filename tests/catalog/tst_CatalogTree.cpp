@@ -536,9 +536,9 @@ void tst_CatalogTree::detailsOnRootShowsStatistics()
 
 void tst_CatalogTree::rebuildClearsFilter()
 {
-    gFilterWhere = QStringLiteral(" Where tblAlbums.Genre = ?");
+    Window().mFilterWhere = QStringLiteral(" Where tblAlbums.Genre = ?");
     Window().cmdReloadTree_Click();
-    QVERIFY(gFilterWhere.isEmpty());
+    QVERIFY(Window().mFilterWhere.isEmpty());
     QCOMPARE(Window().Tree().Root().ChildCount(), 3);
 }
 

@@ -74,8 +74,6 @@ void tst_ExportCommand::cleanup()
     frmDataTree::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
-    gFilterWhere.clear();
-    gFilterValues.clear();
     for (const QString& name : QDir(mDir.path()).entryList(QDir::Files | QDir::Hidden))
         QFile::remove(File(name));
 }
@@ -122,8 +120,8 @@ void tst_ExportCommand::trackFilterWithEachLayout()
     QFETCH(int, layout);
     QFETCH(bool, told);
     QFETCH(int, lines);
-    gFilterWhere = QStringLiteral(" Where jetlike(tblTracks.Title, ?)");
-    gFilterValues = { QStringLiteral("*th*") };
+    frmDataTree::Instance().mFilterWhere = QStringLiteral(" Where jetlike(tblTracks.Title, ?)");
+    frmDataTree::Instance().mFilterValues = { QStringLiteral("*th*") };
 
     Export(QStringLiteral("out"), layout);
 
@@ -142,8 +140,8 @@ void tst_ExportCommand::trackFilterWithEachLayout()
 
 void tst_ExportCommand::nothingToExportShowsNothing()
 {
-    gFilterWhere = QStringLiteral(" Where tblAlbums.Genre = ?");
-    gFilterValues = { QStringLiteral("Jazz") };
+    frmDataTree::Instance().mFilterWhere = QStringLiteral(" Where tblAlbums.Genre = ?");
+    frmDataTree::Instance().mFilterValues = { QStringLiteral("Jazz") };
 
     Export(QStringLiteral("none.txt"), 1);
 
@@ -191,8 +189,8 @@ void tst_ExportCommand::replacingTheNameWrittenIsAsked()
 
 void tst_ExportCommand::failureShowsItsDescription()
 {
-    gFilterWhere = QStringLiteral(" Where tblAlbums.NoSuchField = ?");
-    gFilterValues = { 1 };
+    frmDataTree::Instance().mFilterWhere = QStringLiteral(" Where tblAlbums.NoSuchField = ?");
+    frmDataTree::Instance().mFilterValues = { 1 };
 
     Export(QStringLiteral("broken.txt"), 3);
 

@@ -120,8 +120,6 @@ void tst_FilteredTree::cleanup()
     frmDataTree::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
-    gFilterWhere.clear();
-    gFilterValues.clear();
 }
 
 void tst_FilteredTree::rebuild_data()
@@ -193,8 +191,8 @@ void tst_FilteredTree::rebuild()
     QVERIFY(!window.tvwDB->isHidden());
     QVERIFY(!window.cmdCollapse->isEnabled());
     QCOMPARE(Window().mSelectedTag, QStringLiteral("Database"));
-    QCOMPARE(gFilterWhere, albumWhere.isEmpty() ? where : albumWhere);
-    QCOMPARE(gFilterValues, albumWhere.isEmpty() ? values : albumValues);
+    QCOMPARE(Window().mFilterWhere, albumWhere.isEmpty() ? where : albumWhere);
+    QCOMPARE(Window().mFilterValues, albumWhere.isEmpty() ? values : albumValues);
     // Albums are complete nodes; their tracks wait for a click.
     for (CatalogNode node : window.Tree().NodesInOrder())
         if (KindOfKey(node.Key()) == NodeKind::Album)
@@ -296,8 +294,8 @@ void tst_FilteredTree::failedRebuildTouchesNothing()
     QCOMPARE(window.Tree().Current(), help);
     QVERIFY(!window.tvwDB->isHidden());
     QCOMPARE(Window().mSelectedTag, selectedTable);
-    QCOMPARE(gFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
-    QCOMPARE(gFilterValues, QVariantList { QStringLiteral("Pop") });
+    QCOMPARE(Window().mFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
+    QCOMPARE(Window().mFilterValues, QVariantList { QStringLiteral("Pop") });
 }
 
 void tst_FilteredTree::quickFilters_data()
@@ -363,8 +361,8 @@ void tst_FilteredTree::quickFilters()
         mCollection->Run(statement);
     frmDataTree& window = Window();
     const QString before = TreeText(window);
-    gFilterWhere = QStringLiteral(" Where tblAlbums.Genre=? ");
-    gFilterValues = { QStringLiteral("Pop") };
+    Window().mFilterWhere = QStringLiteral(" Where tblAlbums.Genre=? ");
+    Window().mFilterValues = { QStringLiteral("Pop") };
 
     (lastSession ? window.mnuSearchShowLastAlbumsAdded : window.mnuSearchShowRecentAlbumsAdded)->trigger();
 
@@ -381,14 +379,14 @@ void tst_FilteredTree::quickFilters()
             QVERIFY2(box.text.contains(QLatin1String("LookupSessionID")), qPrintable(box.text));
         }
         QCOMPARE(TreeText(window), before);
-        QCOMPARE(gFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
-        QCOMPARE(gFilterValues, QVariantList { QStringLiteral("Pop") });
+        QCOMPARE(Window().mFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
+        QCOMPARE(Window().mFilterValues, QVariantList { QStringLiteral("Pop") });
         return;
     }
     QCOMPARE(mSeams->prompter.messages, QList<Message> {});
     QCOMPARE(TreeText(window), tree);
-    QCOMPARE(gFilterWhere, where);
-    QCOMPARE(gFilterValues, values);
+    QCOMPARE(Window().mFilterWhere, where);
+    QCOMPARE(Window().mFilterValues, values);
     QCOMPARE(Window().mSelectedTag, QStringLiteral("Database"));
     QCOMPARE(window.Tree().Current(), window.Tree().Root());
 }

@@ -113,7 +113,6 @@ void tst_frmAlbumMaint::cleanup()
     frmDataTree::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
-    gFilterWhere.clear();
 }
 
 void tst_frmAlbumMaint::opensFromTheEditMenu()
@@ -284,11 +283,11 @@ void tst_frmAlbumMaint::treeRebuiltAtClose()
     QFETCH(QString, text);
     QFETCH(bool, rebuilt);
     frmDataTree& tree = frmDataTree::Instance();
-    gFilterWhere = QStringLiteral(" Where tblAlbums.Title = ?"); // a rebuild of the whole tree drops it
+    tree.mFilterWhere = QStringLiteral(" Where tblAlbums.Title = ?"); // a rebuild of the whole tree drops it
     frmAlbumMaint& window = Open();
     QTest::keyClick(Type(0, column, text), Qt::Key_Return);
     window.cmdClose->click();
-    QCOMPARE(gFilterWhere.isEmpty(), rebuilt);
+    QCOMPARE(tree.mFilterWhere.isEmpty(), rebuilt);
     if (rebuilt) {
         CatalogNode artist = tree.Tree().Root().Child(0);
         QVERIFY2(artist.Text().contains(QStringLiteral("ABBA")) || Children(artist).contains(text),

@@ -61,7 +61,6 @@ void ResetGlobals()
 {
     gDBPath.clear();
     gPicturesPath.clear();
-    gFilterWhere.clear();
     gCDDrive.clear();
     gBackCoverAdjustX = gBackCoverAdjustY = gFrontCoverAdjustX = gFrontCoverAdjustY = 0;
     gUserField1Desc.clear();
@@ -419,7 +418,7 @@ void tst_frmDataTree::openRefusesWithoutChange()
 {
     QFETCH(QString, kind);
     frmDataTree& window = frmDataTree::Instance();
-    gFilterWhere = QStringLiteral(" Where Artist='x'");
+    window.mFilterWhere = QStringLiteral(" Where Artist='x'");
     const QString connection = gDB.connectionName();
     const QString root = Root();
 
@@ -468,14 +467,14 @@ void tst_frmDataTree::openRefusesWithoutChange()
     QCOMPARE(gDB.connectionName(), connection);
     QCOMPARE(ArtistsInGDB(), QString());
     QCOMPARE(Root(), root);
-    QCOMPARE(gFilterWhere, QStringLiteral(" Where Artist='x'"));
+    QCOMPARE(window.mFilterWhere, QStringLiteral(" Where Artist='x'"));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("Pictures"))));
 }
 
 void tst_frmDataTree::openSwitchesCollection()
 {
     frmDataTree& window = frmDataTree::Instance();
-    gFilterWhere = QStringLiteral(" Where Artist='x'");
+    window.mFilterWhere = QStringLiteral(" Where Artist='x'");
     QTemporaryDir dir;
     const QString chosen = dir.filePath(QStringLiteral("Elsewhere.mdb"));
     MakeCollection(chosen, {QStringLiteral("Elsewhere")},
@@ -499,7 +498,7 @@ void tst_frmDataTree::openSwitchesCollection()
     QCOMPARE(ArtistsInGDB(), QStringLiteral("Elsewhere"));
     QCOMPARE(gCDDrive, QStringLiteral("/dev/sr1"));
     QCOMPARE(Root(), QStringLiteral(" Database=") + chosen);
-    QCOMPARE(gFilterWhere, QString());
+    QCOMPARE(window.mFilterWhere, QString());
 }
 
 void tst_frmDataTree::restoreReplacesTheOpenCollection()
@@ -531,7 +530,7 @@ void tst_frmDataTree::restoreReplacesTheOpenCollection()
 void tst_frmDataTree::refusedRestoreLeavesTheWindowAlone()
 {
     frmDataTree& window = frmDataTree::Instance();
-    gFilterWhere = QStringLiteral(" Where Artist='x'");
+    window.mFilterWhere = QStringLiteral(" Where Artist='x'");
     gUserField1Desc = QStringLiteral("Renamed:"); // not yet written to the collection
     const QString connection = gDB.connectionName();
     QTemporaryDir dir;
@@ -544,7 +543,7 @@ void tst_frmDataTree::refusedRestoreLeavesTheWindowAlone()
     QCOMPARE(mSeams->prompter.messages.size(), 2);
     QCOMPARE(mSeams->prompter.messages.at(1).title, QStringLiteral("Error"));
     QCOMPARE(gDB.connectionName(), connection);
-    QCOMPARE(gFilterWhere, QStringLiteral(" Where Artist='x'"));
+    QCOMPARE(window.mFilterWhere, QStringLiteral(" Where Artist='x'"));
     QCOMPARE(gUserField1Desc, QStringLiteral("Renamed:"));
     QVERIFY(!QFileInfo::exists(QDir(ProgramFolder()).filePath(QStringLiteral("AlbumvaultOLD.mdb"))));
 }

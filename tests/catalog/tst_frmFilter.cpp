@@ -113,8 +113,6 @@ void tst_frmFilter::cleanup()
     frmDataTree::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
-    gFilterWhere.clear();
-    gFilterValues.clear();
     Hourglass::SetNormal();
 }
 
@@ -164,8 +162,8 @@ void tst_frmFilter::opensFreshFromBothMenus()
         };
     };
     QList<Seen> seen;
-    gFilterWhere = QStringLiteral(" Where tblAlbums.Genre=? ");
-    gFilterValues = { QStringLiteral("Jazz") };
+    Tree().mFilterWhere = QStringLiteral(" Where tblAlbums.Genre=? ");
+    Tree().mFilterValues = { QStringLiteral("Jazz") };
     WhenModal(look(seen));
     tree.mnuEditFilter->trigger();
     WhenModal(look(seen));
@@ -189,8 +187,8 @@ void tst_frmFilter::opensFreshFromBothMenus()
     }
     QVERIFY(!frmFilter::IsLoaded());
     // Cancel and Esc leave the active filter.
-    QCOMPARE(gFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
-    QCOMPARE(gFilterValues, QVariantList { QStringLiteral("Jazz") });
+    QCOMPARE(Tree().mFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
+    QCOMPARE(Tree().mFilterValues, QVariantList { QStringLiteral("Jazz") });
     QVERIFY(Messages().isEmpty());
 }
 
@@ -226,8 +224,8 @@ void tst_frmFilter::subGenresFollowTheGenre()
 void tst_frmFilter::refusalsKeepTheDialogOpen()
 {
     const QStringList before = Shown();
-    gFilterWhere = QStringLiteral(" Where tblAlbums.Genre=? ");
-    gFilterValues = { QStringLiteral("Jazz") };
+    Tree().mFilterWhere = QStringLiteral(" Where tblAlbums.Genre=? ");
+    Tree().mFilterValues = { QStringLiteral("Jazz") };
     frmFilter& dialog = Dialog();
     dialog.txtTextSearch->setText(QStringLiteral("\"\""));
     dialog.cmdOK->click();
@@ -244,8 +242,8 @@ void tst_frmFilter::refusalsKeepTheDialogOpen()
     QVERIFY(dialog.isVisible());
     QVERIFY(!Hourglass::IsBusy());
     QCOMPARE(Shown(), before);
-    QCOMPARE(gFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
-    QCOMPARE(gFilterValues, QVariantList { QStringLiteral("Jazz") });
+    QCOMPARE(Tree().mFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
+    QCOMPARE(Tree().mFilterValues, QVariantList { QStringLiteral("Jazz") });
 }
 
 void tst_frmFilter::okFiltersTheTree()
@@ -261,10 +259,10 @@ void tst_frmFilter::okFiltersTheTree()
     QCOMPARE(Shown(),
         (QStringList {
             QStringLiteral(" Database=") + gDBPath, "  B:    The Beatles", "    Abbey Road", "    Help!" }));
-    QCOMPARE(gFilterWhere,
+    QCOMPARE(Tree().mFilterWhere,
         QStringLiteral(" Where tblAlbums.Genre=? And (tblAlbums.Rating=? or tblAlbums.Rating=? "
                        "or tblAlbums.Rating is Null)"));
-    QCOMPARE(gFilterValues, (QVariantList { "Rock", " ", "" }));
+    QCOMPARE(Tree().mFilterValues, (QVariantList { "Rock", " ", "" }));
     QCOMPARE(Tree().mSelectedTag, QStringLiteral("Database"));
     QVERIFY(!Hourglass::IsBusy());
 }
@@ -281,15 +279,15 @@ void tst_frmFilter::searchTextWithEnter()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(Shown(),
         (QStringList { QStringLiteral(" Database=") + gDBPath, "  D:    Miles Davis", "    Kind of Blue" }));
-    QCOMPARE(gFilterWhere, QStringLiteral(" Where jetlike(tblTracks.Title, ?) "));
-    QCOMPARE(gFilterValues, QVariantList { QStringLiteral("*what*") });
+    QCOMPARE(Tree().mFilterWhere, QStringLiteral(" Where jetlike(tblTracks.Title, ?) "));
+    QCOMPARE(Tree().mFilterValues, QVariantList { QStringLiteral("*what*") });
 }
 
 void tst_frmFilter::noMatchOrErrorLeavesTheTree()
 {
     const QStringList before = Shown();
-    gFilterWhere = QStringLiteral(" Where tblAlbums.Genre=? ");
-    gFilterValues = { QStringLiteral("Jazz") };
+    Tree().mFilterWhere = QStringLiteral(" Where tblAlbums.Genre=? ");
+    Tree().mFilterValues = { QStringLiteral("Jazz") };
     frmFilter& dialog = Dialog();
     Choose(dialog.cmbGenre, QStringLiteral("Folk"));
     dialog.cmdOK->click();
@@ -310,8 +308,8 @@ void tst_frmFilter::noMatchOrErrorLeavesTheTree()
     QVERIFY(!Hourglass::IsBusy());
     QVERIFY(Tree().tvwDB->isVisibleTo(&Tree()));
     QCOMPARE(Shown(), before);
-    QCOMPARE(gFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
-    QCOMPARE(gFilterValues, QVariantList { QStringLiteral("Jazz") });
+    QCOMPARE(Tree().mFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
+    QCOMPARE(Tree().mFilterValues, QVariantList { QStringLiteral("Jazz") });
 }
 
 void tst_frmFilter::helpOverTheDialog()

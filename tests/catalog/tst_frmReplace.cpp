@@ -88,8 +88,8 @@ void tst_frmReplace::init()
     c.AddAlbum(stones, QStringLiteral("Rock"), { QStringLiteral("Three") });
     c.AddAlbum(stones, QStringLiteral("Stone"), { QStringLiteral("Four") });
     Tree();
-    gFilterWhere = QStringLiteral(" Where tblAlbums.Genre=? ");
-    gFilterValues = { QStringLiteral("Jazz") };
+    Tree().mFilterWhere = QStringLiteral(" Where tblAlbums.Genre=? ");
+    Tree().mFilterValues = { QStringLiteral("Jazz") };
 }
 
 void tst_frmReplace::cleanup()
@@ -98,8 +98,6 @@ void tst_frmReplace::cleanup()
     frmDataTree::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
-    gFilterWhere.clear();
-    gFilterValues.clear();
     Hourglass::SetNormal();
 }
 
@@ -195,7 +193,7 @@ void tst_frmReplace::refusalsKeepTheWindowOpen()
     QCOMPARE(dialog.txtOrig->text(), QStringLiteral("ages"));
     QCOMPARE(dialog.txtNew->text(), QStringLiteral("Rock"));
     QCOMPARE(Column(QStringLiteral("tblAlbums"), QStringLiteral("Title")), titles);
-    QCOMPARE(gFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
+    QCOMPARE(Tree().mFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
 }
 
 void tst_frmReplace::replacesEveryOccurrenceAndRebuildsTheTree()
@@ -219,8 +217,8 @@ void tst_frmReplace::replacesEveryOccurrenceAndRebuildsTheTree()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!Hourglass::IsBusy());
-    QCOMPARE(gFilterWhere, QString());
-    QCOMPARE(gFilterValues, QVariantList());
+    QCOMPARE(Tree().mFilterWhere, QString());
+    QCOMPARE(Tree().mFilterValues, QVariantList());
     CatalogNode root = Tree().Tree().Root();
     root.Child(0).SetExpanded(true);
     QCOMPARE(TreeTexts(Tree().Tree(), root),
@@ -354,7 +352,7 @@ void tst_frmReplace::failuresChangeNothing()
     QCOMPARE(Column(QStringLiteral("tblAlbums"), column), before);
     QVERIFY(dialog.isVisible());
     QVERIFY(!Hourglass::IsBusy());
-    QCOMPARE(gFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? ")); // the tree was not rebuilt
+    QCOMPARE(Tree().mFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? ")); // the tree was not rebuilt
 }
 
 void tst_frmReplace::captionsShowWhole()
