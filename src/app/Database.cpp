@@ -1,8 +1,8 @@
 #include "app/Database.h"
 
 #include "app/JetPattern.h"
-#include "app/Procedures.h"
 #include "base/Log.h"
+#include "base/Procedures.h"
 
 #include <QFile>
 #include <QFileInfo>

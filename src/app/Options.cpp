@@ -2,9 +2,9 @@
 
 #include "app/ConvertDB.h"
 #include "app/Database.h"
-#include "app/Procedures.h"
 #include "app/StartupMessages.h"
 #include "app/globals.h"
+#include "base/Procedures.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

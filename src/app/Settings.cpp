@@ -1,6 +1,6 @@
 #include "app/Settings.h"
 
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 
 #include <QSettings>
 

@@ -1,8 +1,8 @@
 #include "catalog/AlbumGrid.h"
 
 #include "app/Database.h"
-#include "app/Procedures.h"
 #include "app/RegionalText.h"
+#include "base/Procedures.h"
 #include "catalog/AlbumMaintTexts.h"
 
 #include <QLocale>

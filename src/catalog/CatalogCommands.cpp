@@ -1,7 +1,7 @@
 #include "catalog/CatalogCommands.h"
 
 #include "app/Database.h"
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 #include "covers/PictureFiles.h"
 #include "shared/AlbumTime.h"
 #include "shared/NodeKeys.h"

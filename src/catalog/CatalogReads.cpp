@@ -2,8 +2,8 @@
 
 #include "app/Database.h"
 #include "app/JetPattern.h"
-#include "app/Procedures.h"
 #include "app/SqliteStatement.h"
+#include "base/Procedures.h"
 #include "base/TextOrder.h"
 #include "catalog/CatalogMessages.h"
 #include "shared/Finds.h"

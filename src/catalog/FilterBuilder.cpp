@@ -1,8 +1,8 @@
 #include "catalog/FilterBuilder.h"
 
 #include "app/Database.h"
-#include "app/Procedures.h"
 #include "app/RegionalText.h"
+#include "base/Procedures.h"
 #include "shared/Finds.h"
 
 #include <cmath>

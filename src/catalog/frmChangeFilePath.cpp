@@ -1,8 +1,8 @@
 #include "catalog/frmChangeFilePath.h"
 
 #include "app/DesignUnits.h"
-#include "app/Procedures.h"
 #include "app/globals.h"
+#include "base/Procedures.h"
 #include "catalog/TextReplace.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"

@@ -5,8 +5,8 @@
 #include "catalog/frmDataTree.h"
 
 #include "app/Database.h"
-#include "app/Procedures.h"
 #include "app/globals.h"
+#include "base/Procedures.h"
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogReads.h"

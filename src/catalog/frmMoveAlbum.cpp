@@ -2,8 +2,8 @@
 
 #include "app/DesignUnits.h"
 #include "app/MainWindow.h"
-#include "app/Procedures.h"
 #include "app/globals.h"
+#include "base/Procedures.h"
 #include "catalog/CatalogCommands.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"

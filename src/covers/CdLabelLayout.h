@@ -5,7 +5,7 @@
 // wide for the ring breaks, how a song reads and when the song list moves to
 // its next column. Twips are 1440 to the inch.
 
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 #include "covers/PrintOffsets.h"
 
 #include <QPoint>

@@ -4,7 +4,7 @@
 // how track lines read, and where the inside cover's list puts its fonts and
 // columns by the number of tracks.
 
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 
 #include <QPoint>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "covers/CoverTracks.h"
 
 #include "app/Database.h"
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 
 namespace alv {
 

@@ -1,6 +1,6 @@
 #include "covers/NotesPrint.h"
 
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 #include "drawing/Canvas.h"
 
 namespace alv {

@@ -1,7 +1,7 @@
 #include "covers/PictureFiles.h"
 
 #include "app/Database.h"
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "covers/PrintOffsets.h"
 
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 
 namespace alv {
 

@@ -1,6 +1,6 @@
 #include "covers/TrayCard.h"
 
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 #include "covers/CoverText.h"
 #include "drawing/Canvas.h"
 

@@ -1,7 +1,7 @@
 #include "details/ArtistRecord.h"
 
 #include "app/Database.h"
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 
 #include <QSqlQuery>
 

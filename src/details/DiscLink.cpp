@@ -1,7 +1,7 @@
 #include "details/DiscLink.h"
 
 #include "app/Database.h"
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 #include "shared/AlbumTime.h"
 #include "shared/TocText.h"
 

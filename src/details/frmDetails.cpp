@@ -2,8 +2,8 @@
 
 #include "app/DesignUnits.h"
 #include "app/MainWindow.h"
-#include "app/Procedures.h"
 #include "app/globals.h"
+#include "base/Procedures.h"
 #include "details/CoverWidgets.h"
 #include "details/DetailsMessages.h"
 #include "details/DetailsWidgets.h"

@@ -2,10 +2,10 @@
 
 #include "details/frmDetailsAlbumRules.h"
 
-#include "app/Procedures.h"
 #include "app/RatingBox.h"
 #include "app/RegionalText.h"
 #include "app/globals.h"
+#include "base/Procedures.h"
 #include "details/frmDetails.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"

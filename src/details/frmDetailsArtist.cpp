@@ -3,9 +3,9 @@
 #include "details/frmDetails.h"
 
 #include "app/MainWindow.h"
-#include "app/Procedures.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
+#include "base/Procedures.h"
 #include "details/ArtistRecord.h"
 #include "details/DetailsHelp.h"
 #include "details/DetailsWidgets.h"

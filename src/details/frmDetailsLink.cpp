@@ -5,8 +5,8 @@
 
 #include "app/Database.h"
 #include "app/MainWindow.h"
-#include "app/Procedures.h"
 #include "app/globals.h"
+#include "base/Procedures.h"
 #include "details/DetailsWidgets.h"
 #include "details/DiscLink.h"
 #include "platform/cddb/ICddbControl.h"

@@ -1,6 +1,6 @@
 #include "drawing/Canvas.h"
 
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 
 namespace alv {
 

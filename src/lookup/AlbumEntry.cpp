@@ -1,7 +1,7 @@
 #include "lookup/AlbumEntry.h"
 
 #include "app/Database.h"
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 #include "platform/ui/Seams.h"
 #include "shared/AlbumTime.h"
 

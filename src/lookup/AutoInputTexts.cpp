@@ -1,6 +1,6 @@
 #include "lookup/AutoInputTexts.h"
 
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 #include "platform/cdaudio/CdAudio.h"
 
 #include <QStringList>

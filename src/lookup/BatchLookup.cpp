@@ -1,8 +1,8 @@
 #include "lookup/BatchLookup.h"
 
 #include "app/Database.h"
-#include "app/Procedures.h"
 #include "app/globals.h"
+#include "base/Procedures.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

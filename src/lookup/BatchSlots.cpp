@@ -1,6 +1,6 @@
 #include "lookup/BatchSlots.h"
 
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "lookup/CdDriveOption.h"
 
 #include "app/Options.h"
-#include "app/Procedures.h"
 #include "app/globals.h"
+#include "base/Procedures.h"
 #include "platform/cdaudio/CdAudio.h"
 
 namespace alv {

@@ -1,7 +1,7 @@
 #include "lookup/CddbService.h"
 
-#include "app/Procedures.h"
 #include "app/ProgramInfo.h"
+#include "base/Procedures.h"
 #include "platform/cddb/ICddbControl.h"
 
 #include <QUrl>

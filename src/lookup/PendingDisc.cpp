@@ -1,8 +1,8 @@
 #include "lookup/PendingDisc.h"
 
 #include "app/Database.h"
-#include "app/Procedures.h"
 #include "app/globals.h"
+#include "base/Procedures.h"
 #include "platform/ui/Seams.h"
 #include "shared/TocText.h"
 

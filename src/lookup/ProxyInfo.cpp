@@ -1,12 +1,12 @@
 #include "lookup/ProxyInfo.h"
 
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 #include "lookup/CddbService.h"
 #include "platform/cddb/ICddbControl.h"
-#include "platform/ui/WindowFrame.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -2,11 +2,11 @@
 
 #include "app/Database.h"
 #include "app/MainWindow.h"
-#include "app/Procedures.h"
 #include "app/RatingBox.h"
 #include "app/TrackRules.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
+#include "base/Procedures.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"

@@ -4,18 +4,18 @@
 #include "app/CaptionButton.h"
 #include "app/Database.h"
 #include "app/MainWindow.h"
-#include "app/Procedures.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
+#include "base/Procedures.h"
 #include "lookup/AutoInputTexts.h"
 #include "lookup/BatchLookup.h"
 #include "lookup/GetToc.h"
 #include "lookup/PendingDisc.h"
 #include "platform/cdaudio/CdAudio.h"
-#include "platform/ui/WindowFrame.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QApplication>
 #include <QCheckBox>

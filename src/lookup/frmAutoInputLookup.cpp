@@ -3,8 +3,8 @@
 #include "lookup/frmAutoInput.h"
 
 #include "app/MainWindow.h"
-#include "app/Procedures.h"
 #include "app/globals.h"
+#include "base/Procedures.h"
 #include "lookup/BatchLookup.h"
 #include "lookup/BatchSlots.h"
 #include "lookup/DiscLookup.h"

@@ -1,6 +1,6 @@
 #include "playback/MusicCatalog.h"
 
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 #include "shared/MusicFiles.h"
 #include "shared/TocText.h"
 

@@ -1,8 +1,8 @@
 #include "playback/PlayListFiles.h"
 
 #include "app/Database.h"
-#include "app/Procedures.h"
 #include "base/PrivateFolder.h"
+#include "base/Procedures.h"
 #include "platform/ui/Seams.h"
 #include "shared/MusicFiles.h"
 

@@ -1,7 +1,7 @@
 #include "playback/PlayLists.h"
 
 #include "app/Database.h"
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 #include "shared/NodeKeys.h"
 
 #include <QSqlQuery>

@@ -2,8 +2,8 @@
 
 #include "app/DatabaseCommands.h"
 #include "app/Paths.h"
-#include "app/Procedures.h"
 #include "app/globals.h"
+#include "base/Procedures.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"

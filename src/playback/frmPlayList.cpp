@@ -2,9 +2,9 @@
 
 #include "app/DesignUnits.h"
 #include "app/MainWindow.h"
-#include "app/Procedures.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
+#include "base/Procedures.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
 #include "playback/PlayLists.h"

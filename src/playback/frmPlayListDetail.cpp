@@ -1,10 +1,10 @@
 #include "playback/frmPlayListDetail.h"
 
-#include "app/Procedures.h"
 #include "app/globals.h"
-#include "platform/ui/WindowFrame.h"
+#include "base/Procedures.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 #include "playback/PlayListEdits.h"
 
 #include <QGridLayout>

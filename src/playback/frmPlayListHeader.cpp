@@ -1,9 +1,9 @@
 #include "playback/frmPlayListHeader.h"
 
-#include "app/Procedures.h"
 #include "app/globals.h"
-#include "platform/ui/WindowFrame.h"
+#include "base/Procedures.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 #include "playback/PlayListEdits.h"
 #include "playback/PlayLists.h"
 

@@ -1,8 +1,8 @@
 #include "reports/ReportExpression.h"
 
 #include "app/Database.h"
-#include "app/Procedures.h"
 #include "app/Snapshot.h"
+#include "base/Procedures.h"
 
 #include <QDateTime>
 #include <QVarLengthArray>

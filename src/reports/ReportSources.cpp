@@ -1,7 +1,7 @@
 #include "reports/ReportSources.h"
 
 #include "app/Database.h"
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 #include "shared/Finds.h"
 
 #include <QHash>

@@ -2,9 +2,9 @@
 
 #include "app/Database.h"
 #include "app/DesignUnits.h"
-#include "app/Procedures.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
+#include "base/Procedures.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"

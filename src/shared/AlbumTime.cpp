@@ -1,7 +1,7 @@
 #include "shared/AlbumTime.h"
 
 #include "app/Database.h"
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

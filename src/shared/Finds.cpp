@@ -1,7 +1,7 @@
 #include "shared/Finds.h"
 
 #include "app/Database.h"
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 #include "shared/NodeKeys.h"
 
 #include <QSqlQuery>

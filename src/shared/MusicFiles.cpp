@@ -1,7 +1,7 @@
 #include "shared/MusicFiles.h"
 
-#include "app/Procedures.h"
 #include "base/Log.h"
+#include "base/Procedures.h"
 #include "platform/ui/Seams.h"
 #include "shared/AsfHeader.h"
 #include "shared/MpegAudio.h"

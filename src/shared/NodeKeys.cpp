@@ -1,8 +1,11 @@
 #include "shared/NodeKeys.h"
 
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScreen>
 
 namespace alv {
 
@@ -100,6 +103,61 @@ QString PictureKeyOfTag(const QString& tag)
 {
     const qsizetype blank = tag.indexOf(QLatin1Char(' '));
     return blank < 0 ? QString() : tag.mid(blank + 1);
+}
+
+TwipsMeasure TwipsMeasureForFont(const QFont& font)
+{
+    return [font](const QString& text) {
+        const QFontMetrics metrics(font);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+        return metrics.horizontalAdvance(text) * (1440.0 / dpi);
+    };
+}
+
+namespace {
+TwipsMeasure sMeasure;
+}
+
+void SetLetterPrefixMeasure(TwipsMeasure measure)
+{
+    sMeasure = std::move(measure);
+}
+
+TwipsMeasure CurrentLetterPrefixMeasure()
+{
+    if (sMeasure)
+        return sMeasure;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return TwipsMeasureForFont(QGuiApplication::font());
+    return [](const QString&) { return 0.0; };
+}
+
+QStringView PrefixLetter(const QString& sortName)
+{
+    if (sortName.isEmpty())
+        return {};
+    const qsizetype length = sortName.at(0).isHighSurrogate() && sortName.size() > 1 ? 2 : 1;
+    return QStringView(sortName).left(length);
+}
+
+QString LetterPrefix(const QString& sortName, const TwipsMeasure& measure)
+{
+    QString prefix = PrefixLetter(sortName).toString().toUpper();
+    prefix += QLatin1Char(':');
+
+    const double width = measure ? measure(prefix) : CurrentLetterPrefixMeasure()(prefix);
+
+    int blanks = 0;
+    if (width <= 100)
+        blanks = 4;
+    else if (width >= 101 && width <= 140)
+        blanks = 3;
+    else if (width >= 141 && width <= 200)
+        blanks = 2;
+    else if (width >= 201)
+        blanks = 1;
+    return prefix + QString(blanks, QLatin1Char(' '));
 }
 
 } // namespace alv

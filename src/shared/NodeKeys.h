@@ -5,6 +5,9 @@
 // AlbumID=40"), built here from integers only; its tag names its kind
 // ("tblArtists", "tblAlbums <picture key>", "tblTracks").
 
+#include "base/Procedures.h"
+
+#include <QFont>
 #include <QString>
 #include <QVariant>
 
@@ -40,5 +43,22 @@ QString PictureKeyOfTag(const QString& tag);
 
 constexpr const char* kArtistTag = "tblArtists";
 constexpr const char* kTrackTag = "tblTracks";
+
+// Measures in the given font at the primary screen's resolution (15 twips a
+// pixel at 96 dpi). Needs a running QGuiApplication.
+TwipsMeasure TwipsMeasureForFont(const QFont& font);
+
+// The measure LetterPrefix uses when none is passed; without one installed, the
+// application font (the main window's own font) is measured.
+void SetLetterPrefixMeasure(TwipsMeasure measure);
+// The measure LetterPrefix uses when none is passed.
+TwipsMeasure CurrentLetterPrefixMeasure();
+
+// The prefix of an artist node: the sort name's first character in upper case,
+// ":" and one to four blanks by the width of that text (<= 100 twips four,
+// 101-140 three, 141-200 two, >= 201 one; a width between bands gets none).
+QString LetterPrefix(const QString& sortName, const TwipsMeasure& measure = {});
+// The sort name's first character, which alone decides its letter prefix.
+QStringView PrefixLetter(const QString& sortName);
 
 } // namespace alv

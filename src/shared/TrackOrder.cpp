@@ -1,7 +1,7 @@
 #include "shared/TrackOrder.h"
 
 #include "app/Database.h"
-#include "app/Procedures.h"
+#include "base/Procedures.h"
 
 #include <QSet>
 #include <QSqlQuery>

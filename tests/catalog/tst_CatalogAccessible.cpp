@@ -1,4 +1,3 @@
-#include "app/Procedures.h"
 #include "catalog/frmDataTree.h"
 #include "shared/NodeKeys.h"
 #include "support/FakeSeams.h"

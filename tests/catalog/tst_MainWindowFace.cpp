@@ -1,5 +1,4 @@
 #include "app/MainWindow.h"
-#include "app/Procedures.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "shared/NodeKeys.h"

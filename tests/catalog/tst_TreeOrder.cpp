@@ -2,7 +2,6 @@
 // albums in the order the reports list them: accented letters and ligatures
 // beside their plain letters, marks before digits, digits before letters;
 // and the letter bar finds them there.
-#include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/Filter.h"
 #include "catalog/frmDataTree.h"

@@ -1,4 +1,3 @@
-#include "app/Procedures.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
 #include "catalog/FilterBuilder.h"

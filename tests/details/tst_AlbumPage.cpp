@@ -1,4 +1,3 @@
-#include "app/Procedures.h"
 #include "app/RatingBox.h"
 #include "app/globals.h"
 #include "catalog/MainWindowFace.h"

@@ -1,7 +1,7 @@
 #include "app/DesignUnits.h"
-#include "app/Procedures.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
+#include "base/Procedures.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "details/ArtistRecord.h"

@@ -1,5 +1,4 @@
 #include "app/Database.h"
-#include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"

@@ -1,5 +1,4 @@
 #include "app/CaptionButton.h"
-#include "app/Procedures.h"
 #include "app/TrackRules.h"
 #include "app/globals.h"
 #include "catalog/MainWindowFace.h"

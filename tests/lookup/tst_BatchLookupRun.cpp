@@ -1,5 +1,4 @@
 #include "app/Database.h"
-#include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/CatalogTree.h"
 #include "catalog/MainWindowFace.h"
@@ -15,6 +14,7 @@
 #include "reports/ReportSources.h"
 #include "reports/frmPreview.h"
 #include "reports/frmReportSelection.h"
+#include "shared/NodeKeys.h"
 #include "support/FakeCddbControl.h"
 #include "support/FakeReportEngine.h"
 #include "support/FakeSeams.h"

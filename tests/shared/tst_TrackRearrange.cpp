@@ -1,6 +1,5 @@
 #include "shared/frmTrackRearrange.h"
 
-#include "app/Procedures.h"
 #include "app/globals.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"

@@ -1,10 +1,8 @@
 #pragma once
 
 // Small rules that every window leans on: when a text counts as blank or as a
-// number, whole-number conversion, trimming, Null handling and the letter prefix
-// of artist nodes.
+// number, whole-number conversion, trimming and Null handling.
 
-#include <QFont>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
@@ -41,22 +39,5 @@ QString NullToBlankText(const QVariant& value);
 
 // Width of a text in twips.
 using TwipsMeasure = std::function<double(const QString&)>;
-
-// Measures in the given font at the primary screen's resolution (15 twips a
-// pixel at 96 dpi). Needs a running QGuiApplication.
-TwipsMeasure TwipsMeasureForFont(const QFont& font);
-
-// The measure LetterPrefix uses when none is passed; without one installed, the
-// application font (the main window's own font) is measured.
-void SetLetterPrefixMeasure(TwipsMeasure measure);
-// The measure LetterPrefix uses when none is passed.
-TwipsMeasure CurrentLetterPrefixMeasure();
-
-// The prefix of an artist node: the sort name's first character in upper case,
-// ":" and one to four blanks by the width of that text (<= 100 twips four,
-// 101-140 three, 141-200 two, >= 201 one; a width between bands gets none).
-QString LetterPrefix(const QString& sortName, const TwipsMeasure& measure = {});
-// The sort name's first character, which alone decides its letter prefix.
-QStringView PrefixLetter(const QString& sortName);
 
 } // namespace alv
