@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "base/Allocator.h"
+#include "collection/Database.h"
 #include "platform/ui/QtSeams.h"
 #include "reports/ReportEngine.h"
 

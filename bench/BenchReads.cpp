@@ -2,8 +2,8 @@
 
 #include "BenchMain.h"
 
-#include "app/globals.h"
 #include "catalog/CatalogReads.h"
+#include "collection/Database.h"
 
 #include <QElapsedTimer>
 #include <QSqlDriver>

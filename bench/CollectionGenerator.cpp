@@ -1,7 +1,7 @@
 #include "CollectionGenerator.h"
 
-#include "app/ConvertDB.h"
-#include "app/Database.h"
+#include "collection/ConvertDB.h"
+#include "collection/Database.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,12 +9,11 @@
 #include "BenchMain.h"
 #include "CollectionGenerator.h"
 
-#include "app/Database.h"
-#include "app/globals.h"
 #include "catalog/AlbumGrid.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/SplitGrid.h"
 #include "catalog/frmAlbumMaint.h"
+#include "collection/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,9 +8,9 @@
 #include "BenchMain.h"
 #include "CollectionGenerator.h"
 
-#include "app/globals.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
+#include "collection/Database.h"
 #include "details/frmDetails.h"
 #include "shared/NodeKeys.h"
 #include "shared/TrackWidgets.h"

@@ -9,10 +9,9 @@
 #include "BenchMain.h"
 #include "CollectionGenerator.h"
 
-#include "app/Database.h"
-#include "app/globals.h"
 #include "catalog/Export.h"
 #include "catalog/FilterBuilder.h"
+#include "collection/Database.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

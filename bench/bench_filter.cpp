@@ -37,12 +37,11 @@
 #include "BenchReads.h"
 #include "CollectionGenerator.h"
 
-#include "app/Database.h"
-#include "app/globals.h"
 #include "catalog/Filter.h"
 #include "catalog/FilterBuilder.h"
 #include "catalog/QuickFilters.h"
 #include "catalog/frmDataTree.h"
+#include "collection/Database.h"
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/Seams.h"
 #include "reports/ReportEngine.h"

@@ -24,8 +24,8 @@
 #include "BenchMain.h"
 #include "PaintWatch.h"
 
-#include "app/globals.h"
 #include "catalog/frmDataTree.h"
+#include "collection/Database.h"
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/Seams.h"
 #include "reports/AlbumCheckList.h"

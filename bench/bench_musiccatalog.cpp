@@ -9,8 +9,7 @@
 #include "BenchMain.h"
 #include "CollectionGenerator.h"
 
-#include "app/Database.h"
-#include "app/globals.h"
+#include "collection/Database.h"
 #include "playback/FolderFiles.h"
 #include "playback/MusicCatalog.h"
 #include "support/MusicFixtures.h"

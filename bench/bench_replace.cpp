@@ -8,8 +8,8 @@
 #include "BenchMain.h"
 #include "CollectionGenerator.h"
 
-#include "app/Database.h"
 #include "catalog/TextReplace.h"
+#include "collection/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>

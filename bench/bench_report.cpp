@@ -44,8 +44,7 @@
 #include "BenchMain.h"
 #include "PaintWatch.h"
 
-#include "app/Database.h"
-#include "app/globals.h"
+#include "collection/Database.h"
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/Seams.h"

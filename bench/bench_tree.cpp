@@ -20,9 +20,8 @@
 #include "BenchReads.h"
 #include "CollectionGenerator.h"
 
-#include "app/Database.h"
-#include "app/globals.h"
 #include "catalog/frmDataTree.h"
+#include "collection/Database.h"
 #include "shared/NodeKeys.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 // its value's bytes also as SQLite holds them, and the whole input again as
 // UTF-16 code units (where a lone surrogate can stand).
 
-#include "app/Database.h"
-#include "app/JetPattern.h"
+#include "collection/Database.h"
+#include "collection/JetPattern.h"
 #include "support/JetLikeReference.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // its first page painted, so a layout the reader accepts cannot upset the
 // layouter either. A refused file must say why.
 
-#include "app/Snapshot.h"
+#include "collection/Snapshot.h"
 #include "reports/ReportDefinition.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportPage.h"

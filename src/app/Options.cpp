@@ -1,10 +1,10 @@
 #include "app/Options.h"
 
-#include "app/ConvertDB.h"
-#include "app/Database.h"
-#include "app/StartupMessages.h"
 #include "app/globals.h"
 #include "base/Procedures.h"
+#include "collection/CollectionMessages.h"
+#include "collection/ConvertDB.h"
+#include "collection/Database.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -75,8 +75,7 @@ OpenDBResult OpenDBSteps()
             = ProgressError(*error, QStringLiteral(" - Error 002 - after CDDB initialized successfully."));
         return result;
     }
-    CloseCollection(gDB);
-    gDB = db;
+    UseAsOpenCollection(db);
     db = QSqlDatabase();
     ConvertDB(gDB);
     QString progress = QStringLiteral(" - Error 003 - after database opened.");

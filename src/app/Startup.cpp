@@ -1,12 +1,11 @@
 #include "app/Startup.h"
 
-#include "app/Database.h"
-#include "app/Paths.h"
 #include "app/Settings.h"
-#include "app/StartupMessages.h"
 #include "app/globals.h"
+#include "collection/CollectionMessages.h"
+#include "collection/Database.h"
+#include "collection/Paths.h"
 #include "platform/ui/Seams.h"
-
 
 namespace alv {
 
@@ -19,18 +18,18 @@ bool ResolveStartupPaths()
         return false;
     }
 
-    gDBPath = DefaultDBPath();
+    QString path = DefaultDBPath();
     const QString remembered = GetSetting(QStringLiteral("ALVLastDB"), QStringLiteral("FileName"));
     bool usesRemembered = false;
     if (IsSet(remembered)) {
         usesRemembered = IsOrdinaryFile(remembered);
         if (usesRemembered)
-            gDBPath = remembered;
+            path = remembered;
         else
-            ShowMessage(PreviousDatabaseNotFound(remembered, gDBPath));
+            ShowMessage(PreviousDatabaseNotFound(remembered, path));
     }
     // Each collection keeps its pictures beside its own file.
-    gPicturesPath = PicturesFolderOf(gDBPath);
+    SetCollectionPaths(path);
 
     if (!IsOrdinaryFile(gDBPath)) {
         ShowMessage(DatabaseFileMissing(gDBPath));

@@ -1,8 +1,8 @@
 #include "app/TrackRules.h"
 
-#include "app/Database.h"
 #include "app/RegionalText.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 
 #include <cmath>
 #include <limits>

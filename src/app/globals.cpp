@@ -1,8 +1,5 @@
 #include "app/globals.h"
 
-QSqlDatabase gDB;
-QString gDBPath;
-QString gPicturesPath;
 QString gAppName;
 QString gCDDrive;
 qint32 gFrontCoverAdjustX = 0;

@@ -1,18 +1,14 @@
 #pragma once
 
-// The program's settings, its open collection and the state several windows
-// share for the whole run; windows hand each other requests and results
-// themselves. All start empty, 0 or false; none is saved here.
+// The program's settings and the state several windows share for the whole
+// run; windows hand each other requests and results themselves. All start
+// empty, 0 or false; none is saved here.
 
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 
-// Database, files and settings
-extern QSqlDatabase gDB;          // the open collection; invalid while none is open
-extern QString gDBPath;           // full path of the collection file
-extern QString gPicturesPath;     // folder of the cover pictures, no trailing separator
+// Files and settings
 extern QString gAppName;          // "Albumvault", set once at start
 extern QString gCDDrive;          // chosen CD drive (device path or image); empty = first drive
 extern qint32 gFrontCoverAdjustX; // print offsets in whole millimetres: X right, Y down

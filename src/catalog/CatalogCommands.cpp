@@ -1,7 +1,7 @@
 #include "catalog/CatalogCommands.h"
 
-#include "app/Database.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "covers/PictureFiles.h"
 #include "shared/AlbumTime.h"
 #include "shared/NodeKeys.h"

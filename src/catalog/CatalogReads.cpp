@@ -1,11 +1,11 @@
 #include "catalog/CatalogReads.h"
 
-#include "app/Database.h"
-#include "app/JetPattern.h"
-#include "app/SqliteStatement.h"
 #include "base/Procedures.h"
 #include "base/TextOrder.h"
 #include "catalog/CatalogMessages.h"
+#include "collection/Database.h"
+#include "collection/JetPattern.h"
+#include "collection/SqliteStatement.h"
 #include "shared/Finds.h"
 #include "shared/NodeKeys.h"
 

@@ -1,6 +1,6 @@
 #include "catalog/Export.h"
 
-#include "app/Database.h"
+#include "collection/Database.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,8 +1,7 @@
 #include "catalog/PickListWindow.h"
 
-#include "app/Database.h"
 #include "app/DesignUnits.h"
-#include "app/globals.h"
+#include "collection/Database.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"

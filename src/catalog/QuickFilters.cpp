@@ -1,6 +1,6 @@
 #include "catalog/QuickFilters.h"
 
-#include "app/Database.h"
+#include "collection/Database.h"
 
 namespace alv {
 

@@ -1,6 +1,6 @@
 #include "catalog/TextReplace.h"
 
-#include "app/Database.h"
+#include "collection/Database.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

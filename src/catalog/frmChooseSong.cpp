@@ -1,6 +1,6 @@
 #include "catalog/frmChooseSong.h"
 
-#include "app/globals.h"
+#include "collection/Database.h"
 #include "platform/ui/WindowFrame.h"
 #include "shared/Finds.h"
 

@@ -2,13 +2,9 @@
 
 #include "app/ButtonPictures.h"
 #include "app/CaptionButton.h"
-#include "app/Database.h"
-#include "app/DatabaseCommands.h"
 #include "app/DesignUnits.h"
 #include "app/Options.h"
-#include "app/Paths.h"
 #include "app/Settings.h"
-#include "app/StartupMessages.h"
 #include "app/frmAbout.h"
 #include "app/frmHelp.h"
 #include "app/frmSplash.h"
@@ -19,6 +15,10 @@
 #include "catalog/CatalogReads.h"
 #include "catalog/CatalogTreeView.h"
 #include "catalog/MainWindowFace.h"
+#include "collection/CollectionMessages.h"
+#include "collection/Database.h"
+#include "collection/DatabaseCommands.h"
+#include "collection/Paths.h"
 #include "covers/PictureFiles.h"
 #include "details/frmDetails.h"
 #include "lookup/CddbService.h"
@@ -928,8 +928,7 @@ void frmDataTree::mnuFileOpen_Click()
         ShowMessage(ErrorBox(error->description));
         return;
     }
-    gDBPath = path;
-    gPicturesPath = pictures;
+    SetCollectionPaths(path);
     OpenDB();
 }
 

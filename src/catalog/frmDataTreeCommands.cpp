@@ -4,8 +4,6 @@
 
 #include "catalog/frmDataTree.h"
 
-#include "app/Database.h"
-#include "app/globals.h"
 #include "base/Procedures.h"
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogMessages.h"
@@ -15,6 +13,7 @@
 #include "catalog/frmChooseSong.h"
 #include "catalog/frmFilter.h"
 #include "catalog/frmMoveAlbum.h"
+#include "collection/Database.h"
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"

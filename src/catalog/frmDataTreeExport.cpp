@@ -1,8 +1,8 @@
 #include "catalog/frmDataTree.h"
 
-#include "app/Paths.h"
-#include "app/globals.h"
 #include "catalog/Export.h"
+#include "collection/Database.h"
+#include "collection/Paths.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 

@@ -2,8 +2,8 @@
 
 #include "catalog/frmDataTree.h"
 
-#include "app/globals.h"
 #include "catalog/QuickFilters.h"
+#include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 

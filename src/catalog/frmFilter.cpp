@@ -2,9 +2,9 @@
 
 #include "app/DesignUnits.h"
 #include "app/frmHelp.h"
-#include "app/globals.h"
 #include "base/Procedures.h"
 #include "catalog/frmDataTree.h"
+#include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"

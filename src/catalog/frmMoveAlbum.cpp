@@ -2,9 +2,9 @@
 
 #include "app/DesignUnits.h"
 #include "app/MainWindow.h"
-#include "app/globals.h"
 #include "base/Procedures.h"
 #include "catalog/CatalogCommands.h"
+#include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"

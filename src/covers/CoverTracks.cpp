@@ -1,7 +1,7 @@
 #include "covers/CoverTracks.h"
 
-#include "app/Database.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 
 namespace alv {
 

@@ -1,7 +1,7 @@
 #include "details/ArtistRecord.h"
 
-#include "app/Database.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 
 #include <QSqlQuery>
 

@@ -1,7 +1,7 @@
 #include "details/DiscLink.h"
 
-#include "app/Database.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "shared/AlbumTime.h"
 #include "shared/TocText.h"
 

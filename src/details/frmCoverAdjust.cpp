@@ -4,6 +4,7 @@
 #include "app/Options.h"
 #include "app/globals.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "details/OffsetWidgets.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"

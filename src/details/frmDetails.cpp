@@ -2,7 +2,6 @@
 
 #include "app/DesignUnits.h"
 #include "app/MainWindow.h"
-#include "app/globals.h"
 #include "base/Procedures.h"
 #include "details/CoverWidgets.h"
 #include "details/DetailsMessages.h"

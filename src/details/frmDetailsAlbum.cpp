@@ -3,11 +3,11 @@
 
 #include "details/frmDetails.h"
 
-#include "app/Database.h"
 #include "app/DesignUnits.h"
 #include "app/MainWindow.h"
 #include "app/globals.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "details/DetailsWidgets.h"
 #include "details/frmDetailsAlbumRules.h"
 #include "platform/ui/Seams.h"

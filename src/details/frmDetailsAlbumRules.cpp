@@ -4,8 +4,8 @@
 
 #include "app/RatingBox.h"
 #include "app/RegionalText.h"
-#include "app/globals.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "details/frmDetails.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"

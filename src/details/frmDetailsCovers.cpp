@@ -5,7 +5,7 @@
 
 #include "app/DesignUnits.h"
 #include "app/MainWindow.h"
-#include "app/globals.h"
+#include "collection/Database.h"
 #include "covers/DibSection.h"
 #include "covers/PictureFiles.h"
 #include "covers/ReadPicture.h"

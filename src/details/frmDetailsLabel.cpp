@@ -3,11 +3,10 @@
 
 #include "details/frmDetails.h"
 
-#include "app/Database.h"
 #include "app/DesignUnits.h"
 #include "app/Options.h"
-#include "app/globals.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "covers/CdLabelLayout.h"
 #include "covers/CoverText.h"
 #include "covers/CoverTracks.h"

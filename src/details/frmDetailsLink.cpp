@@ -3,10 +3,10 @@
 
 #include "details/frmDetails.h"
 
-#include "app/Database.h"
 #include "app/MainWindow.h"
 #include "app/globals.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "details/DetailsWidgets.h"
 #include "details/DiscLink.h"
 #include "platform/cddb/ICddbControl.h"

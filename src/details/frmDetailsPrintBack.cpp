@@ -5,6 +5,7 @@
 
 #include "app/Options.h"
 #include "app/globals.h"
+#include "collection/Database.h"
 #include "covers/TrayCard.h"
 #include "details/CoverWidgets.h"
 #include "details/frmSpineEdit.h"

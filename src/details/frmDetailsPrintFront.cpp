@@ -5,6 +5,7 @@
 #include "details/frmDetails.h"
 
 #include "app/globals.h"
+#include "collection/Database.h"
 #include "covers/FrontCoverLayout.h"
 #include "details/CoverPictures.h"
 #include "details/CoverWidgets.h"

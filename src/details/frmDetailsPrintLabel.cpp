@@ -3,7 +3,7 @@
 
 #include "details/frmDetails.h"
 
-#include "app/globals.h"
+#include "collection/Database.h"
 #include "covers/CdLabelPrint.h"
 #include "details/CoverWidgets.h"
 #include "drawing/CoverPrintJob.h"

@@ -4,7 +4,7 @@
 #include "details/frmDetails.h"
 
 #include "app/MainWindow.h"
-#include "app/globals.h"
+#include "collection/Database.h"
 #include "platform/ui/Seams.h"
 #include "shared/NodeKeys.h"
 #include "shared/TrackOrder.h"

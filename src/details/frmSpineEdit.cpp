@@ -1,9 +1,8 @@
 #include "details/frmSpineEdit.h"
 
-#include "app/Database.h"
 #include "app/DesignUnits.h"
-#include "app/globals.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"

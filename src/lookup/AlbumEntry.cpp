@@ -1,7 +1,7 @@
 #include "lookup/AlbumEntry.h"
 
-#include "app/Database.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "platform/ui/Seams.h"
 #include "shared/AlbumTime.h"
 

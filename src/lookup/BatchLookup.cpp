@@ -1,8 +1,7 @@
 #include "lookup/BatchLookup.h"
 
-#include "app/Database.h"
-#include "app/globals.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

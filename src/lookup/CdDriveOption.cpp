@@ -3,6 +3,7 @@
 #include "app/Options.h"
 #include "app/globals.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "platform/cdaudio/CdAudio.h"
 
 namespace alv {

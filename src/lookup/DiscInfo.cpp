@@ -1,8 +1,8 @@
 #include "lookup/DiscInfo.h"
 
-#include "app/Database.h"
 #include "app/globals.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "lookup/DiscLookup.h"
 #include "lookup/GetToc.h"
 #include "platform/cdaudio/CdAudio.h"

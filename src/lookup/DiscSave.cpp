@@ -1,8 +1,8 @@
 #include "lookup/DiscSave.h"
 
-#include "app/Database.h"
 #include "app/globals.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "covers/PictureFiles.h"
 #include "platform/cddb/ICddbControl.h"
 #include "platform/ui/Hourglass.h"

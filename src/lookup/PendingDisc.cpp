@@ -1,8 +1,8 @@
 #include "lookup/PendingDisc.h"
 
-#include "app/Database.h"
 #include "app/globals.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "platform/ui/Seams.h"
 #include "shared/TocText.h"
 

@@ -1,12 +1,12 @@
 #include "lookup/frmAlbumAdd.h"
 
-#include "app/Database.h"
 #include "app/MainWindow.h"
 #include "app/RatingBox.h"
 #include "app/TrackRules.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"

@@ -2,11 +2,11 @@
 
 #include "app/ButtonPictures.h"
 #include "app/CaptionButton.h"
-#include "app/Database.h"
 #include "app/MainWindow.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "lookup/AutoInputTexts.h"
 #include "lookup/BatchLookup.h"
 #include "lookup/GetToc.h"

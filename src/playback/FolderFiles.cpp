@@ -1,6 +1,6 @@
 #include "playback/FolderFiles.h"
 
-#include "app/Paths.h"
+#include "collection/Paths.h"
 #include "platform/ui/Seams.h"
 #include "playback/DirChoose.h"
 #include "playback/PlayListFiles.h"

@@ -2,7 +2,7 @@
 
 // Cataloging music files as new tracks of an album.
 
-#include "app/Database.h"
+#include "collection/Database.h"
 #include "platform/ui/Message.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "playback/MusicChoosers.h"
 
-#include "app/Database.h"
+#include "collection/Database.h"
 #include "shared/NodeKeys.h"
 
 #include <QSqlQuery>

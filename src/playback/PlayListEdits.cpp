@@ -1,7 +1,7 @@
 #include "playback/PlayListEdits.h"
 
-#include "app/Database.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "playback/PlayListFiles.h"
 
-#include "app/Database.h"
 #include "base/PrivateFolder.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "platform/ui/Seams.h"
 #include "shared/MusicFiles.h"
 

@@ -1,7 +1,7 @@
 #include "playback/PlayLists.h"
 
-#include "app/Database.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "shared/NodeKeys.h"
 
 #include <QSqlQuery>

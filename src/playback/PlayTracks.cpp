@@ -1,6 +1,6 @@
 #include "playback/PlayTracks.h"
 
-#include "app/Database.h"
+#include "collection/Database.h"
 #include "shared/TocText.h"
 
 #include <QFileInfo>

@@ -1,7 +1,6 @@
 #include "playback/PlayerDiscLookup.h"
 
-#include "app/Database.h"
-#include "app/globals.h"
+#include "collection/Database.h"
 #include "lookup/DiscInfo.h"
 #include "lookup/DiscLookup.h"
 #include "platform/cddb/ICddbControl.h"

@@ -1,15 +1,15 @@
 #include "playback/frmCDPlay.h"
 
-#include "app/Database.h"
 #include "app/DesignUnits.h"
 #include "app/MainWindow.h"
 #include "app/frmHelp.h"
 #include "app/globals.h"
+#include "collection/Database.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/CdioDevice.h"
-#include "platform/ui/WindowFrame.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 #include "playback/PlayTracks.h"
 #include "shared/TocText.h"
 

@@ -4,7 +4,7 @@
 #include "playback/frmCDPlay.h"
 
 #include "app/MainWindow.h"
-#include "app/globals.h"
+#include "collection/Database.h"
 #include "lookup/DiscLookup.h"
 #include "lookup/DiscSave.h"
 #include "platform/ui/Hourglass.h"

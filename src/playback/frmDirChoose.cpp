@@ -1,9 +1,9 @@
 #include "playback/frmDirChoose.h"
 
-#include "app/DatabaseCommands.h"
-#include "app/Paths.h"
-#include "app/globals.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
+#include "collection/DatabaseCommands.h"
+#include "collection/Paths.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"

@@ -1,6 +1,6 @@
 #include "playback/frmMP3ChooseAlbum.h"
 
-#include "app/globals.h"
+#include "collection/Database.h"
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"

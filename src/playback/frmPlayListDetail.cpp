@@ -1,7 +1,7 @@
 #include "playback/frmPlayListDetail.h"
 
-#include "app/globals.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"

@@ -3,8 +3,8 @@
 
 #include "playback/frmPlayList.h"
 
-#include "app/globals.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "playback/PlayListFiles.h"

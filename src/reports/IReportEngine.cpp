@@ -1,6 +1,6 @@
 #include "reports/IReportEngine.h"
 
-#include "app/globals.h"
+#include "collection/Database.h"
 
 namespace alv {
 

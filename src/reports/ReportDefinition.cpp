@@ -1,6 +1,6 @@
 #include "reports/ReportDefinition.h"
 
-#include "app/Snapshot.h"
+#include "collection/Snapshot.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportPage.h"
 

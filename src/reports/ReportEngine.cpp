@@ -1,8 +1,8 @@
 #include "reports/ReportEngine.h"
 
-#include "app/Database.h"
-#include "app/SqliteStatement.h"
 #include "base/Allocator.h"
+#include "collection/Database.h"
+#include "collection/SqliteStatement.h"
 #include "reports/ReportDefinition.h"
 #include "reports/ReportPage.h"
 

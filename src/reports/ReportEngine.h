@@ -5,9 +5,9 @@
 // in twips, painted on any device (preview, printer) and written as PDF or
 // HTML. Preview, paper and PDF paginate alike.
 
-#include "app/Database.h"
-#include "app/Snapshot.h"
 #include "base/Error.h"
+#include "collection/Database.h"
+#include "collection/Snapshot.h"
 #include "reports/ReportSort.h"
 
 #include <QHash>

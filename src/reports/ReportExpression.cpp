@@ -1,8 +1,8 @@
 #include "reports/ReportExpression.h"
 
-#include "app/Database.h"
-#include "app/Snapshot.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
+#include "collection/Snapshot.h"
 
 #include <QDateTime>
 #include <QVarLengthArray>

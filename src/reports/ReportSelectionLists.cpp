@@ -1,8 +1,8 @@
 #include "reports/ReportSelectionLists.h"
 
-#include "app/Database.h"
-#include "app/SqliteStatement.h"
 #include "base/TextOrder.h"
+#include "collection/Database.h"
+#include "collection/SqliteStatement.h"
 
 #include <algorithm>
 

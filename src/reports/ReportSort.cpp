@@ -1,6 +1,6 @@
 #include "reports/ReportSort.h"
 
-#include "app/Snapshot.h"
+#include "collection/Snapshot.h"
 
 #include <QCollator>
 #include <QHash>

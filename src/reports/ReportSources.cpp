@@ -1,7 +1,7 @@
 #include "reports/ReportSources.h"
 
-#include "app/Database.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "shared/Finds.h"
 
 #include <QHash>

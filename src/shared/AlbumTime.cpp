@@ -1,7 +1,7 @@
 #include "shared/AlbumTime.h"
 
-#include "app/Database.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

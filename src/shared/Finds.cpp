@@ -1,7 +1,7 @@
 #include "shared/Finds.h"
 
-#include "app/Database.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "shared/NodeKeys.h"
 
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "shared/TrackOrder.h"
 
-#include "app/Database.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 
 #include <QSet>
 #include <QSqlQuery>

@@ -1,9 +1,8 @@
 #include "shared/TrackWidgets.h"
 
-#include "app/Database.h"
 #include "app/TrackRules.h"
-#include "app/globals.h"
 #include "base/Procedures.h"
+#include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "shared/MusicFiles.h"

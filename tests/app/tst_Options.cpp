@@ -1,6 +1,6 @@
-#include "app/Database.h"
 #include "app/Options.h"
 #include "app/globals.h"
+#include "collection/Database.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"

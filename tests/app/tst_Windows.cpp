@@ -1,6 +1,5 @@
 #include "app/frmAbout.h"
 #include "app/frmHelp.h"
-#include "app/globals.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmAlbumMaint.h"
 #include "catalog/frmChangeFilePath.h"

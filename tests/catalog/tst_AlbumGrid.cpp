@@ -1,7 +1,6 @@
-#include "app/Database.h"
-#include "app/globals.h"
 #include "catalog/AlbumGrid.h"
 #include "catalog/AlbumMaintTexts.h"
+#include "collection/Database.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 

@@ -1,6 +1,5 @@
-#include "app/Database.h"
-#include "app/globals.h"
 #include "catalog/CatalogCommands.h"
+#include "collection/Database.h"
 #include "covers/PictureFiles.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"

@@ -1,7 +1,6 @@
-#include "app/Database.h"
-#include "app/globals.h"
 #include "catalog/CatalogReads.h"
 #include "catalog/frmDataTree.h"
+#include "collection/Database.h"
 #include "shared/NodeKeys.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"

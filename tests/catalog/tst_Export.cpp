@@ -1,6 +1,6 @@
 #include "catalog/Export.h"
 
-#include "app/Database.h"
+#include "collection/Database.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"

@@ -1,7 +1,6 @@
-#include "app/Paths.h"
-#include "app/globals.h"
 #include "catalog/Export.h"
 #include "catalog/frmDataTree.h"
+#include "collection/Paths.h"
 #include "platform/ui/Hourglass.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"

@@ -1,6 +1,6 @@
-#include "app/globals.h"
 #include "catalog/Filter.h"
 #include "catalog/frmDataTree.h"
+#include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "shared/NodeKeys.h"
 #include "support/FakeSeams.h"

@@ -1,11 +1,10 @@
 #include "catalog/PickLists.h"
 
-#include "app/Database.h"
-#include "app/globals.h"
 #include "catalog/frmDataTree.h"
 #include "catalog/frmGenre.h"
 #include "catalog/frmLocation.h"
 #include "catalog/frmMediaType.h"
+#include "collection/Database.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/Hourglass.h"
 #include "support/FakeSeams.h"

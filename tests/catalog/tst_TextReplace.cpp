@@ -1,5 +1,5 @@
-#include "app/Database.h"
 #include "catalog/TextReplace.h"
+#include "collection/Database.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 

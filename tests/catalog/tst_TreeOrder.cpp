@@ -2,9 +2,9 @@
 // albums in the order the reports list them: accented letters and ligatures
 // beside their plain letters, marks before digits, digits before letters;
 // and the letter bar finds them there.
-#include "app/globals.h"
 #include "catalog/Filter.h"
 #include "catalog/frmDataTree.h"
+#include "collection/Database.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportPage.h"
 #include "reports/ReportSources.h"

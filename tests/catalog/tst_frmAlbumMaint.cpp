@@ -1,6 +1,5 @@
 #include "app/DesignUnits.h"
 #include "app/frmHelp.h"
-#include "app/globals.h"
 #include "catalog/AlbumMaintTexts.h"
 #include "catalog/DesignLine.h"
 #include "catalog/MainWindowFace.h"

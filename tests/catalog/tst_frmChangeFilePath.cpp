@@ -1,7 +1,7 @@
-#include "app/globals.h"
 #include "catalog/TextReplace.h"
 #include "catalog/frmChangeFilePath.h"
 #include "catalog/frmDataTree.h"
+#include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"

@@ -1,4 +1,3 @@
-#include "app/globals.h"
 #include "catalog/CatalogCommands.h"
 #include "catalog/frmDataTree.h"
 #include "shared/NodeKeys.h"

@@ -4,6 +4,7 @@
 #include "base/Procedures.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
+#include "collection/Database.h"
 #include "details/ArtistRecord.h"
 #include "details/DetailsHelp.h"
 #include "details/frmDetails.h"

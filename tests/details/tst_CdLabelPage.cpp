@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "collection/Database.h"
 #include "covers/LabelSettings.h"
 #include "covers/PictureFiles.h"
 #include "details/CoverWidgets.h"

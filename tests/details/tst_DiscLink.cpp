@@ -1,7 +1,7 @@
-#include "app/Database.h"
 #include "app/globals.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
+#include "collection/Database.h"
 #include "details/DetailsMessages.h"
 #include "details/DiscLink.h"
 #include "details/frmDetails.h"

@@ -1,4 +1,3 @@
-#include "app/globals.h"
 #include "covers/CdLabelPrint.h"
 #include "details/CoverWidgets.h"
 #include "details/frmDetails.h"

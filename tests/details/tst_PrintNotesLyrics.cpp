@@ -1,4 +1,3 @@
-#include "app/globals.h"
 #include "covers/NotesPrint.h"
 #include "details/frmDetails.h"
 #include "drawing/PrinterCanvas.h"

@@ -1,4 +1,3 @@
-#include "app/globals.h"
 #include "catalog/CatalogMessages.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"

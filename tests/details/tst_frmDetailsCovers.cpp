@@ -1,6 +1,6 @@
-#include "app/globals.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
+#include "collection/Database.h"
 #include "covers/PictureFiles.h"
 #include "covers/SaveJpg.h"
 #include "details/CoverPictures.h"

@@ -1,5 +1,4 @@
-#include "app/Database.h"
-#include "app/globals.h"
+#include "collection/Database.h"
 #include "lookup/AlbumEntry.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"

@@ -1,5 +1,5 @@
-#include "app/Database.h"
 #include "app/globals.h"
+#include "collection/Database.h"
 #include "lookup/DiscInfo.h"
 #include "lookup/DiscLookup.h"
 #include "platform/cdaudio/CdAudio.h"

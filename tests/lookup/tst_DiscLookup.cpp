@@ -1,5 +1,5 @@
-#include "app/Database.h"
 #include "app/globals.h"
+#include "collection/Database.h"
 #include "lookup/DiscLookup.h"
 #include "lookup/DiscSave.h"
 #include "platform/cddb/CddbProtocol.h"

@@ -1,5 +1,5 @@
-#include "app/Database.h"
 #include "app/globals.h"
+#include "collection/Database.h"
 #include "lookup/DiscSave.h"
 #include "lookup/PendingDisc.h"
 #include "shared/NodeKeys.h"

@@ -1,5 +1,5 @@
-#include "app/Database.h"
 #include "app/globals.h"
+#include "collection/Database.h"
 #include "lookup/PendingDisc.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"

@@ -1,6 +1,6 @@
 #include "playback/PlayListEdits.h"
 
-#include "app/Database.h"
+#include "collection/Database.h"
 #include "playback/PlayLists.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"

@@ -1,4 +1,3 @@
-#include "app/globals.h"
 #include "catalog/CatalogTree.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"

@@ -1,6 +1,6 @@
 #include "playback/frmDirChoose.h"
 
-#include "app/globals.h"
+#include "collection/Database.h"
 #include "playback/DirChoose.h"
 #include "playback/frmMP3FileCatalog.h"
 #include "shared/DragListBox.h"

@@ -2,7 +2,6 @@
 #include "playback/frmMP3ChooseAlbum.h"
 #include "playback/frmMP3ChooseArtist.h"
 
-#include "app/globals.h"
 #include "catalog/CatalogTree.h"
 #include "catalog/frmDataTree.h"
 #include "details/frmDetails.h"

@@ -1,6 +1,5 @@
 #include "playback/frmMP3FileCatalog.h"
 
-#include "app/globals.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "shared/DragListBox.h"

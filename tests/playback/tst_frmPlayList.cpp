@@ -1,7 +1,6 @@
 #include "playback/frmPlayList.h"
 
 #include "app/frmHelp.h"
-#include "app/globals.h"
 #include "catalog/CatalogTree.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"

@@ -2,7 +2,7 @@
 #include "playback/frmPlayListDetail.h"
 #include "playback/frmPlayListHeader.h"
 
-#include "app/globals.h"
+#include "collection/Database.h"
 #include "playback/PlayListEdits.h"
 #include "playback/PlayLists.h"
 #include "playback/frmPlayList.h"

@@ -1,9 +1,9 @@
 #include "playback/frmPlayList.h"
 
-#include "app/globals.h"
 #include "catalog/CatalogTree.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
+#include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "playback/DirChoose.h"
 #include "playback/PlayListFiles.h"

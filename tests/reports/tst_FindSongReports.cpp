@@ -1,5 +1,5 @@
-#include "app/globals.h"
 #include "catalog/frmDataTree.h"
+#include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportPage.h"

@@ -1,4 +1,4 @@
-#include "app/Snapshot.h"
+#include "collection/Snapshot.h"
 #include "reports/ReportExpression.h"
 #include "reports/ReportSort.h"
 #include "support/TestEnv.h"

@@ -1,4 +1,4 @@
-#include "app/Snapshot.h"
+#include "collection/Snapshot.h"
 #include "reports/ReportNames.h"
 #include "reports/ReportSources.h"
 #include "support/ReportCollection.h"

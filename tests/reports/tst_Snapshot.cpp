@@ -1,4 +1,4 @@
-#include "app/Snapshot.h"
+#include "collection/Snapshot.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 

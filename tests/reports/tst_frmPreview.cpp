@@ -1,7 +1,6 @@
 #include "app/DesignUnits.h"
 #include "app/Settings.h"
 #include "app/frmHelp.h"
-#include "app/globals.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/Seams.h"

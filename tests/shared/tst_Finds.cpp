@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "collection/Database.h"
 #include "shared/Finds.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"

@@ -1,8 +1,8 @@
 #include "shared/frmTrackRearrange.h"
 
-#include "app/globals.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
+#include "collection/Database.h"
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
 #include "shared/DragListBox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Paths.h"
+#include "collection/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>

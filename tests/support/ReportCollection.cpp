@@ -1,6 +1,6 @@
 #include "support/ReportCollection.h"
 
-#include "app/globals.h"
+#include "collection/Database.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,8 +1,7 @@
 #include "support/TestCollection.h"
 
-#include "app/ConvertDB.h"
-#include "app/Database.h"
-#include "app/globals.h"
+#include "collection/ConvertDB.h"
+#include "collection/Database.h"
 
 #include <QDir>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Error.h"
-#include "app/globals.h"
+#include "collection/Database.h"
 
 #include <QSqlDatabase>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "support/TestFiles.h"
 
-#include "app/Database.h"
+#include "collection/Database.h"
 
 #include <QBuffer>
 #include <QFile>

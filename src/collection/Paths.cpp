@@ -1,6 +1,6 @@
-#include "app/Paths.h"
+#include "collection/Paths.h"
 
-#include "app/Database.h"
+#include "collection/Database.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +29,7 @@ std::optional<Error> MakeFolder(const QString& folder)
 {
     if (QFileInfo(folder).isDir() || QDir().mkpath(folder))
         return std::nullopt;
-    return Error{DbError::Failed, QStringLiteral("Cannot create the folder %1.").arg(folder)};
+    return Error { DbError::Failed, QStringLiteral("Cannot create the folder %1.").arg(folder) };
 }
 
 std::optional<Error> InstallProgramFolder()
@@ -102,10 +102,11 @@ std::optional<Error> CopyFileSafely(const QString& source, const QString& target
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return Error{DbError::Failed, QStringLiteral("Cannot read %1: %2").arg(source, in.errorString())};
+        return Error { DbError::Failed, QStringLiteral("Cannot read %1: %2").arg(source, in.errorString()) };
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return Error{DbError::Failed, QStringLiteral("Cannot write %1: %2").arg(target, out.errorString())};
+        return Error { DbError::Failed,
+            QStringLiteral("Cannot write %1: %2").arg(target, out.errorString()) };
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
@@ -119,10 +120,11 @@ std::optional<Error> CopyFileSafely(const QString& source, const QString& target
     }
     if (in.error() != QFileDevice::NoError) {
         out.cancelWriting();
-        return Error{DbError::Failed, QStringLiteral("Cannot read %1: %2").arg(source, in.errorString())};
+        return Error { DbError::Failed, QStringLiteral("Cannot read %1: %2").arg(source, in.errorString()) };
     }
     if (!out.commit())
-        return Error{DbError::Failed, QStringLiteral("Cannot write %1: %2").arg(target, out.errorString())};
+        return Error { DbError::Failed,
+            QStringLiteral("Cannot write %1: %2").arg(target, out.errorString()) };
     return std::nullopt;
 }
 

@@ -16,7 +16,19 @@
 
 #include <optional>
 
+// The open collection; invalid while none is open.
+extern QSqlDatabase gDB;
+// Full path of the collection file, and the folder of its cover pictures (no
+// trailing separator).
+extern QString gDBPath;
+extern QString gPicturesPath;
+
 namespace alv {
+
+// Makes `db` the open collection, closing the one open before.
+void UseAsOpenCollection(QSqlDatabase db);
+// Makes `dbPath` the collection file, with its pictures in the folder beside it.
+void SetCollectionPaths(const QString& dbPath);
 
 // Error numbers of the collection layer (shown in the program's error boxes).
 namespace DbError {
@@ -91,11 +103,13 @@ std::optional<Error> Exec(const QSqlDatabase& db, const QString& sql, const QVar
 
 // Runs `work` inside one transaction: committed when it returns no error,
 // rolled back otherwise (and when the commit fails).
-template <typename Work>
-std::optional<Error> InTransaction(QSqlDatabase& db, Work&& work);
+template <typename Work> std::optional<Error> InTransaction(QSqlDatabase& db, Work&& work);
 
 // Yes/No fields hold -1 for true and 0 for false; any non-zero value reads true.
-constexpr int JetBool(bool value) { return value ? -1 : 0; }
+constexpr int JetBool(bool value)
+{
+    return value ? -1 : 0;
+}
 bool IsTrue(const QVariant& value);
 
 // Dates are stored as text "yyyy-MM-dd HH:mm:ss"; an invalid date is Null.
@@ -146,8 +160,7 @@ bool SortsApart(QStringView text);
 
 // ---------------------------------------------------------------------------
 
-template <typename Work>
-std::optional<Error> InTransaction(QSqlDatabase& db, Work&& work)
+template <typename Work> std::optional<Error> InTransaction(QSqlDatabase& db, Work&& work)
 {
     if (!db.transaction())
         return ErrorOf(db);

@@ -12,7 +12,7 @@ namespace alv {
 // The program folder: where the default collection and its pictures live
 // (the per-user data folder).
 QString ProgramFolder();
-QString DefaultDBPath();              // ProgramFolder()/Albumvault.mdb
+QString DefaultDBPath(); // ProgramFolder()/Albumvault.mdb
 QString PicturesFolderOf(const QString& dbPath); // the "Pictures" folder beside a collection file
 
 // Makes a folder (and its parents) unless it is there already.

@@ -1,8 +1,9 @@
-#include "app/Database.h"
+#include "collection/Database.h"
 
-#include "app/JetPattern.h"
 #include "base/Log.h"
 #include "base/Procedures.h"
+#include "collection/JetPattern.h"
+#include "collection/Paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,10 @@
 #include <atomic>
 #include <memory>
 #include <utility>
+
+QSqlDatabase gDB;
+QString gDBPath;
+QString gPicturesPath;
 
 namespace alv {
 
@@ -169,7 +174,7 @@ void SortsApartFunction(sqlite3_context* context, int argc, sqlite3_value** argv
 
 QString NewConnectionName()
 {
-    static std::atomic<int> counter{0};
+    static std::atomic<int> counter { 0 };
     return QStringLiteral("alv-collection-%1").arg(++counter);
 }
 
@@ -220,22 +225,24 @@ CollectionSignals& CollectionSignals::Instance()
 std::optional<Error> CreateCollection(const QString& path)
 {
     if (QFileInfo::exists(path))
-        return Error{DbError::Failed, QStringLiteral("The file %1 already exists.").arg(path)};
+        return Error { DbError::Failed, QStringLiteral("The file %1 already exists.").arg(path) };
 
     QFile schemaFile(QStringLiteral(":/data/schema.sql"));
     if (!schemaFile.open(QIODevice::ReadOnly))
-        return Error{DbError::Failed, QStringLiteral("The database template is missing from the program.")};
+        return Error { DbError::Failed,
+            QStringLiteral("The database template is missing from the program.") };
     const QByteArray schema = schemaFile.readAll();
 
     // Written with the C API: Qt runs one statement per call, the template holds many.
     sqlite3* connection = nullptr;
     const QByteArray nativePath = QFile::encodeName(path);
-    int rc = sqlite3_open_v2(nativePath.constData(), &connection,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(
+        nativePath.constData(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     char* message = nullptr;
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(connection, ("BEGIN;" + schema + "\nCOMMIT;").constData(), nullptr, nullptr, &message);
-    Error error{rc, QString::fromUtf8(message ? message : (connection ? sqlite3_errmsg(connection) : ""))};
+        rc = sqlite3_exec(
+            connection, ("BEGIN;" + schema + "\nCOMMIT;").constData(), nullptr, nullptr, &message);
+    Error error { rc, QString::fromUtf8(message ? message : (connection ? sqlite3_errmsg(connection) : "")) };
     sqlite3_free(message);
     sqlite3_close(connection);
     if (rc != SQLITE_OK) {
@@ -285,7 +292,7 @@ std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened)
 {
     const QFileInfo info(path);
     if (!info.isFile())
-        return Error{DbError::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path)};
+        return Error { DbError::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path) };
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), NewConnectionName());
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
@@ -293,8 +300,10 @@ std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened)
     uri.setQuery(QStringLiteral("mode=rw"));
     db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
     if (!db.open()) {
-        Error error{DbError::CannotOpen, QStringLiteral("Cannot open the database file '%1': %2")
-                                             .arg(path, db.lastError().databaseText())};
+        Error error {
+            DbError::CannotOpen,
+            QStringLiteral("Cannot open the database file '%1': %2").arg(path, db.lastError().databaseText())
+        };
         DropConnection(db);
         return error;
     }
@@ -318,7 +327,7 @@ std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened)
     }
     if (!RegisterFunctions(db)) {
         DropConnection(db);
-        return Error{DbError::Failed, QStringLiteral("The database driver is not SQLite.")};
+        return Error { DbError::Failed, QStringLiteral("The database driver is not SQLite.") };
     }
     opened = db;
     return std::nullopt;
@@ -339,6 +348,18 @@ void CloseCollection(QSqlDatabase& db)
         return;
     emit CollectionSignals::Instance().AboutToClose(db.connectionName());
     DropConnection(db);
+}
+
+void UseAsOpenCollection(QSqlDatabase db)
+{
+    CloseCollection(gDB);
+    gDB = std::move(db);
+}
+
+void SetCollectionPaths(const QString& dbPath)
+{
+    gDBPath = dbPath;
+    gPicturesPath = PicturesFolderOf(dbPath);
 }
 
 bool HasTable(const QSqlDatabase& db, const QString& table)
@@ -365,7 +386,7 @@ Error ErrorOf(const QSqlError& sqlError)
     QString description = sqlError.databaseText();
     if (description.isEmpty())
         description = sqlError.text();
-    return Error{ok && native != 0 ? native : DbError::Failed, description};
+    return Error { ok && native != 0 ? native : DbError::Failed, description };
 }
 
 Error ErrorOf(const QSqlQuery& query)

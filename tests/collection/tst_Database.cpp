@@ -1,6 +1,6 @@
-#include "app/Database.h"
-#include "app/JetPattern.h"
-#include "app/SqliteStatement.h"
+#include "collection/Database.h"
+#include "collection/JetPattern.h"
+#include "collection/SqliteStatement.h"
 #include "support/JetLikeReference.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
@@ -49,7 +49,7 @@ void tst_Database::newCollectionHasInstalledRows()
     test::TestCollection c(false);
     QCOMPARE(c.Value(QStringLiteral("SELECT group_concat(Location, '|') FROM "
                                     "(SELECT Location FROM tblLocation ORDER BY ListOrder)")),
-             QVariant(QStringLiteral("Home|On Loan")));
+        QVariant(QStringLiteral("Home|On Loan")));
     QCOMPARE(c.Value(QStringLiteral("SELECT MediaType FROM tblMediaType")), QVariant(QStringLiteral("CD")));
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblOptions")).toInt(), 0);
 }
@@ -72,7 +72,8 @@ void tst_Database::openRefusesWhatIsNotACollection_data()
     QTest::addColumn<QByteArray>("content"); // empty: no file at all
     QTest::addColumn<int>("number");
     QTest::newRow("missing") << QByteArray() << DbError::FileNotFound;
-    QTest::newRow("text file") << QByteArray("this is not a database at all, just some text\n") << DbError::NotACollection;
+    QTest::newRow("text file") << QByteArray("this is not a database at all, just some text\n")
+                               << DbError::NotACollection;
     QTest::newRow("empty file") << QByteArray("") << DbError::NotACollection;
 }
 
@@ -135,11 +136,11 @@ void tst_Database::closeTellsModelsFirst()
     auto query = std::make_unique<QSqlQuery>(db);
     QVERIFY(query->exec(QStringLiteral("SELECT * FROM tblLocation")));
     QString told;
-    auto connection = connect(&CollectionSignals::Instance(), &CollectionSignals::AboutToClose, this,
-                              [&](const QString& closing) {
-                                  told = closing;
-                                  query.reset();
-                              });
+    auto connection = connect(
+        &CollectionSignals::Instance(), &CollectionSignals::AboutToClose, this, [&](const QString& closing) {
+            told = closing;
+            query.reset();
+        });
     CloseCollection(db);
     disconnect(connection);
     QCOMPARE(told, name);
@@ -154,7 +155,7 @@ void tst_Database::namesMatchWithoutRegardToCase()
     const int artist = c.AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
     const int album = c.AddAlbum(artist, QStringLiteral("Abbey Road"), {}, QStringLiteral("ABC123"));
     c.Run(QStringLiteral("UPDATE tblalbums SET MediaID=?, MUIID=? WHERE albumid=?"),
-          {QStringLiteral("rock 1"), QStringLiteral("m1"), album});
+        { QStringLiteral("rock 1"), QStringLiteral("m1"), album });
     QSqlQuery query(c.Db());
     QVERIFY(query.exec(QStringLiteral("SELECT TitleUid, MediaId, MuiId FROM TBLALBUMS")));
     QVERIFY(query.next());
@@ -163,8 +164,9 @@ void tst_Database::namesMatchWithoutRegardToCase()
     QCOMPARE(query.record().value(QStringLiteral("muiid")).toString(), QStringLiteral("m1"));
     // Text compares without regard to case, as the option lookups expect.
     c.Run(QStringLiteral("INSERT INTO tblOptions (Option, sValue) VALUES ('CD Drive', '/dev/sr0')"));
-    QCOMPARE(c.Value(QStringLiteral("SELECT sValue FROM tblOptions WHERE Option=?"), {QStringLiteral("cd drive")}),
-             QVariant(QStringLiteral("/dev/sr0")));
+    QCOMPARE(c.Value(QStringLiteral("SELECT sValue FROM tblOptions WHERE Option=?"),
+                 { QStringLiteral("cd drive") }),
+        QVariant(QStringLiteral("/dev/sr0")));
 }
 
 void tst_Database::valueRules()
@@ -188,27 +190,31 @@ void tst_Database::valueRules()
     // An empty text is stored as "", and only a null value as Null.
     {
         test::TestCollection texts(false);
-        QVERIFY(!Exec(texts.Db(), QStringLiteral("INSERT INTO tblLocation (ListOrder, Location) VALUES (?, ?), (?, ?)"),
-                      {7, QString(), 8, QVariant(QMetaType::fromType<QString>())}));
-        QCOMPARE(texts.Value(QStringLiteral("SELECT group_concat(ifnull(Location, '<null>'), '|') FROM tblLocation "
-                                            "WHERE ListOrder > 6 ORDER BY ListOrder")),
-                 QVariant(QStringLiteral("|<null>")));
+        QVERIFY(!Exec(texts.Db(),
+            QStringLiteral("INSERT INTO tblLocation (ListOrder, Location) VALUES (?, ?), (?, ?)"),
+            { 7, QString(), 8, QVariant(QMetaType::fromType<QString>()) }));
+        QCOMPARE(texts.Value(
+                     QStringLiteral("SELECT group_concat(ifnull(Location, '<null>'), '|') FROM tblLocation "
+                                    "WHERE ListOrder > 6 ORDER BY ListOrder")),
+            QVariant(QStringLiteral("|<null>")));
     }
 
     // A Yes/No field refuses anything but -1 and 0, so a bool bound as 1 is caught.
     test::TestCollection c(false);
-    QVERIFY(Exec(c.Db(), QStringLiteral("INSERT INTO tblPlayTracks (Skip) VALUES (?)"), {true}).has_value());
-    QVERIFY(!Exec(c.Db(), QStringLiteral("INSERT INTO tblPlayTracks (Skip) VALUES (?)"), {JetBool(true)}));
+    QVERIFY(
+        Exec(c.Db(), QStringLiteral("INSERT INTO tblPlayTracks (Skip) VALUES (?)"), { true }).has_value());
+    QVERIFY(!Exec(c.Db(), QStringLiteral("INSERT INTO tblPlayTracks (Skip) VALUES (?)"), { JetBool(true) }));
 }
 
 void tst_Database::concatReadsNullAsEmpty()
 {
     test::TestCollection c(false);
-    QCOMPARE(JetConcatSql({QStringLiteral("a"), QStringLiteral("b")}), QStringLiteral("ifnull(a,'')||ifnull(b,'')"));
-    QCOMPARE(c.Value(QStringLiteral("SELECT ") + JetConcatSql({QStringLiteral("?"), QStringLiteral("NULL"),
-                                                               QStringLiteral("?")}),
-                     {QStringLiteral("The "), QStringLiteral("Who")}),
-             QVariant(QStringLiteral("The Who")));
+    QCOMPARE(JetConcatSql({ QStringLiteral("a"), QStringLiteral("b") }),
+        QStringLiteral("ifnull(a,'')||ifnull(b,'')"));
+    QCOMPARE(c.Value(QStringLiteral("SELECT ")
+                     + JetConcatSql({ QStringLiteral("?"), QStringLiteral("NULL"), QStringLiteral("?") }),
+                 { QStringLiteral("The "), QStringLiteral("Who") }),
+        QVariant(QStringLiteral("The Who")));
 }
 
 void tst_Database::transactionRollsBackOnError()
@@ -229,31 +235,56 @@ void tst_Database::jetLike_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<bool>("match");
-    QTest::newRow("star inside") << "Yellow Submarine" << "*sub*" << true;
-    QTest::newRow("ignores case") << "ABBEY road" << "abbey R*" << true;
-    QTest::newRow("non-ascii case") << "Über Alles" << "über*" << true;
-    QTest::newRow("no star, must be whole") << "Help!" << "Help" << false;
-    QTest::newRow("question one char") << "Hey Jude" << "Hey ?ude" << true;
-    QTest::newRow("question needs a char") << "Hey ude" << "Hey ?ude" << false;
-    QTest::newRow("hash digit") << "Track 7" << "Track #" << true;
-    QTest::newRow("hash not letter") << "Track x" << "Track #" << false;
-    QTest::newRow("list") << "Bat" << "[bcr]at" << true;
-    QTest::newRow("list miss") << "Hat" << "[bcr]at" << false;
-    QTest::newRow("range") << "Mat" << "[a-m]at" << true;
-    QTest::newRow("range ignores case") << "mat" << "[A-M]at" << true;
-    QTest::newRow("negated list") << "Hat" << "[!bcr]at" << true;
-    QTest::newRow("negated list miss") << "Cat" << "[!bcr]at" << false;
-    QTest::newRow("bracketed star literal") << "a*b" << "a[*]b" << true;
-    QTest::newRow("bracketed star not wild") << "axxb" << "a[*]b" << false;
-    QTest::newRow("unbalanced bracket literal") << "[Live" << "[Live" << true;
-    QTest::newRow("unbalanced bracket after star") << "Best of [Live" << "*[Live*" << true;
-    QTest::newRow("quote is plain") << "Rock 'n' Roll" << "*'n'*" << true;
-    QTest::newRow("empty pattern") << "" << "" << true;
-    QTest::newRow("star matches empty") << "" << "*" << true;
-    QTest::newRow("backtracking") << "abcabcabd" << "*abd" << true;
-    QTest::newRow("percent is plain") << "100% Hits" << "100%*" << true;
-    QTest::newRow("percent not wild") << "100 Hits" << "100%*" << false;
-    QTest::newRow("underscore not wild") << "aXb" << "a_b" << false;
+    QTest::newRow("star inside") << "Yellow Submarine"
+                                 << "*sub*" << true;
+    QTest::newRow("ignores case") << "ABBEY road"
+                                  << "abbey R*" << true;
+    QTest::newRow("non-ascii case") << "Über Alles"
+                                    << "über*" << true;
+    QTest::newRow("no star, must be whole") << "Help!"
+                                            << "Help" << false;
+    QTest::newRow("question one char") << "Hey Jude"
+                                       << "Hey ?ude" << true;
+    QTest::newRow("question needs a char") << "Hey ude"
+                                           << "Hey ?ude" << false;
+    QTest::newRow("hash digit") << "Track 7"
+                                << "Track #" << true;
+    QTest::newRow("hash not letter") << "Track x"
+                                     << "Track #" << false;
+    QTest::newRow("list") << "Bat"
+                          << "[bcr]at" << true;
+    QTest::newRow("list miss") << "Hat"
+                               << "[bcr]at" << false;
+    QTest::newRow("range") << "Mat"
+                           << "[a-m]at" << true;
+    QTest::newRow("range ignores case") << "mat"
+                                        << "[A-M]at" << true;
+    QTest::newRow("negated list") << "Hat"
+                                  << "[!bcr]at" << true;
+    QTest::newRow("negated list miss") << "Cat"
+                                       << "[!bcr]at" << false;
+    QTest::newRow("bracketed star literal") << "a*b"
+                                            << "a[*]b" << true;
+    QTest::newRow("bracketed star not wild") << "axxb"
+                                             << "a[*]b" << false;
+    QTest::newRow("unbalanced bracket literal") << "[Live"
+                                                << "[Live" << true;
+    QTest::newRow("unbalanced bracket after star") << "Best of [Live"
+                                                   << "*[Live*" << true;
+    QTest::newRow("quote is plain") << "Rock 'n' Roll"
+                                    << "*'n'*" << true;
+    QTest::newRow("empty pattern") << ""
+                                   << "" << true;
+    QTest::newRow("star matches empty") << ""
+                                        << "*" << true;
+    QTest::newRow("backtracking") << "abcabcabd"
+                                  << "*abd" << true;
+    QTest::newRow("percent is plain") << "100% Hits"
+                                      << "100%*" << true;
+    QTest::newRow("percent not wild") << "100 Hits"
+                                      << "100%*" << false;
+    QTest::newRow("underscore not wild") << "aXb"
+                                         << "a_b" << false;
 }
 
 void tst_Database::jetLike()
@@ -268,12 +299,16 @@ void tst_Database::jetLikeInSql()
 {
     test::TestCollection c(false);
     const int artist = c.AddArtist(QStringLiteral("Queen"));
-    c.AddAlbum(artist, QStringLiteral("A Night at the Opera"), {QStringLiteral("Bohemian Rhapsody"),
-                                                               QStringLiteral("Love of My Life")});
+    c.AddAlbum(artist, QStringLiteral("A Night at the Opera"),
+        { QStringLiteral("Bohemian Rhapsody"), QStringLiteral("Love of My Life") });
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblTracks WHERE jetlike(Title, ?)"),
-                     {QStringLiteral("*RHAP*")}).toInt(), 1);
+                  { QStringLiteral("*RHAP*") })
+                 .toInt(),
+        1);
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblTracks WHERE jetlike(Title, ?)"),
-                     {QStringLiteral("*o*")}).toInt(), 2);
+                  { QStringLiteral("*o*") })
+                 .toInt(),
+        2);
     QVERIFY(c.Value(QStringLiteral("SELECT jetlike(NULL, '*')")).isNull());
     QVERIFY(c.Value(QStringLiteral("SELECT jetlike('a', NULL)")).isNull());
 }
@@ -331,7 +366,8 @@ void tst_Database::jetPatternReadsEveryForm_data()
     QTest::newRow("greek folds, final sigma too") << "ΣΊΣΥΦΟΣ"
                                                   << "*σίσυφος" << true;
     QTest::newRow("kelvin sign folds to k") << QStringView(u"\u212Aey").toString() << "key" << true;
-    QTest::newRow("long s folds to s after a run") << QStringView(u"cla\u017F\u017F").toString() << "*SS" << true;
+    QTest::newRow("long s folds to s after a run")
+        << QStringView(u"cla\u017F\u017F").toString() << "*SS" << true;
     QTest::newRow("plain letter is no accented one") << "Cafe"
                                                      << "*é" << false;
     QTest::newRow("lists beyond ASCII") << "Ångström"
@@ -504,7 +540,8 @@ void tst_Database::jetLiteralMatchesOnlyItself()
     const QString typed = QStringLiteral("What? [Live] #1 *");
     QCOMPARE(JetLiteral(typed), QStringLiteral("What[?] [[]Live] [#]1 [*]"));
     QVERIFY(JetLike(typed, JetLiteral(typed)));
-    QVERIFY(JetLike(QStringLiteral("So: what? [live] #1 * now"), QLatin1Char('*') + JetLiteral(typed) + QLatin1Char('*')));
+    QVERIFY(JetLike(QStringLiteral("So: what? [live] #1 * now"),
+        QLatin1Char('*') + JetLiteral(typed) + QLatin1Char('*')));
     QVERIFY(!JetLike(QStringLiteral("Whatx [Live] 11 x"), JetLiteral(typed)));
 }
 

@@ -1,9 +1,8 @@
-#include "app/DatabaseCommands.h"
+#include "collection/DatabaseCommands.h"
 
-#include "app/Database.h"
-#include "app/Paths.h"
-#include "app/StartupMessages.h"
-#include "app/globals.h"
+#include "collection/CollectionMessages.h"
+#include "collection/Database.h"
+#include "collection/Paths.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 
@@ -20,8 +19,8 @@ const QString kBackupName = QStringLiteral("AlbumvaultBackup.BAK");
 
 Error RefusedOntoOpenFile(const QString& target)
 {
-    return Error{DbError::Failed,
-                 QStringLiteral("%1 is the open database; a copy cannot be written over it.").arg(target)};
+    return Error { DbError::Failed,
+        QStringLiteral("%1 is the open database; a copy cannot be written over it.").arg(target) };
 }
 
 // Closes gDB, copies its file to `target`, and reopens it whatever happened.
@@ -34,7 +33,7 @@ std::optional<Error> CopyOpenCollection(const QString& target)
     QSqlDatabase db;
     std::optional<Error> reopenError = OpenCollection(gDBPath, db);
     if (!reopenError)
-        gDB = db;
+        UseAsOpenCollection(db);
     return error ? error : reopenError;
 }
 
@@ -56,7 +55,7 @@ bool BackupCollection(const QString& folder)
     Hourglass::SetBusy();
     std::optional<Error> error;
     if (!QFileInfo(folder).isDir())
-        error = Error{DbError::Failed, QStringLiteral("The folder %1 does not exist.").arg(folder)};
+        error = Error { DbError::Failed, QStringLiteral("The folder %1 does not exist.").arg(folder) };
     else
         error = CopyOpenCollection(target);
     Hourglass::SetNormal();
@@ -88,19 +87,20 @@ RestoreOutcome RestoreCollection(const QString& backupPath)
     // Nothing is touched until the backup is known to be a collection and
     // neither it nor the kept copy is the open file.
     if (SameFile(backupPath, gDBPath))
-        return fail(Error{DbError::Failed, QStringLiteral("The backup file is the open database.")},
-                    RestoreOutcome::Refused);
+        return fail(Error { DbError::Failed, QStringLiteral("The backup file is the open database.") },
+            RestoreOutcome::Refused);
     if (SameFile(kept, gDBPath))
-        return fail(Error{DbError::Failed,
-                          QStringLiteral("The open database is %1, where the replaced database would be kept. "
-                                         "Open another database before restoring.").arg(kept)},
-                    RestoreOutcome::Refused);
+        return fail(Error { DbError::Failed,
+                        QStringLiteral("The open database is %1, where the replaced database would be kept. "
+                                       "Open another database before restoring.")
+                            .arg(kept) },
+            RestoreOutcome::Refused);
     // Opened for the test whatever its mode bits: a backup read from a CD is
     // read-only and still restorable, and a read-only file is no proof of a collection.
     if (!IsCollectionFile(backupPath))
-        return fail(Error{DbError::NotACollection,
-                          QStringLiteral("The file %1 is not a valid Albumvault backup.").arg(backupPath)},
-                    RestoreOutcome::Refused);
+        return fail(Error { DbError::NotACollection,
+                        QStringLiteral("The file %1 is not a valid Albumvault backup.").arg(backupPath) },
+            RestoreOutcome::Refused);
 
     CloseCollection(gDB);
     // Whenever the program stops, a whole collection stays at gDBPath and a
@@ -130,11 +130,12 @@ bool SaveCollectionCopy(const QString& target)
 
 std::optional<Error> CountCollection(const QSqlDatabase& db, CollectionCounts& counts)
 {
-    for (auto [table, count] : {std::pair{"tblArtists", &counts.artists}, std::pair{"tblAlbums", &counts.albums},
-                                std::pair{"tblTracks", &counts.tracks}}) {
+    for (auto [table, count] : { std::pair { "tblArtists", &counts.artists },
+             std::pair { "tblAlbums", &counts.albums }, std::pair { "tblTracks", &counts.tracks } }) {
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        if (auto error = Exec(query, QStringLiteral("select count(*) as count from %1").arg(QLatin1String(table))))
+        if (auto error
+            = Exec(query, QStringLiteral("select count(*) as count from %1").arg(QLatin1String(table))))
             return error;
         if (!query.next())
             return ErrorOf(query);

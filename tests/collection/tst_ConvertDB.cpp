@@ -1,6 +1,5 @@
-#include "app/ConvertDB.h"
-#include "app/Database.h"
-#include "app/globals.h"
+#include "collection/ConvertDB.h"
+#include "collection/Database.h"
 #include "support/FakeSeams.h"
 #include "support/TestEnv.h"
 
@@ -21,13 +20,15 @@ namespace {
 // Every object and column of the file, to compare before and after.
 QStringList SchemaOf(const QSqlDatabase& db)
 {
-    QStringList schema = test::RowTexts(db, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master "
-                                                 "WHERE name NOT LIKE 'sqlite_%' ORDER BY name"));
-    for (const QString& table : test::RowTexts(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
-                                                        "AND name NOT LIKE 'sqlite_%' ORDER BY name")))
-        for (const QString& column :
-             test::RowTexts(db, QStringLiteral("SELECT name, type, dflt_value, \"notnull\" FROM pragma_table_info('%1')")
-                          .arg(table)))
+    QStringList schema = test::RowTexts(db,
+        QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master "
+                       "WHERE name NOT LIKE 'sqlite_%' ORDER BY name"));
+    for (const QString& table : test::RowTexts(db,
+             QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
+                            "AND name NOT LIKE 'sqlite_%' ORDER BY name")))
+        for (const QString& column : test::RowTexts(db,
+                 QStringLiteral("SELECT name, type, dflt_value, \"notnull\" FROM pragma_table_info('%1')")
+                     .arg(table)))
             schema.append(table + QLatin1Char('.') + column);
     return schema;
 }
@@ -95,7 +96,8 @@ void tst_ConvertDB::upgradesBaseFileWithEverything()
     QVERIFY(!OpenCollection(mPath, db));
     const QStringList expected = {
         // table: fields in order of creation
-        QStringLiteral("tblCDDBAlbumsTemp:IDCD,Name,AlbumTitle,NumTracks,Total_Playing_Time,Year,MuiID,MediaID"),
+        QStringLiteral(
+            "tblCDDBAlbumsTemp:IDCD,Name,AlbumTitle,NumTracks,Total_Playing_Time,Year,MuiID,MediaID"),
         QStringLiteral("tblTracksTemp:AlbumID,TrackID,Title,TitleThe,ArtistFullName,ArtistID,Duration,Year,"
                        "Rating,FileName,Skip,BPM,Notes,Lyrics,LastUpdateByUser,Composer,TitleSort,Label,"
                        "Credits,Genre,GenreID"),
@@ -107,29 +109,33 @@ void tst_ConvertDB::upgradesBaseFileWithEverything()
     };
     for (const QString& line : expected) {
         const QString table = line.section(QLatin1Char(':'), 0, 0);
-        QCOMPARE(test::RowTexts(db, QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table)).join(QLatin1Char(',')),
-                 line.section(QLatin1Char(':'), 1));
+        QCOMPARE(test::RowTexts(db, QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table))
+                     .join(QLatin1Char(',')),
+            line.section(QLatin1Char(':'), 1));
     }
-    for (const char* field : {"Composer", "Conductor", "CatalogNumber", "Condition", "UserField1",
-                              "UserField1Desc", "UserField2", "UserField2Desc", "LookupSessionID"})
+    for (const char* field : { "Composer", "Conductor", "CatalogNumber", "Condition", "UserField1",
+             "UserField1Desc", "UserField2", "UserField2Desc", "LookupSessionID" })
         QVERIFY2(HasField(db, QStringLiteral("tblAlbums"), QString::fromLatin1(field)), field);
     QVERIFY(HasField(db, QStringLiteral("tblTracks"), QStringLiteral("Composer")));
     // Columns the details and album entry grids bind.
-    for (const char* field : {"TitleSort", "Genre", "GenreID", "Label", "Credits", "Lyrics", "Skip"})
+    for (const char* field : { "TitleSort", "Genre", "GenreID", "Label", "Credits", "Lyrics", "Skip" })
         QVERIFY2(HasField(db, QStringLiteral("tblTracks"), QString::fromLatin1(field)), field);
 
-    const QStringList indexes = test::RowTexts(db, QStringLiteral("SELECT tbl_name || '(' || group_concat(name) || ')' FROM "
-        "(SELECT p.tbl_name, i.name FROM sqlite_master p, pragma_index_info(p.name) i "
-        "WHERE p.type='index' AND p.name LIKE '%Index' ORDER BY p.name) GROUP BY tbl_name ORDER BY tbl_name"));
-    QCOMPARE(indexes, (QStringList{
-        QStringLiteral("tblAlbums(Composer,Conductor,LookupSessionID,UserField1,UserField2)"),
-        QStringLiteral("tblPlayListDetail(AlbumID,ArtistID,LastUpdated,ListID,ListTrackID)"),
-        QStringLiteral("tblPlayListHeader(ArtistID,LastUpdated,ListName)"),
-        QStringLiteral("tblTracks(Composer)")}));
+    const QStringList indexes = test::RowTexts(db,
+        QStringLiteral("SELECT tbl_name || '(' || group_concat(name) || ')' FROM "
+                       "(SELECT p.tbl_name, i.name FROM sqlite_master p, pragma_index_info(p.name) i "
+                       "WHERE p.type='index' AND p.name LIKE '%Index' ORDER BY p.name) GROUP BY tbl_name "
+                       "ORDER BY tbl_name"));
+    QCOMPARE(indexes,
+        (QStringList { QStringLiteral("tblAlbums(Composer,Conductor,LookupSessionID,UserField1,UserField2)"),
+            QStringLiteral("tblPlayListDetail(AlbumID,ArtistID,LastUpdated,ListID,ListTrackID)"),
+            QStringLiteral("tblPlayListHeader(ArtistID,LastUpdated,ListName)"),
+            QStringLiteral("tblTracks(Composer)") }));
 
     // The saved queries answer with the columns the export and the genre lists read.
     QSqlQuery query(db);
-    QVERIFY(query.exec(QStringLiteral("SELECT ArtistName, SortName, Title, MediaType, Trade, NumTracks, "
+    QVERIFY(query.exec(QStringLiteral(
+        "SELECT ArtistName, SortName, Title, MediaType, Trade, NumTracks, "
         "Total_Playing_Time, Genre, SubGenre, SpineText, Label, Year, CatalogNumber, Composer, Jukebox_Slot, "
         "Rating, Location, Price, Quantity, Condition, UserField1, UserField2 FROM qryExport")));
     QVERIFY(query.exec(QStringLiteral("SELECT GenreParent FROM qtotGenreParent")));
@@ -228,14 +234,18 @@ void tst_ConvertDB::defaultsOfNewRows()
     QVERIFY(!Exec(db, QStringLiteral("INSERT INTO tblPlayListHeader (ListName) VALUES ('Party')")));
     QVERIFY(!Exec(db, QStringLiteral("INSERT INTO tblPlayListDetail (ListID, ListTrackID) VALUES (1, 1)")));
     QVERIFY(!Exec(db, QStringLiteral("INSERT INTO tblAlbums (Title) VALUES ('x')")));
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
-    QCOMPARE(test::RowTexts(db, QStringLiteral("SELECT ListID, ArtistID, ExtraLong1, LastUpdated FROM tblPlayListHeader")),
-             QStringList{QStringLiteral("1|0|0|") + today});
+    const QString today
+        = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    QCOMPARE(test::RowTexts(db,
+                 QStringLiteral("SELECT ListID, ArtistID, ExtraLong1, LastUpdated FROM tblPlayListHeader")),
+        QStringList { QStringLiteral("1|0|0|") + today });
     QCOMPARE(test::RowTexts(db, QStringLiteral("SELECT ExtraLong1, LastUpdated FROM tblPlayListDetail")),
-             QStringList{QStringLiteral("0|") + today});
-    QCOMPARE(test::RowTexts(db, QStringLiteral("SELECT LookupSessionID FROM tblAlbums")), QStringList{QStringLiteral("0")});
+        QStringList { QStringLiteral("0|") + today });
+    QCOMPARE(test::RowTexts(db, QStringLiteral("SELECT LookupSessionID FROM tblAlbums")),
+        QStringList { QStringLiteral("0") });
     // The list name is unique, whatever its case.
-    QVERIFY(Exec(db, QStringLiteral("INSERT INTO tblPlayListHeader (ListName) VALUES ('PARTY')")).has_value());
+    QVERIFY(
+        Exec(db, QStringLiteral("INSERT INTO tblPlayListHeader (ListName) VALUES ('PARTY')")).has_value());
     CloseCollection(db);
 }
 

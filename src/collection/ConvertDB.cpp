@@ -1,6 +1,6 @@
-#include "app/ConvertDB.h"
+#include "collection/ConvertDB.h"
 
-#include "app/Database.h"
+#include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 
@@ -69,15 +69,15 @@ struct NewField {
 };
 
 const NewField kNewFields[] = {
-    {"tblAlbums", "Composer", "VARCHAR(150) COLLATE NOCASE"},
-    {"tblAlbums", "Conductor", "VARCHAR(150) COLLATE NOCASE"},
-    {"tblAlbums", "CatalogNumber", "VARCHAR(25) COLLATE NOCASE"},
-    {"tblAlbums", "Condition", "VARCHAR(25) COLLATE NOCASE"},
-    {"tblAlbums", "UserField1", "VARCHAR(80) COLLATE NOCASE"},
-    {"tblAlbums", "UserField1Desc", "VARCHAR(80) COLLATE NOCASE"},
-    {"tblAlbums", "UserField2", "VARCHAR(80) COLLATE NOCASE"},
-    {"tblAlbums", "UserField2Desc", "VARCHAR(80) COLLATE NOCASE"},
-    {"tblAlbums", "LookupSessionID", "INTEGER DEFAULT 0"},
+    { "tblAlbums", "Composer", "VARCHAR(150) COLLATE NOCASE" },
+    { "tblAlbums", "Conductor", "VARCHAR(150) COLLATE NOCASE" },
+    { "tblAlbums", "CatalogNumber", "VARCHAR(25) COLLATE NOCASE" },
+    { "tblAlbums", "Condition", "VARCHAR(25) COLLATE NOCASE" },
+    { "tblAlbums", "UserField1", "VARCHAR(80) COLLATE NOCASE" },
+    { "tblAlbums", "UserField1Desc", "VARCHAR(80) COLLATE NOCASE" },
+    { "tblAlbums", "UserField2", "VARCHAR(80) COLLATE NOCASE" },
+    { "tblAlbums", "UserField2Desc", "VARCHAR(80) COLLATE NOCASE" },
+    { "tblAlbums", "LookupSessionID", "INTEGER DEFAULT 0" },
 };
 
 const char* const kNewIndexes[] = {
@@ -88,8 +88,9 @@ const char* const kNewIndexes[] = {
     "CREATE INDEX IF NOT EXISTS tblAlbums_LookupSessionIDIndex ON tblAlbums(LookupSessionID)",
 };
 
-const NewField kNewTrackField = {"tblTracks", "Composer", "VARCHAR(150) COLLATE NOCASE"};
-const char* const kNewTrackIndex = "CREATE INDEX IF NOT EXISTS tblTracks_ComposerIndex ON tblTracks(Composer)";
+const NewField kNewTrackField = { "tblTracks", "Composer", "VARCHAR(150) COLLATE NOCASE" };
+const char* const kNewTrackIndex
+    = "CREATE INDEX IF NOT EXISTS tblTracks_ComposerIndex ON tblTracks(Composer)";
 
 std::optional<Error> Run(const QSqlDatabase& db, const char* sql)
 {
@@ -103,8 +104,9 @@ std::optional<Error> AddField(const QSqlDatabase& db, const NewField& field)
     const QString name = QString::fromUtf8(field.name);
     if (HasField(db, table, name))
         return std::nullopt;
-    return Exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                        .arg(table, name, QString::fromUtf8(field.declaration)));
+    return Exec(db,
+        QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+            .arg(table, name, QString::fromUtf8(field.declaration)));
 }
 
 } // namespace

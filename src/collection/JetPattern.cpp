@@ -1,4 +1,4 @@
-#include "app/JetPattern.h"
+#include "collection/JetPattern.h"
 
 #include <QChar>
 #include <QList>

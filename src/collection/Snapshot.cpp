@@ -1,6 +1,6 @@
-#include "app/Snapshot.h"
+#include "collection/Snapshot.h"
 
-#include "app/Database.h"
+#include "collection/Database.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -308,7 +308,8 @@ SnapshotCell SnapshotCell::Of(const QVariant& value)
 bool SnapshotCell::Equals(const SnapshotCell& other) const
 {
     if (IsNumber() && other.IsNumber())
-        return type == other.type && type == Type::Integer ? integer == other.integer : Number() == other.Number();
+        return type == other.type && type == Type::Integer ? integer == other.integer
+                                                           : Number() == other.Number();
     if (type != other.type)
         return false;
     switch (type) {

@@ -1,7 +1,6 @@
-#include "app/Database.h"
-#include "app/DatabaseCommands.h"
-#include "app/Paths.h"
-#include "app/globals.h"
+#include "collection/Database.h"
+#include "collection/DatabaseCommands.h"
+#include "collection/Paths.h"
 #include "support/FakeSeams.h"
 #include "support/FakeWriteAccess.h"
 #include "support/TestCollection.h"
@@ -35,7 +34,10 @@ bool OpenOnItsFile(const QString& expectedArtists)
         && query.next() && query.value(0).toString() == expectedArtists;
 }
 
-Message Finished(const QString& text) { return {QStringLiteral("Finished"), text}; }
+Message Finished(const QString& text)
+{
+    return { QStringLiteral("Finished"), text };
+}
 
 } // namespace
 
@@ -158,12 +160,12 @@ void tst_DatabaseCommands::backupWritesTheCopy()
 
     QVERIFY(BackupCollection(folderText));
 
-    const Message question{QStringLiteral("Create backup file?"),
-                           QStringLiteral("About to create backup file AlbumvaultBackup.BAK in folder ") + folderText,
-                           MsgIcon::Question, MsgButtons::OkCancel};
+    const Message question { QStringLiteral("Create backup file?"),
+        QStringLiteral("About to create backup file AlbumvaultBackup.BAK in folder ") + folderText,
+        MsgIcon::Question, MsgButtons::OkCancel };
     QCOMPARE(Described(mSeams->prompter.messages),
-             Described({question, Finished(QStringLiteral("Backup completed"))}));
-    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"AlbumvaultBackup.BAK"});
+        Described({ question, Finished(QStringLiteral("Backup completed")) }));
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList { "AlbumvaultBackup.BAK" });
     QCOMPARE(QDir(parent.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(Bytes(target), Bytes(gDBPath));
     QCOMPARE(ArtistsIn(target), QStringLiteral("Open"));
@@ -176,7 +178,7 @@ void tst_DatabaseCommands::backupCancelledLeavesEverything()
     const QString target = dir.filePath(QStringLiteral("AlbumvaultBackup.BAK"));
     WriteBytes(target, "an older backup");
     const QString connection = gDB.connectionName();
-    mSeams->prompter.answers = {MsgResult::Cancel};
+    mSeams->prompter.answers = { MsgResult::Cancel };
 
     QVERIFY(!BackupCollection(dir.path()));
 
@@ -198,7 +200,7 @@ void tst_DatabaseCommands::backupIntoMissingFolderReports()
     QCOMPARE(box.title, QStringLiteral("Error"));
     QCOMPARE(box.icon, MsgIcon::None);
     QVERIFY2(QRegularExpression(QStringLiteral("^\\S.*\\r\\nError number:\\d+$")).match(box.text).hasMatch(),
-             qPrintable(box.text));
+        qPrintable(box.text));
     QVERIFY(!QFileInfo::exists(missing));
     QVERIFY(OpenOnItsFile(QStringLiteral("Open")));
 }
@@ -222,7 +224,7 @@ void tst_DatabaseCommands::restoreChecksTheName()
     QFETCH(bool, accepted);
     QTemporaryDir dir;
     const QString backup = dir.filePath(name);
-    MakeCollection(backup, {QStringLiteral("Backed up")});
+    MakeCollection(backup, { QStringLiteral("Backed up") });
     const QByteArray openBytes = Bytes(gDBPath);
     const QByteArray backupBytes = Bytes(backup);
     const QString dbPath = gDBPath;
@@ -233,19 +235,19 @@ void tst_DatabaseCommands::restoreChecksTheName()
     if (accepted) {
         QCOMPARE(outcome, RestoreOutcome::Restored);
         QCOMPARE(Described(mSeams->prompter.messages),
-                 Described({{QStringLiteral("Restore backup file?"),
-                             QStringLiteral("About to restore backup file ") + backup, MsgIcon::Question,
-                             MsgButtons::OkCancel}}));
+            Described({ { QStringLiteral("Restore backup file?"),
+                QStringLiteral("About to restore backup file ") + backup, MsgIcon::Question,
+                MsgButtons::OkCancel } }));
         QCOMPARE(Bytes(gDBPath), backupBytes);
         QCOMPARE(Bytes(Kept()), openBytes);
         QCOMPARE(Bytes(backup), backupBytes);
     } else {
         QCOMPARE(outcome, RestoreOutcome::Cancelled);
         QCOMPARE(Described(mSeams->prompter.messages),
-                 Described({{QStringLiteral("Invalid backup file name selected"),
-                             QStringLiteral("The backup file has to be \"AlbumvaultBackup.BAK\".  You selected a file "
-                                            "with a different name."),
-                             MsgIcon::Exclamation}}));
+            Described({ { QStringLiteral("Invalid backup file name selected"),
+                QStringLiteral("The backup file has to be \"AlbumvaultBackup.BAK\".  You selected a file "
+                               "with a different name."),
+                MsgIcon::Exclamation } }));
         QCOMPARE(Bytes(gDBPath), openBytes);
         QVERIFY(!QFileInfo::exists(Kept()));
         QVERIFY(OpenOnItsFile(QStringLiteral("Open")));
@@ -259,8 +261,8 @@ void tst_DatabaseCommands::restoreTwiceReplacesTheKeptCopy()
     const QString second = dir.filePath(QStringLiteral("two/AlbumvaultBackup.BAK"));
     QDir(dir.path()).mkpath(QStringLiteral("one"));
     QDir(dir.path()).mkpath(QStringLiteral("two"));
-    MakeCollection(first, {QStringLiteral("First")});
-    MakeCollection(second, {QStringLiteral("Second")});
+    MakeCollection(first, { QStringLiteral("First") });
+    MakeCollection(second, { QStringLiteral("Second") });
 
     QCOMPARE(RestoreCollection(first), RestoreOutcome::Restored);
     QCOMPARE(ArtistsIn(gDBPath), QStringLiteral("First"));
@@ -269,7 +271,7 @@ void tst_DatabaseCommands::restoreTwiceReplacesTheKeptCopy()
     QCOMPARE(RestoreCollection(second), RestoreOutcome::Restored);
     QCOMPARE(ArtistsIn(gDBPath), QStringLiteral("Second"));
     QCOMPARE(ArtistsIn(Kept()), QStringLiteral("First"));
-    QCOMPARE(QDir(ProgramFolder()).entryList(QDir::Files), QStringList{"AlbumvaultOLD.mdb"});
+    QCOMPARE(QDir(ProgramFolder()).entryList(QDir::Files), QStringList { "AlbumvaultOLD.mdb" });
 }
 
 void tst_DatabaseCommands::restoreSurvivesAnInterruptedCopy_data()
@@ -353,13 +355,13 @@ void tst_DatabaseCommands::restoreRefusesWithoutTouching()
     if (backupKind == QLatin1String("openFile") || backupKind == QLatin1String("openIsKept")) {
         // Make the open collection the file in question.
         const QString path = backupKind == QLatin1String("openFile") ? backup : Kept();
-        MakeCollection(path, {QStringLiteral("Open")});
+        MakeCollection(path, { QStringLiteral("Open") });
         mOpen.reset();
         CloseCollection(gDB);
         QVERIFY(!OpenCollection(path, gDB));
         gDBPath = path;
         if (backupKind == QLatin1String("openIsKept"))
-            MakeCollection(backup, {QStringLiteral("Backed up")});
+            MakeCollection(backup, { QStringLiteral("Backed up") });
     } else if (backupKind == QLatin1String("otherSqlite")) {
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
         other.setDatabaseName(backup);
@@ -371,8 +373,8 @@ void tst_DatabaseCommands::restoreRefusesWithoutTouching()
     } else if (backupKind == QLatin1String("noTracks")) {
         MakeCollection(backup, { QStringLiteral("Backed up") }, { QStringLiteral("DROP TABLE tblTracks") });
     } else if (backupKind == QLatin1String("cancel")) {
-        MakeCollection(backup, {QStringLiteral("Backed up")});
-        mSeams->prompter.answers = {MsgResult::Cancel};
+        MakeCollection(backup, { QStringLiteral("Backed up") });
+        mSeams->prompter.answers = { MsgResult::Cancel };
     } else {
         WriteBytes(backup, "not a collection\n");
         if (backupKind == QLatin1String("readOnlyText"))
@@ -422,21 +424,22 @@ void tst_DatabaseCommands::saveAsCopiesAndKeepsTheOpenFile()
     QVERIFY(SaveCollectionCopy(target));
 
     QCOMPARE(Described(mSeams->prompter.messages),
-             Described({{QStringLiteral("Create new database?"),
-                         QStringLiteral("About to create a copy of the current database and save as ") + target,
-                         MsgIcon::Question, MsgButtons::OkCancel},
-                        Finished(QStringLiteral("Copy completed.  NOTE: The original database is still open, NOT "
-                                                "the copy you just made.  Any album cover images were NOT copied, "
-                                                "since they are separate files located in the Pictures "
-                                                "sub-folder."))}));
+        Described(
+            { { QStringLiteral("Create new database?"),
+                  QStringLiteral("About to create a copy of the current database and save as ") + target,
+                  MsgIcon::Question, MsgButtons::OkCancel },
+                Finished(QStringLiteral("Copy completed.  NOTE: The original database is still open, NOT "
+                                        "the copy you just made.  Any album cover images were NOT copied, "
+                                        "since they are separate files located in the Pictures "
+                                        "sub-folder.")) }));
     QCOMPARE(gDBPath, dbPath);
     QCOMPARE(Bytes(target), Bytes(gDBPath));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"MyCopyAlbumvault.mdb"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "MyCopyAlbumvault.mdb" });
     QVERIFY(OpenOnItsFile(QStringLiteral("Open")));
 
     // Cancel at the question writes nothing.
     mSeams->prompter.messages.clear();
-    mSeams->prompter.answers = {MsgResult::Cancel};
+    mSeams->prompter.answers = { MsgResult::Cancel };
     const QString other = dir.filePath(QStringLiteral("Other.mdb"));
     QVERIFY(!SaveCollectionCopy(other));
     QCOMPARE(mSeams->prompter.messages.size(), 1);
@@ -486,23 +489,25 @@ void tst_DatabaseCommands::statistics()
         const int a = mOpen->AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
         const int b = mOpen->AddArtist(QStringLiteral("Kinks"), QStringLiteral("The"));
         mOpen->AddArtist(QStringLiteral("Nobody"));
-        mOpen->AddAlbum(a, QStringLiteral("Abbey Road"), {QStringLiteral("Come Together"), QStringLiteral("Something")});
-        mOpen->AddAlbum(a, QStringLiteral("Help!"), {QStringLiteral("Help!")});
-        mOpen->AddAlbum(b, QStringLiteral("Arthur"), {QStringLiteral("Victoria"), QStringLiteral("Shangri-La")});
+        mOpen->AddAlbum(a, QStringLiteral("Abbey Road"),
+            { QStringLiteral("Come Together"), QStringLiteral("Something") });
+        mOpen->AddAlbum(a, QStringLiteral("Help!"), { QStringLiteral("Help!") });
+        mOpen->AddAlbum(
+            b, QStringLiteral("Arthur"), { QStringLiteral("Victoria"), QStringLiteral("Shangri-La") });
     }
     const QStringList n = counts.split(QLatin1Char('|'));
 
     ShowDatabaseStatistics();
 
     QCOMPARE(Described(mSeams->prompter.messages),
-             Described({{gDBPath,
-                         QStringLiteral("Total number of Artists:   ") + n[0] + kCrLf
-                             + QStringLiteral("Total number of Albums: ") + n[1] + kCrLf
-                             + QStringLiteral("Total number of Tracks: ") + n[2] + kCrLf + kCrLf
-                             + QStringLiteral("You can also view or print the Database Statistics report for more "
-                                              "detailed statistics.  Access this report by clicking on the Reports "
-                                              "menu and then choose it from the list of reports."),
-                         MsgIcon::Information}}));
+        Described({ { gDBPath,
+            QStringLiteral("Total number of Artists:   ") + n[0] + kCrLf
+                + QStringLiteral("Total number of Albums: ") + n[1] + kCrLf
+                + QStringLiteral("Total number of Tracks: ") + n[2] + kCrLf + kCrLf
+                + QStringLiteral("You can also view or print the Database Statistics report for more "
+                                 "detailed statistics.  Access this report by clicking on the Reports "
+                                 "menu and then choose it from the list of reports."),
+            MsgIcon::Information } }));
 }
 
 void tst_DatabaseCommands::statisticsReportFailedCount()

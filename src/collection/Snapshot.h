@@ -5,8 +5,8 @@
 
 #include "base/Error.h"
 
-#include <QSqlDatabase>
 #include <QByteArrayView>
+#include <QSqlDatabase>
 #include <QStringList>
 #include <QStringView>
 #include <QVariant>
@@ -116,8 +116,7 @@ struct SnapshotChunk {
     quint64 serial = NewSerial();
 
     SnapshotChunk() = default;
-    SnapshotChunk(const SnapshotChunk& other)
-        : cells(other.cells), values(other.values), chars(other.chars)
+    SnapshotChunk(const SnapshotChunk& other) : cells(other.cells), values(other.values), chars(other.chars)
     {
     }
     SnapshotChunk& operator=(const SnapshotChunk& other)
@@ -150,7 +149,8 @@ struct SnapshotChunk {
             cell.text = QStringView(chars.data() + value.at, qsizetype(value.size));
             break;
         case SnapshotCell::Type::Blob:
-            cell.bytes = QByteArrayView(reinterpret_cast<const char*>(chars.data() + value.at), qsizetype(value.size));
+            cell.bytes = QByteArrayView(
+                reinterpret_cast<const char*>(chars.data() + value.at), qsizetype(value.size));
             break;
         case SnapshotCell::Type::Null:
             break;
@@ -178,9 +178,9 @@ public:
     SnapshotCell Cell(int row, int column) const
     {
         const Chunk& chunk = mChunks.at(row >> kChunkShift);
-        return chunk.Cell(chunk.values[chunk.cells[std::size_t(row & (kChunkRows - 1))
-                * std::size_t(mColumns.size())
-            + std::size_t(column)]]);
+        return chunk.Cell(
+            chunk.values[chunk.cells[std::size_t(row & (kChunkRows - 1)) * std::size_t(mColumns.size())
+                + std::size_t(column)]]);
     }
     // Whether the two rows hold the very same value in the column: a value
     // equal to the one above it is held once, so rows alike in a column mostly

@@ -1,6 +1,6 @@
-#include "app/SqliteStatement.h"
+#include "collection/SqliteStatement.h"
 
-#include "app/Database.h"
+#include "collection/Database.h"
 
 #include <QSqlDriver>
 

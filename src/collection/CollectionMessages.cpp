@@ -1,0 +1,178 @@
+#include "collection/CollectionMessages.h"
+
+namespace alv {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+}
+
+Message PreviousDatabaseNotFound(const QString& remembered, const QString& dbPath)
+{
+    return { QStringLiteral("Previous database file not found"),
+        QStringLiteral("The previously opened Albumvault database file, named:") + kCrLf + remembered + kCrLf
+            + QStringLiteral("was not found.  Perhaps you deleted it, or removed the disk it was on.") + kCrLf
+            + kCrLf
+            + QStringLiteral(
+                "Albumvault will now look for the database file in the normal location, which is:")
+            + kCrLf + dbPath,
+        MsgIcon::Information };
+}
+
+Message DatabaseFileMissing(const QString& dbPath)
+{
+    return { QStringLiteral("Database file missing"),
+        QStringLiteral("The database file ") + dbPath + QStringLiteral(" does not exist.  This file ")
+            + QStringLiteral("is necessary to run the program.  This file was created during the install, ")
+            + QStringLiteral("but it is now missing.  You will need to re-install the application. ")
+            + QStringLiteral("Program will now end."),
+        MsgIcon::Critical };
+}
+
+Message DatabaseIsReadOnly(const QString& dbPath, const QString& appName)
+{
+    return { QStringLiteral("Database is Read-only"),
+        QStringLiteral("The database file ") + dbPath + QStringLiteral(" is Read-only, so ") + appName
+            + QStringLiteral(" cannot open it.  ")
+            + QStringLiteral("This can happen when you copy that file from a recordable CD to a hard disk.  "
+                             "You must remove the Read-only ")
+            + QStringLiteral("file attribute in order to use it.  You can do this by right-clicking your "
+                             "Windows Start button, ")
+            + QStringLiteral("then choose Explore, then find the ") + dbPath
+            + QStringLiteral(" file and right-click on it.  Then choose ")
+            + QStringLiteral("Properties, then clear the Read-only check box.") + kCrLf + kCrLf
+            + QStringLiteral("If your database is on a CD, ")
+            + QStringLiteral("then the Read-only attribute cannot be removed."),
+        MsgIcon::Critical };
+}
+
+Message PicturesFolderMissing(const QString& picturesPath, const QString& dbPath, const QString& appName)
+{
+    return { QStringLiteral("Pictures sub-folder is missing"),
+        QStringLiteral("The sub-folder ") + picturesPath
+            + QStringLiteral(" does not exist.  A PICTURES sub-folder ")
+            + QStringLiteral("is necessary to save and retrieve album cover images.  This sub-folder ")
+            + QStringLiteral("needs to exist within the folder where the database file \"") + dbPath
+            + QStringLiteral("\" exists.  ")
+            + QStringLiteral("You can create this sub-folder yourself, using Windows Explorer.  ")
+            + QStringLiteral("This folder is created automatically when you install ") + appName
+            + QStringLiteral(".  ") + kCrLf + kCrLf + QStringLiteral("Program will now end."),
+        MsgIcon::Critical };
+}
+
+Message CollectionNotValid(const Error& error, const QString& normalPath)
+{
+    QString text = error.description + kCrLf + kCrLf;
+    if (!normalPath.isEmpty())
+        text += QStringLiteral(
+                    "When you start Albumvault again, it will look for the database file in the normal "
+                    "location, which is ")
+            + normalPath + kCrLf + kCrLf;
+    return { QStringLiteral("Invalid Database"), text + QStringLiteral("Program will now end."),
+        MsgIcon::Critical };
+}
+
+Message ProgressError(const Error& error, const QString& progress)
+{
+    return { QString(), QStringLiteral("(%1)  %2 %3").arg(error.number).arg(error.description, progress) };
+}
+
+QString CddbProgressText()
+{
+    return QStringLiteral(" - Error 001 - Attempting to initialize CDDB.") + kCrLf
+        + QStringLiteral("Only ONE CDDB2-Enabled program can run at a time on your computer.  "
+                         "Make sure you end any other programs that can use CDDB2.");
+}
+
+Message OpenReadOnly(const QString& path, const QString& appName)
+{
+    return { QStringLiteral("Database is Read-only"),
+        QStringLiteral("The file ") + path + QStringLiteral(" is Read-only, so ") + appName
+            + QStringLiteral(" cannot open it.  ")
+            + QStringLiteral("This can happen when you copy that file from a recordable CD to a hard disk.  "
+                             "You must remove the Read-only ")
+            + QStringLiteral("file attribute in order to use it.  Do this by right-clicking your Windows "
+                             "Start button, ")
+            + QStringLiteral("then choose Explore, then find the Albumvault.mdb file and right-click on it.  "
+                             "Then choose ")
+            + QStringLiteral("Properties, then clear the Read-only check box.  "),
+        MsgIcon::Critical };
+}
+
+Message InvalidDatabase()
+{
+    return { QStringLiteral("Invalid Database"),
+        QStringLiteral("The file you selected is not a valid database for use with this application."),
+        MsgIcon::Critical, MsgButtons::OkCancel };
+}
+
+Message CreateBackupQuestion(const QString& folder)
+{
+    return { QStringLiteral("Create backup file?"),
+        QStringLiteral("About to create backup file AlbumvaultBackup.BAK in folder ") + folder,
+        MsgIcon::Question, MsgButtons::OkCancel };
+}
+
+Message BackupCompleted()
+{
+    return { QStringLiteral("Finished"), QStringLiteral("Backup completed") };
+}
+
+Message BackupFailed(const Error& error)
+{
+    return { QStringLiteral("Error"),
+        error.description + kCrLf + QStringLiteral("Error number:%1").arg(error.number) };
+}
+
+Message InvalidBackupName()
+{
+    return { QStringLiteral("Invalid backup file name selected"),
+        QStringLiteral("The backup file has to be \"AlbumvaultBackup.BAK\".  You selected a file with a "
+                       "different name."),
+        MsgIcon::Exclamation };
+}
+
+Message RestoreQuestion(const QString& path)
+{
+    return { QStringLiteral("Restore backup file?"), QStringLiteral("About to restore backup file ") + path,
+        MsgIcon::Question, MsgButtons::OkCancel };
+}
+
+Message RestoreCompleted()
+{
+    return { QStringLiteral("Finished"), QStringLiteral("Restore completed") };
+}
+
+Message SaveAsQuestion(const QString& path)
+{
+    return { QStringLiteral("Create new database?"),
+        QStringLiteral("About to create a copy of the current database and save as ") + path,
+        MsgIcon::Question, MsgButtons::OkCancel };
+}
+
+Message CopyCompleted()
+{
+    return { QStringLiteral("Finished"),
+        QStringLiteral("Copy completed.  NOTE: The original database is still open, NOT the copy you just "
+                       "made.  Any album cover images were NOT copied, since they are separate files located "
+                       "in the Pictures sub-folder.") };
+}
+
+Message DatabaseStatistics(const QString& dbPath, qint32 artists, qint32 albums, qint32 tracks)
+{
+    return { dbPath,
+        QStringLiteral("Total number of Artists:   %1").arg(artists) + kCrLf
+            + QStringLiteral("Total number of Albums: %1").arg(albums) + kCrLf
+            + QStringLiteral("Total number of Tracks: %1").arg(tracks) + kCrLf + kCrLf
+            + QStringLiteral(
+                "You can also view or print the Database Statistics report for more detailed "
+                "statistics.  Access this report by clicking on the Reports menu and then choose "
+                "it from the list of reports."),
+        MsgIcon::Information };
+}
+
+Message ErrorBox(const QString& description)
+{
+    return { QStringLiteral("Error"), description };
+}
+
+} // namespace alv
