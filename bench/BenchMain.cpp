@@ -2,7 +2,7 @@
 
 #include "CollectionGenerator.h"
 
-#include "app/globals.h"
+#include "app/Startup.h"
 #include "base/Allocator.h"
 #include "collection/Database.h"
 #include "platform/ui/QtSeams.h"

@@ -1,6 +1,5 @@
 #include "app/Options.h"
 
-#include "app/globals.h"
 #include "base/Procedures.h"
 #include "collection/CollectionMessages.h"
 #include "collection/ConvertDB.h"
@@ -8,6 +7,16 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+QString gCDDrive;
+qint32 gFrontCoverAdjustX = 0;
+qint32 gFrontCoverAdjustY = 0;
+qint32 gBackCoverAdjustX = 0;
+qint32 gBackCoverAdjustY = 0;
+QString gUserField1Desc;
+QString gUserField2Desc;
+QString gLastMediaType;
+QString gLastLocation;
 
 namespace alv {
 

@@ -11,6 +11,16 @@
 
 #include <optional>
 
+extern QString gCDDrive; // chosen CD drive (device path or image); empty = first drive
+extern qint32 gFrontCoverAdjustX; // print offsets in whole millimetres: X right, Y down
+extern qint32 gFrontCoverAdjustY;
+extern qint32 gBackCoverAdjustX;
+extern qint32 gBackCoverAdjustY;
+extern QString gUserField1Desc; // captions of the two user fields
+extern QString gUserField2Desc;
+extern QString gLastMediaType; // defaults for the next new album, kept for the run
+extern QString gLastLocation;
+
 namespace alv {
 
 struct OptionRow {

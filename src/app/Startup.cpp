@@ -1,11 +1,12 @@
 #include "app/Startup.h"
 
 #include "app/Settings.h"
-#include "app/globals.h"
 #include "collection/CollectionMessages.h"
 #include "collection/Database.h"
 #include "collection/Paths.h"
 #include "platform/ui/Seams.h"
+
+QString gAppName;
 
 namespace alv {
 

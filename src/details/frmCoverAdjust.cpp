@@ -2,7 +2,6 @@
 
 #include "app/DesignUnits.h"
 #include "app/Options.h"
-#include "app/globals.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
 #include "details/OffsetWidgets.h"

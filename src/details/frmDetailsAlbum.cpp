@@ -5,7 +5,7 @@
 
 #include "app/DesignUnits.h"
 #include "app/MainWindow.h"
-#include "app/globals.h"
+#include "app/Options.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
 #include "details/DetailsWidgets.h"

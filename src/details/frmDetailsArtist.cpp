@@ -3,8 +3,8 @@
 #include "details/frmDetails.h"
 
 #include "app/MainWindow.h"
+#include "app/Startup.h"
 #include "app/frmHelp.h"
-#include "app/globals.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
 #include "details/ArtistRecord.h"

@@ -4,7 +4,6 @@
 #include "details/frmDetails.h"
 
 #include "app/MainWindow.h"
-#include "app/globals.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
 #include "details/DetailsWidgets.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "shared/NodeKeys.h"
+#include "shared/TocText.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

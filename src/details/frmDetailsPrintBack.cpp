@@ -4,7 +4,6 @@
 #include "details/frmDetails.h"
 
 #include "app/Options.h"
-#include "app/globals.h"
 #include "collection/Database.h"
 #include "covers/TrayCard.h"
 #include "details/CoverWidgets.h"

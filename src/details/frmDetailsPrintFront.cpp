@@ -4,7 +4,7 @@
 
 #include "details/frmDetails.h"
 
-#include "app/globals.h"
+#include "app/Options.h"
 #include "collection/Database.h"
 #include "covers/FrontCoverLayout.h"
 #include "details/CoverPictures.h"

@@ -1,7 +1,6 @@
 #include "lookup/CdDriveOption.h"
 
 #include "app/Options.h"
-#include "app/globals.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
 #include "platform/cdaudio/CdAudio.h"

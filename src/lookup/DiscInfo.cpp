@@ -1,6 +1,7 @@
 #include "lookup/DiscInfo.h"
 
-#include "app/globals.h"
+#include "app/Options.h"
+#include "app/Startup.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
 #include "lookup/DiscLookup.h"

@@ -1,6 +1,6 @@
 #include "lookup/DiscSave.h"
 
-#include "app/globals.h"
+#include "app/Options.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
 #include "covers/PictureFiles.h"
@@ -12,6 +12,8 @@
 
 #include <QLocale>
 #include <QSqlQuery>
+
+qint32 gLookupSessionID = 0;
 
 namespace alv {
 

@@ -11,6 +11,10 @@
 
 #include <optional>
 
+// The batch lookup run's session number, kept after a run ends so that discs
+// saved later (the CD player's lookup) get it too.
+extern qint32 gLookupSessionID;
+
 namespace alv {
 
 // The tree nodes for the rows one save stored, for the main window to add in

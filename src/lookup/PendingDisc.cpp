@@ -1,6 +1,5 @@
 #include "lookup/PendingDisc.h"
 
-#include "app/globals.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
 #include "platform/ui/Seams.h"

@@ -1,10 +1,10 @@
 #include "lookup/frmAlbumAdd.h"
 
 #include "app/MainWindow.h"
+#include "app/Options.h"
 #include "app/RatingBox.h"
 #include "app/TrackRules.h"
 #include "app/frmHelp.h"
-#include "app/globals.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
 #include "platform/ui/Hourglass.h"

@@ -3,11 +3,11 @@
 #include "lookup/frmAutoInput.h"
 
 #include "app/MainWindow.h"
-#include "app/globals.h"
 #include "base/Procedures.h"
 #include "lookup/BatchLookup.h"
 #include "lookup/BatchSlots.h"
 #include "lookup/DiscLookup.h"
+#include "lookup/DiscSave.h"
 #include "lookup/PendingDisc.h"
 #include "platform/cddb/ICddbControl.h"
 #include "platform/ui/Seams.h"

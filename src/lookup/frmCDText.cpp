@@ -1,13 +1,13 @@
 #include "lookup/frmCDText.h"
 
+#include "app/Options.h"
 #include "app/frmHelp.h"
 #include "app/frmWait.h"
-#include "app/globals.h"
 #include "lookup/CdTextTexts.h"
 #include "lookup/frmAlbumAdd.h"
 #include "platform/cdtext/ICdTextReader.h"
-#include "platform/ui/WindowFrame.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "lookup/frmDriveLetter.h"
 
-#include "app/globals.h"
+#include "app/Options.h"
 #include "lookup/CdDriveOption.h"
 #include "platform/cdaudio/CdAudio.h"
-#include "platform/ui/WindowFrame.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QComboBox>
 #include <QGridLayout>

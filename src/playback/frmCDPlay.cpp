@@ -2,8 +2,8 @@
 
 #include "app/DesignUnits.h"
 #include "app/MainWindow.h"
+#include "app/Options.h"
 #include "app/frmHelp.h"
-#include "app/globals.h"
 #include "collection/Database.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/CdioDevice.h"

@@ -3,10 +3,10 @@
 
 #include "playback/frmCDPlay.h"
 
-#include "app/globals.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "playback/PlayTracks.h"
+#include "shared/TocText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

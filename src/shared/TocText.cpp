@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+QString gTotalPlayingTime;
+
 namespace alv {
 
 QString TocKey(const QString& toc)

@@ -1,5 +1,4 @@
 #include "app/Options.h"
-#include "app/globals.h"
 #include "collection/Database.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"

@@ -1,6 +1,5 @@
 #include "app/Settings.h"
 #include "app/Startup.h"
-#include "app/globals.h"
 #include "collection/Database.h"
 #include "collection/Paths.h"
 #include "support/FakeSeams.h"

@@ -1,7 +1,7 @@
 #include "app/AppMain.h"
+#include "app/Options.h"
 #include "app/Settings.h"
 #include "app/frmSplash.h"
-#include "app/globals.h"
 #include "catalog/frmDataTree.h"
 #include "collection/Database.h"
 #include "collection/Paths.h"
@@ -38,7 +38,7 @@ void ShowMainWindow()
     frmDataTree::Instance().show();
 }
 
-QString OptionRow(const QString& path, const QString& option)
+QString StoredOptionRow(const QString& path, const QString& option)
 {
     return CollectionRows(path, QStringLiteral("SELECT coalesce(sValue,'<null>') || '|' || coalesce(lValue,'<null>') || '|' "
                                      "|| coalesce(dvalue,'<null>') || '|' || coalesce(svalue2,'<null>') "
@@ -288,7 +288,7 @@ void tst_frmDataTree::unloadRecordsSettings()
     QCOMPARE(settings.value(QStringLiteral("ALVDataTree/WindowState")).toString(), QStringLiteral("0"));
     QCOMPARE(settings.value(QStringLiteral("ALVDataTree/Width")).toString(), QStringLiteral("10500"));
     QCOMPARE(settings.value(QStringLiteral("ALVDataTree/Height")).toString(), QStringLiteral("7500"));
-    QCOMPARE(OptionRow(openPath, QStringLiteral("UserFieldDesc")), row);
+    QCOMPARE(StoredOptionRow(openPath, QStringLiteral("UserFieldDesc")), row);
 }
 
 void tst_frmDataTree::unloadKeepsCaptionsNeverLoaded()
@@ -312,7 +312,7 @@ void tst_frmDataTree::unloadKeepsCaptionsNeverLoaded()
     QVERIFY(!window.Tree().Root());
     CloseWindow();
 
-    QCOMPARE(OptionRow(collection, QStringLiteral("UserFieldDesc")), QString());
+    QCOMPARE(StoredOptionRow(collection, QStringLiteral("UserFieldDesc")), QString());
 }
 
 // ---- Start-up -------------------------------------------------------------------
@@ -597,7 +597,7 @@ void tst_frmDataTree::fontCommandWritesTheRow()
     QCOMPARE(applied.pointSizeF(), 14.0);
     QVERIFY(applied.bold());
     QVERIFY(!applied.italic());
-    QCOMPARE(OptionRow(gDBPath, QStringLiteral("Font1")), QStringLiteral("DejaVu Sans|-1|14.0|False"));
+    QCOMPARE(StoredOptionRow(gDBPath, QStringLiteral("Font1")), QStringLiteral("DejaVu Sans|-1|14.0|False"));
 
     // Cancel: the dialog opened on the same font again, nothing changes.
     mSeams->dialogs.Cancel();
@@ -606,7 +606,7 @@ void tst_frmDataTree::fontCommandWritesTheRow()
     QCOMPARE(mSeams->dialogs.requests.at(1).font.family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(mSeams->dialogs.requests.at(1).font.pointSizeF(), 9.75);
     QCOMPARE(window.tvwDB->font(), applied);
-    QCOMPARE(OptionRow(gDBPath, QStringLiteral("Font1")), QStringLiteral("DejaVu Sans|-1|14.0|False"));
+    QCOMPARE(StoredOptionRow(gDBPath, QStringLiteral("Font1")), QStringLiteral("DejaVu Sans|-1|14.0|False"));
 
     // Opening the collection again reads the row back into the tree.
     window.tvwDB->setFont(QFont(QStringLiteral("Serif"), 8));

@@ -1,5 +1,5 @@
+#include "app/Options.h"
 #include "app/frmWait.h"
-#include "app/globals.h"
 #include "catalog/CatalogTree.h"
 #include "catalog/frmDataTree.h"
 #include "lookup/frmAlbumAdd.h"

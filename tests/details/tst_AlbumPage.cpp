@@ -1,5 +1,5 @@
+#include "app/Options.h"
 #include "app/RatingBox.h"
-#include "app/globals.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "details/frmDetails.h"

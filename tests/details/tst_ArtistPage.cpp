@@ -1,6 +1,6 @@
 #include "app/DesignUnits.h"
+#include "app/Startup.h"
 #include "app/frmHelp.h"
-#include "app/globals.h"
 #include "base/Procedures.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"

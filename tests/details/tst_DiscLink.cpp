@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "app/Options.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "collection/Database.h"
@@ -8,6 +8,7 @@
 #include "platform/cdaudio/CdioDevice.h"
 #include "platform/ui/Hourglass.h"
 #include "shared/NodeKeys.h"
+#include "shared/TocText.h"
 #include "support/FakeCdDevice.h"
 #include "support/FakeCdImage.h"
 #include "support/FakeCddbControl.h"

@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "app/Options.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "covers/FrontCoverLayout.h"

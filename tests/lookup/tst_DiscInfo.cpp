@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "app/Startup.h"
 #include "collection/Database.h"
 #include "lookup/DiscInfo.h"
 #include "lookup/DiscLookup.h"

@@ -1,4 +1,3 @@
-#include "app/globals.h"
 #include "collection/Database.h"
 #include "lookup/DiscLookup.h"
 #include "lookup/DiscSave.h"
@@ -6,6 +5,7 @@
 #include "platform/cddb/HttpCddbControl.h"
 #include "platform/ui/Hourglass.h"
 #include "shared/NodeKeys.h"
+#include "shared/TocText.h"
 #include "support/DiscNodeLines.h"
 #include "support/FakeCddbControl.h"
 #include "support/FakeSeams.h"

@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "app/Options.h"
 #include "lookup/GetToc.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/CdioDevice.h"

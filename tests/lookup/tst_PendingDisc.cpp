@@ -1,6 +1,6 @@
-#include "app/globals.h"
 #include "collection/Database.h"
 #include "lookup/PendingDisc.h"
+#include "shared/TocText.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"

@@ -1,6 +1,7 @@
+#include "app/Options.h"
+#include "app/Startup.h"
 #include "app/TrackRules.h"
 #include "app/frmHelp.h"
-#include "app/globals.h"
 #include "lookup/frmAlbumAdd.h"
 #include "shared/NodeKeys.h"
 #include "support/FakeMainWindow.h"

@@ -1,5 +1,5 @@
+#include "app/Options.h"
 #include "app/frmHelp.h"
-#include "app/globals.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "lookup/AutoInputTexts.h"

@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "app/Options.h"
 #include "lookup/CdDriveOption.h"
 #include "lookup/frmDriveLetter.h"
 #include "platform/ui/Hourglass.h"

@@ -1,5 +1,4 @@
 #include "app/frmHelp.h"
-#include "app/globals.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "collection/Database.h"

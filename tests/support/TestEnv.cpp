@@ -1,6 +1,6 @@
 #include "support/TestEnv.h"
 
-#include "app/globals.h"
+#include "app/Startup.h"
 #include "platform/ui/Message.h"
 
 #include <QCoreApplication>
