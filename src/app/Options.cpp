@@ -156,4 +156,18 @@ std::optional<Error> SaveUserFieldDesc(const QSqlDatabase& db)
                        {{QStringLiteral("sValue"), gUserField1Desc}, {QStringLiteral("svalue2"), gUserField2Desc}});
 }
 
+void TakeUserFieldDesc(const QString& first, const QString& second)
+{
+    gUserField1Desc = first;
+    gUserField2Desc = second;
+}
+
+std::optional<Error> SaveCdDriveOption(const QString& drive)
+{
+    if (auto error = WriteOption(gDB, QStringLiteral("CD Drive"), { { QStringLiteral("sValue"), drive } }))
+        return error;
+    gCDDrive = drive;
+    return std::nullopt;
+}
+
 } // namespace alv

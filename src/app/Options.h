@@ -60,5 +60,11 @@ OpenDBResult OpenDBSteps();
 
 // Writes the user-field captions back to the "UserFieldDesc" row.
 std::optional<Error> SaveUserFieldDesc(const QSqlDatabase& db);
+// The user-field captions an album save has stored, for the rest of the run.
+void TakeUserFieldDesc(const QString& first, const QString& second);
+
+// Writes `drive` into the "CD Drive" row of gDB (added when missing, else the
+// first one changed) and, once written, into gCDDrive.
+[[nodiscard]] std::optional<Error> SaveCdDriveOption(const QString& drive);
 
 } // namespace alv

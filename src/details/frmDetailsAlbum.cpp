@@ -584,8 +584,7 @@ bool frmDetails::SaveAlbum()
     }
     if (saved.spineText)
         mSpineText = *saved.spineText;
-    gUserField1Desc = saved.userField1Desc;
-    gUserField2Desc = saved.userField2Desc;
+    TakeUserFieldDesc(saved.userField1Desc, saved.userField2Desc);
     gLastMediaType = form.mediaType;
     gLastLocation = saved.location;
     lblDateAlbumUpdated->setText(saved.updatedLine);

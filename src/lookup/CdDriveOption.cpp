@@ -1,19 +1,9 @@
 #include "lookup/CdDriveOption.h"
 
-#include "app/Options.h"
 #include "base/Procedures.h"
-#include "collection/Database.h"
 #include "platform/cdaudio/CdAudio.h"
 
 namespace alv {
-
-std::optional<Error> SaveCdDriveOption(const QString& drive)
-{
-    if (auto error = WriteOption(gDB, QStringLiteral("CD Drive"), { { QStringLiteral("sValue"), drive } }))
-        return error;
-    gCDDrive = drive;
-    return std::nullopt;
-}
 
 std::optional<QString> ChosenCdDrive(const QString& text, const QList<CdDriveInfo>& drives)
 {

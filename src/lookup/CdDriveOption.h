@@ -1,9 +1,8 @@
 #pragma once
 
-// The chosen CD drive: gCDDrive for this run and the option row "CD Drive"
-// (its sValue) for later runs. Empty means the first CD drive.
+// Choosing the CD drive; app/Options saves the choice. Empty means the first
+// CD drive.
 
-#include "base/Error.h"
 #include "platform/cdaudio/ICdDevice.h"
 #include "platform/ui/Message.h"
 
@@ -13,10 +12,6 @@
 #include <optional>
 
 namespace alv {
-
-// Writes `drive` into the "CD Drive" row of gDB (added when missing, else the
-// first one changed) and, once written, into gCDDrive.
-[[nodiscard]] std::optional<Error> SaveCdDriveOption(const QString& drive);
 
 // What a choice in the drive window names: "" (the first drive) for a blank
 // text; the path of a listed drive, given by its path or its display text;
