@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/CommonDialog.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -103,5 +105,16 @@ std::optional<int> AnswerOptions(const QStringList& args, const QString& usage, 
 // [albums...]" and runs the passes, or, started as "<mode> folder albums",
 // that pass's one size.
 int BenchMain(int argc, char* argv[], const BenchOptions& options);
+
+// The save dialog, answered in every round with the same file.
+class SaveAnswer : public ICommonDialogBackend {
+public:
+    QString path;
+    int filterIndex = 1;
+    std::optional<CommonDialogAnswer> Run(const CommonDialogRequest&) override
+    {
+        return CommonDialogAnswer { { path }, filterIndex, {}, 1 };
+    }
+};
 
 } // namespace alv::bench

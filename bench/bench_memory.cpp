@@ -116,23 +116,12 @@ struct SaveForm {
 constexpr SaveForm kSaves[] = { { "PDF", 1, "list.pdf" }, { "HTML in one file", 2, "list.htm" },
     { "a file for each page", 3, "pages.htm" }, { "drill-down", 4, "drill.htm" } };
 
-// The save dialog, answered with a file in the run's temporary folder.
-class SaveAnswer : public alv::ICommonDialogBackend {
-public:
-    QString path;
-    int filterIndex = 1;
-    std::optional<alv::CommonDialogAnswer> Run(const alv::CommonDialogRequest&) override
-    {
-        return alv::CommonDialogAnswer { { path }, filterIndex, {}, 1 };
-    }
-};
-
 // Saves the laid-out preview as `filterIndex` of the save dialog into `path`
 // (and the files beside it, for a file for each page): its time and the peak
 // while it ran.
 void Save(alv::frmPreview& preview, const QString& path, int filterIndex, double& ms, double& peak)
 {
-    SaveAnswer answer;
+    alv::bench::SaveAnswer answer;
     answer.path = path;
     answer.filterIndex = filterIndex;
     alv::SetCommonDialogBackend(&answer);

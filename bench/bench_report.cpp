@@ -504,17 +504,6 @@ int RunTimes(const QString& folder, int albums)
     return 0;
 }
 
-// The save dialog, answered with a file of the bench's folder.
-class SaveAnswer : public alv::ICommonDialogBackend {
-public:
-    QString path;
-    int filterIndex = 1;
-    std::optional<alv::CommonDialogAnswer> Run(const alv::CommonDialogRequest&) override
-    {
-        return alv::CommonDialogAnswer { { path }, filterIndex, {}, 1 };
-    }
-};
-
 // What a save from the preview showed the user.
 struct SaveSeen {
     double ms = -1; // from the click until it returned
@@ -598,7 +587,7 @@ private:
 SaveSeen SaveFromPreview(alv::frmPreview& preview, const QString& path, int filterIndex,
     double cancelAfterMs = -1, double* cancelled = nullptr)
 {
-    SaveAnswer answer;
+    alv::bench::SaveAnswer answer;
     answer.path = path;
     answer.filterIndex = filterIndex;
     alv::SetCommonDialogBackend(&answer);
