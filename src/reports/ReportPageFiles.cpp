@@ -741,12 +741,13 @@ private:
             // any one of them (a disk told of each freed block): the windows
             // go on answering meanwhile.
             constexpr int kUnlisted = -2;
+            Handle& folder = *handle; // a structured binding, which clang 14's lambdas cannot take
             const int removed = Blocking([&] {
                 QList<QByteArray> names;
-                if (!Names(*handle, names))
+                if (!Names(folder, names))
                     return kUnlisted;
                 for (const QByteArray& file : std::as_const(names))
-                    if (!Remove(stage, *handle, file, mWork))
+                    if (!Remove(stage, folder, file, mWork))
                         return -1;
                 return 0;
             });
