@@ -1,11 +1,10 @@
 #include "app/Options.h"
 #include "app/frmHelp.h"
-#include "catalog/MainWindowFace.h"
-#include "catalog/frmDataTree.h"
 #include "lookup/CdTextTexts.h"
 #include "lookup/frmAlbumAdd.h"
 #include "lookup/frmCDText.h"
 #include "support/FakeCdTextReader.h"
+#include "support/FakeMainWindow.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 #include "support/WidgetTesting.h"
@@ -20,6 +19,7 @@
 #include <memory>
 
 using namespace alv;
+using alv::test::FakeCatalogTree;
 using alv::test::FakeCdTextReader;
 using alv::test::TestCollection;
 
@@ -44,19 +44,19 @@ struct EntryWatch {
     QString title;
     QString firstTrack;
     bool shown = false;
-    bool ownerHidden = false;
-    bool ownedByMain = false;
+    bool cdTextHidden = false;
+    QWidget* owner = nullptr;
 
-    void Arm()
+    void Arm(ICatalogTree& tree)
     {
-        test::WhenModal([this](QWidget* window) {
+        test::WhenModal([this, &tree](QWidget* window) {
             auto* entry = qobject_cast<frmAlbumAdd*>(window);
             QVERIFY(entry);
             shown = true;
             title = entry->txtAlbumTitle->text();
             firstTrack = entry->txtTrackTitle->text();
-            ownerHidden = !frmCDText::Instance(MainWindowFace::Roles().tree).isVisible();
-            ownedByMain = window->parentWidget() == &frmDataTree::Instance() && window->isModal();
+            cdTextHidden = !frmCDText::Instance(tree).isVisible();
+            owner = window->isModal() ? window->parentWidget() : nullptr;
         });
     }
 };
@@ -85,6 +85,7 @@ private slots:
 private:
     std::unique_ptr<TestCollection> mCollection;
     std::unique_ptr<FakeCdTextReader> mReader;
+    FakeCatalogTree mTree; // handed on to the entry window
 };
 
 void tst_frmCDText::init()
@@ -116,9 +117,9 @@ void tst_frmCDText::linesCarryEveryField()
         TextDisc(QStringLiteral("Album"),
             { full, FakeCdTextReader::TextTrack(QStringLiteral("First|Song"), 3, 5), blankArranger }));
     EntryWatch entry;
-    entry.Arm();
+    entry.Arm(mTree);
 
-    const frmCDText& window = frmCDText::Load(nullptr, MainWindowFace::Roles().tree);
+    const frmCDText& window = frmCDText::Load(nullptr, mTree);
 
     QVERIFY(entry.shown);
     QCOMPARE(Lines(window.List1),
@@ -145,9 +146,9 @@ void tst_frmCDText::firstCapableDriveIsSelectedAndRead()
         TextDisc(QStringLiteral("Album"), { FakeCdTextReader::TextTrack(QStringLiteral("One"), 3, 5) }));
     gCDDrive = QStringLiteral("/tmp/disc.cue");
     EntryWatch entry;
-    entry.Arm();
+    entry.Arm(mTree);
 
-    frmCDText& window = frmCDText::Load(nullptr, MainWindowFace::Roles().tree);
+    frmCDText& window = frmCDText::Load(nullptr, mTree);
 
     QCOMPARE(mReader->createdWith, QStringLiteral("/tmp/disc.cue"));
     QCOMPARE(window.cbCDRoms->count(), 2);
@@ -174,7 +175,7 @@ void tst_frmCDText::withNoCapableDriveTheFirstIsStillRead()
     mReader->AddDrive(QStringLiteral("A"), false);
     mReader->AddDrive(QStringLiteral("B"), false);
 
-    frmCDText& window = frmCDText::Load(nullptr, MainWindowFace::Roles().tree);
+    frmCDText& window = frmCDText::Load(nullptr, mTree);
 
     QCOMPARE(window.cbCDRoms->currentIndex(), 0);
     QCOMPARE(window.lblSupport->text(), kCannotReadCdText);
@@ -188,7 +189,8 @@ void tst_frmCDText::searchSelectsTheCapableDriveAgain()
 {
     mReader->AddDrive(QStringLiteral("A"), false);
     auto capable = mReader->AddDrive(QStringLiteral("B"), true);
-    frmCDText& window = frmCDText::Load(&frmDataTree::Instance(), MainWindowFace::Roles().tree);
+    QWidget owner;
+    frmCDText& window = frmCDText::Load(&owner, mTree);
     window.cbCDRoms->setCurrentIndex(0);
     emit window.cbCDRoms->activated(0);
     QCOMPARE(window.lblSupport->text(), kCannotReadCdText);
@@ -198,14 +200,15 @@ void tst_frmCDText::searchSelectsTheCapableDriveAgain()
     mReader->calls.clear();
     window.show();
     EntryWatch entry;
-    entry.Arm();
+    entry.Arm(mTree);
     window.cmdReTest->click();
 
     QCOMPARE(window.cbCDRoms->currentIndex(), 1);
     QCOMPARE(mReader->calls, (QStringList { "Rescan", "GetDisc 1" }));
     QCOMPARE(window.lblAlbumName->text(), QStringLiteral("Later"));
     QVERIFY(window.lblNoCdTextFound->isHidden());
-    QVERIFY(entry.shown && entry.ownerHidden && entry.ownedByMain);
+    QVERIFY(entry.shown && entry.cdTextHidden);
+    QCOMPARE(entry.owner, &owner); // modal over this window's owner
     QCOMPARE(entry.title, QStringLiteral("Later"));
     QVERIFY(!window.isVisible()); // closed itself once the album was entered
 }
@@ -215,7 +218,7 @@ void tst_frmCDText::searchWithoutCdTextSaysSo()
     CdTextDisc plain; // a disc without CD-Text
     plain.tracks = { CdTextTrack {} };
     mReader->AddDrive(QStringLiteral("A"), true, plain);
-    frmCDText& window = frmCDText::Load(nullptr, MainWindowFace::Roles().tree);
+    frmCDText& window = frmCDText::Load(nullptr, mTree);
     QVERIFY(window.lblNoCdTextFound->isHidden());
 
     window.cmdReTest->click();
@@ -237,9 +240,9 @@ void tst_frmCDText::tracksWithoutCdTextAreNotNumbered()
     disc.CDText = DiscCdText {}; // empty disc texts still give the tracks
     mReader->AddDrive(QStringLiteral("A"), true, disc);
     EntryWatch entry;
-    entry.Arm();
+    entry.Arm(mTree);
 
-    frmCDText& window = frmCDText::Load(nullptr, MainWindowFace::Roles().tree);
+    frmCDText& window = frmCDText::Load(nullptr, mTree);
 
     QCOMPARE(Lines(window.List1),
         (QStringList { "1|Audio|A|||1:00|||", "2|Audio|B|||2:00|||", "3|Audio|D|||4:00|||" }));
@@ -261,7 +264,7 @@ void tst_frmCDText::readerThatDoesNotStartLeavesTheButtonsIdle()
     mReader->initializes = false;
     auto drive = mReader->AddDrive(QStringLiteral("A"), true);
 
-    frmCDText& window = frmCDText::Load(nullptr, MainWindowFace::Roles().tree);
+    frmCDText& window = frmCDText::Load(nullptr, mTree);
     window.cmdReTest->click();
     window.cmdOpenTray->click();
     window.cmdCloseTray->click();
@@ -279,7 +282,7 @@ void tst_frmCDText::traysMoveTheSelectedDrive()
 {
     auto first = mReader->AddDrive(QStringLiteral("A"), false);
     auto second = mReader->AddDrive(QStringLiteral("B"), true);
-    frmCDText& window = frmCDText::Load(nullptr, MainWindowFace::Roles().tree);
+    frmCDText& window = frmCDText::Load(nullptr, mTree);
 
     window.cmdOpenTray->click();
     window.cmdCloseTray->click();
@@ -294,7 +297,7 @@ void tst_frmCDText::driveChosenByHandStaysOpenAfterHelp()
     mReader->AddDrive(QStringLiteral("A"), true);
     mReader->AddDrive(QStringLiteral("B"), false,
         TextDisc(QStringLiteral("Album"), { FakeCdTextReader::TextTrack(QStringLiteral("One"), 3, 5) }));
-    frmCDText& window = frmCDText::Load(nullptr, MainWindowFace::Roles().tree);
+    frmCDText& window = frmCDText::Load(nullptr, mTree);
     window.show();
     window.cbCDRoms->setCurrentIndex(1);
     emit window.cbCDRoms->activated(1);
