@@ -3,7 +3,9 @@
 #include "catalog/CatalogTree.h"
 #include "catalog/frmDataTree.h"
 #include "lookup/frmAlbumAdd.h"
+#include "lookup/frmAutoInput.h"
 #include "lookup/frmCDText.h"
+#include "platform/ui/Hourglass.h"
 #include "shared/NodeKeys.h"
 #include "support/FakeCdDevice.h"
 #include "support/FakeCdImage.h"
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +76,7 @@ private slots:
     void optionWindowsOwnedByTheMainWindow_data();
     void optionWindowsOwnedByTheMainWindow();
     void cdTextImageIsEnteredFromTheLookupMenu();
+    void batchEntryOpensFromTheButtonAndTheMenu();
 
 private:
     frmDataTree& Window() { return frmDataTree::Instance(); }
@@ -260,6 +264,32 @@ void tst_frmDataTreeLookup::cdTextImageIsEnteredFromTheLookupMenu()
         QStringLiteral("Burned Album (corrected)"));
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblTracks")).toInt(), 2);
     QVERIFY(Window().Tree().FindByKey(QStringLiteral("AlbumID=1")));
+}
+
+void tst_frmDataTreeLookup::batchEntryOpensFromTheButtonAndTheMenu()
+{
+    frmDataTree& main = Window();
+    main.show();
+    QVERIFY(main.cmdAutoInput->isEnabled() && main.mnuLookupInsertCD->isEnabled());
+    for (int round = 0; round < 2; ++round) {
+        QPointer<QWidget> opened;
+        bool busyAfterLoad = true;
+        WhenModal([&](QWidget* modal) {
+            opened = modal;
+            busyAfterLoad = Hourglass::IsBusy();
+            auto* batch = qobject_cast<frmAutoInput*>(modal);
+            QVERIFY(batch);
+            QCOMPARE(modal->parentWidget(), &main);
+            batch->cmdClose_Click();
+        });
+        if (round == 0)
+            main.cmdAutoInput->click();
+        else
+            main.mnuLookupInsertCD->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!busyAfterLoad);
+        QVERIFY(opened.isNull()); // released: the next opening is a fresh window
+    }
 }
 
 QTEST_MAIN(tst_frmDataTreeLookup)

@@ -1,8 +1,10 @@
 #include "app/Options.h"
 #include "app/frmHelp.h"
-#include "catalog/MainWindowFace.h"
-#include "catalog/frmDataTree.h"
 #include "lookup/AutoInputTexts.h"
+#include "lookup/DiscLookup.h"
+#include "lookup/DiscSave.h"
+#include "lookup/GetToc.h"
+#include "lookup/PendingDisc.h"
 #include "lookup/frmAutoInput.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/CdioDevice.h"
@@ -10,12 +12,12 @@
 #include "support/FakeCdDevice.h"
 #include "support/FakeCdImage.h"
 #include "support/FakeCddbControl.h"
+#include "support/FakeMainWindow.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 #include "support/WidgetTesting.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -73,6 +75,37 @@ public:
     }
 };
 
+// The main window's drive as this window uses it: the disc in the test's
+// device read, stored and looked up as the main window does, adding no nodes.
+class TestDrive final : public IDiscDrive {
+public:
+    ICdDevice* device = nullptr;
+
+    bool IsLoaded() const override { return true; }
+    ICdDevice& CdDevice() override { return *device; }
+    QString TOC() const override { return mToc; }
+    void SetTOC(const QString& toc) override { mToc = toc; }
+    int GetTOC() override { return alv::GetTOC(*device, mToc); }
+    int AddTOC(qint32 insertionOrder, QString& loadedAlbum) override
+    {
+        return alv::AddTOC(mToc, insertionOrder, loadedAlbum);
+    }
+    int GetDiscInfoCDDB(
+        qint32 batch, const BatchSlot& slot, LookupFailure* failure, QString* addedAlbum) override
+    {
+        DiscNodes added;
+        const int result = alv::GetDiscInfoCDDB(mToc, batch, slot, mDisc, added, failure);
+        if (addedAlbum)
+            *addedAlbum = added.addedText;
+        return result;
+    }
+    bool AddDiscToDB(std::optional<ICddbDisc>&) override { return false; } // not the batch window's
+
+private:
+    QString mToc;
+    std::optional<ICddbDisc> mDisc;
+};
+
 } // namespace
 
 class tst_frmAutoInput : public QObject {
@@ -98,14 +131,11 @@ private slots:
     void deletingPendingDiscs();
     void slotCheck_data();
     void slotCheck();
-    void helpAndMainWindowCommands();
+    void helpLeavesTheButtonsOffered();
     void captionsShowWholeAtTheDefaultSize();
 
 private:
-    frmAutoInput& Window()
-    {
-        return frmAutoInput::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
-    }
+    frmAutoInput& Window() { return frmAutoInput::Instance(mTree, mDrive); }
     frmAutoInput& Shown();
     void AddPending(const QString& toc, int insertion);
     // Every text the log showed before it was emptied or replaced, and its last.
@@ -126,6 +156,8 @@ private:
     std::unique_ptr<TestCollection> mCollection;
     std::unique_ptr<FakeCddbControl> mCddb;
     std::unique_ptr<FakeCdDevice> mDevice;
+    FakeCatalogTree mTree;
+    TestDrive mDrive;
     QStringList mPages;
     QString mLast;
     std::unique_ptr<QTimer> mUser;
@@ -148,7 +180,7 @@ void tst_frmAutoInput::init()
     mCollection = std::make_unique<TestCollection>();
     mCddb = std::make_unique<FakeCddbControl>();
     mDevice = std::make_unique<FakeCdDevice>();
-    frmDataTree::Instance().MMControl1 = mDevice.get();
+    mDrive.device = mDevice.get();
     mPages.clear();
 }
 
@@ -157,7 +189,6 @@ void tst_frmAutoInput::cleanup()
     mUser.reset();
     frmAutoInput::UnloadInstance();
     frmHelp::UnloadInstance();
-    frmDataTree::UnloadInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     mDevice.reset();
     mCddb.reset();
@@ -307,9 +338,8 @@ void tst_frmAutoInput::insertSessionOverADiscImage()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     gCDDrive = WriteCueImage(folder.path(), QStringLiteral("drive"), { { 4500 }, { 3000 } });
-    frmDataTree& main = frmDataTree::Instance();
-    auto* drive = new WatchedCdioDevice(&main);
-    main.MMControl1 = drive;
+    WatchedCdioDevice drive;
+    mDrive.device = &drive;
     frmAutoInput& window = Shown();
     bool inserted = false;
     Whenever([&] {
@@ -317,7 +347,7 @@ void tst_frmAutoInput::insertSessionOverADiscImage()
             return false;
         if (window.mInsertionOrder == 1) {
             // The next disc goes in once the loop has waited on the empty drive.
-            if (drive->emptyLooks >= 2 && !inserted) {
+            if (drive.emptyLooks >= 2 && !inserted) {
                 WriteCueImage(folder.path(), QStringLiteral("drive"), { { 2000 }, { 2000 }, { 1000 } });
                 inserted = true;
             }
@@ -349,7 +379,7 @@ void tst_frmAutoInput::insertSessionOverADiscImage()
     }
     QVERIFY(!row.next());
     QCOMPARE(window.mPendingCount, 2);
-    QCOMPARE(drive->Mode(), CdMode::NoDisc); // the second disc is out too
+    QCOMPARE(drive.Mode(), CdMode::NoDisc); // the second disc is out too
 }
 
 // A disc without audio stays in the drive: the loop goes on waiting without
@@ -358,7 +388,7 @@ void tst_frmAutoInput::unreadableDiscIsTriedOnceUntilItChanges()
 {
     auto* device = new CountingCdDevice;
     mDevice.reset(device);
-    frmDataTree::Instance().MMControl1 = device;
+    mDrive.device = device;
     device->disc = FakeCdDevice::DataDisc({ 150, 50000 });
     frmAutoInput& window = Shown();
     int looksAtBox = -1;
@@ -641,39 +671,21 @@ void tst_frmAutoInput::slotCheck()
     QCOMPARE(window.focusWidget(), accepted ? static_cast<QWidget*>(window.cmbLocation) : window.txtSlot);
 }
 
-void tst_frmAutoInput::helpAndMainWindowCommands()
+// The log is empty while the help shows, and offers the buttons again after it.
+void tst_frmAutoInput::helpLeavesTheButtonsOffered()
 {
-    frmDataTree& main = frmDataTree::Instance();
-    main.show();
-    QVERIFY(main.cmdAutoInput->isEnabled() && main.mnuLookupInsertCD->isEnabled());
-    for (int round = 0; round < 2; ++round) {
-        QPointer<QWidget> opened;
-        bool busyAfterLoad = true;
-        WhenModal([&](QWidget* modal) {
-            opened = modal;
-            busyAfterLoad = Hourglass::IsBusy();
-            QCOMPARE(modal, &Window());
-            QCOMPARE(modal->parentWidget(), &main);
-            WhenModal([](QWidget* help) {
-                QCOMPARE(help->objectName(), QStringLiteral("frmHelp"));
-                QCOMPARE(frmHelp::Instance().lblHeading1->text(),
-                    QStringLiteral("Identifying CDs and Adding To Your Database"));
-                QVERIFY(frmAutoInput::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive)
-                            .StatusText()
-                            .isEmpty());
-            });
-            Window().cmdHelpAutoInput_Click();
-            QCOMPARE(Window().StatusText(), QStringLiteral("Click one of the buttons below..."));
-            Window().cmdClose_Click();
-        });
-        if (round == 0)
-            main.cmdAutoInput->click();
-        else
-            main.mnuLookupInsertCD->trigger();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!busyAfterLoad);
-        QVERIFY(opened.isNull()); // released: the next opening is a fresh window
-    }
+    frmAutoInput& window = Shown();
+    QString heading;
+    bool logEmpty = false;
+    WhenModal([&](QWidget* help) {
+        QCOMPARE(help->objectName(), QStringLiteral("frmHelp"));
+        heading = frmHelp::Instance().lblHeading1->text();
+        logEmpty = window.StatusText().isEmpty();
+    });
+    window.cmdHelpAutoInput_Click();
+    QCOMPARE(heading, QStringLiteral("Identifying CDs and Adding To Your Database"));
+    QVERIFY(logEmpty);
+    QCOMPARE(window.StatusText(), QStringLiteral("Click one of the buttons below..."));
 }
 
 // Every caption shows whole at the default size and at the smallest.
