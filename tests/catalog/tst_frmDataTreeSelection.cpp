@@ -1,10 +1,12 @@
 #include "catalog/CatalogCommands.h"
 #include "catalog/frmDataTree.h"
+#include "playback/frmPlayList.h"
 #include "shared/NodeKeys.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
+#include "support/WidgetTesting.h"
 
 #include <QAction>
 #include <QLabel>
@@ -31,6 +33,7 @@ private slots:
     void popupNotShownWhenTrackReadFails();
     void playSongOpensOnlyAMusicFileThatIsThere_data();
     void playSongOpensOnlyAMusicFileThatIsThere();
+    void playListsOpenWithTheSelectedSong();
 
 private:
     frmDataTree& Window() { return frmDataTree::Instance(); }
@@ -248,6 +251,31 @@ void tst_frmDataTreeSelection::playSongOpensOnlyAMusicFileThatIsThere()
     QCOMPARE(test::Described(mSeams->prompter.messages),
         title.isEmpty() ? QStringList()
                         : test::Described({ Message { title, text.arg(file), MsgIcon::Critical } }));
+}
+
+// From the menu and from the popup, the play lists offer to add the selected song.
+void tst_frmDataTreeSelection::playListsOpenWithTheSelectedSong()
+{
+    mCollection->Run(QStringLiteral("Insert into tblPlayListHeader (ListName) Values ('Mix')"));
+    CatalogNode help = Node(AlbumKey(mHelp));
+    Click(help);
+    Click(help.Child(0));
+    Window().tvwDB_MouseUp(2);
+    Window().mnuDataTreePopup->hide();
+    QVERIFY(Window().mnuPopupAddToPlaylist->isEnabled());
+    QVERIFY(Window().mnuPlayLists->isEnabled());
+
+    for (QAction* opener : { Window().mnuPlayLists, Window().mnuPopupAddToPlaylist }) {
+        QString title;
+        WhenModal([&](QWidget* modal) {
+            QCOMPARE(modal->objectName(), QStringLiteral("frmPlayList"));
+            QCOMPARE(modal->parentWidget(), &Window());
+            title = modal->windowTitle();
+        });
+        opener->trigger();
+        QCOMPARE(title, QStringLiteral("Add song title: \"Help!\" to play list."));
+        QVERIFY(!frmPlayList::IsLoaded());
+    }
 }
 
 QTEST_MAIN(tst_frmDataTreeSelection)

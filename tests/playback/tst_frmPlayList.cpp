@@ -1,12 +1,10 @@
 #include "playback/frmPlayList.h"
 
 #include "app/frmHelp.h"
-#include "catalog/CatalogTree.h"
-#include "catalog/MainWindowFace.h"
-#include "catalog/frmDataTree.h"
 #include "playback/PlayLists.h"
 #include "shared/DragListBox.h"
 #include "shared/NodeKeys.h"
+#include "support/FakeMainWindow.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
@@ -20,7 +18,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 
 #include <functional>
 #include <memory>
@@ -52,11 +49,9 @@ private slots:
     void songListPopupOffersSongItems();
     void dialogsOpenInTheirModes();
     void help();
-    void mainWindowOpensIt();
 
 private:
-    frmPlayList& Window() { return frmPlayList::Instance(MainWindowFace::Roles()); }
-    frmDataTree& Tree() { return frmDataTree::Instance(); }
+    frmPlayList& Window() { return frmPlayList::Instance(mMain->Roles()); }
     void SelectTrack(int trackId, int albumId);
     int AddList(const QString& name, const QStringList& songs = {});
     QStringList Stored(int listId);
@@ -64,6 +59,7 @@ private:
 
     std::unique_ptr<FakeSeams> mSeams;
     std::unique_ptr<TestCollection> mCollection;
+    std::unique_ptr<FakeMainWindow> mMain;
     int mKinks = 0, mArthur = 0, mQuoted = 0;
 };
 
@@ -83,28 +79,28 @@ void tst_frmPlayList::init()
     mCollection->Run(QStringLiteral("Update tblTracks Set FileName='/m/v.mp3' Where AlbumID=? and TrackID=1"),
         { mArthur });
     frmPlayList::sPlayListName.clear();
-    Tree();
+    mMain = std::make_unique<FakeMainWindow>();
 }
 
 void tst_frmPlayList::cleanup()
 {
     frmHelp::UnloadInstance();
     frmPlayList::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    mMain.reset();
     mCollection.reset();
     mSeams.reset();
     frmPlayList::sPlayListName.clear();
 }
 
+// The track's node selected by a click, showing the track as the tree does.
 void tst_frmPlayList::SelectTrack(int trackId, int albumId)
 {
-    CatalogNode album = Tree().Tree().FindByKey(AlbumKey(albumId));
-    QVERIFY(album);
-    Tree().Tree().SetCurrent(album); // loads its tracks
-    CatalogNode track = Tree().Tree().FindByKey(TrackKey(trackId, albumId));
-    QVERIFY(track);
-    Tree().Tree().SetCurrent(track);
-    QCOMPARE(Tree().mSelectedTag.left(9), QStringLiteral("tblTracks"));
+    const QString key = TrackKey(trackId, albumId);
+    const QVariant title = mCollection->Value(
+        QStringLiteral("Select Title from tblTracks Where AlbumID=? and TrackID=?"), { albumId, trackId });
+    mMain->tree.selected = key;
+    mMain->tree.selectedTag = QString::fromLatin1(kTrackTag);
+    mMain->tree.texts.insert(key, TrackNodeText(trackId, title));
 }
 
 int tst_frmPlayList::AddList(const QString& name, const QStringList& songs)
@@ -510,29 +506,6 @@ void tst_frmPlayList::help()
     };
     QCOMPARE(body, paragraphs.join(QStringLiteral("\r\n\r\n")));
     QCOMPARE(size, 8.0);
-}
-
-void tst_frmPlayList::mainWindowOpensIt()
-{
-    AddList(QStringLiteral("Mix"));
-    frmDataTree& tree = Tree();
-    SelectTrack(2, mArthur);
-    tree.tvwDB_MouseUp(2);
-    tree.mnuDataTreePopup->hide();
-    QVERIFY(tree.mnuPopupAddToPlaylist->isEnabled());
-    QVERIFY(tree.mnuPlayLists->isEnabled());
-
-    for (QAction* opener : { tree.mnuPlayLists, tree.mnuPopupAddToPlaylist }) {
-        QString title;
-        WhenModal([&](QWidget* modal) {
-            QCOMPARE(modal->objectName(), QStringLiteral("frmPlayList"));
-            QCOMPARE(modal->parentWidget(), &tree);
-            title = modal->windowTitle();
-        });
-        opener->trigger();
-        QCOMPARE(title, QStringLiteral("Add song title: \"Shangri-La\" to play list."));
-        QVERIFY(!frmPlayList::IsLoaded());
-    }
 }
 
 QTEST_MAIN(tst_frmPlayList)

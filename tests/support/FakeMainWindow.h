@@ -11,18 +11,21 @@
 namespace alv::test {
 
 // A tree of the nodes a test names (key to parent key, the root being the
-// empty key), one of them selected; it counts its rebuilds and changes nothing.
+// empty key, and key to text), one of them selected with the tag a click gave
+// it; it counts its rebuilds and changes nothing.
 class FakeCatalogTree final : public ICatalogTree {
 public:
     bool loaded = true;
     int reloads = 0;
     std::optional<QString> selected;
+    QString selectedTag;
     QMap<QString, QString> parents;
+    QMap<QString, QString> texts;
 
     bool IsLoaded() const override { return loaded; }
     void ReloadTree() override { ++reloads; }
     std::optional<QString> SelectedKey() const override { return selected; }
-    QString SelectedTag() const override { return {}; }
+    QString SelectedTag() const override { return selectedTag; }
     void SetSelectedTag(const QString&) override { }
     bool HasNode(const QString& key) override { return parents.contains(key); }
     QString ParentKey(const QString& key) override { return parents.value(key); }
@@ -33,7 +36,7 @@ public:
                 return node.key();
         return {};
     }
-    QString NodeText(const QString&) override { return {}; }
+    QString NodeText(const QString& key) override { return texts.value(key); }
     bool AddNode(const QString&, const QString&, const QString&, const QString&) override { return false; }
     void AddAlbumNode(const QString&, qint32, qint32) override { }
     bool RelabelNode(const QString&, const QString&, const QString&) override { return false; }
