@@ -24,14 +24,15 @@ public:
     static void ShowText(
         QWidget* owner, const QString& heading, const QString& body, HelpBody size = HelpBody::Normal);
 
-    QLabel* lblHeading1 = nullptr;
-    QLabel* lblBody1 = nullptr;
     QPushButton* OKButton = nullptr;
 
 private:
     friend class SingleInstance<frmHelp>;
     explicit frmHelp(QWidget* parent = nullptr);
     void OKButton_Click();
+
+    QLabel* lblHeading1 = nullptr;
+    QLabel* lblBody1 = nullptr;
 };
 
 } // namespace alv

@@ -62,13 +62,18 @@ void tst_SmallWindows::cleanup()
 
 void tst_SmallWindows::helpShowsAmpersandAsItself()
 {
-    frmHelp& help = frmHelp::Instance();
-    help.lblBody1->setText(QStringLiteral("Rock & Roll, R&B"));
-    help.show();
-    // Plain text without a buddy: the ampersand is drawn and marks no access key.
-    QCOMPARE(help.lblBody1->textFormat(), Qt::PlainText);
-    QVERIFY(!help.lblBody1->buddy());
-    QCOMPARE(help.lblBody1->text(), QStringLiteral("Rock & Roll, R&B"));
+    bool shown = false;
+    WhenModal([&](QWidget* help) {
+        const auto* body = help->findChild<QLabel*>(QStringLiteral("lblBody1"));
+        QVERIFY(body);
+        shown = true;
+        // Plain text without a buddy: the ampersand is drawn and marks no access key.
+        QCOMPARE(body->textFormat(), Qt::PlainText);
+        QVERIFY(!body->buddy());
+        QCOMPARE(body->text(), QStringLiteral("Rock & Roll, R&B"));
+    });
+    frmHelp::ShowText(nullptr, QStringLiteral("Heading"), QStringLiteral("Rock & Roll, R&B"));
+    QVERIFY(shown);
 }
 
 void tst_SmallWindows::helpStartsAgainFromDesignAfterOk()
@@ -78,28 +83,22 @@ void tst_SmallWindows::helpStartsAgainFromDesignAfterOk()
     QVERIFY(!Hourglass::IsBusy()); // loading restores the normal pointer
     QCOMPARE(first.windowTitle(), QStringLiteral("Help"));
     QCOMPARE(first.OKButton->toolTip(), QStringLiteral("Closes this window."));
-    QCOMPARE(first.lblBody1->font().pointSizeF(), 9.75);
-    first.lblHeading1->setText(QStringLiteral("Using the grid"));
-    QFont small = first.lblBody1->font();
-    small.setPointSizeF(8);
-    first.lblBody1->setFont(small);
-    first.show();
-
-    first.OKButton->click();
+    QCOMPARE(ShownHelp(&first).bodySize, 9.75);
+    WhenModal([&first](QWidget*) { first.OKButton->click(); });
+    frmHelp::ShowText(nullptr, QStringLiteral("Using the grid"), QStringLiteral("Body"), HelpBody::Small);
     ProcessDeletes();
     QVERIFY(!frmHelp::IsLoaded());
 
-    frmHelp& second = frmHelp::Instance();
-    QCOMPARE(second.lblHeading1->text(), QStringLiteral("lblHeading1"));
-    QCOMPARE(second.lblBody1->text(), QStringLiteral("lblBody1"));
-    QCOMPARE(second.lblBody1->font().pointSizeF(), 9.75);
+    const HelpPage second = ShownHelp(&frmHelp::Instance());
+    QCOMPARE(second.heading, QStringLiteral("lblHeading1"));
+    QCOMPARE(second.body, QStringLiteral("lblBody1"));
+    QCOMPARE(second.bodySize, 9.75);
 }
 
 void tst_SmallWindows::helpShownModallyOverOwnerUnloads()
 {
     QWidget owner;
     owner.show();
-    frmHelp::Instance().lblHeading1->setText(QStringLiteral("Heading"));
     QWidget* seenParent = nullptr;
     WhenModal([&](QWidget* modal) {
         seenParent = modal->parentWidget();

@@ -349,9 +349,9 @@ void tst_frmAlbumMaint::help()
     // A button writes the row's changes before it acts.
     QTest::keyClick(Type(0, Col::Year, QStringLiteral("1999")), Qt::Key_Return);
     QString heading, body, year;
-    WhenModal([&](QWidget*) {
-        heading = frmHelp::Instance().lblHeading1->text();
-        body = frmHelp::Instance().lblBody1->text();
+    WhenModal([&](QWidget* help) {
+        heading = ShownHelp(help).heading;
+        body = ShownHelp(help).body;
         year = Stored(QStringLiteral("SELECT Year FROM tblAlbums WHERE Title='Arrival'"));
     });
     window.cmdHelpAlbumMaint->click();

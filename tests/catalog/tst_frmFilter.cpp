@@ -319,8 +319,8 @@ void tst_frmFilter::helpOverTheDialog()
     WhenModal([&](QWidget* modal) {
         auto* help = qobject_cast<frmHelp*>(modal);
         QVERIFY(help);
-        heading = help->lblHeading1->text();
-        body = help->lblBody1->text();
+        heading = ShownHelp(help).heading;
+        body = ShownHelp(help).body;
         owner = help->parentWidget();
     });
     dialog.cmdHelpFilter->click();

@@ -445,8 +445,8 @@ void tst_ArtistPage::helpShowsPageText()
         QVERIFY(help);
         shown = true;
         QCOMPARE(help->parentWidget(), &d);
-        QCOMPARE(help->lblHeading1->text(), heading);
-        QCOMPARE(help->lblBody1->text(), body);
+        QCOMPARE(ShownHelp(help).heading, heading);
+        QCOMPARE(ShownHelp(help).body, body);
     });
     d.cmdHelp_Click();
     QVERIFY(shown);

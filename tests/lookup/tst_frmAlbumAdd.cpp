@@ -435,8 +435,8 @@ void tst_frmAlbumAdd::helpText()
     test::WhenModal([&](QWidget* modal) {
         auto* help = qobject_cast<frmHelp*>(modal);
         owner = modal->parentWidget();
-        heading = help->lblHeading1->text();
-        body = help->lblBody1->text();
+        heading = test::ShownHelp(help).heading;
+        body = test::ShownHelp(help).body;
         help->OKButton->click();
     });
     w.cmdHelp_Click();

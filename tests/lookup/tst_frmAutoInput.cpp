@@ -679,7 +679,7 @@ void tst_frmAutoInput::helpLeavesTheButtonsOffered()
     bool logEmpty = false;
     WhenModal([&](QWidget* help) {
         QCOMPARE(help->objectName(), QStringLiteral("frmHelp"));
-        heading = frmHelp::Instance().lblHeading1->text();
+        heading = ShownHelp(help).heading;
         logEmpty = window.StatusText().isEmpty();
     });
     window.cmdHelpAutoInput_Click();

@@ -304,7 +304,10 @@ void tst_frmCDText::driveChosenByHandStaysOpenAfterHelp()
     QCOMPARE(window.List1->count(), 1); // read, but not entered by itself
 
     QString heading;
-    test::WhenModal([&](QWidget* help) { heading = qobject_cast<frmHelp*>(help)->lblHeading1->text(); });
+    test::WhenModal([&](QWidget* help) {
+        QVERIFY(qobject_cast<frmHelp*>(help));
+        heading = test::ShownHelp(help).heading;
+    });
     window.cmdHelpCDText->click();
     QApplication::processEvents();
 

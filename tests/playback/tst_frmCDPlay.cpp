@@ -569,9 +569,9 @@ void tst_frmCDPlay::helpShowsItsFiveParagraphs()
     test::WhenModal([&](QWidget* shown) {
         auto* help = qobject_cast<frmHelp*>(shown);
         QVERIFY(help);
-        heading = help->lblHeading1->text();
-        body = help->lblBody1->text();
-        size = help->lblBody1->font().pointSizeF();
+        heading = test::ShownHelp(help).heading;
+        body = test::ShownHelp(help).body;
+        size = test::ShownHelp(help).bodySize;
         overPlayer = help->parentWidget() == &window;
     });
     window.cmdHelp->click();

@@ -467,9 +467,9 @@ void tst_frmPlayList::help()
         auto* help = qobject_cast<frmHelp*>(modal);
         QVERIFY(help);
         QCOMPARE(help->parentWidget(), &w);
-        heading = help->lblHeading1->text();
-        body = help->lblBody1->text();
-        size = help->lblBody1->font().pointSizeF();
+        heading = ShownHelp(help).heading;
+        body = ShownHelp(help).body;
+        size = ShownHelp(help).bodySize;
     });
     w.mnuHelp->trigger();
     QCOMPARE(heading, QStringLiteral("Using Play Lists"));

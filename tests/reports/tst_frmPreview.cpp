@@ -460,8 +460,8 @@ void tst_frmPreview::helpShowsText()
         QVERIFY(help);
         shown = true;
         QCOMPARE(help->parentWidget(), &preview);
-        QCOMPARE(help->lblHeading1->text(), QStringLiteral("Print Preview"));
-        QCOMPARE(help->lblBody1->text(),
+        QCOMPARE(ShownHelp(help).heading, QStringLiteral("Print Preview"));
+        QCOMPARE(ShownHelp(help).body,
             QStringLiteral(
                 "You can view any page of this report prior to printing, and print any page or range of "
                 "pages.  "

@@ -539,8 +539,8 @@ void tst_frmReportSelection::help()
     ModalWatch watch([&](QWidget* modal) {
         auto* window = qobject_cast<frmHelp*>(modal);
         QVERIFY(window);
-        heading = window->lblHeading1->text();
-        body = window->lblBody1->text();
+        heading = ShownHelp(window).heading;
+        body = ShownHelp(window).body;
         owner = window->parentWidget();
     });
     w.cmdHelp->click();

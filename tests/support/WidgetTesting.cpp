@@ -1,6 +1,7 @@
 #include "support/WidgetTesting.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -32,6 +33,18 @@ void WhenModal(std::function<void(QWidget*)> work)
         if (modal->isVisible())
             modal->close();
     });
+}
+
+HelpPage ShownHelp(const QWidget* help)
+{
+    HelpPage page;
+    if (const auto* heading = help->findChild<QLabel*>(QStringLiteral("lblHeading1")))
+        page.heading = heading->text();
+    if (const auto* body = help->findChild<QLabel*>(QStringLiteral("lblBody1"))) {
+        page.body = body->text();
+        page.bodySize = body->font().pointSizeF();
+    }
+    return page;
 }
 
 QStringList Children(CatalogNode node)

@@ -4,6 +4,7 @@
 
 #include "catalog/CatalogTree.h"
 
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -22,6 +23,14 @@ namespace alv::test {
 // Runs `work` on the next modal window once it is up, then closes that window
 // if the work left it open, so a failed check cannot hang the test.
 void WhenModal(std::function<void(QWidget*)> work);
+
+// What a help window shows: its heading, its body and the body's point size.
+struct HelpPage {
+    QString heading;
+    QString body;
+    qreal bodySize = 0;
+};
+HelpPage ShownHelp(const QWidget* help);
 
 // The texts of a tree node's children.
 QStringList Children(CatalogNode node);
