@@ -24,7 +24,6 @@ public:
     // Returns the index of the line chosen with OK, or -1.
     static int Choose(QWidget* owner, const QString& heading, const QList<QPair<QString, qint64>>& songs);
 
-    QLabel* lblHeading = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label1 = nullptr;
     QLineEdit* txtArtist = nullptr;
@@ -43,6 +42,8 @@ private:
     void AddSong(const QString& line, qint64 artistId);
     // The selected line, -1 when none is.
     int SelectedIndex() const;
+
+    QLabel* lblHeading = nullptr;
 };
 
 } // namespace alv

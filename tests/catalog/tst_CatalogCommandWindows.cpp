@@ -240,7 +240,7 @@ void tst_CatalogCommandWindows::songChosenAmongSeveral()
     QStringList lines;
     WhenModal([&](QWidget*) {
         frmChooseSong& chooser = frmChooseSong::Instance();
-        heading = chooser.lblHeading->text();
+        heading = chooser.findChild<QLabel*>(QStringLiteral("lblHeading"))->text();
         lines = Lines(chooser.lbSongs);
         const QList<QListWidgetItem*> found = chooser.lbSongs->findItems(QStringLiteral("Something Else"),
                                                                           Qt::MatchStartsWith);
