@@ -62,7 +62,6 @@ public:
     QLabel* lblInstructions = nullptr;
     QComboBox* DriveBox = nullptr;
     DirListBox* DirectoryBox = nullptr;
-    QLabel* lblFolderName = nullptr;
     QLineEdit* txtFolder = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
@@ -108,6 +107,8 @@ private:
     void CatalogFolder();
     void CopyMusicFiles();
     void ShowStatus(const QString& text);
+
+    QLabel* lblFolderName = nullptr;
 
     MusicCatalogTarget mCatalogTarget;
     ICatalogTree* mCatalogTree = nullptr;

@@ -178,7 +178,8 @@ void tst_frmDirChoose::catalogControlsOnlyForCatalogCaption()
     QCOMPARE(window.cbIncludeSubfolders->isVisible(), shown);
     QCOMPARE(window.lblFileType->isVisible(), shown);
     QCOMPARE(window.cmbFileType->isVisible(), shown);
-    QCOMPARE(window.lblFolderName->text(), QStringLiteral("Folder to copy file into:"));
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblFolderName"))->text(),
+        QStringLiteral("Folder to copy file into:"));
 }
 
 void tst_frmDirChoose::unreadableDriveKeepsFolderAndRereadsDrives()
@@ -368,7 +369,6 @@ void tst_frmDirChoose::copyAsksCopiesAndStaysOpen()
 
     frmDirChoose& window = frmDirChoose::Instance();
     window.SetCopySource(4, 5);
-    window.lblFolderName->setText("Folder to copy music files into:");
     window.show();
     QVERIFY(window.cbIncludeSubfolders->isHidden());
     window.txtFolder->setText(target.path());

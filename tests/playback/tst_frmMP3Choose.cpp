@@ -387,7 +387,7 @@ void tst_frmMP3Choose::catalogChain()
     script.On(QStringLiteral("frmDirChoose"), [&](QDialog* dialog) {
         auto* window = static_cast<frmDirChoose*>(dialog);
         folderCaption = window->windowTitle();
-        folderLabel = window->lblFolderName->text();
+        folderLabel = window->findChild<QLabel*>(QStringLiteral("lblFolderName"))->text();
         if (step == QLatin1String("folder done"))
             Finish(window, artistWindow.mCatalogCancelled);
         else if (step == QLatin1String("folder esc"))
@@ -722,7 +722,8 @@ void tst_frmMP3Choose::windowsShowTheirTextsWhole()
     } else if (window == QLatin1String("folder")) {
         frmDirChoose& chooser = frmDirChoose::Instance();
         chooser.setWindowTitle(DirChooseCatalogCaption());
-        chooser.lblFolderName->setText(QStringLiteral("Folder containing music files:"));
+        chooser.findChild<QLabel*>(QStringLiteral("lblFolderName"))
+            ->setText(QStringLiteral("Folder containing music files:"));
         shown = &chooser;
     }
     shown->show();

@@ -154,7 +154,7 @@ void tst_frmPlayListFiles::copyOpensTheChooserInCopyMode()
         QVERIFY(chooser);
         owner = chooser->parentWidget();
         caption = chooser->windowTitle();
-        label = chooser->lblFolderName->text();
+        label = chooser->findChild<QLabel*>(QStringLiteral("lblFolderName"))->text();
         // Declining the question copies nothing: the question tells the count.
         chooser->txtFolder->setText(mTemp->path());
         mSeams->prompter.answers.append(MsgResult::No);
