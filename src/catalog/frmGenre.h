@@ -12,12 +12,9 @@ class frmGenre : public PickListWindow, public SingleInstance<frmGenre> {
 public:
     static void Open(QWidget* owner) { OpenPickList<frmGenre>(owner); }
 
-    QTableView* GenreGrid = nullptr;
-    DataNavigator* DataGenre = nullptr;
-
 private:
     friend class SingleInstance<frmGenre>;
-    explicit frmGenre(QWidget* parent = nullptr);
+    explicit frmGenre(QWidget* parent = nullptr) : PickListWindow(PickListKind::Genre, parent) { }
 };
 
 } // namespace alv

@@ -12,12 +12,9 @@ class frmLocation : public PickListWindow, public SingleInstance<frmLocation> {
 public:
     static void Open(QWidget* owner) { OpenPickList<frmLocation>(owner); }
 
-    QTableView* LocationGrid = nullptr;
-    DataNavigator* DataLocation = nullptr;
-
 private:
     friend class SingleInstance<frmLocation>;
-    explicit frmLocation(QWidget* parent = nullptr);
+    explicit frmLocation(QWidget* parent = nullptr) : PickListWindow(PickListKind::Location, parent) { }
 };
 
 } // namespace alv

@@ -12,12 +12,9 @@ class frmMediaType : public PickListWindow, public SingleInstance<frmMediaType> 
 public:
     static void Open(QWidget* owner) { OpenPickList<frmMediaType>(owner); }
 
-    QTableView* MediaTypeGrid = nullptr;
-    DataNavigator* DataMediaType = nullptr;
-
 private:
     friend class SingleInstance<frmMediaType>;
-    explicit frmMediaType(QWidget* parent = nullptr);
+    explicit frmMediaType(QWidget* parent = nullptr) : PickListWindow(PickListKind::MediaType, parent) { }
 };
 
 } // namespace alv

@@ -111,10 +111,9 @@ std::optional<Error> AddField(const QSqlDatabase& db, const NewField& field)
 
 } // namespace
 
-std::optional<Error> UpgradeSchema(QSqlDatabase& db, UpgradeOutcome* outcome)
+std::optional<Error> UpgradeSchema(QSqlDatabase& db)
 {
-    UpgradeOutcome result = UpgradeOutcome::AlreadyUpgraded;
-    std::optional<Error> error = InTransaction(db, [&]() -> std::optional<Error> {
+    return InTransaction(db, [&]() -> std::optional<Error> {
         if (!HasTable(db, QStringLiteral("tblCDDBAlbumsTemp")))
             if (auto e = Run(db, kCreateCddbAlbumsTemp))
                 return e;
@@ -124,7 +123,6 @@ std::optional<Error> UpgradeSchema(QSqlDatabase& db, UpgradeOutcome* outcome)
         if (HasTable(db, QStringLiteral("tblPlayListHeader")))
             return std::nullopt;
 
-        result = UpgradeOutcome::Upgraded;
         for (const char* step : kPlayListSteps)
             if (auto e = Run(db, step))
                 return e;
@@ -138,9 +136,6 @@ std::optional<Error> UpgradeSchema(QSqlDatabase& db, UpgradeOutcome* outcome)
             return e;
         return Run(db, kNewTrackIndex);
     });
-    if (!error && outcome)
-        *outcome = result;
-    return error;
 }
 
 void ConvertDB(QSqlDatabase& db)

@@ -8,14 +8,12 @@
 
 namespace alv {
 
-enum class UpgradeOutcome { AlreadyUpgraded, Upgraded };
-
 // Brings an open collection up to the current schema in one transaction: the
 // scratch tables whenever they are missing, and once (marked by the presence
 // of tblPlayListHeader) the play-list tables and the newer album and track
 // fields with their indexes. A failure rolls everything back and leaves no
 // mark, so the next start tries again. Running it again changes nothing.
-[[nodiscard]] std::optional<Error> UpgradeSchema(QSqlDatabase& db, UpgradeOutcome* outcome = nullptr);
+[[nodiscard]] std::optional<Error> UpgradeSchema(QSqlDatabase& db);
 
 // Upgrades the collection being opened, on its open connection, which stays
 // open. A failure is shown in a box titled "Error" and changes nothing; the

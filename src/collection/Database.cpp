@@ -455,11 +455,6 @@ std::optional<Error> Exec(const QSqlDatabase& db, const QString& sql, const QVar
     return Exec(query, sql, values);
 }
 
-qint64 SqliteMemoryBytes()
-{
-    return sqlite3_memory_used();
-}
-
 bool IsTrue(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())

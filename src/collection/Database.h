@@ -70,9 +70,6 @@ signals:
 // is kept under.
 constexpr int kPageCacheKiB = 32768;
 
-// The memory SQLite holds, the caches of every connection included.
-qint64 SqliteMemoryBytes();
-
 // Table and field presence, names compared without regard to case.
 bool HasTable(const QSqlDatabase& db, const QString& table);
 bool HasField(const QSqlDatabase& db, const QString& table, const QString& field);

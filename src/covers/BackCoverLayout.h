@@ -64,7 +64,6 @@ QPoint SlimSpineAnchor(QPoint stripOrigin, double twipsPerPixelX, double twipsPe
 // The back preview's spine text heights in twips: the left text (reading
 // upward) starts at the box's middle plus half its width, the right one at
 // the middle less half; a text too long for the box starts at its far edge.
-inline constexpr int kPreviewBackWidth = 5565;
 inline constexpr int kPreviewBackHeight = 4650;
 double PreviewLeftSpineY(double spineWidth);
 double PreviewRightSpineY(double spineWidth);

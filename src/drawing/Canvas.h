@@ -56,7 +56,6 @@ public:
     // of the printable area).
     double CurrentX() const { return mPosition.x(); }
     double CurrentY() const { return mPosition.y(); }
-    void SetCurrentX(double x) { mPosition.setX(x); }
     void SetCurrentY(double y) { mPosition.setY(y); }
     void SetX(double x) { mPosition.setX(x); }
     void SetPosition(double x, double y) { mPosition = QPointF(x, y); }

@@ -34,8 +34,6 @@ public:
     [[nodiscard]] bool ShowPrinter();
     // The copies asked for in the dialog (1 before it).
     int Copies() const { return mCopies; }
-    // The orientation the dialog left.
-    PageOrientation DialogOrientation() const { return mDialogOrientation; }
 
     // The printer's page, for the layouts.
     Canvas& Page();

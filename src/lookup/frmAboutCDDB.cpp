@@ -2,7 +2,6 @@
 
 #include "app/URLLink.h"
 #include "lookup/CddbService.h"
-#include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
 
 #include <QHBoxLayout>

@@ -11,7 +11,6 @@
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
-#include "shared/AlbumTime.h"
 #include "shared/FormWidgets.h"
 #include "shared/TrackOrder.h"
 #include "shared/TrackWidgets.h"
@@ -505,16 +504,6 @@ void frmAlbumAdd::DataTracks_Reposition()
         w->setEnabled(rows);
     cmdTrackDelete->setEnabled(rows);
     cmdTrackArrange->setEnabled(rows);
-}
-
-QString frmAlbumAdd::AddTrackTimes()
-{
-    mMapper->submit();
-    DataTracks->submitAll();
-    QString total;
-    if (auto e = alv::AddTrackTimes(gDB, QStringLiteral("SELECT Duration FROM tblTracksTemp"), {}, total))
-        return QStringLiteral("0");
-    return total;
 }
 
 bool frmAlbumAdd::SetNumberCheck(QLineEdit* box, const Message& refusal)

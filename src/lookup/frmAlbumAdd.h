@@ -38,9 +38,6 @@ public:
     // Fills the lists and boxes and stages the tracks.
     void Form_Load(const CdTextAlbum& album);
 
-    // The album length of the staged rows ("0" when none has a length).
-    QString AddTrackTimes();
-
     QLineEdit* txtAlbumArtist = nullptr;
     QPushButton* cmdListAlbumArtists = nullptr;
     QLabel* lblSortby = nullptr;

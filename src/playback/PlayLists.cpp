@@ -139,11 +139,6 @@ std::optional<Error> AddTrackToPlayList(QSqlDatabase& db, qint32 listId, const Q
     });
 }
 
-std::optional<Error> RenumberListTracks(QSqlDatabase& db, qint32 listId, const QDateTime& now)
-{
-    return InTransaction(db, [&] { return Renumber(db, listId, now); });
-}
-
 std::optional<Error> DeletePlayListSong(
     QSqlDatabase& db, qint32 listId, qint32 listTrackId, const QDateTime& now)
 {

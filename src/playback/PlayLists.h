@@ -46,9 +46,6 @@ std::optional<QString> SongTitleOfNodeText(const QString& nodeText);
 [[nodiscard]] std::optional<Error> AddTrackToPlayList(QSqlDatabase& db, qint32 listId, const QString& title,
     qint64 trackId, qint64 albumId, const QDateTime& now, qint32& position);
 
-// Numbers the list's songs 1..n in their stored order.
-[[nodiscard]] std::optional<Error> RenumberListTracks(QSqlDatabase& db, qint32 listId, const QDateTime& now);
-
 // Removes the song at a position and closes the gap, in one transaction.
 [[nodiscard]] std::optional<Error> DeletePlayListSong(
     QSqlDatabase& db, qint32 listId, qint32 listTrackId, const QDateTime& now);

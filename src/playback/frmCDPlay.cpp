@@ -490,9 +490,6 @@ void frmCDPlay::BuildControls()
 
 void frmCDPlay::SetDeviceProperties()
 {
-    MMControl1->SetNotify(false);
-    MMControl1->SetWait(true);
-    MMControl1->SetShareable(false);
     MMControl1->SetDeviceType(QStringLiteral("CDAudio"));
     if (gCDDrive > QStringLiteral(" "))
         MMControl1->SetFileName(CdDrivePath(gCDDrive));

@@ -158,11 +158,8 @@ void frmCDPlay::StatusUpdate()
         if (!shown.startsWith(QStringLiteral("Disc not")) && !(image && shown == image->description)) {
             txtStatus->setPlainText(QStringLiteral("Disc not inserted or not available for use."));
             Show({ imgAlbumCover }, false);
-            mci.SetWait(true);
             mci.SetTo(1);
-            mci.SetWait(true);
             (void)mci.Command(QStringLiteral("Seek")); // without a disc there is nothing to seek
-            mci.SetWait(true);
             mci.SetTrack(1);
         }
         if (image && txtStatus->toPlainText() != image->description)

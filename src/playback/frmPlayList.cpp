@@ -440,18 +440,13 @@ void frmPlayList::mnuEditDeleteSong_Click()
         ShowMessage(ErrorMessage(*error));
         return;
     }
-    RenumberListTracks();
+    // The gap was closed with the deletion; the list shows the stored order.
+    LoadDetailListbox();
     if (!HasSongs()) {
         mnuEditDeleteSong->setEnabled(false);
         mnuEditEditSong->setEnabled(false);
         EnableSongCommands(false);
     }
-}
-
-void frmPlayList::RenumberListTracks()
-{
-    // The gap was closed with the deletion; the list shows the stored order.
-    LoadDetailListbox();
 }
 
 bool frmPlayList::ReOrderTracksAfterDrag()

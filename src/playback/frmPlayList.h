@@ -115,7 +115,6 @@ private:
     void lbDetail_Click();
     void lbDetail_ItemMoved();
     void lbDetail_MouseUp(const QPoint& globalPos);
-    void RenumberListTracks();
     // Whether lbDetail holds a song before its blank item.
     bool HasSongs() const;
     // Whether the row is lbDetail's blank last item.

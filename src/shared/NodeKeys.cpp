@@ -45,11 +45,6 @@ const QRegularExpression& KeyPattern()
 }
 } // namespace
 
-bool IsValidNodeKey(const QString& key)
-{
-    return KeyPattern().match(key).hasMatch();
-}
-
 std::optional<qint64> IdOfKey(const QString& key)
 {
     const QRegularExpressionMatch match = KeyPattern().match(key);

@@ -29,9 +29,6 @@ NodeKind KindOfKey(const QString& key);
 std::optional<qint64> IdOfKey(const QString& key);
 // The album id of a track key.
 std::optional<qint64> AlbumIdOfTrackKey(const QString& key);
-// Whether a key (for instance one read back from the database) has exactly the
-// form the program builds.
-bool IsValidNodeKey(const QString& key);
 
 // Texts and tags.
 QString ArtistNodeText(const QString& letterPrefix, const QVariant& the, const QVariant& artist);

@@ -128,7 +128,6 @@ void tst_frmPlayListFiles::playAndSaveTheChosenList()
     QCOMPARE(request.filterIndex, 1);
     QCOMPARE(request.flags, 557062);
     QCOMPARE(request.fileName, QStringLiteral("Road Trip"));
-    QCOMPARE(request.defaultExt, QString());
     QVERIFY(mSeams->prompter.messages.isEmpty());
 
     const QString saved = mTemp->filePath("Road Trip");

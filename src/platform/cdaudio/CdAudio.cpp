@@ -20,9 +20,6 @@ bool NamesNoDrive(const QString& trimmed)
 
 void PrepareCdDevice(ICdDevice& device, const QString& driveSetting)
 {
-    device.SetNotify(false);
-    device.SetWait(true);
-    device.SetShareable(false);
     device.SetDeviceType(QStringLiteral("CDAudio"));
     // Cleared when no drive is chosen, so going back to the first drive takes effect.
     device.SetFileName(CdDrivePath(driveSetting));

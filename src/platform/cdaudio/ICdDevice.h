@@ -65,13 +65,7 @@ public:
 
     // Properties of the open sequence. Only FileName changes what is opened:
     // a device path or a disc image (.cue, cdrdao .toc); empty = the first CD
-    // drive. The others are kept so callers can set them as they always have.
-    bool Notify() const { return mNotify; }
-    void SetNotify(bool value) { mNotify = value; }
-    bool Wait() const { return mWait; }
-    void SetWait(bool value) { mWait = value; }
-    bool Shareable() const { return mShareable; }
-    void SetShareable(bool value) { mShareable = value; }
+    // drive. DeviceType is kept so callers can set it as they always have.
     QString DeviceType() const { return mDeviceType; }
     void SetDeviceType(const QString& value) { mDeviceType = value; }
     QString FileName() const { return mFileName; }
@@ -136,9 +130,6 @@ protected:
 private:
     qint32 FormatLba(const CdToc& toc, qint32 lba) const;
 
-    bool mNotify = false;
-    bool mWait = true;
-    bool mShareable = false;
     QString mDeviceType;
     QString mFileName;
     int mTrack = 1;

@@ -19,7 +19,6 @@ bool CommonDialog::Show(CommonDialogMode mode)
     request.filterIndex = FilterIndex;
     request.initDir = InitDir;
     request.fileName = FileName;
-    request.defaultExt = DefaultExt;
     request.flags = Flags;
     request.copies = Copies;
     request.font = Font;

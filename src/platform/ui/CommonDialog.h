@@ -43,7 +43,6 @@ struct CommonDialogRequest {
     int filterIndex = 1;  // 1-based
     QString initDir;
     QString fileName;
-    QString defaultExt;
     int flags = 0;
     int copies = 1;
     QFont font;
@@ -77,7 +76,6 @@ public:
     int FilterIndex = 1;
     QString InitDir;
     QString FileName;     // full path of the chosen file after a Show
-    QString DefaultExt;
     int Flags = 0;
     int Copies = 1;
     QFont Font;

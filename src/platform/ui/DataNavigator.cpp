@@ -57,11 +57,6 @@ void DataNavigator::SetView(QAbstractItemView* view)
     mView = view;
 }
 
-QAbstractItemView* DataNavigator::View() const
-{
-    return mView.data();
-}
-
 void DataNavigator::SetCaption(const QString& caption)
 {
     mCaption->setText(caption);

@@ -20,7 +20,6 @@ public:
     explicit DataNavigator(QWidget* parent = nullptr);
 
     void SetView(QAbstractItemView* view);
-    QAbstractItemView* View() const;
 
     void SetCaption(const QString& caption);
     QString Caption() const;

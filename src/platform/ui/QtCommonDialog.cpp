@@ -67,8 +67,6 @@ std::optional<CommonDialogAnswer> RunFileDialog(const CommonDialogRequest& reque
         dialog.setFileMode(QFileDialog::ExistingFile);
     if (saving && !(request.flags & CdlFlags::OverwritePrompt))
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!request.defaultExt.isEmpty())
-        dialog.setDefaultSuffix(request.defaultExt);
 
     const QStringList filters = QtNameFilters(request.filter);
     if (!filters.isEmpty()) {
