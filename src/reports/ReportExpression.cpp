@@ -76,63 +76,59 @@ private:
         return node;
     }
 
-    bool ParseConcat(ReportExpr& out, int depth)
+    struct BinaryOperator {
+        QChar sign;
+        ReportExpr::Kind kind;
+    };
+    using OperandParser = bool (ExprParser::*)(ReportExpr& out, int depth);
+
+    // The one of `operators` next in the text, taken; none when there is none.
+    const BinaryOperator* TakeOperator(std::initializer_list<BinaryOperator> operators)
     {
-        if (depth > kMaxDepth)
-            return Fail(QStringLiteral("the expression is nested too deeply"));
-        if (!ParseAdditive(out, depth))
+        for (const BinaryOperator& op : operators)
+            if (Take(op.sign))
+                return &op;
+        return nullptr;
+    }
+
+    // Operands joined by `operators` of one precedence, grouped from the left:
+    // "a - b - c" is "(a - b) - c".
+    bool ParseFromLeft(
+        ReportExpr& out, int depth, std::initializer_list<BinaryOperator> operators, OperandParser operand)
+    {
+        if (!(this->*operand)(out, depth))
             return false;
-        while (Take(QLatin1Char('&'))) {
+        while (const BinaryOperator* op = TakeOperator(operators)) {
             if (!Counted())
                 return false;
             ReportExpr right;
-            if (!ParseAdditive(right, depth))
+            if (!(this->*operand)(right, depth))
                 return false;
-            out = Binary(ReportExpr::Kind::Concat, std::move(out), std::move(right));
+            out = Binary(op->kind, std::move(out), std::move(right));
         }
         return true;
     }
 
+    bool ParseConcat(ReportExpr& out, int depth)
+    {
+        if (depth > kMaxDepth)
+            return Fail(QStringLiteral("the expression is nested too deeply"));
+        return ParseFromLeft(
+            out, depth, { { QLatin1Char('&'), ReportExpr::Kind::Concat } }, &ExprParser::ParseAdditive);
+    }
+
     bool ParseAdditive(ReportExpr& out, int depth)
     {
-        if (!ParseTerm(out, depth))
-            return false;
-        for (;;) {
-            ReportExpr::Kind kind;
-            if (Take(QLatin1Char('+')))
-                kind = ReportExpr::Kind::Add;
-            else if (Take(QLatin1Char('-')))
-                kind = ReportExpr::Kind::Sub;
-            else
-                return true;
-            if (!Counted())
-                return false;
-            ReportExpr right;
-            if (!ParseTerm(right, depth))
-                return false;
-            out = Binary(kind, std::move(out), std::move(right));
-        }
+        return ParseFromLeft(out, depth,
+            { { QLatin1Char('+'), ReportExpr::Kind::Add }, { QLatin1Char('-'), ReportExpr::Kind::Sub } },
+            &ExprParser::ParseTerm);
     }
 
     bool ParseTerm(ReportExpr& out, int depth)
     {
-        if (!ParseUnary(out, depth))
-            return false;
-        for (;;) {
-            ReportExpr::Kind kind;
-            if (Take(QLatin1Char('*')))
-                kind = ReportExpr::Kind::Mul;
-            else if (Take(QLatin1Char('/')))
-                kind = ReportExpr::Kind::Div;
-            else
-                return true;
-            if (!Counted())
-                return false;
-            ReportExpr right;
-            if (!ParseUnary(right, depth))
-                return false;
-            out = Binary(kind, std::move(out), std::move(right));
-        }
+        return ParseFromLeft(out, depth,
+            { { QLatin1Char('*'), ReportExpr::Kind::Mul }, { QLatin1Char('/'), ReportExpr::Kind::Div } },
+            &ExprParser::ParseUnary);
     }
 
     bool ParseUnary(ReportExpr& out, int depth)

@@ -20,6 +20,8 @@ private slots:
     void cleanupTestCase();
     void valuesAsTheReportPrintsThem_data();
     void valuesAsTheReportPrintsThem();
+    void operatorsBindAndGroupAsWritten_data();
+    void operatorsBindAndGroupAsWritten();
     void totalsWorkedOutOncePerScope();
     void numbersAlikeInSumsAndSorts_data();
     void numbersAlikeInSumsAndSorts();
@@ -94,6 +96,29 @@ void tst_ReportExpression::valuesAsTheReportPrintsThem()
     QFETCH(QString, text);
     ReportEvalContext context { &mRows, nullptr, mOrder.data(), row, 0, 4 };
     QCOMPARE(ReportValueText(Eval(expression, context), ReportFormat(format)), text);
+}
+
+void tst_ReportExpression::operatorsBindAndGroupAsWritten_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("minus from the left") << "10 - 4 - 3" << "3";
+    QTest::newRow("division from the left") << "24 / 4 / 2" << "3";
+    QTest::newRow("mixed from the left") << "10 - 4 + 3" << "9";
+    QTest::newRow("times before plus") << "2 + 3 * 4" << "14";
+    QTest::newRow("times before minus") << "20 - 3 * 4" << "8";
+    QTest::newRow("brackets first") << "10 - (4 - 3)" << "9";
+    QTest::newRow("sign before times") << "-2 * -3" << "6";
+    QTest::newRow("sum before joining") << "'a' & 1 + 2 & 'b'" << "a3b";
+    QTest::newRow("columns") << "n * 2 - t" << "-10";
+}
+
+void tst_ReportExpression::operatorsBindAndGroupAsWritten()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, text);
+    ReportEvalContext context { &mRows, nullptr, mOrder.data(), 0, 0, 4 };
+    QCOMPARE(ReportValueText(Eval(expression, context), ReportFormat::None), text);
 }
 
 void tst_ReportExpression::totalsWorkedOutOncePerScope()
