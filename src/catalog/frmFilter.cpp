@@ -9,6 +9,7 @@
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
 #include "shared/AlbumRecord.h"
+#include "shared/FormWidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -26,14 +27,6 @@
 namespace alv {
 
 namespace {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QComboBox* MakeList(QWidget* parent, const char* name, bool editable = false)
 {
@@ -88,7 +81,7 @@ frmFilter::frmFilter(QWidget* parent)
     setWindowTitle(QStringLiteral("Filter the records displayed, based on your criteria."));
     setModal(true);
 
-    lblLimit = MakeLabel(
+    lblLimit = MakePlainLabel(
         this, "lblLimit", QStringLiteral("Limit the display to albums matching the following criteria:"));
     lblLimit->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));
 
@@ -109,7 +102,7 @@ frmFilter::frmFilter(QWidget* parent)
 
     auto* lists = new QGridLayout(frameLists);
     const auto addList = [&](int row, int column, const char* name, const QString& caption, QComboBox* box) {
-        QLabel* label = MakeLabel(frameLists, name, caption);
+        QLabel* label = MakePlainLabel(frameLists, name, caption);
         label->setBuddy(box);
         lists->addWidget(label, row, column * 3, Qt::AlignRight);
         lists->addWidget(box, row, column * 3 + 1);
@@ -119,12 +112,12 @@ frmFilter::frmFilter(QWidget* parent)
     addList(1, 0, "lblMediaType", QStringLiteral("Media Type"), cmbMediaType);
     addList(1, 1, "lblLocation", QStringLiteral("Location"), cmbLocation);
     addList(2, 0, "lblRating", QStringLiteral("Rating"), cmbAlbumRating);
-    lists->addWidget(MakeLabel(frameLists, "lblStars", QStringLiteral("(1 to 5 stars)")), 2, 3, 1, 2);
+    lists->addWidget(MakePlainLabel(frameLists, "lblStars", QStringLiteral("(1 to 5 stars)")), 2, 3, 1, 2);
     lists->setColumnMinimumWidth(2, 12);
 
     frameSearch = new QGroupBox(this);
     frameSearch->setObjectName(QStringLiteral("frameSearch"));
-    lblSearch = MakeLabel(frameSearch, "lblSearch",
+    lblSearch = MakePlainLabel(frameSearch, "lblSearch",
         QStringLiteral("OR search for Artists, Albums or Songs containing the following text in "
                        "the indicated field:"));
     txtTextSearch = new QLineEdit(frameSearch);
@@ -186,7 +179,7 @@ frmFilter::frmFilter(QWidget* parent)
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
-    lblReload = MakeLabel(this, "lblReload",
+    lblReload = MakePlainLabel(this, "lblReload",
         QStringLiteral("To reload ALL albums if previously filtered, press the Re-sort button on "
                        "the main screen."));
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
+#include "shared/FormWidgets.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,22 +22,6 @@
 namespace alv {
 
 namespace {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QLineEdit* MakeBox(QWidget* parent, const char* name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setMaxLength(255);
-    return box;
-}
 
 // The option members in the order of ReplaceChoices().
 using OptionMember = QRadioButton* frmReplace::*;
@@ -56,7 +41,7 @@ frmReplace::frmReplace(ICatalogTree& tree, QWidget* parent)
     setWindowTitle(QStringLiteral("Search and Replace"));
     setModal(true);
 
-    Label1 = MakeLabel(this, "Label1",
+    Label1 = MakePlainLabel(this, "Label1",
         QStringLiteral("Use this feature to globally change all the text in every record in your database.  "
                        "Indicate the original text and the replacement text.  You can change thousands of "
                        "records with one click, so be careful."));
@@ -64,11 +49,11 @@ frmReplace::frmReplace(ICatalogTree& tree, QWidget* parent)
     Label1->setStyleSheet(QStringLiteral("color: #000080;"));
     Label1->setWordWrap(true);
 
-    txtOrig = MakeBox(this, "txtOrig");
-    lblOrig = MakeLabel(this, "lblOrig", QStringLiteral("Original text to find and change:"));
+    txtOrig = MakeBox(this, "txtOrig", 255);
+    lblOrig = MakePlainLabel(this, "lblOrig", QStringLiteral("Original text to find and change:"));
     lblOrig->setBuddy(txtOrig);
-    txtNew = MakeBox(this, "txtNew");
-    lblNew = MakeLabel(this, "lblNew", QStringLiteral("New replacement text:"));
+    txtNew = MakeBox(this, "txtNew", 255);
+    lblNew = MakePlainLabel(this, "lblNew", QStringLiteral("New replacement text:"));
     lblNew->setBuddy(txtNew);
 
     FrameSearchField = new QGroupBox(QStringLiteral("Indicate the field to search and replace:"), this);

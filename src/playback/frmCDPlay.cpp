@@ -11,6 +11,7 @@
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
 #include "playback/PlayTracks.h"
+#include "shared/FormWidgets.h"
 #include "shared/TocText.h"
 
 #include <QApplication>
@@ -108,14 +109,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
     button->setToolTip(tip);
     button->setAutoDefault(false);
     return button;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
 }
 
 QLineEdit* MakeAlbumLine(QWidget* parent, const char* name)
@@ -254,17 +247,17 @@ void frmCDPlay::BuildControls()
     txtAlbum = MakeAlbumLine(this, "txtAlbum");
 
     const int logoSide = TwipsToPixels(1485, logicalDpiX());
-    imgLogo = MakeLabel(this, "imgLogo", QString());
+    imgLogo = MakePlainLabel(this, "imgLogo", QString());
     imgLogo->setFixedSize(logoSide, logoSide);
     imgLogo->setPixmap(LogoPicture(logoSide));
-    imgAlbumCover = MakeLabel(imgLogo, "imgAlbumCover", QString());
+    imgAlbumCover = MakePlainLabel(imgLogo, "imgAlbumCover", QString());
     imgAlbumCover->setGeometry(0, 0, TwipsToPixels(1455, logicalDpiX()), TwipsToPixels(1455, logicalDpiX()));
     imgAlbumCover->setScaledContents(true);
     imgAlbumCover->setFrameShape(QFrame::Box);
     imgAlbumCover->setAutoFillBackground(true);
     imgAlbumCover->hide();
 
-    lblTotal_Playing_Time = MakeLabel(this, "lblTotal_Playing_Time", QString());
+    lblTotal_Playing_Time = MakePlainLabel(this, "lblTotal_Playing_Time", QString());
     lblTotal_Playing_Time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTotal_Playing_Time->setMinimumWidth(
         lblTotal_Playing_Time->fontMetrics().horizontalAdvance(QStringLiteral("Total playing time: 888:88"))
@@ -306,7 +299,7 @@ void frmCDPlay::BuildControls()
             DBGridTracks_Click();
     });
 
-    lblClickTrack = MakeLabel(this, "lblClickTrack", QStringLiteral("Click on any track to play it."));
+    lblClickTrack = MakePlainLabel(this, "lblClickTrack", QStringLiteral("Click on any track to play it."));
     lblClickTrack->hide();
 
     Slider1 = new QSlider(Qt::Horizontal, this);
@@ -356,9 +349,9 @@ void frmCDPlay::BuildControls()
     for (int seconds : { 20, 25, 30, 35, 40, 45, 50, 60 })
         cmbScanTime->addItem(QString::number(seconds));
     cmbScanTime->setEnabled(false);
-    lblScanFor = MakeLabel(this, "lblScanFor", QStringLiteral("Scan for"));
+    lblScanFor = MakePlainLabel(this, "lblScanFor", QStringLiteral("Scan for"));
     lblScanFor->setEnabled(false);
-    lblScanSeconds = MakeLabel(this, "lblScanSeconds", QStringLiteral("seconds."));
+    lblScanSeconds = MakePlainLabel(this, "lblScanSeconds", QStringLiteral("seconds."));
     lblScanSeconds->setEnabled(false);
 
     cbRepeatTrack = new QCheckBox(QStringLiteral("Repeat track"), this);
@@ -376,10 +369,10 @@ void frmCDPlay::BuildControls()
     frameCDImage->setObjectName(QStringLiteral("frameCDImage"));
     frameCDImage->setFrameShape(QFrame::NoFrame);
     frameCDImage->setFixedSize(discSide, discSide);
-    CDImage1 = MakeLabel(frameCDImage, "CDImage1", QString());
+    CDImage1 = MakePlainLabel(frameCDImage, "CDImage1", QString());
     CDImage1->setGeometry(0, 0, discSide, discSide);
     CDImage1->setPixmap(DiscPicture(discSide, false));
-    CDImage2 = MakeLabel(frameCDImage, "CDImage2", QString());
+    CDImage2 = MakePlainLabel(frameCDImage, "CDImage2", QString());
     CDImage2->setGeometry(0, 0, discSide, discSide);
     CDImage2->setPixmap(DiscPicture(discSide, true));
     CDImage2->hide();

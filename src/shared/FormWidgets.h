@@ -1,6 +1,6 @@
 #pragma once
 
-// The small makers and looks the forms share (the details window's pages, the album entry).
+// The small makers and looks the forms share.
 
 #include "app/DesignUnits.h"
 
@@ -22,6 +22,14 @@ template <typename Control> Control* Named(Control* control, const char* name)
 inline QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text)
 {
     return Named(new QLabel(text, parent), name);
+}
+
+// A label that shows its text as it is, never as rich text.
+inline QLabel* MakePlainLabel(QWidget* parent, const char* name, const QString& text)
+{
+    QLabel* label = MakeLabel(parent, name, text);
+    label->setTextFormat(Qt::PlainText);
+    return label;
 }
 
 // The property of a box made by MakeBox holding the most characters it takes by design.
