@@ -34,27 +34,28 @@ namespace alv {
 namespace {
 
 // Puts a written file on disk before it takes its name (commit() would do
-// it too, with the windows waiting); false when the user stopped the save
-// meanwhile.
-bool Flushed(QSaveFile& file, int pages, const WriteProgress& progress)
+// it too, with the windows waiting); the user may stop the save meanwhile.
+// Then gives it its name. Where it replaces a large earlier file, the system
+// frees that file's pages as part of the rename, which takes a while: the
+// windows go on answering meanwhile. The save cannot be stopped by then.
+std::optional<Error> FinishFile(
+    QSaveFile& file, const QString& path, int pages, const WriteProgress& progress)
 {
-    if (!progress)
-        return true;
-    bool stopped = false;
-    WaitAnswering(
-        [&file] { (void)::fsync(file.handle()); }, [&] { stopped = stopped || !progress(pages, pages); });
-    return !stopped;
-}
-
-// Gives a written file its name. Where it replaces a large earlier file, the
-// system frees that file's pages as part of the rename, which takes a while:
-// the windows go on answering meanwhile. The save cannot be stopped by then.
-bool Committed(QSaveFile& file, int pages, const WriteProgress& progress)
-{
+    if (progress) {
+        bool stopped = false;
+        WaitAnswering(
+            [&file] { (void)::fsync(file.handle()); }, [&] { stopped = stopped || !progress(pages, pages); });
+        if (stopped) {
+            file.cancelWriting();
+            return ReportStoppedError(path);
+        }
+    }
     bool committed = false;
     WaitAnswering([&file, &committed] { committed = file.commit(); },
         progress ? std::function<void()>([&] { (void)progress(pages, pages); }) : std::function<void()>());
-    return committed;
+    if (!committed)
+        return ReportWriteError(path, file.errorString());
+    return std::nullopt;
 }
 
 // --- HTML -----------------------------------------------------------------
@@ -479,13 +480,7 @@ std::optional<Error> WriteFlowingFile(const QString& path, const ReportPages& pa
     }
     if (!out.Flush() || !file.flush())
         return ReportWriteError(path, file.errorString());
-    if (!Flushed(file, int(pages.size()), progress)) {
-        file.cancelWriting();
-        return ReportStoppedError(path);
-    }
-    if (!Committed(file, int(pages.size()), progress))
-        return ReportWriteError(path, file.errorString());
-    return std::nullopt;
+    return FinishFile(file, path, int(pages.size()), progress);
 }
 
 // The pages of a report, each as a file of its own. What every page shares
@@ -696,13 +691,7 @@ std::optional<Error> WriteReportPdf(const ReportPages& pages, const PaperSetup& 
     // and commit() would not tell.
     if (!file.flush())
         return ReportWriteError(path, file.errorString());
-    if (!Flushed(file, int(pages.size()), progress)) {
-        file.cancelWriting();
-        return ReportStoppedError(path);
-    }
-    if (!Committed(file, int(pages.size()), progress))
-        return ReportWriteError(path, file.errorString());
-    return std::nullopt;
+    return FinishFile(file, path, int(pages.size()), progress);
 }
 
 std::optional<Error> WriteReportHtml(const ReportPages& pages, const QString& title, HtmlForm form,
