@@ -38,6 +38,22 @@ std::optional<qint64> WindowAlbumId(const frmDetails& w)
     return IdOfKey(w.mAlbumKey);
 }
 
+// The album's TOC row when it has a TOC; otherwise says why not (a read
+// error, or `noToc`) and gives none.
+std::optional<AlbumToc> ReadToc(qint64 albumId, const Message& noToc)
+{
+    std::optional<AlbumToc> row;
+    if (auto error = ReadAlbumToc(gDB, albumId, row)) {
+        ShowMessage(ErrorMessage(*error));
+        return std::nullopt;
+    }
+    if (row && row->toc.isEmpty()) {
+        ShowMessage(noToc);
+        return std::nullopt;
+    }
+    return row;
+}
+
 } // namespace
 
 // ---- Link button ---------------------------------------------------------------------
@@ -142,17 +158,9 @@ void frmDetails::ShowAlbumToc()
     const std::optional<qint64> albumId = WindowAlbumId(*this);
     if (!albumId)
         return;
-    std::optional<AlbumToc> row;
-    if (auto error = ReadAlbumToc(gDB, *albumId, row)) {
-        ShowMessage(ErrorMessage(*error));
-        return;
-    }
+    const std::optional<AlbumToc> row = ReadToc(*albumId, NoTocExists());
     if (!row)
         return;
-    if (row->toc.isEmpty()) {
-        ShowMessage(NoTocExists());
-        return;
-    }
     Clipboard().Clear();
     Clipboard().SetText(row->tocMemo);
     ShowMessage(TocCopied(row->tocMemo));
@@ -163,18 +171,9 @@ void frmDetails::RemoveAnyLink()
     const std::optional<qint64> albumId = WindowAlbumId(*this);
     if (!albumId || ShowMessage(UnlinkWarningQuestion()) != MsgResult::Yes)
         return;
-    std::optional<AlbumToc> row;
-    if (auto error = ReadAlbumToc(gDB, *albumId, row)) {
-        ShowMessage(ErrorMessage(*error));
-        return;
-    }
-    if (!row)
-        return;
     // A Null TOC (an album typed in by hand) is no link either.
-    if (row->toc.isEmpty()) {
-        ShowMessage(NoLinkExists());
+    if (!ReadToc(*albumId, NoLinkExists()))
         return;
-    }
     bool found = false;
     if (auto error = UnlinkAlbum(gDB, *albumId, true, found)) {
         ShowMessage(ErrorMessage(*error));
