@@ -37,14 +37,6 @@ QList<PdfWord> WordsMm(const QString& pdf, int page, QPointF origin)
     return words;
 }
 
-QStringList Numbered(const QString& stem, int count)
-{
-    QStringList lines;
-    for (int i = 1; i <= count; ++i)
-        lines.append(QStringLiteral("%1%2").arg(stem).arg(i));
-    return lines;
-}
-
 } // namespace
 
 // The Tracks page's printout of a track's notes and lyrics, read back from

@@ -62,19 +62,8 @@ private:
 
 namespace {
 
-const QString kTracks = QStringLiteral(
-    "SELECT tblArtists.Artist AS ArtistName, tblArtists.SortName, tblAlbums.Genre, tblAlbums.AlbumID, "
-    "tblAlbums.Title, tblTracks.TrackID, tblTracks.Title AS TrackTitle "
-    "FROM tblArtists JOIN tblAlbums ON tblAlbums.ArtistID = tblArtists.ArtistID "
-    "LEFT JOIN tblTracks ON tblTracks.AlbumID = tblAlbums.AlbumID");
-
-QStringList Numbered(const QString& prefix, int count)
-{
-    QStringList names;
-    for (int i = 1; i <= count; ++i)
-        names.append(prefix + QString::number(i));
-    return names;
-}
+using test::kTracks;
+using test::Numbered;
 
 // Whether `expected` appear in `lines` in this order (each a whole line).
 bool InOrder(const QStringList& lines, const QStringList& expected)

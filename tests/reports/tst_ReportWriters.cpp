@@ -64,19 +64,8 @@ private:
 
 namespace {
 
-const QString kTracks = QStringLiteral(
-    "SELECT tblArtists.Artist AS ArtistName, tblArtists.SortName, tblAlbums.Genre, tblAlbums.AlbumID, "
-    "tblAlbums.Title, tblTracks.TrackID, tblTracks.Title AS TrackTitle "
-    "FROM tblArtists JOIN tblAlbums ON tblAlbums.ArtistID = tblArtists.ArtistID "
-    "LEFT JOIN tblTracks ON tblTracks.AlbumID = tblAlbums.AlbumID");
-
-QStringList Numbered(const QString& prefix, int count)
-{
-    QStringList names;
-    for (int i = 1; i <= count; ++i)
-        names.append(prefix + QString::number(i));
-    return names;
-}
+using test::kTracks;
+using test::Numbered;
 
 // Pages built by hand, so their HTML does not hang on the fonts at hand:
 // 30 pages of a header, 40 grouped rows of escaped and non-Latin texts, a

@@ -86,4 +86,12 @@ QStringList RowTexts(const QSqlDatabase& db, const QString& sql)
     return rows;
 }
 
+QStringList Numbered(const QString& stem, int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names.append(stem + QString::number(i));
+    return names;
+}
+
 } // namespace alv::test

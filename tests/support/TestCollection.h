@@ -50,4 +50,15 @@ private:
 // Every row of `sql` as its values joined by "|", or one row "failed".
 QStringList RowTexts(const QSqlDatabase& db, const QString& sql);
 
+// Every artist's albums and their tracks, one row a track and one for an
+// album without tracks, under the names the reports read them by.
+inline const QString kTracks = QStringLiteral(
+    "SELECT tblArtists.Artist AS ArtistName, tblArtists.SortName, tblAlbums.Genre, tblAlbums.AlbumID, "
+    "tblAlbums.Title, tblTracks.TrackID, tblTracks.Title AS TrackTitle "
+    "FROM tblArtists JOIN tblAlbums ON tblAlbums.ArtistID = tblArtists.ArtistID "
+    "LEFT JOIN tblTracks ON tblTracks.AlbumID = tblAlbums.AlbumID");
+
+// `stem` followed by each number from 1 to `count`.
+QStringList Numbered(const QString& stem, int count);
+
 } // namespace alv::test
