@@ -8,13 +8,13 @@
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -41,7 +41,6 @@ private slots:
 
 private:
     frmDetails& Open(const QString& caption = QStringLiteral("CD Label"));
-    void ShowPage(frmDetails& window, const QString& caption);
     // The option rows as SQLite quotes them ('text'|whole|real|'text', rows joined by "/"), or "none".
     QString Row(const QString& option)
     {
@@ -133,22 +132,7 @@ void tst_CdLabelPage::cleanup()
 frmDetails& tst_CdLabelPage::Open(const QString& caption)
 {
     mMain->tree.selected = AlbumKey(mAlbum);
-    frmDetails& window = frmDetails::Instance(mMain->Roles());
-    window.mRequest.detailsTable = QStringLiteral("tblAlbums");
-    window.show();
-    QCoreApplication::processEvents();
-    ShowPage(window, caption);
-    return window;
-}
-
-void tst_CdLabelPage::ShowPage(frmDetails& window, const QString& caption)
-{
-    for (int i = 0; i < window.TabStrip->count(); ++i) {
-        if (window.TabStrip->tabText(i) == caption)
-            window.TabStrip->setCurrentIndex(i);
-    }
-    QCoreApplication::processEvents();
-    QCOMPARE(window.TabStrip->tabText(window.TabStrip->currentIndex()), caption);
+    return OpenAlbumDetails(mMain->Roles(), caption);
 }
 
 void tst_CdLabelPage::directionsAndBoxesStoreTheOffsets()

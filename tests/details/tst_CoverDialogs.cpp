@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabBar>
 #include <QTest>
 
 using namespace alv;
@@ -166,16 +165,7 @@ void tst_CoverDialogs::cleanup()
 frmDetails& tst_CoverDialogs::DetailsOn(const QString& caption)
 {
     mMain->tree.selected = AlbumKey(mAlbum);
-    frmDetails& w = frmDetails::Instance(mMain->Roles());
-    w.mRequest.detailsTable = QStringLiteral("tblAlbums");
-    w.show();
-    QCoreApplication::processEvents();
-    for (int i = 0; i < w.TabStrip->count(); ++i) {
-        if (w.TabStrip->tabText(i) == caption)
-            w.TabStrip->setCurrentIndex(i);
-    }
-    QCoreApplication::processEvents();
-    return w;
+    return OpenAlbumDetails(mMain->Roles(), caption);
 }
 
 void tst_CoverDialogs::spineOffsetsLoad_data()

@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -137,14 +136,7 @@ void tst_PrintBackCover::cleanup()
 frmDetails& tst_PrintBackCover::Open()
 {
     mMain->tree.selected = AlbumKey(mAlbum);
-    frmDetails& window = frmDetails::Instance(mMain->Roles());
-    window.mRequest.detailsTable = QStringLiteral("tblAlbums");
-    window.show();
-    QCoreApplication::processEvents();
-    for (int i = 0; i < window.TabStrip->count(); ++i)
-        if (window.TabStrip->tabText(i) == QLatin1String("Back Cover"))
-            window.TabStrip->setCurrentIndex(i);
-    QCoreApplication::processEvents();
+    frmDetails& window = OpenAlbumDetails(mMain->Roles(), QStringLiteral("Back Cover"));
     window.mSpineText = QStringLiteral(" Spinetext ");
     return window;
 }

@@ -11,13 +11,13 @@
 #include "support/PdfTools.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QRadioButton>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,14 +105,7 @@ void tst_PrintCdLabel::cleanup()
 frmDetails& tst_PrintCdLabel::Open()
 {
     mMain->tree.selected = AlbumKey(mAlbum);
-    frmDetails& window = frmDetails::Instance(mMain->Roles());
-    window.mRequest.detailsTable = QStringLiteral("tblAlbums");
-    window.show();
-    QCoreApplication::processEvents();
-    for (int i = 0; i < window.TabStrip->count(); ++i)
-        if (window.TabStrip->tabText(i) == QLatin1String("CD Label"))
-            window.TabStrip->setCurrentIndex(i);
-    QCoreApplication::processEvents();
+    frmDetails& window = OpenAlbumDetails(mMain->Roles(), QStringLiteral("CD Label"));
     window.txtAlbumArtist->setText(QStringLiteral("Beatles"));
     window.txtPlayingTime->setText(QStringLiteral(" 4:35 "));
     return window;

@@ -12,12 +12,12 @@
 #include "support/PdfTools.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -112,14 +112,7 @@ void tst_PrintFrontCover::cleanup()
 frmDetails& tst_PrintFrontCover::Open()
 {
     Tree().SelectAndReveal(Tree().Tree().FindByKey(AlbumKey(mAlbum)));
-    frmDetails& window = frmDetails::Instance(MainWindowFace::Roles());
-    window.mRequest.detailsTable = QStringLiteral("tblAlbums");
-    window.show();
-    QCoreApplication::processEvents();
-    for (int i = 0; i < window.TabStrip->count(); ++i)
-        if (window.TabStrip->tabText(i) == QLatin1String("Front Cover"))
-            window.TabStrip->setCurrentIndex(i);
-    QCoreApplication::processEvents();
+    frmDetails& window = OpenAlbumDetails(MainWindowFace::Roles(), QStringLiteral("Front Cover"));
     return window;
 }
 

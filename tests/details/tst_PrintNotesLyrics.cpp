@@ -11,6 +11,7 @@
 #include "support/PdfTools.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -19,7 +20,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -101,15 +101,7 @@ void tst_PrintNotesLyrics::SetTrack(const QString& duration, const QString& note
 frmDetails& tst_PrintNotesLyrics::Open()
 {
     mMain->tree.selected = AlbumKey(mAlbum);
-    frmDetails& w = frmDetails::Instance(mMain->Roles());
-    w.mRequest.detailsTable = QStringLiteral("tblAlbums");
-    w.show();
-    QCoreApplication::processEvents();
-    for (int i = 0; i < w.TabStrip->count(); ++i)
-        if (w.TabStrip->tabText(i) == QLatin1String("Tracks"))
-            w.TabStrip->setCurrentIndex(i);
-    QCoreApplication::processEvents();
-    return w;
+    return OpenAlbumDetails(mMain->Roles(), QStringLiteral("Tracks"));
 }
 
 QString tst_PrintNotesLyrics::UsePdf(const QString& name)

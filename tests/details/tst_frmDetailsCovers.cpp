@@ -11,6 +11,7 @@
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
+#include "support/WidgetTesting.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -101,7 +101,6 @@ private:
     frmDataTree& Tree() { return frmDataTree::Instance(); }
     // The window open on the album, showing the page of `caption`.
     frmDetails& Open(const QString& caption);
-    void ShowPage(frmDetails& window, const QString& caption);
     QString PicturePath(QChar letter) const { return PictureFilePath(gPicturesPath, mKey, letter); }
     // A stored picture file of the album, written by Qt.
     void StorePicture(QChar letter, QColor colour = Qt::blue);
@@ -169,22 +168,7 @@ QList<tst_frmDetailsCovers::Panel> tst_frmDetailsCovers::Panels(frmDetails& w)
 frmDetails& tst_frmDetailsCovers::Open(const QString& caption)
 {
     Tree().SelectAndReveal(Tree().Tree().FindByKey(AlbumKey(mAlbum)));
-    frmDetails& window = frmDetails::Instance(MainWindowFace::Roles());
-    window.mRequest.detailsTable = QStringLiteral("tblAlbums");
-    window.show();
-    QCoreApplication::processEvents();
-    ShowPage(window, caption);
-    return window;
-}
-
-void tst_frmDetailsCovers::ShowPage(frmDetails& window, const QString& caption)
-{
-    for (int i = 0; i < window.TabStrip->count(); ++i) {
-        if (window.TabStrip->tabText(i) == caption)
-            window.TabStrip->setCurrentIndex(i);
-    }
-    QCoreApplication::processEvents();
-    QCOMPARE(window.TabStrip->tabText(window.TabStrip->currentIndex()), caption);
+    return OpenAlbumDetails(MainWindowFace::Roles(), caption);
 }
 
 QImage tst_frmDetailsCovers::Picture(QColor colour, QSize size)

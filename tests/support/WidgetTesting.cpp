@@ -1,7 +1,10 @@
 #include "support/WidgetTesting.h"
 
+#include "details/frmDetails.h"
+
 #include <QApplication>
 #include <QLabel>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -69,6 +72,26 @@ int NodesContaining(CatalogTree& tree, const QString& text)
     for (CatalogNode node : tree.NodesInOrder())
         count += node.Text().contains(text) ? 1 : 0;
     return count;
+}
+
+frmDetails& OpenAlbumDetails(const MainWindowRoles& roles, const QString& caption)
+{
+    frmDetails& window = frmDetails::Instance(roles);
+    window.mRequest.detailsTable = QStringLiteral("tblAlbums");
+    window.show();
+    QCoreApplication::processEvents();
+    ShowPage(window, caption);
+    return window;
+}
+
+void ShowPage(frmDetails& window, const QString& caption)
+{
+    for (int i = 0; i < window.TabStrip->count(); ++i) {
+        if (window.TabStrip->tabText(i) == caption)
+            window.TabStrip->setCurrentIndex(i);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(window.TabStrip->tabText(window.TabStrip->currentIndex()), caption);
 }
 
 } // namespace alv::test

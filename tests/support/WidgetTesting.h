@@ -13,6 +13,9 @@ class QWidget;
 
 namespace alv {
 
+class frmDetails;
+struct MainWindowRoles;
+
 // How a failed comparison of catalog nodes shows them: key and text.
 char* toString(const CatalogNode& node);
 
@@ -41,5 +44,12 @@ QStringList TreeTexts(CatalogTree& tree, CatalogNode node, const QString& indent
 
 // How many nodes have a text containing `text`.
 int NodesContaining(CatalogTree& tree, const QString& text);
+
+// The details window opened from `roles` on the album their tree has
+// selected, on the page whose tab reads `caption`.
+frmDetails& OpenAlbumDetails(const MainWindowRoles& roles, const QString& caption);
+
+// Turns the details window to the page whose tab reads `caption`.
+void ShowPage(frmDetails& window, const QString& caption);
 
 } // namespace alv::test
