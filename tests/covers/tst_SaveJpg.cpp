@@ -32,16 +32,7 @@ private slots:
 
 namespace {
 
-// The number of colour components in the JPEG's frame header, -1 without one.
-int JpegComponents(const QByteArray& jpeg)
-{
-    for (qsizetype i = 2; i + 9 < jpeg.size(); ++i) {
-        const auto marker = static_cast<uchar>(jpeg[i + 1]);
-        if (static_cast<uchar>(jpeg[i]) == 0xFF && marker >= 0xC0 && marker <= 0xC2)
-            return static_cast<uchar>(jpeg[i + 9]);
-    }
-    return -1;
-}
+using test::JpegComponents;
 
 cDIBSection SectionOf(const QImage& picture)
 {

@@ -12,6 +12,7 @@
 #include "support/PdfTools.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 #include "support/WidgetTesting.h"
 
 #include <QCheckBox>
@@ -31,17 +32,6 @@ QImage Picture(QColor colour)
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(colour);
     return picture;
-}
-
-// The darkest pixels' bounding box.
-QRect Ink(const QImage& image)
-{
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                ink |= QRect(x, y, 1, 1);
-    return ink;
 }
 
 } // namespace

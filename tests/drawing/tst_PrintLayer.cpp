@@ -6,6 +6,7 @@
 #include "support/FakeSeams.h"
 #include "support/PdfPrinter.h"
 #include "support/PdfTools.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,17 +22,6 @@ using namespace alv;
 using namespace alv::test;
 
 namespace {
-
-// The darkest pixels' bounding box, in pixels.
-QRect Ink(const QImage& image)
-{
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                ink |= QRect(x, y, 1, 1);
-    return ink;
-}
 
 // A PDF printer whose first document writes its file's start and then
 // cannot be ended, as when the spooler or the disk gives out at the end.

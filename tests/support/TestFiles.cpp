@@ -64,6 +64,26 @@ QByteArray As12BitJpeg(QByteArray jpeg)
     return jpeg;
 }
 
+int JpegComponents(const QByteArray& jpeg)
+{
+    for (qsizetype i = 2; i + 9 < jpeg.size(); ++i) {
+        const auto marker = static_cast<uchar>(jpeg[i + 1]);
+        if (static_cast<uchar>(jpeg[i]) == 0xFF && marker >= 0xC0 && marker <= 0xC2)
+            return static_cast<uchar>(jpeg[i + 9]);
+    }
+    return -1;
+}
+
+QRect Ink(const QImage& image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
 QStringList CollectionRows(const QString& path, const QString& sql)
 {
     QSqlDatabase db;

@@ -1,12 +1,15 @@
 #pragma once
 
-// Small helpers for tests that look at files and collection files on disk.
+// Small helpers for tests that look at files, pictures and collection files on disk.
 
 #include "platform/ui/Message.h"
 
 #include <QByteArray>
+#include <QRect>
 #include <QSize>
 #include <QStringList>
+
+class QImage;
 
 namespace alv::test {
 
@@ -28,6 +31,11 @@ QByteArray DetailedJpeg(QSize size);
 // The JPEG with its frame header saying 12 bits a sample, as a 12-bit JPEG's
 // does: a decoder built for 8 bits refuses it there, before its data.
 QByteArray As12BitJpeg(QByteArray jpeg);
+// The number of colour components in a JPEG's frame header, -1 without one.
+int JpegComponents(const QByteArray& jpeg);
+
+// The bounding box of a picture's darkest pixels, in pixels.
+QRect Ink(const QImage& image);
 
 // The first column of every row of `sql` on a collection file, read on a
 // connection of its own ("<error>" for a failed statement).
