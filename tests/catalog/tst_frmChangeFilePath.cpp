@@ -252,18 +252,7 @@ void tst_frmChangeFilePath::captionsShowWhole()
     const QString folder = qEnvironmentVariable("ALV_GRAB_DIR");
     if (!folder.isEmpty())
         QVERIFY(dialog.grab().save(QDir(folder).filePath(QStringLiteral("frmChangeFilePath.png"))));
-    QList<QWidget*> captioned;
-    for (QLabel* label : dialog.findChildren<QLabel*>())
-        captioned.append(label);
-    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
-        captioned.append(button);
-    QCOMPARE(captioned.size(), 3 + 2);
-    for (QWidget* widget : std::as_const(captioned)) {
-        QVERIFY2(widget->isVisible(), qPrintable(widget->objectName()));
-        QVERIFY2(widget->width() >= widget->sizeHint().width(), qPrintable(widget->objectName()));
-        const QRect place(widget->mapTo(&dialog, QPoint()), widget->size());
-        QVERIFY2(dialog.rect().contains(place), qPrintable(widget->objectName()));
-    }
+    CheckCaptionsShowWhole(dialog, 3 + 2);
     QVERIFY(dialog.Label1->height() >= dialog.Label1->heightForWidth(dialog.Label1->width()));
 }
 

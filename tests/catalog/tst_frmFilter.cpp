@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -349,18 +348,7 @@ void tst_frmFilter::captionsShowWhole()
     if (!folder.isEmpty())
         QVERIFY(dialog.grab().save(QDir(folder).filePath(QStringLiteral("frmFilter.png"))));
 
-    QList<QWidget*> captioned;
-    for (QLabel* label : dialog.findChildren<QLabel*>())
-        captioned.append(label);
-    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
-        captioned.append(button);
-    QCOMPARE(captioned.size(), 12 + 3 + 9);
-    for (QWidget* widget : std::as_const(captioned)) {
-        QVERIFY2(widget->isVisible(), qPrintable(widget->objectName()));
-        QVERIFY2(widget->width() >= widget->sizeHint().width(), qPrintable(widget->objectName()));
-        const QRect place(widget->mapTo(&dialog, QPoint()), widget->size());
-        QVERIFY2(dialog.rect().contains(place), qPrintable(widget->objectName()));
-    }
+    CheckCaptionsShowWhole(dialog, 12 + 3 + 9);
     QGroupBox* field = dialog.frameField;
     QVERIFY(field->width() >= field->fontMetrics().horizontalAdvance(field->title()));
 }

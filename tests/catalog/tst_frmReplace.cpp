@@ -368,18 +368,7 @@ void tst_frmReplace::captionsShowWhole()
         QStringLiteral("Change only to valid values from the Media Type list."));
     QCOMPARE(
         dialog.optLocation->toolTip(), QStringLiteral("Change only to valid values from the Location list."));
-    QList<QWidget*> captioned;
-    for (QLabel* label : dialog.findChildren<QLabel*>())
-        captioned.append(label);
-    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
-        captioned.append(button);
-    QCOMPARE(captioned.size(), 3 + 16 + 2);
-    for (QWidget* widget : std::as_const(captioned)) {
-        QVERIFY2(widget->isVisible(), qPrintable(widget->objectName()));
-        QVERIFY2(widget->width() >= widget->sizeHint().width(), qPrintable(widget->objectName()));
-        const QRect place(widget->mapTo(&dialog, QPoint()), widget->size());
-        QVERIFY2(dialog.rect().contains(place), qPrintable(widget->objectName()));
-    }
+    CheckCaptionsShowWhole(dialog, 3 + 16 + 2);
     QVERIFY(dialog.Label1->height() >= dialog.Label1->heightForWidth(dialog.Label1->width()));
     QGroupBox* frame = dialog.FrameSearchField;
     QVERIFY(frame->width() >= frame->fontMetrics().horizontalAdvance(frame->title()));

@@ -2,6 +2,7 @@
 
 #include "details/frmDetails.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QTabBar>
@@ -72,6 +73,22 @@ int NodesContaining(CatalogTree& tree, const QString& text)
     for (CatalogNode node : tree.NodesInOrder())
         count += node.Text().contains(text) ? 1 : 0;
     return count;
+}
+
+void CheckCaptionsShowWhole(QWidget& window, int count)
+{
+    QList<QWidget*> captioned;
+    for (QLabel* label : window.findChildren<QLabel*>())
+        captioned.append(label);
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        captioned.append(button);
+    QCOMPARE(captioned.size(), count);
+    for (QWidget* widget : std::as_const(captioned)) {
+        QVERIFY2(widget->isVisible(), qPrintable(widget->objectName()));
+        QVERIFY2(widget->width() >= widget->sizeHint().width(), qPrintable(widget->objectName()));
+        const QRect place(widget->mapTo(&window, QPoint()), widget->size());
+        QVERIFY2(window.rect().contains(place), qPrintable(widget->objectName()));
+    }
 }
 
 frmDetails& OpenAlbumDetails(const MainWindowRoles& roles, const QString& caption)

@@ -45,6 +45,10 @@ QStringList TreeTexts(CatalogTree& tree, CatalogNode node, const QString& indent
 // How many nodes have a text containing `text`.
 int NodesContaining(CatalogTree& tree, const QString& text);
 
+// Checks that the window's labels and buttons, `count` of them, are shown
+// whole and inside it.
+void CheckCaptionsShowWhole(QWidget& window, int count);
+
 // The details window opened from `roles` on the album their tree has
 // selected, on the page whose tab reads `caption`.
 frmDetails& OpenAlbumDetails(const MainWindowRoles& roles, const QString& caption);
