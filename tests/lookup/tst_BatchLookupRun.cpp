@@ -12,7 +12,6 @@
 #include "platform/cddb/HttpCddbControl.h"
 #include "platform/ui/Hourglass.h"
 #include "reports/ReportSources.h"
-#include "reports/frmPreview.h"
 #include "reports/frmReportSelection.h"
 #include "shared/NodeKeys.h"
 #include "shared/TocText.h"
@@ -35,7 +34,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
-#include <QToolButton>
 
 using namespace alv;
 using namespace alv::test;
@@ -489,13 +487,7 @@ void tst_BatchLookupRun::reportOfAutomaticallyAddedAlbums()
     frmAutoInput& w = Open(0);
     FakeReportEngine engine;
     QWidget* owner = nullptr;
-    WhenModal([&owner](QWidget* modal) {
-        auto* preview = qobject_cast<frmPreview*>(modal);
-        QVERIFY(preview);
-        owner = preview->parentWidget();
-        QTRY_VERIFY(!preview->IsBusy());
-        preview->cmdClose->click();
-    });
+    ClosePreviewWhenDone(owner);
 
     w.cmdReport->click();
 

@@ -10,7 +10,6 @@
 #include "playback/frmDirChoose.h"
 #include "playback/frmMP3ChooseArtist.h"
 #include "reports/ReportSources.h"
-#include "reports/frmPreview.h"
 #include "reports/frmReportSelection.h"
 #include "shared/NodeKeys.h"
 #include "support/FakeReportEngine.h"
@@ -29,7 +28,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 #include <QTreeView>
 
 #include <memory>
@@ -247,13 +245,7 @@ void tst_frmPlayListFiles::reportsOfTheCurrentList()
     QFETCH(QString, current);
     FakeReportEngine engine;
     QWidget* owner = nullptr;
-    WhenModal([&owner](QWidget* modal) {
-        owner = modal->parentWidget();
-        auto* preview = qobject_cast<frmPreview*>(modal);
-        QVERIFY(preview);
-        QTRY_VERIFY(!preview->IsBusy());
-        preview->cmdClose->click();
-    });
+    ClosePreviewWhenDone(owner);
     Window(); // opening forgets a remembered name that names no list
     frmPlayList::sPlayListName = current;
     (withFileNames ? Window().mnuReportsDetailWithFilenames : Window().mnuReportsDetail)->trigger();

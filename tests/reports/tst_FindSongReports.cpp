@@ -223,13 +223,7 @@ void tst_FindSongReports::findMenuItems()
     const bool ran = !searched.isEmpty();
     QWidget* owner = nullptr;
     if (ran)
-        WhenModal([&owner](QWidget* modal) {
-            owner = modal->parentWidget();
-            auto* preview = qobject_cast<frmPreview*>(modal);
-            QVERIFY(preview);
-            QTRY_VERIFY(!preview->IsBusy());
-            preview->cmdClose->click();
-        });
+        ClosePreviewWhenDone(owner);
     mSeams->prompter.typed = { typed };
     action->trigger();
 

@@ -1,6 +1,7 @@
 #include "support/WidgetTesting.h"
 
 #include "details/frmDetails.h"
+#include "reports/frmPreview.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QWidget>
 
@@ -36,6 +38,17 @@ void WhenModal(std::function<void(QWidget*)> work)
         work(modal);
         if (modal->isVisible())
             modal->close();
+    });
+}
+
+void ClosePreviewWhenDone(QWidget*& owner)
+{
+    WhenModal([&owner](QWidget* modal) {
+        owner = modal->parentWidget();
+        auto* preview = qobject_cast<frmPreview*>(modal);
+        QVERIFY(preview);
+        QTRY_VERIFY(!preview->IsBusy());
+        preview->cmdClose->click();
     });
 }
 

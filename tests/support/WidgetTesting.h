@@ -27,6 +27,10 @@ namespace alv::test {
 // if the work left it open, so a failed check cannot hang the test.
 void WhenModal(std::function<void(QWidget*)> work);
 
+// Closes the next modal window, which must be a report preview, once it has
+// made its pages; `owner` is set to the window it was opened over.
+void ClosePreviewWhenDone(QWidget*& owner);
+
 // What a help window shows: its heading, its body and the body's point size.
 struct HelpPage {
     QString heading;
