@@ -31,17 +31,6 @@
 using namespace alv;
 using namespace alv::test;
 
-namespace {
-QStringList Lines(const QListWidget* list)
-{
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines.append(list->item(i)->text());
-    return lines;
-}
-
-} // namespace
-
 class tst_CatalogCommandWindows : public QObject {
     Q_OBJECT
 

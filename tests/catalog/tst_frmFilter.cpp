@@ -27,14 +27,6 @@ using namespace alv::test;
 
 namespace {
 
-QStringList Entries(const QComboBox* box)
-{
-    QStringList entries;
-    for (int i = 0; i < box->count(); ++i)
-        entries.append(box->itemText(i));
-    return entries;
-}
-
 void Choose(QComboBox* box, const QString& entry)
 {
     const int index = box->findText(entry);
@@ -132,11 +124,11 @@ void tst_frmFilter::opensFreshFromBothMenus()
             Seen s;
             s.busy = Hourglass::IsBusy();
             s.ownedModal = dialog->parentWidget() == &tree && dialog->isModal();
-            s.genres = Entries(dialog->cmbGenre);
-            s.subGenres = Entries(dialog->cmbSubGenre);
-            s.mediaTypes = Entries(dialog->cmbMediaType);
-            s.locations = Entries(dialog->cmbLocation);
-            s.ratings = Entries(dialog->cmbAlbumRating);
+            s.genres = Items(dialog->cmbGenre);
+            s.subGenres = Items(dialog->cmbSubGenre);
+            s.mediaTypes = Items(dialog->cmbMediaType);
+            s.locations = Items(dialog->cmbLocation);
+            s.ratings = Items(dialog->cmbAlbumRating);
             s.ratingText = dialog->cmbAlbumRating->currentText();
             s.search = dialog->txtTextSearch->text();
             s.ratingFont = dialog->cmbAlbumRating->font().family()
@@ -199,9 +191,9 @@ void tst_frmFilter::listErrorOpensWithWhatWasRead()
     QVERIFY2(
         Messages().at(0).text.contains(QStringLiteral("tblLocation")), qPrintable(Messages().at(0).text));
     QCOMPARE(Messages().at(0).title, WithTitle(Message {}).title);
-    QCOMPARE(Entries(dialog.cmbGenre), (QStringList { "Folk", "Jazz", "Rock", " " }));
-    QCOMPARE(Entries(dialog.cmbMediaType), (QStringList { "Vinyl", "CD", " " }));
-    QCOMPARE(Entries(dialog.cmbLocation), QStringList());
+    QCOMPARE(Items(dialog.cmbGenre), (QStringList { "Folk", "Jazz", "Rock", " " }));
+    QCOMPARE(Items(dialog.cmbMediaType), (QStringList { "Vinyl", "CD", " " }));
+    QCOMPARE(Items(dialog.cmbLocation), QStringList());
     QVERIFY(!Hourglass::IsBusy());
 }
 
@@ -209,13 +201,13 @@ void tst_frmFilter::subGenresFollowTheGenre()
 {
     frmFilter& dialog = Dialog();
     Choose(dialog.cmbGenre, QStringLiteral("Rock"));
-    QCOMPARE(Entries(dialog.cmbSubGenre), (QStringList { "", "Brit Pop", "Punk" }));
+    QCOMPARE(Items(dialog.cmbSubGenre), (QStringList { "", "Brit Pop", "Punk" }));
     QCOMPARE(dialog.cmbSubGenre->currentIndex(), -1);
     Choose(dialog.cmbSubGenre, QStringLiteral("Punk"));
     Choose(dialog.cmbGenre, QStringLiteral("Jazz"));
-    QCOMPARE(Entries(dialog.cmbSubGenre), QStringList { "Bebop" });
+    QCOMPARE(Items(dialog.cmbSubGenre), QStringList { "Bebop" });
     Choose(dialog.cmbGenre, QStringLiteral(" "));
-    QCOMPARE(Entries(dialog.cmbSubGenre), QStringList());
+    QCOMPARE(Items(dialog.cmbSubGenre), QStringList());
     QCOMPARE(dialog.cmbSubGenre->currentText(), QString());
 }
 

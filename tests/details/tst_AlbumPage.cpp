@@ -9,6 +9,7 @@
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
+#include "support/WidgetTesting.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -235,16 +236,10 @@ void tst_AlbumPage::fillsPickLists()
     mCollection->AddAlbum(mBeatles, QStringLiteral("No label"));
     mCollection->Run(QStringLiteral("UPDATE tblMediaType SET ListOrder=0 WHERE MediaType='mp3'"));
     Open(mHelp);
-    const auto items = [](QComboBox* box) {
-        QStringList texts;
-        for (int i = 0; i < box->count(); ++i)
-            texts.append(box->itemText(i));
-        return texts;
-    };
-    QCOMPARE(items(W().cmbGenre), QStringList({ "Jazz", "Rock" }));
-    QCOMPARE(items(W().cmbMediaType), QStringList({ "mp3", "CD" }));
-    QCOMPARE(items(W().cmbLocation), QStringList({ "Home", "On Loan" }));
-    QCOMPARE(items(W().cmbLabel), QStringList({ "apple", "Parlophone", " " }));
+    QCOMPARE(Items(W().cmbGenre), QStringList({ "Jazz", "Rock" }));
+    QCOMPARE(Items(W().cmbMediaType), QStringList({ "mp3", "CD" }));
+    QCOMPARE(Items(W().cmbLocation), QStringList({ "Home", "On Loan" }));
+    QCOMPARE(Items(W().cmbLabel), QStringList({ "apple", "Parlophone", " " }));
     for (QComboBox* listOnly : { W().cmbGenre, W().cmbSubGenre, W().cmbMediaType, W().cmbLocation })
         QVERIFY(!listOnly->isEditable());
     QVERIFY(W().cmbLabel->isEditable());
@@ -910,10 +905,7 @@ void tst_AlbumPage::genreLoadsSubGenres()
     const int jazz = w.cmbGenre->findText(QStringLiteral("Jazz"));
     w.cmbGenre->setCurrentIndex(jazz);
     emit w.cmbGenre->activated(jazz);
-    QStringList items;
-    for (int i = 0; i < w.cmbSubGenre->count(); ++i)
-        items.append(w.cmbSubGenre->itemText(i));
-    QCOMPARE(items, QStringList({ "", "Bebop", "Cool" }));
+    QCOMPARE(Items(w.cmbSubGenre), QStringList({ "", "Bebop", "Cool" }));
     QCOMPARE(w.cmbSubGenre->currentIndex(), -1);
     QVERIFY(w.mAlbumChanged);
     QCOMPARE(w.mPreviousGenre, QStringLiteral("Jazz"));

@@ -239,10 +239,7 @@ void tst_frmAutoInput::opensWithThePendingCount()
         QStringLiteral("Total number of CDs waiting to be looked-up on the Internet: 3"));
     QVERIFY(window.cmdInternetLookup->isEnabled());
     QVERIFY(window.cmdDeletePendingLookups->isEnabled());
-    QStringList locations;
-    for (int i = 0; i < window.cmbLocation->count(); ++i)
-        locations.append(window.cmbLocation->itemText(i));
-    QCOMPARE(locations, (QStringList { "Home", "On Loan", " " }));
+    QCOMPARE(Items(window.cmbLocation), (QStringList { "Home", "On Loan", " " }));
     QCOMPARE(window.cmbLocation->currentText(), QStringLiteral("Home"));
     QVERIFY(!window.cmbLocation->isEditable());
 }

@@ -21,6 +21,7 @@
 using namespace alv;
 using alv::test::FakeCatalogTree;
 using alv::test::FakeCdTextReader;
+using alv::test::Lines;
 using alv::test::TestCollection;
 
 namespace {
@@ -29,14 +30,6 @@ CdTextDisc TextDisc(const QString& album, QList<CdTextTrack> tracks)
 {
     return CdTextDisc { DiscCdText { album, QStringLiteral("The Band"), QStringLiteral("0123456789012") },
         std::move(tracks) };
-}
-
-QStringList Lines(const QListWidget* list)
-{
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines.append(list->item(i)->text());
-    return lines;
 }
 
 // Closes the entry window when it comes up, noting what it was filled with.

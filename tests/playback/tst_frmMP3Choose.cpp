@@ -86,14 +86,6 @@ void Finish(QDialog* window, bool& cancelled)
     window->done(QDialog::Accepted);
 }
 
-QStringList Texts(const QListWidget* list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->text());
-    return texts;
-}
-
 QList<qint32> Ids(const QListWidget* list)
 {
     QList<qint32> ids;
@@ -201,7 +193,7 @@ void tst_frmMP3Choose::artistsListedBySortNameWithIds()
     Hourglass::SetBusy();
     frmMP3ChooseArtist& window = ArtistWindow();
     // "The " only for an article that is more than a blank.
-    QCOMPARE(Texts(window.lbArtists),
+    QCOMPARE(Lines(window.lbArtists),
         (QStringList { QStringLiteral("Abba"), QStringLiteral("The Beatles"), QStringLiteral("Lonely"),
             QStringLiteral("Zed") }));
     QCOMPARE(Ids(window.lbArtists), (QList<qint32> { mAbba, mBeatles, mLonely, mZed }));
@@ -315,7 +307,7 @@ void tst_frmMP3Choose::albumWindowByNumberOfAlbums()
         QCOMPARE(window->parentWidget(), &artistWindow);
         QCOMPARE(window->windowTitle(), QStringLiteral("Select Album for these files"));
         QCOMPARE(window->lblArtist->text(), label);
-        QCOMPARE(Texts(window->lbAlbums), albums);
+        QCOMPARE(Lines(window->lbAlbums), albums);
         const QList<QVariant> ids { QVariant(mAbbey), QVariant(mHelp) };
         for (int i = 0; i < window->lbAlbums->count(); ++i)
             QCOMPARE(window->lbAlbums->item(i)->data(Qt::UserRole),
@@ -627,7 +619,7 @@ void tst_frmMP3Choose::createArtist()
     } else {
         QCOMPARE(script.shown, QStringList { QStringLiteral("frmDetails") });
         QCOMPARE(artistWindow.ChosenArtistId(), std::optional<qint32>(mZed));
-        QCOMPARE(Texts(artistWindow.lbArtists),
+        QCOMPARE(Lines(artistWindow.lbArtists),
             (QStringList { QStringLiteral("Abba"), QStringLiteral("The Beatles"), QStringLiteral("Lonely"),
                 QStringLiteral("Zed") }));
         QVERIFY(mSeams->prompter.messages.isEmpty());
@@ -657,7 +649,7 @@ void tst_frmMP3Choose::createAlbumForTheChosenArtist()
     script.On(QStringLiteral("frmMP3ChooseAlbum"), [&](QDialog* dialog) {
         auto* window = static_cast<frmMP3ChooseAlbum*>(dialog);
         window->cmdAddAlbum->click();
-        albumsAfter = Texts(window->lbAlbums);
+        albumsAfter = Lines(window->lbAlbums);
         chooseFilesShown = !window->cmdChooseFiles->isHidden() && window->lbAlbums->currentRow() == 0;
     });
     artistWindow.OKButton_Click();

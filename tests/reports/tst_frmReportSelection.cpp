@@ -45,14 +45,6 @@ using namespace alv::test;
 
 namespace {
 
-QStringList Items(const QComboBox* list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->itemText(i));
-    return items;
-}
-
 QStringList Items(const QAbstractItemView* list)
 {
     QStringList items;

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QComboBox;
+class QListWidget;
 class QWidget;
 
 namespace alv {
@@ -38,6 +40,11 @@ struct HelpPage {
     qreal bodySize = 0;
 };
 HelpPage ShownHelp(const QWidget* help);
+
+// The texts of a combo box's items, in order.
+QStringList Items(const QComboBox* box);
+// The texts of a list's rows, in order.
+QStringList Lines(const QListWidget* list);
 
 // The texts of a tree node's children.
 QStringList Children(CatalogNode node);
