@@ -22,16 +22,6 @@
 using namespace alv;
 using namespace alv::test;
 
-namespace {
-
-// Lets windows closed from their own handlers go.
-void ProcessDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-} // namespace
-
 class tst_SmallWindows : public QObject {
     Q_OBJECT
 

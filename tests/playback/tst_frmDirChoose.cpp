@@ -32,10 +32,7 @@ void Touch(const QString& path, const QByteArray& content = {})
     file.write(content);
 }
 
-void ProcessDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using test::ProcessDeletes;
 
 QTreeWidgetItem* FindItem(QTreeWidget* tree, const QString& text)
 {

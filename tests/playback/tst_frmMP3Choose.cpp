@@ -35,11 +35,6 @@ using namespace alv::test;
 
 namespace {
 
-void ProcessDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // Answers the chain's modal windows by name while it lives: each window, once
 // up, gets its scripted work and is closed when the work left it open. Nested
 // windows are seen too; a window that never comes leaves nothing behind.

@@ -22,10 +22,7 @@ const QString kNoFiles = QStringLiteral("No files selected.  Add files or press 
 const QString kFiles
     = QStringLiteral("These are the files you selected.  Catalog them or add more files to the list.");
 
-void ProcessDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using test::ProcessDeletes;
 
 QStringList Texts(const DragListBox* list)
 {

@@ -10,6 +10,7 @@
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -63,10 +64,7 @@ private:
 
 namespace {
 
-void ProcessDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using test::ProcessDeletes;
 
 Message NotFound(const QString& name)
 {

@@ -43,6 +43,11 @@ void WhenModal(std::function<void(QWidget*)> work)
     });
 }
 
+void ProcessDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void ClosePreviewWhenDone(QWidget*& owner)
 {
     WhenModal([&owner](QWidget* modal) {

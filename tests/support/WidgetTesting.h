@@ -33,6 +33,9 @@ void WhenModal(std::function<void(QWidget*)> work);
 // made its pages; `owner` is set to the window it was opened over.
 void ClosePreviewWhenDone(QWidget*& owner);
 
+// Lets windows closed from their own handlers go.
+void ProcessDeletes();
+
 // What a help window shows: its heading, its body and the body's point size.
 struct HelpPage {
     QString heading;
