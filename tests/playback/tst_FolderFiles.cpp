@@ -15,13 +15,7 @@ using namespace alv;
 
 namespace {
 
-void Touch(const QString& path, const QByteArray& content = {})
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(content);
-}
+using test::Touch;
 
 // The paths relative to `root`, in their order.
 QStringList Relative(const QString& root, const QStringList& paths)

@@ -24,15 +24,8 @@ using namespace alv;
 
 namespace {
 
-void Touch(const QString& path, const QByteArray& content = {})
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
 using test::ProcessDeletes;
+using test::Touch;
 
 QTreeWidgetItem* FindItem(QTreeWidget* tree, const QString& text)
 {

@@ -19,6 +19,8 @@ QStringList Described(const QList<Message>& messages);
 // A file's bytes, or "<missing>".
 QByteArray Bytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& content);
+// Writes `content` to a file at `path`, making its folders first.
+void Touch(const QString& path, const QByteArray& content = {});
 
 // The bytes with `count` of them from `at` on replaced by noise that is the
 // same on every run: in a JPEG's picture data, noise that Qt's reader decodes
