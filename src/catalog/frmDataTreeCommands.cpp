@@ -428,12 +428,12 @@ void frmDataTree::cmdAddAlbum_Click()
     DetailsRequest request;
     request.mode = DetailsMode::AddAlbum;
     Hourglass::SetBusy();
-    if (frmDetails::Open(this, MainWindowFace::Roles(), request).albumSaved
-        && ShowMessage(AddTracksQuestion()) == MsgResult::Yes) {
+    const DetailsOutcome outcome = frmDetails::Open(this, MainWindowFace::Roles(), request);
+    if (outcome.albumSaved && ShowMessage(AddTracksQuestion()) == MsgResult::Yes) {
         // The new album's node is the selected one now.
         request.mode = DetailsMode::View;
         request.detailsTable = QStringLiteral("tblTracks");
-        request.pictureKey = mPictureKey;
+        request.pictureKey = outcome.pictureKey;
         Hourglass::SetBusy();
         frmDetails::Open(this, MainWindowFace::Roles(), request);
     }

@@ -111,7 +111,7 @@ void frmMoveAlbum::OKButton_Click()
         return;
     }
     int changed = 0;
-    if (auto error = MoveAlbum(gDB, *albumId, chosen->data(Qt::UserRole).toInt(), changed)) {
+    if (auto error = MoveAlbum(gDB, *albumId, chosen->data(Qt::UserRole).toLongLong(), changed)) {
         ShowMessage(ErrorMessage(*error));
         return;
     }

@@ -1,5 +1,6 @@
 #include "collection/ConvertDB.h"
 
+#include "collection/CollectionMessages.h"
 #include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
@@ -146,7 +147,7 @@ void ConvertDB(QSqlDatabase& db)
     const std::optional<Error> error = UpgradeSchema(db);
     Hourglass::SetNormal();
     if (error)
-        ShowMessage(Message { QStringLiteral("Error"), error->description });
+        ShowMessage(ErrorBox(error->description));
 }
 
 } // namespace alv

@@ -60,6 +60,8 @@ DetailsOutcome frmDetails::Open(QWidget* owner, const MainWindowRoles& roles, co
             outcome.addedArtistId = static_cast<qint32>(*id);
     }
     outcome.albumSaved = IsLoaded() && Slot()->mAlbumSaved;
+    if (outcome.albumSaved)
+        outcome.pictureKey = Slot()->mPictureKey;
     UnloadInstance();
     return outcome;
 }

@@ -60,6 +60,7 @@ struct DetailsRequest {
 struct DetailsOutcome {
     std::optional<qint32> addedArtistId; // the artist saved in add-artist mode
     bool albumSaved = false; // the album page was saved on closing
+    QString pictureKey; // the base name of that album's picture files
 };
 
 // The details window: one artist, one of its albums and the album's tracks on

@@ -398,6 +398,7 @@ void tst_frmDetails::addTracksReopensOnTheNewAlbum()
     Tree().SelectNode(Node(ArtistKey(mBeatles)));
     mSeams->prompter.answers = { MsgResult::Yes, MsgResult::Yes }; // "Save Changes?", "Add tracks?"
     QString reopenedOn;
+    QString reopenedPictures; // the picture files the reopened window was handed
     WhenModal([&](QWidget* modal) {
         auto* window = static_cast<frmDetails*>(modal);
         QCoreApplication::processEvents();
@@ -411,6 +412,7 @@ void tst_frmDetails::addTracksReopensOnTheNewAlbum()
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
             reopenedOn = static_cast<frmDetails*>(reopened)->mAlbumKey;
+            reopenedPictures = static_cast<frmDetails*>(reopened)->mRequest.pictureKey;
         });
         window->close();
     });
@@ -419,6 +421,8 @@ void tst_frmDetails::addTracksReopensOnTheNewAlbum()
         = mCollection->Value(QStringLiteral("SELECT AlbumID FROM tblAlbums WHERE Title='Rubber Soul'"));
     QVERIFY(id.isValid());
     QCOMPARE(reopenedOn, AlbumKey(id.toInt()));
+    QCOMPARE(reopenedPictures,
+        mCollection->Value(QStringLiteral("SELECT TitleUId FROM tblAlbums WHERE AlbumID=?"), { id }).toString());
     QCOMPARE(mSeams->prompter.messages.size(), 2);
 }
 
