@@ -61,10 +61,12 @@ int PreviewSpineEmPixels(double screenTwipsPerPixelY);
 // box starts at `stripOrigin` twips (the front cover offsets, unshifted).
 QPoint SlimSpineAnchor(QPoint stripOrigin, double twipsPerPixelX, double twipsPerPixelY, double spineWidth);
 
+// The back preview's box in twips.
+inline constexpr int kPreviewBackWidth = 5565;
+inline constexpr int kPreviewBackHeight = 4650;
 // The back preview's spine text heights in twips: the left text (reading
 // upward) starts at the box's middle plus half its width, the right one at
 // the middle less half; a text too long for the box starts at its far edge.
-inline constexpr int kPreviewBackHeight = 4650;
 double PreviewLeftSpineY(double spineWidth);
 double PreviewRightSpineY(double spineWidth);
 

@@ -6,6 +6,7 @@
 #include "app/DesignUnits.h"
 #include "app/MainWindow.h"
 #include "collection/Database.h"
+#include "covers/BackCoverLayout.h"
 #include "covers/DibSection.h"
 #include "covers/PictureFiles.h"
 #include "covers/ReadPicture.h"
@@ -287,8 +288,9 @@ void frmDetails::BuildBackCoverPage()
     txtBackCoverAlbum = MakeHeaderLine(page, QStringLiteral("txtBackCoverAlbum"));
 
     imgBackCover = new PictureImage(page, QStringLiteral("imgBackCover"), twips(5385, 4185));
-    picBackCover = new PreviewBox(page, QStringLiteral("picBackCover"), twips(5565, 4650));
-    lblBackCoverFilename = MakeFileLabel(page, "lblBackCoverFilename", twips(5565, 0).width());
+    picBackCover
+        = new PreviewBox(page, QStringLiteral("picBackCover"), twips(kPreviewBackWidth, kPreviewBackHeight));
+    lblBackCoverFilename = MakeFileLabel(page, "lblBackCoverFilename", twips(kPreviewBackWidth, 0).width());
     cmdGetBackCoverFromFile = MakeButton(page, "cmdGetBackCoverFromFile", QStringLiteral("Get  Picture"),
         QStringLiteral("Gets a back cover image from a file you specify."));
     cmdPasteBackCover = MakeButton(page, "cmdPasteBackCover", QStringLiteral("Paste Picture"),
