@@ -11,8 +11,10 @@
 
 #include <optional>
 
-// The batch lookup run's session number, kept after a run ends so that discs
-// saved later (the CD player's lookup) get it too.
+// The batch lookup run's session number, which every disc saved meanwhile
+// gets. A run that goes through to its end sets it back to 0; one that ends
+// sooner (nothing to look up, an error) leaves it, and the discs saved later
+// (the CD player's lookup) get it too.
 extern qint32 gLookupSessionID;
 
 namespace alv {

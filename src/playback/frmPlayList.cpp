@@ -551,12 +551,9 @@ frmPlayListDetail& frmPlayList::LoadDetailDialog(PlayListSongMode mode)
     // The first song with the title is selected.
     connect(&dialog, &frmPlayListDetail::SongStored, this, [this](const QString& title) {
         LoadDetailListbox();
-        for (int row = 0; row < lbDetail->count(); ++row) {
-            if (lbDetail->item(row)->text().compare(title, Qt::CaseInsensitive) == 0) {
-                lbDetail->setCurrentRow(row);
-                return;
-            }
-        }
+        const QList<QListWidgetItem*> matches = lbDetail->findItems(title, Qt::MatchFixedString);
+        if (!matches.isEmpty())
+            lbDetail->setCurrentItem(matches.first());
     });
     return dialog;
 }
