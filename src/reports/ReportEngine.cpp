@@ -253,19 +253,17 @@ std::optional<Error> ReportRowStream::TakeAsideFirst(ReportRowReader& reader)
     // which the reader holds as its next.
     mAsideRows = mColumns;
     reader.mAhead = mColumns;
-    for (bool read = true; read;) {
-        reader.mAhead.DropBefore(reader.mAhead.RowCount());
-        if (auto error = reader.mMain.ReadRow(reader.mAhead, read))
+    for (;;) {
+        if (auto error = reader.ReadAhead())
             return error;
-        if (!read)
+        if (!reader.mAheadHeld)
             break;
         const int last = reader.mAhead.RowCount() - 1;
         const SnapshotCell key = reader.mAhead.Cell(last, reader.mKey);
-        if (key.type != SnapshotCell::Type::Text || !SortsApart(key.text)) {
-            reader.mAheadHeld = true;
+        if (key.type != SnapshotCell::Type::Text || !SortsApart(key.text))
             break;
-        }
         mAsideRows.AppendRow(reader.mAhead, last);
+        reader.mAheadHeld = false;
     }
     OrderAside();
     mAsideRead = true;
