@@ -97,18 +97,16 @@ public:
 
     // The invisible top is slot 0; an invalid index stands for it. An index
     // of another model, or of a node gone since (its slot perhaps another
-    // node's by now), is the caller's mistake: it names nothing (-1) rather
-    // than being read out of range or as that other node.
+    // node's by now), names nothing (-1) rather than being read out of range
+    // or as that other node: a plain index kept by a caller outlives a reset.
     qint32 SlotOf(const QModelIndex& index) const
     {
         if (!index.isValid())
             return 0;
-        Q_ASSERT(index.model() == this);
         const quint64 id = index.internalId();
         const quint32 slot = quint32(id);
         const bool named = index.model() == this && slot <= quint32(INT32_MAX)
             && mSlots.Names(static_cast<qint32>(slot), quint32(id >> 32));
-        Q_ASSERT(named);
         return named ? static_cast<qint32>(slot) : -1;
     }
 

@@ -11,6 +11,7 @@
 #include "collection/Database.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/ModalRun.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
 
@@ -60,7 +61,7 @@ void frmAlbumMaint::Open(QWidget* owner, ICatalogTree& tree)
 {
     if (RaiseIfShown())
         return;
-    Load(owner, tree).exec();
+    ExecHoldingOwner(Load(owner, tree));
     UnloadInstance();
 }
 

@@ -30,6 +30,7 @@
 #include "platform/cdaudio/CdioDevice.h"
 #include "platform/cddb/ICddbControl.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/ModalRun.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
 #include "playback/frmDirChoose.h"
@@ -114,7 +115,7 @@ int VbKeyCode(const QKeyEvent& event)
 
 frmDataTree& frmDataTree::Instance()
 {
-    if (!sInstance) {
+    if (!IsLoaded()) {
         sInstance = new frmDataTree;
         sInstance->Form_Load();
     }
@@ -123,14 +124,16 @@ frmDataTree& frmDataTree::Instance()
 
 bool frmDataTree::IsLoaded()
 {
-    return !sInstance.isNull();
+    return sInstance && !IsGoing(sInstance);
 }
 
 void frmDataTree::UnloadInstance()
 {
-    if (sInstance)
-        sInstance->close();
-    delete sInstance.data();
+    frmDataTree* window = sInstance.data();
+    if (window)
+        window->close();
+    sInstance.clear();
+    DeleteWhenIdle(window);
 }
 
 frmDataTree::frmDataTree(QWidget* parent)
@@ -1016,7 +1019,7 @@ void frmDataTree::mnuOptionChangeFont_Click()
 void frmDataTree::mnuOptionChangeCD_Click()
 {
     Hourglass::SetBusy();
-    frmDriveLetter::Instance().ShowModal(this);
+    frmDriveLetter::Open(this);
 }
 
 void frmDataTree::mnuOptionProxy_Click()

@@ -6,6 +6,7 @@
 #include "catalog/frmDataTree.h"
 #include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/ModalRun.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
 #include "shared/AlbumRecord.h"
@@ -61,7 +62,7 @@ void frmFilter::Open(frmDataTree& owner)
 {
     if (RaiseIfShown())
         return;
-    Load(owner).exec();
+    ExecHoldingOwner(Load(owner));
     UnloadInstance();
 }
 

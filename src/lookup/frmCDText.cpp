@@ -7,6 +7,7 @@
 #include "lookup/frmAlbumAdd.h"
 #include "platform/cdtext/ICdTextReader.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/ModalRun.h"
 #include "platform/ui/WindowFrame.h"
 
 #include <QApplication>
@@ -61,7 +62,7 @@ void frmCDText::Open(QWidget* owner, ICatalogTree& tree)
     frmCDText& window = Load(owner, tree);
     // A disc found while loading has been entered already; the window is not needed.
     if (!window.mEntryShown)
-        window.exec();
+        ExecHoldingOwner(window);
     UnloadInstance();
 }
 

@@ -20,6 +20,14 @@ namespace {
 const QString kFirstDrive = QStringLiteral("(first CD drive)");
 } // namespace
 
+void frmDriveLetter::Open(QWidget* owner)
+{
+    if (RaiseIfShown())
+        return;
+    Instance().ShowModal(owner);
+    UnloadInstance(); // each opening starts afresh and shows the drive in use
+}
+
 frmDriveLetter::frmDriveLetter(QWidget* parent) : QDialog(parent, DialogFlags())
 {
     setObjectName(QStringLiteral("frmDriveLetter"));
@@ -120,13 +128,6 @@ void frmDriveLetter::OKButton_Click()
 void frmDriveLetter::CancelButton_Click()
 {
     reject();
-}
-
-// OK, Cancel, Esc and the close box all end here.
-void frmDriveLetter::done(int result)
-{
-    QDialog::done(result);
-    deleteLater(); // each opening starts afresh and shows the drive in use
 }
 
 } // namespace alv

@@ -12,12 +12,14 @@ namespace alv {
 
 // Chooses the CD drive discs are read from: one of the CD drives found, the
 // first CD drive (the first entry), or a disc image typed as a path. OK
-// stores the choice in gCDDrive and the "CD Drive" option row and unloads
-// the window; Cancel, Esc and the close box unload it unchanged.
+// stores the choice in gCDDrive and the "CD Drive" option row; Cancel, Esc
+// and the close box leave it unchanged.
 class frmDriveLetter : public QDialog, public SingleInstance<frmDriveLetter> {
     Q_OBJECT
 
 public:
+    // Shows the window modally over `owner`, then unloads it.
+    static void Open(QWidget* owner);
 
     QLabel* lblInstructions = nullptr;
     QLabel* Label2 = nullptr;
@@ -29,9 +31,6 @@ public:
 public slots:
     void OKButton_Click();
     void CancelButton_Click();
-
-protected:
-    void done(int result) override;
 
 private:
     friend class SingleInstance<frmDriveLetter>;

@@ -198,10 +198,9 @@ frmCDPlay& frmCDPlay::Open(ICatalogTree& tree, IDiscDrive& drive)
 
 void frmCDPlay::UnloadInstance()
 {
-    if (!IsLoaded())
-        return;
-    Slot()->close();
-    delete Slot().data();
+    if (frmCDPlay* window = Live())
+        window->close();
+    SingleInstance::UnloadInstance();
 }
 
 frmCDPlay::frmCDPlay(ICatalogTree& tree, IDiscDrive& drive, QWidget* parent)

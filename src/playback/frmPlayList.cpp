@@ -5,6 +5,7 @@
 #include "app/frmHelp.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
+#include "platform/ui/ModalRun.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
 #include "playback/PlayLists.h"
@@ -496,7 +497,10 @@ void frmPlayList::lbDetail_MouseUp(const QPoint& globalPos)
     const QList<QAction*> listItems = { mnuEditDelete, mnuEditPlayList, mnuEditSeparator1 };
     for (QAction* action : listItems)
         action->setVisible(false);
-    mnuEdit->exec(globalPos);
+    {
+        const ModalRun run(this);
+        mnuEdit->exec(globalPos);
+    }
     for (QAction* action : listItems)
         action->setVisible(true);
 }

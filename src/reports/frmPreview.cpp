@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "app/frmHelp.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/ModalRun.h"
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
@@ -482,7 +483,7 @@ int frmPreview::ShowModal(QWidget* owner)
         setParent(owner, windowFlags());
     if (!Form_Load())
         return QDialog::Rejected;
-    return exec();
+    return ExecHoldingOwner(*this);
 }
 
 bool frmPreview::Form_Load()

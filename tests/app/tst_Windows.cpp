@@ -47,8 +47,10 @@
 #include "support/TestEnv.h"
 #include "support/WidgetTesting.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -66,8 +68,10 @@ using namespace alv::test;
 
 using Action = std::function<void()>;
 using WindowOf = std::function<QWidget&()>;
+using WindowAction = std::function<void(QWidget&)>;
 Q_DECLARE_METATYPE(Action)
 Q_DECLARE_METATYPE(WindowOf)
+Q_DECLARE_METATYPE(WindowAction)
 
 namespace {
 
@@ -77,6 +81,28 @@ bool sCatalogCancelled = false;
 template <typename Window, typename... Args> WindowOf Of(Args... args)
 {
     return [args...]() -> QWidget& { return Window::Instance(args...); };
+}
+
+// Presses the window's button of that name.
+WindowAction Press(const char* name)
+{
+    return [name](QWidget& window) {
+        auto* button = window.findChild<QAbstractButton*>(QLatin1String(name));
+        QVERIFY2(button, name);
+        button->click();
+    };
+}
+
+// Runs `work` once a box or dialog other than `window` is the modal one.
+void WhenBoxOver(const QWidget* window, std::function<void(QWidget*)> work)
+{
+    QTimer::singleShot(0, [window, work] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || box == window)
+            WhenBoxOver(window, work);
+        else
+            work(box);
+    });
 }
 
 // As the window manager reports a window's new state, one the program did not
@@ -105,6 +131,8 @@ private slots:
     void cleanup();
     void secondOpeningRaisesTheOpenWindow_data();
     void secondOpeningRaisesTheOpenWindow();
+    void windowClosedUnderItsOwnBox_data();
+    void windowClosedUnderItsOwnBox();
     void playCdAgainBringsBackTheMinimizedPlayer();
     void modalWindowStaysWithItsOwner_data();
     void modalWindowStaysWithItsOwner();
@@ -280,6 +308,90 @@ void tst_Windows::secondOpeningRaisesTheOpenWindow()
     QVERIFY(stillOpen);
     QVERIFY(restored);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void tst_Windows::windowClosedUnderItsOwnBox_data()
+{
+    QTest::addColumn<Action>("open");
+    QTest::addColumn<bool>("modal");
+    QTest::addColumn<WindowAction>("showBox");
+    QTest::addColumn<WindowAction>("close");
+    const WindowAction message
+        = [](QWidget&) { MsgBox(QStringLiteral("A box of the window's own."), MsgButtons::OkOnly); };
+    const auto row = [&](const char* name, Action open, WindowAction close, bool modal = true,
+                         WindowAction showBox = {}) {
+        QTest::newRow(name) << open << modal << (showBox ? showBox : message) << close;
+    };
+    row("drive letter, OK", [] { Tree().mnuOptionChangeCD->trigger(); }, Press("OKButton"));
+    row("drive letter, Cancel", [] { Tree().mnuOptionChangeCD->trigger(); }, Press("CancelButton"));
+    row("drive letter, Cancel under its own refusal", [] { Tree().mnuOptionChangeCD->trigger(); },
+        Press("CancelButton"), true, [](QWidget& window) {
+            window.findChild<QComboBox*>(QStringLiteral("cmbDriveLetter"))
+                ->setEditText(QStringLiteral("/no/such/folder/disc.cue"));
+            Press("OKButton")(window);
+        });
+    row("proxy", [] { Tree().mnuOptionProxy->trigger(); }, Press("Command2"));
+    row("about", [] { Tree().mnuHelpAboutAlbumvault_Click(); }, Press("cmdOK"));
+    row("service information", [] { Tree().mnuHelpCDDB->trigger(); }, Press("OKButton"));
+    row("help", [] { Tree().mnuHelpUsing->trigger(); }, Press("OKButton"));
+    row("batch entry", [] { Tree().cmdAutoInput->click(); }, Press("cmdClose"));
+    row("music-file artists", [] { Tree().cmdCatalogMP3_Click(); }, Press("CancelButton"));
+    row("play lists", [] { Tree().mnuPlayLists_Click(); }, Press("cmdClose"));
+    row("folder chooser", [] { Tree().mnuFileBackup->trigger(); }, Press("CancelButton"));
+    row("details", [] { Tree().cmdViewEdit->click(); }, Press("cmdClose"));
+    row("filter", [] { Tree().mnuSearchSpecify_Click(); }, Press("cmdCancel"));
+    row("album table", [] { Tree().mnuEditAlbum_Click(); }, Press("cmdClose"));
+    row("report", [] { RunReport(&Tree(), QStringLiteral("Automatically Added Albums"), AutoAddedAlbumsSource()); },
+        Press("cmdClose"));
+    row("player", [] { Tree().cmdCDPlay->click(); }, Press("cmdClose"), false);
+    row("main window", [] {}, [](QWidget&) { Tree().mnuExit->trigger(); }, false);
+}
+
+// A screen reader can press a button of a window that its own box blocks for
+// the mouse: the window closes, and goes only once the box and the handler
+// that put it up are done.
+void tst_Windows::windowClosedUnderItsOwnBox()
+{
+    QFETCH(Action, open);
+    QFETCH(bool, modal);
+    QFETCH(WindowAction, showBox);
+    QFETCH(WindowAction, close);
+    frmCDPlay::SetDeviceFactory([] { return new FakeCdDevice; });
+    const auto realDrive = qScopeGuard([] { frmCDPlay::SetDeviceFactory({}); });
+    static QtPrompter realPrompter;
+    SetPrompter(&realPrompter);
+    const auto fakes = qScopeGuard([&] { SetPrompter(&mSeams->prompter); });
+
+    QPointer<QWidget> window;
+    bool ownedByTheWindow = false;
+    bool keptUnderTheBox = false;
+    const auto underBox = [&](QWidget* shown) {
+        window = shown;
+        QApplication::setActiveWindow(shown);
+        QCOMPARE(QApplication::activeWindow(), shown);
+        WhenBoxOver(shown, [&](QWidget* up) {
+            const QPointer<QWidget> box(up);
+            ownedByTheWindow = box->parentWidget() == window;
+            close(*window);
+            // Where the window went before, within the box's own event loop.
+            ProcessDeletes();
+            keptUnderTheBox = window && box;
+            if (box)
+                box->close();
+        });
+        showBox(*shown);
+    };
+    if (modal) {
+        WhenModal(underBox);
+        open();
+    } else {
+        open();
+        underBox(QApplication::activeWindow());
+    }
+    ProcessDeletes();
+    QVERIFY(ownedByTheWindow);
+    QVERIFY(keptUnderTheBox);
+    QTRY_VERIFY(!window || !window->isVisible());
 }
 
 // The player is modeless and can be minimized: Play CD again brings it back.

@@ -7,6 +7,7 @@
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -223,17 +224,21 @@ void tst_frmDriveLetter::escAndCloseBoxEndLikeCancel()
     gCDDrive = QStringLiteral("/dev/sr0");
 
     Hourglass::SetBusy(); // as the menu command does
-    frmDriveLetter& window = frmDriveLetter::Instance();
-    window.show();
-    window.cmbDriveLetter->setCurrentIndex(2);
-    if (byEsc)
-        QTest::keyClick(&window, Qt::Key_Escape);
-    else
-        window.close();
-    QVERIFY(!window.isVisible());
+    bool closed = false;
+    test::WhenModal([&](QWidget* modal) {
+        auto* window = qobject_cast<frmDriveLetter*>(modal);
+        QVERIFY(window);
+        window->cmbDriveLetter->setCurrentIndex(2);
+        if (byEsc)
+            QTest::keyClick(window, Qt::Key_Escape);
+        else
+            window->close();
+        closed = !window->isVisible();
+    });
+    frmDriveLetter::Open(nullptr);
+    QVERIFY(closed);
     QCOMPARE(gCDDrive, QStringLiteral("/dev/sr0"));
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblOptions WHERE Option = 'CD Drive'")).toInt(), 0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!frmDriveLetter::IsLoaded());
 
     // The next opening starts afresh: the drive in use, the normal pointer.

@@ -2,6 +2,7 @@
 
 #include "platform/cddb/CddbProtocol.h"
 #include "platform/cddb/CddbSettings.h"
+#include "platform/ui/ModalRun.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
 
@@ -249,27 +250,27 @@ void CddbUserInfoDialog::OKButton_Click()
 
 std::optional<int> QtCddbDialogs::ChooseMatch(const QList<ICddbDisc>& candidates, QObject* parent)
 {
-    CddbFuzzyMatchDialog dialog(candidates, WidgetOf(parent));
-    dialog.exec();
-    return dialog.Choice();
+    OwnedDialog<CddbFuzzyMatchDialog> dialog(candidates, WidgetOf(parent));
+    dialog.Exec();
+    return dialog ? dialog->Choice() : std::nullopt;
 }
 
 int QtCddbDialogs::ShowDiscInfo(ICddbDisc& disc, int mode, const ICddbGenreList& genres, QObject* parent)
 {
-    CddbDiscInfoDialog dialog(disc, mode, genres, WidgetOf(parent));
-    dialog.exec();
-    if (!dialog.SubmitRequested())
+    OwnedDialog<CddbDiscInfoDialog> dialog(disc, mode, genres, WidgetOf(parent));
+    dialog.Exec();
+    if (!dialog || !dialog->SubmitRequested())
         return 0;
-    disc = dialog.Disc();
+    disc = dialog->Disc();
     return kCddbSubmitRequested;
 }
 
 bool QtCddbDialogs::EditUserInfo(CddbUserInfo& info, QObject* parent)
 {
-    CddbUserInfoDialog dialog(info, WidgetOf(parent));
-    if (dialog.exec() != QDialog::Accepted)
+    OwnedDialog<CddbUserInfoDialog> dialog(info, WidgetOf(parent));
+    if (dialog.Exec() != QDialog::Accepted)
         return false;
-    info = dialog.Info();
+    info = dialog->Info();
     return true;
 }
 

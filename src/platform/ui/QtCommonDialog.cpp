@@ -1,5 +1,6 @@
 #include "platform/ui/QtCommonDialog.h"
 
+#include "platform/ui/ModalRun.h"
 #include "platform/ui/Seams.h"
 
 #include <QApplication>
@@ -57,48 +58,48 @@ namespace {
 std::optional<CommonDialogAnswer> RunFileDialog(const CommonDialogRequest& request)
 {
     const bool saving = request.mode == CommonDialogMode::Save;
-    QFileDialog dialog(QApplication::activeWindow(), request.title);
-    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    OwnedDialog<QFileDialog> dialog(QApplication::activeWindow(), request.title);
+    dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (saving)
-        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog->setFileMode(QFileDialog::AnyFile);
     else if (request.flags & CdlFlags::AllowMultiselect)
-        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog->setFileMode(QFileDialog::ExistingFiles);
     else
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog->setFileMode(QFileDialog::ExistingFile);
     if (saving && !(request.flags & CdlFlags::OverwritePrompt))
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
 
     const QStringList filters = QtNameFilters(request.filter);
     if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
+        dialog->setNameFilters(filters);
         const int index = qBound(1, request.filterIndex, static_cast<int>(filters.size()));
-        dialog.selectNameFilter(filters.at(index - 1));
+        dialog->selectNameFilter(filters.at(index - 1));
     }
     const QFileInfo current(request.fileName);
     if (!request.initDir.isEmpty())
-        dialog.setDirectory(request.initDir);
+        dialog->setDirectory(request.initDir);
     else if (current.isAbsolute())
-        dialog.setDirectory(current.absolutePath());
+        dialog->setDirectory(current.absolutePath());
     if (!request.fileName.isEmpty())
-        dialog.selectFile(current.fileName());
+        dialog->selectFile(current.fileName());
 
     // A refused name shows why and asks again, as the dialog stays where it was.
     for (;;) {
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (dialog.Exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
             return std::nullopt;
         if (!saving || !(request.flags & CdlFlags::NoReadOnlyReturn))
             break;
-        const QString chosen = dialog.selectedFiles().first();
+        const QString chosen = dialog->selectedFiles().first();
         const ReadOnlyTarget target = ReadOnlySaveTarget(chosen);
         if (target == ReadOnlyTarget::None)
             break;
         ShowMessage(ReadOnlyRefusal(chosen, target, request.title));
     }
     CommonDialogAnswer answer;
-    answer.files = dialog.selectedFiles();
+    answer.files = dialog->selectedFiles();
     answer.filterIndex = filters.isEmpty()
         ? request.filterIndex
-        : static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+        : static_cast<int>(filters.indexOf(dialog->selectedNameFilter())) + 1;
     return answer;
 }
 
@@ -116,10 +117,10 @@ std::optional<QList<int>> QtPrintDialog::Run(QPrinter& printer, int pageCount, Q
     // Each printout starts from all pages, whatever the last one printed.
     printer.setPrintRange(QPrinter::AllPages);
     printer.setPageRanges(QPageRanges());
-    QPrintDialog dialog(&printer, owner ? owner : QApplication::activeWindow());
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setMinMax(1, last);
-    if (dialog.exec() != QDialog::Accepted)
+    OwnedDialog<QPrintDialog> dialog(&printer, owner ? owner : QApplication::activeWindow());
+    dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog->setMinMax(1, last);
+    if (dialog.Exec() != QDialog::Accepted)
         return std::nullopt;
     QList<int> pages;
     if (printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty()) {
@@ -140,22 +141,22 @@ std::optional<CommonDialogAnswer> QtCommonDialog::Run(const CommonDialogRequest&
     case CommonDialogMode::Save:
         return RunFileDialog(request);
     case CommonDialogMode::Font: {
-        bool ok = false;
-        const QFont font
-            = QFontDialog::getFont(&ok, request.font, QApplication::activeWindow(), request.title);
-        if (!ok)
+        OwnedDialog<QFontDialog> dialog(request.font, QApplication::activeWindow());
+        if (!request.title.isEmpty())
+            dialog->setWindowTitle(request.title);
+        if (dialog.Exec() != QDialog::Accepted)
             return std::nullopt;
         CommonDialogAnswer answer;
-        answer.font = font;
+        answer.font = dialog->selectedFont();
         return answer;
     }
     case CommonDialogMode::PrinterSetup: {
         QPrinter& printer = SharedPrinter();
         printer.setCopyCount(qMax(1, request.copies));
-        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        OwnedDialog<QPrintDialog> dialog(&printer, QApplication::activeWindow());
         if (!request.title.isEmpty())
-            dialog.setWindowTitle(request.title);
-        if (dialog.exec() != QDialog::Accepted)
+            dialog->setWindowTitle(request.title);
+        if (dialog.Exec() != QDialog::Accepted)
             return std::nullopt;
         CommonDialogAnswer answer;
         answer.copies = printer.copyCount();

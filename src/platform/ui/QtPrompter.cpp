@@ -1,6 +1,7 @@
 #include "platform/ui/QtPrompter.h"
 
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/ModalRun.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -47,28 +48,28 @@ QMessageBox::Icon IconOf(MsgIcon icon)
 
 MsgResult QtPrompter::ShowMessage(const Message& message)
 {
-    QMessageBox box(IconOf(message.icon), message.title, message.text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    OwnedDialog<QMessageBox> box(IconOf(message.icon), message.title, message.text, QMessageBox::NoButton,
+                                 QApplication::activeWindow());
     // Texts often quote data (names, titles): never read them as markup.
-    box.setTextFormat(Qt::PlainText);
+    box->setTextFormat(Qt::PlainText);
     const QList<MsgResult> results = ButtonsOf(message.buttons);
     QList<QAbstractButton*> buttons;
     for (MsgResult result : results)
-        buttons.append(box.addButton(StandardButtonOf(result)));
-    box.setDefaultButton(qobject_cast<QPushButton*>(buttons.at(results.indexOf(DefaultResult(message)))));
+        buttons.append(box->addButton(StandardButtonOf(result)));
+    box->setDefaultButton(qobject_cast<QPushButton*>(buttons.at(results.indexOf(DefaultResult(message)))));
     if (results.contains(MsgResult::Cancel))
-        box.setEscapeButton(buttons.at(results.indexOf(MsgResult::Cancel)));
+        box->setEscapeButton(buttons.at(results.indexOf(MsgResult::Cancel)));
     else if (results.size() == 1)
-        box.setEscapeButton(buttons.first());
+        box->setEscapeButton(buttons.first());
 
     // A message shown during slow work must show the normal pointer.
     const bool wasBusy = Hourglass::IsBusy();
     Hourglass::SetNormal();
-    box.exec();
+    box.Exec();
     if (wasBusy)
         Hourglass::SetBusy();
 
-    const qsizetype index = buttons.indexOf(box.clickedButton());
+    const qsizetype index = box ? buttons.indexOf(box->clickedButton()) : -1;
     if (index < 0)
         return results.contains(MsgResult::Cancel) ? MsgResult::Cancel : results.first();
     return results.at(index);
@@ -76,20 +77,20 @@ MsgResult QtPrompter::ShowMessage(const Message& message)
 
 QString QtPrompter::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    QInputDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(title);
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setLabelText(prompt);
-    dialog.setTextValue(defaultText);
+    OwnedDialog<QInputDialog> dialog(QApplication::activeWindow());
+    dialog->setWindowTitle(title);
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setLabelText(prompt);
+    dialog->setTextValue(defaultText);
     // A long prompt wraps instead of widening the box past a small screen;
     // plain text, as in the message boxes.
-    if (auto* label = dialog.findChild<QLabel*>()) {
+    if (auto* label = dialog->findChild<QLabel*>()) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setMinimumWidth(std::min(label->fontMetrics().horizontalAdvance(prompt),
             label->fontMetrics().averageCharWidth() * kPromptWidthInChars));
     }
-    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+    return dialog.Exec() == QDialog::Accepted ? dialog->textValue() : QString();
 }
 
 } // namespace alv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/ModalRun.h"
 #include "platform/ui/WindowFrame.h"
 
 #include <QDialog>
@@ -14,18 +15,25 @@ namespace alv {
 // The one program-wide instance of a window, created on first use (touching a
 // window loads it) and destroyed by UnloadInstance or when it closes itself
 // with WA_DeleteOnClose. A window derives from it and befriends it. A window
-// made with arguments keeps them until it is unloaded.
+// made with arguments keeps them until it is unloaded. A window unloaded while
+// a box or dialog it owns runs goes once that run ends (ModalRun); the next
+// Instance() is a new window.
 template <typename Window>
 class SingleInstance {
 public:
     template <typename... Args> static Window& Instance(Args&&... args)
     {
-        if (!Slot())
+        if (!Live())
             Slot() = new Window(std::forward<Args>(args)...);
         return *Slot();
     }
-    static bool IsLoaded() { return !Slot().isNull(); }
-    static void UnloadInstance() { delete Slot().data(); }
+    static bool IsLoaded() { return Live() != nullptr; }
+    static void UnloadInstance()
+    {
+        Window* window = Slot().data();
+        Slot().clear();
+        DeleteWhenIdle(window);
+    }
 
     // When the window is showing, brings it to the front (restored when it was
     // minimized), ends the hourglass its opener set, and returns true. Every
@@ -35,7 +43,7 @@ public:
     // exec(), ends the program.
     static bool RaiseIfShown()
     {
-        Window* window = Slot().data();
+        Window* window = Live();
         if (!window || !window->isVisible())
             return false;
         BringToFront(*window);
@@ -53,10 +61,17 @@ public:
         Window& window = static_cast<Window&>(*this);
         if (owner)
             window.setParent(owner, window.windowFlags());
-        return window.exec();
+        return ExecHoldingOwner(window);
     }
 
 protected:
+    // The window, unless none is loaded or it waits to be deleted.
+    static Window* Live()
+    {
+        Window* window = Slot().data();
+        return window && !IsGoing(window) ? window : nullptr;
+    }
+
     static QPointer<Window>& Slot()
     {
         static QPointer<Window> instance;
