@@ -360,8 +360,8 @@ void SplitGrid::Guard(QWidget* control)
 bool SplitGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mBox) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        switch (event->type()) {
+        const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
+        switch (mouse ? event->type() : QEvent::None) {
         case QEvent::MouseButtonPress:
             if (mouse->button() == Qt::LeftButton && CheckEditor()) {
                 mDragging = true;

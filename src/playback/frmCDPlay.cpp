@@ -811,8 +811,8 @@ bool frmCDPlay::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == DBGridTracks->viewport() && event->type() == QEvent::MouseButtonPress)
         mLastClick = static_cast<QMouseEvent*>(event)->position().toPoint();
-    if (watched == Slider1 && !mUnloaded) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
+    const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
+    if (watched == Slider1 && !mUnloaded && mouse) {
         const auto twips = [this, mouse] { return mouse->position().x() * 1440.0 / logicalDpiX(); };
         switch (event->type()) {
         case QEvent::MouseButtonPress:

@@ -269,7 +269,8 @@ void tst_ReportSketches::bodyTexts()
     QFETCH(QString, text);
     QFETCH(double, x);
     QFETCH(bool, bold);
-    const Op* op = FindText(Draw(number), text);
+    const QList<Op> ops = Draw(number);
+    const Op* op = FindText(ops, text);
     QVERIFY(op);
     QCOMPARE(op->from.x(), x);
     QVERIFY(op->from.y() > 0);

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -47,6 +48,14 @@ std::optional<QString> LauncherFailure(const QProcess& process, const QByteArray
     return kLauncher + QStringLiteral(" ended with exit status %1.").arg(process.exitCode());
 }
 
+// The launchers still running. Never freed: those left running at the
+// program's end stay known to the end, rather than lost.
+QSet<QProcess*>& RunningLaunchers()
+{
+    static auto* running = new QSet<QProcess*>;
+    return *running;
+}
+
 DesktopOpen StartLauncher(const QString& launcher, const QString& argument, const DesktopFailed& failed)
 {
     auto process = std::make_unique<QProcess>();
@@ -64,8 +73,9 @@ DesktopOpen StartLauncher(const QString& launcher, const QString& argument, cons
     // before: deleting a running QProcess kills it, and on a bare desktop
     // xdg-open runs the browser itself until it is closed. So one still
     // running when the program ends is left to run (its object is not freed
-    // then), and the browser with it.
+    // then, but kept in RunningLaunchers), and the browser with it.
     QProcess* running = process.release();
+    RunningLaunchers().insert(running);
     auto said = std::make_shared<QByteArray>();
     QObject::connect(running, &QProcess::readyReadStandardError, running,
                      [running, said] { KeepLastWords(*running, *said); });
@@ -76,6 +86,7 @@ DesktopOpen StartLauncher(const QString& launcher, const QString& argument, cons
     QObject::connect(running, &QProcess::finished, running, [running, said, argument, failed] {
         KeepLastWords(*running, *said);
         const std::optional<QString> failure = LauncherFailure(*running, *said);
+        RunningLaunchers().remove(running);
         running->deleteLater();
         if (!failure)
             return;
