@@ -241,6 +241,7 @@ void frmCDText::ReadCDText()
     mAlbum.title = disc->CDText->Name;
     mAlbum.artist = disc->CDText->Artist;
     mAlbum.code = disc->CDText->Id;
+    mAlbum.toc = disc->toc;
     lblAlbumName->setText(mAlbum.title);
     lblArtistName->setText(mAlbum.artist);
     lblAlbumCode->setText(mAlbum.code);

@@ -183,6 +183,7 @@ std::optional<CdTextDisc> CdioCdTextReader::GetDisc(int index)
         return std::nullopt;
 
     CdTextDisc disc;
+    disc.toc = TocTextOf(toc);
     const cdtext_t* text = cdio_get_cdtext(read.Handle());
     if (text)
         disc.CDText = DiscTextOf(text);

@@ -46,6 +46,7 @@ struct CdTextTrack {
 struct CdTextDisc {
     std::optional<DiscCdText> CDText; // none: the disc carries no CD-Text
     QList<CdTextTrack> tracks; // in disc order
+    QString toc = {}; // the TOC text, as the player and the lookups read it; empty when there is none
 };
 
 class ICdTextDrive {
