@@ -3,6 +3,7 @@
 #include "lookup/CdTextTexts.h"
 #include "lookup/frmAlbumAdd.h"
 #include "lookup/frmCDText.h"
+#include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/CdioDevice.h"
 #include "playback/frmCDPlay.h"
 #include "support/FakeCdImage.h"
@@ -14,10 +15,12 @@
 #include "support/WidgetTesting.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,6 +84,7 @@ private slots:
     void traysMoveTheSelectedDrive();
     void driveChosenByHandStaysOpenAfterHelp();
     void enteredAlbumIsKnownToThePlayer();
+    void refusedImageSaysWhy();
 
 private:
     std::unique_ptr<TestCollection> mCollection;
@@ -350,6 +354,35 @@ void tst_frmCDText::enteredAlbumIsKnownToThePlayer()
     QCOMPARE(player.txtAlbumArtist->text(), QStringLiteral("Lantern Choir"));
     QCOMPARE(player.txtAlbum->text(), QStringLiteral("Night Songs"));
     QVERIFY(player.cmdLookupCD->isHidden());
+}
+
+// In place of the drive's ability, and of "No CD-Text found" after a search.
+void tst_frmCDText::refusedImageSaysWhy()
+{
+    mReader.reset(); // the libcdio reader
+    test::FakeCdDriveList noDrives;
+    QTemporaryDir folder;
+    gCDDrive = test::WriteCueImage(
+        folder.path(), QStringLiteral("refused"), { { 4500, true, { QStringLiteral("TITLE \"One\"") } } });
+    QFile sheet(gCDDrive);
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    const qsizetype line = sheet.readAll().count('\n') + 1; // a word libcdio does not know
+    sheet.close();
+    QVERIFY(sheet.open(QIODevice::WriteOnly | QIODevice::Append) && sheet.write("BOGUS\n") == 6);
+    sheet.close();
+    const QString why
+        = ImageUnreadableError(gCDDrive, QStringLiteral("libcdio cannot read its line %1").arg(line)).description;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The disc image .* is not opened")));
+
+    frmCDText& window = frmCDText::Load(nullptr, mTree);
+
+    QCOMPARE(window.lblSupport->text(), why);
+    QCOMPARE(window.lblSupport->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QVERIFY(window.lblInsertaCD->isHidden());
+    window.cmdReTest->click();
+    QCOMPARE(window.lblSupport->text(), why);
+    QVERIFY(window.lblNoCdTextFound->isHidden());
+    QVERIFY(!window.EntryWindowShown());
 }
 
 QTEST_MAIN(tst_frmCDText)
