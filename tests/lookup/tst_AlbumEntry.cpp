@@ -189,10 +189,11 @@ void tst_AlbumEntry::savedRows()
     entry.toc = numbers.join(QLatin1Char(' '));
     QCOMPARE(SaveAlbumEntry(db, entry, saved), std::nullopt);
     QVERIFY(!saved.newArtist);
-    QCOMPARE(RowTexts(db,
-                 QStringLiteral("SELECT NumTracks, Total_Playing_Time, Location, TOC, TOC_Memo FROM tblAlbums "
-                                "WHERE AlbumID = %1")
-                     .arg(saved.albumId)),
+    QCOMPARE(
+        RowTexts(db,
+            QStringLiteral("SELECT NumTracks, Total_Playing_Time, Location, TOC, TOC_Memo FROM tblAlbums "
+                           "WHERE AlbumID = %1")
+                .arg(saved.albumId)),
         QStringList { QStringLiteral("0|0|Home|%1|%2").arg(entry.toc.left(253), entry.toc) });
 }
 

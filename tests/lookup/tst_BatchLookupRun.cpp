@@ -479,8 +479,9 @@ void tst_BatchLookupRun::sessionEndsWithTheRun()
 
     w.cmdInternetLookup->click();
 
-    QCOMPARE(mCollection->Value(QStringLiteral("SELECT LookupSessionID FROM tblAlbums WHERE Title = ?"),
-                 { kTitles.at(0) })
+    QCOMPARE(mCollection
+                 ->Value(QStringLiteral("SELECT LookupSessionID FROM tblAlbums WHERE Title = ?"),
+                     { kTitles.at(0) })
                  .toInt(),
         runSession);
 

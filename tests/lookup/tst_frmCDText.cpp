@@ -371,8 +371,10 @@ void tst_frmCDText::refusedImageSaysWhy()
     QVERIFY(sheet.open(QIODevice::WriteOnly | QIODevice::Append) && sheet.write("BOGUS\n") == 6);
     sheet.close();
     const QString why
-        = ImageUnreadableError(gCDDrive, QStringLiteral("libcdio cannot read its line %1").arg(line)).description;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The disc image .* is not opened")));
+        = ImageUnreadableError(gCDDrive, QStringLiteral("libcdio cannot read its line %1").arg(line))
+              .description;
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^The disc image .* is not opened")));
 
     frmCDText& window = frmCDText::Load(nullptr, mTree);
 
