@@ -4,6 +4,7 @@
 #include "collection/Database.h"
 #include "platform/ui/Seams.h"
 #include "shared/AlbumTime.h"
+#include "shared/TocText.h"
 
 #include <QSqlQuery>
 
@@ -84,6 +85,7 @@ std::optional<Error> AddAlbumRow(QSqlDatabase& db, const AlbumEntry& entry, Entr
 
     saved.location = entry.location.isEmpty() ? QStringLiteral("Home") : entry.location;
     saved.spineText = (entry.artist + QStringLiteral(" - ") + entry.title).left(80);
+    const bool hasToc = !entry.toc.isEmpty();
     const QVariantList values {
         saved.artistId,
         DbDate(Clock().Now()),
@@ -102,12 +104,14 @@ std::optional<Error> AddAlbumRow(QSqlDatabase& db, const AlbumEntry& entry, Entr
         entry.rating.left(10),
         entry.mediaType,
         saved.location,
+        hasToc ? QVariant(TocKey(entry.toc)) : QVariant(),
+        hasToc ? QVariant(entry.toc) : QVariant(),
     };
     if (auto e = Exec(query,
             QStringLiteral("INSERT INTO tblAlbums (ArtistID, DateAdded, Title, SpineText, CatalogNumber, "
                            "Year, Label, Genre, SubGenre, NumberInSet, TotalInSet, NumTracks, "
-                           "Total_Playing_Time, Jukebox_Slot, Rating, MediaType, Location, Quantity) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                           "Total_Playing_Time, Jukebox_Slot, Rating, MediaType, Location, TOC, TOC_Memo, "
+                           "Quantity) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
             values))
         return e;
     saved.albumId = query.lastInsertId().toInt();

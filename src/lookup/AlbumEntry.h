@@ -34,6 +34,7 @@ struct AlbumEntry {
     QString sortBy;
     QString title;
     QString catalogNumber; // the CD-Text code; empty when not from CD-Text
+    QString toc; // the TOC text of the disc the CD-Text came from; empty when none was read
     QString year;
     QString label;
     QString genre;
@@ -56,7 +57,9 @@ struct EntrySaved {
 };
 
 // Saves the entry and copies the staged rows of tblTracksTemp (in TrackID
-// order) in one transaction. A blank title is refused before anything is
+// order) in one transaction. An entry with a TOC keeps it as every saved disc
+// does (its key in TOC, the whole text in TOC_Memo), so the CD player and
+// the lookups know the album by its disc. A blank title is refused before anything is
 // written. On failure returns the box to show and leaves the database as it was.
 std::optional<Message> SaveAlbumEntry(QSqlDatabase& db, const AlbumEntry& entry, EntrySaved& saved);
 

@@ -25,6 +25,7 @@ struct CdTextAlbum {
     QString title;
     QString code; // stored as the album's catalog number
     QList<CdTextAlbumTrack> tracks;
+    QString toc = {}; // the TOC text of the disc the text was read from; empty when none could be read
 };
 
 // One track from the reader's values: quotes removed from the title, artist

@@ -13,8 +13,6 @@
 #include <QLocale>
 #include <QSqlQuery>
 
-qint32 gLookupSessionID = 0;
-
 namespace alv {
 
 namespace {
@@ -197,7 +195,7 @@ std::optional<Error> SaveDisc(
     };
     set("TOC", tocKey);
     set("TOC_Memo", toc);
-    set("LookupSessionID", gLookupSessionID);
+    set("LookupSessionID", slot.session);
     set("Title", title);
     set("TitleSort", Trimmed(disc.TitleSort, 100));
     set("TitleThe", Trimmed(disc.TitleThe, 10));

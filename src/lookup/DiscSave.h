@@ -11,12 +11,6 @@
 
 #include <optional>
 
-// The batch lookup run's session number, which every disc saved meanwhile
-// gets. A run that goes through to its end sets it back to 0; one that ends
-// sooner (nothing to look up, an error) leaves it, and the discs saved later
-// (the CD player's lookup) get it too.
-extern qint32 gLookupSessionID;
-
 namespace alv {
 
 // The tree nodes for the rows one save stored, for the main window to add in
@@ -53,8 +47,8 @@ struct DiscNodes {
 //   gets its node;
 // - the tracks are added, with durations from the TOC, when the album has none;
 // - an album without a usable title id gets the picture key "M" & AlbumID.
-// The batch session gLookupSessionID, `slot` and the user-field captions go
-// into the album row.
+// `slot` (the batch run's slot, location and session number) and the
+// user-field captions go into the album row.
 //
 // Everything is stored in one transaction and `added` names the nodes only
 // after it is committed, so a failure leaves the collection as it was and

@@ -408,6 +408,7 @@ void frmAlbumAdd::Form_Load(const CdTextAlbum& cdText)
     txtAlbumTitle->setText(cdText.title);
     txtYear->clear();
     mCatalogNumber = cdText.code;
+    mToc = cdText.toc;
     if (auto e = StageCdTextTracks(gDB, cdText.tracks)) {
         ShowMessage({ {}, e->description });
         return;
@@ -780,6 +781,7 @@ AlbumEntry frmAlbumAdd::Entry() const
     entry.sortBy = txtSortBy->text();
     entry.title = txtAlbumTitle->text();
     entry.catalogNumber = mCatalogNumber;
+    entry.toc = mToc;
     entry.year = txtYear->text();
     entry.label = cmbLabel->currentText();
     entry.genre = cmbGenre->currentText();

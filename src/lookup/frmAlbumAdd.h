@@ -122,6 +122,7 @@ private:
 
     QString mListedGenre;
     QString mCatalogNumber;
+    QString mToc; // of the disc the CD-Text came from, saved with the album
     QVariant mCurrentTrackId; // the current row's number before any edit of txtTrack
     LeaveChecks* mLeaveChecks = nullptr;
     bool mArtistListForAlbum = false; // the artist list fills the album's artist, not the track's

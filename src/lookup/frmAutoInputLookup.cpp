@@ -122,12 +122,12 @@ void LookupRun::Run()
                    w.cmbLocation, w.cmdDeletePendingLookups },
         false);
 
-    qint32 session = 0;
-    if (!Step([&session] { return NextLookupSession(session); }))
+    // The session number goes only to the saves of this run, however it ends.
+    BatchSlot slot;
+    if (!Step([&slot] { return NextLookupSession(slot.session); }))
         return;
-    gLookupSessionID = session;
     // The list's blank entry is a single blank, which the albums keep.
-    BatchSlot slot { QString(), w.cmbLocation->currentText() };
+    slot.location = w.cmbLocation->currentText();
 
     // Read whole before the first lookup, which changes the rows it saves.
     QList<PendingLookup> pending;
@@ -197,7 +197,6 @@ void LookupRun::Run()
     if (!Step([&highest] { return HighestPendingInsertion(highest); }))
         return;
     w.mInsertionOrder = highest;
-    gLookupSessionID = 0;
     w.ScrollStatus();
     w.mTree.ReloadTree();
     Log(QStringLiteral("Finished."));

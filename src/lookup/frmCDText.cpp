@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -90,6 +91,7 @@ frmCDText::frmCDText(ICatalogTree& tree, QWidget* parent) : QDialog(parent, Dial
 
     lblSupport = MakeLabel(this, "lblSupport", QString(), true);
     lblSupport->setAlignment(Qt::AlignCenter);
+    lblSupport->setWordWrap(true); // a refused disc image is named, with why
     lblInsertaCD = MakeLabel(this, "lblInsertaCD", kInsertCdTextDisc, true);
     lblInsertaCD->setAlignment(Qt::AlignCenter);
     lblInsertaCD->setWordWrap(true);
@@ -218,11 +220,30 @@ void frmCDText::cbCDRoms_Click()
     lblNoCdTextFound->hide();
     if (ICdTextDrive* drive = SelectedDrive()) {
         const bool canRead = drive->HasCapability(kCdTextCapability);
-        lblSupport->setText(canRead ? kCanReadCdText : kCannotReadCdText);
-        SetTextColour(lblSupport, canRead ? QColor(0, 128, 0) : QColor(255, 0, 0));
-        lblInsertaCD->setVisible(canRead);
+        ShowSupport(canRead ? kCanReadCdText : kCannotReadCdText, canRead);
     }
     ReadCDText();
+    // A disc image the program refuses says why in place of what the drive can do.
+    if (mImageProblem)
+        ShowSupport(mImageProblem->description, false);
+}
+
+void frmCDText::ShowSupport(const QString& text, bool canRead)
+{
+    lblSupport->setText(text);
+    SetTextColour(lblSupport, canRead ? QColor(0, 128, 0) : QColor(255, 0, 0));
+    lblInsertaCD->setVisible(canRead);
+    // The layout does not ask a wrapped label how tall it is, and a word too
+    // long for a line (a disc image's path) would be cut: the label gets the
+    // width of its longest word and the height of its lines, and the window
+    // grows to them.
+    const QFontMetrics metrics(lblSupport->font());
+    int longest = 0;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        longest = qMax(longest, metrics.horizontalAdvance(word) + 1);
+    const QMargins margins = layout()->contentsMargins();
+    const int width = qMax(this->width() - margins.left() - margins.right(), longest);
+    lblSupport->setMinimumSize(longest, lblSupport->heightForWidth(width));
 }
 
 void frmCDText::ReadCDText()
@@ -234,14 +255,17 @@ void frmCDText::ReadCDText()
     lblAlbumCode->clear();
     List1->clear();
     mAlbum = CdTextAlbum {};
+    mImageProblem.reset();
     if (!SelectedDrive())
         return;
     const std::optional<CdTextDisc> disc = mReader->GetDisc(cbCDRoms->currentIndex());
+    mImageProblem = mReader->ImageProblem();
     if (!disc || !disc->CDText)
         return;
     mAlbum.title = disc->CDText->Name;
     mAlbum.artist = disc->CDText->Artist;
     mAlbum.code = disc->CDText->Id;
+    mAlbum.toc = disc->toc;
     lblAlbumName->setText(mAlbum.title);
     lblArtistName->setText(mAlbum.artist);
     lblAlbumCode->setText(mAlbum.code);
@@ -261,7 +285,8 @@ void frmCDText::cmdReTest_Click()
         return;
     LoadCDDrives();
     if (List1->count() == 0) {
-        lblNoCdTextFound->show();
+        // A refused disc image has said why already.
+        lblNoCdTextFound->setVisible(!mImageProblem);
         return;
     }
     lblNoCdTextFound->hide();

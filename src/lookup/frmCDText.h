@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Error.h"
 #include "lookup/CdTextAlbum.h"
 #include "platform/ui/SingleInstance.h"
 
@@ -8,6 +9,7 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -72,11 +74,14 @@ private:
     void LoadCDDrives();
     void ReadCDText();
     void ShowAlbumEntry();
+    // What lblSupport says of the selected drive; the instruction shows only when it can read.
+    void ShowSupport(const QString& text, bool canRead);
     ICdTextDrive* SelectedDrive() const;
 
     std::unique_ptr<ICdTextReader> mReader;
     QList<std::shared_ptr<ICdTextDrive>> mDrives; // the entries of cbCDRoms, in order
     CdTextAlbum mAlbum;
+    std::optional<Error> mImageProblem; // why the last read's disc image was refused
     bool mInitialized = false;
     bool mEntryShown = false;
     ICatalogTree& mTree; // handed on to the album entry

@@ -168,8 +168,8 @@ void tst_AlbumEntry::savedRows()
     QCOMPARE(RowTexts(db,
                  QStringLiteral("SELECT TitleUId = 'M' || AlbumID, length(SpineText), length(CatalogNumber), "
                                 "NumberInSet, TotalInSet, NumTracks, Total_Playing_Time, Location, "
-                                "length(Label), Quantity FROM tblAlbums")),
-        QStringList { QStringLiteral("1|80|25|1|1|2|8:15| |100|1") });
+                                "length(Label), Quantity, TOC IS NULL AND TOC_Memo IS NULL FROM tblAlbums")),
+        QStringList { QStringLiteral("1|80|25|1|1|2|8:15| |100|1|1") });
     QCOMPARE(RowTexts(db,
                  QStringLiteral("SELECT AlbumID = ?, TrackID, Title, Duration FROM tblTracks "
                                 "ORDER BY TrackID")
@@ -179,16 +179,22 @@ void tst_AlbumEntry::savedRows()
         QStringLiteral("Added album: ") + entry.title
             + QStringLiteral("\r\nAdded NEW artist: The  Copper Lanterns"));
 
-    // No tracks and no location: 0 tracks, "0" long, at Home.
+    // No tracks and no location: 0 tracks, "0" long, at Home. A disc's TOC
+    // longer than the key is kept whole beside it.
     QVERIFY(!StageCdTextTracks(db, {}));
     entry.location.clear();
+    QStringList numbers;
+    for (int track = 0; track <= 60; ++track)
+        numbers.append(QString::number(150 + track * 7000));
+    entry.toc = numbers.join(QLatin1Char(' '));
     QCOMPARE(SaveAlbumEntry(db, entry, saved), std::nullopt);
     QVERIFY(!saved.newArtist);
-    QCOMPARE(RowTexts(db,
-                 QStringLiteral("SELECT NumTracks, Total_Playing_Time, Location FROM tblAlbums "
-                                "WHERE AlbumID = %1")
-                     .arg(saved.albumId)),
-        QStringList { QStringLiteral("0|0|Home") });
+    QCOMPARE(
+        RowTexts(db,
+            QStringLiteral("SELECT NumTracks, Total_Playing_Time, Location, TOC, TOC_Memo FROM tblAlbums "
+                           "WHERE AlbumID = %1")
+                .arg(saved.albumId)),
+        QStringList { QStringLiteral("0|0|Home|%1|%2").arg(entry.toc.left(253), entry.toc) });
 }
 
 void tst_AlbumEntry::existingArtistKeepsSortName_data()

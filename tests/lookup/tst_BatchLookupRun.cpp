@@ -11,10 +11,12 @@
 #include "platform/cddb/CddbProtocol.h"
 #include "platform/cddb/HttpCddbControl.h"
 #include "platform/ui/Hourglass.h"
+#include "playback/frmCDPlay.h"
 #include "reports/ReportSources.h"
 #include "reports/frmReportSelection.h"
 #include "shared/NodeKeys.h"
 #include "shared/TocText.h"
+#include "support/FakeCdDevice.h"
 #include "support/FakeCddbControl.h"
 #include "support/FakeReportEngine.h"
 #include "support/FakeSeams.h"
@@ -103,6 +105,8 @@ private slots:
     void noPendingDisc();
     void errors_data();
     void errors();
+    void sessionEndsWithTheRun_data();
+    void sessionEndsWithTheRun();
     void runOverTheService();
     void reportOfAutomaticallyAddedAlbums();
 
@@ -130,11 +134,13 @@ void tst_BatchLookupRun::init()
     mCollection = std::make_unique<TestCollection>();
     mCddb = std::make_unique<FakeCddbControl>();
     gTotalPlayingTime = QStringLiteral("10:05");
-    gLookupSessionID = 0;
 }
 
 void tst_BatchLookupRun::cleanup()
 {
+    frmCDPlay::mDiscAdded = false; // no tree rebuild on the way out
+    frmCDPlay::UnloadInstance();
+    frmCDPlay::SetDeviceFactory({});
     frmAutoInput::UnloadInstance();
     frmReportSelection::UnloadInstance();
     frmDataTree::UnloadInstance();
@@ -217,7 +223,6 @@ void tst_BatchLookupRun::discsLookedUpInOneSession()
         (QStringList { QStringLiteral("cmdBatch"), QStringLiteral("cmdReport"),
             QStringLiteral("cmdHelpAutoInput"), QStringLiteral("cmdClose") }));
     QCOMPARE(QApplication::focusWidget(), w.cmdClose);
-    QCOMPARE(gLookupSessionID, 0);
     QCOMPARE(w.mInsertionOrder, 0);
     // The tree was rebuilt from the collection.
     QVERIFY(frmDataTree::Instance().Tree().FindByKey(QStringLiteral("ArtistID=2")));
@@ -373,7 +378,7 @@ void tst_BatchLookupRun::registration()
     }
 }
 
-// The pending discs went away behind the window's back: the session number is kept.
+// The pending discs went away behind the window's back.
 void tst_BatchLookupRun::noPendingDisc()
 {
     frmAutoInput& w = Open(1);
@@ -384,7 +389,6 @@ void tst_BatchLookupRun::noPendingDisc()
     QCOMPARE(w.StatusText(),
         Log({ QStringLiteral("Initiating Internet lookup of 1 CD..."),
             QStringLiteral("No discs to look up.") }));
-    QCOMPARE(gLookupSessionID, 1);
     QCOMPARE(w.lblNumberNotLookedUp->text(), PendingCountText(0));
     QCOMPARE(Enabled(w),
         (QStringList {
@@ -436,12 +440,69 @@ void tst_BatchLookupRun::errors()
                                            "set the proxy information by choosing SET PROXY SERVER from the "
                                            "Options menu in Albumvault.")));
     QCOMPARE(w.StatusText(), before);
-    QCOMPARE(gLookupSessionID, 1);
     QCOMPARE(Enabled(w),
         (QStringList { QStringLiteral("cmdBatch"), QStringLiteral("cmdInternetLookup"),
             QStringLiteral("cmdReport"), QStringLiteral("cmdHelpAutoInput"), QStringLiteral("cmdClose"),
             QStringLiteral("cmdDeletePendingLookups"), QStringLiteral("txtSlot"),
             QStringLiteral("cmbLocation") }));
+}
+
+void tst_BatchLookupRun::sessionEndsWithTheRun_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<int>("runSession"); // the run's saved disc, 0 when none
+    QTest::newRow("completed") << "completed" << 1;
+    QTest::newRow("stopped by a failed lookup") << "failed lookup" << 1;
+    QTest::newRow("nothing to look up") << "nothing pending" << 0;
+    QTest::newRow("error path") << "error" << 1;
+    QTest::newRow("window closed during the run") << "closed" << 1;
+}
+
+// However a run ends, a disc the CD player adds afterwards is no disc of it.
+void tst_BatchLookupRun::sessionEndsWithTheRun()
+{
+    QFETCH(QString, ending);
+    QFETCH(int, runSession);
+    frmAutoInput& w = Open(2);
+    Answer({ 1 }, ending == QLatin1String("failed lookup") ? QList<int> { 1 } : QList<int> {});
+    if (ending == QLatin1String("nothing pending"))
+        QVERIFY(!DiscardPendingDiscs());
+    if (ending == QLatin1String("error"))
+        mCollection->Run(kDiscardPending);
+    if (ending == QLatin1String("closed")) {
+        const auto answer = mCddb->onLookup;
+        mCddb->onLookup = [&w, answer](const QString& toc) {
+            answer(toc);
+            static_cast<QDialog&>(w).done(QDialog::Rejected); // the window closes under the run
+        };
+    }
+
+    w.cmdInternetLookup->click();
+
+    QCOMPARE(mCollection
+                 ->Value(QStringLiteral("SELECT LookupSessionID FROM tblAlbums WHERE Title = ?"),
+                     { kTitles.at(0) })
+                 .toInt(),
+        runSession);
+
+    // The CD player adds another disc.
+    const QList<qint32> numbers { 150, 16000, 30000, 48000 };
+    frmCDPlay::SetDeviceFactory([numbers] {
+        auto* device = new FakeCdDevice;
+        device->disc = FakeCdDevice::AudioDisc(numbers);
+        return device;
+    });
+    frmCDPlay& player = frmCDPlay::Open(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
+    player.GetAlbum();
+    ICddbDisc disc = DiscFor(0);
+    disc.Title = QStringLiteral("Played Songs");
+    disc.MediaId = QStringLiteral("rock 0a0b0c09");
+    frmCDPlay::mDisc = disc;
+    player.cmdAddCD_Click();
+
+    QCOMPARE(test::RowTexts(gDB,
+                 QStringLiteral("SELECT TOC, LookupSessionID FROM tblAlbums WHERE Title = 'Played Songs'")),
+        QStringList { QStringLiteral("150 16000 30000 48000|0") });
 }
 
 // Two discs through the real control and a server on this machine: the first

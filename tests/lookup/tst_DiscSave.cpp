@@ -91,7 +91,6 @@ void tst_DiscSave::init()
         { QStringLiteral("rock/Chamber Pop"), QStringLiteral("Chamber Pop"), QStringLiteral("rock") } };
     mNodes = DiscNodes();
     gTotalPlayingTime = QStringLiteral("12:00");
-    gLookupSessionID = 0;
     gUserField1Desc = QStringLiteral("Shelf");
     gUserField2Desc.clear();
 }

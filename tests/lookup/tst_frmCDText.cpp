@@ -3,17 +3,26 @@
 #include "lookup/CdTextTexts.h"
 #include "lookup/frmAlbumAdd.h"
 #include "lookup/frmCDText.h"
+#include "platform/cdaudio/CdAudio.h"
+#include "platform/cdaudio/CdioDevice.h"
+#include "playback/frmCDPlay.h"
+#include "support/FakeCdImage.h"
 #include "support/FakeCdTextReader.h"
 #include "support/FakeMainWindow.h"
+#include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 #include "support/WidgetTesting.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -74,6 +83,8 @@ private slots:
     void readerThatDoesNotStartLeavesTheButtonsIdle();
     void traysMoveTheSelectedDrive();
     void driveChosenByHandStaysOpenAfterHelp();
+    void enteredAlbumIsKnownToThePlayer();
+    void refusedImageSaysWhy();
 
 private:
     std::unique_ptr<TestCollection> mCollection;
@@ -306,6 +317,73 @@ void tst_frmCDText::driveChosenByHandStaysOpenAfterHelp()
 
     QCOMPARE(heading, QStringLiteral("About CD-Text"));
     QVERIFY(window.isVisible());
+    QVERIFY(!window.EntryWindowShown());
+}
+
+// The album keeps the TOC of the disc image its CD-Text was read from, so the
+// player finds it when it plays that image.
+void tst_frmCDText::enteredAlbumIsKnownToThePlayer()
+{
+    mReader.reset(); // the libcdio reader
+    test::FakeCdDriveList noDrives;
+    test::FakeSeams seams;
+    QTemporaryDir folder;
+    gCDDrive = test::WriteCueImage(folder.path(), QStringLiteral("lanterns"),
+        { { 4500, true, { QStringLiteral("TITLE \"Opening\"") } },
+            { 3000, true, { QStringLiteral("TITLE \"Closing\"") } } },
+        { { QStringLiteral("TITLE \"Night Songs\""), QStringLiteral("PERFORMER \"Lantern Choir\"") }, {} });
+    test::WhenModal([](QWidget* window) {
+        auto* entry = qobject_cast<frmAlbumAdd*>(window);
+        QVERIFY(entry);
+        entry->cmdSave_Click();
+    });
+
+    frmCDText::Load(nullptr, mTree);
+
+    QCOMPARE(test::RowTexts(gDB, QStringLiteral("SELECT Title, TOC, TOC_Memo FROM tblAlbums")),
+        QStringList { QStringLiteral("Night Songs|150 4650 7650|150 4650 7650") });
+    frmCDPlay::SetDeviceFactory([] { return new CdioDevice; });
+    const auto unload = qScopeGuard([] {
+        frmCDPlay::UnloadInstance();
+        frmCDPlay::SetDeviceFactory({});
+    });
+    test::FakeDiscDrive mainDrive;
+    frmCDPlay& player = frmCDPlay::Instance(mTree, mainDrive);
+    player.Form_Load();
+    player.GetAlbum();
+    QCOMPARE(player.txtAlbumArtist->text(), QStringLiteral("Lantern Choir"));
+    QCOMPARE(player.txtAlbum->text(), QStringLiteral("Night Songs"));
+    QVERIFY(player.cmdLookupCD->isHidden());
+}
+
+// In place of the drive's ability, and of "No CD-Text found" after a search.
+void tst_frmCDText::refusedImageSaysWhy()
+{
+    mReader.reset(); // the libcdio reader
+    test::FakeCdDriveList noDrives;
+    QTemporaryDir folder;
+    gCDDrive = test::WriteCueImage(
+        folder.path(), QStringLiteral("refused"), { { 4500, true, { QStringLiteral("TITLE \"One\"") } } });
+    QFile sheet(gCDDrive);
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    const qsizetype line = sheet.readAll().count('\n') + 1; // a word libcdio does not know
+    sheet.close();
+    QVERIFY(sheet.open(QIODevice::WriteOnly | QIODevice::Append) && sheet.write("BOGUS\n") == 6);
+    sheet.close();
+    const QString why
+        = ImageUnreadableError(gCDDrive, QStringLiteral("libcdio cannot read its line %1").arg(line))
+              .description;
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^The disc image .* is not opened")));
+
+    frmCDText& window = frmCDText::Load(nullptr, mTree);
+
+    QCOMPARE(window.lblSupport->text(), why);
+    QCOMPARE(window.lblSupport->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QVERIFY(window.lblInsertaCD->isHidden());
+    window.cmdReTest->click();
+    QCOMPARE(window.lblSupport->text(), why);
+    QVERIFY(window.lblNoCdTextFound->isHidden());
     QVERIFY(!window.EntryWindowShown());
 }
 

@@ -13,6 +13,7 @@ public:
     void Rescan() override { mReader.Rescan(); }
     QList<std::shared_ptr<ICdTextDrive>> Drives() override { return mReader.Drives(); }
     std::optional<CdTextDisc> GetDisc(int index) override { return mReader.GetDisc(index); }
+    std::optional<Error> ImageProblem() const override { return mReader.ImageProblem(); }
 
 private:
     FakeCdTextReader& mReader;

@@ -67,6 +67,31 @@ public:
             [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
         mNames = std::move(names);
     }
+    // What libcdio says below a warning: before it opens a sheet it checks it,
+    // and why the check failed is all it says of some sheets it refuses.
+    void AddQuiet(const QString& text)
+    {
+        if (mQuiet.size() < kMaxTexts)
+            mQuiet.append(text);
+    }
+    // The line at which libcdio's check of the sheet at `sheet` stopped, as
+    // libcdio counts lines; none when it did not say.
+    std::optional<int> StoppedAt(const QString& sheet) const
+    {
+        const QString start = sheet + QStringLiteral(" line ");
+        for (const QString& said : mQuiet) {
+            if (!said.startsWith(start))
+                continue;
+            qsizetype end = start.size();
+            while (end < said.size() && said.at(end).isDigit())
+                ++end;
+            bool number = false;
+            const int line = said.mid(start.size(), end - start.size()).toInt(&number);
+            if (number && line > 0)
+                return line;
+        }
+        return std::nullopt;
+    }
     bool IsEmpty() const { return mTexts.isEmpty(); }
     QString Text() const
     {
@@ -90,18 +115,23 @@ private:
 
     CdioWords* mOuter;
     QStringList mTexts;
+    QStringList mQuiet;
     qsizetype mLeftOut = 0;
     QList<std::pair<QString, QString>> mNames;
 };
 
-// libcdio writes its diagnostics to stderr; they belong with ours.
+// libcdio writes its diagnostics to stderr; they belong with ours. Below a
+// warning they matter only while an image is opened.
 void LogFromCdio(cdio_log_level_t level, const char message[])
 {
-    if (level < CDIO_LOG_WARN)
+    if (level < CDIO_LOG_INFO)
         return;
-    if (sGathering)
+    const bool quiet = level < CDIO_LOG_WARN;
+    if (sGathering && quiet)
+        sGathering->AddQuiet(QString::fromLocal8Bit(message));
+    else if (sGathering)
         sGathering->Add(QString::fromLocal8Bit(message));
-    else
+    else if (!quiet)
         qCDebug(lcAlv) << "libcdio:" << message;
 }
 
@@ -263,6 +293,7 @@ QString RefusalLine(const QString& path, const QString& stage, const QString& re
 // said of the image's own files.
 CdIo_t* OpenImageHandle(const QString& path, CdioWords& words, QString& refusal, qint32& leadOutPast)
 {
+    RouteCdioLog();
     const std::optional<CdioImageSheet> sheet = PrepareDiscImage(path, refusal);
     if (!sheet)
         return nullptr;
@@ -270,11 +301,17 @@ CdIo_t* OpenImageHandle(const QString& path, CdioWords& words, QString& refusal,
     leadOutPast = sheet->leadOutPast;
     const QByteArray source = QFile::encodeName(sheet->path);
     CdIo_t* handle = cdio_open(source.constData(), sheet->toc ? DRIVER_CDRDAO : DRIVER_BINCUE);
-    // libcdio says why only in its own words.
-    if (!handle)
-        refusal = words.IsEmpty() ? QStringLiteral("libcdio cannot read it")
-                                  : QStringLiteral("libcdio cannot read it: ") + words.Text();
-    return handle;
+    if (handle)
+        return handle;
+    // libcdio says why only in its own words, and of a sheet its check refuses
+    // only the line it stopped at.
+    if (!words.IsEmpty())
+        refusal = QStringLiteral("libcdio cannot read it: ") + words.Text();
+    else if (const std::optional<int> line = words.StoppedAt(sheet->path))
+        refusal = QStringLiteral("libcdio cannot read its line %1").arg(sheet->SheetLine(*line));
+    else
+        refusal = QStringLiteral("libcdio cannot read it");
+    return nullptr;
 }
 
 // The same, logging a refusal.
@@ -293,7 +330,12 @@ CdIo_t* OpenImageHandle(const QString& path, QString& refusal)
 void RouteCdioLog()
 {
     static std::once_flag once;
-    std::call_once(once, [] { cdio_log_set_handler(LogFromCdio); });
+    std::call_once(once, [] {
+        // libcdio drops what is below this level before the handler sees it,
+        // and says why its check of a sheet failed only at the info level.
+        cdio_loglevel_default = CDIO_LOG_INFO;
+        cdio_log_set_handler(LogFromCdio);
+    });
 }
 
 CdIo_t* OpenCdioHandle(const QString& path, bool image)

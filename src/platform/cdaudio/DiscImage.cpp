@@ -70,6 +70,20 @@ QByteArrayList PiecesOf(const QByteArray& text, qsizetype buffer)
     return pieces;
 }
 
+// The line of the sheet each piece starts on, from 1.
+QList<int> LinesOf(const QByteArrayList& pieces)
+{
+    QList<int> lines;
+    lines.reserve(pieces.size());
+    int line = 1;
+    for (const QByteArray& piece : pieces) {
+        lines.append(line);
+        if (piece.endsWith('\n'))
+            ++line;
+    }
+    return lines;
+}
+
 bool IsOneOf(char c, const char* set)
 {
     return c != '\0' && std::strchr(set, c) != nullptr;
@@ -215,8 +229,11 @@ std::optional<CdioImageSheet> SheetReader::Prepare(QString& reason)
         asIs = asIs && named.asIs;
     std::optional<CdioImageSheet> sheet
         = asIs ? CdioImageSheet { .path = mSheet, .toc = mToc } : Copy(reason);
-    if (sheet)
+    if (sheet) {
         sheet->leadOutPast = LeadOutPast();
+        // A copy has as many pieces as the sheet: each line naming a file stands for one.
+        sheet->sheetLines = LinesOf(mPieces);
+    }
     return sheet;
 }
 
@@ -476,6 +493,11 @@ std::optional<CdioImageSheet> SheetReader::Copy(QString& reason) const
 }
 
 } // namespace
+
+int CdioImageSheet::SheetLine(int counted) const
+{
+    return counted >= 1 && counted <= sheetLines.size() ? sheetLines.at(counted - 1) : counted;
+}
 
 std::optional<CdioImageSheet> PrepareDiscImage(const QString& path, QString& reason)
 {

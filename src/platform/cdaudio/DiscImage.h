@@ -42,6 +42,12 @@ struct CdioImageSheet {
     // line gives, then counts the track's whole length, pregap and all, from
     // there.
     qint32 leadOutPast = 0;
+    // The sheet's line of each line libcdio reads of it (from 1): it reads a
+    // line longer than its buffer as several, and counts each.
+    QList<int> sheetLines = {};
+
+    // The line of the sheet that libcdio calls line `counted`.
+    int SheetLine(int counted) const;
 };
 
 // The sheet for the image at `path`; none when the image is refused, and then

@@ -28,12 +28,14 @@ inline constexpr int kCddbErrNoBrowser = static_cast<int>(0x82FB0006u);  // the 
 // disc's own fault included.
 enum class LookupFailure { None, Unreachable, Other };
 
-// Where a batch run files the discs it saves: the jukebox slot and the
-// location the user gave. Empty outside a batch run (the location then
-// defaults to "Home").
+// Where a batch run files the discs it saves: the jukebox slot, the location
+// the user gave and the run's session number. Empty outside a batch run (the
+// location then defaults to "Home", the session to 0), so only the discs of a
+// run carry its number.
 struct BatchSlot {
     QString slot;
     QString location;
+    qint32 session = 0;
 };
 
 // Lookup results of LookupMediaByToc.

@@ -173,16 +173,20 @@ QList<std::shared_ptr<ICdTextDrive>> CdioCdTextReader::Drives()
 
 std::optional<CdTextDisc> CdioCdTextReader::GetDisc(int index)
 {
+    mImageProblem.reset();
     if (index < 0 || index >= mDrives.size())
         return std::nullopt;
     const auto* drive = static_cast<const CdioDrive*>(mDrives.at(index).get());
-    // The same checked tracks the player and the lookups read.
+    // The same checked tracks the player and the lookups read, and the same words for a refused image.
     const CdioDisc read(drive->DevicePath(), drive->IsImage());
+    if (drive->IsImage() && !read.Refusal().isEmpty())
+        mImageProblem = ImageUnreadableError(drive->DevicePath(), read.Refusal());
     const CdToc& toc = read.Toc();
     if (toc.IsEmpty())
         return std::nullopt;
 
     CdTextDisc disc;
+    disc.toc = TocTextOf(toc);
     const cdtext_t* text = cdio_get_cdtext(read.Handle());
     if (text)
         disc.CDText = DiscTextOf(text);

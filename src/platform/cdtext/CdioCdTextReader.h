@@ -17,10 +17,12 @@ public:
     void Rescan() override;
     QList<std::shared_ptr<ICdTextDrive>> Drives() override;
     std::optional<CdTextDisc> GetDisc(int index) override;
+    std::optional<Error> ImageProblem() const override { return mImageProblem; }
 
 private:
     QString mImagePath;
     QList<std::shared_ptr<ICdTextDrive>> mDrives;
+    std::optional<Error> mImageProblem;
 };
 
 // Whether a drive's answer to MMC GET CONFIGURATION (`reply`, `size` bytes,

@@ -5,6 +5,8 @@
 // disc in it. The real reader is CdioCdTextReader (libcdio); tests use
 // FakeCdTextReader.
 
+#include "base/Error.h"
+
 #include <QList>
 #include <QString>
 
@@ -46,6 +48,7 @@ struct CdTextTrack {
 struct CdTextDisc {
     std::optional<DiscCdText> CDText; // none: the disc carries no CD-Text
     QList<CdTextTrack> tracks; // in disc order
+    QString toc = {}; // the TOC text, as the player and the lookups read it; empty when there is none
 };
 
 class ICdTextDrive {
@@ -75,6 +78,10 @@ public:
     virtual QList<std::shared_ptr<ICdTextDrive>> Drives() = 0;
     // The disc in drive `index`, read afresh; none when there is no disc.
     virtual std::optional<CdTextDisc> GetDisc(int index) = 0;
+    // Why the disc image of the last GetDisc could not be read, as the user
+    // is told it (naming the image); none when that drive is no image, or its
+    // image was read.
+    virtual std::optional<Error> ImageProblem() const { return std::nullopt; }
 };
 
 // A new reader, of the installed factory (the libcdio one until another is

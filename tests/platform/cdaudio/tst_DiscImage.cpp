@@ -416,6 +416,21 @@ void tst_DiscImage::trackListsThatCannotBeAreRefused_data()
         << "CD_DA\nNO COPY\n" + tocOf(1, 150).mid(6) << 900 * kBytesPerFrame << ""
         << "its NO line comes before any TRACK line";
 
+    // libcdio checks a sheet before it reads it and names only the line it stopped at.
+    QTest::newRow("cue with a word libcdio does not know")
+        << "disc.cue" << CueSheet({ 0 }) + "BOGUS\n" << 900 * kBytesPerFrame << ""
+        << "libcdio cannot read its line 4(?!\\d)";
+    QTest::newRow("cue with a word libcdio does not know after a long line")
+        << "disc.cue" << "REM" + QString(5000, ' ') + "\n" + CueSheet({ 0 }) + "BOGUS\n"
+        << 900 * kBytesPerFrame << ""
+        << "libcdio cannot read its line 5(?!\\d)";
+    QTest::newRow("toc with a word libcdio does not know")
+        << "disc.toc" << tocOf(1, 150) + "BOGUS\n" << 900 * kBytesPerFrame << ""
+        << "libcdio cannot read its line 4(?!\\d)";
+    QTest::newRow("cue with a track libcdio cannot number, no line said")
+        << "disc.cue" << CueSheet({ 0, 300 }).replace("TRACK 02", "TRACK 100") << 900 * kBytesPerFrame << ""
+        << "libcdio cannot read it(?![\\w:])";
+
     // libcdio puts the lead-out as far past the end of the data as the last
     // track's pregap is long; the track ends where its data does.
     const QList<qint64> six { 1000, 1200, 900, 1500, 800, 2000 };
