@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace alv {
 
@@ -26,10 +27,44 @@ constexpr char16_t Folded(char16_t c)
 }
 
 // A character at `at` weighs alone unless what follows may join it (a
-// combining accent, or any other character beyond ASCII).
-bool WeighsAlone(QStringView text, qsizetype at)
+// combining accent, or any other character beyond ASCII). The same of UTF-16
+// and UTF-8 units: a unit past ASCII is part of a character beyond it in both.
+template <typename Unit> bool WeighsAlone(const Unit* text, qsizetype size, qsizetype at)
 {
-    return at + 1 >= text.size() || text[at + 1].unicode() < 0x80;
+    return at + 1 >= size || char16_t(text[at + 1]) < 0x80;
+}
+
+// What the code units of two texts (UTF-16 or UTF-8) tell of their order
+// without the collator: none when it must be asked. Blanks, digits and ASCII
+// letters weigh as their codes (letters folded) and nothing in ASCII joins
+// with them, so past the same ASCII start the first such pair that differs
+// decides.
+template <typename Unit>
+std::optional<int> QuickOrder(const Unit* a, qsizetype aSize, const Unit* b, qsizetype bSize)
+{
+    const auto unit = [](const Unit* text, qsizetype at) { return char16_t(text[at]); };
+    const qsizetype common = std::min(aSize, bSize);
+    qsizetype at = 0;
+    while (at < common) {
+        const char16_t x = unit(a, at);
+        const char16_t y = unit(b, at);
+        if (!IsPrintableAscii(x) || !IsPrintableAscii(y) || Folded(x) != Folded(y))
+            break;
+        ++at;
+    }
+    const bool aEnded = at == aSize;
+    const bool bEnded = at == bSize;
+    if (aEnded && bEnded)
+        return 0;
+    const bool aPlain = aEnded || (IsPlain(unit(a, at)) && WeighsAlone(a, aSize, at));
+    const bool bPlain = bEnded || (IsPlain(unit(b, at)) && WeighsAlone(b, bSize, at));
+    if (!aPlain || !bPlain)
+        return std::nullopt;
+    if (aEnded)
+        return -1;
+    if (bEnded)
+        return 1;
+    return Folded(unit(a, at)) < Folded(unit(b, at)) ? -1 : 1;
 }
 
 } // namespace
@@ -46,32 +81,20 @@ QCollator TextCollator()
 
 int CompareTexts(const QCollator& collator, QStringView a, QStringView b)
 {
-    // Blanks, digits and ASCII letters weigh as their codes (letters folded)
-    // and nothing in ASCII joins with them, so past the same ASCII start the
-    // first such pair that differs decides.
-    const qsizetype common = std::min(a.size(), b.size());
-    qsizetype at = 0;
-    while (at < common) {
-        const char16_t x = a[at].unicode();
-        const char16_t y = b[at].unicode();
-        if (!IsPrintableAscii(x) || !IsPrintableAscii(y) || Folded(x) != Folded(y))
-            break;
-        ++at;
-    }
-    const bool aEnded = at == a.size();
-    const bool bEnded = at == b.size();
-    if (aEnded && bEnded)
-        return 0;
-    const bool aPlain = aEnded || (IsPlain(a[at].unicode()) && WeighsAlone(a, at));
-    const bool bPlain = bEnded || (IsPlain(b[at].unicode()) && WeighsAlone(b, at));
-    if (aPlain && bPlain) {
-        if (aEnded)
-            return -1;
-        if (bEnded)
-            return 1;
-        return Folded(a[at].unicode()) < Folded(b[at].unicode()) ? -1 : 1;
-    }
+    if (const std::optional<int> quick = QuickOrder(a.utf16(), a.size(), b.utf16(), b.size()))
+        return *quick;
     return a == b ? 0 : collator.compare(a, b);
+}
+
+int CompareUtf8Texts(const QCollator& collator, QByteArrayView a, QByteArrayView b)
+{
+    const auto* aUnits = reinterpret_cast<const unsigned char*>(a.data());
+    const auto* bUnits = reinterpret_cast<const unsigned char*>(b.data());
+    if (const std::optional<int> quick = QuickOrder(aUnits, a.size(), bUnits, b.size()))
+        return *quick;
+    if (a == b)
+        return 0;
+    return collator.compare(QString::fromUtf8(a), QString::fromUtf8(b));
 }
 
 // Asked of every key a tree build reads: a table rather than four ranges.
@@ -95,7 +118,7 @@ bool SortsUnderLetter(const QCollator& collator, QStringView text, QChar letter)
     if (text.isEmpty())
         return false;
     const char16_t first = text[0].unicode();
-    if (first < 0x80 && WeighsAlone(text, 0))
+    if (first < 0x80 && WeighsAlone(text.utf16(), text.size(), 0))
         return Folded(first) == Folded(letter.unicode());
     // From the letter itself up to U+FFFF after it, which weighs more than
     // anything that can follow the letter.

@@ -1,15 +1,18 @@
 #pragma once
 
 // The order in which the program lists texts for people, shared by the
-// reports and the catalog tree: without regard to case, accented letters
-// beside their plain ones (an accent decides only between otherwise equal
-// texts), ligatures as their letters ("æ" as "ae"), marks before digits and
-// digits before letters, in a fixed locale so every machine sorts alike.
+// reports, the catalog tree and, as the SQL collation TEXTORDER
+// (collection/Database.h), every list read in order from the collection:
+// without regard to case, accented letters beside their plain ones (an
+// accent decides only between otherwise equal texts), ligatures as their
+// letters ("æ" as "ae"), marks before digits and digits before letters, in a
+// fixed locale so every machine sorts alike.
 //
 // SQLite's NOCASE orders by code after folding A to Z only: it agrees with
 // this order on texts made of blanks, digits and ASCII letters alone, and on
 // no others ("é" comes after "z" there).
 
+#include <QByteArrayView>
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QList>
@@ -29,6 +32,10 @@ QCollator TextCollator();
 // differ first in a blank, a digit or an ASCII letter are told apart without
 // asking the collator, which is the slow part.
 int CompareTexts(const QCollator& collator, QStringView a, QStringView b);
+
+// The same order of two texts in UTF-8, as SQLite holds them: what the bytes
+// tell is read from them, and only texts that reach the collator are decoded.
+int CompareUtf8Texts(const QCollator& collator, QByteArrayView a, QByteArrayView b);
 
 // Whether NOCASE orders the text among others as this order does: it holds
 // nothing but blanks, digits and ASCII letters.

@@ -197,24 +197,25 @@ std::optional<Error> InList(
 
 QString AlbumGridOrderBy(AlbumGridOrder order)
 {
-    const QString rest = QStringLiteral("tblArtists.SortName, tblAlbums.Title, tblAlbums.NumberInSet");
+    const QString rest = QStringLiteral(
+        "tblArtists.SortName COLLATE TEXTORDER, tblAlbums.Title COLLATE TEXTORDER, tblAlbums.NumberInSet");
     switch (order) {
     case AlbumGridOrder::Slot:
-        return QStringLiteral("tblAlbums.Jukebox_Slot, ") + rest;
+        return QStringLiteral("tblAlbums.Jukebox_Slot COLLATE TEXTORDER, ") + rest;
     case AlbumGridOrder::Location:
-        return QStringLiteral("tblAlbums.Location, ") + rest;
+        return QStringLiteral("tblAlbums.Location COLLATE TEXTORDER, ") + rest;
     case AlbumGridOrder::Year:
-        return QStringLiteral("tblAlbums.Year, ") + rest;
+        return QStringLiteral("tblAlbums.Year COLLATE TEXTORDER, ") + rest;
     case AlbumGridOrder::Label:
-        return QStringLiteral("tblAlbums.Label, ") + rest;
+        return QStringLiteral("tblAlbums.Label COLLATE TEXTORDER, ") + rest;
     case AlbumGridOrder::MediaType:
-        return QStringLiteral("tblAlbums.MediaType, ") + rest;
+        return QStringLiteral("tblAlbums.MediaType COLLATE TEXTORDER, ") + rest;
     case AlbumGridOrder::Rating:
-        return QStringLiteral("tblAlbums.Rating DESC, ") + rest;
+        return QStringLiteral("tblAlbums.Rating COLLATE TEXTORDER DESC, ") + rest;
     case AlbumGridOrder::Artist:
         return rest;
     case AlbumGridOrder::CatalogNumber:
-        return QStringLiteral("tblAlbums.CatalogNumber, ") + rest;
+        return QStringLiteral("tblAlbums.CatalogNumber COLLATE TEXTORDER, ") + rest;
     }
     return rest;
 }

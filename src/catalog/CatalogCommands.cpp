@@ -247,7 +247,7 @@ std::optional<Error> OtherArtists(const QSqlDatabase& db, qint64 artistId, QList
     query.setForwardOnly(true);
     if (auto error = Exec(query,
                           QStringLiteral("SELECT Artist, The, ArtistID FROM tblArtists WHERE NOT ArtistID=? "
-                                         "ORDER BY SortName, ArtistID"),
+                                         "ORDER BY SortName COLLATE TEXTORDER, ArtistID"),
                           {artistId}))
         return error;
     while (query.next())

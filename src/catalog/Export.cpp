@@ -151,7 +151,9 @@ QString AlbumsSql(const QString& where)
         + kArtistsAlbums
         + where
         // The album id keeps albums of one title apart in a stable order.
-        + QStringLiteral(" ORDER BY tblArtists.SortName, tblAlbums.Title, tblAlbums.AlbumID");
+        + QStringLiteral(
+            " ORDER BY tblArtists.SortName COLLATE TEXTORDER, tblAlbums.Title COLLATE TEXTORDER, "
+            "tblAlbums.AlbumID");
 }
 
 const QString kWithTracks = QStringLiteral(" FROM (tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = "
@@ -180,7 +182,8 @@ QString TracksSql(const QString& where)
         // Between the title and the track number the album id keeps the tracks
         // of two albums of one title (a duplicated album) from interleaving.
         + QStringLiteral(
-            " ORDER BY tblArtists.SortName, tblAlbums.Title, tblAlbums.AlbumID, tblTracks.TrackID");
+            " ORDER BY tblArtists.SortName COLLATE TEXTORDER, tblAlbums.Title COLLATE TEXTORDER, "
+            "tblAlbums.AlbumID, tblTracks.TrackID");
 }
 
 QString SongsSql(const QString& where)
@@ -193,7 +196,7 @@ QString SongsSql(const QString& where)
         + QStringLiteral(" AS ArtistName, tblTracks.Title AS SongTitle, tblAlbums.Genre AS Genre, "
                          "tblAlbums.Title AS AlbumTitle")
         + kWithTracks + where + QStringLiteral(" ORDER BY ") + songArtist
-        + QStringLiteral(" COLLATE NOCASE, tblTracks.Title");
+        + QStringLiteral(" COLLATE TEXTORDER, tblTracks.Title COLLATE TEXTORDER");
 }
 
 // ---- Items ----------------------------------------------------------------------

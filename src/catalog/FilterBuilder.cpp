@@ -281,7 +281,8 @@ std::optional<Error> ReadFilterLists(const QSqlDatabase& db, FilterLists& lists)
 {
     lists = {};
     const std::pair<QString, QStringList*> reads[] = {
-        { QStringLiteral("SELECT * FROM qtotGenreParent"), &lists.genres },
+        { QStringLiteral("SELECT GenreParent FROM qtotGenreParent ORDER BY GenreParent COLLATE TEXTORDER"),
+            &lists.genres },
         { QStringLiteral("SELECT MediaType FROM tblMediaType ORDER BY ListOrder"), &lists.mediaTypes },
         { QStringLiteral("SELECT Location FROM tblLocation ORDER BY ListOrder"), &lists.locations },
     };

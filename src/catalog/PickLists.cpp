@@ -80,7 +80,7 @@ PickList MakeGenres()
     list.table = QStringLiteral("tblGenre");
     list.fields = { QStringLiteral("GenreParent"), QStringLiteral("GenreChild") };
     list.captions = { QStringLiteral("Genre"), QStringLiteral("Sub-Genre") };
-    list.orderBy = QStringLiteral("GenreParent, GenreChild");
+    list.orderBy = QStringLiteral("GenreParent COLLATE TEXTORDER, GenreChild COLLATE TEXTORDER");
     list.warning = QStringLiteral(
         "Warning!  Deleting Genres and Sub-Genres, or changing the supplied ones is not recommended.");
     list.instructions = InstructionsText(QStringLiteral("Genre"), QStringLiteral("Sub-Genre"))

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Procedures.h"
+#include "base/TextOrder.h"
 #include "collection/JetPattern.h"
 #include "collection/Paths.h"
 
@@ -170,6 +171,35 @@ void SortsApartFunction(sqlite3_context* context, int argc, sqlite3_value** argv
     sqlite3_result_int(context, apart ? 1 : 0);
 }
 
+// NOCASE's order: bytes compared with A to Z folded, a text before any it begins.
+int NoCaseOrder(const unsigned char* a, int aSize, const unsigned char* b, int bSize)
+{
+    const auto folded = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : int(c); };
+    const int common = std::min(aSize, bSize);
+    for (int at = 0; at < common; ++at)
+        if (const int order = folded(a[at]) - folded(b[at]))
+            return order;
+    return aSize - bSize;
+}
+
+// TEXTORDER: the program's order of texts, and texts it weighs alike ("ABBA",
+// "abba"; "Émile", "émile") in NOCASE's order, as the tree reads them before
+// it orders them. So "ORDER BY SortName COLLATE TEXTORDER, ArtistID" lists
+// the artists exactly as the tree does.
+int TextOrderCollation(void* collator, int aSize, const void* a, int bSize, const void* b)
+{
+    const auto* aBytes = static_cast<const unsigned char*>(a);
+    const auto* bBytes = static_cast<const unsigned char*>(b);
+    const int order = CompareUtf8Texts(*static_cast<const QCollator*>(collator),
+        QByteArrayView(aBytes, aSize), QByteArrayView(bBytes, bSize));
+    return order != 0 ? order : NoCaseOrder(aBytes, aSize, bBytes, bSize);
+}
+
+void DeleteCollator(void* collator)
+{
+    delete static_cast<QCollator*>(collator);
+}
+
 // ---- Connections -----------------------------------------------------------
 
 QString NewConnectionName()
@@ -199,8 +229,14 @@ bool RegisterFunctions(QSqlDatabase& db)
         nullptr, &TextReplacedFunction, nullptr, nullptr, nullptr);
     const int apart = sqlite3_create_function_v2(connection, "sortsapart", 1, SQLITE_UTF8 | flags, nullptr,
         &SortsApartFunction, nullptr, nullptr, nullptr);
+    // SQLite deletes the collator with the connection, but not when it refuses it.
+    auto collator = std::make_unique<QCollator>(TextCollator());
+    const int textOrder = sqlite3_create_collation_v2(
+        connection, "TEXTORDER", SQLITE_UTF8, collator.get(), &TextOrderCollation, &DeleteCollator);
+    if (textOrder == SQLITE_OK)
+        collator.release();
     return jetLike == SQLITE_OK && caseFold == SQLITE_OK && isNumeric == SQLITE_OK && toWhole == SQLITE_OK
-        && replaced == SQLITE_OK && apart == SQLITE_OK;
+        && replaced == SQLITE_OK && apart == SQLITE_OK && textOrder == SQLITE_OK;
 }
 
 void DropConnection(QSqlDatabase& db)

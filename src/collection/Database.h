@@ -144,6 +144,14 @@ std::optional<QString> ReplacedText(const QString& value, const QString& find, c
 // NOCASE folds only A-Z, so SQL compares names as casefold(a) = casefold(b).
 // No index or view uses it, so the file still opens where it is not registered.
 
+// The collation TEXTORDER, registered on every collection connection, is the
+// program's order of texts (base/TextOrder.h), the one the tree, the letter
+// bar and the reports list by; texts it weighs alike keep NOCASE's order, as
+// the tree reads them. Every ORDER BY on a text that people read names it:
+// "ORDER BY SortName COLLATE TEXTORDER, ArtistID" lists the artists as the
+// tree does. No index can serve it, so SQLite sorts such rows itself; no
+// index or view names it, so the file still opens where it is not registered.
+
 // Whether a text holds a character other than " " to "9" and the ASCII
 // letters: NOCASE may order such a text otherwise than people's order does.
 // The same test is the SQL function sortsapart(value) on every collection

@@ -418,7 +418,8 @@ void frmAlbumAdd::Form_Load(const CdTextAlbum& cdText)
 
 std::optional<Error> frmAlbumAdd::FillLists()
 {
-    if (auto e = AddRows(cmbGenre, QStringLiteral("SELECT * FROM qtotGenreParent")))
+    if (auto e = AddRows(cmbGenre,
+            QStringLiteral("SELECT GenreParent FROM qtotGenreParent ORDER BY GenreParent COLLATE TEXTORDER")))
         return e;
     cmbGenre->setCurrentIndex(-1);
     mListedGenre.clear();
@@ -432,7 +433,8 @@ std::optional<Error> frmAlbumAdd::FillLists()
     const int home = cmbLocation->findText(QStringLiteral("Home"), Qt::MatchExactly | Qt::MatchCaseSensitive);
     cmbLocation->addItem(QStringLiteral(" "));
     if (auto e
-        = AddRows(cmbLabel, QStringLiteral("SELECT DISTINCT Label FROM tblAlbums ORDER BY Label"), true))
+        = AddRows(cmbLabel,
+            QStringLiteral("SELECT DISTINCT Label FROM tblAlbums ORDER BY Label COLLATE TEXTORDER"), true))
         return e;
     cmbLabel->addItem(QStringLiteral(" "));
     cmbLabel->setCurrentIndex(-1);
@@ -522,7 +524,8 @@ void frmAlbumAdd::cmbGenre_Click()
         cmbSubGenre->clear();
         QSqlQuery query(gDB);
         if (auto e = Exec(query,
-                QStringLiteral("SELECT GenreChild FROM tblGenre WHERE GenreParent = ? ORDER BY GenreChild"),
+                QStringLiteral("SELECT GenreChild FROM tblGenre WHERE GenreParent = ? "
+                               "ORDER BY GenreChild COLLATE TEXTORDER"),
                 { genre }))
             ShowMessage({ {}, e->description });
         else
@@ -563,7 +566,9 @@ void frmAlbumAdd::cmdListTrackArtists_Click()
     Hourglass::SetBusy();
     lbTrackArtists->clear();
     QSqlQuery query(gDB);
-    if (auto e = Exec(query, QStringLiteral("SELECT Artist, The FROM tblArtists ORDER BY SortName"))) {
+    if (auto e = Exec(query,
+            QStringLiteral("SELECT Artist, The FROM tblArtists "
+                           "ORDER BY SortName COLLATE TEXTORDER, ArtistID"))) {
         Hourglass::SetNormal();
         ShowMessage({ {}, e->description });
         return;

@@ -13,7 +13,8 @@ std::optional<Error> ArtistsForChooser(const QSqlDatabase& db, QList<ChooserArti
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (auto error = Exec(query,
-            QStringLiteral("SELECT Artist, The, ArtistID FROM tblArtists ORDER BY SortName, ArtistID")))
+            QStringLiteral("SELECT Artist, The, ArtistID FROM tblArtists "
+                           "ORDER BY SortName COLLATE TEXTORDER, ArtistID")))
         return error;
     while (query.next())
         artists.append(ChooserArtist {
@@ -27,7 +28,8 @@ std::optional<Error> AlbumsForChooser(const QSqlDatabase& db, qint32 artistId, Q
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (auto error = Exec(query,
-            QStringLiteral("SELECT Title, AlbumID FROM tblAlbums WHERE ArtistID=? ORDER BY Title, AlbumID"),
+            QStringLiteral("SELECT Title, AlbumID FROM tblAlbums WHERE ArtistID=? "
+                           "ORDER BY Title COLLATE TEXTORDER, AlbumID"),
             { artistId }))
         return error;
     while (query.next())

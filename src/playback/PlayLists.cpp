@@ -65,7 +65,9 @@ std::optional<Error> ReadPlayLists(const QSqlDatabase& db, QList<PlayListEntry>&
     lists.clear();
     QSqlQuery query(db);
     if (auto error
-        = Exec(query, QStringLiteral("select ListName, ListID from tblPlayListHeader Order by ListName")))
+        = Exec(query,
+            QStringLiteral("select ListName, ListID from tblPlayListHeader "
+                           "Order by ListName COLLATE TEXTORDER, ListID")))
         return error;
     while (query.next())
         lists.append({ query.value(1).toInt(), NullToBlankText(query.value(0)) });

@@ -125,7 +125,9 @@ void AlbumPickerRows::Reserve(qsizetype rows, qsizetype bytes)
 std::optional<Error> ReadReportFilterLists(const QSqlDatabase& db, ReportFilterLists& lists)
 {
     lists = ReportFilterLists();
-    if (auto error = ReadList(db, QStringLiteral("SELECT GenreParent FROM qtotGenreParent"), lists.genres))
+    if (auto error = ReadList(db,
+            QStringLiteral("SELECT GenreParent FROM qtotGenreParent ORDER BY GenreParent COLLATE TEXTORDER"),
+            lists.genres))
         return error;
     if (auto error = ReadList(
             db, QStringLiteral("SELECT MediaType FROM tblMediaType ORDER BY ListOrder"), lists.mediaTypes))

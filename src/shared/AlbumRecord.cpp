@@ -289,7 +289,9 @@ std::optional<Error> SaveAlbumRow(QSqlDatabase& db, const AlbumForm& form, std::
 
 std::optional<Error> ReadAlbumPickLists(const QSqlDatabase& db, AlbumPickLists& lists)
 {
-    if (auto error = ReadTextColumn(db, QStringLiteral("SELECT GenreParent FROM qtotGenreParent"), lists.genres))
+    if (auto error = ReadTextColumn(db,
+            QStringLiteral("SELECT GenreParent FROM qtotGenreParent ORDER BY GenreParent COLLATE TEXTORDER"),
+            lists.genres))
         return error;
     if (auto error = ReadTextColumn(
             db, QStringLiteral("SELECT MediaType FROM tblMediaType ORDER BY ListOrder"), lists.mediaTypes))
@@ -298,7 +300,8 @@ std::optional<Error> ReadAlbumPickLists(const QSqlDatabase& db, AlbumPickLists& 
             db, QStringLiteral("SELECT Location FROM tblLocation ORDER BY ListOrder"), lists.locations))
         return error;
     if (auto error = ReadTextColumn(db,
-            QStringLiteral("SELECT DISTINCT Label FROM tblAlbums WHERE Label IS NOT NULL ORDER BY Label"),
+            QStringLiteral("SELECT DISTINCT Label FROM tblAlbums WHERE Label IS NOT NULL "
+                           "ORDER BY Label COLLATE TEXTORDER"),
             lists.labels))
         return error;
     lists.labels.append(QStringLiteral(" "));
@@ -309,7 +312,7 @@ std::optional<Error> ReadSubGenres(const QSqlDatabase& db, const QString& genre,
 {
     return ReadTextColumn(db,
         QStringLiteral("SELECT GenreChild FROM tblGenre WHERE casefold(GenreParent) = casefold(?) "
-                       "ORDER BY GenreChild"),
+                       "ORDER BY GenreChild COLLATE TEXTORDER"),
         subGenres, { genre });
 }
 

@@ -179,7 +179,9 @@ std::optional<Error> FindSongs(const QSqlDatabase& db, const QString& text, cons
               "SELECT tblTracks.AlbumID, tblTracks.TrackID, tblTracks.Title as SongTitle, "
               "tblAlbums.Title as AlbumTitle, tblAlbums.ArtistID from tblAlbums INNER JOIN tblTracks ON "
               "tblAlbums.AlbumID = tblTracks.AlbumID Where jetlike(tblTracks.Title, ?) ")
-        + filterPart;
+        + filterPart
+        + QStringLiteral(" ORDER BY tblTracks.Title COLLATE TEXTORDER, tblAlbums.Title COLLATE TEXTORDER, "
+                         "tblTracks.AlbumID, tblTracks.TrackID");
     QVariantList values { SongPattern(text) };
     if (!filterPart.isEmpty())
         values += filterValues;

@@ -90,7 +90,8 @@ QString SongPattern(const QString& text);
 QString SongFilterPart(const QString& filterWhere);
 
 // Every track whose title matches, under the filter (its clause and the
-// values bound to it).
+// values bound to it), by song title and then album title in the program's
+// order of texts.
 std::optional<Error> FindSongs(const QSqlDatabase& db, const QString& text, const QString& filterWhere,
     const QVariantList& filterValues, QList<SongMatch>& matches);
 

@@ -70,7 +70,8 @@ std::optional<Error> ReadTrackArtistNames(const QSqlDatabase& db, QStringList& n
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("Select Artist, The from tblArtists Order by SortName")))
+    if (!query.exec(QStringLiteral(
+            "Select Artist, The from tblArtists Order by SortName COLLATE TEXTORDER, ArtistID")))
         return ErrorOf(query);
     while (query.next())
         names.append(ArtistNodeText(QString(), query.value(1), query.value(0)));

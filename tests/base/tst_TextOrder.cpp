@@ -1,6 +1,6 @@
-// The program's order of texts: the quick comparison must agree with the
-// collator it stands in for, and a letter must gather the texts the order
-// puts under it.
+// The program's order of texts: the quick comparison, of UTF-16 and of
+// UTF-8 texts, must agree with the collator it stands in for, and a letter
+// must gather the texts the order puts under it.
 #include "base/TextOrder.h"
 
 #include <QRandomGenerator>
@@ -43,8 +43,12 @@ void tst_TextOrder::quickComparisonAgreesWithTheCollator()
         const QString a = text();
         // Alike at the start half the time, as neighbours in a sorted list are.
         const QString b = random.bounded(2) ? a.left(random.bounded(int(a.size()) + 1)) + text() : text();
-        QVERIFY2(sign(CompareTexts(collator, a, b)) == sign(collator.compare(a, b)),
+        const int order = sign(collator.compare(a, b));
+        QVERIFY2(sign(CompareTexts(collator, a, b)) == order,
             qPrintable(QStringLiteral("\"%1\" against \"%2\"").arg(a, b)));
+        // The same from the UTF-8 that SQLite holds, as the SQL collation reads it.
+        QVERIFY2(sign(CompareUtf8Texts(collator, a.toUtf8(), b.toUtf8())) == order,
+            qPrintable(QStringLiteral("\"%1\" against \"%2\" in UTF-8").arg(a, b)));
     }
 }
 

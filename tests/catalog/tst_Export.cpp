@@ -11,8 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
 #include <utility>
+
+#include <sys/resource.h>
 
 using namespace alv;
 using namespace alv::test;
@@ -338,21 +341,34 @@ void tst_Export::failedStatementWritesNoFile()
     QVERIFY(!QFile::exists(path));
 }
 
-// The copy's tracks raise an error once the other albums' lines were written:
-// the file there before keeps its bytes and nothing half-written is left beside it.
+// The file cannot grow past its first few lines (the disk is full, say): the
+// copy's tracks, each a line longer than the write buffer, fail to be
+// written once the other albums' lines were. The rows come sorted before the
+// first, so the failure part-way is the writing's, not the statement's: the
+// file there before keeps its bytes and nothing half-written is left beside it.
 void tst_Export::failurePartWayKeepsTheOldFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kept.txt"));
     WriteBytes(path, "kept");
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET TOC_Memo = ? WHERE AlbumID = ?"),
+        { QString(64 * 1024, QLatin1Char('x')), mCopy });
     ExportResult result;
-    const std::optional<Error> error = ExportCollection(mCollection->Db(), ExportLayout::TracksCsv,
-        QStringLiteral(" Where abs(CASE WHEN tblAlbums.AlbumID = ? THEN -9223372036854775807 - 1 ELSE 1 END) "
-                       "> 0"),
-        { mCopy }, path, result);
+    std::optional<Error> error;
+    {
+        // Writing past the limit fails with "File too large" rather than ending the process.
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit small { 8 * 1024, limit.rlim_max };
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        error = ExportCollection(mCollection->Db(), ExportLayout::TracksCsv, {}, {}, path, result);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, oldHandler);
+    }
 
     QVERIFY(error);
-    QVERIFY2(error->description.contains("integer overflow"), qPrintable(error->description));
+    QVERIFY(!error->description.isEmpty());
     QVERIFY(result.lines > 0); // the failure came part-way
     QVERIFY(!result.written);
     QCOMPARE(Bytes(path), QByteArray("kept"));

@@ -1,4 +1,6 @@
 #include "collection/Database.h"
+
+#include "base/TextOrder.h"
 #include "collection/JetPattern.h"
 #include "collection/SqliteStatement.h"
 #include "support/JetLikeReference.h"
@@ -37,6 +39,7 @@ private slots:
     void jetLikeKeepsEachStatementsPattern();
     void caseFoldInSql();
     void sortsApartInSql();
+    void textOrderInSqlIsTheTrees();
     void jetLiteralMatchesOnlyItself();
     void numberFunctionsInSql_data();
     void numberFunctionsInSql();
@@ -533,6 +536,44 @@ void tst_Database::sortsApartInSql()
         { QStringLiteral("tab\there"), 1 } };
     for (const auto& [value, apart] : cases)
         QCOMPARE(c.Value(QStringLiteral("SELECT sortsapart(?)"), { value }).toInt(), apart);
+}
+
+void tst_Database::textOrderInSqlIsTheTrees()
+{
+    // The tree reads texts in NOCASE's order and places them by the program's
+    // order of texts, texts it weighs alike kept as read: ORDER BY ... COLLATE
+    // TEXTORDER must give the same rows, ties included.
+    test::TestCollection c(false);
+    c.Run(QStringLiteral("CREATE TEMP TABLE texts (id INTEGER PRIMARY KEY, text TEXT COLLATE NOCASE)"));
+    const QVariantList texts { QStringLiteral("\u00e9mile"), QStringLiteral("Zebra"), QVariant(),
+        QStringLiteral("abba"), QStringLiteral("\u00c9mile"), QStringLiteral("ABBA"),
+        QStringLiteral("_underscore"), QStringLiteral("!!!"), QStringLiteral("10cc"),
+        QStringLiteral("\u00e6on"), QStringLiteral("\u00e9lan"), QString(""), QStringLiteral("(hed) p.e."),
+        QStringLiteral("e\u0301mile"), QStringLiteral("emile"), QStringLiteral("EMILE"), QVariant(),
+        QStringLiteral("\u00c9b\u00e8ne") };
+    for (const QVariant& text : texts)
+        c.Run(QStringLiteral("INSERT INTO texts (text) VALUES (?)"), { text });
+
+    QStringList ids, read;
+    QList<bool> nulls;
+    QSqlQuery query(c.Db());
+    QVERIFY(query.exec(QStringLiteral("SELECT id, text FROM texts ORDER BY text, id")));
+    while (query.next()) {
+        ids.append(query.value(0).toString());
+        read.append(query.value(1).toString());
+        nulls.append(query.value(1).isNull());
+    }
+    const QList<qsizetype> placed = CollatedOrder(
+        read.size(), [&](qsizetype row) { return QStringView(read.at(row)); },
+        [&](qsizetype row) { return nulls.at(row); },
+        [&](qsizetype row) { return !nulls.at(row) && !SortsAsBytes(read.at(row)); });
+    QVERIFY(!placed.isEmpty());
+    QStringList asTheTree;
+    for (qsizetype row : placed)
+        asTheTree.append(ids.at(row));
+    QCOMPARE(
+        test::RowTexts(c.Db(), QStringLiteral("SELECT id FROM texts ORDER BY text COLLATE TEXTORDER, id")),
+        asTheTree);
 }
 
 void tst_Database::jetLiteralMatchesOnlyItself()
