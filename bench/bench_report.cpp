@@ -966,10 +966,13 @@ struct Finish {
 // Saves the laid-out preview as entry `filterIndex` of the save dialog (0:
 // prints it into a PDF file) at `path`, over the file there; with `cancelAt`,
 // clicks the progress dialog's Cancel at the first turn that many ms after
-// every page was written (and the dialog shows).
+// every page was written (and the dialog shows). A file for each page is
+// followed until its private folder is removed, which it leaves to after it
+// returns; the next save starts once that is done.
 Finish SaveToTheEnd(alv::frmPreview& preview, StampingEngine& engine, const QString& path, int filterIndex,
     double cancelAt = -1)
 {
+    alv::WaitForPageSaveRemovals();
     Finish seen;
     const QString folder = QFileInfo(path).path();
     const QStringList before = Listing(folder);
@@ -987,14 +990,15 @@ Finish SaveToTheEnd(alv::frmPreview& preview, StampingEngine& engine, const QStr
         const StageWatch stages(watch.clock);
         // A print paints its last pages between turns (some 20 of those
         // pages): its bar counts as full from the first turn that shows it at
-        // 97 % or more, and its pages as written at the last such turn.
+        // 97 % or more, and its pages as written at the last such turn
+        // before it says it is finishing.
         double firstFullTurn = -1;
         double lastFullTurn = -1;
         watch.onTurn = [&](double waited) {
             const double now = Ms(watch.clock);
             QProgressDialog* dialog = preview.findChild<QProgressDialog*>();
             const bool shown = dialog && dialog->isVisible();
-            if (filterIndex == 0 && shown && dialog->maximum() > 0
+            if (filterIndex == 0 && shown && dialog->maximum() > 0 && dialog->labelText() != kFinishingText
                 && dialog->value() >= dialog->maximum() * 0.97) {
                 lastFullTurn = now;
                 if (firstFullTurn < 0)
@@ -1019,6 +1023,7 @@ Finish SaveToTheEnd(alv::frmPreview& preview, StampingEngine& engine, const QStr
             preview.cmdPrint_Click();
         watch.Turn();
         seen.ms = Ms(watch.clock);
+        alv::WaitForPageSaveRemovals();
         seen.lastPage = engine.lastPage;
         seen.full = filterIndex > 0 ? engine.allWritten : lastFullTurn;
         seen.stages = stages.stamps;
@@ -1049,10 +1054,12 @@ int RunFinishing(const QString& folder, int albums)
         int filterIndex; // 0: printed
         QString file;
         Span ms {}, late {}, lateShare {}, lateWait {}, finishingShown {};
-        Span atFullEnded {}, nearClickedBefore {}, nearEnded {};
-        int atFullKept = 0, atFullLeftovers = 0, nearOffered = 0, nearKept = 0, nearClicked = 0;
+        Span atFullEnded {}, nearClickedBefore {};
+        int atFullClicked = 0, atFullKept = 0, nearOffered = 0, nearKept = 0, nearClicked = 0;
+        int leftovers = 0, offeredYetReplaced = 0;
         // A file for each page.
-        Span toCommit {}, mixed {}, mixedShare {}, removal {}, removalShare {}, removalLateShare {}, after {};
+        Span toCommit {}, mixed {}, mixedShare {}, mixedOfSave {}, removal {}, removalShare {},
+            removalAfter {}, after {};
     };
     QList<Form> forms { { QStringLiteral("file per page"), 3, QStringLiteral("pages.htm") },
         { QStringLiteral("PDF"), 1, QStringLiteral("saved.pdf") },
@@ -1095,30 +1102,36 @@ int RunFinishing(const QString& folder, int albums)
                         form.finishingShown.Add(whole.ms - whole.finishing);
                     const StageStamps& stages = whole.stages;
                     if (stages.removed >= 0) {
+                        // The whole of it: until its private folder is removed.
+                        const double all = std::max(whole.ms, stages.removed);
                         form.toCommit.Add(stages.commit - from);
                         form.mixed.Add(stages.lastMove - stages.firstMove);
-                        form.mixedShare.Add(100 * (stages.lastMove - stages.firstMove) / whole.ms);
+                        form.mixedShare.Add(100 * (stages.lastMove - stages.firstMove) / all);
+                        form.mixedOfSave.Add(100 * (stages.lastMove - stages.firstMove) / whole.ms);
                         form.removal.Add(stages.removed - stages.removal);
-                        form.removalShare.Add(100 * (stages.removed - stages.removal) / whole.ms);
-                        form.removalLateShare.Add(100 * (stages.removed - stages.removal) / (whole.ms - from));
-                        form.after.Add(whole.ms - stages.removed);
+                        form.removalShare.Add(100 * (stages.removed - stages.removal) / all);
+                        form.removalAfter.Add(std::max(0.0, stages.removed - whole.ms));
+                        form.after.Add(std::max(0.0, whole.ms - stages.removed));
                     }
                     // Cancel as the bar is full, and near the end (nine
                     // tenths of the way from the full bar to the end).
                     const Finish atFull = SaveToTheEnd(preview, engine, path, form.filterIndex, 0);
-                    if (atFull.clicked >= 0) {
-                        form.atFullEnded.Add(atFull.ms - atFull.clicked);
-                        form.atFullKept += atFull.replaced ? 0 : 1;
-                        form.atFullLeftovers += atFull.leftovers ? 1 : 0;
-                    }
                     const double nearAt = 0.9 * (whole.ms - whole.full);
                     const Finish near = SaveToTheEnd(preview, engine, path, form.filterIndex, nearAt);
+                    for (const Finish* cancelled : { &atFull, &near }) {
+                        form.leftovers += cancelled->leftovers ? 1 : 0;
+                        form.offeredYetReplaced += cancelled->offered && cancelled->replaced ? 1 : 0;
+                    }
+                    if (atFull.clicked >= 0) {
+                        ++form.atFullClicked;
+                        form.atFullEnded.Add(atFull.ms - atFull.clicked);
+                        form.atFullKept += atFull.replaced ? 0 : 1;
+                    }
                     if (near.clicked >= 0) {
                         ++form.nearClicked;
                         form.nearClickedBefore.Add(near.ms - near.clicked);
                         form.nearOffered += near.offered ? 1 : 0;
                         form.nearKept += near.replaced ? 0 : 1;
-                        form.atFullLeftovers += near.leftovers ? 1 : 0;
                     }
                 }
             }
@@ -1132,32 +1145,42 @@ int RunFinishing(const QString& folder, int albums)
         return 1;
     }
     for (const Form& form : std::as_const(forms)) {
-        QString line = QStringLiteral("%1 albums, %2 %3: %4 pages; %5 ms; from the last page to the end "
-                                      "%6 ms (%7 % of it), longest wait there %8 ms; \"%9\" shown %10 ms")
-                           .arg(albums)
-                           .arg(report->name, form.caption)
-                           .arg(pages)
-                           .arg(form.ms.Text(0), form.late.Text(0), form.lateShare.Text(0),
-                               form.lateWait.Text(0), kFinishingText,
-                               form.finishingShown.worst < 0 ? QStringLiteral("-") : form.finishingShown.Text(0));
-        line += QStringLiteral("; Cancel at the full bar ended it in %1 ms, the earlier kept %2 of %3")
+        QString line
+            = QStringLiteral("%1 albums, %2 %3: %4 pages; %5 ms; from the last page to the end "
+                             "%6 ms (%7 % of it), longest wait there %8 ms; \"%9\" shown %10 ms")
+                  .arg(albums)
+                  .arg(report->name, form.caption)
+                  .arg(pages)
+                  .arg(form.ms.Text(0), form.late.Text(0), form.lateShare.Text(0), form.lateWait.Text(0),
+                      kFinishingText,
+                      form.finishingShown.worst < 0 ? QStringLiteral("-") : form.finishingShown.Text(0));
+        line += QStringLiteral(
+            "; Cancel at the full bar clicked %1 of %2, ended it in %3 ms, the earlier kept %4")
+                    .arg(form.atFullClicked)
+                    .arg(kRounds)
                     .arg(form.atFullEnded.worst < 0 ? QStringLiteral("-") : form.atFullEnded.Text(0))
-                    .arg(form.atFullKept)
-                    .arg(kRounds);
-        line += QStringLiteral("; Cancel near the end (%1 ms before it) offered %2 of %3, the earlier kept %4")
+                    .arg(form.atFullKept);
+        line += QStringLiteral(
+            "; Cancel near the end (%1 ms before it) clicked %2 of %3, offered %4, the earlier "
+            "kept %5")
                     .arg(form.nearClicked > 0 ? form.nearClickedBefore.Text(0) : QStringLiteral("-"))
-                    .arg(form.nearOffered)
                     .arg(form.nearClicked)
+                    .arg(kRounds)
+                    .arg(form.nearOffered)
                     .arg(form.nearKept);
-        if (form.atFullLeftovers > 0)
-            line += QStringLiteral("; %1 stopped saves left files behind").arg(form.atFullLeftovers);
+        line += QStringLiteral("; Cancel offered and the earlier replaced all the same %1 times")
+                    .arg(form.offeredYetReplaced);
+        if (form.leftovers > 0)
+            line += QStringLiteral("; %1 stopped saves left files behind").arg(form.leftovers);
         if (form.removal.worst >= 0)
-            line += QStringLiteral("; last page to the commit %1 ms, pages of both saves %2 ms (%3 % of the save), "
-                                   "the private folder removed in %4 ms (%5 % of the save, %6 % of the part after "
-                                   "the last page), then %7 ms to the end")
-                        .arg(form.toCommit.Text(0), form.mixed.Text(0), form.mixedShare.Text(1),
-                            form.removal.Text(0), form.removalShare.Text(0), form.removalLateShare.Text(0),
-                            form.after.Text(0));
+            line += QStringLiteral(
+                "; last page to the commit %1 ms, pages of both saves %2 ms (%3 % of the "
+                "save until it returned, %4 % of the whole until its private folder is "
+                "removed), the private folder removed in %5 ms (%6 % of the whole), %7 ms of "
+                "it after the save returned; the save returned %8 ms after the removal")
+                        .arg(form.toCommit.Text(0), form.mixed.Text(0), form.mixedOfSave.Text(1),
+                            form.mixedShare.Text(1), form.removal.Text(0), form.removalShare.Text(0),
+                            form.removalAfter.Text(0), form.after.Text(0));
         Out() << line << Qt::endl;
     }
     alv::CloseCollection(gDB);
