@@ -22,7 +22,12 @@
 // its Cancel is pressed one second in, and the preview's pages painted into
 // Qt's PDF writer alone and into a device that paints nothing (the program's
 // own painting), which tell Qt's PDF engine's part of a PDF from the
-// program's; the peak memory of
+// program's; what follows the last page of the album list's saves and of its
+// print into a PDF file, each over an earlier one of the same name (from the
+// last page's progress to the end; for a file for each page, its commit, the
+// time its pages are of both saves and the removal of its private folder;
+// Cancel pressed as the bar is full and near the end, whether it was offered
+// and what it left); the peak memory of
 // previewing "Artist/Album/Track List" (the preview's whole life) with the
 // memory before it opened and after it closed; and, at 10,000 albums and
 // below, the Reports window and the previews' page 1 with accessibility off,
@@ -48,7 +53,9 @@
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/Seams.h"
+#include "reports/IReportEngine.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportPageFiles.h"
 #include "reports/ReportPageView.h"
 #include "reports/ReportSelectionLists.h"
 #include "reports/ReportSources.h"
@@ -76,7 +83,10 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -516,6 +526,8 @@ class SaveWatch : public QObject {
 public:
     SaveSeen seen;
     QElapsedTimer clock;
+    // Called at each turn, with how long the loop went without one.
+    std::function<void(double waited)> onTurn;
     explicit SaveWatch()
     {
         clock.start();
@@ -544,6 +556,8 @@ public:
         }
         mTurn.restart();
         Shoot();
+        if (onTurn)
+            onTurn(waited);
     }
     // With ALV_BENCH_SAVE_SHOTS naming a folder: the preview, with the
     // progress dialog drawn where it shows over it, at moments of the save.
@@ -819,6 +833,360 @@ int RunSaves(const QString& folder, int albums)
     return 0;
 }
 
+// ---- What follows a save's last page -----------------------------------------
+
+// The program's engine, noting on a save's clock when its write was told
+// that the last page comes next, and that every page is written.
+class StampingEngine : public alv::PainterReportEngine {
+public:
+    double lastPage = -1;
+    double allWritten = -1;
+    void Start(const QElapsedTimer& clock)
+    {
+        mClock = &clock;
+        lastPage = allWritten = -1;
+    }
+    std::optional<alv::Error> WritePdf(const alv::ReportPages& pages, const alv::PaperSetup& paper,
+        const QString& title, const QString& path, const alv::WriteProgress& progress) override
+    {
+        return PainterReportEngine::WritePdf(pages, paper, title, path, Stamped(progress));
+    }
+    std::optional<alv::Error> WriteHtml(const alv::ReportPages& pages, const QString& title,
+        alv::HtmlForm form, const QString& path, const alv::WriteProgress& progress) override
+    {
+        return PainterReportEngine::WriteHtml(pages, title, form, path, Stamped(progress));
+    }
+
+private:
+    alv::WriteProgress Stamped(const alv::WriteProgress& progress)
+    {
+        return [this, progress](int done, int total) {
+            if (mClock && done == total - 1 && lastPage < 0)
+                lastPage = Ms(*mClock);
+            if (mClock && done == total && allWritten < 0)
+                allWritten = Ms(*mClock);
+            return progress(done, total);
+        };
+    }
+    const QElapsedTimer* mClock = nullptr;
+};
+
+// When a file for each page came to the steps after its pages were written,
+// on the save's clock. The step hook runs on the threads that make the
+// changes too.
+struct StageStamps {
+    double commit = -1; // the record about to take its name
+    double firstMove = -1; // the first new page about to take its place
+    double lastMove = -1; // every page in place, their folder about to be flushed
+    double removal = -1; // the record about to go, then the private folder
+    double removed = -1; // the private folder's last change
+};
+
+class StageWatch {
+public:
+    explicit StageWatch(const QElapsedTimer& clock)
+    {
+        alv::SetPageSaveStepHook([this, &clock](alv::PageSaveStage stage, int) {
+            const double now = Ms(clock);
+            const std::lock_guard<std::mutex> hold(mLock);
+            switch (stage) {
+            case alv::PageSaveStage::Commit:
+                stamps.commit = now;
+                break;
+            case alv::PageSaveStage::Replace:
+                // The first flushes the record's name.
+                if (++mReplaceSteps == 2)
+                    stamps.firstMove = now;
+                stamps.lastMove = now;
+                break;
+            case alv::PageSaveStage::Finish:
+                if (stamps.removal < 0)
+                    stamps.removal = now;
+                stamps.removed = now;
+                break;
+            default:
+                break;
+            }
+            return true;
+        });
+    }
+    ~StageWatch() { alv::SetPageSaveStepHook({}); }
+    StageWatch(const StageWatch&) = delete;
+    StageWatch& operator=(const StageWatch&) = delete;
+    StageStamps stamps;
+
+private:
+    std::mutex mLock;
+    int mReplaceSteps = 0;
+};
+
+// The print dialog answered with every page, printed into a PDF file.
+class PrintToFile : public alv::IPrintDialog {
+public:
+    QString path;
+    std::optional<QList<int>> Run(QPrinter& printer, int pageCount, QWidget*) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        QList<int> numbers;
+        for (int number = 1; number <= pageCount; ++number)
+            numbers.append(number);
+        return numbers;
+    }
+};
+
+// The file a save replaces, by its inode: a save that completes gives it another.
+ino_t FileId(const QString& path)
+{
+    struct stat status { };
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+QStringList Listing(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+const QString kFinishingText = QStringLiteral("Finishing…");
+
+// What a save or print over an earlier file showed, on its clock (ms from the click).
+struct Finish {
+    double ms = -1; // until it returned
+    double lastPage = -1; // told that its last page comes next (saves)
+    double full = -1; // every page written (a print: the bar last seen full)
+    double finishing = -1; // "Finishing…" first seen
+    double lateWait = 0; // the longest the loop went without a turn from `full` on
+    double clicked = -1; // Cancel clicked
+    bool offered = false; // and it was there to click, enabled
+    bool replaced = false; // the earlier file (a file for each page: its first page) replaced
+    bool leftovers = false; // not replaced, yet the folder is not as it was
+    StageStamps stages;
+};
+
+// Saves the laid-out preview as entry `filterIndex` of the save dialog (0:
+// prints it into a PDF file) at `path`, over the file there; with `cancelAt`,
+// clicks the progress dialog's Cancel at the first turn that many ms after
+// every page was written (and the dialog shows). A file for each page is
+// followed until its private folder is removed, which it leaves to after it
+// returns; the next save starts once that is done.
+Finish SaveToTheEnd(alv::frmPreview& preview, StampingEngine& engine, const QString& path, int filterIndex,
+    double cancelAt = -1)
+{
+    alv::WaitForPageSaveRemovals();
+    Finish seen;
+    const QString folder = QFileInfo(path).path();
+    const QStringList before = Listing(folder);
+    const ino_t earlier = FileId(path);
+    alv::bench::SaveAnswer answer;
+    answer.path = path;
+    answer.filterIndex = filterIndex;
+    PrintToFile printing;
+    printing.path = path;
+    alv::SetCommonDialogBackend(&answer);
+    alv::SetPrintDialog(&printing);
+    {
+        SaveWatch watch;
+        engine.Start(watch.clock);
+        const StageWatch stages(watch.clock);
+        // A print paints its last pages between turns (some 20 of those
+        // pages): its bar counts as full from the first turn that shows it at
+        // 97 % or more, and its pages as written at the last such turn
+        // before it says it is finishing.
+        double firstFullTurn = -1;
+        double lastFullTurn = -1;
+        watch.onTurn = [&](double waited) {
+            const double now = Ms(watch.clock);
+            QProgressDialog* dialog = preview.findChild<QProgressDialog*>();
+            const bool shown = dialog && dialog->isVisible();
+            if (filterIndex == 0 && shown && dialog->maximum() > 0 && dialog->labelText() != kFinishingText
+                && dialog->value() >= dialog->maximum() * 0.97) {
+                lastFullTurn = now;
+                if (firstFullTurn < 0)
+                    firstFullTurn = now;
+            }
+            const double full = filterIndex > 0 ? engine.allWritten : firstFullTurn;
+            if (full >= 0)
+                seen.lateWait = std::max(seen.lateWait, waited);
+            if (shown && seen.finishing < 0 && dialog->labelText() == kFinishingText)
+                seen.finishing = now;
+            if (cancelAt >= 0 && seen.clicked < 0 && shown && full >= 0 && now >= full + cancelAt) {
+                auto* button = dialog->findChild<QPushButton*>();
+                seen.clicked = now;
+                seen.offered = button && button->isVisible() && button->isEnabled();
+                if (button)
+                    button->click();
+            }
+        };
+        if (filterIndex > 0)
+            preview.cmdSave_Click();
+        else
+            preview.cmdPrint_Click();
+        watch.Turn();
+        seen.ms = Ms(watch.clock);
+        alv::WaitForPageSaveRemovals();
+        seen.lastPage = engine.lastPage;
+        seen.full = filterIndex > 0 ? engine.allWritten : lastFullTurn;
+        seen.stages = stages.stamps;
+    }
+    alv::SetCommonDialogBackend(nullptr);
+    alv::SetPrintDialog(nullptr);
+    seen.replaced = FileId(path) != earlier;
+    seen.leftovers = !seen.replaced && Listing(folder) != before;
+    return seen;
+}
+
+// The album list saved in each form, and printed into a PDF file, from its
+// laid-out preview over an earlier save of the same name: what follows the
+// last page, and Cancel pressed as the bar is full and near the end.
+int RunFinishing(const QString& folder, int albums)
+{
+    if (!Open(folder, albums))
+        return 1;
+    const std::optional<BenchReport> report = Report(kReports[0]);
+    if (!report)
+        return 1;
+    // A file for each page notes each save in the settings, flushed at once,
+    // as the program does: a settings file of the bench's own.
+    QCoreApplication::setOrganizationName(QStringLiteral("Albumvault bench"));
+    QCoreApplication::setApplicationName(QStringLiteral("bench_report"));
+    struct Form {
+        QString caption;
+        int filterIndex; // 0: printed
+        QString file;
+        Span ms {}, late {}, lateShare {}, lateWait {}, finishingShown {};
+        Span atFullEnded {}, nearClickedBefore {};
+        int atFullClicked = 0, atFullKept = 0, nearOffered = 0, nearKept = 0, nearClicked = 0;
+        int leftovers = 0, offeredYetReplaced = 0;
+        // A file for each page.
+        Span toCommit {}, mixed {}, mixedShare {}, mixedOfSave {}, removal {}, removalShare {},
+            removalAfter {}, after {};
+    };
+    QList<Form> forms { { QStringLiteral("file per page"), 3, QStringLiteral("pages.htm") },
+        { QStringLiteral("PDF"), 1, QStringLiteral("saved.pdf") },
+        { QStringLiteral("HTML one file"), 2, QStringLiteral("one.htm") },
+        { QStringLiteral("printed into a PDF file"), 0, QStringLiteral("printed.pdf") } };
+    StampingEngine engine;
+    alv::SetReportEngine(&engine);
+    QTemporaryDir out;
+    bool failed = false;
+    int pages = 0;
+    alv::frmReportSelection& carrier = alv::frmReportSelection::Instance();
+    if (carrier.ReportName() != report->name && !carrier.SelectReport(report->name))
+        return 1;
+    carrier.SetSource(report->source);
+    alv::frmPreview& preview = alv::frmPreview::Instance();
+    QObject::connect(&preview, &alv::frmPreview::PagesLaidOut, &preview, [&] {
+        QTimer::singleShot(0, &preview, [&] {
+            pages = preview.vp->PageCount();
+            for (Form& form : forms) {
+                const QString path = QDir(out.path()).filePath(form.file);
+                // The earlier save, which every save that completes replaces.
+                if (!SaveToTheEnd(preview, engine, path, form.filterIndex).replaced) {
+                    Err() << form.caption << ": the first save wrote no file" << Qt::endl;
+                    failed = true;
+                }
+                for (int round = 0; round < kRounds && !failed; ++round) {
+                    const Finish whole = SaveToTheEnd(preview, engine, path, form.filterIndex);
+                    if (!whole.replaced || whole.full < 0) {
+                        Err() << form.caption << ": a save did not replace the earlier file ("
+                              << whole.replaced << "), or never had its pages all written (" << whole.full
+                              << " ms)" << Qt::endl;
+                        failed = true;
+                    }
+                    const double from = whole.lastPage >= 0 ? whole.lastPage : whole.full;
+                    form.ms.Add(whole.ms);
+                    form.late.Add(whole.ms - from);
+                    form.lateShare.Add(100 * (whole.ms - from) / whole.ms);
+                    form.lateWait.Add(whole.lateWait);
+                    if (whole.finishing >= 0)
+                        form.finishingShown.Add(whole.ms - whole.finishing);
+                    const StageStamps& stages = whole.stages;
+                    if (stages.removed >= 0) {
+                        // The whole of it: until its private folder is removed.
+                        const double all = std::max(whole.ms, stages.removed);
+                        form.toCommit.Add(stages.commit - from);
+                        form.mixed.Add(stages.lastMove - stages.firstMove);
+                        form.mixedShare.Add(100 * (stages.lastMove - stages.firstMove) / all);
+                        form.mixedOfSave.Add(100 * (stages.lastMove - stages.firstMove) / whole.ms);
+                        form.removal.Add(stages.removed - stages.removal);
+                        form.removalShare.Add(100 * (stages.removed - stages.removal) / all);
+                        form.removalAfter.Add(std::max(0.0, stages.removed - whole.ms));
+                        form.after.Add(std::max(0.0, whole.ms - stages.removed));
+                    }
+                    // Cancel as the bar is full, and near the end (nine
+                    // tenths of the way from the full bar to the end).
+                    const Finish atFull = SaveToTheEnd(preview, engine, path, form.filterIndex, 0);
+                    const double nearAt = 0.9 * (whole.ms - whole.full);
+                    const Finish near = SaveToTheEnd(preview, engine, path, form.filterIndex, nearAt);
+                    for (const Finish* cancelled : { &atFull, &near }) {
+                        form.leftovers += cancelled->leftovers ? 1 : 0;
+                        form.offeredYetReplaced += cancelled->offered && cancelled->replaced ? 1 : 0;
+                    }
+                    if (atFull.clicked >= 0) {
+                        ++form.atFullClicked;
+                        form.atFullEnded.Add(atFull.ms - atFull.clicked);
+                        form.atFullKept += atFull.replaced ? 0 : 1;
+                    }
+                    if (near.clicked >= 0) {
+                        ++form.nearClicked;
+                        form.nearClickedBefore.Add(near.ms - near.clicked);
+                        form.nearOffered += near.offered ? 1 : 0;
+                        form.nearKept += near.replaced ? 0 : 1;
+                    }
+                }
+            }
+            preview.close();
+        });
+    });
+    alv::frmPreview::ShowPreview(nullptr);
+    alv::SetReportEngine(nullptr);
+    if (failed) {
+        Err() << report->name << ": a save did not replace the earlier file" << Qt::endl;
+        return 1;
+    }
+    for (const Form& form : std::as_const(forms)) {
+        QString line
+            = QStringLiteral("%1 albums, %2 %3: %4 pages; %5 ms; from the last page to the end "
+                             "%6 ms (%7 % of it), longest wait there %8 ms; \"%9\" shown %10 ms")
+                  .arg(albums)
+                  .arg(report->name, form.caption)
+                  .arg(pages)
+                  .arg(form.ms.Text(0), form.late.Text(0), form.lateShare.Text(0), form.lateWait.Text(0),
+                      kFinishingText,
+                      form.finishingShown.worst < 0 ? QStringLiteral("-") : form.finishingShown.Text(0));
+        line += QStringLiteral(
+            "; Cancel at the full bar clicked %1 of %2, ended it in %3 ms, the earlier kept %4")
+                    .arg(form.atFullClicked)
+                    .arg(kRounds)
+                    .arg(form.atFullEnded.worst < 0 ? QStringLiteral("-") : form.atFullEnded.Text(0))
+                    .arg(form.atFullKept);
+        line += QStringLiteral(
+            "; Cancel near the end (%1 ms before it) clicked %2 of %3, offered %4, the earlier "
+            "kept %5")
+                    .arg(form.nearClicked > 0 ? form.nearClickedBefore.Text(0) : QStringLiteral("-"))
+                    .arg(form.nearClicked)
+                    .arg(kRounds)
+                    .arg(form.nearOffered)
+                    .arg(form.nearKept);
+        line += QStringLiteral("; Cancel offered and the earlier replaced all the same %1 times")
+                    .arg(form.offeredYetReplaced);
+        if (form.leftovers > 0)
+            line += QStringLiteral("; %1 stopped saves left files behind").arg(form.leftovers);
+        if (form.removal.worst >= 0)
+            line += QStringLiteral(
+                "; last page to the commit %1 ms, pages of both saves %2 ms (%3 % of the "
+                "save until it returned, %4 % of the whole until its private folder is "
+                "removed), the private folder removed in %5 ms (%6 % of the whole), %7 ms of "
+                "it after the save returned; the save returned %8 ms after the removal")
+                        .arg(form.toCommit.Text(0), form.mixed.Text(0), form.mixedOfSave.Text(1),
+                            form.mixedShare.Text(1), form.removal.Text(0), form.removalShare.Text(0),
+                            form.removalAfter.Text(0), form.after.Text(0));
+        Out() << line << Qt::endl;
+    }
+    alv::CloseCollection(gDB);
+    return 0;
+}
+
 // The track list's preview, its whole life: peak memory while it opens, lays
 // every page out and closes, and the process's memory before and after.
 int RunPreviewMemory(const QString& folder, int albums)
@@ -954,6 +1322,7 @@ int main(int argc, char* argv[])
             .setUp = alv::bench::UseReportDefinitions,
             .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunTimes),
                 alv::bench::OwnProcess(QStringLiteral("--saves"), RunSaves),
+                alv::bench::OwnProcess(QStringLiteral("--finishing"), RunFinishing),
                 alv::bench::OwnProcess(QStringLiteral("--memory"), RunPreviewMemory), Accessible(Bridge::Off),
                 Accessible(Bridge::AtSpi), Accessible(Bridge::Reader) } });
 }

@@ -229,7 +229,12 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, int index, int p
 // Told, as a long write goes, that `done` of its `total` pages are written;
 // false stops the write. A stopped write leaves nothing of itself, the
 // earlier file (or files) as they were, and gives a Stopped error.
+// Right before it starts to replace the earlier file (or files) it is told
+// `done` kWriteFinishing: false still stops it; true, and it can no longer
+// be stopped. It then goes on telling kWriteFinishing until it ends, so that
+// the windows answer, and what it is answered no longer counts.
 using WriteProgress = std::function<bool(int done, int total)>;
+constexpr int kWriteFinishing = -1;
 
 // Writes the pages as one PDF file with embedded fonts and the title as its
 // metadata; the target is replaced only when the file is complete.

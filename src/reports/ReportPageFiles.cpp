@@ -15,7 +15,11 @@
 //   3. Replace: each new page is renamed onto its place, the earlier pages
 //      past the new ones are removed, the folder is flushed.
 //   4. Finish: "commit" goes, then the rest of the private folder (which a
-//      failure also removes once the earlier save is whole again).
+//      failure also removes once the earlier save is whole again). The save
+//      is whole by then, and removing the earlier pages' last links frees
+//      their space, which can take the file system seconds (a disk told of
+//      each block freed): a save that answers the windows leaves that to a
+//      thread of its own and returns.
 //
 // Before the private folder is made, the save's path is added to a list in
 // the settings (flushed at once), and it leaves the list once the folder is
@@ -50,6 +54,7 @@
 #include "base/Log.h"
 #include "reports/ReportEngine.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,6 +64,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <list>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include <dirent.h>
@@ -158,6 +166,9 @@ const QString kUnfinishedKey = QStringLiteral("ALVPageSaves/Unfinished");
 // what finds an interrupted save after a crash.
 void NoteUnfinished(const QString& path, bool unfinished)
 {
+    // The threads that remove saves' private folders note them too.
+    static std::mutex noting;
+    const std::lock_guard<std::mutex> hold(noting);
     QSettings settings;
     QStringList paths = settings.value(kUnfinishedKey).toStringList();
     if (paths.contains(path) == unfinished)
@@ -264,9 +275,28 @@ public:
         if (!Lock())
             return mError;
         const bool saved = Save(count, write);
-        ForgetWhenDone();
+        if (!LeftToRemove())
+            ForgetWhenDone();
         return saved ? std::nullopt : mError;
     }
+
+    // Whether the private folder is left for RemoveAfter to remove.
+    bool LeftToRemove() const { return mRemoveAfter && mWorkHandle.IsOpen(); }
+
+    // Once the save has returned, on a thread of its own: the private folder
+    // removed, and the save off the list of unfinished ones. Nothing of the
+    // save's caller is asked any more. The folder stays locked until then.
+    void RemoveAfter()
+    {
+        mError.reset();
+        if (!Discard(PageSaveStage::Finish) && mError)
+            qCWarning(lcAlv).noquote() << "The private folder of a save cannot be removed; the next start"
+                                       << "removes it:" << mError->description;
+        ForgetWhenDone();
+        mFolderHandle.Reset();
+    }
+    // Before RemoveAfter runs beside the caller, who is not told any more.
+    void LeaveCaller() { mProgress = {}; }
 
     // What the next save would do first, and no more.
     std::optional<Error> RecoverOnly()
@@ -281,27 +311,37 @@ public:
     bool FolderThere() const { return QFileInfo(mFolder).isDir(); }
 
 private:
+    // Leaves the private folder to remove (LeftToRemove) once it holds no
+    // record: the pages in place are then one save, whole, whatever
+    // becomes of the folder.
     bool Save(int count, const PageFileWriter& write)
     {
         if (!Recover())
             return false;
         int last = count;
-        if (!Prepare(count, write, last)
-            || !Rename(PageSaveStage::Commit, mWorkHandle, kRecordNew, mWorkHandle, kRecord, mWork)) {
-            Discard(PageSaveStage::Finish);
+        mRemoveAfter = true;
+        if (!Prepare(count, write, last) || !Finishing()
+            || !Rename(PageSaveStage::Commit, mWorkHandle, kRecordNew, mWorkHandle, kRecord, mWork))
             return false;
-        }
         int done = 0;
         if (!Replace(PageSaveStage::Replace, count, last, done)) {
-            if (Undo(count, done))
-                Discard(PageSaveStage::Finish);
+            mRemoveAfter = Undo(count, done);
             return false;
         }
         // The new pages are in place and on disk. The rest need not be: a
         // record that comes back is done again with nothing left to do, and
         // what is left here the next start removes.
-        if (Remove(PageSaveStage::Finish, mWorkHandle, kRecord, mWork))
-            Discard(PageSaveStage::Finish);
+        mRemoveAfter = Remove(PageSaveStage::Finish, mWorkHandle, kRecord, mWork);
+        return true;
+    }
+
+    // The last moment the save can be stopped, right before the record's
+    // name decides; from then on the progress is told that it is finishing.
+    bool Finishing()
+    {
+        if (!GoOn(kWriteFinishing, mCount))
+            return false;
+        mFinishing = true;
         return true;
     }
 
@@ -455,7 +495,7 @@ private:
                 error = errno;
             },
             mProgress ? std::function<void()>([this, stop] {
-                if (!mProgress(mCount, mCount) && stop)
+                if (!mProgress(mFinishing ? kWriteFinishing : mCount, mCount) && stop)
                     *stop = true;
             })
                       : std::function<void()>());
@@ -589,7 +629,6 @@ private:
             mError = ReportStoppedError(mPath);
         if (kept != 0)
             return false;
-        // The last moment the save can be stopped: the record decides.
         if (!GoOn(count, count))
             return false;
         // The record on disk before it is given its name.
@@ -776,11 +815,65 @@ private:
     Handle mNewHandle;
     Handle mOldHandle;
     const PageFileCheck mCheck;
-    const PageSaveProgress mProgress;
+    PageSaveProgress mProgress;
     int mCount = 0; // the new pages
     int mStep = 0;
+    bool mFinishing = false; // past the last moment it could be stopped
+    bool mRemoveAfter = false; // the private folder, once it holds no record
     std::optional<Error> mError;
 };
+
+// The private folder of a save that has returned, removed on a thread of its own.
+class Removal {
+public:
+    explicit Removal(std::unique_ptr<PageSave> save) : mSave(std::move(save))
+    {
+        mSave->LeaveCaller();
+        mThread = std::thread([this] {
+            mSave->RemoveAfter();
+            mDone = true;
+        });
+    }
+    ~Removal() { mThread.join(); }
+    Removal(const Removal&) = delete;
+    Removal& operator=(const Removal&) = delete;
+    bool Done() const { return mDone; }
+
+private:
+    std::unique_ptr<PageSave> mSave;
+    std::atomic<bool> mDone = false;
+    std::thread mThread;
+};
+
+// The removals under way, the main thread's alone.
+std::list<std::unique_ptr<Removal>>& Removals()
+{
+    static std::list<std::unique_ptr<Removal>> removals;
+    return removals;
+}
+
+bool sWaitedForAtTheEnd = false;
+
+// The program's end waits for them: its next start would otherwise do the
+// rest before it shows.
+void WaitForRemovalsAtTheEnd()
+{
+    Removals().clear();
+    sWaitedForAtTheEnd = false;
+}
+
+void RemoveBeside(std::unique_ptr<PageSave> save)
+{
+    if (!QCoreApplication::instance()) {
+        save->RemoveAfter(); // no end of the program to wait at
+        return;
+    }
+    if (!sWaitedForAtTheEnd) {
+        qAddPostRoutine(WaitForRemovalsAtTheEnd);
+        sWaitedForAtTheEnd = true;
+    }
+    Removals().push_back(std::make_unique<Removal>(std::move(save)));
+}
 
 } // namespace
 
@@ -791,12 +884,39 @@ PageSaveStepHook SetPageSaveStepHook(PageSaveStepHook hook)
     return previous;
 }
 
+bool WaitForPageSaveRemovals(const std::function<bool(int done, int total)>& progress, int total)
+{
+    std::list<std::unique_ptr<Removal>>& removals = Removals();
+    while (!removals.empty()) {
+        while (progress && !removals.front()->Done()) {
+            if (!progress(0, total))
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        removals.pop_front();
+    }
+    return true;
+}
+
 std::optional<Error> SavePageFiles(const QString& path, int count, const PageFileWriter& write,
     const PageFileCheck& check, const std::function<bool(int done, int total)>& progress)
 {
     if (count < 1)
         return std::nullopt;
-    return PageSave(path, check, progress).Run(count, write);
+    // An earlier save's private folder still being removed holds its
+    // folder's lock.
+    if (!WaitForPageSaveRemovals(progress, count))
+        return ReportStoppedError(path);
+    auto save = std::make_unique<PageSave>(path, check, progress);
+    const std::optional<Error> error = save->Run(count, write);
+    if (save->LeftToRemove()) {
+        // A save that answers the windows leaves it beside them.
+        if (progress)
+            RemoveBeside(std::move(save));
+        else
+            save->RemoveAfter();
+    }
+    return error;
 }
 
 QStringList UnfinishedPageSaves()
@@ -806,6 +926,7 @@ QStringList UnfinishedPageSaves()
 
 QList<Error> RecoverPageSaves()
 {
+    WaitForPageSaveRemovals();
     QList<Error> errors;
     for (const QString& path : UnfinishedPageSaves()) {
         PageSave save(path);

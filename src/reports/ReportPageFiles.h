@@ -57,8 +57,20 @@ constexpr qsizetype kPageCheckBytes = 16384;
 // `progress` is asked before each page is written and while the earlier
 // pages are set aside; false stops the save before it commits, leaving the
 // earlier pages as they were and nothing of the new ones (a Stopped error).
+// It is asked last with `done` kWriteFinishing (a WriteProgress), right
+// before the commit; from then on it is told that until the save returns.
+// The save returns once the new pages are in place (or it stopped or
+// failed); its private folder, whose removal frees the replaced pages' space
+// and can take the file system seconds, is removed after it on a thread of
+// its own. A later save waits for that, as the program's end does.
 [[nodiscard]] std::optional<Error> SavePageFiles(const QString& path, int count, const PageFileWriter& write,
     const PageFileCheck& check, const std::function<bool(int done, int total)>& progress = {});
+
+// Waits until the private folders of the saves that have returned are
+// removed, telling `progress` (done 0 of `total`) every few milliseconds
+// meanwhile, so that the windows answer; false from it stops the wait.
+// False when the wait was stopped.
+bool WaitForPageSaveRemovals(const std::function<bool(int done, int total)>& progress = {}, int total = 0);
 
 // Completes or clears away what saves interrupted by a crash left, in every
 // folder the settings name; the program runs it as it starts. Returns the
@@ -70,7 +82,8 @@ QStringList UnfinishedPageSaves();
 
 // The stages of such a save, in order: Recover only when an earlier save was
 // interrupted; Undo (up to the removal of the record that commits the save)
-// only after a failure past the commit; Finish, the removal of the private
+// only after a failure past the commit; Finish, the removal of the record and
+// then (on a thread of its own, once the save has returned) of the private
 // folder, after the save or after a failure.
 enum class PageSaveStage { Recover, Prepare, Link, Commit, Replace, Undo, Finish };
 

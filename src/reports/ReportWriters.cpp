@@ -34,10 +34,10 @@ namespace alv {
 namespace {
 
 // Puts a written file on disk before it takes its name (commit() would do
-// it too, with the windows waiting); the user may stop the save meanwhile.
-// Then gives it its name. Where it replaces a large earlier file, the system
-// frees that file's pages as part of the rename, which takes a while: the
-// windows go on answering meanwhile. The save cannot be stopped by then.
+// it too, with the windows waiting); the user may stop the save meanwhile,
+// up to the moment it is given its name. Where it replaces a large earlier
+// file, the system frees that file's pages as part of the rename, which
+// takes a while: the windows go on answering meanwhile, told it is finishing.
 std::optional<Error> FinishFile(
     QSaveFile& file, const QString& path, int pages, const WriteProgress& progress)
 {
@@ -45,14 +45,15 @@ std::optional<Error> FinishFile(
         bool stopped = false;
         WaitAnswering(
             [&file] { (void)::fsync(file.handle()); }, [&] { stopped = stopped || !progress(pages, pages); });
-        if (stopped) {
+        if (stopped || !progress(kWriteFinishing, pages)) {
             file.cancelWriting();
             return ReportStoppedError(path);
         }
     }
     bool committed = false;
     WaitAnswering([&file, &committed] { committed = file.commit(); },
-        progress ? std::function<void()>([&] { (void)progress(pages, pages); }) : std::function<void()>());
+        progress ? std::function<void()>([&] { (void)progress(kWriteFinishing, pages); })
+                 : std::function<void()>());
     if (!committed)
         return ReportWriteError(path, file.errorString());
     return std::nullopt;
@@ -646,7 +647,7 @@ std::optional<Error> WritePageFiles(
     // go on answering meanwhile.
     if (!error)
         WaitAnswering([&path] { LogEarlierTemporaryPages(path); },
-            progress ? std::function<void()>([&] { (void)progress(count, count); })
+            progress ? std::function<void()>([&] { (void)progress(kWriteFinishing, count); })
                      : std::function<void()>());
     return error;
 }

@@ -58,12 +58,45 @@ PaperSetup PaperOf(const QPrinter& printer)
 
 } // namespace
 
+namespace {
+
+// A progress dialog that can stop offering Cancel: from then on its Cancel
+// button is disabled, and Esc and its close box do nothing.
+class WorkDialog : public QProgressDialog {
+public:
+    WorkDialog(QWidget* owner, Qt::WindowFlags flags) : QProgressDialog(owner, flags) { }
+    void StopOffering()
+    {
+        mOffering = false;
+        // Cancel, Esc and the close box all come through this signal.
+        disconnect(this, &QProgressDialog::canceled, nullptr, nullptr);
+        if (auto* cancel = findChild<QPushButton*>())
+            cancel->setEnabled(false);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (mOffering)
+            QProgressDialog::closeEvent(event);
+        else
+            event->ignore();
+    }
+
+private:
+    bool mOffering = true;
+};
+
+} // namespace
+
 // The progress of a save or print in a dialog modal over the preview, shown
 // once the work has taken a moment: the pages laid out while the report's
 // layout ends, then the pages written of all. The work tells it how far it
 // came after each small step; every few milliseconds it lets the windows
 // paint and the dialog answer, and from then on tells the work to stop once
-// Cancel (or Esc) was pressed.
+// Cancel (or Esc) was pressed. Once the work can no longer be stopped (it
+// replaces the earlier file), the dialog says "Finishing…" and no longer
+// offers Cancel.
 class WorkProgress {
 public:
     WorkProgress(QWidget* owner, const QString& title, const QString& writing)
@@ -86,8 +119,11 @@ public:
     }
 
     bool LaidOut(int pages) { return Tell(LaidOutText(pages), 0, 0); }
+    // As a WriteProgress is told.
     bool Written(int done, int total)
     {
+        if (done == kWriteFinishing || mFinishing)
+            return Finishing(total);
         return Tell(mWriting.arg(QLocale().toString(std::min(done + 1, total)), QLocale().toString(total)),
             done, total);
     }
@@ -108,20 +144,40 @@ private:
         }
         return !mStopped;
     }
+    // The first time: a Cancel pressed until now still stops the work;
+    // otherwise the dialog stops offering it. Then only answers.
+    bool Finishing(int total)
+    {
+        if (!mFinishing) {
+            Answer();
+            if (mStopped)
+                return false;
+            mFinishing = true;
+            mDialog.StopOffering();
+            mDialog.setMaximum(std::max(total, 1));
+            mDialog.setValue(mDialog.maximum());
+            mDialog.setLabelText(QStringLiteral("Finishing…"));
+            Answer();
+        } else if (mSinceAnswered.hasExpired(kAnswerMs)) {
+            Answer();
+        }
+        return true;
+    }
     void Answer()
     {
         if (!mDialog.isVisible() && mSinceStarted.hasExpired(kShowProgressMs))
             mDialog.show();
         QCoreApplication::processEvents();
-        mStopped = mStopped || mDialog.wasCanceled();
+        mStopped = mStopped || (!mFinishing && mDialog.wasCanceled());
         mSinceAnswered.restart();
     }
 
-    QProgressDialog mDialog;
+    WorkDialog mDialog;
     const QString mWriting;
     QElapsedTimer mSinceAnswered;
     QElapsedTimer mSinceStarted;
     bool mStopped = false;
+    bool mFinishing = false;
 };
 
 namespace {
@@ -147,34 +203,40 @@ public:
         if (mStaged.isEmpty())
             return;
         mPrinter.setOutputFileName(mTarget);
-        if (mComplete) {
-            // The earlier file's permissions, or those a new file gets.
-            struct stat earlier { };
-            mode_t mode = 0;
-            if (::stat(QFile::encodeName(mTarget).constData(), &earlier) == 0) {
-                mode = earlier.st_mode & 07777;
-            } else {
-                const mode_t mask = ::umask(0);
-                ::umask(mask);
-                mode = 0666 & ~mask;
-            }
-            const QByteArray staged = QFile::encodeName(mStaged);
-            (void)::chmod(staged.constData(), mode);
-            if (std::rename(staged.constData(), QFile::encodeName(mTarget).constData()) == 0)
-                return;
-        }
-        QFile::remove(mStaged);
+        if (!mCommitted)
+            QFile::remove(mStaged);
     }
     PrintedFile(const PrintedFile&) = delete;
     PrintedFile& operator=(const PrintedFile&) = delete;
 
-    void SetComplete() { mComplete = true; }
+    // The print is whole: its file takes the earlier one's place. Where that
+    // one is large, the system frees its space as part of the rename, which
+    // takes a while: `answer` is called every few milliseconds meanwhile.
+    void Commit(const std::function<void()>& answer)
+    {
+        if (mStaged.isEmpty())
+            return;
+        // The earlier file's permissions, or those a new file gets.
+        struct stat earlier { };
+        mode_t mode = 0;
+        if (::stat(QFile::encodeName(mTarget).constData(), &earlier) == 0) {
+            mode = earlier.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        const QByteArray staged = QFile::encodeName(mStaged);
+        const QByteArray target = QFile::encodeName(mTarget);
+        (void)::chmod(staged.constData(), mode);
+        WaitAnswering([&] { mCommitted = std::rename(staged.constData(), target.constData()) == 0; }, answer);
+    }
 
 private:
     QPrinter& mPrinter;
     const QString mTarget;
     QString mStaged;
-    bool mComplete = false;
+    bool mCommitted = false;
 };
 
 // Paints the pages numbered (from 1) in `numbers` on the printer, one sheet
@@ -208,9 +270,12 @@ void PaintPages(QPrinter& printer, const PaperSetup& paper, const ReportPages& p
             PaintReportPage(painter, *pages.at(number - 1), number - 1, int(pages.size()));
             painter.restore();
         }
-        const bool whole = work.Written(count, count);
+        // What is painted goes to the printer as the painter ends, whatever
+        // comes after: a printer that writes a file keeps it only when the
+        // print was not stopped by then.
+        const bool whole = work.Written(kWriteFinishing, count);
         if (painter.end() && whole)
-            file.SetComplete();
+            file.Commit([&work, count] { (void)work.Written(kWriteFinishing, count); });
     }
     printer.setFullPage(fullPage);
 }

@@ -27,8 +27,9 @@ class WorkProgress;
 // the report as PDF or HTML and reads the help; size, state and zoom are kept
 // in the settings section "ALVPreview" from one preview to the next. Saving
 // and printing show their progress in a dialog over the window, which keeps
-// painting while they run, and stop on its Cancel; a save on the preview's
-// paper writes the pages the preview laid out.
+// painting while they run, and stop on its Cancel until they start to
+// replace the earlier file, when it says "Finishing…" and offers Cancel no
+// more; a save on the preview's paper writes the pages the preview laid out.
 class frmPreview : public QDialog, public SingleInstance<frmPreview> {
     Q_OBJECT
 

@@ -185,6 +185,7 @@ private slots:
     void badRecord();
     void oneSaveIntoAFolderAtATime();
     void answersWhileThePagesMove();
+    void privateFolderGoesAfterTheSave();
     void furtherPagesOnlyOfTheEarlierSave_data();
     void furtherPagesOnlyOfTheEarlierSave();
 
@@ -478,33 +479,79 @@ void tst_ReportPageFiles::oneSaveIntoAFolderAtATime()
 // The earlier pages linked aside, the new ones moved into place and the
 // earlier ones removed: tens of thousands of changes, any of which the file
 // system may take a while over (a removal that frees space tells the disk of
-// each freed block). The save goes on answering meanwhile.
+// each freed block). The save goes on answering meanwhile, and leaves the
+// removals to after it has returned.
 void tst_ReportPageFiles::answersWhileThePagesMove()
 {
     const std::unique_ptr<QTemporaryDir> scratch = Scratch();
     const QString path = scratch->filePath(QStringLiteral("pages.htm"));
     QVERIFY(!Save(path, QStringLiteral("A"), 3));
     // Each change made slow; for each stage, how many of its changes the
-    // save answered during.
+    // save answered during, and how many came once it had returned.
     std::atomic<int> answers = 0;
+    std::atomic<bool> returned = false;
     QMap<Stage, int> answeredDuring;
+    int afterwards = 0;
     SetPageSaveStepHook([&](Stage stage, int) {
         const int before = answers;
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         answeredDuring[stage] += answers > before ? 1 : 0;
+        afterwards += returned ? 1 : 0;
         return true;
     });
     const std::optional<Error> error = Save(path, QStringLiteral("B"), 3, [&answers](int, int) {
         ++answers;
         return true;
     });
+    returned = true;
+    QVERIFY(WaitForPageSaveRemovals());
     SetPageSaveStepHook({});
     QVERIFY(!error);
     QCOMPARE(Shown(scratch->path()), Whole(QStringLiteral("B"), 3));
-    // Three earlier pages linked, three new ones moved, three earlier removed.
-    for (const Stage stage : { Stage::Link, Stage::Replace, Stage::Finish })
+    // Three earlier pages linked and three new ones moved, answering; three
+    // earlier ones removed, and the private folder, after the save.
+    for (const Stage stage : { Stage::Link, Stage::Replace })
         QVERIFY2(answeredDuring.value(stage) >= 3,
             qPrintable(QStringLiteral("%1: %2").arg(StageName(stage)).arg(answeredDuring.value(stage))));
+    QVERIFY2(afterwards >= 4, qPrintable(QString::number(afterwards)));
+}
+
+// Removing the private folder frees the replaced pages' space, which can take
+// the file system seconds: a save that answers the windows returns with its
+// pages in place and leaves that to a thread of its own. The next save into
+// the folder waits for it, answering; a crash meanwhile leaves what the next
+// start removes (interruptedSave).
+void tst_ReportPageFiles::privateFolderGoesAfterTheSave()
+{
+    const std::unique_ptr<QTemporaryDir> scratch = Scratch();
+    const QString path = scratch->filePath(QStringLiteral("pages.htm"));
+    QVERIFY(!Save(path, QStringLiteral("A"), 3));
+    // The removal held up (for at most two seconds) until the test lets it go on.
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> goOn = false;
+    SetPageSaveStepHook([&](Stage stage, int) {
+        for (int waited = 0;
+             stage == Stage::Finish && std::this_thread::get_id() != caller && !goOn && waited < 2000;
+             ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    });
+    const auto answer = [](int, int) { return true; };
+    QVERIFY(!Save(path, QStringLiteral("B"), 2, answer));
+    QCOMPARE(Shown(scratch->path(), false), Whole(QStringLiteral("B"), 2));
+    QVERIFY(QFileInfo(PageSaveFolder(path)).isDir());
+    QVERIFY(UnfinishedPageSaves().contains(path));
+
+    int answered = 0;
+    QVERIFY(!Save(path, QStringLiteral("C"), 1, [&](int, int) {
+        goOn = ++answered >= 3;
+        return true;
+    }));
+    QVERIFY(answered >= 3);
+    QVERIFY(WaitForPageSaveRemovals());
+    SetPageSaveStepHook({});
+    QCOMPARE(Shown(scratch->path()), Whole(QStringLiteral("C"), 1));
+    QVERIFY(!UnfinishedPageSaves().contains(path));
 }
 
 void tst_ReportPageFiles::furtherPagesOnlyOfTheEarlierSave_data()

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -784,6 +785,7 @@ void tst_ReportWriters::stoppedWriteLeavesTheEarlierFiles_data()
         QTest::addRow("%s, before the first page", name) << form << 0 << true;
         QTest::addRow("%s, part-way", name) << form << 2 << true;
         QTest::addRow("%s, every page written", name) << form << 3 << true;
+        QTest::addRow("%s, as it starts to replace the earlier", name) << form << kWriteFinishing << true;
         QTest::addRow("%s, part-way, no earlier save", name) << form << 1 << false;
     }
 }
@@ -817,16 +819,21 @@ void tst_ReportWriters::stoppedWriteLeavesTheEarlierFiles()
     QList<int> told;
     const std::optional<Error> error = write(QStringLiteral("Second"), [&](int done, int total) {
         told.append(done);
-        return total == 3 && done < stopAt;
+        return total == 3 && (stopAt == kWriteFinishing ? done != stopAt : done < stopAt);
     });
     QVERIFY(error);
     QCOMPARE(error->number, ReportError::Stopped);
     // Told of every page as it went, up to the stop (a file for each page
-    // goes on telling, to keep the windows answering, while it clears away).
+    // goes on telling, to keep the windows answering, while it sets the
+    // earlier pages aside); last that it is finishing.
     const qsizetype stop = told.indexOf(stopAt);
-    QVERIFY2(stop >= stopAt && told.first() == 0, qPrintable(QString::number(stop)));
-    for (qsizetype i = 1; i <= stop; ++i)
+    const qsizetype lastPage = stopAt == kWriteFinishing ? stop - 1 : stop;
+    QVERIFY2(lastPage >= std::max(stopAt, 0) && told.first() == 0, qPrintable(QString::number(stop)));
+    for (qsizetype i = 1; i <= lastPage; ++i)
         QVERIFY(told.at(i) >= told.at(i - 1));
+    if (stopAt == kWriteFinishing)
+        QCOMPARE(told.at(lastPage), 3);
+    QVERIFY(WaitForPageSaveRemovals());
     QCOMPARE(listing(), before);
     for (const QString& file : before)
         QCOMPARE(test::Bytes(folder.filePath(file)), bytes.value(file));

@@ -30,10 +30,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
+#include <atomic>
 #include <memory>
+#include <optional>
+#include <thread>
 
 using namespace alv;
 using namespace alv::test;
@@ -154,6 +158,8 @@ public:
 
 } // namespace
 
+Q_DECLARE_METATYPE(alv::PageSaveStage)
+
 class tst_frmPreview : public QObject {
     Q_OBJECT
 
@@ -203,9 +209,14 @@ private slots:
     void stoppedLayoutOfASaveGoesOnInThePreview();
     void realSaveStoppedKeepsTheEarlierFile_data();
     void realSaveStoppedKeepsTheEarlierFile();
+    void realSaveCancelledNearItsEnd_data();
+    void realSaveCancelledNearItsEnd();
     void printStoppedLeavesNoFile();
 
 private:
+    // The preview of a real report of one album, its pages laid out.
+    frmPreview& RealPreview();
+
     std::unique_ptr<TestCollection> mCollection;
 };
 
@@ -218,6 +229,7 @@ void tst_frmPreview::cleanup()
     Hourglass::SetNormal();
     QLocale::setDefault(QLocale::c());
     SetReportDefinitionPath(QString());
+    SetPageSaveStepHook({});
 }
 
 void tst_frmPreview::zoomButtons_data()
@@ -1042,10 +1054,8 @@ void tst_frmPreview::realSaveStoppedKeepsTheEarlierFile_data()
     QTest::newRow("HTML drill-down") << 4;
 }
 
-void tst_frmPreview::realSaveStoppedKeepsTheEarlierFile()
+frmPreview& tst_frmPreview::RealPreview()
 {
-    QFETCH(int, entry);
-    FakeSeams seams;
     SetReportDefinitionPath(FixturePath(QStringLiteral("ReportLayouts.xml")));
     mCollection.reset();
     mCollection = std::make_unique<TestCollection>();
@@ -1060,15 +1070,27 @@ void tst_frmPreview::realSaveStoppedKeepsTheEarlierFile()
                                        "JOIN tblTracks ON tblTracks.AlbumID = tblAlbums.AlbumID"),
         {} });
     carrier.AddReport(QStringLiteral("Groups"));
-    QVERIFY(carrier.SelectReport(QStringLiteral("Groups")));
     frmPreview& preview = frmPreview::Instance();
-    QVERIFY(preview.Form_Load());
-    preview.show();
-    QTRY_VERIFY(!preview.IsBusy());
+    [&carrier, &preview] {
+        QVERIFY(carrier.SelectReport(QStringLiteral("Groups")));
+        carrier.txtReportTitle->setText(QStringLiteral("Real"));
+        QVERIFY(preview.Form_Load());
+        preview.show();
+        QTRY_VERIFY(!preview.IsBusy());
+    }();
+    return preview;
+}
+
+void tst_frmPreview::realSaveStoppedKeepsTheEarlierFile()
+{
+    QFETCH(int, entry);
+    FakeSeams seams;
+    frmPreview& preview = RealPreview();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("saved.htm"));
     seams.dialogs.Choose({ path }, entry);
     preview.cmdSave->click();
+    QVERIFY(WaitForPageSaveRemovals());
     const QStringList files = FolderFiles(dir.path());
     QVERIFY(files.contains(QStringLiteral("saved.htm")));
     const QByteArray earlier = Bytes(path);
@@ -1076,10 +1098,85 @@ void tst_frmPreview::realSaveStoppedKeepsTheEarlierFile()
     CancelWorkAtOnce(preview);
     seams.dialogs.Choose({ path }, entry);
     preview.cmdSave->click();
+    QVERIFY(WaitForPageSaveRemovals());
     QCOMPARE(FolderFiles(dir.path()), files);
     QCOMPARE(Bytes(path), earlier);
     QVERIFY(seams.prompter.messages.isEmpty());
     QVERIFY(UnfinishedPageSaves().isEmpty());
+}
+
+void tst_frmPreview::realSaveCancelledNearItsEnd_data()
+{
+    QTest::addColumn<PageSaveStage>("at");
+    QTest::newRow("while the record that commits it is written") << PageSaveStage::Prepare;
+    QTest::newRow("at its commit") << PageSaveStage::Commit;
+}
+
+// A file for each page, its bar full: Cancel (Esc, the close box) stops it
+// until the moment the earlier pages start to be replaced; from there the
+// dialog says so and offers no Cancel, and the save completes.
+void tst_frmPreview::realSaveCancelledNearItsEnd()
+{
+    QFETCH(PageSaveStage, at);
+    FakeSeams seams;
+    frmPreview& preview = RealPreview();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.htm"));
+    seams.dialogs.Choose({ path }, 3);
+    preview.cmdSave->click();
+    QVERIFY(WaitForPageSaveRemovals());
+    const QStringList files = FolderFiles(dir.path());
+    const QByteArray earlier = Bytes(path);
+    QVERIFY(earlier.contains("Real"));
+
+    frmReportSelection::Instance().txtReportTitle->setText(QStringLiteral("Again"));
+    struct Seen {
+        bool shown = false;
+        bool offered = false;
+        QString label;
+        bool shownAfter = false; // after Cancel, Esc and the close box
+    };
+    std::optional<Seen> seen;
+    const std::thread::id window = std::this_thread::get_id();
+    std::atomic<bool> linked = false;
+    SetPageSaveStepHook([&](PageSaveStage stage, int step) {
+        if (step == 0)
+            QThread::msleep(300); // the dialog shows from here on
+        linked = linked || stage == PageSaveStage::Link;
+        // The record is the first file written once the earlier pages are linked aside.
+        if (std::this_thread::get_id() != window || seen || stage != at
+            || (at == PageSaveStage::Prepare && !linked))
+            return true;
+        QProgressDialog* dialog = WorkDialog(preview);
+        auto* cancel = dialog ? dialog->findChild<QPushButton*>() : nullptr;
+        if (!dialog || !cancel)
+            return true;
+        seen = Seen { dialog->isVisible(), cancel->isVisible() && cancel->isEnabled(), dialog->labelText() };
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        dialog->close();
+        seen->shownAfter = dialog->isVisible();
+        return true;
+    });
+    seams.dialogs.Choose({ path }, 3);
+    preview.cmdSave->click();
+    QVERIFY(WaitForPageSaveRemovals());
+    SetPageSaveStepHook({});
+
+    QVERIFY(seen);
+    QVERIFY(seen->shown);
+    QVERIFY(seams.prompter.messages.isEmpty());
+    QCOMPARE(FolderFiles(dir.path()), files);
+    QVERIFY(UnfinishedPageSaves().isEmpty());
+    if (at == PageSaveStage::Prepare) {
+        QVERIFY(seen->offered);
+        QCOMPARE(Bytes(path), earlier);
+    } else {
+        QCOMPARE(seen->label, QStringLiteral("Finishing…"));
+        QVERIFY(!seen->offered);
+        QVERIFY(seen->shownAfter);
+        QVERIFY2(Bytes(path).contains("Again"), Bytes(path).constData());
+    }
 }
 
 // A print stopped part-way sends nothing more; a printer that writes a file
