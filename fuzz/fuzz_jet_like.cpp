@@ -2,8 +2,11 @@
 // written plainly (tests/support/JetLikeReference.h). The input is the
 // pattern, a line end, then the value: read as UTF-8 the way Qt reads it,
 // its value's bytes also as SQLite holds them, and the whole input again as
-// UTF-16 code units (where a lone surrogate can stand).
+// UTF-16 code units (where a lone surrogate can stand). The same two texts
+// are also put in the program's order of texts, as the tree and the collation
+// TEXTORDER (which reads SQLite's UTF-8) put them.
 
+#include "base/TextOrder.h"
 #include "collection/Database.h"
 #include "collection/JetPattern.h"
 #include "support/JetLikeReference.h"
@@ -38,6 +41,26 @@ void Compare(const QString& pattern, const QString& value, QByteArrayView bytes)
         __builtin_trap();
 }
 
+int Sign(int order)
+{
+    return (order > 0) - (order < 0);
+}
+
+// The order of two texts: the opposite either way round, and the same told
+// from their UTF-8 as from the texts wherever the bytes decode to them.
+void CompareOrder(const QString& a, const QString& b, QByteArrayView aBytes, QByteArrayView bBytes)
+{
+    static const QCollator collator = alv::TextCollator();
+    const int order = Sign(alv::CompareTexts(collator, a, b));
+    if (Sign(alv::CompareTexts(collator, b, a)) != -order)
+        __builtin_trap();
+    if (QString::fromUtf8(aBytes) != a || QString::fromUtf8(bBytes) != b)
+        return; // a lone surrogate has no UTF-8
+    if (Sign(alv::CompareUtf8Texts(collator, aBytes, bBytes)) != order
+        || Sign(alv::CompareUtf8Texts(collator, bBytes, aBytes)) != -order)
+        __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -46,11 +69,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArrayView input(text, qsizetype(size));
     const qsizetype lineEnd = input.indexOf('\n');
     const QByteArrayView value = lineEnd < 0 ? QByteArrayView() : input.sliced(lineEnd + 1);
-    const QString pattern = QString::fromUtf8(lineEnd < 0 ? input : input.first(lineEnd));
-    Compare(pattern, QString::fromUtf8(value), value);
+    const QByteArrayView patternBytes = lineEnd < 0 ? input : input.first(lineEnd);
+    const QString pattern = QString::fromUtf8(patternBytes);
+    const QString valueText = QString::fromUtf8(value);
+    Compare(pattern, valueText, value);
+    // Bytes as they came, read as Qt reads them where they are no UTF-8.
+    CompareOrder(pattern, valueText, patternBytes, value);
 
     const QString units(reinterpret_cast<const QChar*>(data), qsizetype(size / 2));
     const qsizetype unitEnd = units.indexOf(QLatin1Char('\n'));
-    Compare(unitEnd < 0 ? units : units.left(unitEnd), unitEnd < 0 ? QString() : units.mid(unitEnd + 1), {});
+    const QString unitPattern = unitEnd < 0 ? units : units.left(unitEnd);
+    const QString unitValue = unitEnd < 0 ? QString() : units.mid(unitEnd + 1);
+    Compare(unitPattern, unitValue, {});
+    CompareOrder(unitPattern, unitValue, unitPattern.toUtf8(), unitValue.toUtf8());
     return 0;
 }
