@@ -7,15 +7,18 @@
 // so neither reads after the other has warmed the cache for it.
 //
 // - The filtered rebuild of the tree: the genre, the blank genre and a text
-//   in each text field of the filter dialog, and both quick filters through
+//   in each text field of the Filter dialog, and both quick filters through
 //   their menu commands; the yardstick is one join of artists and albums
 //   (and the tracks where the condition looks at them) in the tree's order,
-//   for a quick filter after its read of the newest value. Timed from the
+//   for a quick filter after its read of the newest value. A dialog's search
+//   is timed as the user pays it: the dialog opened over the shown window
+//   through its menu command, its fields filled, then from the click on OK
+//   until the event loop is idle with the dialog gone and the rebuilt tree
+//   painted; a quick filter from its command until the same. Both from the
 //   whole tree, as a user first filters it (the drop of the whole tree
-//   included), and again from the filtered tree it made, the window shown
-//   and the events each step causes handled within it; then "Re-sort" back
-//   to the whole collection against the bare read of the whole tree's two
-//   scans.
+//   included); then the rebuild alone again from the filtered tree it made,
+//   and "Re-sort" back to the whole collection against the bare read of the
+//   whole tree's two scans.
 // - Find a Song (the search behind the command), and Find an Artist and Find
 //   an Album through F3 for a text no node holds, so each looks through the
 //   whole tree; the yardstick reads the tracks, artists or albums whose
@@ -32,15 +35,19 @@
 //
 // Usage: bench_filter [folder] [albums...]      (default 10000 50000)
 // BENCH_FILTERS, a comma-separated list of the cases' names below (as
-// "song title,artist name"), times only those.
+// "song title,artist name"), times only those. "bench_filter --read folder
+// albums" reads the yardsticks of those cases once each, in a process of its
+// own, for a probe of the real program (bench/probe_filter.sh).
 #include "BenchMain.h"
 #include "BenchReads.h"
 #include "CollectionGenerator.h"
+#include "PaintWatch.h"
 
 #include "catalog/Filter.h"
 #include "catalog/FilterBuilder.h"
 #include "catalog/QuickFilters.h"
 #include "catalog/frmDataTree.h"
+#include "catalog/frmFilter.h"
 #include "collection/Database.h"
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/Seams.h"
@@ -48,10 +55,18 @@
 #include "reports/ReportSources.h"
 #include "shared/Finds.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTextStream>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -78,6 +93,7 @@ struct Case {
     QString report;
     alv::ReportSource (*source)(const QString& text) = nullptr;
     QList<Statement> yardstick;
+    std::optional<alv::FilterChoices> dialog {}; // what the Filter dialog is filled with
 };
 
 const QString kJoin = QStringLiteral(
@@ -106,12 +122,30 @@ FilterQuery DialogFilter(alv::FilterChoices choices)
     return alv::BuildFilter(choices).query;
 }
 
-FilterQuery TextFilter(alv::FilterField field, const QString& text)
+alv::FilterChoices TextChoices(alv::FilterField field, const QString& text)
 {
     alv::FilterChoices choices;
     choices.searchText = text;
     choices.field = field;
-    return DialogFilter(choices);
+    return choices;
+}
+
+alv::FilterChoices GenreChoices(const QString& genre)
+{
+    alv::FilterChoices choices;
+    choices.genre = genre;
+    return choices;
+}
+
+// A search of the Filter dialog, run through the dialog.
+Case FromDialog(const QString& name, const alv::FilterChoices& choices, const Statement& yardstick)
+{
+    Case one;
+    one.name = name;
+    one.filter = DialogFilter(choices);
+    one.yardstick = { yardstick };
+    one.dialog = choices;
+    return one;
 }
 
 FilterQuery QuickFilter(std::optional<alv::Error> (*read)(const QSqlDatabase&, std::optional<FilterQuery>&))
@@ -125,17 +159,13 @@ FilterQuery QuickFilter(std::optional<alv::Error> (*read)(const QSqlDatabase&, s
 // A text search of one column of the albums.
 Case AlbumColumn(const QString& name, alv::FilterField field, const QString& column, const QString& text)
 {
-    return { name, Kind::Tree, TextFilter(field, text), nullptr, {}, {}, nullptr,
-        { TreeJoin({}, column + QStringLiteral(" LIKE ?"), { Anywhere(text) }) } };
+    return FromDialog(
+        name, TextChoices(field, text), TreeJoin({}, column + QStringLiteral(" LIKE ?"), { Anywhere(text) }));
 }
 
 QList<Case> Cases()
 {
     using alv::FilterField;
-    alv::FilterChoices genre;
-    genre.genre = alv::bench::kCommonGenre;
-    alv::FilterChoices blankGenre;
-    blankGenre.genre = QStringLiteral(" ");
     const QString song = QStringLiteral("Moon River");
     const QString artist = QStringLiteral("Blue Sky");
     const QString missing = QStringLiteral("Purple Haze");
@@ -146,32 +176,28 @@ QList<Case> Cases()
     const QString songsFrom
         = QStringLiteral("FROM tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID ");
     return {
-        { QStringLiteral("genre"), Kind::Tree, DialogFilter(genre), nullptr, {}, {}, nullptr,
-            { TreeJoin({}, QStringLiteral("tblAlbums.Genre = ?"), { alv::bench::kCommonGenre }) } },
-        { QStringLiteral("blank genre"), Kind::Tree, DialogFilter(blankGenre), nullptr, {}, {}, nullptr,
-            { TreeJoin({},
+        FromDialog(QStringLiteral("genre"), GenreChoices(alv::bench::kCommonGenre),
+            TreeJoin({}, QStringLiteral("tblAlbums.Genre = ?"), { alv::bench::kCommonGenre })),
+        FromDialog(QStringLiteral("blank genre"), GenreChoices(QStringLiteral(" ")),
+            TreeJoin({},
                 QStringLiteral("(tblAlbums.Genre = ' ' OR tblAlbums.Genre = '' OR tblAlbums.Genre IS NULL)"),
-                {}) } },
+                {})),
         AlbumColumn(
             QStringLiteral("album title"), FilterField::AlbumTitle, QStringLiteral("tblAlbums.Title"), song),
-        { QStringLiteral("artist name"), Kind::Tree, TextFilter(FilterField::ArtistName, artist), nullptr, {},
-            {}, nullptr,
-            { TreeJoin(kLeftTracks,
+        FromDialog(QStringLiteral("artist name"), TextChoices(FilterField::ArtistName, artist),
+            TreeJoin(kLeftTracks,
                 QStringLiteral("(tblArtists.Artist LIKE ? OR tblTracks.ArtistFullName LIKE ?)"),
-                { Anywhere(artist), Anywhere(artist) }) } },
-        { QStringLiteral("song title"), Kind::Tree, TextFilter(FilterField::SongTitle, song), nullptr, {}, {},
-            nullptr,
-            { TreeJoin(kInnerTracks, QStringLiteral("tblTracks.Title LIKE ?"), { Anywhere(song) }) } },
-        { QStringLiteral("notes"), Kind::Tree, TextFilter(FilterField::Notes, song), nullptr, {}, {}, nullptr,
-            { TreeJoin(kLeftTracks,
+                { Anywhere(artist), Anywhere(artist) })),
+        FromDialog(QStringLiteral("song title"), TextChoices(FilterField::SongTitle, song),
+            TreeJoin(kInnerTracks, QStringLiteral("tblTracks.Title LIKE ?"), { Anywhere(song) })),
+        FromDialog(QStringLiteral("notes"), TextChoices(FilterField::Notes, song),
+            TreeJoin(kLeftTracks,
                 QStringLiteral(
                     "(tblTracks.Notes LIKE ? OR tblAlbums.Notes LIKE ? OR tblArtists.Notes LIKE ?)"),
-                { Anywhere(song), Anywhere(song), Anywhere(song) }) } },
-        { QStringLiteral("composer"), Kind::Tree, TextFilter(FilterField::Composer, song), nullptr, {}, {},
-            nullptr,
-            { TreeJoin(kLeftTracks,
-                QStringLiteral("(tblAlbums.Composer LIKE ? OR tblTracks.Composer LIKE ?)"),
-                { Anywhere(song), Anywhere(song) }) } },
+                { Anywhere(song), Anywhere(song), Anywhere(song) })),
+        FromDialog(QStringLiteral("composer"), TextChoices(FilterField::Composer, song),
+            TreeJoin(kLeftTracks, QStringLiteral("(tblAlbums.Composer LIKE ? OR tblTracks.Composer LIKE ?)"),
+                { Anywhere(song), Anywhere(song) })),
         AlbumColumn(QStringLiteral("user field 1"), FilterField::UserField1,
             QStringLiteral("tblAlbums.UserField1"), QStringLiteral("Moon")),
         AlbumColumn(QStringLiteral("user field 2"), FilterField::UserField2,
@@ -289,6 +315,83 @@ bool Rebuild(alv::frmDataTree& window, const Case& one)
     return true;
 }
 
+// The Filter dialog's fields as the user fills them.
+void Fill(alv::frmFilter& dialog, const alv::FilterChoices& choices)
+{
+    if (!choices.genre.isEmpty())
+        dialog.cmbGenre->setCurrentIndex(dialog.cmbGenre->findText(choices.genre));
+    dialog.txtTextSearch->setText(choices.searchText);
+    dialog.FieldOptions()[std::size_t(choices.field)]->setChecked(true);
+}
+
+// A search as the user runs it: the Filter dialog opened through the menu
+// over the shown window, its fields filled, and OK clicked once the dialog
+// is idle; timed from the click until the event loop is idle with the dialog
+// gone and the rebuilt tree painted. A quick filter is timed from its command
+// until the same. False when the tree was not filtered.
+bool AsTheUserRuns(alv::frmDataTree& window, const Case& one, Timed& timed)
+{
+    window.mFilterWhere.clear();
+    bool filled = false, clicked = false, painted = false, ended = false;
+    double cpu = 0;
+    QElapsedTimer timer;
+    const auto start = [&] {
+        cpu = alv::bench::CpuMs();
+        timer.start();
+        clicked = true;
+    };
+    const alv::bench::PaintWatch watch(
+        [&](QWidget* widget) { return clicked && widget == window.tvwDB->viewport(); }, [&] { painted = true; });
+    QEventLoop idle;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    const QMetaObject::Connection onIdle
+        = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &idle, [&] {
+              if (clicked) {
+                  const bool dialogGone
+                      = !alv::frmFilter::IsLoaded() || !alv::frmFilter::Instance().isVisible();
+                  if (!ended && painted && dialogGone) {
+                      timed = { alv::bench::Ms(timer), alv::bench::CpuMs() - cpu };
+                      ended = true;
+                      idle.quit();
+                  }
+                  return;
+              }
+              if (!one.dialog || !alv::frmFilter::IsLoaded() || !alv::frmFilter::Instance().isVisible())
+                  return;
+              alv::frmFilter& dialog = alv::frmFilter::Instance();
+              if (!filled) {
+                  Fill(dialog, *one.dialog);
+                  filled = true;
+                  return;
+              }
+              // Idle again once filled: the click, from the event loop as a user's comes.
+              QTimer::singleShot(0, dialog.cmdOK, [&, button = dialog.cmdOK] {
+                  if (clicked)
+                      return;
+                  start();
+                  button->click();
+              });
+          });
+    if (one.dialog) {
+        window.mnuEditFilter->trigger(); // returns once the dialog has closed
+    } else {
+        start();
+        (window.*one.command)();
+    }
+    if (!ended) {
+        QTimer::singleShot(600000, &idle, [&] { idle.quit(); });
+        idle.exec();
+    }
+    QObject::disconnect(onIdle);
+    if (!ended || window.mFilterWhere.isEmpty()) {
+        QTextStream(stderr) << one.name << ": the tree was not filtered" << Qt::endl;
+        if (alv::frmFilter::IsLoaded())
+            alv::frmFilter::UnloadInstance();
+        return false;
+    }
+    return true;
+}
+
 // F3 for a find of `kind` from the root, the text already typed.
 bool FindAgain(alv::frmDataTree& window, const Case& one)
 {
@@ -377,7 +480,8 @@ int RunCase(alv::frmDataTree& window, const Case& one, int albums)
         alv::ReportPages pages;
         switch (one.kind) {
         case Kind::Tree:
-            first = Time([&] { return Rebuild(window, one); });
+            if (!AsTheUserRuns(window, one, first))
+                first = {};
             second = Time([&] { return Rebuild(window, one); });
             programRows = window.Tree().Count();
             break;
@@ -436,7 +540,8 @@ int RunCase(alv::frmDataTree& window, const Case& one, int albums)
                        .arg(MsText(program.ms), ratio.Text())
                        .arg(cpuRatio.Median(), 0, 'f', 2);
     if (one.kind == Kind::Tree)
-        line += QStringLiteral("; from a filtered tree %1, %2; re-sort %3 against the two scans' %4, %5")
+        line += QStringLiteral(
+            "; the rebuild alone from a filtered tree %1, %2; re-sort %3 against the two scans' %4, %5")
                     .arg(MsText(fromFiltered.ms), filteredRatio.Text(), MsText(resort.ms), MsText(scans.ms),
                         resortRatio.Text());
     QTextStream(stdout) << line << Qt::endl;
@@ -501,18 +606,51 @@ int RunOne(const QString& folder, int albums)
     return 0;
 }
 
+// The yardsticks of the cases named in BENCH_FILTERS, each read once in this
+// process on a fresh connection, as a probe of the real program compares
+// with: "<case>: <ms> ms, CPU <ms> ms, <rows> rows".
+int ReadYardsticks(const QString& folder, int albums)
+{
+    if (!alv::bench::UseGeneratedCollection(folder, albums))
+        return 1;
+    if (auto error = alv::OpenCollection(gDBPath, gDB)) {
+        QTextStream(stderr) << error->description << Qt::endl;
+        return 1;
+    }
+    const QStringList only
+        = qEnvironmentVariable("BENCH_FILTERS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const Case& one : Cases()) {
+        if (!only.contains(one.name))
+            continue;
+        qint64 rows = 0;
+        const Timed read = ReadYardstick(one, rows);
+        if (read.ms < 0)
+            return 1;
+        QTextStream(stdout) << QStringLiteral("%1: %2 ms, CPU %3 ms, %4 rows")
+                                   .arg(one.name)
+                                   .arg(read.ms, 0, 'f', 1)
+                                   .arg(read.cpuMs, 0, 'f', 1)
+                                   .arg(rows)
+                            << Qt::endl;
+    }
+    alv::CloseCollection(gDB);
+    return 0;
+}
+
 const QString kUsage
     = QStringLiteral("Usage: bench_filter [folder] [albums...]\n"
                      "Times the searches (the filter dialog, the Filter menu, the finds and the Find\n"
                      "menu's reports) on collections of the given sizes (default 10000 50000 albums)\n"
                      "generated in folder (default: the temporary folder), each against the plain read\n"
                      "of the same rows. BENCH_FILTERS=\"song title,artist name\" times only the cases\n"
-                     "named.");
+                     "named; \"bench_filter --read folder albums\" reads only their yardsticks, once.");
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
     return alv::bench::BenchMain(argc, argv,
-        { .usage = kUsage, .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunOne) } });
+        { .usage = kUsage,
+            .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunOne),
+                alv::bench::ChildOnly(QStringLiteral("--read"), ReadYardsticks) } });
 }

@@ -4,7 +4,6 @@
 #include "base/TextOrder.h"
 #include "catalog/CatalogMessages.h"
 #include "collection/Database.h"
-#include "collection/JetPattern.h"
 #include "collection/SqliteStatement.h"
 #include "shared/Finds.h"
 #include "shared/NodeKeys.h"
@@ -269,7 +268,6 @@ struct FilteredStatement {
     QString sql;
     QVariantList values;
     bool shownColumn = false; // column 7 tells whether the row's album is shown
-    bool trackArtistColumn = false; // column 7 holds the track's artist
 };
 
 // The clause the albums shown are read with, and its values.
@@ -281,6 +279,28 @@ QString AlbumCondition(const FilterQuery& filter)
 QVariantList AlbumValues(const FilterQuery& filter)
 {
     return filter.albumWhere.isEmpty() ? filter.values : filter.albumValues;
+}
+
+// The artist name search: each album once, with whether a track of it names
+// the artist. The tracks are read once, in their own order, for the albums
+// whose tracks match; joining every track to its album instead looks each
+// album's tracks up in turn and sorts a row for every track of a matching
+// artist.
+FilteredStatement ArtistNameRead(const FilterQuery& filter)
+{
+    FilteredStatement statement;
+    statement.shownColumn = true;
+    // The clause's values: the artist's name, then the track's artist.
+    statement.values = { filter.values.value(1), filter.values.value(0) };
+    statement.sql = QStringLiteral(
+        "WITH tracksMatched(AlbumID) AS MATERIALIZED (SELECT AlbumID FROM tblTracks "
+        "WHERE jetlike(tblTracks.ArtistFullName, ?)) "
+        "SELECT tblArtists.ArtistID, tblArtists.Artist, tblArtists.The, tblArtists.SortName, "
+        "tblAlbums.AlbumID, tblAlbums.Title, tblAlbums.TitleUId, tblAlbums.AlbumID IN tracksMatched AS shown "
+        "FROM tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID "
+        "WHERE jetlike(tblArtists.Artist, ?) OR shown "
+        "ORDER BY tblArtists.SortName, tblArtists.ArtistID, tblAlbums.Title, tblAlbums.AlbumID");
+    return statement;
 }
 
 FilteredStatement FilteredRead(const FilterQuery& filter)
@@ -296,14 +316,11 @@ FilteredStatement FilteredRead(const FilterQuery& filter)
     const bool inner = tracks && filter.albums == FilterQuery::Albums::TextSearch
         && (filter.albumWhere.isEmpty() || filter.albumWhere == filter.where)
         && trackOnly.match(filter.where).hasMatch();
+    if (filter.albums == FilterQuery::Albums::ArtistName)
+        return ArtistNameRead(filter);
     FilteredStatement statement;
     QString shown;
-    if (filter.albums == FilterQuery::Albums::ArtistName) {
-        // The clause has matched each track's artist already: the reader
-        // matches it again only where the artist's own name matched.
-        shown = QStringLiteral("tblTracks.ArtistFullName");
-        statement.trackArtistColumn = true;
-    } else if (!filter.albumWhere.isEmpty() && filter.albumWhere != filter.where) {
+    if (!filter.albumWhere.isEmpty() && filter.albumWhere != filter.where) {
         // The Notes search shows the albums of its own clause only.
         shown = AlbumCondition(filter);
         statement.values = AlbumValues(filter);
@@ -322,15 +339,6 @@ FilteredStatement FilteredRead(const FilterQuery& filter)
         + QStringLiteral(
             " ORDER BY tblArtists.SortName, tblArtists.ArtistID, tblAlbums.Title, tblAlbums.AlbumID");
     return statement;
-}
-
-// Whether the pattern matches a text column of the row, as jetlike() matches it.
-bool ColumnMatches(const JetPattern& pattern, const SqliteStatement& row, int column)
-{
-    if (row.IsNull(column))
-        return false;
-    const std::optional<bool> match = pattern.MatchesUtf8(row.Utf8(column));
-    return match ? *match : pattern.Matches(row.Text(column));
 }
 
 // The albums' clause on its own, as the tree keeps it for the reads that run
@@ -446,9 +454,6 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
     SortKeys keys;
     AlbumRuns runs;
     bool albumsShown = false; // whether the current artist shows albums
-    bool nameMatched = false; // whether the artist's own name matched the artist name search
-    const std::optional<JetPattern> artistPattern
-        = shape.trackArtistColumn ? std::optional<JetPattern>(SongPattern(filter.searchText)) : std::nullopt;
     bool anyShowsAlbums = false;
     qint64 lastAlbum = 0;
     const auto endArtist = [&] {
@@ -467,14 +472,9 @@ std::optional<Error> ReadFilteredArtists(const QSqlDatabase& db, const FilterQue
             // An artist found by its own name shows no albums: a click on it loads them all.
             albumsShown = filter.albums != FilterQuery::Albums::ArtistName
                 || !statement.Text(artist.artist).contains(filter.searchText, Qt::CaseInsensitive);
-            nameMatched
-                = artistPattern && albumsShown && ColumnMatches(*artistPattern, statement, artist.artist);
             anyShowsAlbums = anyShowsAlbums || albumsShown;
         }
         if (!albumsShown || (shape.shownColumn && statement.Int64(7) == 0))
-            continue;
-        // A row whose artist's name did not match is here for its track's artist.
-        if (nameMatched && !ColumnMatches(*artistPattern, statement, 7))
             continue;
         const qint64 albumId = statement.Int64(4);
         if (read.albums.Size() > read.artists.back().firstAlbum && albumId == lastAlbum)

@@ -9,8 +9,11 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QSqlDriver>
 #include <QTest>
 #include <QTreeView>
+
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -36,6 +39,28 @@ QString TreeText(frmDataTree& window)
     return artists.join(QStringLiteral("; "));
 }
 
+// Counts the rows every statement of the open collection returns while it lives.
+class RowCount {
+public:
+    RowCount()
+    {
+        const QVariant handle = gDB.driver()->handle();
+        mConnection = *static_cast<sqlite3* const*>(handle.data());
+        sqlite3_trace_v2(mConnection, SQLITE_TRACE_ROW, &RowCount::Counted, this);
+    }
+    ~RowCount() { sqlite3_trace_v2(mConnection, 0, nullptr, nullptr); }
+    int Rows() const { return mRows; }
+
+private:
+    static int Counted(unsigned, void* count, void*, void*)
+    {
+        ++static_cast<RowCount*>(count)->mRows;
+        return 0;
+    }
+    sqlite3* mConnection = nullptr;
+    int mRows = 0;
+};
+
 const Message kNoAlbums { QStringLiteral("No albums match this filter criteria"),
     QStringLiteral("There are NO albums that meet this criteria."), MsgIcon::Exclamation };
 
@@ -52,6 +77,7 @@ private slots:
     void rebuild();
     void albumsSharingMatches_data();
     void albumsSharingMatches();
+    void artistNameReadsAnAlbumOnce();
     void failedRebuildTouchesNothing_data();
     void failedRebuildTouchesNothing();
     void quickFilters_data();
@@ -246,6 +272,30 @@ void tst_FilteredTree::albumsSharingMatches()
         { where, values, true, FilterQuery::Albums::TextSearch, {}, albumWhere, albumValues }, matched));
     QVERIFY(matched);
     QCOMPARE(TreeText(Window()), tree);
+}
+
+// An artist found by its name, and an album of many songs by the artist
+// named, each come as one row an album, not one a track.
+void tst_FilteredTree::artistNameReadsAnAlbumOnce()
+{
+    QStringList songs;
+    for (int i = 0; i < 20; ++i)
+        songs.append(QStringLiteral("Song %1").arg(i));
+    const int many = mCollection->AddAlbum(mVarious, QStringLiteral("Many"), songs);
+    mCollection->Run(QStringLiteral("UPDATE tblTracks SET ArtistFullName=? WHERE AlbumID=?"),
+        { QStringLiteral("Beat Boys"), many });
+    const FilterQuery filter { QStringLiteral(
+                                   " Where (jetlike(tblArtists.Artist, ?) Or jetlike(tblTracks.ArtistFullName, ?)) "),
+        { QStringLiteral("*BEAT*"), QStringLiteral("*BEAT*") }, true, FilterQuery::Albums::ArtistName,
+        QStringLiteral("BEAT"), {}, {} };
+
+    bool matched = false;
+    RowCount rows;
+    QVERIFY(!Window().FilteredTreeRebuild(filter, matched));
+
+    QVERIFY(matched);
+    QCOMPARE(TreeText(Window()), QStringLiteral("B:    The Beatles[]; V:    Various[Hits,Many]"));
+    QVERIFY2(rows.Rows() <= 6, qPrintable(QString::number(rows.Rows())));
 }
 
 void tst_FilteredTree::failedRebuildTouchesNothing_data()
