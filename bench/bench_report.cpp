@@ -22,7 +22,10 @@
 // its Cancel is pressed one second in, and the preview's pages painted into
 // Qt's PDF writer alone and into a device that paints nothing (the program's
 // own painting), which tell Qt's PDF engine's part of a PDF from the
-// program's; what follows the last page of the album list's saves and of its
+// program's; then the track list in every form (a file for each page also
+// over an earlier save) stopped one second in, half-way and at the end, and
+// the progress after Qt's own save and print dialogs were answered
+// (ALV_BENCH_SAVES=stops: that alone); what follows the last page of the album list's saves and of its
 // print into a PDF file, each over an earlier one of the same name (from the
 // last page's progress to the end; for a file for each page, its commit, the
 // time its pages are of both saves and the removal of its private folder;
@@ -1265,9 +1268,6 @@ bool CancelsAndAnswers(int albums)
                             stopped = SaveToTheEnd(
                                 preview, engine, path, form.filterIndex, { .cancel = points[at] });
                         });
-                        if (qEnvironmentVariableIsSet("ALV_BENCH_TELL"))
-                            Err() << form.caption << " " << at << ": clicked " << stopped.clicked << " ended "
-                                  << stopped.ms << " cleared " << stopped.cleared << Qt::endl;
                         if (stopped.clicked < 0)
                             continue;
                         ++form.clicked[at];
@@ -1289,9 +1289,6 @@ bool CancelsAndAnswers(int albums)
                                              .filePath(form.file);
                     const Finish answered = SaveToTheEnd(preview, engine, path, filterIndex,
                         { .cancel = CancelAt::Shown, .realDialogs = true });
-                    if (qEnvironmentVariableIsSet("ALV_BENCH_TELL"))
-                        Err() << "answered " << answered.answered << " shown " << answered.shown << " ended "
-                              << answered.ms << Qt::endl;
                     if (answered.answered < 0 || answered.shown < 0)
                         continue;
                     Span& shown = filterIndex == 3 ? yesShown : printShown;

@@ -84,6 +84,15 @@ picture() {
 
 shown() { xdotool search --onlyvisible --name '^Saving$' >/dev/null 2>&1; }
 
+# The type of file, "A file for each page", the third of the dialog's list:
+# its list opened by the mouse where it shows at the screen's size.
+file_per_page() {
+  xdotool mousemove 449 574 click 1
+  sleep 0.3
+  xdotool key Down Down Return
+  sleep 0.3
+}
+
 # Saves through the Save button as a file for each page over the earlier
 # pages; prints the moment of the Yes.
 save() {
@@ -94,9 +103,7 @@ save() {
   xdotool windowfocus --sync "$dialog"
   sleep 0.5
   xdotool type --delay 10 "$pages"
-  # The type of file: the third of the list.
-  xdotool key Tab Tab Down Down
-  sleep 0.3
+  file_per_page
   picture
   xdotool key Return
   xdotool search --sync --onlyvisible --name '^Save Report as' >/dev/null
@@ -119,8 +126,10 @@ for ((round = 1; round <= rounds; ++round)); do
   settle 1500 >/dev/null
   xdotool mousemove 1279 1023
   xdotool windowfocus --sync "$window"
-  # The Reports menu by the mouse: Alt+R is also the Re-sort button's.
-  xdotool mousemove --window "$window" 128 9 click 1
+  # The Reports menu, the fourth of the menu bar (Alt+R is also the Re-sort button's).
+  xdotool key alt
+  sleep 0.3
+  xdotool key Right Right Right Return
   reports=$(xdotool search --sync --onlyvisible --name '^Report Selection' | head -1)
   settle 1000 >/dev/null
   xdotool windowfocus --sync "$reports"
@@ -142,8 +151,7 @@ for ((round = 1; round <= rounds; ++round)); do
   xdotool windowfocus --sync "$dialog"
   sleep 0.5
   xdotool type --delay 10 "$pages"
-  xdotool key Tab Tab Down Down
-  sleep 0.3
+  file_per_page
   xdotool key Return
   settle 3000 >/dev/null
   [ -f "$pages" ] || { echo "round $round: the first save wrote no pages" >&2; exit 1; }
