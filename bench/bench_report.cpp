@@ -22,7 +22,10 @@
 // its Cancel is pressed one second in, and the preview's pages painted into
 // Qt's PDF writer alone and into a device that paints nothing (the program's
 // own painting), which tell Qt's PDF engine's part of a PDF from the
-// program's; what follows the last page of the album list's saves and of its
+// program's; then the track list in every form (a file for each page also
+// over an earlier save) stopped one second in, half-way and at the end, and
+// the progress after Qt's own save and print dialogs were answered
+// (ALV_BENCH_SAVES=stops: that alone); what follows the last page of the album list's saves and of its
 // print into a PDF file, each over an earlier one of the same name (from the
 // last page's progress to the end; for a file for each page, its commit, the
 // time its pages are of both saves and the removal of its private folder;
@@ -66,11 +69,16 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPixmap>
+#include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -719,6 +727,8 @@ double PaintedMs(const alv::ReportPages& pages, const alv::PaperSetup& paper, co
     return Ms(timer);
 }
 
+bool CancelsAndAnswers(int albums);
+
 // Saves of each report from a preview whose pages are all laid out.
 int RunSaves(const QString& folder, int albums)
 {
@@ -733,7 +743,11 @@ int RunSaves(const QString& folder, int albums)
         Span waited {};
     };
     QTemporaryDir out;
+    // ALV_BENCH_SAVES=stops: only the stopped saves and Qt's dialogs.
+    const bool all = qEnvironmentVariable("ALV_BENCH_SAVES") != QStringLiteral("stops");
     for (const QString& name : kReports) {
+        if (!all)
+            break;
         const std::optional<BenchReport> report = Report(name);
         if (!report)
             return 1;
@@ -829,8 +843,9 @@ int RunSaves(const QString& folder, int albums)
                         waited.Text(0), cancelled.worst < 0 ? QStringLiteral("-") : cancelled.Text(0));
         Out() << line << Qt::endl;
     }
+    const bool ok = CancelsAndAnswers(albums);
     alv::CloseCollection(gDB);
-    return 0;
+    return ok ? 0 : 1;
 }
 
 // ---- What follows a save's last page -----------------------------------------
@@ -949,6 +964,21 @@ QStringList Listing(const QString& folder)
 
 const QString kFinishingText = QStringLiteral("Finishing…");
 
+// When a save's Cancel is clicked besides --finishing's: one second in, once
+// half its pages are written (the bar half full), once every page is (the
+// bar full, before "Finishing…"), or as soon as its dialog shows.
+enum class CancelAt { Never, OneSecond, Half, End, Shown };
+
+// How a save is made: its Cancel (--finishing: `afterFull` ms after every
+// page was written), and whether Qt's own file and print dialogs ask for it,
+// answered here: the file dialog with the file's name and the question
+// whether to replace it with Yes, the print dialog with Print.
+struct SaveHow {
+    double afterFull = -1;
+    CancelAt cancel = CancelAt::Never;
+    bool realDialogs = false;
+};
+
 // What a save or print over an earlier file showed, on its clock (ms from the click).
 struct Finish {
     double ms = -1; // until it returned
@@ -961,6 +991,60 @@ struct Finish {
     bool replaced = false; // the earlier file (a file for each page: its first page) replaced
     bool leftovers = false; // not replaced, yet the folder is not as it was
     StageStamps stages;
+    double answered = -1; // the user's last answer in Qt's dialogs (SaveHow::realDialogs)
+    double shown = -1; // the progress dialog shown
+    double clickWait = 0; // the longest the loop went without a turn from the click to the end
+    double cleared = -1; // what the save left to clear away beside the event loop, cleared
+    double clearWait = 0; // the longest the loop went without a turn meanwhile
+};
+
+// Answers Qt's file dialog (the file's name, then Yes to replacing it) and
+// print dialog (Print) as they show, noting when on `clock`.
+class DialogAnswerer {
+public:
+    DialogAnswerer(const QString& path, int filterIndex, const QElapsedTimer& clock, double& answered)
+        : mPath(path), mFilterIndex(filterIndex), mClock(clock), mAnswered(answered)
+    {
+        mPoll.setInterval(5);
+        QObject::connect(&mPoll, &QTimer::timeout, [this] { Poll(); });
+        mPoll.start();
+    }
+
+private:
+    void Poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == mDone)
+            return;
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            mDone = modal;
+            if (mFilterIndex >= 1 && mFilterIndex <= files->nameFilters().size())
+                files->selectNameFilter(files->nameFilters().at(mFilterIndex - 1));
+            files->selectFile(mPath);
+            // The question whether to replace the file comes up within this.
+            QTimer::singleShot(0, files, [files] { QMetaObject::invokeMethod(files, "accept"); });
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                mDone = modal;
+                mAnswered = Ms(mClock);
+                yes->click();
+            }
+        } else if (auto* print = qobject_cast<QPrintDialog*>(modal)) {
+            // Its OK button, which asks whether to replace the file first.
+            auto* buttons = print->findChild<QDialogButtonBox*>();
+            if (QAbstractButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr) {
+                mDone = modal;
+                mAnswered = Ms(mClock);
+                QTimer::singleShot(0, ok, [ok] { ok->click(); });
+            }
+        }
+    }
+    const QString mPath;
+    const int mFilterIndex;
+    const QElapsedTimer& mClock;
+    double& mAnswered;
+    QTimer mPoll;
+    QPointer<QWidget> mDone;
 };
 
 // Saves the laid-out preview as entry `filterIndex` of the save dialog (0:
@@ -970,8 +1054,9 @@ struct Finish {
 // followed until its private folder is removed, which it leaves to after it
 // returns; the next save starts once that is done.
 Finish SaveToTheEnd(alv::frmPreview& preview, StampingEngine& engine, const QString& path, int filterIndex,
-    double cancelAt = -1)
+    const SaveHow& how = {})
 {
+    const double cancelAt = how.afterFull;
     alv::WaitForPageSaveRemovals();
     Finish seen;
     const QString folder = QFileInfo(path).path();
@@ -982,10 +1067,23 @@ Finish SaveToTheEnd(alv::frmPreview& preview, StampingEngine& engine, const QStr
     answer.filterIndex = filterIndex;
     PrintToFile printing;
     printing.path = path;
-    alv::SetCommonDialogBackend(&answer);
-    alv::SetPrintDialog(&printing);
+    alv::QtCommonDialog fileDialog;
+    alv::QtPrintDialog printDialog;
+    if (how.realDialogs) {
+        alv::SetCommonDialogBackend(&fileDialog);
+        alv::SetPrintDialog(&printDialog);
+        // The print dialog prints into the file.
+        alv::SharedPrinter().setOutputFormat(QPrinter::PdfFormat);
+        alv::SharedPrinter().setOutputFileName(path);
+    } else {
+        alv::SetCommonDialogBackend(&answer);
+        alv::SetPrintDialog(&printing);
+    }
     {
         SaveWatch watch;
+        std::optional<DialogAnswerer> answerer;
+        if (how.realDialogs)
+            answerer.emplace(path, filterIndex, watch.clock, seen.answered);
         engine.Start(watch.clock);
         const StageWatch stages(watch.clock);
         // A print paints its last pages between turns (some 20 of those
@@ -1009,7 +1107,33 @@ Finish SaveToTheEnd(alv::frmPreview& preview, StampingEngine& engine, const QStr
                 seen.lateWait = std::max(seen.lateWait, waited);
             if (shown && seen.finishing < 0 && dialog->labelText() == kFinishingText)
                 seen.finishing = now;
-            if (cancelAt >= 0 && seen.clicked < 0 && shown && full >= 0 && now >= full + cancelAt) {
+            if (seen.clicked >= 0)
+                seen.clickWait = std::max(seen.clickWait, waited);
+            // The bar as the user sees it: pages written (or printed) of all.
+            const bool writing = shown && dialog->maximum() > 0 && dialog->labelText() != kFinishingText;
+            bool click = false;
+            switch (how.cancel) {
+            case CancelAt::Never:
+                click = cancelAt >= 0 && shown && full >= 0 && now >= full + cancelAt;
+                break;
+            case CancelAt::OneSecond:
+                click = shown && now >= 1000 && dialog->labelText() != kFinishingText;
+                break;
+            case CancelAt::Half:
+                click = writing && dialog->value() >= dialog->maximum() / 2;
+                break;
+            case CancelAt::End:
+                // A print's bar moves every 10 ms, some 20 of its sheets at a
+                // time: its last fiftieth counts as the end.
+                click = writing
+                    && (filterIndex > 0 ? full >= 0
+                                        : dialog->value() >= dialog->maximum() - std::max(2, dialog->maximum() / 50));
+                break;
+            case CancelAt::Shown:
+                click = shown && dialog->labelText() != kFinishingText;
+                break;
+            }
+            if (click && seen.clicked < 0) {
                 auto* button = dialog->findChild<QPushButton*>();
                 seen.clicked = now;
                 seen.offered = button && button->isVisible() && button->isEnabled();
@@ -1023,7 +1147,19 @@ Finish SaveToTheEnd(alv::frmPreview& preview, StampingEngine& engine, const QStr
             preview.cmdPrint_Click();
         watch.Turn();
         seen.ms = Ms(watch.clock);
-        alv::WaitForPageSaveRemovals();
+        seen.shown = watch.seen.shown;
+        answerer.reset();
+        watch.onTurn = {};
+        // What it left to clear away, cleared beside the event loop, which
+        // goes on turning meanwhile.
+        watch.seen.longestWait = 0;
+        alv::WaitForPageSaveRemovals([&](int, int) {
+            QCoreApplication::processEvents();
+            return true;
+        });
+        watch.Turn();
+        seen.cleared = Ms(watch.clock);
+        seen.clearWait = watch.seen.longestWait;
         seen.lastPage = engine.lastPage;
         seen.full = filterIndex > 0 ? engine.allWritten : lastFullTurn;
         seen.stages = stages.stamps;
@@ -1033,6 +1169,179 @@ Finish SaveToTheEnd(alv::frmPreview& preview, StampingEngine& engine, const QStr
     seen.replaced = FileId(path) != earlier;
     seen.leftovers = !seen.replaced && Listing(folder) != before;
     return seen;
+}
+
+// The track list saved from its laid-out preview in each form, each over an
+// earlier file of the same name (a file for each page also under a new
+// name), with Cancel clicked one second in, half-way and at the end (every
+// page written, before "Finishing…"): from the click until the save
+// returned (its dialog gone) and the loop turned, the longest the loop went
+// without a turn from the click, whether the earlier file (pages) stayed as
+// it was, and what was left to clear away beside the event loop, with the
+// longest wait meanwhile. Then Qt's own dialogs answered: the save dialog's
+// question whether to replace the file answered Yes, and Print in the print
+// dialog, each until the progress dialog shows. Each round against the
+// plain read of that round.
+bool CancelsAndAnswers(int albums)
+{
+    const std::optional<BenchReport> report = Report(kTrackList);
+    if (!report)
+        return false;
+    // A file for each page notes each save in the settings, flushed at once,
+    // as the program does: a settings file of the bench's own.
+    QCoreApplication::setOrganizationName(QStringLiteral("Albumvault bench"));
+    QCoreApplication::setApplicationName(QStringLiteral("bench_report"));
+    struct Form {
+        QString caption;
+        int filterIndex; // 0: printed
+        bool overEarlier;
+        QString file;
+        Span ended[3] {}, endedRatio[3] {}, clickWait[3] {}, cleared[3] {}, clearWait[3] {};
+        int clicked[3] {}, kept[3] {}, leftovers[3] {};
+        Span whole {}, wholeRatio {}; // a file for each page over an earlier save, left to end
+        double peak = 0; // the process's resident memory at most, in MiB, over its saves
+    };
+    QList<Form> forms { { QStringLiteral("PDF"), 1, true, QStringLiteral("saved.pdf") },
+        { QStringLiteral("printed into a PDF file"), 0, true, QStringLiteral("printed.pdf") },
+        { QStringLiteral("HTML one file"), 2, true, QStringLiteral("one.htm") },
+        { QStringLiteral("file per page, a new name"), 3, false, QStringLiteral("pages.htm") },
+        { QStringLiteral("file per page over an earlier save"), 3, true, QStringLiteral("pages.htm") },
+        { QStringLiteral("drill-down"), 4, true, QStringLiteral("drill.htm") } };
+    const CancelAt points[] = { CancelAt::OneSecond, CancelAt::Half, CancelAt::End };
+    const QString pointNames[] = { QStringLiteral("1 s in"), QStringLiteral("at 50 %"),
+        QStringLiteral("at the end") };
+    Span bare, yesShown, yesRatio, printShown, printRatio;
+    int yesSeen = 0, printSeen = 0;
+    StampingEngine engine;
+    alv::SetReportEngine(&engine);
+    QTemporaryDir out;
+    bool failed = false;
+    int pages = 0;
+    int fresh = 0;
+    alv::frmReportSelection& carrier = alv::frmReportSelection::Instance();
+    if (carrier.ReportName() != report->name && !carrier.SelectReport(report->name))
+        return false;
+    for (int round = 0; round < kRounds && !failed; ++round) {
+        const double read = PlainReadMs(report->statements);
+        if (read < 0)
+            return false;
+        bare.Add(read);
+        carrier.SetSource(report->source);
+        alv::frmPreview& preview = alv::frmPreview::Instance();
+        QObject::connect(&preview, &alv::frmPreview::PagesLaidOut, &preview, [&] {
+            QTimer::singleShot(0, &preview, [&] {
+                pages = preview.vp->PageCount();
+                for (Form& form : forms) {
+                    // Each form in a folder of its own, as a user keeps a
+                    // report's pages; a new name in a new folder each time.
+                    const QString folder = QDir(out.path()).filePath(
+                        form.overEarlier ? QStringLiteral("form%1").arg(int(&form - forms.data()))
+                                         : QStringLiteral("new%1").arg(++fresh));
+                    QDir().mkpath(folder);
+                    const QString path = QDir(folder).filePath(form.file);
+                    if (form.overEarlier && round == 0
+                        && !SaveToTheEnd(preview, engine, path, form.filterIndex).replaced) {
+                        Err() << form.caption << ": the earlier save wrote no file" << Qt::endl;
+                        failed = true;
+                        break;
+                    }
+                    // Each save's peak, as the program's memory stands with its preview open.
+                    const auto peakOf = [&form](const std::function<void()>& save) {
+                        (void)alv::bench::ResetPeak();
+                        save();
+                        form.peak = std::max(form.peak, alv::bench::PeakSinceResetMiB());
+                    };
+                    if (form.overEarlier && form.filterIndex == 3) {
+                        Finish whole;
+                        peakOf([&] { whole = SaveToTheEnd(preview, engine, path, form.filterIndex); });
+                        form.whole.Add(whole.ms);
+                        form.wholeRatio.Add(whole.ms / read);
+                    }
+                    for (int at = 0; at < 3; ++at) {
+                        if (!form.overEarlier) {
+                            QDir(folder).removeRecursively();
+                            QDir().mkpath(folder);
+                        }
+                        const QStringList before = Listing(folder);
+                        Finish stopped;
+                        peakOf([&] {
+                            stopped = SaveToTheEnd(
+                                preview, engine, path, form.filterIndex, { .cancel = points[at] });
+                        });
+                        if (stopped.clicked < 0)
+                            continue;
+                        ++form.clicked[at];
+                        form.ended[at].Add(stopped.ms - stopped.clicked);
+                        form.endedRatio[at].Add((stopped.ms - stopped.clicked) / read);
+                        form.clickWait[at].Add(stopped.clickWait);
+                        form.cleared[at].Add(stopped.cleared - stopped.ms);
+                        form.clearWait[at].Add(stopped.clearWait);
+                        form.kept[at] += stopped.replaced ? 0 : 1;
+                        form.leftovers[at] += Listing(folder) != before ? 1 : 0;
+                    }
+                }
+                // Qt's dialogs: the save over the earlier pages, Yes to
+                // replacing them; and Print. Each stopped once its progress shows.
+                for (const int filterIndex : { 3, 0 }) {
+                    const Form& form = forms.at(filterIndex == 3 ? 4 : 1);
+                    const QString path = QDir(QDir(out.path()).filePath(
+                                                  QStringLiteral("form%1").arg(filterIndex == 3 ? 4 : 1)))
+                                             .filePath(form.file);
+                    const Finish answered = SaveToTheEnd(preview, engine, path, filterIndex,
+                        { .cancel = CancelAt::Shown, .realDialogs = true });
+                    if (answered.answered < 0 || answered.shown < 0)
+                        continue;
+                    Span& shown = filterIndex == 3 ? yesShown : printShown;
+                    Span& ratio = filterIndex == 3 ? yesRatio : printRatio;
+                    ++(filterIndex == 3 ? yesSeen : printSeen);
+                    shown.Add(answered.shown - answered.answered);
+                    ratio.Add((answered.shown - answered.answered) / read);
+                }
+                preview.close();
+            });
+        });
+        alv::frmPreview::ShowPreview(nullptr);
+    }
+    alv::SetReportEngine(nullptr);
+    alv::SetCommonDialogBackend(nullptr);
+    alv::SetPrintDialog(nullptr);
+    if (failed)
+        return false;
+    const auto text = [](const Span& span, int decimals = 0) {
+        return span.worst < 0 ? QStringLiteral("-") : span.Text(decimals);
+    };
+    for (const Form& form : std::as_const(forms)) {
+        QString line = QStringLiteral("%1 albums, %2 %3 stopped: %4 pages; its read %5 ms")
+                           .arg(albums)
+                           .arg(report->name, form.caption)
+                           .arg(pages)
+                           .arg(bare.Text(1));
+        if (form.whole.worst >= 0)
+            line += QStringLiteral("; left to end %1 ms (%2x)").arg(form.whole.Text(0), form.wholeRatio.Text(2));
+        line += QStringLiteral("; peak %1 MiB").arg(form.peak, 0, 'f', 0);
+        for (int at = 0; at < 3; ++at)
+            line += QStringLiteral("; Cancel %1 (clicked %2 of %3): ended in %4 ms (%5x), longest wait %6 ms, "
+                                   "the earlier kept %7, left files behind %8, cleared %9 ms later")
+                        .arg(pointNames[at])
+                        .arg(form.clicked[at])
+                        .arg(kRounds)
+                        .arg(text(form.ended[at]), text(form.endedRatio[at], 2), text(form.clickWait[at]))
+                        .arg(form.kept[at])
+                        .arg(form.leftovers[at])
+                        .arg(text(form.cleared[at]))
+                    + QStringLiteral(" (longest wait %1 ms)").arg(text(form.clearWait[at]));
+        Out() << line << Qt::endl;
+    }
+    Out() << QStringLiteral("%1 albums, %2 from Qt's dialogs: progress shown %3 ms (%4x its read) after Yes to "
+                            "replacing the earlier pages (%5 of %6), %7 ms (%8x) after Print (%9 of %6)")
+                 .arg(albums)
+                 .arg(report->name, text(yesShown), text(yesRatio, 2))
+                 .arg(yesSeen)
+                 .arg(kRounds)
+                 .arg(text(printShown), text(printRatio, 2))
+                 .arg(printSeen)
+          << Qt::endl;
+    return true;
 }
 
 // The album list saved in each form, and printed into a PDF file, from its
@@ -1115,9 +1424,10 @@ int RunFinishing(const QString& folder, int albums)
                     }
                     // Cancel as the bar is full, and near the end (nine
                     // tenths of the way from the full bar to the end).
-                    const Finish atFull = SaveToTheEnd(preview, engine, path, form.filterIndex, 0);
+                    const Finish atFull = SaveToTheEnd(preview, engine, path, form.filterIndex, { .afterFull = 0 });
                     const double nearAt = 0.9 * (whole.ms - whole.full);
-                    const Finish near = SaveToTheEnd(preview, engine, path, form.filterIndex, nearAt);
+                    const Finish near
+                        = SaveToTheEnd(preview, engine, path, form.filterIndex, { .afterFull = nearAt });
                     for (const Finish* cancelled : { &atFull, &near }) {
                         form.leftovers += cancelled->leftovers ? 1 : 0;
                         form.offeredYetReplaced += cancelled->offered && cancelled->replaced ? 1 : 0;

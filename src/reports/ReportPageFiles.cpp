@@ -68,6 +68,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -269,6 +270,7 @@ public:
     }
     PageSave(const PageSave&) = delete;
     PageSave& operator=(const PageSave&) = delete;
+    ~PageSave() { JoinLeft(); }
 
     std::optional<Error> Run(int count, const PageFileWriter& write)
     {
@@ -288,6 +290,7 @@ public:
     // save's caller is asked any more. The folder stays locked until then.
     void RemoveAfter()
     {
+        JoinLeft();
         mError.reset();
         if (!Discard(PageSaveStage::Finish) && mError)
             qCWarning(lcAlv).noquote() << "The private folder of a save cannot be removed; the next start"
@@ -469,15 +472,27 @@ private:
         }
         if (!write(file) || !file.flush())
             return Fail(shown, file.errorString());
-        return !flush
-            || ((Allowed(stage) && Blocking([&file] { return ::fsync(file.handle()); }) == 0) || Fail(shown));
+        if (!flush)
+            return true;
+        // A handle of the call's own, which it closes, so that a stopped save can leave it.
+        const int own = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
+        if (own < 0)
+            return Fail(shown);
+        return Leavable([this, stage, own] {
+            const int result = Allowed(stage) ? ::fsync(own) : -1;
+            const int error = errno;
+            ::close(own);
+            errno = error;
+            return result;
+        }) == 0
+            || Fail(shown);
     }
     // Flushes every file and folder of the pages' file system to disk: one
     // call for the lot, where flushing a thousand pages one by one would
     // take seconds.
     bool SyncFileSystem(PageSaveStage stage)
     {
-        return (Allowed(stage) && Blocking([this] { return ::syncfs(mFolderHandle.Get()); }) == 0)
+        return Leavable([this, stage] { return Allowed(stage) ? ::syncfs(mFolderHandle.Get()) : -1; }) == 0
             || Fail(mFolder);
     }
     // Calls that can take a while (a flush to disk, a large folder removed,
@@ -501,6 +516,48 @@ private:
                       : std::function<void()>());
         errno = error;
         return result;
+    }
+
+    // A flush to disk before the commit, which nothing can interrupt and
+    // which takes seconds on a busy disk: made beside the event loop like
+    // Blocking's, but a save stopped meanwhile returns at once and leaves the
+    // call to end on its thread; the private folder's removal waits for it.
+    // `call` holds what it works on (no reference to the caller's), and asks
+    // the test hook itself. A stopped save gives -1 with errno ECANCELED.
+    int Leavable(std::function<int()> call)
+    {
+        if (!mProgress)
+            return call();
+        struct Outcome {
+            std::atomic<bool> done = false;
+            int result = 0;
+            int error = 0;
+        };
+        const auto outcome = std::make_shared<Outcome>();
+        std::thread worker([outcome, call = std::move(call)] {
+            outcome->result = call();
+            outcome->error = errno;
+            outcome->done = true;
+        });
+        while (!outcome->done) {
+            if (!mProgress(mCount, mCount)) {
+                mLeft.push_back(std::move(worker));
+                if (!mError)
+                    mError = ReportStoppedError(mPath);
+                errno = ECANCELED;
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        worker.join();
+        errno = outcome->error;
+        return outcome->result;
+    }
+    void JoinLeft()
+    {
+        for (std::thread& call : mLeft)
+            call.join();
+        mLeft.clear();
     }
 
     // Saves into one folder wait for no one: a second one is refused while
@@ -595,7 +652,12 @@ private:
     bool Prepare(int count, const PageFileWriter& write, int& last)
     {
         mCount = count;
-        NoteUnfinished(mPath, true);
+        // The settings flushed to disk, which can take a while on a busy
+        // one (a thread removing an earlier save's folder notes it too):
+        // the windows go on answering meanwhile.
+        WaitAnswering([this] { NoteUnfinished(mPath, true); },
+            mProgress ? std::function<void()>([this] { (void)mProgress(0, mCount); })
+                      : std::function<void()>());
         if (!MakeFolder(PageSaveStage::Prepare, mFolderHandle, mWorkName, mWork, mWorkHandle)
             || !MakeFolder(PageSaveStage::Prepare, mWorkHandle, kNew, InWork(kNew), mNewHandle))
             return false;
@@ -821,18 +883,19 @@ private:
     bool mFinishing = false; // past the last moment it could be stopped
     bool mRemoveAfter = false; // the private folder, once it holds no record
     std::optional<Error> mError;
+    std::vector<std::thread> mLeft; // flushes a stopped save left under way (Leavable)
 };
 
-// The private folder of a save that has returned, removed on a thread of its own.
+// What a save left to clear away once it returned (the private folder of a
+// file for each page, a stopped file's space), on a thread of its own.
 class Removal {
 public:
-    explicit Removal(std::unique_ptr<PageSave> save) : mSave(std::move(save))
+    explicit Removal(std::function<void()> work)
+        : mThread([this, work = std::move(work)] {
+              work();
+              mDone = true;
+          })
     {
-        mSave->LeaveCaller();
-        mThread = std::thread([this] {
-            mSave->RemoveAfter();
-            mDone = true;
-        });
     }
     ~Removal() { mThread.join(); }
     Removal(const Removal&) = delete;
@@ -840,7 +903,6 @@ public:
     bool Done() const { return mDone; }
 
 private:
-    std::unique_ptr<PageSave> mSave;
     std::atomic<bool> mDone = false;
     std::thread mThread;
 };
@@ -864,18 +926,54 @@ void WaitForRemovalsAtTheEnd()
 
 void RemoveBeside(std::unique_ptr<PageSave> save)
 {
+    save->LeaveCaller();
+    std::shared_ptr<PageSave> removed(std::move(save));
+    RunBeside([removed] { removed->RemoveAfter(); });
+}
+
+} // namespace
+
+void RunBeside(std::function<void()> work)
+{
     if (!QCoreApplication::instance()) {
-        save->RemoveAfter(); // no end of the program to wait at
+        work(); // no end of the program to wait at
         return;
     }
     if (!sWaitedForAtTheEnd) {
         qAddPostRoutine(WaitForRemovalsAtTheEnd);
         sWaitedForAtTheEnd = true;
     }
-    Removals().push_back(std::make_unique<Removal>(std::move(save)));
+    // Those done go as others come, so that the list stays short.
+    Removals().remove_if([](const std::unique_ptr<Removal>& removal) { return removal->Done(); });
+    Removals().push_back(std::make_unique<Removal>(std::move(work)));
 }
 
-} // namespace
+void CloseBeside(int handle)
+{
+    if (handle >= 0)
+        RunBeside([handle] { ::close(handle); });
+}
+
+bool WaitOrLeave(std::function<void()> work, const std::function<bool()>& goOn)
+{
+    if (!goOn || !QCoreApplication::instance()) {
+        work();
+        return true;
+    }
+    auto call = std::make_unique<Removal>(std::move(work));
+    while (!call->Done()) {
+        if (!goOn()) {
+            if (!sWaitedForAtTheEnd) {
+                qAddPostRoutine(WaitForRemovalsAtTheEnd);
+                sWaitedForAtTheEnd = true;
+            }
+            Removals().push_back(std::move(call));
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 PageSaveStepHook SetPageSaveStepHook(PageSaveStepHook hook)
 {

@@ -66,6 +66,21 @@ constexpr qsizetype kPageCheckBytes = 16384;
 [[nodiscard]] std::optional<Error> SavePageFiles(const QString& path, int count, const PageFileWriter& write,
     const PageFileCheck& check, const std::function<bool(int done, int total)>& progress = {});
 
+// Runs `work`, what a save that has returned left to clear away (its private
+// folder, a stopped file's space), on a thread of its own while the windows
+// go on; without a QCoreApplication, runs it here. A later save of a file
+// for each page and the program's end wait for it (WaitForPageSaveRemovals).
+void RunBeside(std::function<void()> work);
+
+// Closes `handle` that way: the last handle of a file whose name is gone,
+// whose space the file system can take a while to free.
+void CloseBeside(int handle);
+
+// Runs `work` (a flush, which nothing interrupts) on a thread of its own,
+// asking `goOn` every few milliseconds; false from it leaves `work` to end
+// as RunBeside's does and returns false at once. Without `goOn`, runs it here.
+bool WaitOrLeave(std::function<void()> work, const std::function<bool()>& goOn);
+
 // Waits until the private folders of the saves that have returned are
 // removed, telling `progress` (done 0 of `total`) every few milliseconds
 // meanwhile, so that the windows answer; false from it stops the wait.

@@ -27,11 +27,32 @@
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace alv {
 
 namespace {
+
+// A file a stop leaves half written (a QSaveFile's temporary file), whose
+// space the file system can take a while to free as its name goes: a handle
+// of it kept while the name goes, closed beside the windows. Declared before
+// the file, so that it goes after it.
+class FreedBeside {
+public:
+    FreedBeside() = default;
+    FreedBeside(const FreedBeside&) = delete;
+    FreedBeside& operator=(const FreedBeside&) = delete;
+    ~FreedBeside() { CloseBeside(mHandle); }
+    void Keep(const QSaveFile& file)
+    {
+        if (mHandle < 0 && file.handle() >= 0)
+            mHandle = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
+    }
+
+private:
+    int mHandle = -1;
+};
 
 // Puts a written file on disk before it takes its name (commit() would do
 // it too, with the windows waiting); the user may stop the save meanwhile,
@@ -42,10 +63,16 @@ std::optional<Error> FinishFile(
     QSaveFile& file, const QString& path, int pages, const WriteProgress& progress)
 {
     if (progress) {
-        bool stopped = false;
-        WaitAnswering(
-            [&file] { (void)::fsync(file.handle()); }, [&] { stopped = stopped || !progress(pages, pages); });
-        if (stopped || !progress(kWriteFinishing, pages)) {
+        // A flush that a stop leaves to end beside the windows, on a handle of its own.
+        const int own = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
+        const bool flushed = own < 0
+            || WaitOrLeave(
+                [own] {
+                    (void)::fsync(own);
+                    ::close(own);
+                },
+                [&] { return progress(pages, pages); });
+        if (!flushed || !progress(kWriteFinishing, pages)) {
             file.cancelWriting();
             return ReportStoppedError(path);
         }
@@ -471,17 +498,22 @@ bool WriteFlowing(HtmlStream& out, const ReportPages& pages, const QString& titl
 std::optional<Error> WriteFlowingFile(const QString& path, const ReportPages& pages, const QString& title,
     bool drillDown, const WriteProgress& progress)
 {
+    FreedBeside freed;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return ReportWriteError(path, file.errorString());
     HtmlStream out(file);
     if (!WriteFlowing(out, pages, title, drillDown, progress)) {
+        freed.Keep(file);
         file.cancelWriting(); // the earlier file stays, and nothing of this one
         return ReportStoppedError(path);
     }
     if (!out.Flush() || !file.flush())
         return ReportWriteError(path, file.errorString());
-    return FinishFile(file, path, int(pages.size()), progress);
+    std::optional<Error> error = FinishFile(file, path, int(pages.size()), progress);
+    if (error && error->number == ReportError::Stopped)
+        freed.Keep(file);
+    return error;
 }
 
 // The pages of a report, each as a file of its own. What every page shares
@@ -657,6 +689,7 @@ std::optional<Error> WritePageFiles(
 std::optional<Error> WriteReportPdf(const ReportPages& pages, const PaperSetup& paper, const QString& title,
     const QString& path, const WriteProgress& progress)
 {
+    FreedBeside freed;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return ReportWriteError(path, file.errorString());
@@ -682,8 +715,10 @@ std::optional<Error> WriteReportPdf(const ReportPages& pages, const PaperSetup& 
         }
         stopped = stopped || (progress && !progress(count, count));
         // What the writer still writes as it ends goes nowhere.
-        if (stopped)
+        if (stopped) {
+            freed.Keep(file);
             file.cancelWriting();
+        }
         painter.end();
     }
     if (stopped)
@@ -692,7 +727,10 @@ std::optional<Error> WriteReportPdf(const ReportPages& pages, const PaperSetup& 
     // and commit() would not tell.
     if (!file.flush())
         return ReportWriteError(path, file.errorString());
-    return FinishFile(file, path, int(pages.size()), progress);
+    std::optional<Error> error = FinishFile(file, path, int(pages.size()), progress);
+    if (error && error->number == ReportError::Stopped)
+        freed.Keep(file);
+    return error;
 }
 
 std::optional<Error> WriteReportHtml(const ReportPages& pages, const QString& title, HtmlForm form,

@@ -33,7 +33,9 @@
 #include <functional>
 #include <limits>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace alv {
 
@@ -203,8 +205,13 @@ public:
         if (mStaged.isEmpty())
             return;
         mPrinter.setOutputFileName(mTarget);
-        if (!mCommitted)
-            QFile::remove(mStaged);
+        if (mCommitted)
+            return;
+        // A print stopped late leaves a large file, whose space the system
+        // frees beside the windows once its name is gone.
+        const int handle = ::open(QFile::encodeName(mStaged).constData(), O_RDONLY | O_CLOEXEC);
+        QFile::remove(mStaged);
+        CloseBeside(handle);
     }
     PrintedFile(const PrintedFile&) = delete;
     PrintedFile& operator=(const PrintedFile&) = delete;

@@ -1,5 +1,7 @@
 #include "reports/ReportPageFiles.h"
 
+#include "reports/ReportEngine.h"
+
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
@@ -186,6 +188,8 @@ private slots:
     void oneSaveIntoAFolderAtATime();
     void answersWhileThePagesMove();
     void privateFolderGoesAfterTheSave();
+    void stoppedWhileFlushing_data();
+    void stoppedWhileFlushing();
     void furtherPagesOnlyOfTheEarlierSave_data();
     void furtherPagesOnlyOfTheEarlierSave();
 
@@ -551,6 +555,49 @@ void tst_ReportPageFiles::privateFolderGoesAfterTheSave()
     QVERIFY(WaitForPageSaveRemovals());
     SetPageSaveStepHook({});
     QCOMPARE(Shown(scratch->path()), Whole(QStringLiteral("C"), 1));
+    QVERIFY(!UnfinishedPageSaves().contains(path));
+}
+
+void tst_ReportPageFiles::stoppedWhileFlushing_data()
+{
+    QTest::addColumn<int>("flush"); // which of the save's flushes before its commit
+    QTest::newRow("the pages'") << 0;
+    QTest::newRow("the record's") << 1;
+}
+
+// A flush to disk cannot be interrupted and can take seconds on a busy disk:
+// a save stopped during one returns without waiting for it, which ends
+// beside the windows; the earlier pages stay whole, and what the stopped
+// save wrote is cleared away after the flush.
+void tst_ReportPageFiles::stoppedWhileFlushing()
+{
+    QFETCH(int, flush);
+    const std::unique_ptr<QTemporaryDir> scratch = Scratch();
+    const QString path = scratch->filePath(QStringLiteral("pages.htm"));
+    QVERIFY(!Save(path, QStringLiteral("A"), 3));
+    // The flush held up (for at most two seconds) until the save has returned.
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> flushes = 0;
+    std::atomic<bool> held = false;
+    std::atomic<bool> returned = false;
+    std::atomic<bool> heldUntilReturned = false;
+    SetPageSaveStepHook([&](Stage stage, int) {
+        if (stage != Stage::Prepare || std::this_thread::get_id() == caller || flushes++ != flush)
+            return true;
+        held = true;
+        for (int waited = 0; !returned && waited < 2000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        heldUntilReturned = returned.load();
+        return true;
+    });
+    const std::optional<Error> error = Save(path, QStringLiteral("B"), 2, [&held](int, int) { return !held; });
+    returned = true;
+    QVERIFY(WaitForPageSaveRemovals());
+    SetPageSaveStepHook({});
+    QVERIFY(error);
+    QCOMPARE(error->number, ReportError::Stopped);
+    QVERIFY(heldUntilReturned);
+    QCOMPARE(Shown(scratch->path()), Whole(QStringLiteral("A"), 3));
     QVERIFY(!UnfinishedPageSaves().contains(path));
 }
 

@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# Times a stopped save from the preview in the real program as a user pays
+# it: the program started on a generated collection under a virtual display,
+# "Artist/Album/Track List" previewed from the Reports window until every
+# page is laid out, then saved through "Save to file..." as a file for each
+# page over an earlier save of the same name (the file dialog filled from the
+# keyboard, Yes to replacing it), and Cancel (Esc) pressed once the save has
+# gone half its length. Measured from the Esc: until the progress window
+# ("Saving") is gone, and the program's CPU (user and system, from
+# /proc/<pid>/stat) until it has not risen for two seconds. Also from the Yes
+# until the progress window shows. The half length is that of the save left
+# to end first in the same program, from the Yes until its window went.
+# Each round starts the program afresh.
+#
+# Usage: bench/probe_saves.sh BUILD FOLDER ALBUMS [ROUNDS]
+#   BUILD   a build folder: its albumvault
+#   FOLDER  where bench_generate made the collections (bench-ALBUMS.mdb)
+#   ROUNDS  default 3
+# PROBE_SHOT=prefix keeps pictures of the screen (prefix-N.xwd) at the
+# steps of the first round. Settings, data and the saved pages go to a
+# private temporary folder; nothing of the user's is read or written. Not
+# part of ./test; hold the bench lock: flock /work/bench.lock bench/probe_saves.sh ...
+set -euo pipefail
+
+if [ $# -lt 3 ]; then
+  sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2
+  exit 2
+fi
+if [ -z "${PROBE_DISPLAY_UP:-}" ]; then
+  export PROBE_DISPLAY_UP=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+build=$(realpath "$1")
+folder=$(realpath "$2")
+albums=$3
+rounds=${4:-3}
+collection="$folder/bench-$albums.mdb"
+[ -f "$collection" ] || { echo "No collection $collection (bench_generate makes it)" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/alv-probe-saves.XXXXXX)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+ticks() {
+  local stat
+  read -r -a stat <"/proc/$pid/stat"
+  echo $((stat[13] + stat[14]))
+}
+tick_ms=$((1000 / $(getconf CLK_TCK)))
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Waits until the program's CPU has not risen for `quiet` ms; prints the
+# moment it last rose.
+settle() {
+  local quiet=$1 last changed now current
+  last=$(ticks)
+  changed=$(now_ms)
+  while :; do
+    sleep 0.01
+    current=$(ticks)
+    now=$(now_ms)
+    if [ "$current" != "$last" ]; then
+      last=$current
+      changed=$now
+    elif [ $((now - changed)) -ge "$quiet" ]; then
+      break
+    fi
+  done
+  echo "$changed"
+}
+
+shot=0
+picture() {
+  if [ "$round" = 1 ] && [ -n "${PROBE_SHOT:-}" ]; then
+    shot=$((shot + 1))
+    xwd -root -silent >"$PROBE_SHOT-$shot.xwd"
+  fi
+}
+
+shown() { xdotool search --onlyvisible --name '^Saving$' >/dev/null 2>&1; }
+
+# The type of file, "A file for each page", the third of the dialog's list:
+# its list opened by the mouse where it shows at the screen's size.
+file_per_page() {
+  xdotool mousemove 449 574 click 1
+  sleep 0.3
+  xdotool key Down Down Return
+  sleep 0.3
+}
+
+# Saves through the Save button as a file for each page over the earlier
+# pages; prints the moment of the Yes.
+save() {
+  xdotool windowfocus --sync "$preview"
+  xdotool key --clearmodifiers alt+s
+  local dialog
+  dialog=$(xdotool search --sync --onlyvisible --name '^Save Report as' | head -1)
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.5
+  xdotool type --delay 10 "$pages"
+  file_per_page
+  picture
+  xdotool key Return
+  xdotool search --sync --onlyvisible --name '^Save Report as' >/dev/null
+  sleep 0.5
+  picture
+  local yes
+  yes=$(now_ms)
+  xdotool key alt+y
+  echo "$yes"
+}
+
+for ((round = 1; round <= rounds; ++round)); do
+  rm -rf "${work:?}"/*
+  mkdir -p "$work/config/Tarnwick, LLC" "$work/data" "$work/out"
+  pages="$work/out/pages.htm"
+  printf '[ALVLastDB]\nFileName=%s\n' "$collection" >"$work/config/Tarnwick, LLC/Albumvault.conf"
+  XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" "$build/albumvault" >"$work/log" 2>&1 &
+  pid=$!
+  window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
+  settle 1500 >/dev/null
+  xdotool mousemove 1279 1023
+  xdotool windowfocus --sync "$window"
+  # The Reports menu, the fourth of the menu bar (Alt+R is also the Re-sort button's).
+  xdotool key alt
+  sleep 0.3
+  xdotool key Right Right Right Return
+  reports=$(xdotool search --sync --onlyvisible --name '^Report Selection' | head -1)
+  settle 1000 >/dev/null
+  xdotool windowfocus --sync "$reports"
+  # The list of reports has the focus: the track list found by its name.
+  xdotool type --delay 20 "Artist/Album/Track"
+  settle 500 >/dev/null
+  picture
+  xdotool key alt+p
+  preview=$(xdotool search --sync --onlyvisible --name '^Print Preview' | head -1)
+  settle 2000 >/dev/null
+  picture
+
+  # The earlier save, by a first one into a new name, then one left to end
+  # over it (its length from the Yes until its window went).
+  rm -f "$pages"
+  xdotool windowfocus --sync "$preview"
+  xdotool key --clearmodifiers alt+s
+  dialog=$(xdotool search --sync --onlyvisible --name '^Save Report as' | head -1)
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.5
+  xdotool type --delay 10 "$pages"
+  file_per_page
+  xdotool key Return
+  settle 3000 >/dev/null
+  [ -f "$pages" ] || { echo "round $round: the first save wrote no pages" >&2; exit 1; }
+  yes=$(save)
+  while ! shown; do sleep 0.005; done
+  while shown; do sleep 0.005; done
+  whole=$(($(now_ms) - yes))
+  settle 3000 >/dev/null
+  first=$(head -c 200 "$pages" | md5sum)
+  count=$(find "$work/out" -maxdepth 1 -name 'pages*.htm' | wc -l)
+
+  # The save stopped half-way.
+  yes=$(save)
+  while ! shown; do sleep 0.002; done
+  appeared=$(($(now_ms) - yes))
+  sleep "$(awk -v ms="$whole" 'BEGIN { printf "%.3f", ms / 2000 }')"
+  picture
+  before=$(ticks)
+  pressed=$(now_ms)
+  xdotool key Escape
+  while shown; do sleep 0.002; done
+  gone=$(($(now_ms) - pressed))
+  ended=$(settle 2000)
+  after=$(ticks)
+  cpu=$(((after - before) * tick_ms))
+  kept=yes
+  if [ "$(head -c 200 "$pages" | md5sum)" != "$first" ] \
+    || [ "$(find "$work/out" -maxdepth 1 -name 'pages*.htm' | wc -l)" != "$count" ]; then
+    kept=no
+  fi
+  left=$(find "$work/out" -mindepth 1 -maxdepth 1 -name '.*' | wc -l)
+  echo "$albums albums, a file for each page over an earlier save ($count pages), round $round: the save left to end $whole ms;" \
+    "progress shown $appeared ms after Yes; Cancel at half of it: progress window gone $gone ms after the Esc," \
+    "CPU until idle $cpu ms (idle $((ended - pressed)) ms after the Esc); earlier pages whole: $kept; hidden folders left: $left"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=
+done
