@@ -1366,6 +1366,7 @@ int RunFinishing(const QString& folder, int albums)
         Span atFullEnded {}, nearClickedBefore {};
         int atFullClicked = 0, atFullKept = 0, nearOffered = 0, nearKept = 0, nearClicked = 0;
         int leftovers = 0, offeredYetReplaced = 0;
+        int unseen = 0; // rounds that ended before their progress showed (a small print)
         // A file for each page.
         Span toCommit {}, mixed {}, mixedShare {}, mixedOfSave {}, removal {}, removalShare {},
             removalAfter {}, after {};
@@ -1396,11 +1397,18 @@ int RunFinishing(const QString& folder, int albums)
                 }
                 for (int round = 0; round < kRounds && !failed; ++round) {
                     const Finish whole = SaveToTheEnd(preview, engine, path, form.filterIndex);
-                    if (!whole.replaced || whole.full < 0) {
+                    if (!whole.replaced || (whole.full < 0 && form.filterIndex > 0)) {
                         Err() << form.caption << ": a save did not replace the earlier file ("
                               << whole.replaced << "), or never had its pages all written (" << whole.full
                               << " ms)" << Qt::endl;
                         failed = true;
+                    }
+                    // A print that ends before its progress shows has no full
+                    // bar to time from, nor a Cancel to press.
+                    if (whole.full < 0) {
+                        ++form.unseen;
+                        form.ms.Add(whole.ms);
+                        continue;
                     }
                     const double from = whole.lastPage >= 0 ? whole.lastPage : whole.full;
                     form.ms.Add(whole.ms);
@@ -1455,6 +1463,15 @@ int RunFinishing(const QString& folder, int albums)
         return 1;
     }
     for (const Form& form : std::as_const(forms)) {
+        if (form.unseen == kRounds) {
+            Out() << QStringLiteral("%1 albums, %2 %3: %4 pages; %5 ms; ended before its progress showed, every time")
+                         .arg(albums)
+                         .arg(report->name, form.caption)
+                         .arg(pages)
+                         .arg(form.ms.Text(0))
+                  << Qt::endl;
+            continue;
+        }
         QString line
             = QStringLiteral("%1 albums, %2 %3: %4 pages; %5 ms; from the last page to the end "
                              "%6 ms (%7 % of it), longest wait there %8 ms; \"%9\" shown %10 ms")
@@ -1482,6 +1499,8 @@ int RunFinishing(const QString& folder, int albums)
                     .arg(form.offeredYetReplaced);
         if (form.leftovers > 0)
             line += QStringLiteral("; %1 stopped saves left files behind").arg(form.leftovers);
+        if (form.unseen > 0)
+            line += QStringLiteral("; %1 of %2 ended before their progress showed").arg(form.unseen).arg(kRounds);
         if (form.removal.worst >= 0)
             line += QStringLiteral(
                 "; last page to the commit %1 ms, pages of both saves %2 ms (%3 % of the "
