@@ -5,7 +5,9 @@
 # (Alt+P); the program's CPU (utime+stime from /proc/<pid>/stat) is counted
 # from that key until it stops rising for the idle span, and the wall time
 # until its last rise. The preview is closed with Esc and pressed again for
-# each round. Settings and data live in a private folder, never the user's.
+# each round (with ALV_PROBE_CHOOSE_EACH=1 the report is chosen again before
+# each, as bench_report's rounds do). Settings and data live in a private
+# folder, never the user's.
 #
 # Usage: bench/preview-probe.sh build-folder collection.mdb [rounds]
 # e.g.   flock /work/bench.lock bench/preview-probe.sh build /tmp/alv-me/bench-200000.mdb 5
@@ -89,6 +91,13 @@ xdotool key Up
 read -r _ _ < <(wait_idle "$(cpu_ms)" "$(now_ms)")
 for round in $(seq 1 "$rounds"); do
     xdotool windowfocus --sync "$reports"
+    if [ -n "${ALV_PROBE_CHOOSE_EACH:-}" ] && [ "$round" -gt 1 ]; then
+        # The report chosen again before each round, as in bench_report.
+        xdotool key Down
+        read -r _ _ < <(wait_idle "$(cpu_ms)" "$(now_ms)")
+        xdotool key Up
+        read -r _ _ < <(wait_idle "$(cpu_ms)" "$(now_ms)")
+    fi
     cpu0=$(cpu_ms)
     t0=$(now_ms)
     xdotool key alt+p
