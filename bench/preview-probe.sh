@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Times the real program's "Artist/Album List" preview as a user pays it: the
 # program started under Xvfb on a copy of a generated collection, the Reports
-# window opened (from the menu bar), the report chosen, then "Preview Report" pressed
-# (Alt+P); the program's CPU (utime+stime from /proc/<pid>/stat) is counted
-# from that key until it stops rising for the idle span, and the wall time
-# until its last rise. The preview is closed with Esc and pressed again for
-# each round (with ALV_PROBE_CHOOSE_EACH=1 the report is chosen again before
-# each, as bench_report's rounds do). Settings and data live in a private
-# folder, never the user's.
+# window opened from the menu bar, the report chosen, then "Preview Report"
+# pressed (Alt+P); the program's CPU (utime+stime from /proc/<pid>/stat) is
+# counted from that key until it stops rising for the idle span, and the wall
+# time until its last rise. The preview is closed with Esc and pressed again
+# for each round (with ALV_PROBE_CHOOSE_EACH=1 the report is chosen again
+# before each, as bench_report's rounds do). Settings and data live in a
+# private folder, never the user's.
 #
 # Usage: bench/preview-probe.sh build-folder collection.mdb [rounds]
 # e.g.   flock /work/bench.lock bench/preview-probe.sh build /tmp/alv-me/bench-200000.mdb 5
@@ -39,6 +39,7 @@ cpu_ms() { # utime+stime of the process, in ms
     local stat
     stat=$(cat "/proc/$pid/stat")
     stat=${stat##*) }
+    # shellcheck disable=SC2086 # split into its fields on purpose
     set -- $stat
     echo $(( (${12} + ${13}) * 1000 / ticks ))
 }
