@@ -13,7 +13,12 @@
 // from opening until its album list shows. Best and worst of three rounds;
 // nothing warms or trims the heap inside a timed step.
 //
-// Processes of their own: the timings of each size; the saves a user makes
+// Processes of their own: the timings of each size; the album list's preview
+// round by round (ALV_BENCH_ROUNDS, default 5) as the user pays it from the
+// Reports window: choosing the report, then from "Preview Report" until page
+// 1 is painted and until every page is laid out, in time and in CPU, each
+// against the plain read of the same round (bench/preview-probe.sh times the
+// same in the real program); the saves a user makes
 // from a preview whose pages are all laid out (through its Save button, the
 // file dialog answered by a script), timed apart from the layout: each of the
 // four forms against the plain read of the same round, how soon the progress
@@ -517,6 +522,122 @@ int RunTimes(const QString& folder, int albums)
                             step.ms.Text(0), step.ratio.Text(1));
         }
         Out() << line << Qt::endl;
+    }
+    alv::CloseCollection(gDB);
+    return 0;
+}
+
+// What the user waits for once "Preview Report" is clicked in the Reports
+// window with a report chosen: until the preview's page 1 is painted, and
+// until it has laid out every page; each in time and in the process's CPU.
+struct PreviewSeen {
+    double chooseMs = -1; // choosing the report in the window, which reads its album list again
+    double chooseCpuMs = -1;
+    double firstMs = -1;
+    double wholeMs = -1;
+    double firstCpuMs = -1;
+    double wholeCpuMs = -1;
+    int pages = 0;
+};
+
+PreviewSeen PreviewFromReportsWindow(const QString& name)
+{
+    PreviewSeen seen;
+    const PaintWatch watch(
+        [](QWidget* painted) {
+            if (!alv::frmReportSelection::IsLoaded())
+                return false;
+            const auto* list = AlbumList(alv::frmReportSelection::Instance());
+            return list && painted == list->viewport() && list->model()->rowCount() > 0;
+        },
+        [&] {
+            alv::frmReportSelection& window = alv::frmReportSelection::Instance();
+            QElapsedTimer timer;
+            timer.start();
+            double cpu = alv::bench::CpuMs();
+            // Choosing the report reads the album list again for it.
+            if (!window.SelectReport(name)) {
+                window.close();
+                return;
+            }
+            QCoreApplication::processEvents();
+            seen.chooseMs = Ms(timer);
+            seen.chooseCpuMs = alv::bench::CpuMs() - cpu;
+            timer.start();
+            cpu = alv::bench::CpuMs();
+            alv::frmPreview& preview = alv::frmPreview::Instance();
+            const auto closeWhenDone = [&] {
+                if (!alv::frmPreview::IsLoaded() || seen.firstMs < 0 || preview.IsBusy())
+                    return;
+                seen.wholeMs = Ms(timer);
+                seen.wholeCpuMs = alv::bench::CpuMs() - cpu;
+                seen.pages = preview.vp->PageCount();
+                preview.close();
+            };
+            // Posted, so that each clock stops once the paint and its flush are done.
+            QObject::connect(&preview, &alv::frmPreview::FirstPagePainted, &preview, [&] {
+                QTimer::singleShot(0, &preview, [&] {
+                    if (seen.firstMs < 0) {
+                        seen.firstMs = Ms(timer);
+                        seen.firstCpuMs = alv::bench::CpuMs() - cpu;
+                    }
+                    closeWhenDone();
+                });
+            });
+            QObject::connect(&preview, &alv::frmPreview::PagesLaidOut, &preview,
+                [&] { QTimer::singleShot(0, &preview, closeWhenDone); });
+            window.cmdRunReport->click(); // returns once the preview is closed
+            window.close();
+        });
+    alv::frmReportSelection::ShowSelection(nullptr);
+    return seen;
+}
+
+// The album list's preview round by round (ALV_BENCH_ROUNDS, default 5), each
+// against the plain read of its rows in the same round, and its layout alone.
+int RunPreviewRounds(const QString& folder, int albums)
+{
+    if (!Open(folder, albums))
+        return 1;
+    const std::optional<BenchReport> report = Report(kReports[0]);
+    if (!report)
+        return 1;
+    bool ok = false;
+    const int rounds = qEnvironmentVariable("ALV_BENCH_ROUNDS").toInt(&ok);
+    // The file's pages come from the system's cache in every round.
+    if (PlainReadMs(report->statements) < 0)
+        return 1;
+    for (int round = 1; round <= (ok && rounds > 0 ? rounds : 5); ++round) {
+        const double cpu = alv::bench::CpuMs();
+        const double read = PlainReadMs(report->statements);
+        const double readCpu = alv::bench::CpuMs() - cpu;
+        const PreviewSeen seen = PreviewFromReportsWindow(report->name);
+        int pages = 0;
+        const double layout = LaidOutMs(*report, pages);
+        if (read < 0 || seen.wholeMs < 0 || layout < 0)
+            return 1;
+        Out() << QStringLiteral("%1 albums, %2 preview, round %3: %4 pages; its read %5 ms (CPU %6); "
+                                "choosing it %16 ms (CPU %17); "
+                                "page 1 %7 ms (%8x; CPU %9); every page %10 ms (%11x; CPU %12, %13x); "
+                                "layout alone %14 ms (%15x)")
+                     .arg(albums)
+                     .arg(report->name)
+                     .arg(round)
+                     .arg(seen.pages)
+                     .arg(read, 0, 'f', 1)
+                     .arg(readCpu, 0, 'f', 1)
+                     .arg(seen.firstMs, 0, 'f', 0)
+                     .arg(seen.firstMs / read, 0, 'f', 2)
+                     .arg(seen.firstCpuMs, 0, 'f', 0)
+                     .arg(seen.wholeMs, 0, 'f', 0)
+                     .arg(seen.wholeMs / read, 0, 'f', 2)
+                     .arg(seen.wholeCpuMs, 0, 'f', 0)
+                     .arg(seen.wholeCpuMs / readCpu, 0, 'f', 2)
+                     .arg(layout, 0, 'f', 0)
+                     .arg(layout / read, 0, 'f', 2)
+                     .arg(seen.chooseMs, 0, 'f', 0)
+                     .arg(seen.chooseCpuMs, 0, 'f', 0)
+              << Qt::endl;
     }
     alv::CloseCollection(gDB);
     return 0;
@@ -1614,8 +1735,8 @@ int RunAccessible(const QString& folder, int albums, Bridge bridge)
 // they exist, so that only the bridge differs.
 alv::bench::BenchPass Accessible(Bridge bridge)
 {
-    const QString modes[] = { QStringLiteral("--a11y-off"), QStringLiteral("--a11y-atspi"),
-        QStringLiteral("--a11y-reader") };
+    const QString modes[]
+        = { QStringLiteral("--a11y-off"), QStringLiteral("--a11y-atspi"), QStringLiteral("--a11y-reader") };
     alv::bench::BenchPass pass = alv::bench::OwnProcess(modes[int(bridge)],
         [bridge](const QString& folder, int albums) { return RunAccessible(folder, albums, bridge); });
     pass.runsAt = [](int albums) { return albums <= 10000; };
@@ -1628,10 +1749,11 @@ alv::bench::BenchPass Accessible(Bridge bridge)
     return pass;
 }
 
-const QString kUsage = QStringLiteral("Usage: bench_report [folder] [albums...]\n"
-    "Times the preview, layout and files of two reports and the Reports window, on\n"
-    "collections of the given sizes (default 10000 50000 200000 albums) generated in\n"
-    "folder (default: the temporary folder).");
+const QString kUsage
+    = QStringLiteral("Usage: bench_report [folder] [albums...]\n"
+                     "Times the preview, layout and files of two reports and the Reports window, on\n"
+                     "collections of the given sizes (default 10000 50000 200000 albums) generated in\n"
+                     "folder (default: the temporary folder).");
 
 } // namespace
 
@@ -1650,6 +1772,7 @@ int main(int argc, char* argv[])
             .defaultSizes = { 10000, 50000, 200000 },
             .setUp = alv::bench::UseReportDefinitions,
             .passes = { alv::bench::OwnProcess(QStringLiteral("--one"), RunTimes),
+                alv::bench::OwnProcess(QStringLiteral("--preview"), RunPreviewRounds),
                 alv::bench::OwnProcess(QStringLiteral("--saves"), RunSaves),
                 alv::bench::OwnProcess(QStringLiteral("--finishing"), RunFinishing),
                 alv::bench::OwnProcess(QStringLiteral("--memory"), RunPreviewMemory), Accessible(Bridge::Off),

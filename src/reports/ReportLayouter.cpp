@@ -354,6 +354,22 @@ void ReportLayouter::Impl::LayText(const ReportItem& item, const ReportEvalConte
         return;
     }
 
+    // Most texts are of plain characters: measured, cut and found among the
+    // texts kept in one pass over them.
+    if (!item.leader) {
+        qsizetype fit = 0;
+        double width = 0;
+        ReportTextKey key;
+        if (mMeasure.FitPlainLength(item.font, text, boxWidth, fit, width, key) && fit <= 0xFFFF) {
+            if (fit == 0)
+                return;
+            op.text = mTexts->Add(text.left(fit), key);
+            op.width = float(width);
+            out.ops.append(op);
+            return;
+        }
+    }
+
     // One line: line ends and tabs print as blanks. Looked for first, as
     // the text is mostly the rows' own, used as it is unless it is changed.
     const auto control

@@ -39,6 +39,19 @@ struct ReportFonts {
     mutable std::shared_ptr<ReportGlyphs> glyphs;
 };
 
+// What ReportTexts::Add finds a text by, worked out as the text is read:
+// FNV-1a over its characters, and all of them or-ed together.
+struct ReportTextKey {
+    static constexpr quint32 kStart = 2166136261u;
+    quint32 hash = kStart;
+    char16_t all = 0;
+    void Add(char16_t c)
+    {
+        all |= c;
+        hash = (hash ^ c) * 16777619u;
+    }
+};
+
 // The texts of one report's pages, each kept once in large blocks rather
 // than as a string of its own for every op; a text seen a short while ago is
 // shared. A text of Latin-1 characters only (most of them) takes a byte a
@@ -56,6 +69,8 @@ public:
     // Once the blocks are full, a text is not kept: it is given the first
     // text's place, and Full() tells the layout to fail.
     quint32 Add(QStringView text);
+    // The same for a text of at most 65,535 characters whose key is known.
+    quint32 Add(QStringView text, ReportTextKey key);
     bool Full() const { return mFull; }
     QString Text(quint32 at) const;
     // The text at `at` as it is kept, without a copy, when it is of Latin-1

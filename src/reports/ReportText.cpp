@@ -84,6 +84,37 @@ double ReportTextMeasure::Width(int font, QStringView text)
     return width;
 }
 
+bool ReportTextMeasure::FitPlainLength(
+    int font, QStringView text, double width, qsizetype& fit, double& fitWidth, ReportTextKey& key)
+{
+    Metrics& m = *mMetrics[std::size_t(font)];
+    const char16_t* c = text.utf16();
+    const qsizetype size = text.size();
+    double sum = 0;
+    ReportTextKey made;
+    qsizetype i = 0;
+    // As FitLength sums the advances, to the same widths.
+    for (; i < size; ++i) {
+        const char16_t u = c[i];
+        if (u < 0x20 || u >= 0x300)
+            return false;
+        const float known = m.advances[u];
+        const double next = sum + (known >= 0 ? known : Advance(m, u));
+        if (next > width + 0.01)
+            break;
+        sum = next;
+        made.Add(u);
+    }
+    // A character past the cut that needs shaping has the whole text measured.
+    for (qsizetype j = i; j < size; ++j)
+        if (c[j] < 0x20 || c[j] >= 0x300)
+            return false;
+    fit = i;
+    fitWidth = sum;
+    key = made;
+    return true;
+}
+
 qsizetype ReportTextMeasure::FitLength(int font, QStringView text, double width, double& fitWidth)
 {
     Metrics& m = *mMetrics[std::size_t(font)];
@@ -197,16 +228,19 @@ bool ReportTexts::Holds(quint32 at, QStringView text, bool wide) const
 quint32 ReportTexts::Add(QStringView whole)
 {
     const QStringView text = whole.left(0xFFFF);
-    // Whether a character takes two bytes, and the text's hash (FNV-1a over
-    // its characters), in one pass over the text.
-    char16_t all = 0;
-    quint32 hash = 2166136261u;
-    for (const QChar c : text) {
-        all |= c.unicode();
-        hash = (hash ^ c.unicode()) * 16777619u;
-    }
+    // Whether a character takes two bytes, and the text's hash, in one pass
+    // over the text.
+    ReportTextKey key;
+    for (const QChar c : text)
+        key.Add(c.unicode());
+    return Add(text, key);
+}
+
+quint32 ReportTexts::Add(QStringView text, ReportTextKey key)
+{
+    quint32 hash = key.hash;
     hash ^= hash >> 16; // the table's slot takes the low bits
-    const bool wide = all > 0xFF;
+    const bool wide = key.all > 0xFF;
     // The texts that repeat do so close together (a page's headings, a
     // column's values): a bounded memory of the last ones keeps the lookup
     // small. It is an open table of their places, looked up by hash, so a

@@ -32,6 +32,11 @@ public:
     // How many characters of `text` fit in `width` (whole characters only),
     // and their width.
     qsizetype FitLength(int font, QStringView text, double width, double& fitWidth);
+    // The same in one pass for a text of characters from U+0020 to U+02FF,
+    // which also works out the key ReportTexts::Add finds the fitted part
+    // by; false, with nothing set, for any other text.
+    bool FitPlainLength(int font, QStringView text, double width, qsizetype& fit, double& fitWidth,
+        ReportTextKey& key);
     // `text` broken into lines no wider than `width`, at blanks where it can,
     // and at its own line ends; at most `maxLines` lines.
     QStringList Wrap(int font, QStringView text, double width, int maxLines);

@@ -1,5 +1,6 @@
 #include "reports/ReportEngine.h"
 #include "reports/ReportPage.h"
+#include "reports/ReportText.h"
 #include "support/PdfTools.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
@@ -38,6 +39,7 @@ private slots:
     void disorderedSourceStillPrintsSorted();
     void pagesShareTheirTexts();
     void textsPastWhatAReportHolds();
+    void plainTextsFitAndKeepAsAnyOther();
     void unpreparedReportFails();
     void bandsTallerThanThePage_data();
     void bandsTallerThanThePage();
@@ -645,6 +647,49 @@ void tst_ReportLayout::pagesShareTheirTexts()
         QCOMPARE(texts.Text(at), text);
     QCOMPARE(texts.Text(cut), QString(65535, QLatin1Char('x')));
     QCOMPARE(texts.Text(wideCut), QString(65535, QChar(0x263A)));
+}
+
+void tst_ReportLayout::plainTextsFitAndKeepAsAnyOther()
+{
+    // The one pass over a plain text cuts it where FitLength does, to the
+    // same width, and finds it among the texts kept as Add does; it leaves
+    // alone a text it cannot measure that way.
+    const std::shared_ptr<const ReportFonts> fonts = MakeReportFonts({ { QStringLiteral("Arial"), 9, false, false } });
+    ReportTextMeasure measure(*fonts);
+    ReportTexts texts;
+    struct Case {
+        QString text;
+        double width;
+        bool plain;
+    };
+    const QList<Case> cases {
+        { QStringLiteral("Abbey Road"), 5000, true },
+        { QStringLiteral("Abbey Road"), 400, true }, // cut
+        { QStringLiteral("Caf\u00e9 \u0150rs\u00f6k"), 5000, true }, // past Latin-1, below U+0300
+        { QStringLiteral("Abbey Road"), 0, true }, // nothing fits
+        { QString(), 5000, true },
+        { QStringLiteral("Tab\there"), 5000, false }, // prints a blank
+        { QStringLiteral("Abbey Road e\u0301"), 400, false }, // shaped past the cut
+        { QStringLiteral("\u4e2d\u6587"), 5000, false },
+    };
+    for (const Case& c : cases) {
+        double width = 0;
+        const qsizetype fit = measure.FitLength(0, c.text, c.width, width);
+        qsizetype plainFit = -1;
+        double plainWidth = -1;
+        ReportTextKey key;
+        QCOMPARE(measure.FitPlainLength(0, c.text, c.width, plainFit, plainWidth, key), c.plain);
+        if (!c.plain) {
+            QCOMPARE(plainFit, -1);
+            continue;
+        }
+        QCOMPARE(plainFit, fit);
+        QCOMPARE(plainWidth, width);
+        const QStringView kept = QStringView(c.text).left(fit);
+        const quint32 at = texts.Add(kept, key);
+        QCOMPARE(texts.Text(at), kept.toString());
+        QCOMPARE(texts.Add(kept), at);
+    }
 }
 
 void tst_ReportLayout::textsPastWhatAReportHolds()
