@@ -338,7 +338,8 @@ bool TakeTrackTest(
     column = match.captured(1);
     value = values.at(index);
     rest = clause;
-    rest.replace(match.capturedStart(), match.capturedLength(), QStringLiteral("tblAlbums.AlbumID IN tracksMatched"));
+    rest.replace(match.capturedStart(), match.capturedLength(),
+        QStringLiteral("tblAlbums.AlbumID IN tracksMatched"));
     restValues = values;
     restValues.removeAt(index);
     return true;
@@ -371,11 +372,12 @@ std::optional<FilteredStatement> TracksReadOnce(const FilterQuery& filter)
         statement.shownColumn = true;
     }
     statement.values += values;
-    statement.sql = QStringLiteral("WITH tracksMatched(AlbumID) AS MATERIALIZED (SELECT AlbumID FROM tblTracks "
-                                   "WHERE jetlike(tblTracks.%1, ?)) "
-                                   "SELECT tblArtists.ArtistID, tblArtists.Artist, tblArtists.The, "
-                                   "tblArtists.SortName, tblAlbums.AlbumID, tblAlbums.Title, tblAlbums.TitleUId")
-                        .arg(column)
+    statement.sql
+        = QStringLiteral("WITH tracksMatched(AlbumID) AS MATERIALIZED (SELECT AlbumID FROM tblTracks "
+                         "WHERE jetlike(tblTracks.%1, ?)) "
+                         "SELECT tblArtists.ArtistID, tblArtists.Artist, tblArtists.The, "
+                         "tblArtists.SortName, tblAlbums.AlbumID, tblAlbums.Title, tblAlbums.TitleUId")
+              .arg(column)
         + (shown.isEmpty() ? QString() : QStringLiteral(", (") + shown.mid(7) + QLatin1Char(')'))
         + QStringLiteral(" FROM tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID ")
         + where

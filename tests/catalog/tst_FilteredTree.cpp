@@ -340,8 +340,8 @@ void tst_FilteredTree::trackTestReadsAnAlbumOnce()
 
     bool matched = false;
     RowCount rows;
-    QVERIFY(!Window().FilteredTreeRebuild(
-        { where, values, true, FilterQuery::Albums::TextSearch, QStringLiteral("secret"), albumWhere, albumValues },
+    QVERIFY(!Window().FilteredTreeRebuild({ where, values, true, FilterQuery::Albums::TextSearch,
+                                              QStringLiteral("secret"), albumWhere, albumValues },
         matched));
 
     QVERIFY(matched);
