@@ -17,7 +17,9 @@
 #           composer, user field 1, user field 2, slot, label, catalog number
 #   ROUNDS  default 3
 # PROBE_SHOT=file.xwd keeps a picture of the screen with the filled dialog
-# (the first round). Settings and data go to a private temporary folder;
+# (the first round). PROBE_PERF=file.data records a profile of the program
+# (perf record, call graphs) from Enter on OK until idle in the first round;
+# its CPU is then not a figure to keep. Settings and data go to a private temporary folder;
 # nothing of the user's is read or written. Not part of ./test; hold the
 # bench lock: flock /work/bench.lock bench/probe_filter.sh ...
 set -euo pipefail
@@ -138,11 +140,21 @@ for ((round = 1; round <= rounds; ++round)); do
   settle 1000 >/dev/null
   if [ "$round" = 1 ] && [ -n "${PROBE_SHOT:-}" ]; then xwd -root -silent >"$PROBE_SHOT"; fi
 
+  perf=
+  if [ "$round" = 1 ] && [ -n "${PROBE_PERF:-}" ]; then
+    perf record -q -g -F 2000 -o "$PROBE_PERF" -p "$pid" >/dev/null 2>&1 &
+    perf=$!
+    sleep 0.5
+  fi
   before=$(ticks)
   clicked=$(now_ms)
   xdotool key Return
   ended=$(settle 2000)
   after=$(ticks)
+  if [ -n "$perf" ]; then
+    kill -INT "$perf"
+    wait "$perf" || true
+  fi
   if xdotool search --onlyvisible --name '^Filter the records' >/dev/null; then
     echo "round $round: the dialog is still open (a message?)" >&2
     exit 1

@@ -303,6 +303,89 @@ FilteredStatement ArtistNameRead(const FilterQuery& filter)
     return statement;
 }
 
+// A clause of tests ORed together, one of them on a column of the tracks,
+// the others on the album's or the artist's own (the composer, the notes).
+const QRegularExpression& TrackTerm()
+{
+    static const QRegularExpression term(
+        QStringLiteral(R"(jetlike\(tblTracks\.(\w+),\s*\?\))"), QRegularExpression::CaseInsensitiveOption);
+    return term;
+}
+
+bool OrOfTests(const QString& clause)
+{
+    static const QRegularExpression tests(
+        QStringLiteral(R"(^\s*Where\s+\(\s*jetlike\(tbl(Albums|Artists|Tracks)\.\w+,\s*\?\))"
+                       R"((\s+Or\s+jetlike\(tbl(Albums|Artists|Tracks)\.\w+,\s*\?\))*\s*\)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return tests.match(clause).hasMatch();
+}
+
+// The clause with its test of the tracks in place of `matched`, and the
+// values without that test's; false when the clause has no such single test.
+bool TakeTrackTest(
+    const QString& clause, const QVariantList& values, QString& column, QVariant& value, QString& rest,
+    QVariantList& restValues)
+{
+    if (!OrOfTests(clause) || clause.count(QLatin1String("tblTracks."), Qt::CaseInsensitive) != 1)
+        return false;
+    const QRegularExpressionMatch match = TrackTerm().match(clause);
+    if (!match.hasMatch())
+        return false;
+    const qsizetype index = clause.left(match.capturedStart()).count(QLatin1Char('?'));
+    if (index >= values.size())
+        return false;
+    column = match.captured(1);
+    value = values.at(index);
+    rest = clause;
+    rest.replace(match.capturedStart(), match.capturedLength(),
+        QStringLiteral("tblAlbums.AlbumID IN tracksMatched"));
+    restValues = values;
+    restValues.removeAt(index);
+    return true;
+}
+
+// The composer and notes searches: each album once, with its own tests and
+// whether one of its tracks matches. The tracks are read once, in their own
+// order; joining every track to its album instead looks each album's tracks
+// up in turn and steps a row for every track.
+std::optional<FilteredStatement> TracksReadOnce(const FilterQuery& filter)
+{
+    if (!filter.withTracks || filter.albums != FilterQuery::Albums::TextSearch)
+        return std::nullopt;
+    QString column, where;
+    QVariant value;
+    QVariantList values;
+    if (!TakeTrackTest(filter.where, filter.values, column, value, where, values))
+        return std::nullopt;
+    FilteredStatement statement;
+    statement.values = { value };
+    QString shown;
+    if (!filter.albumWhere.isEmpty() && filter.albumWhere != filter.where) {
+        QString shownColumn;
+        QVariant shownValue;
+        QVariantList shownValues;
+        if (!TakeTrackTest(filter.albumWhere, filter.albumValues, shownColumn, shownValue, shown, shownValues)
+            || shownColumn.compare(column, Qt::CaseInsensitive) != 0 || shownValue != value)
+            return std::nullopt;
+        statement.values += shownValues;
+        statement.shownColumn = true;
+    }
+    statement.values += values;
+    statement.sql
+        = QStringLiteral("WITH tracksMatched(AlbumID) AS MATERIALIZED (SELECT AlbumID FROM tblTracks "
+                         "WHERE jetlike(tblTracks.%1, ?)) "
+                         "SELECT tblArtists.ArtistID, tblArtists.Artist, tblArtists.The, "
+                         "tblArtists.SortName, tblAlbums.AlbumID, tblAlbums.Title, tblAlbums.TitleUId")
+              .arg(column)
+        + (shown.isEmpty() ? QString() : QStringLiteral(", (") + shown.mid(7) + QLatin1Char(')'))
+        + QStringLiteral(" FROM tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID ")
+        + where
+        + QStringLiteral(
+            " ORDER BY tblArtists.SortName, tblArtists.ArtistID, tblAlbums.Title, tblAlbums.AlbumID");
+    return statement;
+}
+
 FilteredStatement FilteredRead(const FilterQuery& filter)
 {
     const bool tracks = filter.withTracks && filter.albums != FilterQuery::Albums::Condition
@@ -318,6 +401,8 @@ FilteredStatement FilteredRead(const FilterQuery& filter)
         && trackOnly.match(filter.where).hasMatch();
     if (filter.albums == FilterQuery::Albums::ArtistName)
         return ArtistNameRead(filter);
+    if (std::optional<FilteredStatement> once = TracksReadOnce(filter))
+        return *once;
     FilteredStatement statement;
     QString shown;
     if (!filter.albumWhere.isEmpty() && filter.albumWhere != filter.where) {

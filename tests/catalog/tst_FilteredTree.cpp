@@ -78,6 +78,8 @@ private slots:
     void albumsSharingMatches_data();
     void albumsSharingMatches();
     void artistNameReadsAnAlbumOnce();
+    void trackTestReadsAnAlbumOnce_data();
+    void trackTestReadsAnAlbumOnce();
     void failedRebuildTouchesNothing_data();
     void failedRebuildTouchesNothing();
     void quickFilters_data();
@@ -295,6 +297,55 @@ void tst_FilteredTree::artistNameReadsAnAlbumOnce()
 
     QVERIFY(matched);
     QCOMPARE(TreeText(Window()), QStringLiteral("B:    The Beatles[]; V:    Various[Hits,Many]"));
+    QVERIFY2(rows.Rows() <= 6, qPrintable(QString::number(rows.Rows())));
+}
+
+// A search of the tracks beside the album's own column (the composer, the
+// notes) comes as one row an album, however many of its songs match, and
+// shows what joining every song showed.
+void tst_FilteredTree::trackTestReadsAnAlbumOnce_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("albumWhere");
+    QTest::addColumn<QString>("tree");
+    QTest::newRow("composer") << "Composer"
+                              << " Where (jetlike(tblAlbums.Composer, ?) Or jetlike(tblTracks.Composer, ?)) "
+                              << QString() << "N:    Noted[Plain]; V:    Various[Many]";
+    QTest::newRow("notes") << "Notes"
+                           << " Where (jetlike(tblTracks.Notes, ?) OR jetlike(tblAlbums.Notes, ?) OR "
+                              "jetlike(tblArtists.Notes, ?)) "
+                           << " Where (jetlike(tblTracks.Notes, ?) OR jetlike(tblAlbums.Notes, ?)) "
+                           << "B:    The Beatles[Help!]; N:    Noted[Plain]; V:    Various[Many]";
+}
+
+void tst_FilteredTree::trackTestReadsAnAlbumOnce()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, where);
+    QFETCH(QString, albumWhere);
+    QFETCH(QString, tree);
+    QStringList songs;
+    for (int i = 0; i < 20; ++i)
+        songs.append(QStringLiteral("Song %1").arg(i));
+    const int many = mCollection->AddAlbum(mVarious, QStringLiteral("Many"), songs);
+    mCollection->Run(QStringLiteral("UPDATE tblTracks SET %1=? WHERE AlbumID=?").arg(column),
+        { QStringLiteral("a secret"), many });
+    // One album by its own column, its song not.
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET %1=? WHERE AlbumID=?").arg(column),
+        { QStringLiteral("top secret"), mPlain });
+    const QVariant pattern = QStringLiteral("*secret*");
+    const QVariantList values(where.count(QLatin1Char('?')), pattern);
+    const QVariantList albumValues(albumWhere.count(QLatin1Char('?')), pattern);
+
+    bool matched = false;
+    RowCount rows;
+    QVERIFY(!Window().FilteredTreeRebuild({ where, values, true, FilterQuery::Albums::TextSearch,
+                                              QStringLiteral("secret"), albumWhere, albumValues },
+        matched));
+
+    QVERIFY(matched);
+    QCOMPARE(TreeText(Window()), tree);
     QVERIFY2(rows.Rows() <= 6, qPrintable(QString::number(rows.Rows())));
 }
 
