@@ -321,6 +321,14 @@ bool OrOfTests(const QString& clause)
     return tests.match(clause).hasMatch();
 }
 
+// A clause's condition alone, its leading "Where" taken off.
+QString WithoutWhere(const QString& clause)
+{
+    static const QRegularExpression where(
+        QStringLiteral(R"(^\s*Where\s+)"), QRegularExpression::CaseInsensitiveOption);
+    return QString(clause).remove(where);
+}
+
 // The clause with its test of the tracks in place of `matched`, and the
 // values without that test's; false when the clause has no such single test.
 bool TakeTrackTest(
@@ -378,7 +386,7 @@ std::optional<FilteredStatement> TracksReadOnce(const FilterQuery& filter)
                          "SELECT tblArtists.ArtistID, tblArtists.Artist, tblArtists.The, "
                          "tblArtists.SortName, tblAlbums.AlbumID, tblAlbums.Title, tblAlbums.TitleUId")
               .arg(column)
-        + (shown.isEmpty() ? QString() : QStringLiteral(", (") + shown.mid(7) + QLatin1Char(')'))
+        + (shown.isEmpty() ? QString() : QStringLiteral(", (") + WithoutWhere(shown) + QLatin1Char(')'))
         + QStringLiteral(" FROM tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID ")
         + where
         + QStringLiteral(
