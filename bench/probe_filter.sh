@@ -66,43 +66,7 @@ if [ -z "${keys+set}" ]; then
   for arrow in "${fields[@]}"; do keys+=("key:$arrow"); done
 fi
 
-work=$(mktemp -d /tmp/alv-probe-filter.XXXXXX)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The program's CPU in clock ticks.
-ticks() {
-  local stat
-  read -r -a stat <"/proc/$pid/stat"
-  echo $((stat[13] + stat[14]))
-}
-tick_ms=$((1000 / $(getconf CLK_TCK)))
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# Waits until the program's CPU has not risen for `quiet` ms; prints the
-# moment it last rose.
-settle() {
-  local quiet=$1 last changed now
-  last=$(ticks)
-  changed=$(now_ms)
-  while :; do
-    sleep 0.01
-    local current
-    current=$(ticks)
-    now=$(now_ms)
-    if [ "$current" != "$last" ]; then
-      last=$current
-      changed=$now
-    elif [ $((now - changed)) -ge "$quiet" ]; then
-      break
-    fi
-  done
-  echo "$changed"
-}
+. "$(dirname "$0")/probe_common.sh" filter
 
 yardstick() {
   BENCH_FILTERS="$case_name" QT_QPA_PLATFORM=offscreen "$build/bench/bench_filter" --read "$folder" "$albums" \

@@ -38,41 +38,7 @@ rounds=${4:-3}
 collection="$folder/bench-$albums.mdb"
 [ -f "$collection" ] || { echo "No collection $collection (bench_generate makes it)" >&2; exit 1; }
 
-work=$(mktemp -d /tmp/alv-probe-saves.XXXXXX)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-ticks() {
-  local stat
-  read -r -a stat <"/proc/$pid/stat"
-  echo $((stat[13] + stat[14]))
-}
-tick_ms=$((1000 / $(getconf CLK_TCK)))
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# Waits until the program's CPU has not risen for `quiet` ms; prints the
-# moment it last rose.
-settle() {
-  local quiet=$1 last changed now current
-  last=$(ticks)
-  changed=$(now_ms)
-  while :; do
-    sleep 0.01
-    current=$(ticks)
-    now=$(now_ms)
-    if [ "$current" != "$last" ]; then
-      last=$current
-      changed=$now
-    elif [ $((now - changed)) -ge "$quiet" ]; then
-      break
-    fi
-  done
-  echo "$changed"
-}
+. "$(dirname "$0")/probe_common.sh" saves
 
 shot=0
 picture() {

@@ -1,0 +1,42 @@
+# What the probes of the real program share, sourced by each: a private
+# folder of their own (`work`, removed at the end with the program, `pid`,
+# killed), the program's CPU (user and system, from /proc/<pid>/stat) in
+# clock ticks, and the wait until that stops rising.
+# Usage: . "$(dirname "$0")/probe_common.sh" name
+
+work=$(mktemp -d "/tmp/alv-probe-$1.XXXXXX")
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The program's CPU in clock ticks.
+ticks() {
+  local stat
+  read -r -a stat <"/proc/$pid/stat"
+  echo $((stat[13] + stat[14]))
+}
+tick_ms=$((1000 / $(getconf CLK_TCK)))
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Waits until the program's CPU has not risen for `quiet` ms; prints the
+# moment it last rose.
+settle() {
+  local quiet=$1 last changed now current
+  last=$(ticks)
+  changed=$(now_ms)
+  while :; do
+    sleep 0.01
+    current=$(ticks)
+    now=$(now_ms)
+    if [ "$current" != "$last" ]; then
+      last=$current
+      changed=$now
+    elif [ $((now - changed)) -ge "$quiet" ]; then
+      break
+    fi
+  done
+  echo "$changed"
+}
