@@ -1,4 +1,5 @@
 #include "catalog/Filter.h"
+#include "catalog/FilterBuilder.h"
 #include "catalog/frmDataTree.h"
 #include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
@@ -16,6 +17,8 @@
 #include <sqlite3.h>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(alv::FilterField)
 
 using namespace alv;
 
@@ -306,24 +309,17 @@ void tst_FilteredTree::artistNameReadsAnAlbumOnce()
 void tst_FilteredTree::trackTestReadsAnAlbumOnce_data()
 {
     QTest::addColumn<QString>("column");
-    QTest::addColumn<QString>("where");
-    QTest::addColumn<QString>("albumWhere");
+    QTest::addColumn<FilterField>("field");
     QTest::addColumn<QString>("tree");
-    QTest::newRow("composer") << "Composer"
-                              << " Where (jetlike(tblAlbums.Composer, ?) Or jetlike(tblTracks.Composer, ?)) "
-                              << QString() << "N:    Noted[Plain]; V:    Various[Many]";
-    QTest::newRow("notes") << "Notes"
-                           << " Where (jetlike(tblTracks.Notes, ?) OR jetlike(tblAlbums.Notes, ?) OR "
-                              "jetlike(tblArtists.Notes, ?)) "
-                           << " Where (jetlike(tblTracks.Notes, ?) OR jetlike(tblAlbums.Notes, ?)) "
+    QTest::newRow("composer") << "Composer" << FilterField::Composer << "N:    Noted[Plain]; V:    Various[Many]";
+    QTest::newRow("notes") << "Notes" << FilterField::Notes
                            << "B:    The Beatles[Help!]; N:    Noted[Plain]; V:    Various[Many]";
 }
 
 void tst_FilteredTree::trackTestReadsAnAlbumOnce()
 {
     QFETCH(QString, column);
-    QFETCH(QString, where);
-    QFETCH(QString, albumWhere);
+    QFETCH(FilterField, field);
     QFETCH(QString, tree);
     QStringList songs;
     for (int i = 0; i < 20; ++i)
@@ -334,15 +330,16 @@ void tst_FilteredTree::trackTestReadsAnAlbumOnce()
     // One album by its own column, its song not.
     mCollection->Run(QStringLiteral("UPDATE tblAlbums SET %1=? WHERE AlbumID=?").arg(column),
         { QStringLiteral("top secret"), mPlain });
-    const QVariant pattern = QStringLiteral("*secret*");
-    const QVariantList values(where.count(QLatin1Char('?')), pattern);
-    const QVariantList albumValues(albumWhere.count(QLatin1Char('?')), pattern);
+    // The search as the Filter dialog builds it.
+    FilterChoices choices;
+    choices.searchText = QStringLiteral("secret");
+    choices.field = field;
+    const FilterBuild built = BuildFilter(choices);
+    QVERIFY(!built.refusal);
 
     bool matched = false;
     RowCount rows;
-    QVERIFY(!Window().FilteredTreeRebuild({ where, values, true, FilterQuery::Albums::TextSearch,
-                                              QStringLiteral("secret"), albumWhere, albumValues },
-        matched));
+    QVERIFY(!Window().FilteredTreeRebuild(built.query, matched));
 
     QVERIFY(matched);
     QCOMPARE(TreeText(Window()), tree);
