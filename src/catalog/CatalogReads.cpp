@@ -303,24 +303,6 @@ FilteredStatement ArtistNameRead(const FilterQuery& filter)
     return statement;
 }
 
-// A clause of tests ORed together, one of them on a column of the tracks,
-// the others on the album's or the artist's own (the composer, the notes).
-const QRegularExpression& TrackTerm()
-{
-    static const QRegularExpression term(
-        QStringLiteral(R"(jetlike\(tblTracks\.(\w+),\s*\?\))"), QRegularExpression::CaseInsensitiveOption);
-    return term;
-}
-
-bool OrOfTests(const QString& clause)
-{
-    static const QRegularExpression tests(
-        QStringLiteral(R"(^\s*Where\s+\(\s*jetlike\(tbl(Albums|Artists|Tracks)\.\w+,\s*\?\))"
-                       R"((\s+Or\s+jetlike\(tbl(Albums|Artists|Tracks)\.\w+,\s*\?\))*\s*\)\s*$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    return tests.match(clause).hasMatch();
-}
-
 // A clause's condition alone, its leading "Where" taken off.
 QString WithoutWhere(const QString& clause)
 {
@@ -329,25 +311,20 @@ QString WithoutWhere(const QString& clause)
     return QString(clause).remove(where);
 }
 
-// The clause with its test of the tracks in place of `matched`, and the
-// values without that test's; false when the clause has no such single test.
-bool TakeTrackTest(
-    const QString& clause, const QVariantList& values, QString& column, QVariant& value, QString& rest,
-    QVariantList& restValues)
+// The clause with its test of the tracks' `column` in place of the albums
+// whose tracks match, the value of that test, and the clause's other values;
+// false when the clause has no such test.
+bool TakeTrackTest(const QString& clause, const QVariantList& values, const QString& column, QVariant& value,
+    QString& rest, QVariantList& restValues)
 {
-    if (!OrOfTests(clause) || clause.count(QLatin1String("tblTracks."), Qt::CaseInsensitive) != 1)
+    const QString test = QStringLiteral("jetlike(tblTracks.%1, ?)").arg(column);
+    const qsizetype at = clause.indexOf(test, 0, Qt::CaseInsensitive);
+    const qsizetype index = at < 0 ? -1 : clause.left(at).count(QLatin1Char('?'));
+    if (index < 0 || index >= values.size())
         return false;
-    const QRegularExpressionMatch match = TrackTerm().match(clause);
-    if (!match.hasMatch())
-        return false;
-    const qsizetype index = clause.left(match.capturedStart()).count(QLatin1Char('?'));
-    if (index >= values.size())
-        return false;
-    column = match.captured(1);
     value = values.at(index);
     rest = clause;
-    rest.replace(match.capturedStart(), match.capturedLength(),
-        QStringLiteral("tblAlbums.AlbumID IN tracksMatched"));
+    rest.replace(at, test.size(), QStringLiteral("tblAlbums.AlbumID IN tracksMatched"));
     restValues = values;
     restValues.removeAt(index);
     return true;
@@ -359,9 +336,10 @@ bool TakeTrackTest(
 // up in turn and steps a row for every track.
 std::optional<FilteredStatement> TracksReadOnce(const FilterQuery& filter)
 {
-    if (!filter.withTracks || filter.albums != FilterQuery::Albums::TextSearch)
+    const QString& column = filter.trackColumn;
+    if (column.isEmpty() || !filter.withTracks || filter.albums != FilterQuery::Albums::TextSearch)
         return std::nullopt;
-    QString column, where;
+    QString where;
     QVariant value;
     QVariantList values;
     if (!TakeTrackTest(filter.where, filter.values, column, value, where, values))
@@ -370,11 +348,10 @@ std::optional<FilteredStatement> TracksReadOnce(const FilterQuery& filter)
     statement.values = { value };
     QString shown;
     if (!filter.albumWhere.isEmpty() && filter.albumWhere != filter.where) {
-        QString shownColumn;
         QVariant shownValue;
         QVariantList shownValues;
-        if (!TakeTrackTest(filter.albumWhere, filter.albumValues, shownColumn, shownValue, shown, shownValues)
-            || shownColumn.compare(column, Qt::CaseInsensitive) != 0 || shownValue != value)
+        if (!TakeTrackTest(filter.albumWhere, filter.albumValues, column, shownValue, shown, shownValues)
+            || shownValue != value)
             return std::nullopt;
         statement.values += shownValues;
         statement.shownColumn = true;

@@ -26,6 +26,10 @@ struct FilterQuery {
     // `where` only for a Notes search, which drops the artist notes there.
     QString albumWhere;
     QVariantList albumValues;
+    // A text search whose one test of the tracks is ORed with the album's or
+    // artist's own (the notes, the composer): the tracks' column it tests,
+    // which the tree reads apart, once.
+    QString trackColumn {};
 };
 
 } // namespace alv

@@ -152,11 +152,13 @@ bool BuildTextSearch(
         query.albumWhere
             = QStringLiteral(" Where (jetlike(tblTracks.Notes, ?) OR jetlike(tblAlbums.Notes, ?)) ");
         query.albumValues = { pattern, pattern };
+        query.trackColumn = QStringLiteral("Notes");
         return true;
     case FilterField::Composer:
         query.where
             = QStringLiteral(" Where (jetlike(tblAlbums.Composer, ?) Or jetlike(tblTracks.Composer, ?)) ");
         query.values = { pattern, pattern };
+        query.trackColumn = QStringLiteral("Composer");
         break;
     case FilterField::DateAdded: {
         const std::optional<DayAndTime> from = ReadDayAndTime(text, choices.today);
