@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
 namespace alv {
@@ -53,6 +54,21 @@ sqlite3_stmt* StatementOf(const QSqlQuery& query, QMetaType& type)
         return nullptr;
     }
     return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+
+// Whether every byte is below 0x80, eight at a time.
+bool IsAscii(const unsigned char* bytes, std::size_t size)
+{
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        high |= word;
+    }
+    for (; i < size; ++i)
+        high |= bytes[i];
+    return (high & 0x8080808080808080ULL) == 0;
 }
 
 } // namespace
@@ -165,10 +181,7 @@ quint32 SnapshotReader::ReadValue(int column, Above& above, SnapshotChunk& chunk
         value.at = chunk.chars.size();
         // Most texts are ASCII all through: each byte is then its character.
         const auto* ascii = reinterpret_cast<const unsigned char*>(bytes);
-        unsigned char high = 0;
-        for (int i = 0; i < size; ++i)
-            high |= ascii[i];
-        if (high < 0x80) {
+        if (IsAscii(ascii, std::size_t(size))) {
             chunk.chars.insert(chunk.chars.end(), ascii, ascii + size);
             value.size = quint32(size);
         } else {

@@ -207,6 +207,7 @@ struct ReportLayouter::Impl {
     bool mStreaming = false;
     ReportRowReader mReader;
     int mBlockBegin = 0; // the first row read but not yet in order
+    int mBlockAfter = 0; // how the first key of the block before compared with this block's
     std::vector<std::pair<int, int>> mBlocks; // each block's first position and first row
     std::size_t mKeptBlock = 0; // the block of the first position still needed
     bool mRowsEnded = true;
@@ -641,10 +642,13 @@ void ReportLayouter::Impl::ReadBlock()
             OrderBlock(mBlockBegin, rows);
             return;
         }
-        if (rows - 1 > mBlockBegin && !mRowOrder->SameFirstKey(mReport.rows, mBlockBegin, rows - 1)) {
+        if (rows - 1 <= mBlockBegin)
+            continue;
+        if (const int order = mRowOrder->CompareFirstKey(mReport.rows, mBlockBegin, rows - 1)) {
             const int begin = mBlockBegin;
             mBlockBegin = rows - 1;
             OrderBlock(begin, rows - 1);
+            mBlockAfter = order;
             return;
         }
     }
@@ -659,7 +663,9 @@ void ReportLayouter::Impl::OrderBlock(int begin, int end)
     for (int row = begin; row < end; ++row)
         mOrder.push_back(row);
     mRowOrder->Sort(mReport.rows, mOrder.begin() + std::ptrdiff_t(first), mOrder.end());
-    if (first > 0 && mRowOrder->Compare(mReport.rows, mOrder[first - 1], mOrder[first]) > 0) {
+    // Blocks differ in the first key, which alone then orders them: its
+    // comparison as the block's first row came is the blocks' order.
+    if (first > 0 && mBlockAfter > 0) {
         // Out of the layout's order: this block belongs before pages already laid out.
         mDisordered = true;
         mRowsEnded = true;

@@ -248,6 +248,9 @@ int ReportRowOrder::Compare(const Snapshot& rows, int a, int b) const
 {
     QVariant x, y;
     for (const ReportSort& sort : mLayout.sorts) {
+        // Rows alike in a column mostly hold the one value: no need to read it.
+        if (sort.by.kind == ReportExpr::Kind::Column && rows.SameValue(a, b, sort.by.index))
+            continue;
         const int order = CompareSortValues(mCollator, KeyValue(sort.by, rows, a, x), KeyValue(sort.by, rows, b, y));
         if (order != 0)
             return sort.descending ? -order : order;
@@ -264,6 +267,13 @@ void ReportRowOrder::Sort(const Snapshot& rows, std::vector<int>::iterator begin
     const std::size_t count = std::size_t(end - begin);
     if (keys == 0 || count < 2)
         return;
+    if (count == 2) {
+        // Two rows, as most of an artist's albums come: one comparison, which
+        // reads no further key than the first that differs.
+        if (Compare(rows, begin[1], begin[0]) < 0)
+            std::iter_swap(begin, begin + 1);
+        return;
+    }
     std::vector<SortValue>& values = mValues;
     values.resize(count * keys);
     std::vector<QVariant> worked; // texts worked out; a text stays where it is as they move
@@ -336,11 +346,16 @@ bool ReportRowOrder::SameKey(const ReportExpr& key, const Snapshot& rows, int a,
     return CompareSortValues(mCollator, KeyValue(key, rows, a, x), KeyValue(key, rows, b, y)) == 0;
 }
 
-bool ReportRowOrder::SameFirstKey(const Snapshot& rows, int a, int b) const
+int ReportRowOrder::CompareFirstKey(const Snapshot& rows, int a, int b) const
 {
     if (mLayout.sorts.empty())
-        return false; // each row a block of its own: no reading ahead
-    return SameKey(mLayout.sorts.front().by, rows, a, b);
+        return -1; // each row a block of its own: no reading ahead
+    const ReportSort& first = mLayout.sorts.front();
+    if (first.by.kind == ReportExpr::Kind::Column && rows.SameValue(a, b, first.by.index))
+        return 0;
+    QVariant x, y;
+    const int order = CompareSortValues(mCollator, KeyValue(first.by, rows, a, x), KeyValue(first.by, rows, b, y));
+    return first.descending ? -order : order;
 }
 
 int ReportRowOrder::BreakLevel(const Snapshot& rows, int a, int b) const

@@ -52,8 +52,11 @@ public:
     int Compare(const Snapshot& rows, int a, int b) const;
     // Sorts the rows listed in [begin, end) by the sort keys, stably.
     void Sort(const Snapshot& rows, std::vector<int>::iterator begin, std::vector<int>::iterator end) const;
-    // Whether the two rows are alike in the first sort key (true when there is none).
-    bool SameFirstKey(const Snapshot& rows, int a, int b) const;
+    // How the two rows compare in the first sort key alone, as Compare
+    // tells it: 0 when alike; negative when there is none, each row then a
+    // block of its own. Rows that differ in the first key compare by it
+    // alone, so this is Compare's answer for them too.
+    int CompareFirstKey(const Snapshot& rows, int a, int b) const;
     // The number of groups when no group's key differs.
     int BreakLevel(const Snapshot& rows, int a, int b) const;
 

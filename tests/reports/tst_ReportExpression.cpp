@@ -303,6 +303,12 @@ void tst_ReportExpression::sortsBlocksInRunsKeepingTies_data()
     QTest::newRow("descending") << "('a', 1), ('a', 3), ('b', 2), ('a', 2)" << true << QList<int> { 1, 3, 0, 2 };
     QTest::newRow("all reversed") << "('e', 1), ('d', 1), ('c', 1), ('b', 1), ('a', 1)" << false
                                   << QList<int> { 4, 3, 2, 1, 0 };
+    // Two rows, as most blocks of one artist's albums are.
+    QTest::newRow("two in order") << "('a', 1), ('b', 1)" << false << QList<int> { 0, 1 };
+    QTest::newRow("two reversed") << "('b', 1), ('a', 1)" << false << QList<int> { 1, 0 };
+    QTest::newRow("two tied") << "('b', 1), ('B', 1)" << false << QList<int> { 0, 1 };
+    QTest::newRow("two, second key descending") << "('a', 1), ('a', 2)" << true << QList<int> { 1, 0 };
+    QTest::newRow("two, second key decides") << "('a', 2), ('A', 1)" << false << QList<int> { 1, 0 };
 }
 
 void tst_ReportExpression::sortsBlocksInRunsKeepingTies()
@@ -365,7 +371,9 @@ void tst_ReportExpression::groupsChangeOnlyWhereKeysDiffer()
         { 0, 4096, false }, { 4095, 4097, true }, { 10, 4999, true } };
     for (const auto& pair : pairs) {
         QCOMPARE(order.BreakLevel(rows, pair.a, pair.b), pair.alike ? 1 : 0);
-        QCOMPARE(order.SameFirstKey(rows, pair.a, pair.b), pair.alike);
+        const int first = order.CompareFirstKey(rows, pair.a, pair.b);
+        QCOMPARE(first == 0, pair.alike);
+        QCOMPARE(first < 0, order.Compare(rows, pair.a, pair.b) < 0);
     }
 }
 
