@@ -3,9 +3,9 @@
 # it: the program started on a generated collection under a virtual display,
 # "Artist/Album/Track List" previewed from the Reports window until every
 # page is laid out, then saved through "Save to file..." as a file for each
-# page over an earlier save of the same name (the file dialog filled from the
-# keyboard, Yes to replacing it), and Cancel (Esc) pressed once the save has
-# gone half its length. Measured from the Esc: until the progress window
+# page over an earlier save of the same name (the file dialog's type chosen
+# by the mouse, its name typed, Yes to replacing it), and Cancel (Esc)
+# pressed once the save has gone half its length. Measured from the Esc: until the progress window
 # ("Saving") is gone, and the program's CPU (user and system, from
 # /proc/<pid>/stat) until it has not risen for two seconds. Also from the Yes
 # until the progress window shows. The half length is that of the save left
@@ -18,8 +18,10 @@
 #   ROUNDS  default 3
 # PROBE_SHOT=prefix keeps pictures of the screen (prefix-<ms>.xwd) at the
 # steps of the first round; PROBE_LOG=prefix the program's output of each
-# round (prefix-N.log). Settings, data and the saved pages go to a
-# private temporary folder; nothing of the user's is read or written. Not
+# round (prefix-N.log). Every wait gives up after a minute or two, so that
+# the probe never stalls holding the lock. Settings, data and the saved
+# pages go to a private temporary folder; nothing of the user's is read or
+# written. Not
 # part of ./test; hold the bench lock: flock /work/bench.lock bench/probe_saves.sh ...
 set -euo pipefail
 
