@@ -5,12 +5,12 @@
 # page is laid out, then saved through "Save to file..." as a file for each
 # page over an earlier save of the same name (the file dialog's type chosen
 # by the mouse, its name typed, Yes to replacing it), and Cancel (Esc)
-# pressed once the save has gone half its length. Measured from the Esc: until the progress window
-# ("Saving") is gone, and the program's CPU (user and system, from
-# /proc/<pid>/stat) until it has not risen for two seconds. Also from the Yes
-# until the progress window shows. The half length is that of the save left
-# to end first in the same program, from the Yes until its window went.
-# Each round starts the program afresh.
+# pressed once the save has gone half its length. Measured from the Esc:
+# until the progress window ("Saving") is gone, and the program's CPU (user
+# and system, from /proc/<pid>/stat) until it has not risen for two seconds.
+# Also from the Yes until the progress window shows. The half length is that
+# of the save left to end first in the same program, from the Yes until its
+# window went. Each round starts the program afresh.
 #
 # Usage: bench/probe_saves.sh BUILD FOLDER ALBUMS [ROUNDS]
 #   BUILD   a build folder: its albumvault
