@@ -11,6 +11,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A probe stopped by `timeout` or Ctrl+C cleans up too.
+trap 'exit 1' INT TERM
 
 # The program's CPU in clock ticks.
 ticks() {
