@@ -73,11 +73,12 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
-#include <QDir>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
@@ -1119,6 +1120,19 @@ struct Finish {
     double clearWait = 0; // the longest the loop went without a turn meanwhile
 };
 
+// Clicks `button` as the user does, pressed and released over it: the
+// program takes the release for the user's answer.
+void ClickAsTheUser(QAbstractButton* button)
+{
+    const QPointF at = QRectF(button->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+        Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+        Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &release);
+}
+
 // Answers Qt's file dialog (the file's name, then Yes to replacing it) and
 // print dialog (Print) as they show, noting when on `clock`.
 class DialogAnswerer {
@@ -1148,7 +1162,7 @@ private:
             if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
                 mDone = modal;
                 mAnswered = Ms(mClock);
-                yes->click();
+                ClickAsTheUser(yes);
             }
         } else if (auto* print = qobject_cast<QPrintDialog*>(modal)) {
             // Its OK button, which asks whether to replace the file first.
@@ -1156,7 +1170,7 @@ private:
             if (QAbstractButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr) {
                 mDone = modal;
                 mAnswered = Ms(mClock);
-                QTimer::singleShot(0, ok, [ok] { ok->click(); });
+                QTimer::singleShot(0, ok, [ok] { ClickAsTheUser(ok); });
             }
         }
     }

@@ -63,6 +63,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <list>
 #include <memory>
@@ -252,6 +253,45 @@ bool Names(const Handle& folder, QList<QByteArray>& names)
     errno = error;
     return error == 0;
 }
+
+// Work a save leaves to end on a thread of its own once it has returned or
+// was stopped: the private folder of a file for each page, a stopped file's
+// space, a flush under way. Waited for by whoever needs its end.
+class Removal {
+public:
+    explicit Removal(std::function<void()> work)
+        : mThread([this, work = std::move(work)] {
+              work();
+              {
+                  const std::lock_guard<std::mutex> lock(mMutex);
+                  mDone = true;
+              }
+              mEnded.notify_all();
+          })
+    {
+    }
+    ~Removal() { mThread.join(); }
+    Removal(const Removal&) = delete;
+    Removal& operator=(const Removal&) = delete;
+    bool Done() const { return mDone; }
+    // From any thread but its own.
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mEnded.wait(lock, [this] { return mDone.load(); });
+    }
+
+private:
+    std::atomic<bool> mDone = false;
+    std::mutex mMutex;
+    std::condition_variable mEnded;
+    std::thread mThread;
+};
+
+// Runs `work` beside the event loop, asking `goOn` every few milliseconds;
+// false from it leaves `work` to end there, among the removals the program's
+// end waits for, and returns it. Null once `work` has ended.
+std::shared_ptr<Removal> RunOrLeave(std::function<void()> work, const std::function<bool()>& goOn);
 
 using PageSaveProgress = std::function<bool(int done, int total)>;
 
@@ -529,34 +569,30 @@ private:
         if (!mProgress)
             return call();
         struct Outcome {
-            std::atomic<bool> done = false;
             int result = 0;
             int error = 0;
         };
         const auto outcome = std::make_shared<Outcome>();
-        std::thread worker([outcome, call = std::move(call)] {
-            outcome->result = call();
-            outcome->error = errno;
-            outcome->done = true;
-        });
-        while (!outcome->done) {
-            if (!mProgress(mCount, mCount)) {
-                mLeft.push_back(std::move(worker));
-                if (!mError)
-                    mError = ReportStoppedError(mPath);
-                errno = ECANCELED;
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::shared_ptr<Removal> left = RunOrLeave(
+            [outcome, call = std::move(call)] {
+                outcome->result = call();
+                outcome->error = errno;
+            },
+            [this] { return mProgress(mCount, mCount); });
+        if (left) {
+            mLeft.push_back(std::move(left));
+            if (!mError)
+                mError = ReportStoppedError(mPath);
+            errno = ECANCELED;
+            return -1;
         }
-        worker.join();
         errno = outcome->error;
         return outcome->result;
     }
     void JoinLeft()
     {
-        for (std::thread& call : mLeft)
-            call.join();
+        for (const std::shared_ptr<Removal>& call : mLeft)
+            call->Wait();
         mLeft.clear();
     }
 
@@ -883,34 +919,13 @@ private:
     bool mFinishing = false; // past the last moment it could be stopped
     bool mRemoveAfter = false; // the private folder, once it holds no record
     std::optional<Error> mError;
-    std::vector<std::thread> mLeft; // flushes a stopped save left under way (Leavable)
-};
-
-// What a save left to clear away once it returned (the private folder of a
-// file for each page, a stopped file's space), on a thread of its own.
-class Removal {
-public:
-    explicit Removal(std::function<void()> work)
-        : mThread([this, work = std::move(work)] {
-              work();
-              mDone = true;
-          })
-    {
-    }
-    ~Removal() { mThread.join(); }
-    Removal(const Removal&) = delete;
-    Removal& operator=(const Removal&) = delete;
-    bool Done() const { return mDone; }
-
-private:
-    std::atomic<bool> mDone = false;
-    std::thread mThread;
+    std::vector<std::shared_ptr<Removal>> mLeft; // flushes a stopped save left under way (Leavable)
 };
 
 // The removals under way, the main thread's alone.
-std::list<std::unique_ptr<Removal>>& Removals()
+std::list<std::shared_ptr<Removal>>& Removals()
 {
-    static std::list<std::unique_ptr<Removal>> removals;
+    static std::list<std::shared_ptr<Removal>> removals;
     return removals;
 }
 
@@ -933,19 +948,45 @@ void RemoveBeside(std::unique_ptr<PageSave> save)
 
 } // namespace
 
+namespace {
+
+void KeepUntilTheEnd(std::shared_ptr<Removal> removal)
+{
+    if (!sWaitedForAtTheEnd) {
+        qAddPostRoutine(WaitForRemovalsAtTheEnd);
+        sWaitedForAtTheEnd = true;
+    }
+    // Those done go as others come, so that the list stays short.
+    Removals().remove_if([](const std::shared_ptr<Removal>& under) { return under->Done(); });
+    Removals().push_back(std::move(removal));
+}
+
+std::shared_ptr<Removal> RunOrLeave(std::function<void()> work, const std::function<bool()>& goOn)
+{
+    if (!goOn || !QCoreApplication::instance()) {
+        work();
+        return nullptr;
+    }
+    auto call = std::make_shared<Removal>(std::move(work));
+    while (!call->Done()) {
+        if (!goOn()) {
+            KeepUntilTheEnd(call);
+            return call;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void RunBeside(std::function<void()> work)
 {
     if (!QCoreApplication::instance()) {
         work(); // no end of the program to wait at
         return;
     }
-    if (!sWaitedForAtTheEnd) {
-        qAddPostRoutine(WaitForRemovalsAtTheEnd);
-        sWaitedForAtTheEnd = true;
-    }
-    // Those done go as others come, so that the list stays short.
-    Removals().remove_if([](const std::unique_ptr<Removal>& removal) { return removal->Done(); });
-    Removals().push_back(std::make_unique<Removal>(std::move(work)));
+    KeepUntilTheEnd(std::make_shared<Removal>(std::move(work)));
 }
 
 void CloseBeside(int handle)
@@ -956,23 +997,7 @@ void CloseBeside(int handle)
 
 bool WaitOrLeave(std::function<void()> work, const std::function<bool()>& goOn)
 {
-    if (!goOn || !QCoreApplication::instance()) {
-        work();
-        return true;
-    }
-    auto call = std::make_unique<Removal>(std::move(work));
-    while (!call->Done()) {
-        if (!goOn()) {
-            if (!sWaitedForAtTheEnd) {
-                qAddPostRoutine(WaitForRemovalsAtTheEnd);
-                sWaitedForAtTheEnd = true;
-            }
-            Removals().push_back(std::move(call));
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return !RunOrLeave(std::move(work), goOn);
 }
 
 PageSaveStepHook SetPageSaveStepHook(PageSaveStepHook hook)
@@ -984,7 +1009,7 @@ PageSaveStepHook SetPageSaveStepHook(PageSaveStepHook hook)
 
 bool WaitForPageSaveRemovals(const std::function<bool(int done, int total)>& progress, int total)
 {
-    std::list<std::unique_ptr<Removal>>& removals = Removals();
+    std::list<std::shared_ptr<Removal>>& removals = Removals();
     while (!removals.empty()) {
         while (progress && !removals.front()->Done()) {
             if (!progress(0, total))

@@ -49,8 +49,12 @@ constexpr qint64 kSliceMs = 15;
 constexpr qint64 kShowPagesMs = 100;
 // A save or print answers the user this often while it works,
 constexpr qint64 kAnswerMs = 10;
-// and shows its progress once it has taken this long.
-constexpr int kShowProgressMs = 250;
+// and shows its progress this long after the user asked for it (their
+// answer in the dialog that asked where or how),
+constexpr qint64 kShowProgressMs = 250;
+// once it has run this long at least, so that a save that ends at once
+// shows none however long that dialog took to go.
+constexpr qint64 kShowProgressLeastMs = 50;
 
 PaperSetup PaperOf(const QPrinter& printer)
 {
@@ -101,9 +105,14 @@ private:
 // offers Cancel.
 class WorkProgress {
 public:
-    WorkProgress(QWidget* owner, const QString& title, const QString& writing)
+    // `answered`: since the user's answer that started the work, where
+    // there was one; the dialog it came from may have taken a while to go.
+    WorkProgress(
+        QWidget* owner, const QString& title, const QString& writing, const QElapsedTimer& answered = {})
         : mDialog(owner, DialogFlags()), mWriting(writing)
     {
+        if (answered.isValid())
+            mShowAfterMs = std::max(kShowProgressMs - answered.elapsed(), kShowProgressLeastMs);
         mDialog.setObjectName(QStringLiteral("dlgWorkProgress"));
         mDialog.setWindowTitle(title);
         mDialog.setWindowModality(Qt::WindowModal);
@@ -167,7 +176,7 @@ private:
     }
     void Answer()
     {
-        if (!mDialog.isVisible() && mSinceStarted.hasExpired(kShowProgressMs))
+        if (!mDialog.isVisible() && mSinceStarted.hasExpired(mShowAfterMs))
             mDialog.show();
         QCoreApplication::processEvents();
         mStopped = mStopped || (!mFinishing && mDialog.wasCanceled());
@@ -178,6 +187,7 @@ private:
     const QString mWriting;
     QElapsedTimer mSinceAnswered;
     QElapsedTimer mSinceStarted;
+    qint64 mShowAfterMs = kShowProgressMs;
     bool mStopped = false;
     bool mFinishing = false;
 };
@@ -756,6 +766,12 @@ void frmPreview::Form_Unload()
 
 bool frmPreview::eventFilter(QObject* watched, QEvent* event)
 {
+    // A key pressed (a shortcut's is seen only as its override) or a click:
+    // the moment a dialog's answer was given, before its button's own delay
+    // and the dialog's closing.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride
+        || event->type() == QEvent::MouseButtonRelease)
+        mSinceInput.start();
     // Until the progress dialog shows and blocks the window, the user's
     // input to it waits for the work to end.
     if (mWorking) {
@@ -936,12 +952,13 @@ void frmPreview::cmdPrint_Click()
     if (!laidOut || mPages.isEmpty())
         return;
     QPrinter& printer = SharedPrinter();
+    mSinceInput.invalidate();
     const std::optional<QList<int>> numbers = PrintDialog().Run(printer, int(mPages.size()), this);
     if (!numbers)
         return;
     StartWork();
     {
-        WorkProgress work(this, title, printing);
+        WorkProgress work(this, title, printing, mSinceInput);
         PaintPages(printer, mPaper, mPages, *numbers, work);
     }
     EndWork();
@@ -955,6 +972,7 @@ void frmPreview::cmdSave_Click()
     dialog.Flags = SaveReportFlags();
     dialog.DialogTitle = SaveReportDialogTitle();
     dialog.FileName.clear();
+    mSinceInput.invalidate();
     if (!dialog.ShowSave())
         return;
     // The name as chosen: no extension is added.
@@ -962,7 +980,8 @@ void frmPreview::cmdSave_Click()
     std::optional<Error> error;
     StartWork();
     {
-        WorkProgress work(this, QStringLiteral("Saving"), QStringLiteral("Writing page %1 of %2"));
+        WorkProgress work(
+            this, QStringLiteral("Saving"), QStringLiteral("Writing page %1 of %2"), mSinceInput);
         error = SaveReport(path, SaveFormatFor(dialog.FilterIndex, path), work);
     }
     EndWork();

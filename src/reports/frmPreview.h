@@ -145,6 +145,7 @@ private:
     bool mWorking = false;
     QTimer mLayoutTimer;
     QElapsedTimer mSinceShown; // pages laid out are handed to the view now and then
+    QElapsedTimer mSinceInput; // the user's last key or click, in any window
     bool mLayoutStarted = false;
     bool mUnloaded = false;
 };

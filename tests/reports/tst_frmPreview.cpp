@@ -19,9 +19,12 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -204,6 +207,8 @@ private slots:
     void restartShowsTheNewPageOne();
     void saveShowsProgressAndStops_data();
     void saveShowsProgressAndStops();
+    void progressCountsFromTheAnswer_data();
+    void progressCountsFromTheAnswer();
     void saveReusesThePreviewsPages_data();
     void saveReusesThePreviewsPages();
     void stoppedLayoutOfASaveGoesOnInThePreview();
@@ -971,6 +976,67 @@ void tst_frmPreview::saveShowsProgressAndStops()
     // The window answers again once the save ended.
     preview.cmdNext->click();
     QCOMPARE(preview.PreviewPage(), 2);
+}
+
+void tst_frmPreview::progressCountsFromTheAnswer_data()
+{
+    QTest::addColumn<int>("answer"); // the event the answer comes as; 0: none seen (a script)
+    QTest::addColumn<int>("least"); // ms from the answer (from the dialog's call without one)
+    QTest::addColumn<int>("most");
+    QTest::newRow("a key") << int(QEvent::KeyPress) << 240 << 350;
+    QTest::newRow("a shortcut") << int(QEvent::ShortcutOverride) << 240 << 350;
+    QTest::newRow("a click") << int(QEvent::MouseButtonRelease) << 240 << 350;
+    // The dialog's time does not count then: no progress for a save that ends at once.
+    QTest::newRow("none seen") << 0 << 440 << 100000;
+}
+
+// The progress of a save shows a quarter second after the user's answer in
+// the dialog that asked for it, however long that dialog took to go.
+void tst_frmPreview::progressCountsFromTheAnswer()
+{
+    QFETCH(int, answer);
+    QFETCH(int, least);
+    QFETCH(int, most);
+    FakeSeams seams;
+    FakeReportEngine engine;
+    engine.pageCount = 60;
+    frmPreview& preview = Open();
+    engine.writeMs = 15;
+    // A file dialog answered with a key or a click, which then takes 200 ms to go.
+    class AnsweredSlowly : public ICommonDialogBackend {
+    public:
+        int answer = 0;
+        QElapsedTimer since;
+        std::optional<CommonDialogAnswer> Run(const CommonDialogRequest&) override
+        {
+            QLineEdit other;
+            since.start();
+            if (answer == QEvent::MouseButtonRelease) {
+                QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), other.mapToGlobal(QPointF(2, 2)),
+                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(&other, &click);
+            } else if (answer != 0) {
+                QKeyEvent key(QEvent::Type(answer), Qt::Key_Y, Qt::AltModifier);
+                QCoreApplication::sendEvent(&other, &key);
+            }
+            QThread::msleep(200);
+            CommonDialogAnswer chosen;
+            chosen.files = QStringList { QStringLiteral("/tmp/reports/answered.pdf") };
+            chosen.filterIndex = 1;
+            return chosen;
+        }
+    } dialog;
+    dialog.answer = answer;
+    SetCommonDialogBackend(&dialog);
+    qint64 shown = -1;
+    engine.writing = [&](int) {
+        QProgressDialog* progress = WorkDialog(preview);
+        if (shown < 0 && progress && progress->isVisible())
+            shown = dialog.since.elapsed();
+    };
+    preview.cmdSave->click();
+    QCOMPARE(engine.written.size(), 1);
+    QVERIFY2(shown >= least && shown <= most, qPrintable(QString::number(shown)));
 }
 
 void tst_frmPreview::saveReusesThePreviewsPages_data()
