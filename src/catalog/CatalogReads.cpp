@@ -397,6 +397,25 @@ FilteredStatement FilteredRead(const FilterQuery& filter)
         statement.shownColumn = true;
     }
     statement.values += filter.values;
+    // A text search of the albums' own columns reads the albums once, in
+    // their table's order, for those that match, and joins only them: the
+    // join otherwise looks every album's row up in the artists' order, and
+    // once the table outgrows the page cache reads its pages again and again.
+    const bool albumsOnce = !tracks && shown.isEmpty() && filter.albums == FilterQuery::Albums::TextSearch
+        && !filter.where.contains(QLatin1String("tblArtists."), Qt::CaseInsensitive)
+        && !filter.where.contains(QLatin1String("tblTracks."), Qt::CaseInsensitive);
+    if (albumsOnce) {
+        statement.sql
+            = QStringLiteral("WITH albumsMatched(AlbumID) AS MATERIALIZED (SELECT AlbumID FROM tblAlbums")
+            + filter.where
+            + QStringLiteral(
+                ") SELECT tblArtists.ArtistID, tblArtists.Artist, tblArtists.The, tblArtists.SortName, "
+                "tblAlbums.AlbumID, tblAlbums.Title, tblAlbums.TitleUId "
+                "FROM tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID "
+                "WHERE tblAlbums.AlbumID IN albumsMatched "
+                "ORDER BY tblArtists.SortName, tblArtists.ArtistID, tblAlbums.Title, tblAlbums.AlbumID");
+        return statement;
+    }
     statement.sql = QStringLiteral(
                         "SELECT tblArtists.ArtistID, tblArtists.Artist, tblArtists.The, tblArtists.SortName, "
                         "tblAlbums.AlbumID, tblAlbums.Title, tblAlbums.TitleUId")

@@ -64,6 +64,37 @@ private:
     int mRows = 0;
 };
 
+// Stands in for the program's jetlike() on the open collection while it
+// lives, keeping each value tested in the order the read tests them.
+class TestedValues {
+public:
+    TestedValues()
+    {
+        const QVariant handle = gDB.driver()->handle();
+        mConnection = *static_cast<sqlite3* const*>(handle.data());
+        sqlite3_create_function(
+            mConnection, "jetlike", 2, SQLITE_UTF8, this, &TestedValues::Like, nullptr, nullptr);
+    }
+    const QStringList& Values() const { return mValues; }
+
+private:
+    // Enough of the pattern for these tests: "*text*".
+    static void Like(sqlite3_context* context, int, sqlite3_value** argv)
+    {
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const QString value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
+        const QString pattern = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
+        static_cast<TestedValues*>(sqlite3_user_data(context))->mValues.append(value);
+        sqlite3_result_int(
+            context, value.contains(QString(pattern).remove(QLatin1Char('*')), Qt::CaseInsensitive));
+    }
+    sqlite3* mConnection = nullptr;
+    QStringList mValues;
+};
+
 const Message kNoAlbums { QStringLiteral("No albums match this filter criteria"),
     QStringLiteral("There are NO albums that meet this criteria."), MsgIcon::Exclamation };
 
@@ -83,6 +114,8 @@ private slots:
     void artistNameReadsAnAlbumOnce();
     void trackTestReadsAnAlbumOnce_data();
     void trackTestReadsAnAlbumOnce();
+    void albumColumnReadInTableOrder_data();
+    void albumColumnReadInTableOrder();
     void failedRebuildTouchesNothing_data();
     void failedRebuildTouchesNothing();
     void quickFilters_data();
@@ -344,6 +377,51 @@ void tst_FilteredTree::trackTestReadsAnAlbumOnce()
     QVERIFY(matched);
     QCOMPARE(TreeText(Window()), tree);
     QVERIFY2(rows.Rows() <= 6, qPrintable(QString::number(rows.Rows())));
+}
+
+// A search of an album's own column tests each album once in one pass over
+// the albums as stored (or over the column's own index), not album by album
+// in the artists' order.
+void tst_FilteredTree::albumColumnReadInTableOrder_data()
+{
+    QTest::addColumn<FilterField>("field");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QStringList>("order");
+    const QStringList stored { "12", "3", "112", "7", "120" };
+    QTest::newRow("slot") << FilterField::Slot << "Jukebox_Slot" << stored;
+    QTest::newRow("label") << FilterField::Label << "Label" << stored;
+    QTest::newRow("catalog number") << FilterField::CatNum << "CatalogNumber" << stored;
+    QTest::newRow("user field 1: its index")
+        << FilterField::UserField1 << "UserField1" << QStringList { "112", "12", "120", "3", "7" };
+}
+
+void tst_FilteredTree::albumColumnReadInTableOrder()
+{
+    QFETCH(FilterField, field);
+    QFETCH(QString, column);
+    QFETCH(QStringList, order);
+    // Stored Abbey Road, Help!, Hits, Other, Plain; the artists sort The
+    // Beatles, Noted, Various.
+    const QList<std::pair<int, QString>> values { { mAbbey, QStringLiteral("12") },
+        { mHelp, QStringLiteral("3") }, { mHits, QStringLiteral("112") }, { mOther, QStringLiteral("7") },
+        { mPlain, QStringLiteral("120") } };
+    for (const auto& [album, value] : values)
+        mCollection->Run(
+            QStringLiteral("UPDATE tblAlbums SET %1=? WHERE AlbumID=?").arg(column), { value, album });
+    FilterChoices choices;
+    choices.searchText = QStringLiteral("12");
+    choices.field = field;
+    const FilterBuild built = BuildFilter(choices);
+    QVERIFY(!built.refusal);
+
+    bool matched = false;
+    TestedValues tested;
+    QVERIFY(!Window().FilteredTreeRebuild(built.query, matched));
+
+    QVERIFY(matched);
+    QCOMPARE(TreeText(Window()),
+        QStringLiteral("B:    The Beatles[Abbey Road]; N:    Noted[Plain]; V:    Various[Hits]"));
+    QCOMPARE(tested.Values(), order);
 }
 
 void tst_FilteredTree::failedRebuildTouchesNothing_data()
