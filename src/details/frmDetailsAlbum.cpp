@@ -531,6 +531,7 @@ std::optional<Error> frmDetails::GetAlbum()
     mAlbumToc = info.toc;
     cmdLinkDisc->setVisible(info.linkButtonVisible);
     if (info.linkedManually) {
+        mDiscLinked = true;
         cmdLinkDisc->setText(QStringLiteral("Unlink album from disc"));
         cmdLinkDisc->setToolTip(
             QStringLiteral("Pressing this button means the CD Player will no longer display "

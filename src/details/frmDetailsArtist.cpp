@@ -170,9 +170,7 @@ bool frmDetails::SaveArtist()
 
 void frmDetails::cmdHelp_Click()
 {
-    const QString caption = cmdHelp->text();
-    frmHelp::ShowText(this, DetailsHelpHeading(caption),
-        DetailsHelpBody(caption, frameBackCover->isVisibleTo(this), gAppName));
+    frmHelp::ShowText(this, DetailsHelpHeading(mShownPage), DetailsHelpBody(mShownPage, gAppName));
 }
 
 } // namespace alv

@@ -487,7 +487,6 @@ void frmPlayList::lbDetail_Click()
 void frmPlayList::lbDetail_ItemMoved()
 {
     // The new order is stored at the drop, so no way of leaving the window loses it.
-    gListDragged = false;
     if (cmbHeader->currentIndex() >= 0)
         ReOrderTracksAfterDrag();
 }
