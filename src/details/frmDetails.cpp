@@ -1,8 +1,8 @@
 #include "details/frmDetails.h"
 
-#include "app/DesignUnits.h"
-#include "app/MainWindow.h"
 #include "base/Procedures.h"
+#include "common/DesignUnits.h"
+#include "common/MainWindow.h"
 #include "details/CoverWidgets.h"
 #include "details/DetailsMessages.h"
 #include "details/DetailsWidgets.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/MainWindow.h"
 #include "base/Error.h"
+#include "common/MainWindow.h"
 #include "details/DetailsHelp.h"
 #include "platform/cddb/CddbTypes.h"
 #include "platform/ui/SingleInstance.h"

@@ -3,11 +3,11 @@
 
 #include "details/frmDetails.h"
 
-#include "app/DesignUnits.h"
-#include "app/MainWindow.h"
-#include "app/Options.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
+#include "common/DesignUnits.h"
+#include "common/MainWindow.h"
+#include "common/Options.h"
 #include "details/DetailsWidgets.h"
 #include "details/frmDetailsAlbumRules.h"
 #include "platform/ui/Seams.h"

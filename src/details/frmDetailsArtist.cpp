@@ -2,11 +2,11 @@
 
 #include "details/frmDetails.h"
 
-#include "app/MainWindow.h"
-#include "app/Startup.h"
-#include "app/frmHelp.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
+#include "common/MainWindow.h"
+#include "common/ProgramInfo.h"
+#include "common/frmHelp.h"
 #include "details/ArtistRecord.h"
 #include "details/DetailsHelp.h"
 #include "details/DetailsWidgets.h"

@@ -3,9 +3,9 @@
 
 #include "details/frmDetails.h"
 
-#include "app/DesignUnits.h"
-#include "app/MainWindow.h"
 #include "collection/Database.h"
+#include "common/DesignUnits.h"
+#include "common/MainWindow.h"
 #include "covers/BackCoverLayout.h"
 #include "covers/DibSection.h"
 #include "covers/PictureFiles.h"

@@ -3,9 +3,9 @@
 
 #include "details/frmDetails.h"
 
-#include "app/MainWindow.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
+#include "common/MainWindow.h"
 #include "details/DetailsWidgets.h"
 #include "details/DiscLink.h"
 #include "platform/cddb/ICddbControl.h"

@@ -3,8 +3,8 @@
 
 #include "details/frmDetails.h"
 
-#include "app/Options.h"
 #include "collection/Database.h"
+#include "common/Options.h"
 #include "covers/TrayCard.h"
 #include "details/CoverWidgets.h"
 #include "details/frmSpineEdit.h"

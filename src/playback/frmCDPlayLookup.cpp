@@ -3,8 +3,8 @@
 
 #include "playback/frmCDPlay.h"
 
-#include "app/MainWindow.h"
 #include "collection/Database.h"
+#include "common/MainWindow.h"
 #include "lookup/DiscLookup.h"
 #include "lookup/DiscSave.h"
 #include "platform/ui/Hourglass.h"

@@ -1,10 +1,10 @@
 #include "playback/frmPlayList.h"
 
-#include "app/DesignUnits.h"
-#include "app/MainWindow.h"
-#include "app/frmHelp.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
+#include "common/DesignUnits.h"
+#include "common/MainWindow.h"
+#include "common/frmHelp.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"

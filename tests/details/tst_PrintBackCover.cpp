@@ -1,4 +1,4 @@
-#include "app/Options.h"
+#include "common/Options.h"
 #include "covers/TrayCard.h"
 #include "details/CoverWidgets.h"
 #include "details/frmDetails.h"

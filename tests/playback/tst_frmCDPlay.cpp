@@ -1,7 +1,7 @@
-#include "app/frmHelp.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "collection/Database.h"
+#include "common/frmHelp.h"
 #include "lookup/frmAutoInput.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "playback/PlayTracks.h"
