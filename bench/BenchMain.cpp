@@ -2,9 +2,9 @@
 
 #include "CollectionGenerator.h"
 
-#include "app/Startup.h"
 #include "base/Allocator.h"
 #include "collection/Database.h"
+#include "common/ProgramInfo.h"
 #include "platform/ui/QtSeams.h"
 #include "reports/ReportEngine.h"
 

@@ -1,11 +1,11 @@
 # Fails when a file includes from a folder above its own. The folders, from
 # the bottom up:
-#   base < platform < collection < app < drawing < covers < shared < reports
-#        < details < lookup < playback < catalog
+#   base < platform < collection < common < drawing < covers < shared < reports
+#        < details < lookup < playback < catalog < app
 # collection/ (the collection file) also includes no Qt Widgets.
 # A window's folder sits above every window it opens (the main window, in
-# catalog/, opens all of them), so no include runs back up. The program's
-# entry, app/main.cpp, shows the main window and is the one exception.
+# catalog/, opens all of them), and the program's entry, in app/, above the
+# main window it shows, so no include runs back up.
 #
 # Include lines are read however they are spaced. For the collection the
 # compiler's own word counts too: every header each of its object files read,
@@ -15,7 +15,7 @@
 # Run as: cmake -DSRC=<source folder> -DWIDGETS=<QtWidgets header folder>
 #   -DBUILD=<build folder> -DGENERATOR=<its generator> -DNINJA=<ninja>
 #   "-DOBJECTS=<alv_core's object files, joined with |>" -P CheckLayers.cmake
-set(order base platform collection app drawing covers shared reports details lookup playback catalog)
+set(order base platform collection common drawing covers shared reports details lookup playback catalog app)
 list(FIND order collection collection_level)
 set(faults "")
 if(NOT IS_DIRECTORY "${WIDGETS}")
@@ -26,9 +26,6 @@ set(directive "^[ \t]*#[ \t]*include[ \t]*")
 file(GLOB_RECURSE files "${SRC}/*.h" "${SRC}/*.cpp")
 foreach(file IN LISTS files)
   file(RELATIVE_PATH rel "${SRC}" "${file}")
-  if(rel STREQUAL "app/main.cpp")
-    continue()
-  endif()
   string(REGEX REPLACE "/.*" "" own "${rel}")
   list(FIND order "${own}" own_level)
   if(own_level EQUAL -1)

@@ -1,7 +1,7 @@
 #include "app/AppMain.h"
 
 #include "app/Startup.h"
-#include "app/frmSplash.h"
+#include "common/frmSplash.h"
 #include "platform/cddb/ICddbControl.h"
 #include "platform/cddb/QtCddbDialogs.h"
 #include "platform/ui/QtSeams.h"

@@ -1,12 +1,11 @@
 #include "app/Startup.h"
 
-#include "app/Settings.h"
 #include "collection/CollectionMessages.h"
 #include "collection/Database.h"
 #include "collection/Paths.h"
+#include "common/ProgramInfo.h"
+#include "common/Settings.h"
 #include "platform/ui/Seams.h"
-
-QString gAppName;
 
 namespace alv {
 

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QString>
-
-extern QString gAppName; // "Albumvault", set once at start
-
 namespace alv {
 
 // The checks before the main window: installs the program folder on the very

@@ -1,9 +1,9 @@
 #include "catalog/AlbumGrid.h"
 
-#include "app/RegionalText.h"
 #include "base/Procedures.h"
 #include "catalog/AlbumMaintTexts.h"
 #include "collection/Database.h"
+#include "common/RegionalText.h"
 
 #include <QLocale>
 

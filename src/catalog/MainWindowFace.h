@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/MainWindow.h"
+#include "common/MainWindow.h"
 
 namespace alv {
 
-// The main window in the roles app/MainWindow.h shows to the other windows.
+// The main window in the roles common/MainWindow.h shows to the other windows.
 // Each call reaches frmDataTree's one instance, so touching the face loads the
 // window; the face itself outlives every load and unload of it.
 class MainWindowFace final : public ICatalogTree, public IThumbnail, public IDiscDrive {

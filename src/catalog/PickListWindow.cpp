@@ -1,7 +1,7 @@
 #include "catalog/PickListWindow.h"
 
-#include "app/DesignUnits.h"
 #include "collection/Database.h"
+#include "common/DesignUnits.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"

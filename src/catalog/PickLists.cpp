@@ -1,8 +1,8 @@
 #include "catalog/PickLists.h"
 
-#include "app/RegionalText.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
+#include "common/RegionalText.h"
 
 #include <QSqlQuery>
 

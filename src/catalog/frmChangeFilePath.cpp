@@ -1,9 +1,9 @@
 #include "catalog/frmChangeFilePath.h"
 
-#include "app/DesignUnits.h"
 #include "base/Procedures.h"
 #include "catalog/TextReplace.h"
 #include "collection/Database.h"
+#include "common/DesignUnits.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"

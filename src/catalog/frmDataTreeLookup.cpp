@@ -5,8 +5,8 @@
 
 #include "catalog/frmDataTree.h"
 
-#include "app/frmWait.h"
 #include "catalog/MainWindowFace.h"
+#include "common/frmWait.h"
 #include "lookup/DiscInfo.h"
 #include "lookup/DiscLookup.h"
 #include "lookup/DiscSave.h"

@@ -1,10 +1,10 @@
 #include "catalog/frmFilter.h"
 
-#include "app/DesignUnits.h"
-#include "app/frmHelp.h"
 #include "base/Procedures.h"
 #include "catalog/frmDataTree.h"
 #include "collection/Database.h"
+#include "common/DesignUnits.h"
+#include "common/frmHelp.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/Seams.h"

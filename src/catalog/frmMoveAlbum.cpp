@@ -1,10 +1,10 @@
 #include "catalog/frmMoveAlbum.h"
 
-#include "app/DesignUnits.h"
-#include "app/MainWindow.h"
 #include "base/Procedures.h"
 #include "catalog/CatalogCommands.h"
 #include "collection/Database.h"
+#include "common/DesignUnits.h"
+#include "common/MainWindow.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"

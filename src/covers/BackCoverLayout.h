@@ -6,7 +6,7 @@
 // durations and total go. Twips are 1440 to the inch; a twips-per-pixel value
 // is 1440 / the device's resolution.
 
-#include "app/Options.h"
+#include "common/Options.h"
 #include "covers/CoverText.h"
 
 #include <QPoint>

@@ -5,7 +5,7 @@
 // them, what they put back into the controls, and the checks of the two
 // offset boxes.
 
-#include "app/Options.h"
+#include "common/Options.h"
 #include "covers/PrintOffsets.h"
 #include "platform/ui/Message.h"
 

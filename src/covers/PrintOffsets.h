@@ -6,7 +6,7 @@
 // millimetres and a pair of direction buttons; these functions turn rows into
 // boxes and boxes into rows, with the messages the dialogs show.
 
-#include "app/Options.h"
+#include "common/Options.h"
 #include "platform/ui/Message.h"
 
 #include <QString>

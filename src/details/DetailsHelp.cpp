@@ -222,30 +222,19 @@ QString MusicBrowserHelpText(const QString& appName)
     });
 }
 
-QString DetailsHelpHeading(const QString& helpCaption)
+QString DetailsHelpHeading(DetailsPage page)
 {
-    if (helpCaption == QLatin1String("Label &Help"))
-        return QStringLiteral("CD Label Help");
-    return QString(helpCaption).remove(QLatin1Char('&'));
+    const char* const headings[] = { "Artist Help", "Album Help", "Tracks Help", "Misc. Help", "Cover Help",
+        "Cover Help", "CD Label Help", "Browser Help" };
+    return QLatin1String(headings[int(page)]);
 }
 
-QString DetailsHelpBody(const QString& helpCaption, bool backCoverShown, const QString& appName)
+QString DetailsHelpBody(DetailsPage page, const QString& appName)
 {
-    if (helpCaption == QLatin1String("Artist &Help"))
-        return ArtistHelpText(appName);
-    if (helpCaption == QLatin1String("Album &Help"))
-        return AlbumHelpText(appName);
-    if (helpCaption == QLatin1String("Tracks &Help"))
-        return TracksHelpText();
-    if (helpCaption == QLatin1String("Misc. &Help"))
-        return MiscHelpText();
-    if (helpCaption == QLatin1String("Cover &Help"))
-        return backCoverShown ? BackCoverHelpText() : FrontCoverHelpText(appName);
-    if (helpCaption == QLatin1String("Label &Help"))
-        return CdLabelHelpText();
-    if (helpCaption == QLatin1String("Browser &Help"))
-        return MusicBrowserHelpText(appName);
-    return {};
+    const QString bodies[] = { ArtistHelpText(appName), AlbumHelpText(appName), TracksHelpText(),
+        MiscHelpText(), FrontCoverHelpText(appName), BackCoverHelpText(), CdLabelHelpText(),
+        MusicBrowserHelpText(appName) };
+    return bodies[int(page)];
 }
 
 } // namespace alv

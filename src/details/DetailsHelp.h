@@ -7,6 +7,9 @@
 
 namespace alv {
 
+// The details window's pages, in tab order.
+enum class DetailsPage { Artist, Album, Tracks, Misc, FrontCover, BackCover, CdLabel, MusicBrowser };
+
 QString ArtistHelpText(const QString& appName);
 QString AlbumHelpText(const QString& appName);
 QString TracksHelpText();
@@ -16,12 +19,11 @@ QString BackCoverHelpText();
 QString CdLabelHelpText();
 QString MusicBrowserHelpText(const QString& appName);
 
-// The heading for the help button's caption: the caption without "&", except
+// The heading of a page's help: its help button's caption without "&", except
 // the label page's "CD Label Help".
-QString DetailsHelpHeading(const QString& helpCaption);
+QString DetailsHelpHeading(DetailsPage page);
 
-// The body for the help button's caption; the two cover pages share a caption,
-// so `backCoverShown` tells them apart. Empty for a caption of no page.
-QString DetailsHelpBody(const QString& helpCaption, bool backCoverShown, const QString& appName);
+// The body of a page's help.
+QString DetailsHelpBody(DetailsPage page, const QString& appName);
 
 } // namespace alv

@@ -1,9 +1,9 @@
 #include "details/frmCoverAdjust.h"
 
-#include "app/DesignUnits.h"
-#include "app/Options.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
+#include "common/DesignUnits.h"
+#include "common/Options.h"
 #include "details/OffsetWidgets.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"

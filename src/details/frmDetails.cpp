@@ -1,8 +1,8 @@
 #include "details/frmDetails.h"
 
-#include "app/DesignUnits.h"
-#include "app/MainWindow.h"
 #include "base/Procedures.h"
+#include "common/DesignUnits.h"
+#include "common/MainWindow.h"
 #include "details/CoverWidgets.h"
 #include "details/DetailsMessages.h"
 #include "details/DetailsWidgets.h"
@@ -25,11 +25,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace alv {
 
 namespace {
 
-// The pages in tab order: caption, help button caption.
+// The pages in tab order (DetailsPage's): caption, help button caption.
 struct PageInfo {
     const char* caption;
     const char* help;
@@ -92,8 +94,9 @@ frmDetails::frmDetails(const MainWindowRoles& roles, QWidget* parent)
     frameBackCover = frame("frameBackCover");
     frameCDLabel = frame("frameCDLabel");
     frameMusicBrowser = frame("frameMusicBrowser");
-    for (const PageInfo& page : kPages)
-        TabStrip->addTab(QLatin1String(page.caption));
+    // Each tab carries its page, which stays when others are removed.
+    for (int i = 0; i < int(std::size(kPages)); ++i)
+        TabStrip->setTabData(TabStrip->addTab(QLatin1String(kPages[i].caption)), i);
 
     cmdHelp = new QPushButton(QStringLiteral("Artist &Help"), this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
@@ -207,9 +210,9 @@ std::optional<Error> frmDetails::LoadSteps()
     if (mRequest.mode == DetailsMode::AddArtist) {
         setWindowTitle(QStringLiteral("Add a new Artist"));
         cmdHelp->setText(QStringLiteral("Artist &Help"));
-        RemoveTabsBut({ QStringLiteral("Artist") });
+        RemoveTabsBut({ DetailsPage::Artist });
         txtFullName->clear();
-        ShowFrame(QStringLiteral("Artist"));
+        ShowFrame(DetailsPage::Artist);
         mArtistChanged = false;
         return std::nullopt;
     }
@@ -217,7 +220,7 @@ std::optional<Error> frmDetails::LoadSteps()
     TakeKeys();
 
     if (mRequest.mode == DetailsMode::AddAlbum) {
-        RemoveTabsBut({ QStringLiteral("Artist"), QStringLiteral("Album"), QStringLiteral("Misc.") });
+        RemoveTabsBut({ DetailsPage::Artist, DetailsPage::Album, DetailsPage::Misc });
         if (auto error = GetArtist())
             return error;
         setWindowTitle(QStringLiteral("Add a new album by ") + ArtistLine(*this));
@@ -230,7 +233,7 @@ std::optional<Error> frmDetails::LoadSteps()
     if (table == QLatin1String("tblArtist")) {
         const std::optional<QString> selected = mRoles.tree.SelectedKey();
         if (!selected || mRoles.tree.FirstChildKey(*selected).isEmpty())
-            RemoveTabsBut({ QStringLiteral("Artist") });
+            RemoveTabsBut({ DetailsPage::Artist });
     } else if (table == QLatin1String("tblAlbums")) {
         mQueuedTabMoves = 1;
     } else if (table == QLatin1String("tblTracks")) {
@@ -281,11 +284,11 @@ QString frmDetails::SelectedNodeText() const
     return key ? mRoles.tree.NodeText(*key) : QString();
 }
 
-void frmDetails::RemoveTabsBut(const QStringList& kept)
+void frmDetails::RemoveTabsBut(std::initializer_list<DetailsPage> kept)
 {
     const QSignalBlocker blocker(TabStrip);
     for (int i = TabStrip->count() - 1; i >= 0; --i) {
-        if (!kept.contains(TabStrip->tabText(i)))
+        if (std::find(kept.begin(), kept.end(), DetailsPage(TabStrip->tabData(i).toInt())) == kept.end())
             TabStrip->removeTab(i);
     }
     TabStrip->setCurrentIndex(0);
@@ -319,20 +322,11 @@ void frmDetails::Form_Activate()
 
 // ---- Pages ---------------------------------------------------------------------------
 
-QString frmDetails::SelectedCaption() const
+QFrame* frmDetails::FrameOf(DetailsPage page) const
 {
-    return TabStrip->tabText(TabStrip->currentIndex());
-}
-
-QFrame* frmDetails::FrameOf(const QString& caption) const
-{
-    const QFrame* const frames[] = { frameArtist, frameAlbum, frameTracks, frameMisc, frameFrontCover,
+    QFrame* const frames[] = { frameArtist, frameAlbum, frameTracks, frameMisc, frameFrontCover,
         frameBackCover, frameCDLabel, frameMusicBrowser };
-    for (int i = 0; i < int(std::size(kPages)); ++i) {
-        if (caption == QLatin1String(kPages[i].caption))
-            return const_cast<QFrame*>(frames[i]);
-    }
-    return nullptr;
+    return frames[int(page)];
 }
 
 void frmDetails::TabStrip_Click()
@@ -347,20 +341,20 @@ void frmDetails::TabStrip_Click()
 std::optional<Error> frmDetails::ShowSelectedPage()
 {
     HideTrackArtists();
-    const QString caption = SelectedCaption();
-    if (!FrameOf(caption))
+    if (TabStrip->currentIndex() < 0)
         return std::nullopt;
+    const auto page = DetailsPage(TabStrip->tabData(TabStrip->currentIndex()).toInt());
     const bool albumPending = txtTitle->text() == QLatin1String("Title");
-    if (caption == QLatin1String("Artist")) {
+    if (page == DetailsPage::Artist) {
         if (txtFullName->text() == QLatin1String("FullName")) {
             if (auto error = GetArtist())
                 return error;
         }
     } else {
         // The album pages show what the track rows add up to: a pending track edit is written first.
-        if (caption == QLatin1String("Album") || caption == QLatin1String("Misc."))
+        if (page == DetailsPage::Album || page == DetailsPage::Misc)
             RefreshDataTracks();
-        if (caption == QLatin1String("Tracks")) {
+        if (page == DetailsPage::Tracks) {
             if (auto error = GetTracks())
                 return error;
         }
@@ -368,44 +362,42 @@ std::optional<Error> frmDetails::ShowSelectedPage()
             if (auto error = GetAlbum())
                 return error;
         }
-        if (caption == QLatin1String("Tracks")) {
+        if (page == DetailsPage::Tracks) {
             FillHeaderPair(txtTrackAlbumArtist, txtTrackAlbumTitle);
-        } else if (caption == QLatin1String("Misc.")) {
+        } else if (page == DetailsPage::Misc) {
             FillHeaderPair(txtMiscTabArtist, txtMiscTabAlbum);
-        } else if (caption == QLatin1String("Front Cover")) {
+        } else if (page == DetailsPage::FrontCover) {
             FillHeaderPair(txtFrontCoverArtist, txtFrontCoverAlbum);
             // Only an empty, unchanged panel loads: unsaved pictures stay.
             if (!imgFrontCover->HasPicture() && !cmdSaveFrontCover->isEnabled())
                 GetFrontCover();
             if (!imgInsideCover->HasPicture() && !cmdSaveFrontCover->isEnabled())
                 GetInsideCover();
-        } else if (caption == QLatin1String("Back Cover")) {
+        } else if (page == DetailsPage::BackCover) {
             FillHeaderPair(txtBackCoverArtist, txtBackCoverAlbum);
             if (!imgBackCover->HasPicture() && !cmdSaveBackCover->isEnabled())
                 GetBackCover();
-        } else if (caption == QLatin1String("CD Label")) {
+        } else if (page == DetailsPage::CdLabel) {
             GetCdLabel();
             ReadCdLabelSettings();
-        } else if (caption == QLatin1String("Music Browser")) {
+        } else if (page == DetailsPage::MusicBrowser) {
             FillHeaderPair(txtMiscArtist, txtMiscAlbum);
         }
     }
-    ShowFrame(caption);
+    ShowFrame(page);
     return std::nullopt;
 }
 
-void frmDetails::ShowFrame(const QString& caption)
+void frmDetails::ShowFrame(DetailsPage page)
 {
-    for (const PageInfo& page : kPages) {
-        if (caption == QLatin1String(page.caption))
-            cmdHelp->setText(QLatin1String(page.help));
-    }
+    mShownPage = page;
+    cmdHelp->setText(QLatin1String(kPages[int(page)].help));
     // The others are hidden first, so the window never holds two pages at once.
-    for (const PageInfo& page : kPages) {
-        if (caption != QLatin1String(page.caption))
-            FrameOf(QLatin1String(page.caption))->hide();
+    for (int i = 0; i < int(std::size(kPages)); ++i) {
+        if (i != int(page))
+            FrameOf(DetailsPage(i))->hide();
     }
-    FrameOf(caption)->show();
+    FrameOf(page)->show();
     // A page that needs more room grows the window about its centre, so that
     // it stays over the window that opened it.
     const QSize grown = FitFixedSize(*this);

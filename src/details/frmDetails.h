@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/MainWindow.h"
 #include "base/Error.h"
+#include "common/MainWindow.h"
+#include "details/DetailsHelp.h"
 #include "platform/cddb/CddbTypes.h"
 #include "platform/ui/SingleInstance.h"
 
@@ -300,6 +301,8 @@ public:
     void cmdDefaultFrontCover_Click();
     void cmdDefaultInsideCover_Click();
     void cmdDefaultBackCover_Click();
+    // Draws the back cover preview, whatever the button's state.
+    void ShowBackCoverText();
     // Opens the spine editor on the album's spine text; a saved text redraws
     // the back cover preview.
     void EditSpineText();
@@ -419,12 +422,11 @@ private:
     bool Form_Unload();
     // Saves the changed pages in order; false at the first refusal or failure.
     bool SaveChanges();
-    void RemoveTabsBut(const QStringList& kept);
-    QString SelectedCaption() const;
-    QFrame* FrameOf(const QString& caption) const;
+    void RemoveTabsBut(std::initializer_list<DetailsPage> kept);
+    QFrame* FrameOf(DetailsPage page) const;
     // Loads what the selected tab's page needs and shows it.
     [[nodiscard]] std::optional<Error> ShowSelectedPage();
-    void ShowFrame(const QString& caption);
+    void ShowFrame(DetailsPage page);
     void FillHeaderPair(QLineEdit* artist, QLineEdit* title);
     // The text of the catalog tree's selected node; empty when none is selected.
     QString SelectedNodeText() const;
@@ -433,6 +435,9 @@ private:
     LeaveChecks* mLeaveChecks = nullptr; // the boxes checked when the focus leaves them
     int mQueuedTabMoves = 0;
     bool mLoaded = false;
+    DetailsPage mShownPage = DetailsPage::Artist; // the help and the cover adjusting follow it
+    bool mDiscLinked = false; // the link button unlinks
+    bool mSpineEditOffered = false; // the back preview is drawn: its button edits the spine
 
     // After an insert, later saves of this window update the row just made.
     bool mArtistInserted = false;

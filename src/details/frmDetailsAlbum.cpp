@@ -3,11 +3,11 @@
 
 #include "details/frmDetails.h"
 
-#include "app/DesignUnits.h"
-#include "app/MainWindow.h"
-#include "app/Options.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
+#include "common/DesignUnits.h"
+#include "common/MainWindow.h"
+#include "common/Options.h"
 #include "details/DetailsWidgets.h"
 #include "details/frmDetailsAlbumRules.h"
 #include "platform/ui/Seams.h"
@@ -531,6 +531,7 @@ std::optional<Error> frmDetails::GetAlbum()
     mAlbumToc = info.toc;
     cmdLinkDisc->setVisible(info.linkButtonVisible);
     if (info.linkedManually) {
+        mDiscLinked = true;
         cmdLinkDisc->setText(QStringLiteral("Unlink album from disc"));
         cmdLinkDisc->setToolTip(
             QStringLiteral("Pressing this button means the CD Player will no longer display "

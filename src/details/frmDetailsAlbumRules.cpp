@@ -2,10 +2,10 @@
 
 #include "details/frmDetailsAlbumRules.h"
 
-#include "app/RatingBox.h"
-#include "app/RegionalText.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
+#include "common/RatingBox.h"
+#include "common/RegionalText.h"
 #include "details/frmDetails.h"
 #include "platform/ui/LeaveChecks.h"
 #include "platform/ui/Seams.h"

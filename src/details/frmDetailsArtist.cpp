@@ -2,11 +2,11 @@
 
 #include "details/frmDetails.h"
 
-#include "app/MainWindow.h"
-#include "app/Startup.h"
-#include "app/frmHelp.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
+#include "common/MainWindow.h"
+#include "common/ProgramInfo.h"
+#include "common/frmHelp.h"
 #include "details/ArtistRecord.h"
 #include "details/DetailsHelp.h"
 #include "details/DetailsWidgets.h"
@@ -170,9 +170,7 @@ bool frmDetails::SaveArtist()
 
 void frmDetails::cmdHelp_Click()
 {
-    const QString caption = cmdHelp->text();
-    frmHelp::ShowText(this, DetailsHelpHeading(caption),
-        DetailsHelpBody(caption, frameBackCover->isVisibleTo(this), gAppName));
+    frmHelp::ShowText(this, DetailsHelpHeading(mShownPage), DetailsHelpBody(mShownPage, gAppName));
 }
 
 } // namespace alv

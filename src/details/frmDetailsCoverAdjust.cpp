@@ -71,12 +71,12 @@ void frmDetails::BuildCoverAdjustButtons()
 void frmDetails::cmdAdjustFrontCover_Click()
 {
     // The cover adjusted is the one whose page shows, as from either button.
-    frmCoverAdjust::Open(this, frameBackCover->isVisibleTo(this));
+    frmCoverAdjust::Open(this, mShownPage == DetailsPage::BackCover);
 }
 
 void frmDetails::cmdAdjustBackCover_Click()
 {
-    frmCoverAdjust::Open(this, frameBackCover->isVisibleTo(this));
+    frmCoverAdjust::Open(this, mShownPage == DetailsPage::BackCover);
 }
 
 void frmDetails::cmdAdjustSpine_Click()

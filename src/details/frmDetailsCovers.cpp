@@ -3,9 +3,9 @@
 
 #include "details/frmDetails.h"
 
-#include "app/DesignUnits.h"
-#include "app/MainWindow.h"
 #include "collection/Database.h"
+#include "common/DesignUnits.h"
+#include "common/MainWindow.h"
 #include "covers/BackCoverLayout.h"
 #include "covers/DibSection.h"
 #include "covers/PictureFiles.h"
@@ -445,7 +445,7 @@ void frmDetails::GetCover(CoverPanel panel)
             break;
         }
         if (panel == CoverPanel::Back)
-            cmdDefaultBackCover_Click();
+            ShowBackCoverText();
         else if (panel == CoverPanel::Front)
             cmdDefaultFrontCover_Click();
         else
@@ -730,6 +730,7 @@ void frmDetails::ShowCoverText(CoverPanel panel)
 
 void frmDetails::ResetBackTextButton()
 {
+    mSpineEditOffered = false;
     cmdDefaultBackCover->setText(QStringLiteral("Show Text"));
     cmdDefaultBackCover->setToolTip(QStringLiteral("Displays the text for the back cover."));
     for (LineControl* line : { Line1, Line2, Line3 })

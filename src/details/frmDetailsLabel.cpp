@@ -3,10 +3,10 @@
 
 #include "details/frmDetails.h"
 
-#include "app/DesignUnits.h"
-#include "app/Options.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
+#include "common/DesignUnits.h"
+#include "common/Options.h"
 #include "covers/CdLabelLayout.h"
 #include "covers/CoverText.h"
 #include "covers/CoverTracks.h"

@@ -3,9 +3,9 @@
 
 #include "details/frmDetails.h"
 
-#include "app/MainWindow.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
+#include "common/MainWindow.h"
 #include "details/DetailsWidgets.h"
 #include "details/DiscLink.h"
 #include "platform/cddb/ICddbControl.h"
@@ -60,7 +60,7 @@ std::optional<AlbumToc> ReadToc(qint64 albumId, const Message& noToc)
 
 void frmDetails::cmdLinkDisc_Click()
 {
-    if (cmdLinkDisc->text() == kUnlinkCaption)
+    if (mDiscLinked)
         UnlinkDisc();
     else
         LinkDisc();
@@ -68,6 +68,7 @@ void frmDetails::cmdLinkDisc_Click()
 
 void frmDetails::ShowLinkButton(bool linked)
 {
+    mDiscLinked = linked;
     cmdLinkDisc->setText(linked ? kUnlinkCaption : kLinkCaption);
     cmdLinkDisc->setToolTip(linked
             ? QStringLiteral(

@@ -3,8 +3,8 @@
 
 #include "details/frmDetails.h"
 
-#include "app/Options.h"
 #include "collection/Database.h"
+#include "common/Options.h"
 #include "covers/TrayCard.h"
 #include "details/CoverWidgets.h"
 #include "details/frmSpineEdit.h"
@@ -13,7 +13,6 @@
 #include "platform/ui/Seams.h"
 #include "shared/NodeKeys.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,21 +117,22 @@ void frmDetails::EditSpineText()
         this, onAlbum ? IdOfKey(mAlbumKey) : std::nullopt, mSpineText, [this](const QString& spine) {
             mSpineText = spine;
             picBackCover->Clear();
-            // Still in the open editor, so this draws.
-            cmdDefaultBackCover_Click();
+            ShowBackCoverText();
         });
 }
 
 void frmDetails::cmdDefaultBackCover_Click()
 {
-    // Pressed after the preview was drawn, the button edits the spine text;
-    // called from code (the focus elsewhere, or in the open editor) it draws.
-    const bool editing = frmSpineEdit::IsLoaded();
-    if (const auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
-        button && button->text() == kEditSpine && !editing) {
+    // Pressed after the preview was drawn, the button edits the spine text.
+    if (mSpineEditOffered && !frmSpineEdit::IsLoaded())
         EditSpineText();
-        return;
-    }
+    else
+        ShowBackCoverText();
+}
+
+void frmDetails::ShowBackCoverText()
+{
+    const bool editing = frmSpineEdit::IsLoaded();
     TrayCardText card;
     if (auto error = BackCoverText(card)) {
         ShowMessage(ErrorMessage(*error));
@@ -151,6 +151,7 @@ void frmDetails::cmdDefaultBackCover_Click()
     cmdShowBackPicture->setEnabled(imgBackCover->HasPicture());
     if (imgBackCover->HasPicture() && !editing)
         cmdShowBackPicture->setFocus();
+    mSpineEditOffered = true;
     cmdDefaultBackCover->setText(kEditSpine);
     cmdDefaultBackCover->setToolTip(QStringLiteral("Change the text displayed on the cover spine."));
     for (LineControl* line : { Line1, Line2, Line3 })
@@ -159,7 +160,7 @@ void frmDetails::cmdDefaultBackCover_Click()
 
 void frmDetails::cbHideSongTitlesBackCover_Click()
 {
-    cmdDefaultBackCover_Click();
+    ShowBackCoverText();
 }
 
 } // namespace alv

@@ -4,8 +4,8 @@
 
 #include "details/frmDetails.h"
 
-#include "app/Options.h"
 #include "collection/Database.h"
+#include "common/Options.h"
 #include "covers/FrontCoverLayout.h"
 #include "details/CoverPictures.h"
 #include "details/CoverWidgets.h"

@@ -3,8 +3,8 @@
 
 #include "details/frmDetails.h"
 
-#include "app/MainWindow.h"
 #include "collection/Database.h"
+#include "common/MainWindow.h"
 #include "platform/ui/Seams.h"
 #include "shared/NodeKeys.h"
 #include "shared/TrackOrder.h"

@@ -1,8 +1,8 @@
 #include "details/frmSpineEdit.h"
 
-#include "app/DesignUnits.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
+#include "common/DesignUnits.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"

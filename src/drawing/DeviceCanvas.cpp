@@ -1,6 +1,6 @@
 #include "drawing/DeviceCanvas.h"
 
-#include "app/DesignUnits.h"
+#include "common/DesignUnits.h"
 
 #include <QPaintDevice>
 

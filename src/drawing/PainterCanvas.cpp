@@ -1,6 +1,6 @@
 #include "drawing/PainterCanvas.h"
 
-#include "app/DesignUnits.h"
+#include "common/DesignUnits.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-// Choosing the CD drive; app/Options saves the choice. Empty means the first
+// Choosing the CD drive; common/Options saves the choice. Empty means the first
 // CD drive.
 
 #include "platform/cdaudio/ICdDevice.h"

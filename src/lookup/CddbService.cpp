@@ -1,7 +1,7 @@
 #include "lookup/CddbService.h"
 
-#include "app/ProgramInfo.h"
 #include "base/Procedures.h"
+#include "common/ProgramInfo.h"
 #include "platform/cddb/ICddbControl.h"
 
 #include <QUrl>

@@ -1,9 +1,9 @@
 #include "lookup/DiscInfo.h"
 
-#include "app/Options.h"
-#include "app/Startup.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
+#include "common/Options.h"
+#include "common/ProgramInfo.h"
 #include "lookup/DiscLookup.h"
 #include "lookup/GetToc.h"
 #include "platform/cdaudio/CdAudio.h"

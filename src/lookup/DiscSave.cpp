@@ -1,8 +1,8 @@
 #include "lookup/DiscSave.h"
 
-#include "app/Options.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
+#include "common/Options.h"
 #include "covers/PictureFiles.h"
 #include "platform/cddb/ICddbControl.h"
 #include "platform/ui/Hourglass.h"

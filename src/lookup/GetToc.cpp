@@ -1,6 +1,6 @@
 #include "lookup/GetToc.h"
 
-#include "app/Options.h"
+#include "common/Options.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/ui/Seams.h"
 #include "shared/TocText.h"

@@ -1,6 +1,6 @@
 #include "lookup/frmAboutCDDB.h"
 
-#include "app/URLLink.h"
+#include "common/URLLink.h"
 #include "lookup/CddbService.h"
 #include "platform/ui/WindowFrame.h"
 

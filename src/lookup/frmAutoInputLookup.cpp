@@ -2,8 +2,8 @@
 
 #include "lookup/frmAutoInput.h"
 
-#include "app/MainWindow.h"
 #include "base/Procedures.h"
+#include "common/MainWindow.h"
 #include "lookup/BatchLookup.h"
 #include "lookup/BatchSlots.h"
 #include "lookup/DiscLookup.h"

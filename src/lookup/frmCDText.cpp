@@ -1,8 +1,8 @@
 #include "lookup/frmCDText.h"
 
-#include "app/Options.h"
-#include "app/frmHelp.h"
-#include "app/frmWait.h"
+#include "common/Options.h"
+#include "common/frmHelp.h"
+#include "common/frmWait.h"
 #include "lookup/CdTextTexts.h"
 #include "lookup/frmAlbumAdd.h"
 #include "platform/cdtext/ICdTextReader.h"

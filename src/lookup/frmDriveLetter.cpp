@@ -1,6 +1,6 @@
 #include "lookup/frmDriveLetter.h"
 
-#include "app/Options.h"
+#include "common/Options.h"
 #include "lookup/CdDriveOption.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/ui/Hourglass.h"

@@ -1,10 +1,10 @@
 #include "playback/frmCDPlay.h"
 
-#include "app/DesignUnits.h"
-#include "app/MainWindow.h"
-#include "app/Options.h"
-#include "app/frmHelp.h"
 #include "collection/Database.h"
+#include "common/DesignUnits.h"
+#include "common/MainWindow.h"
+#include "common/Options.h"
+#include "common/frmHelp.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/CdioDevice.h"
 #include "platform/ui/Hourglass.h"
@@ -491,7 +491,7 @@ void frmCDPlay::Form_Load()
 {
     Hourglass::SetBusy();
     cmbScanTime->setCurrentText(QStringLiteral("10"));
-    mDiscTOC.clear();
+    sRun.discTOC.clear();
     SetDeviceProperties();
     (void)MMControl1->Command(QStringLiteral("Open"));
     MMControl1->SetTimeFormat(CdTimeFormat::Tmsf);
@@ -554,8 +554,8 @@ void frmCDPlay::RetryOpen()
 
 void frmCDPlay::GetAlbum()
 {
-    mDiscTOC = ReadTocText(*MMControl1);
-    if (mDiscTOC.isEmpty()) {
+    sRun.discTOC = ReadTocText(*MMControl1);
+    if (sRun.discTOC.isEmpty()) {
         lblTotal_Playing_Time->clear();
         gTotalPlayingTime.clear();
         return;
@@ -565,7 +565,7 @@ void frmCDPlay::GetAlbum()
     lblTotal_Playing_Time->setText(QStringLiteral("Total playing time: ") + gTotalPlayingTime);
 
     QList<LinkedAlbum> albums;
-    if (auto error = AlbumsLinkedToToc(gDB, mDiscTOC, albums)) {
+    if (auto error = AlbumsLinkedToToc(gDB, sRun.discTOC, albums)) {
         ShowError(*error);
         return;
     }
@@ -577,7 +577,7 @@ void frmCDPlay::GetAlbum()
             QStringLiteral("you look it up on the Internet or link an existing album to it.  See the help."));
         txtAlbumArtist->show();
         txtAlbum->show();
-        if (auto error = FillPlayTracks(gDB, mDiscTOC)) {
+        if (auto error = FillPlayTracks(gDB, sRun.discTOC)) {
             ShowError(*error);
             return;
         }
@@ -723,14 +723,14 @@ void frmCDPlay::DBGridTracks_Click()
     const int trackId = CurrentTrackId();
     if (trackId <= 0)
         return;
-    mScanning = false;
+    sRun.scanning = false;
     (void)MMControl1->Command(QStringLiteral("Stop"));
     MMControl1->SetTo(trackId);
     if (auto error = MMControl1->Command(QStringLiteral("Seek")))
         return ShowError(*error);
     if (auto error = MMControl1->Command(QStringLiteral("Play")))
         return ShowError(*error);
-    mChosenTrack = qint16(trackId);
+    sRun.chosenTrack = qint16(trackId);
 }
 
 void frmCDPlay::DBGridTracks_RowColChange(int lastRow, int lastCol)
@@ -738,7 +738,7 @@ void frmCDPlay::DBGridTracks_RowColChange(int lastRow, int lastCol)
     Q_UNUSED(lastCol);
     const int trackId = CurrentTrackId();
     if (GridCol() == PlayTracksSource::kSkipColumn && !(cmdStop->isEnabled() && cmdPlay->isEnabled())) {
-        mScanning = false;
+        sRun.scanning = false;
         SetMarqueeStyle(2);
         lblClickTrack->hide();
         (void)MMControl1->Command(QStringLiteral("Stop"));
@@ -752,9 +752,9 @@ void frmCDPlay::DBGridTracks_RowColChange(int lastRow, int lastCol)
     lblClickTrack->show();
     if (lastRow < 0 || trackId <= 0 || MMControl1->Track() == trackId)
         return;
-    mScanning = false;
+    sRun.scanning = false;
     (void)MMControl1->Command(QStringLiteral("Stop"));
-    mChosenTrack = qint16(trackId);
+    sRun.chosenTrack = qint16(trackId);
     MMControl1->SetTo(trackId);
     if (auto error = MMControl1->Command(QStringLiteral("Seek")))
         return ShowError(*error);
@@ -780,7 +780,7 @@ void frmCDPlay::DBGridTracks_ButtonClick(int colIndex)
     if (error)
         return ShowError(*error);
     if (skipped)
-        mChosenTrack = 0;
+        sRun.chosenTrack = 0;
 }
 
 void frmCDPlay::cmdHelp_Click()
@@ -820,13 +820,13 @@ bool frmCDPlay::eventFilter(QObject* watched, QEvent* event)
                 Slider1_MouseDown(twips());
             return true;
         case QEvent::MouseMove:
-            if (mSliderDragging) {
+            if (sRun.sliderDragging) {
                 PlaceSlider(twips());
                 Slider1_Scroll();
             }
             return true;
         case QEvent::MouseButtonRelease:
-            if (mSliderDragging && mouse->button() == Qt::LeftButton)
+            if (sRun.sliderDragging && mouse->button() == Qt::LeftButton)
                 Slider1_MouseUp();
             return true;
         case QEvent::MouseButtonDblClick:
@@ -842,13 +842,13 @@ void frmCDPlay::Form_Unload()
 {
     mUnloaded = true;
     Hourglass::SetNormal();
-    mScanning = false;
+    sRun.scanning = false;
     mOpenRetry->stop();
     MMControl1->SetUpdateInterval(0);
     (void)MMControl1->Command(QStringLiteral("Stop"));
     (void)MMControl1->Command(QStringLiteral("Close"));
-    if (mDiscAdded) {
-        mDiscAdded = false;
+    if (sRun.discAdded) {
+        sRun.discAdded = false;
         // The main window may have closed meanwhile: never load it again here.
         if (mTree.IsLoaded())
             mTree.ReloadTree();

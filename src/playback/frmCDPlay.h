@@ -28,11 +28,28 @@ class ICatalogTree;
 class IDiscDrive;
 class PlayTracksSource;
 
+// What the CD player keeps for the whole run of the program: closing the
+// player does not clear it, and the next player goes on from it.
+struct PlayerRun {
+    // TOC text of the disc in the drive; empty = not read yet.
+    QString discTOC;
+    // The disc the lookup found or built; the add saves it.
+    std::optional<ICddbDisc> disc;
+    // A disc was added: closing the player rebuilds the main window's tree.
+    bool discAdded = false;
+    bool scanning = false;
+    // The track the user picked in the list (played even when marked Skip); 0 = none.
+    qint16 chosenTrack = 0;
+    bool sliderDragging = false;
+    // Clock reading (seconds) of the last Previous press; 0 = none yet.
+    float lastPrevTime = 0;
+};
+
 // The CD player: plays the disc in its own CD audio device, recognises it by
 // its table of contents and shows the album's track list with the Skip marks.
 // Modeless and without an owner, so it stays open after the main window has
-// closed. Closing it unloads it (WA_DeleteOnClose); the player's state below
-// lives for the whole run of the program, as the window's users expect.
+// closed. Closing it unloads it (WA_DeleteOnClose); what it keeps for the
+// run (PlayerRun) stays, as the window's users expect.
 class frmCDPlay : public QDialog, public SingleInstance<frmCDPlay> {
     Q_OBJECT
 
@@ -90,19 +107,8 @@ public:
     QPushButton* cmdClose = nullptr;
     ICdDevice* MMControl1 = nullptr; // the player's own CD audio device
 
-    // --- The player's state, kept for the whole run of the program.
-    // TOC text of the disc in the drive; empty = not read yet.
-    static inline QString mDiscTOC;
-    // The disc the lookup found or built; the add saves it.
-    static inline std::optional<ICddbDisc> mDisc;
-    // A disc was added: closing the player rebuilds the main window's tree.
-    static inline bool mDiscAdded = false;
-    static inline bool mScanning = false;
-    // The track the user picked in the list (played even when marked Skip); 0 = none.
-    static inline qint16 mChosenTrack = 0;
-    static inline bool mSliderDragging = false;
-    // Clock reading (seconds) of the last Previous press; 0 = none yet.
-    static inline float mLastPrevTime = 0;
+    // What the player keeps for the whole run, across its windows.
+    static inline PlayerRun sRun;
 
     // --- Disc and track list.
     // Reads the disc's TOC and fills the window for it: a known album, or

@@ -3,8 +3,8 @@
 
 #include "playback/frmCDPlay.h"
 
-#include "app/MainWindow.h"
 #include "collection/Database.h"
+#include "common/MainWindow.h"
 #include "lookup/DiscLookup.h"
 #include "lookup/DiscSave.h"
 #include "platform/ui/Hourglass.h"
@@ -22,16 +22,16 @@ void frmCDPlay::cmdLookupCD_Click()
     cmdStop_Click();
     // The main window's own lookups go on using the player's disc, as long as
     // it is open; a closed one is not loaded again for it.
-    if (!mDiscTOC.isEmpty() && mDrive.IsLoaded())
-        mDrive.SetTOC(mDiscTOC);
-    mDisc.reset();
-    mDisc = LookUpPlayerDisc(mDiscTOC);
-    if (!mDisc)
+    if (!sRun.discTOC.isEmpty() && mDrive.IsLoaded())
+        mDrive.SetTOC(sRun.discTOC);
+    sRun.disc.reset();
+    sRun.disc = LookUpPlayerDisc(sRun.discTOC);
+    if (!sRun.disc)
         return;
 
-    txtAlbumArtist->setText(mDisc->Artist);
-    txtAlbum->setText(mDisc->Title);
-    if (auto error = FillPlayTrackTitles(*mDisc)) {
+    txtAlbumArtist->setText(sRun.disc->Artist);
+    txtAlbum->setText(sRun.disc->Title);
+    if (auto error = FillPlayTrackTitles(*sRun.disc)) {
         Hourglass::SetNormal();
         ShowMessage(LookupErrorMessage(error->description));
         return;
@@ -49,13 +49,13 @@ void frmCDPlay::cmdAddCD_Click()
     // The disc goes under the player's TOC whatever the main window read since.
     bool saved = false;
     if (mDrive.IsLoaded()) {
-        mDrive.SetTOC(mDiscTOC);
-        saved = mDrive.AddDiscToDB(mDisc);
+        mDrive.SetTOC(sRun.discTOC);
+        saved = mDrive.AddDiscToDB(sRun.disc);
     } else {
         // With the main window closed there is no tree to grow: it is built
         // whole when the window opens again.
         DiscNodes dropped;
-        saved = AddDiscToDB(mDisc, mDiscTOC, {}, dropped);
+        saved = AddDiscToDB(sRun.disc, sRun.discTOC, {}, dropped);
     }
     // A failed save has said so itself; the button stays for another try.
     if (!saved)
@@ -63,7 +63,7 @@ void frmCDPlay::cmdAddCD_Click()
     ShowMessage(DiscAddedMessage());
     cmdClose->setFocus();
     cmdAddCD->hide();
-    mDiscAdded = true;
+    sRun.discAdded = true;
 }
 
 } // namespace alv

@@ -80,7 +80,7 @@ void frmCDPlay::StatusUpdate()
         return;
     ICdDevice& mci = *MMControl1;
     if (mci.Tracks() != 0) {
-        if (mDiscTOC.isEmpty()) {
+        if (sRun.discTOC.isEmpty()) {
             txtStatus->setPlainText(QStringLiteral("Please wait..."));
             txtStatus->repaint();
             GetAlbum();
@@ -104,9 +104,10 @@ void frmCDPlay::StatusUpdate()
                     cmdPlay_Click();
             }
         } else if (mode == CdMode::Playing) {
-            if (!mScanning && CurrentSkipText() == QLatin1String("Yes") && CurrentTrackId() != mChosenTrack) {
+            if (!sRun.scanning && CurrentSkipText() == QLatin1String("Yes")
+                && CurrentTrackId() != sRun.chosenTrack) {
                 SkipMarkedTrack();
-                mChosenTrack = 0;
+                sRun.chosenTrack = 0;
                 if (mci.Mode() != CdMode::Playing) {
                     Hourglass::SetNormal();
                     return;
@@ -129,7 +130,7 @@ void frmCDPlay::StatusUpdate()
             Enable({ cmdPlay }, false);
             Enable({ cmdNext, cmdPrev, cmdStop }, true);
             DisplayTimes();
-            if (!mSliderDragging) {
+            if (!sRun.sliderDragging) {
                 mci.SetTimeFormat(CdTimeFormat::Milliseconds);
                 const qint32 into = mci.Position() - mci.TrackPosition();
                 mci.SetTimeFormat(CdTimeFormat::Tmsf);
@@ -147,7 +148,7 @@ void frmCDPlay::StatusUpdate()
         }
     } else {
         Show({ cmdLookupCD, cmdAddCD }, false);
-        mDiscTOC.clear();
+        sRun.discTOC.clear();
         Slider1->setValue(0);
         cbRepeatTrack->setChecked(false);
         lblTotal_Playing_Time->clear();
@@ -240,7 +241,7 @@ void frmCDPlay::cmdPause_Click()
 
 void frmCDPlay::cmdStop_Click()
 {
-    mScanning = false;
+    sRun.scanning = false;
     if (!Send(*this, QStringLiteral("Prev")) || !Send(*this, QStringLiteral("Stop")))
         return;
     MMControl1->SetTo(1);
@@ -258,7 +259,7 @@ void frmCDPlay::cmdStop_Click()
 
 void frmCDPlay::cmdNext_Click()
 {
-    mScanning = false;
+    sRun.scanning = false;
     if (!Send(*this, QStringLiteral("Stop")))
         return;
     const int track = MMControl1->Track();
@@ -284,12 +285,12 @@ void frmCDPlay::SkipMarkedTrack()
 
 void frmCDPlay::cmdPrev_Click()
 {
-    mScanning = false;
+    sRun.scanning = false;
     if (!Send(*this, QStringLiteral("Stop")))
         return;
     const float now = ClockSeconds();
-    const float since = now - mLastPrevTime;
-    const bool secondPress = mLastPrevTime > 0 && since > 0 && since < kPrevWindowSeconds;
+    const float since = now - sRun.lastPrevTime;
+    const bool secondPress = sRun.lastPrevTime > 0 && since > 0 && since < kPrevWindowSeconds;
     const int track = MMControl1->Track();
     if (track > 1)
         MMControl1->SetTo(secondPress ? track - 1 : track);
@@ -297,7 +298,7 @@ void frmCDPlay::cmdPrev_Click()
         MMControl1->SetTo(secondPress ? MMControl1->Tracks() : 1);
     if (Send(*this, QStringLiteral("Seek")))
         (void)Send(*this, QStringLiteral("Play"));
-    mLastPrevTime = now;
+    sRun.lastPrevTime = now;
 }
 
 void frmCDPlay::cmdForward_Click()
@@ -336,16 +337,16 @@ void frmCDPlay::cmdEject_Click()
 
 void frmCDPlay::cmdScan_Click()
 {
-    if (mScanning || (mScanTimer && mScanTimer->isActive())) {
+    if (sRun.scanning || (mScanTimer && mScanTimer->isActive())) {
         // The running scan ends at its next check.
-        mScanning = false;
+        sRun.scanning = false;
         cmbScanTime->setEnabled(true);
         return;
     }
     SetMarqueeStyle(3);
     SetGridCol(2);
-    mScanning = true;
-    mChosenTrack = 0;
+    sRun.scanning = true;
+    sRun.chosenTrack = 0;
     cmbScanTime->setEnabled(false);
     if (!Send(*this, QStringLiteral("Stop"))) {
         EndScan(QString());
@@ -401,7 +402,7 @@ void frmCDPlay::ScanCheck()
             EndScan(QString());
         return;
     }
-    if (MMControl1->Mode() == CdMode::Stopped || !mScanning)
+    if (MMControl1->Mode() == CdMode::Stopped || !sRun.scanning)
         EndScan(QStringLiteral("Finished scanning tracks."));
 }
 
@@ -411,13 +412,13 @@ void frmCDPlay::EndScan(const QString& status)
         mScanTimer->stop();
     if (!status.isEmpty())
         txtStatus->setPlainText(status);
-    mScanning = false;
+    sRun.scanning = false;
     cmbScanTime->setEnabled(true);
 }
 
 void frmCDPlay::Slider1_MouseDown(double xTwips)
 {
-    mSliderDragging = true;
+    sRun.sliderDragging = true;
     PlaceSlider(xTwips);
 }
 
@@ -443,7 +444,7 @@ void frmCDPlay::Slider1_MouseUp()
     mci.SetFrom(mci.TrackPosition() + Slider1->value());
     (void)Send(*this, QStringLiteral("Play"));
     mci.SetTimeFormat(CdTimeFormat::Tmsf);
-    mSliderDragging = false;
+    sRun.sliderDragging = false;
 }
 
 } // namespace alv

@@ -7,7 +7,6 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
-#include "playback/DirChoose.h"
 #include "playback/frmMP3FileCatalog.h"
 
 #include <QCheckBox>
@@ -231,7 +230,7 @@ void frmDirChoose::showEvent(QShowEvent* event)
 
 void frmDirChoose::Form_Activate()
 {
-    if (windowTitle() == DirChooseCatalogCaption()) {
+    if (mMode == DirChooseMode::Catalog) {
         cbIncludeSubfolders->show();
         lblFileType->show();
         cmbFileType->show();
@@ -270,7 +269,7 @@ void frmDirChoose::OpenForBackup(QWidget* owner)
         return;
     QDir::setCurrent(ProgramFolder());
     frmDirChoose& chooser = Instance();
-    chooser.setWindowTitle(DirChooseBackupCaption());
+    chooser.SetMode(DirChooseMode::Backup);
     // Closing drops it.
     chooser.ShowModal(owner);
 }
@@ -281,7 +280,7 @@ void frmDirChoose::OpenForCatalog(
     if (RaiseIfShown())
         return;
     frmDirChoose& chooser = Instance();
-    chooser.setWindowTitle(DirChooseCatalogCaption());
+    chooser.SetMode(DirChooseMode::Catalog);
     chooser.lblFolderName->setText(QStringLiteral("Folder containing music files:"));
     chooser.SetCatalogTarget(target, tree, cancelled);
     chooser.ShowModal(owner);
@@ -292,12 +291,20 @@ void frmDirChoose::OpenForCopy(QWidget* owner, qint32 listId, int songCount)
 {
     if (RaiseIfShown())
         return;
-    // The design caption it keeps is copy mode's.
     frmDirChoose& chooser = Instance();
+    chooser.SetMode(DirChooseMode::Copy);
     chooser.lblFolderName->setText(QStringLiteral("Folder to copy music files into:"));
     chooser.SetCopySource(listId, songCount);
     chooser.ShowModal(owner);
     UnloadInstance();
+}
+
+void frmDirChoose::SetMode(DirChooseMode mode)
+{
+    mMode = mode;
+    setWindowTitle(mode == DirChooseMode::Catalog ? DirChooseCatalogCaption()
+            : mode == DirChooseMode::Backup       ? DirChooseBackupCaption()
+                                                  : DirChooseDesignCaption());
 }
 
 void frmDirChoose::SetCatalogTarget(const MusicCatalogTarget& target, ICatalogTree& tree, bool& cancelled)
@@ -338,7 +345,7 @@ void frmDirChoose::txtFolder_Change()
 
 void frmDirChoose::OKButton_Click()
 {
-    switch (DirChooseModeOf(windowTitle(), !cbIncludeSubfolders->isHidden())) {
+    switch (mMode) {
     case DirChooseMode::Backup:
         MakeBackup();
         break;

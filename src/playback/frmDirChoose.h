@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/SingleInstance.h"
+#include "playback/DirChoose.h"
 #include "playback/FolderFiles.h"
 #include "playback/MusicCatalog.h"
 
@@ -43,9 +44,8 @@ private:
     QStringList mSubFolders;
 };
 
-// The modal folder chooser. Its mode follows its caption (DirChoose.h), which
-// each way of opening it sets. The window starts on the current folder at the
-// moment it is loaded.
+// The modal folder chooser, in the mode each way of opening it gives it; copy
+// until told. The window starts on the current folder at the moment it is loaded.
 class frmDirChoose : public QDialog, public SingleInstance<frmDirChoose> {
     Q_OBJECT
 
@@ -71,6 +71,10 @@ public:
     QLabel* lblStatus = nullptr;
     QListWidget* listDirs = nullptr;
     DirListBox* dirTemp = nullptr;
+
+    // Gives the window the mode and its caption; catalog mode shows its
+    // controls when the window shows.
+    void SetMode(DirChooseMode mode);
 
     // Fills the drive list with the readable mounted file systems and selects
     // the one that holds the folder list's path.
@@ -110,6 +114,7 @@ private:
 
     QLabel* lblFolderName = nullptr;
 
+    DirChooseMode mMode = DirChooseMode::Copy;
     MusicCatalogTarget mCatalogTarget;
     ICatalogTree* mCatalogTree = nullptr;
     bool* mCatalogCancelled = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MainWindow.h"
+#include "common/MainWindow.h"
 #include "platform/ui/SingleInstance.h"
 
 #include <QDialog>

@@ -1,10 +1,10 @@
 #include "playback/frmPlayList.h"
 
-#include "app/DesignUnits.h"
-#include "app/MainWindow.h"
-#include "app/frmHelp.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
+#include "common/DesignUnits.h"
+#include "common/MainWindow.h"
+#include "common/frmHelp.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
@@ -487,7 +487,6 @@ void frmPlayList::lbDetail_Click()
 void frmPlayList::lbDetail_ItemMoved()
 {
     // The new order is stored at the drop, so no way of leaving the window loses it.
-    gListDragged = false;
     if (cmbHeader->currentIndex() >= 0)
         ReOrderTracksAfterDrag();
 }

@@ -156,9 +156,9 @@ void frmPlayListDetail::cmdOK_Click()
 {
     // Enter reaches OK without moving the focus out of the file name box.
     mLeaveChecks->CheckFocused();
-    if (windowTitle() == kAddCaption)
+    if (mRequest.mode == PlayListSongMode::Add)
         AddSong();
-    else if (windowTitle() == kEditCaption)
+    else
         SaveSong();
 }
 

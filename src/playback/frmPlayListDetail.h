@@ -27,9 +27,8 @@ struct PlayListSongRequest {
 };
 
 // Adds to a play list a song typed in (with an optional music file), or edits
-// one of its songs. The mode shows in its caption, which OK goes by. A stored
-// song is signalled before the dialog closes, so its opener shows it first.
-// Loaded afresh at each opening.
+// one of its songs, as its request says. A stored song is signalled before
+// the dialog closes, so its opener shows it first. Loaded afresh at each opening.
 class frmPlayListDetail : public QDialog, public SingleInstance<frmPlayListDetail> {
     Q_OBJECT
 

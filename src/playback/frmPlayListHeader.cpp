@@ -25,7 +25,7 @@ const QString kEditCaption = QStringLiteral("Edit an existing Play List");
 } // namespace
 
 frmPlayListHeader::frmPlayListHeader(PlayListHeaderMode mode, const QString& listName, QWidget* parent)
-    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint))
+    : QDialog(parent, DialogFlags(Qt::MSWindowsFixedSizeDialogHint)), mMode(mode)
 {
     setObjectName(QStringLiteral("frmPlayListHeader"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -72,15 +72,15 @@ frmPlayListHeader::frmPlayListHeader(PlayListHeaderMode mode, const QString& lis
     connect(cmdDelete, &QPushButton::clicked, this, &frmPlayListHeader::cmdDelete_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmPlayListHeader::cmdClose_Click);
 
-    Form_Load(mode, listName);
+    Form_Load(listName);
     // Wide enough for the caption the mode gave it.
     resize(std::max(width(), fontMetrics().horizontalAdvance(windowTitle()) + 120), height());
     KeepFixedSize(*this);
 }
 
-void frmPlayListHeader::Form_Load(PlayListHeaderMode mode, const QString& listName)
+void frmPlayListHeader::Form_Load(const QString& listName)
 {
-    if (mode == PlayListHeaderMode::Edit) {
+    if (mMode == PlayListHeaderMode::Edit) {
         txtPlayListName->setText(listName);
         setWindowTitle(kEditCaption);
         cmdOK->setText(QStringLiteral("Save Changes"));
@@ -104,9 +104,9 @@ void frmPlayListHeader::Form_Load(PlayListHeaderMode mode, const QString& listNa
 
 void frmPlayListHeader::cmdOK_Click()
 {
-    if (windowTitle() == kAddCaption)
+    if (mMode == PlayListHeaderMode::Add)
         AddList();
-    else if (windowTitle() == kEditCaption)
+    else
         SaveList();
 }
 

@@ -14,9 +14,9 @@ namespace alv {
 enum class PlayListHeaderMode { Add, Edit };
 
 // Adds a play list, or renames the play list named `listName`, edits its notes
-// or deletes it with its songs. The mode shows in its caption, which OK goes
-// by. A stored or deleted list is signalled before the dialog closes, so its
-// opener shows it first. Loaded afresh at each opening.
+// or deletes it with its songs, as the mode it is opened in says. A stored or
+// deleted list is signalled before the dialog closes, so its opener shows it
+// first. Loaded afresh at each opening.
 class frmPlayListHeader : public QDialog, public SingleInstance<frmPlayListHeader> {
     Q_OBJECT
 
@@ -37,13 +37,14 @@ signals:
 private:
     friend class SingleInstance<frmPlayListHeader>;
     frmPlayListHeader(PlayListHeaderMode mode, const QString& listName, QWidget* parent = nullptr);
-    void Form_Load(PlayListHeaderMode mode, const QString& listName);
+    void Form_Load(const QString& listName);
     void cmdOK_Click();
     void cmdDelete_Click();
     void cmdClose_Click();
     void AddList();
     void SaveList();
 
+    const PlayListHeaderMode mMode;
     qint32 mListID = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "reports/PreviewRules.h"
 
-#include "app/Settings.h"
 #include "base/Procedures.h"
+#include "common/Settings.h"
 #include "platform/ui/CommonDialog.h"
 
 #include <QFileInfo>

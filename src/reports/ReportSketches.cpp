@@ -1,6 +1,6 @@
 #include "reports/ReportSketches.h"
 
-#include "app/DesignUnits.h"
+#include "common/DesignUnits.h"
 #include "drawing/Canvas.h"
 #include "drawing/PainterCanvas.h"
 

@@ -1,6 +1,6 @@
 #include "reports/ReportText.h"
 
-#include "app/DesignUnits.h"
+#include "common/DesignUnits.h"
 
 #include <QTextBoundaryFinder>
 

@@ -1,8 +1,8 @@
 #include "reports/frmPreview.h"
 
-#include "app/DesignUnits.h"
-#include "app/Settings.h"
-#include "app/frmHelp.h"
+#include "common/DesignUnits.h"
+#include "common/Settings.h"
+#include "common/frmHelp.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/QtCommonDialog.h"

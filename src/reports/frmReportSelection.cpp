@@ -1,9 +1,9 @@
 #include "reports/frmReportSelection.h"
 
-#include "app/DesignUnits.h"
-#include "app/frmHelp.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
+#include "common/DesignUnits.h"
+#include "common/frmHelp.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"

@@ -3,7 +3,7 @@
 // An album's row and the two details pages that show it: what each box shows
 // of the row, what each box writes back, the spine text, the date lines, the
 // pick lists, the checks of the boxes and the pages' messages. Numbers and
-// dates are read under the regional settings (app/RegionalText.h).
+// dates are read under the regional settings (common/RegionalText.h).
 
 #include "base/Error.h"
 #include "platform/ui/Message.h"

@@ -1,7 +1,5 @@
 #include "shared/DragList.h"
 
-bool gListDragged = false;
-
 namespace alv {
 
 bool MoveListItem(QList<DragListItem>& items, int& selected, int target)

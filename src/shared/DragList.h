@@ -9,10 +9,6 @@
 #include <QString>
 #include <QVariant>
 
-// True once an item of a drag list has been dragged. Nothing here clears it:
-// the windows that read it clear it themselves.
-extern bool gListDragged;
-
 namespace alv {
 
 // One item of a drag list: its text and the value it carries, which travels with it.

@@ -112,7 +112,6 @@ void DragListBox::startDrag(Qt::DropActions)
 {
     if (currentRow() < 0)
         return;
-    gListDragged = true;
     // Qt's own drag would remove the item when a move ends; the drop has
     // already put it in its new place.
     auto* drag = new QDrag(this);
@@ -150,7 +149,6 @@ void DragListBox::dragMoveEvent(QDragMoveEvent* event)
         event->ignore();
         return;
     }
-    gListDragged = true;
     const QPoint cursor = event->position().toPoint();
     const int target = TargetAt(cursor);
     ScrollNearEdge(cursor);

@@ -2,7 +2,7 @@
 
 // The small makers and looks the forms share.
 
-#include "app/DesignUnits.h"
+#include "common/DesignUnits.h"
 
 #include <QCheckBox>
 #include <QComboBox>

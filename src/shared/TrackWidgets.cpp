@@ -1,8 +1,8 @@
 #include "shared/TrackWidgets.h"
 
-#include "app/TrackRules.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
+#include "common/TrackRules.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "shared/MusicFiles.h"

@@ -1,6 +1,6 @@
-#include "app/MainWindow.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
+#include "common/MainWindow.h"
 #include "shared/NodeKeys.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"

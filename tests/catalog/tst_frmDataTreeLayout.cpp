@@ -1,5 +1,5 @@
-#include "app/CaptionButton.h"
 #include "catalog/frmDataTree.h"
+#include "common/CaptionButton.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"

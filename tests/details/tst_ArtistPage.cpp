@@ -1,10 +1,10 @@
-#include "app/DesignUnits.h"
-#include "app/Startup.h"
-#include "app/frmHelp.h"
 #include "base/Procedures.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "collection/Database.h"
+#include "common/DesignUnits.h"
+#include "common/ProgramInfo.h"
+#include "common/frmHelp.h"
 #include "details/ArtistRecord.h"
 #include "details/DetailsHelp.h"
 #include "details/frmDetails.h"
@@ -417,27 +417,23 @@ void tst_ArtistPage::failedSaveIsReported()
 
 void tst_ArtistPage::helpShowsPageText_data()
 {
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<bool>("backCoverShown");
+    QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("body");
-    QTest::newRow("Artist") << "Artist &Help" << false << "Artist Help" << ArtistHelpText(gAppName);
-    QTest::newRow("CD Label") << "Label &Help" << false << "CD Label Help" << CdLabelHelpText();
-    QTest::newRow("Front Cover") << "Cover &Help" << false << "Cover Help" << FrontCoverHelpText(gAppName);
-    QTest::newRow("Back Cover") << "Cover &Help" << true << "Cover Help" << BackCoverHelpText();
+    QTest::newRow("Artist") << "Artist" << "Artist Help" << ArtistHelpText(gAppName);
+    QTest::newRow("CD Label") << "CD Label" << "CD Label Help" << CdLabelHelpText();
+    QTest::newRow("Front Cover") << "Front Cover" << "Cover Help" << FrontCoverHelpText(gAppName);
+    QTest::newRow("Back Cover") << "Back Cover" << "Cover Help" << BackCoverHelpText();
 }
 
 void tst_ArtistPage::helpShowsPageText()
 {
-    QFETCH(QString, caption);
-    QFETCH(bool, backCoverShown);
+    QFETCH(QString, page);
     QFETCH(QString, heading);
     QFETCH(QString, body);
     frmDetails& d = Details();
-    d.frameArtist->hide();
-    d.frameFrontCover->setVisible(!backCoverShown);
-    d.frameBackCover->setVisible(backCoverShown);
-    d.cmdHelp->setText(caption);
+    Load(mAda);
+    ShowPage(d, page);
 
     bool shown = false;
     WhenModal([&](QWidget* modal) {

@@ -1,4 +1,4 @@
-#include "app/Options.h"
+#include "common/Options.h"
 #include "covers/PrintOffsets.h"
 #include "details/CoverWidgets.h"
 #include "details/frmCoverAdjust.h"

@@ -4,15 +4,16 @@
 
 using namespace alv;
 
-// The details window's help: which heading and text each help button caption
-// gives, and the sentences the texts must carry word for word.
+Q_DECLARE_METATYPE(alv::DetailsPage)
+
+// The details window's help: which heading and text each page gives, and the
+// sentences the texts must carry word for word.
 class tst_DetailsHelp : public QObject {
     Q_OBJECT
 
 private slots:
-    void headingAndBodyFollowCaption_data();
-    void headingAndBodyFollowCaption();
-    void unknownCaptionGivesNoBody();
+    void headingAndBodyFollowPage_data();
+    void headingAndBodyFollowPage();
     void textsKeepTheirParagraphs_data();
     void textsKeepTheirParagraphs();
 };
@@ -28,37 +29,29 @@ QStringList ParagraphsOf(const QString& text)
 
 } // namespace
 
-void tst_DetailsHelp::headingAndBodyFollowCaption_data()
+void tst_DetailsHelp::headingAndBodyFollowPage_data()
 {
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<bool>("backCoverShown");
+    QTest::addColumn<DetailsPage>("page");
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("body");
-    QTest::newRow("Artist") << "Artist &Help" << false << "Artist Help" << ArtistHelpText(kApp);
-    QTest::newRow("Album") << "Album &Help" << false << "Album Help" << AlbumHelpText(kApp);
-    QTest::newRow("Tracks") << "Tracks &Help" << false << "Tracks Help" << TracksHelpText();
-    QTest::newRow("Misc.") << "Misc. &Help" << false << "Misc. Help" << MiscHelpText();
-    QTest::newRow("Front Cover") << "Cover &Help" << false << "Cover Help" << FrontCoverHelpText(kApp);
-    QTest::newRow("Back Cover") << "Cover &Help" << true << "Cover Help" << BackCoverHelpText();
-    QTest::newRow("CD Label") << "Label &Help" << false << "CD Label Help" << CdLabelHelpText();
-    QTest::newRow("Music Browser") << "Browser &Help" << false << "Browser Help"
+    QTest::newRow("Artist") << DetailsPage::Artist << "Artist Help" << ArtistHelpText(kApp);
+    QTest::newRow("Album") << DetailsPage::Album << "Album Help" << AlbumHelpText(kApp);
+    QTest::newRow("Tracks") << DetailsPage::Tracks << "Tracks Help" << TracksHelpText();
+    QTest::newRow("Misc.") << DetailsPage::Misc << "Misc. Help" << MiscHelpText();
+    QTest::newRow("Front Cover") << DetailsPage::FrontCover << "Cover Help" << FrontCoverHelpText(kApp);
+    QTest::newRow("Back Cover") << DetailsPage::BackCover << "Cover Help" << BackCoverHelpText();
+    QTest::newRow("CD Label") << DetailsPage::CdLabel << "CD Label Help" << CdLabelHelpText();
+    QTest::newRow("Music Browser") << DetailsPage::MusicBrowser << "Browser Help"
                                    << MusicBrowserHelpText(kApp);
 }
 
-void tst_DetailsHelp::headingAndBodyFollowCaption()
+void tst_DetailsHelp::headingAndBodyFollowPage()
 {
-    QFETCH(QString, caption);
-    QFETCH(bool, backCoverShown);
+    QFETCH(DetailsPage, page);
     QFETCH(QString, heading);
     QFETCH(QString, body);
-    QCOMPARE(DetailsHelpHeading(caption), heading);
-    QCOMPARE(DetailsHelpBody(caption, backCoverShown, kApp), body);
-}
-
-void tst_DetailsHelp::unknownCaptionGivesNoBody()
-{
-    QCOMPARE(DetailsHelpHeading(QStringLiteral("&Close")), QStringLiteral("Close"));
-    QVERIFY(DetailsHelpBody(QStringLiteral("&Close"), false, kApp).isEmpty());
+    QCOMPARE(DetailsHelpHeading(page), heading);
+    QCOMPARE(DetailsHelpBody(page, kApp), body);
 }
 
 void tst_DetailsHelp::textsKeepTheirParagraphs_data()

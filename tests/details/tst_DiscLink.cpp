@@ -1,7 +1,7 @@
-#include "app/Options.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "collection/Database.h"
+#include "common/Options.h"
 #include "details/DetailsMessages.h"
 #include "details/DiscLink.h"
 #include "details/frmDetails.h"

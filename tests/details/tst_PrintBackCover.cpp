@@ -1,4 +1,4 @@
-#include "app/Options.h"
+#include "common/Options.h"
 #include "covers/TrayCard.h"
 #include "details/CoverWidgets.h"
 #include "details/frmDetails.h"
@@ -17,6 +17,7 @@
 #include "support/TestEnv.h"
 #include "support/WidgetTesting.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -86,6 +87,7 @@ private slots:
     void unreadableTracksPrintNothing();
     void slimSpineStrip();
     void previewOnThePage();
+    void pressWithoutFocusEditsTheSpine();
     void previewPositionsAndClamps();
 
 private:
@@ -413,9 +415,9 @@ void tst_PrintBackCover::previewOnThePage()
     QVERIFY(w.cbHideSongTitlesBackCover->isChecked());
     QVERIFY(w.picBackCover->Canvas() != withTitles);
 
-    // Called from code with the focus elsewhere, the handler draws.
+    // Drawn from code, whatever the button says.
     w.picBackCover->Clear();
-    w.cmdDefaultBackCover_Click();
+    w.ShowBackCoverText();
     QVERIFY(!AllWhite(w.picBackCover->Canvas()));
 
     // Pressed in its Edit Spine state, the button opens the spine text
@@ -438,6 +440,21 @@ void tst_PrintBackCover::previewOnThePage()
     QCOMPARE(w.mSpineText, QStringLiteral("Edited"));
     QVERIFY(!AllWhite(w.picBackCover->Canvas()));
     QCOMPARE(w.cmdDefaultBackCover->text(), QStringLiteral("Edit Spine"));
+}
+
+// A press that leaves the focus where it was, as a screen reader's does,
+// opens the editor as a click does once the preview is drawn.
+void tst_PrintBackCover::pressWithoutFocusEditsTheSpine()
+{
+    frmDetails& w = Open();
+    QCOMPARE(w.cmdDefaultBackCover->text(), QStringLiteral("Edit Spine"));
+    w.cbHideSongTitlesBackCover->setFocus();
+    auto opened = std::make_shared<QString>();
+    WhenModal([opened](QWidget* modal) { *opened = modal->objectName(); });
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(w.cmdDefaultBackCover);
+    QVERIFY(button && button->actionInterface());
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(*opened, QStringLiteral("frmSpineEdit"));
 }
 
 // The preview's layout on a page of the box's size at 96 dpi.

@@ -1,6 +1,6 @@
-#include "app/Options.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
+#include "common/Options.h"
 #include "covers/FrontCoverLayout.h"
 #include "details/CoverWidgets.h"
 #include "details/frmDetails.h"

@@ -138,7 +138,7 @@ void tst_BatchLookupRun::init()
 
 void tst_BatchLookupRun::cleanup()
 {
-    frmCDPlay::mDiscAdded = false; // no tree rebuild on the way out
+    frmCDPlay::sRun.discAdded = false; // no tree rebuild on the way out
     frmCDPlay::UnloadInstance();
     frmCDPlay::SetDeviceFactory({});
     frmAutoInput::UnloadInstance();
@@ -497,7 +497,7 @@ void tst_BatchLookupRun::sessionEndsWithTheRun()
     ICddbDisc disc = DiscFor(0);
     disc.Title = QStringLiteral("Played Songs");
     disc.MediaId = QStringLiteral("rock 0a0b0c09");
-    frmCDPlay::mDisc = disc;
+    frmCDPlay::sRun.disc = disc;
     player.cmdAddCD_Click();
 
     QCOMPARE(test::RowTexts(gDB,

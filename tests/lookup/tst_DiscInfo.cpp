@@ -1,5 +1,5 @@
-#include "app/Startup.h"
 #include "collection/Database.h"
+#include "common/ProgramInfo.h"
 #include "lookup/DiscInfo.h"
 #include "lookup/DiscLookup.h"
 #include "platform/cdaudio/CdAudio.h"

@@ -1,5 +1,5 @@
-#include "app/Options.h"
 #include "collection/Database.h"
+#include "common/Options.h"
 #include "lookup/DiscSave.h"
 #include "lookup/PendingDisc.h"
 #include "shared/NodeKeys.h"

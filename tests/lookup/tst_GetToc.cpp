@@ -1,4 +1,4 @@
-#include "app/Options.h"
+#include "common/Options.h"
 #include "lookup/GetToc.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/CdioDevice.h"

@@ -1,5 +1,5 @@
-#include "app/Options.h"
-#include "app/frmHelp.h"
+#include "common/Options.h"
+#include "common/frmHelp.h"
 #include "lookup/CdTextTexts.h"
 #include "lookup/frmAlbumAdd.h"
 #include "lookup/frmCDText.h"

@@ -1,4 +1,4 @@
-#include "app/Options.h"
+#include "common/Options.h"
 #include "lookup/CdDriveOption.h"
 #include "lookup/frmDriveLetter.h"
 #include "platform/ui/Hourglass.h"

@@ -1,4 +1,4 @@
-#include "app/Startup.h"
+#include "common/ProgramInfo.h"
 #include "lookup/DiscInfo.h"
 #include "lookup/DiscLookup.h"
 #include "platform/ui/Hourglass.h"

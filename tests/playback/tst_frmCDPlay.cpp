@@ -1,7 +1,7 @@
-#include "app/frmHelp.h"
 #include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "collection/Database.h"
+#include "common/frmHelp.h"
 #include "lookup/frmAutoInput.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "playback/PlayTracks.h"
@@ -142,9 +142,9 @@ void tst_frmCDPlay::init()
     mSeams = std::make_unique<FakeSeams>();
     mCollection = std::make_unique<TestCollection>();
     mArtist = mCollection->AddArtist(QStringLiteral("Beatles"), QStringLiteral("The"));
-    frmCDPlay::mDiscAdded = false;
-    frmCDPlay::mChosenTrack = 0;
-    frmCDPlay::mScanning = false;
+    frmCDPlay::sRun.discAdded = false;
+    frmCDPlay::sRun.chosenTrack = 0;
+    frmCDPlay::sRun.scanning = false;
     mDevice = nullptr;
     frmCDPlay::SetDeviceFactory([this] {
         mDevice = new PlayerDrive(&mLeftCommands);
@@ -222,7 +222,7 @@ void tst_frmCDPlay::opensModelessWithoutOwnerAndTheDesignTexts()
     again.Form_Load();
     QVERIFY(again.cmdPlay->isEnabled() && again.cmdScan->isEnabled() && again.cmbScanTime->isEnabled());
     QVERIFY(!again.cbRepeatAlbum->isHidden() && !again.frameCDImage->isHidden());
-    QVERIFY(frmCDPlay::mDiscTOC.isEmpty()); // read by the first status report, not here
+    QVERIFY(frmCDPlay::sRun.discTOC.isEmpty()); // read by the first status report, not here
 }
 
 void tst_frmCDPlay::playCdButtonHandsTheDriveToThePlayer()
@@ -247,7 +247,7 @@ void tst_frmCDPlay::unknownDiscGetsPlaceholderRows()
     mCollection->Run(
         QStringLiteral("INSERT INTO tblPlayTracks (AlbumID, TrackID, Title, Skip) VALUES (1, 9, 'old', -1)"));
     frmCDPlay& window = Read(kUnknownDisc);
-    QCOMPARE(frmCDPlay::mDiscTOC, QStringLiteral("150 17925 22425"));
+    QCOMPARE(frmCDPlay::sRun.discTOC, QStringLiteral("150 17925 22425"));
     QCOMPARE(gTotalPlayingTime, QStringLiteral("4:57"));
     QCOMPARE(window.lblTotal_Playing_Time->text(), QStringLiteral("Total playing time: 4:57"));
     QCOMPARE(test::RowTexts(
@@ -269,7 +269,7 @@ void tst_frmCDPlay::unknownDiscGetsPlaceholderRows()
     window.lblTotal_Playing_Time->setText(QStringLiteral("x"));
     mDevice->disc = FakeCdDevice::DataDisc(kUnknownDisc);
     window.GetAlbum();
-    QVERIFY(frmCDPlay::mDiscTOC.isEmpty());
+    QVERIFY(frmCDPlay::sRun.discTOC.isEmpty());
     QVERIFY(gTotalPlayingTime.isEmpty() && window.lblTotal_Playing_Time->text().isEmpty());
 }
 
@@ -371,7 +371,7 @@ void tst_frmCDPlay::skipIsKeptForAnAlbumAndLostForPlaceholders()
     const int album = AlbumWithToc(toc, QStringLiteral("U1"));
     frmCDPlay& window = Read(kUnknownDisc);
     window.MoveToTrack(2);
-    frmCDPlay::mChosenTrack = 2;
+    frmCDPlay::sRun.chosenTrack = 2;
     window.DBGridTracks_ButtonClick(4);
     QCOMPARE(
         mCollection
@@ -381,7 +381,7 @@ void tst_frmCDPlay::skipIsKeptForAnAlbumAndLostForPlaceholders()
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT sum(Skip) FROM tblTracks")).toInt(), -1);
     QCOMPARE(window.CurrentTrackId(), 2);
     QCOMPARE(window.CurrentSkipText(), QStringLiteral("Yes"));
-    QCOMPARE(frmCDPlay::mChosenTrack, qint16(0)); // marking a track clears the pick
+    QCOMPARE(frmCDPlay::sRun.chosenTrack, qint16(0)); // marking a track clears the pick
     QCOMPARE(window.MarqueeStyle(), 2);
     QVERIFY(window.lblClickTrack->isHidden());
     QVERIFY(mDevice->commands.endsWith(QStringLiteral("Stop")));
@@ -401,7 +401,7 @@ void tst_frmCDPlay::skipIsKeptForAnAlbumAndLostForPlaceholders()
     unknown.DBGridTracks_ButtonClick(4); // turned back
     unknown.DBGridTracks_ButtonClick(4);
     QCOMPARE(unknown.CurrentSkipText(), QStringLiteral("Yes"));
-    frmCDPlay::mDiscTOC.clear();
+    frmCDPlay::sRun.discTOC.clear();
     unknown.GetAlbum();
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT sum(Skip) FROM tblPlayTracks")).toInt(), 0);
 }
@@ -431,7 +431,7 @@ void tst_frmCDPlay::gridClicksWhileStopped()
     window.DBGridTracks_Click();
     QCOMPARE(mDevice->commands,
         (QStringList { QStringLiteral("Stop"), QStringLiteral("Seek"), QStringLiteral("Play") }));
-    QCOMPARE(frmCDPlay::mChosenTrack, qint16(2));
+    QCOMPARE(frmCDPlay::sRun.chosenTrack, qint16(2));
     QVERIFY(window.DBGridTracks->selectionModel()->isRowSelected(1, QModelIndex()));
     QCOMPARE(window.DBGridTracks->selectionModel()->selectedIndexes().size(), window.DataTracks->columnCount());
 }
@@ -598,11 +598,11 @@ void tst_frmCDPlay::closingAfterAnAddRebuildsTheTreeOnce()
     frmCDPlay& window = Read(kUnknownDisc);
     window.show();
     mCollection->AddArtist(QStringLiteral("Kinks"), QStringLiteral("The"));
-    frmCDPlay::mDiscAdded = true;
+    frmCDPlay::sRun.discAdded = true;
     window.cmdClose->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!frmCDPlay::IsLoaded());
-    QVERIFY(!frmCDPlay::mDiscAdded);
+    QVERIFY(!frmCDPlay::sRun.discAdded);
     QCOMPARE(main.Tree().Root().ChildCount(), artistsBefore + 1);
 
     // Without an add the tree is left alone.
@@ -625,7 +625,7 @@ void tst_frmCDPlay::closingAfterTheMainWindowLeavesItClosed()
     window.show();
     frmDataTree::UnloadInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    frmCDPlay::mDiscAdded = true;
+    frmCDPlay::sRun.discAdded = true;
     bool pendingRan = false;
     QMetaObject::invokeMethod(
         &window, [&pendingRan] { pendingRan = true; }, Qt::QueuedConnection);
@@ -634,7 +634,7 @@ void tst_frmCDPlay::closingAfterTheMainWindowLeavesItClosed()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!frmCDPlay::IsLoaded());
     QVERIFY(!frmDataTree::IsLoaded());
-    QVERIFY(!frmCDPlay::mDiscAdded);
+    QVERIFY(!frmCDPlay::sRun.discAdded);
     QCOMPARE(mLeftCommands.mid(mLeftCommands.size() - 2),
         (QStringList { QStringLiteral("Stop"), QStringLiteral("Close") }));
 }

@@ -78,13 +78,13 @@ void tst_frmCDPlayLookup::init()
         device->disc = FakeCdDevice::AudioDisc(kTocNumbers);
         return device;
     });
-    frmCDPlay::mDisc.reset();
-    frmCDPlay::mDiscAdded = false;
+    frmCDPlay::sRun.disc.reset();
+    frmCDPlay::sRun.discAdded = false;
 }
 
 void tst_frmCDPlayLookup::cleanup()
 {
-    frmCDPlay::mDiscAdded = false; // no tree rebuild on the way out
+    frmCDPlay::sRun.discAdded = false; // no tree rebuild on the way out
     frmCDPlay::UnloadInstance();
     frmDataTree::UnloadInstance();
     frmCDPlay::SetDeviceFactory({});
@@ -165,7 +165,7 @@ void tst_frmCDPlayLookup::lookupWithoutDiscKeepsPlaceholders()
     QCOMPARE(GridTitles().first(), QStringLiteral("Track 1"));
     QVERIFY(!player.cmdLookupCD->isHidden());
     QVERIFY(player.cmdAddCD->isHidden());
-    QVERIFY(!frmCDPlay::mDisc);
+    QVERIFY(!frmCDPlay::sRun.disc);
     QVERIFY(!Texts().contains(QStringLiteral("Disc was submitted.")));
     QCOMPARE(mSeams->prompter.messages.size(), refused ? 2 : 1);
 }
@@ -195,7 +195,7 @@ void tst_frmCDPlayLookup::addSavesOnce()
 
     player.cmdAddCD->click();
 
-    const QString tocKey = frmCDPlay::mDiscTOC.left(253);
+    const QString tocKey = frmCDPlay::sRun.discTOC.left(253);
     const int albums
         = mCollection->Value(QStringLiteral("SELECT count(*) FROM tblAlbums WHERE TOC = ?"), { tocKey })
               .toInt();
@@ -203,11 +203,11 @@ void tst_frmCDPlayLookup::addSavesOnce()
     QCOMPARE(Texts().contains(QStringLiteral("Disc added.")), !saveFails);
     QCOMPARE(mSeams->prompter.messages.size(), 1); // "Disc added." or the save's own error
     QCOMPARE(player.cmdAddCD->isHidden(), !saveFails);
-    QCOMPARE(frmCDPlay::mDiscAdded, !saveFails);
-    QCOMPARE(frmCDPlay::mDisc.has_value(), saveFails); // kept for another try
+    QCOMPARE(frmCDPlay::sRun.discAdded, !saveFails);
+    QCOMPARE(frmCDPlay::sRun.disc.has_value(), saveFails); // kept for another try
     QCOMPARE(frmDataTree::IsLoaded(), mainWindow); // a closed main window is not loaded for it
     if (mainWindow) {
-        QCOMPARE(frmDataTree::Instance().mTOC, frmCDPlay::mDiscTOC);
+        QCOMPARE(frmDataTree::Instance().mTOC, frmCDPlay::sRun.discTOC);
         QCOMPARE(
             static_cast<bool>(frmDataTree::Instance().Tree().FindByKey(QStringLiteral("AlbumID=1"))), !saveFails);
     }

@@ -88,10 +88,10 @@ void tst_frmCDPlayTransport::init()
     mSeams = std::make_unique<FakeSeams>();
     mSeams->clock.elapsed = 100000;
     mCollection = std::make_unique<TestCollection>();
-    frmCDPlay::mLastPrevTime = 0;
-    frmCDPlay::mChosenTrack = 0;
-    frmCDPlay::mScanning = false;
-    frmCDPlay::mSliderDragging = false;
+    frmCDPlay::sRun.lastPrevTime = 0;
+    frmCDPlay::sRun.chosenTrack = 0;
+    frmCDPlay::sRun.scanning = false;
+    frmCDPlay::sRun.sliderDragging = false;
     frmCDPlay::SetDeviceFactory([this] {
         mDevice = new FakeCdDevice;
         mDevice->disc = FakeCdDevice::AudioDisc(kDisc);
@@ -376,7 +376,7 @@ void tst_frmCDPlayTransport::skipMarks()
     QVERIFY(!Player().DataTracks->Refresh());
     Player().cbRepeatAlbum->setChecked(repeatAlbum);
     Player().cmdStop->setEnabled(true); // the list follows the playing track
-    frmCDPlay::mChosenTrack = picked ? static_cast<qint16>(track) : 0;
+    frmCDPlay::sRun.chosenTrack = picked ? static_cast<qint16>(track) : 0;
     PlayAt(track, 10); // moves the list onto the track
     Player().StatusUpdate(); // the mark is seen
     QCOMPARE(mDevice->PlaceTrack(), endTrack);
@@ -417,14 +417,14 @@ void tst_frmCDPlayTransport::removingTheDiscResetsTheWindowOnce()
     QCOMPARE(mDevice->commands, QStringList { QStringLiteral("Seek") });
     QVERIFY(!w.cbRepeatTrack->isChecked());
     QVERIFY(w.cbRepeatAlbum->isChecked());
-    QVERIFY(frmCDPlay::mDiscTOC.isEmpty());
+    QVERIFY(frmCDPlay::sRun.discTOC.isEmpty());
     QVERIFY(w.DBGridTracks->isHidden() && w.Slider1->isHidden() && w.imgAlbumCover->isHidden());
 
     // The next disc is read again
     mDevice->imageProblem.reset();
     mDevice->disc = FakeCdDevice::AudioDisc(kDisc);
     w.StatusUpdate();
-    QVERIFY(!frmCDPlay::mDiscTOC.isEmpty());
+    QVERIFY(!frmCDPlay::sRun.discTOC.isEmpty());
     QVERIFY(!w.DBGridTracks->isHidden());
 }
 
@@ -434,12 +434,12 @@ void tst_frmCDPlayTransport::scanPlaysEachTrackForTheChosenSeconds()
     w.cmbScanTime->setCurrentText(QStringLiteral("3"));
     w.cmdScan_Click();
     QStringList shown;
-    for (int i = 0; i < 10 && frmCDPlay::mScanning; ++i) {
+    for (int i = 0; i < 10 && frmCDPlay::sRun.scanning; ++i) {
         shown.append(w.txtStatus->toPlainText());
         QVERIFY(!w.cmbScanTime->isEnabled());
         mSeams->clock.Advance(2000);
         ScanCheck();
-        QVERIFY(frmCDPlay::mScanning);
+        QVERIFY(frmCDPlay::sRun.scanning);
         QCOMPARE(mDevice->PlaceTrack(), i + 1);
         mSeams->clock.Advance(1000);
         ScanCheck();
@@ -456,10 +456,10 @@ void tst_frmCDPlayTransport::scanEndsWhenCalledOff()
     for (const auto& callOff : QList<std::function<void()>> { [&w] { w.cmdScan_Click(); },
              [&w] { w.cmdStop_Click(); }, [this] { mDevice->Command("Stop"); } }) {
         w.cmdScan_Click();
-        QVERIFY(frmCDPlay::mScanning);
+        QVERIFY(frmCDPlay::sRun.scanning);
         callOff();
         ScanCheck();
-        QVERIFY(!frmCDPlay::mScanning);
+        QVERIFY(!frmCDPlay::sRun.scanning);
         QCOMPARE(w.txtStatus->toPlainText(), QStringLiteral("Finished scanning tracks."));
         QVERIFY(w.cmbScanTime->isEnabled());
     }
@@ -502,7 +502,7 @@ void tst_frmCDPlayTransport::draggingTheSliderPlaysFromWhereItIsLetGo()
     const auto at
         = [&w](double twips) { return QPoint(qRound(twips * w.Slider1->logicalDpiX() / 1440.0), 5); };
     QTest::mousePress(w.Slider1, Qt::LeftButton, {}, at(950));
-    QVERIFY(frmCDPlay::mSliderDragging);
+    QVERIFY(frmCDPlay::sRun.sliderDragging);
     QVERIFY(qAbs(w.Slider1->value() - 50000) < 2000);
     QMouseEvent move(
         QEvent::MouseMove, at(1782.5), w.Slider1->mapToGlobal(at(1782.5)), Qt::NoButton, Qt::LeftButton, {});
@@ -510,7 +510,7 @@ void tst_frmCDPlayTransport::draggingTheSliderPlaysFromWhereItIsLetGo()
     QVERIFY(qAbs(w.Slider1->value() - 100000) < 2000);
     QVERIFY(mDevice->playedFrom.last() < kDisc.at(1) + 31 * kFps); // nothing played while held
     QTest::mouseRelease(w.Slider1, Qt::LeftButton, {}, at(1782.5));
-    QVERIFY(!frmCDPlay::mSliderDragging);
+    QVERIFY(!frmCDPlay::sRun.sliderDragging);
     QVERIFY(mDevice->playing);
     QVERIFY(qAbs(mDevice->playedFrom.last() - (kDisc.at(1) + 100 * kFps)) < 2 * kFps);
 }

@@ -22,6 +22,8 @@
 
 using namespace alv;
 
+Q_DECLARE_METATYPE(alv::DirChooseMode)
+
 namespace {
 
 using test::ProcessDeletes;
@@ -47,8 +49,8 @@ private slots:
     void okEnabledOnlyWhileFolderNotBlank_data();
     void okEnabledOnlyWhileFolderNotBlank();
     void cancelUnloadsSilently();
-    void catalogControlsOnlyForCatalogCaption_data();
-    void catalogControlsOnlyForCatalogCaption();
+    void catalogControlsOnlyInCatalogMode_data();
+    void catalogControlsOnlyInCatalogMode();
     void unreadableDriveKeepsFolderAndRereadsDrives();
     void backupClosesOnlyWhenMade_data();
     void backupClosesOnlyWhenMade();
@@ -141,7 +143,7 @@ void tst_frmDirChoose::cancelUnloadsSilently()
 {
     test::FakeSeams seams;
     frmDirChoose& window = frmDirChoose::Instance();
-    window.setWindowTitle(DirChooseBackupCaption());
+    window.SetMode(DirChooseMode::Backup);
     window.show();
     window.CancelButton->click();
     ProcessDeletes();
@@ -149,22 +151,25 @@ void tst_frmDirChoose::cancelUnloadsSilently()
     QVERIFY(seams.prompter.messages.isEmpty());
 }
 
-void tst_frmDirChoose::catalogControlsOnlyForCatalogCaption_data()
+void tst_frmDirChoose::catalogControlsOnlyInCatalogMode_data()
 {
+    QTest::addColumn<DirChooseMode>("mode");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("catalog") << DirChooseCatalogCaption() << true;
-    QTest::newRow("backup") << DirChooseBackupCaption() << false;
-    QTest::newRow("copy") << DirChooseDesignCaption() << false;
+    QTest::newRow("catalog") << DirChooseMode::Catalog << DirChooseCatalogCaption() << true;
+    QTest::newRow("backup") << DirChooseMode::Backup << DirChooseBackupCaption() << false;
+    QTest::newRow("copy") << DirChooseMode::Copy << DirChooseDesignCaption() << false;
 }
 
-void tst_frmDirChoose::catalogControlsOnlyForCatalogCaption()
+void tst_frmDirChoose::catalogControlsOnlyInCatalogMode()
 {
+    QFETCH(DirChooseMode, mode);
     QFETCH(QString, caption);
     QFETCH(bool, shown);
     frmDirChoose& window = frmDirChoose::Instance();
-    window.setWindowTitle(caption);
+    window.SetMode(mode);
     window.show();
+    QCOMPARE(window.windowTitle(), caption);
     QCOMPARE(window.cbIncludeSubfolders->isVisible(), shown);
     QCOMPARE(window.lblFileType->isVisible(), shown);
     QCOMPARE(window.cmbFileType->isVisible(), shown);
@@ -214,7 +219,7 @@ void tst_frmDirChoose::backupClosesOnlyWhenMade()
     const QString folder = folderExists ? target.path() : target.path() + QStringLiteral("/missing");
 
     frmDirChoose& window = frmDirChoose::Instance();
-    window.setWindowTitle(DirChooseBackupCaption());
+    window.SetMode(DirChooseMode::Backup);
     window.show();
     QVERIFY(window.cbIncludeSubfolders->isHidden());
     window.txtFolder->setText(folder);
@@ -236,7 +241,7 @@ void tst_frmDirChoose::catalogListsFromTypedFolderOrFolderList()
     Touch(start + "/beta/b.mp3.bak");
     Touch(start + "/beta/b.MP3");
     frmDirChoose& window = frmDirChoose::Instance();
-    window.setWindowTitle(DirChooseCatalogCaption());
+    window.SetMode(DirChooseMode::Catalog);
     window.show();
     window.cmbFileType->setCurrentText(" mp3 ");
 
@@ -283,7 +288,7 @@ void tst_frmDirChoose::catalogShowsTheCatalogWindowThenCloses()
     QVERIFY(QDir::setCurrent(dir.path()));
 
     frmDirChoose& window = frmDirChoose::Instance();
-    window.setWindowTitle(DirChooseCatalogCaption());
+    window.SetMode(DirChooseMode::Catalog);
     test::FakeCatalogTree tree;
     window.SetCatalogTarget({ 3, "Abbey Road", 2 }, tree, mCancelled);
     window.show();

@@ -708,7 +708,7 @@ void tst_frmMP3Choose::windowsShowTheirTextsWhole()
         shown = &catalog;
     } else if (window == QLatin1String("folder")) {
         frmDirChoose& chooser = frmDirChoose::Instance();
-        chooser.setWindowTitle(DirChooseCatalogCaption());
+        chooser.SetMode(DirChooseMode::Catalog);
         chooser.findChild<QLabel*>(QStringLiteral("lblFolderName"))
             ->setText(QStringLiteral("Folder containing music files:"));
         shown = &chooser;

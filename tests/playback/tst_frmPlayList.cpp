@@ -1,6 +1,6 @@
 #include "playback/frmPlayList.h"
 
-#include "app/frmHelp.h"
+#include "common/frmHelp.h"
 #include "playback/PlayLists.h"
 #include "shared/DragListBox.h"
 #include "shared/NodeKeys.h"

@@ -46,7 +46,6 @@ class tst_DragList : public QObject {
 
 private slots:
     void initTestCase();
-    void init();
 
     void movesSelectedItem_data();
     void movesSelectedItem();
@@ -62,11 +61,6 @@ private:
 void tst_DragList::initTestCase()
 {
     test::UseTestEnvironment();
-}
-
-void tst_DragList::init()
-{
-    gListDragged = false;
 }
 
 void tst_DragList::movesSelectedItem_data()
@@ -160,7 +154,6 @@ void tst_DragList::dropsThroughTheList()
                                    : QPoint(20, list.visualItemRect(list.item(4)).bottom() + 30);
     const bool accepted = DragTo(list, point, false);
     QCOMPARE(accepted, expected != kList);
-    QVERIFY(gListDragged);
     if (accepted) {
         // The mark stands above the item dropped on.
         QVERIFY(list.MarkAbove());
@@ -192,7 +185,6 @@ void tst_DragList::refusesAnotherListsDrag()
     const QPoint point = list.visualItemRect(list.item(2)).center();
     QVERIFY(!DragTo(list, point, true, foreign.get()));
     QCOMPARE(TextsOf(list.Items()), kList);
-    QVERIFY(!gListDragged);
 }
 
 QTEST_MAIN(tst_DragList)

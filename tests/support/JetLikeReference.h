@@ -1,7 +1,7 @@
 #pragma once
 
 // Jet's LIKE written plainly, as the rules read, to hold the program's
-// compiled matcher (app/JetPattern.h) to them: the pattern parsed for each
+// compiled matcher (collection/JetPattern.h) to them: the pattern parsed for each
 // value, both read as UCS-4, every character folded.
 
 #include <QChar>

@@ -1,6 +1,6 @@
 #include "support/TestEnv.h"
 
-#include "app/Startup.h"
+#include "common/ProgramInfo.h"
 #include "platform/ui/Message.h"
 
 #include <QCoreApplication>

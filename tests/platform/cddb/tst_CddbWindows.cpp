@@ -1,6 +1,6 @@
+#include "common/URLLink.h"
 #include "lookup/CddbService.h"
 #include "lookup/ProxyInfo.h"
-#include "app/URLLink.h"
 #include "lookup/frmAboutCDDB.h"
 #include "platform/cddb/QtCddbDialogs.h"
 #include "support/FakeCddbControl.h"

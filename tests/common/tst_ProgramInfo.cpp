@@ -1,4 +1,4 @@
-#include "app/ProgramInfo.h"
+#include "common/ProgramInfo.h"
 
 #include <QTest>
 

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+extern QString gAppName; // "Albumvault", set once at start
+
 namespace alv {
 
 // The product name as the title bars and the about window show it.

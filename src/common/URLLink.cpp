@@ -1,7 +1,7 @@
-#include "app/URLLink.h"
+#include "common/URLLink.h"
 
-#include "app/DesignUnits.h"
 #include "base/Log.h"
+#include "common/DesignUnits.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 

@@ -1,8 +1,8 @@
-#include "app/TrackRules.h"
+#include "common/TrackRules.h"
 
-#include "app/RegionalText.h"
 #include "base/Procedures.h"
 #include "collection/Database.h"
+#include "common/RegionalText.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "app/ButtonPictures.h"
+#include "common/ButtonPictures.h"
 
 #include <QHash>
 #include <QIconEngine>

@@ -1,4 +1,4 @@
-#include "app/CaptionButton.h"
+#include "common/CaptionButton.h"
 
 #include <QFontMetricsF>
 #include <QStyleOptionButton>

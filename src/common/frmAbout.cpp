@@ -1,8 +1,8 @@
-#include "app/frmAbout.h"
+#include "common/frmAbout.h"
 
-#include "app/DesignUnits.h"
-#include "app/ProgramInfo.h"
-#include "app/URLLink.h"
+#include "common/DesignUnits.h"
+#include "common/ProgramInfo.h"
+#include "common/URLLink.h"
 #include "platform/ui/WindowFrame.h"
 
 #include <QApplication>

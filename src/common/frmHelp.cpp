@@ -1,6 +1,6 @@
-#include "app/frmHelp.h"
+#include "common/frmHelp.h"
 
-#include "app/DesignUnits.h"
+#include "common/DesignUnits.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/WindowFrame.h"
 

@@ -1,4 +1,4 @@
-#include "app/RatingBox.h"
+#include "common/RatingBox.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -1,8 +1,10 @@
-#include "app/ProgramInfo.h"
+#include "common/ProgramInfo.h"
 
 #include "platform/cddb/CddbSettings.h"
 
 #include <QVersionNumber>
+
+QString gAppName;
 
 namespace alv {
 

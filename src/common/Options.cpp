@@ -1,4 +1,4 @@
-#include "app/Options.h"
+#include "common/Options.h"
 
 #include "base/Procedures.h"
 #include "collection/CollectionMessages.h"

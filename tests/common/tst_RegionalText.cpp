@@ -1,4 +1,4 @@
-#include "app/RegionalText.h"
+#include "common/RegionalText.h"
 
 #include <QLocale>
 #include <QTest>

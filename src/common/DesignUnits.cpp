@@ -1,4 +1,4 @@
-#include "app/DesignUnits.h"
+#include "common/DesignUnits.h"
 
 #include <QStringList>
 #include <QtMath>

@@ -1,7 +1,7 @@
-#include "app/frmSplash.h"
+#include "common/frmSplash.h"
 
-#include "app/DesignUnits.h"
-#include "app/ProgramInfo.h"
+#include "common/DesignUnits.h"
+#include "common/ProgramInfo.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "app/URLLink.h"
+#include "common/URLLink.h"
 
 #include "platform/ui/Hourglass.h"
 #include "support/FakeSeams.h"

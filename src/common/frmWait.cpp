@@ -1,6 +1,6 @@
-#include "app/frmWait.h"
+#include "common/frmWait.h"
 
-#include "app/DesignUnits.h"
+#include "common/DesignUnits.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

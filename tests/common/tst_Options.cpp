@@ -1,5 +1,5 @@
-#include "app/Options.h"
 #include "collection/Database.h"
+#include "common/Options.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
