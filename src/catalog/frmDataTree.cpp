@@ -906,15 +906,15 @@ void frmDataTree::Form_Resize()
 
 void frmDataTree::mnuFileOpen_Click()
 {
-    CommonDialog& dialog = CmDialog1();
-    dialog.Filter = QStringLiteral("Database Files (*.mdb)|*.mdb|All Files (*.*)|*.*");
-    dialog.Flags = CdlFlags::FileMustExist;
-    dialog.DialogTitle = QStringLiteral("Open Database File");
-    dialog.InitDir = ProgramFolder();
-    dialog.FileName = QStringLiteral("Albumvault.mdb");
-    if (!dialog.ShowOpen())
+    const std::optional<CommonDialogAnswer> answer = CmDialog1().Show({ .mode = CommonDialogMode::Open,
+        .title = QStringLiteral("Open Database File"),
+        .filter = QStringLiteral("Database Files (*.mdb)|*.mdb|All Files (*.*)|*.*"),
+        .initDir = ProgramFolder(),
+        .fileName = QStringLiteral("Albumvault.mdb"),
+        .flags = CdlFlags::FileMustExist });
+    if (!answer)
         return;
-    const QString path = dialog.FileName;
+    const QString path = answer->files.first();
 
     switch (CheckCollectionFile(path)) {
     case CollectionFileCheck::ReadOnly:
@@ -942,15 +942,15 @@ void frmDataTree::mnuFileBackup_Click()
 
 void frmDataTree::mnuFileRestore_Click()
 {
-    CommonDialog& dialog = CmDialog1();
-    dialog.Filter = QStringLiteral("Backup File (AlbumvaultBackup.BAK)|AlbumvaultBackup.BAK");
-    dialog.Flags = CdlFlags::FileMustExist;
-    dialog.DialogTitle = QStringLiteral("Restore Albumvault File");
-    dialog.InitDir = ProgramFolder();
-    dialog.FileName = QStringLiteral("AlbumvaultBackup.BAK");
-    if (!dialog.ShowOpen())
+    const std::optional<CommonDialogAnswer> answer = CmDialog1().Show({ .mode = CommonDialogMode::Open,
+        .title = QStringLiteral("Restore Albumvault File"),
+        .filter = QStringLiteral("Backup File (AlbumvaultBackup.BAK)|AlbumvaultBackup.BAK"),
+        .initDir = ProgramFolder(),
+        .fileName = QStringLiteral("AlbumvaultBackup.BAK"),
+        .flags = CdlFlags::FileMustExist });
+    if (!answer)
         return;
-    const RestoreOutcome outcome = RestoreCollection(dialog.FileName);
+    const RestoreOutcome outcome = RestoreCollection(answer->files.first());
     // A refused restore touched nothing: the window keeps its tree and options.
     if (outcome == RestoreOutcome::Cancelled || outcome == RestoreOutcome::Refused)
         return;
@@ -964,15 +964,15 @@ void frmDataTree::mnuFileRestore_Click()
 
 void frmDataTree::mnuFileSaveAs_Click()
 {
-    CommonDialog& dialog = CmDialog1();
-    dialog.Filter = QStringLiteral("Database files (*.mdb)|*.mdb|All Files (*.*)|*.*");
-    dialog.FilterIndex = 1;
-    dialog.Flags = CdlFlags::OverwritePrompt | CdlFlags::PathMustExist;
-    dialog.DialogTitle = QStringLiteral("Save Database as");
-    dialog.FileName = QStringLiteral("MyCopyAlbumvault.mdb");
-    if (!dialog.ShowSave())
-        return;
-    SaveCollectionCopy(dialog.FileName);
+    // It opens in the folder the last file dialog opened in.
+    const std::optional<CommonDialogAnswer> answer = CmDialog1().Show({ .mode = CommonDialogMode::Save,
+        .title = QStringLiteral("Save Database as"),
+        .filter = QStringLiteral("Database files (*.mdb)|*.mdb|All Files (*.*)|*.*"),
+        .initDir = CmDialog1().LastFolder(),
+        .fileName = QStringLiteral("MyCopyAlbumvault.mdb"),
+        .flags = CdlFlags::OverwritePrompt | CdlFlags::PathMustExist });
+    if (answer)
+        SaveCollectionCopy(answer->files.first());
 }
 
 void frmDataTree::mnuFileDbStats_Click()
@@ -982,8 +982,12 @@ void frmDataTree::mnuFileDbStats_Click()
 
 void frmDataTree::mnuPrinterSetup_Click()
 {
-    CmDialog1().Flags = CdlFlags::PrintSetup;
-    (void)CmDialog1().ShowPrinter(); // nothing to do after it, cancelled or not
+    // It offers the copies the last printer dialog was left with; nothing to
+    // do after it, cancelled or not.
+    CommonDialog& dialog = CmDialog1();
+    (void)dialog.Show({ .mode = CommonDialogMode::PrinterSetup,
+        .flags = CdlFlags::PrintSetup,
+        .copies = dialog.LastCopies() });
 }
 
 void frmDataTree::mnuExit_Click()
@@ -995,23 +999,24 @@ void frmDataTree::mnuExit_Click()
 
 void frmDataTree::mnuOptionChangeFont_Click()
 {
-    CommonDialog& dialog = CmDialog1();
-    dialog.Flags = 1025;
-    dialog.Font = QFont(QStringLiteral("MS Sans Serif"));
-    dialog.Font.setPointSizeF(9.75);
-    if (!dialog.ShowFont())
+    QFont offered(QStringLiteral("MS Sans Serif"));
+    offered.setPointSizeF(9.75);
+    const std::optional<CommonDialogAnswer> answer
+        = CmDialog1().Show({ .mode = CommonDialogMode::Font, .flags = 1025, .font = offered });
+    if (!answer)
         return;
+    const QFont& chosen = answer->font;
     QFont font = tvwDB->font();
-    font.setFamily(dialog.Font.family());
-    font.setPointSizeF(dialog.Font.pointSizeF());
-    font.setBold(dialog.Font.bold());
-    font.setItalic(dialog.Font.italic());
+    font.setFamily(chosen.family());
+    font.setPointSizeF(chosen.pointSizeF());
+    font.setBold(chosen.bold());
+    font.setItalic(chosen.italic());
     tvwDB->setFont(font);
     const QFont applied = tvwDB->font();
     // A failure to store the choice ends the command silently.
     (void)WriteOption(gDB, QStringLiteral("Font1"),
                       {{QStringLiteral("sValue"), applied.family()},
-                       {QStringLiteral("lValue"), dialog.Font.bold() ? -1 : 0},
+                       {QStringLiteral("lValue"), chosen.bold() ? -1 : 0},
                        {QStringLiteral("dvalue"), qRound(applied.pointSizeF() * 10000) / 10000.0},
                        {QStringLiteral("svalue2"), applied.italic() ? QStringLiteral("True") : QStringLiteral("False")}});
 }

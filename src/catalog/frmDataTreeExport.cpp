@@ -12,17 +12,19 @@ namespace alv {
 
 void frmDataTree::mnuFileExport_Click()
 {
+    // It opens on the file type the dialog returned last.
     CommonDialog& dialog = CmDialog1();
-    dialog.Filter = ExportDialogFilter();
-    dialog.Flags = kExportDialogFlags;
-    dialog.DialogTitle = ExportDialogTitle();
-    dialog.InitDir = ProgramFolder();
-    dialog.FileName = kExportDefaultName;
-    // The file type stays the one the dialog returned last.
-    if (!dialog.ShowSave())
+    const std::optional<CommonDialogAnswer> answer = dialog.Show({ .mode = CommonDialogMode::Save,
+        .title = ExportDialogTitle(),
+        .filter = ExportDialogFilter(),
+        .filterIndex = dialog.LastFilterIndex(),
+        .initDir = ProgramFolder(),
+        .fileName = kExportDefaultName,
+        .flags = kExportDialogFlags });
+    if (!answer)
         return;
-    const ExportLayout layout = ExportLayoutOf(dialog.FilterIndex);
-    const QString chosen = dialog.FileName;
+    const ExportLayout layout = ExportLayoutOf(answer->filterIndex);
+    const QString chosen = answer->files.first();
     const QString path = ExportFileName(chosen, layout);
     // The dialog asked about the name it confirmed; a file of the name written asks here.
     if (path != chosen && QFileInfo::exists(path)

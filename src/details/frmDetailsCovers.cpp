@@ -539,16 +539,19 @@ void frmDetails::cmdPasteCDLabel_Click()
 
 void frmDetails::GetPicture(CoverPanel panel)
 {
-    // The shared dialog keeps its file name: it offers the last file chosen.
+    // It offers the last file named, where the last file dialog opened.
     CommonDialog& dialog = CmDialog1();
-    dialog.Filter = PictureFileFilter();
-    dialog.Flags = CdlFlags::FileMustExist;
-    dialog.DialogTitle = PictureFileDialogTitle();
-    if (!dialog.ShowOpen())
+    const std::optional<CommonDialogAnswer> answer = dialog.Show({ .mode = CommonDialogMode::Open,
+        .title = PictureFileDialogTitle(),
+        .filter = PictureFileFilter(),
+        .initDir = dialog.LastFolder(),
+        .fileName = dialog.LastFileName(),
+        .flags = CdlFlags::FileMustExist });
+    if (!answer)
         return;
     Hourglass::SetBusy();
     QImage picture;
-    const std::optional<Error> error = ReadPictureFile(dialog.FileName, picture);
+    const std::optional<Error> error = ReadPictureFile(answer->files.first(), picture);
     Hourglass::SetNormal();
     if (error) {
         ShowMessage(ErrorMessage(*error));

@@ -20,9 +20,12 @@ namespace alv {
 void frmDetails::cmdPrintNotesLyrics_Click()
 {
     HideTrackArtists();
-    // The dialog keeps the flags and copy count its last user left: this
-    // printout is one copy whatever it shows.
-    if (!CmDialog1().ShowPrinter())
+    // It offers the flags and copies its last user left: this printout is one
+    // copy whatever it shows.
+    CommonDialog& dialog = CmDialog1();
+    if (!dialog.Show({ .mode = CommonDialogMode::PrinterSetup,
+            .flags = dialog.LastFlags(),
+            .copies = dialog.LastCopies() }))
         return;
     QPrinter& printer = SharedPrinter();
     printer.setCopyCount(1);

@@ -19,11 +19,11 @@ CoverPrintJob::~CoverPrintJob() = default;
 
 bool CoverPrintJob::ShowPrinter()
 {
-    mDialog.Flags = kFlags;
-    mDialog.Copies = 1;
-    if (!mDialog.ShowPrinter())
+    const std::optional<CommonDialogAnswer> answer
+        = mDialog.Show({ .mode = CommonDialogMode::PrinterSetup, .flags = kFlags, .copies = 1 });
+    if (!answer)
         return false;
-    mCopies = std::max(1, mDialog.Copies);
+    mCopies = std::max(1, answer->copies);
     mPrinter.setCopyCount(1);
     // A canvas made after the dialog takes the file name chosen in it.
     mCanvas.reset();

@@ -29,7 +29,7 @@ public:
     CoverPrintJob(const CoverPrintJob&) = delete;
     CoverPrintJob& operator=(const CoverPrintJob&) = delete;
 
-    // Flags, Copies preset to 1, the printer dialog. False on Cancel: nothing
+    // The printer dialog with these flags and one copy. False on Cancel: nothing
     // prints. Remembers the printer's orientation after the dialog.
     [[nodiscard]] bool ShowPrinter();
     // The copies asked for in the dialog (1 before it).

@@ -141,22 +141,21 @@ void frmMP3FileCatalog::SetTarget(const MusicCatalogTarget& target)
 
 void frmMP3FileCatalog::LoadFileList()
 {
-    CommonDialog& dialog = CmDialog1();
-    dialog.Filter = QStringLiteral(
-        "Music files (*.mp3;*.wav;*.wma)|*.mp3;*.wav;*.wma|Playlist (*.m3u)|*.m3u|All Files (*.*)|*.*");
-    dialog.FilterIndex = 1;
-    dialog.Flags
-        = CdlFlags::Explorer | CdlFlags::FileMustExist | CdlFlags::AllowMultiselect | CdlFlags::HideReadOnly;
-    dialog.DialogTitle
-        = QStringLiteral("Hold down the Shift or Ctrl key and select multiple files to catalog.");
-    dialog.FileName.clear();
-    if (!dialog.ShowOpen()) {
+    // It opens in the folder the last file dialog opened in.
+    const std::optional<CommonDialogAnswer> answer = CmDialog1().Show({ .mode = CommonDialogMode::Open,
+        .title = QStringLiteral("Hold down the Shift or Ctrl key and select multiple files to catalog."),
+        .filter = QStringLiteral(
+            "Music files (*.mp3;*.wav;*.wma)|*.mp3;*.wav;*.wma|Playlist (*.m3u)|*.m3u|All Files (*.*)|*.*"),
+        .initDir = CmDialog1().LastFolder(),
+        .flags = CdlFlags::Explorer | CdlFlags::FileMustExist | CdlFlags::AllowMultiselect
+            | CdlFlags::HideReadOnly });
+    if (!answer) {
         if (HasNoFile())
             ShowListState(false, kNoFilesLabel);
         mCancelled = true;
         return;
     }
-    AddFiles(dialog.FileNames());
+    AddFiles(answer->files);
     ShowListState(true, kFilesLabel);
 }
 

@@ -133,15 +133,14 @@ void frmPlayListDetail::LoadDetail()
 
 void frmPlayListDetail::cmdBrowse_Click()
 {
-    CommonDialog& dialog = CmDialog1();
-    dialog.Filter = QStringLiteral("Music files (*.mp3;*.wav;*.wma)|*.mp3;*.wav;*.wma|All Files (*.*)|*.*");
-    dialog.FilterIndex = 1;
-    dialog.Flags = CdlFlags::Explorer | CdlFlags::FileMustExist | CdlFlags::HideReadOnly;
-    dialog.DialogTitle = QStringLiteral("Select music file name containing the song.");
-    dialog.FileName.clear();
-    if (!dialog.ShowOpen())
-        return;
-    txtFileName->setText(dialog.FileName);
+    // It opens in the folder the last file dialog opened in.
+    const std::optional<CommonDialogAnswer> answer = CmDialog1().Show({ .mode = CommonDialogMode::Open,
+        .title = QStringLiteral("Select music file name containing the song."),
+        .filter = QStringLiteral("Music files (*.mp3;*.wav;*.wma)|*.mp3;*.wav;*.wma|All Files (*.*)|*.*"),
+        .initDir = CmDialog1().LastFolder(),
+        .flags = CdlFlags::Explorer | CdlFlags::FileMustExist | CdlFlags::HideReadOnly });
+    if (answer)
+        txtFileName->setText(answer->files.first());
 }
 
 void frmPlayListDetail::txtFileName_Validate()

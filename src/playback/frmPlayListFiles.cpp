@@ -34,17 +34,18 @@ void frmPlayList::mnuFileMakePlayListFile_Click()
 {
     if (IsBlank(cmbHeader->currentText()))
         return;
-    CommonDialog& dialog = CmDialog1();
-    dialog.Filter = QStringLiteral("Playlist (*.m3u)|*.m3u|All Files (*.*)|*.*");
-    dialog.FilterIndex = 1;
-    dialog.Flags = CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly | CdlFlags::NoReadOnlyReturn
-        | CdlFlags::Explorer;
-    dialog.DialogTitle = QStringLiteral("Save Play List as");
-    dialog.FileName = cmbHeader->currentText();
-    if (!dialog.ShowSave())
+    // It opens in the folder the last file dialog opened in.
+    const std::optional<CommonDialogAnswer> answer = CmDialog1().Show({ .mode = CommonDialogMode::Save,
+        .title = QStringLiteral("Save Play List as"),
+        .filter = QStringLiteral("Playlist (*.m3u)|*.m3u|All Files (*.*)|*.*"),
+        .initDir = CmDialog1().LastFolder(),
+        .fileName = cmbHeader->currentText(),
+        .flags = CdlFlags::OverwritePrompt | CdlFlags::HideReadOnly | CdlFlags::NoReadOnlyReturn
+            | CdlFlags::Explorer });
+    if (!answer)
         return;
     Hourglass::SetBusy();
-    const Message outcome = SavePlayListFile(gDB, ListID(), dialog.FileName);
+    const Message outcome = SavePlayListFile(gDB, ListID(), answer->files.first());
     Hourglass::SetNormal();
     ShowMessage(outcome);
 }

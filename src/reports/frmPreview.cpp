@@ -966,23 +966,23 @@ void frmPreview::cmdPrint_Click()
 
 void frmPreview::cmdSave_Click()
 {
-    CommonDialog& dialog = CmDialog1();
-    dialog.Filter = SaveReportFilter();
-    dialog.FilterIndex = 1;
-    dialog.Flags = SaveReportFlags();
-    dialog.DialogTitle = SaveReportDialogTitle();
-    dialog.FileName.clear();
+    // It opens in the folder the last file dialog opened in.
     mSinceInput.invalidate();
-    if (!dialog.ShowSave())
+    const std::optional<CommonDialogAnswer> answer = CmDialog1().Show({ .mode = CommonDialogMode::Save,
+        .title = SaveReportDialogTitle(),
+        .filter = SaveReportFilter(),
+        .initDir = CmDialog1().LastFolder(),
+        .flags = SaveReportFlags() });
+    if (!answer)
         return;
     // The name as chosen: no extension is added.
-    const QString path = dialog.FileName;
+    const QString path = answer->files.first();
     std::optional<Error> error;
     StartWork();
     {
         WorkProgress work(
             this, QStringLiteral("Saving"), QStringLiteral("Writing page %1 of %2"), mSinceInput);
-        error = SaveReport(path, SaveFormatFor(dialog.FilterIndex, path), work);
+        error = SaveReport(path, SaveFormatFor(answer->filterIndex, path), work);
     }
     EndWork();
     // What the save laid out and read is gone by now.

@@ -101,16 +101,18 @@ void MusicFileControls::Refresh()
 
 void MusicFileControls::Browse()
 {
+    // It opens where the last file dialog left off, on the last file named.
     CommonDialog& dialog = CmDialog1();
-    dialog.DialogTitle = QStringLiteral("Select the file (or playlist) containing this song");
-    dialog.Filter = QStringLiteral(
-        "Music files (*.mp3;*.wav;*.wma)|*.mp3;*.wav;*.wma|Playlist (*.m3u)|*.m3u|All Files (*.*)|*.*");
-    dialog.FilterIndex = 1;
-    dialog.Flags = CdlFlags::FileMustExist | CdlFlags::HideReadOnly;
+    const std::optional<CommonDialogAnswer> answer = dialog.Show({ .mode = CommonDialogMode::Open,
+        .title = QStringLiteral("Select the file (or playlist) containing this song"),
+        .filter = QStringLiteral(
+            "Music files (*.mp3;*.wav;*.wma)|*.mp3;*.wav;*.wma|Playlist (*.m3u)|*.m3u|All Files (*.*)|*.*"),
+        .initDir = dialog.LastFolder(),
+        .fileName = dialog.LastFileName(),
+        .flags = CdlFlags::FileMustExist | CdlFlags::HideReadOnly });
     // Cancel leaves the box as it was, without a word.
-    if (!dialog.ShowOpen())
-        return;
-    mFileName->setText(dialog.FileName);
+    if (answer)
+        mFileName->setText(answer->files.first());
 }
 
 void MusicFileControls::Play()

@@ -79,7 +79,7 @@ void tst_ExportCommand::cleanup()
 
 void tst_ExportCommand::exportsToTheChosenFile()
 {
-    CmDialog1().FilterIndex = 4; // as the dialog returned it last
+    mSeams->dialogs.UsedBefore({}, CommonDialogAnswer { .files = { File("a.txt") }, .filterIndex = 4 });
     Export(QStringLiteral("list"), 2);
 
     const CommonDialogRequest& request = mSeams->dialogs.requests.at(0);
@@ -96,10 +96,13 @@ void tst_ExportCommand::exportsToTheChosenFile()
     QVERIFY(!QFile::exists(File("list")));
     QVERIFY(!Hourglass::IsBusy());
 
-    // The next export opens on the type chosen this time; Cancel ends it quietly.
+    // The next export opens on the type chosen this time, whatever a dialog
+    // cancelled between offered; Cancel ends it quietly.
+    mSeams->dialogs.Cancel();
+    frmDataTree::Instance().mnuFileSaveAs->trigger();
     mSeams->dialogs.Cancel();
     frmDataTree::Instance().mnuFileExport->trigger();
-    QCOMPARE(mSeams->dialogs.requests.at(1).filterIndex, 2);
+    QCOMPARE(mSeams->dialogs.requests.at(2).filterIndex, 2);
     QCOMPARE(mSeams->prompter.messages.size(), 1);
 }
 

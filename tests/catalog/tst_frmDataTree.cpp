@@ -479,6 +479,8 @@ void tst_frmDataTree::openSwitchesCollection()
     const QString chosen = dir.filePath(QStringLiteral("Elsewhere.mdb"));
     MakeCollection(chosen, {QStringLiteral("Elsewhere")},
                    {QStringLiteral("INSERT INTO tblOptions (Option, sValue) VALUES ('CD Drive', '/dev/sr1')")});
+    // Another dialog returned its second file type: a database still opens on its own.
+    mSeams->dialogs.UsedBefore({}, CommonDialogAnswer { .files = { chosen }, .filterIndex = 2 });
     mSeams->dialogs.Choose({chosen});
 
     window.mnuFileOpen->trigger();
@@ -488,6 +490,7 @@ void tst_frmDataTree::openSwitchesCollection()
     QCOMPARE(request.title, QStringLiteral("Open Database File"));
     QCOMPARE(request.filter, QStringLiteral("Database Files (*.mdb)|*.mdb|All Files (*.*)|*.*"));
     QCOMPARE(request.fileName, QStringLiteral("Albumvault.mdb"));
+    QCOMPARE(request.filterIndex, 1);
     QCOMPARE(request.initDir, ProgramFolder());
     QVERIFY(request.flags & CdlFlags::FileMustExist);
 

@@ -279,7 +279,7 @@ void tst_PrintFrontCover::copiesAndCancel()
     mSeams->clipboard.SetImage(Picture(Qt::blue));
     w.cmdPasteInsideCover_Click();
     UsePdf(QStringLiteral("sheet.pdf"));
-    CmDialog1().Copies = 5;
+    mSeams->dialogs.UsedBefore({ .mode = CommonDialogMode::PrinterSetup, .copies = 5 });
     mSeams->dialogs.ChoosePrinter(3);
     w.cmdPrintFrontCover_Click();
 

@@ -122,8 +122,7 @@ void tst_PrintNotesLyrics::firstPageLayout()
     w.lbTrackArtists->show();
     const QString file = UsePdf(QStringLiteral("notes.pdf"));
     // The dialog shows what its last user left, and one copy prints anyway.
-    CmDialog1().Flags = 0x40;
-    CmDialog1().Copies = 3;
+    mSeams->dialogs.UsedBefore({ .mode = CommonDialogMode::PrinterSetup, .flags = 0x40, .copies = 3 });
     mSeams->dialogs.ChoosePrinter(3);
     w.cmdPrintNotesLyrics->click();
 

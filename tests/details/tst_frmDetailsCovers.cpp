@@ -256,7 +256,9 @@ void tst_frmDetailsCovers::pasteTakesOnlyPictures()
 void tst_frmDetailsCovers::getPictureFromFile()
 {
     frmDetails& w = Open(QStringLiteral("Back Cover"));
-    CmDialog1().FileName = QStringLiteral("/somewhere/last.gif");
+    // It offers the last file chosen, but on the picture files whatever type was chosen last.
+    mSeams->dialogs.UsedBefore(
+        {}, CommonDialogAnswer { .files = { QStringLiteral("/somewhere/last.gif") }, .filterIndex = 2 });
 
     mSeams->dialogs.Cancel();
     w.cmdGetBackCoverFromFile_Click();
@@ -268,6 +270,7 @@ void tst_frmDetailsCovers::getPictureFromFile()
                        "Files (*.*)|*.*"));
     QCOMPARE(request.flags, CdlFlags::FileMustExist);
     QCOMPARE(request.fileName, QStringLiteral("/somewhere/last.gif"));
+    QCOMPARE(request.filterIndex, 1);
     QVERIFY(!w.imgBackCover->HasPicture() && !w.mBackCoverChanged);
 
     // A file the reader cannot read: its error, no title, and the panel as it was.
@@ -288,7 +291,7 @@ void tst_frmDetailsCovers::getPictureFromFile()
     QCOMPARE(Centre(w.imgBackCover->Picture()), QColor(Qt::green));
     QVERIFY(w.mBackCoverChanged && w.cmdSaveBackCover->isEnabled() && w.cmdPrintBackCover->isEnabled());
     QVERIFY(!w.cbBackCoverTextOnPicture->isHidden());
-    QCOMPARE(CmDialog1().FileName, good);
+    QCOMPARE(CmDialog1().LastFileName(), good);
 }
 
 namespace {

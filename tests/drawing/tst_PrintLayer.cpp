@@ -199,8 +199,7 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         UsePdfPrinter(printer, file);
         FakeSeams seams;
-        CmDialog1().Flags = 0;
-        CmDialog1().Copies = 7;
+        seams.dialogs.UsedBefore({ .mode = CommonDialogMode::PrinterSetup, .flags = 0, .copies = 7 });
         seams.dialogs.ChoosePrinter(3);
 
         CoverPrintJob job(CmDialog1(), printer);

@@ -33,7 +33,7 @@ namespace {
 
 // Shows the dialog of `mode` and cancels it; the title it showed, and the name
 // a screen reader reads for it.
-QPair<QString, QString> ShownTitle(CommonDialog& dialog, CommonDialogMode mode)
+QPair<QString, QString> ShownTitle(CommonDialog& dialog, const CommonDialogRequest& request)
 {
     QPair<QString, QString> shown;
     WhenModal([&shown](QWidget* widget) {
@@ -41,22 +41,7 @@ QPair<QString, QString> ShownTitle(CommonDialog& dialog, CommonDialogMode mode)
         if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget))
             shown.second = accessible->text(QAccessible::Name);
     });
-    bool chosen = true;
-    switch (mode) {
-    case CommonDialogMode::Open:
-        chosen = dialog.ShowOpen();
-        break;
-    case CommonDialogMode::Save:
-        chosen = dialog.ShowSave();
-        break;
-    case CommonDialogMode::Font:
-        chosen = dialog.ShowFont();
-        break;
-    case CommonDialogMode::PrinterSetup:
-        chosen = dialog.ShowPrinter();
-        break;
-    }
-    if (chosen)
+    if (dialog.Show(request))
         qWarning("the dialog was not cancelled");
     return shown;
 }
@@ -360,18 +345,13 @@ void tst_QtSeams::eachCommonDialogHasItsOwnTitle()
     const auto restore = qScopeGuard([] { SetCommonDialogBackend(nullptr); });
     QTemporaryDir dir;
     CommonDialog dialog;
-    dialog.InitDir = dir.path();
 
-    dialog.DialogTitle = beforeTitle;
+    const QString beforeShown
+        = ShownTitle(dialog, { .mode = before, .title = beforeTitle, .initDir = dir.path() }).first;
     if (!beforeTitle.isEmpty())
-        QCOMPARE(ShownTitle(dialog, before).first, beforeTitle);
-    else
-        ShownTitle(dialog, before);
-    if (!title.isEmpty())
-        dialog.DialogTitle = title;
-    QCOMPARE(ShownTitle(dialog, mode), qMakePair(shown, shown));
-    // What the next opener inherits is the rest, never the title.
-    QCOMPARE(dialog.InitDir, dir.path());
+        QCOMPARE(beforeShown, beforeTitle);
+    QCOMPARE(ShownTitle(dialog, { .mode = mode, .title = title, .initDir = dir.path() }),
+        qMakePair(shown, shown));
 }
 
 void tst_QtSeams::nameFiltersShowPatternsOnce_data()

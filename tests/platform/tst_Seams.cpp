@@ -20,8 +20,8 @@ private slots:
     void scriptedAnswersComeInOrder();
     void fallbackPrompterTakesDefaultButton();
     void inputBoxCancelGivesEmptyText();
-    void commonDialogKeepsPropertiesBetweenUses();
-    void commonDialogCancelChangesNothing();
+    void commonDialogKeepsWhatALaterCallerAsksFor();
+    void commonDialogCancelKeepsWhatWasOffered();
     void commonDialogMultiSelectAndFilter();
     void openAddress_data();
     void openAddress();
@@ -91,58 +91,74 @@ void tst_Seams::inputBoxCancelGivesEmptyText()
     QCOMPARE(seams.prompter.inputs.at(1).title, QStringLiteral("Find"));
 }
 
-void tst_Seams::commonDialogKeepsPropertiesBetweenUses()
+void tst_Seams::commonDialogKeepsWhatALaterCallerAsksFor()
 {
     FakeSeams seams;
     CommonDialog dialog;
-    dialog.DialogTitle = QStringLiteral("Export");
-    dialog.Filter = QStringLiteral("Text (*.txt)|*.txt|Excel (*.csv)|*.csv");
-    dialog.InitDir = QStringLiteral("/music");
-    dialog.Flags = CdlFlags::OverwritePrompt;
-    seams.dialogs.Choose({QStringLiteral("/music/out.csv")}, 2);
-    QVERIFY(dialog.ShowSave());
-    QCOMPARE(dialog.FileName, QStringLiteral("/music/out.csv"));
-    QCOMPARE(dialog.FileTitle(), QStringLiteral("out.csv"));
-    QCOMPARE(dialog.FilterIndex, 2);
+    seams.dialogs.Choose({ QStringLiteral("/music/out.csv") }, 2);
+    const std::optional<CommonDialogAnswer> answer = dialog.Show({ .mode = CommonDialogMode::Save,
+        .title = QStringLiteral("Export"),
+        .filter = QStringLiteral("Text (*.txt)|*.txt|Excel (*.csv)|*.csv"),
+        .initDir = QStringLiteral("/music"),
+        .fileName = QStringLiteral("Albumvault"),
+        .flags = CdlFlags::OverwritePrompt });
+    QVERIFY(answer);
+    QCOMPARE(answer->files, QStringList { QStringLiteral("/music/out.csv") });
+    QCOMPARE(answer->filterIndex, 2);
 
-    // The next caller sets only its title: everything else is inherited.
-    dialog.DialogTitle = QStringLiteral("Open Database");
-    seams.dialogs.Choose({QStringLiteral("/music/a.mdb")});
-    QVERIFY(dialog.ShowOpen());
-    const CommonDialogRequest& second = seams.dialogs.requests.at(1);
+    // A font dialog between leaves what the file dialog was left with.
+    QVERIFY(!dialog.Show({ .mode = CommonDialogMode::Font, .flags = 1025 }));
+    QCOMPARE(dialog.LastFileName(), QStringLiteral("/music/out.csv"));
+    QCOMPARE(dialog.LastFilterIndex(), 2);
+    QCOMPARE(dialog.LastFolder(), QStringLiteral("/music"));
+    QCOMPARE(dialog.LastFlags(), 1025);
+
+    // The next caller is shown only what it hands over.
+    seams.dialogs.Choose({ QStringLiteral("/music/a.mdb") });
+    QVERIFY(dialog.Show({ .title = QStringLiteral("Open Database") }));
+    const CommonDialogRequest& second = seams.dialogs.requests.at(2);
     QCOMPARE(second.mode, CommonDialogMode::Open);
-    QCOMPARE(second.title, QStringLiteral("Open Database"));
-    QCOMPARE(second.filter, QStringLiteral("Text (*.txt)|*.txt|Excel (*.csv)|*.csv"));
-    QCOMPARE(second.filterIndex, 2);
-    QCOMPARE(second.initDir, QStringLiteral("/music"));
-    QCOMPARE(second.fileName, QStringLiteral("/music/out.csv"));
-    QCOMPARE(second.flags, CdlFlags::OverwritePrompt);
+    QCOMPARE(second.filter, QString());
+    QCOMPARE(second.filterIndex, 1);
+    QCOMPARE(second.initDir, QString());
+    QCOMPARE(second.fileName, QString());
+    QCOMPARE(second.flags, 0);
 }
 
-void tst_Seams::commonDialogCancelChangesNothing()
+void tst_Seams::commonDialogCancelKeepsWhatWasOffered()
 {
     FakeSeams seams;
     CommonDialog dialog;
-    dialog.FileName = QStringLiteral("Albumvault");
-    dialog.FilterIndex = 3;
     seams.dialogs.Cancel();
-    QVERIFY(!dialog.ShowSave());
-    QCOMPARE(dialog.FileName, QStringLiteral("Albumvault"));
-    QCOMPARE(dialog.FilterIndex, 3);
-    QVERIFY(!dialog.ShowFont()); // nothing scripted: cancelled
-    QCOMPARE(seams.dialogs.requests.size(), 2);
+    QVERIFY(!dialog.Show(
+        { .mode = CommonDialogMode::Save, .filterIndex = 3, .fileName = QStringLiteral("Albumvault") }));
+    QCOMPARE(dialog.LastFileName(), QStringLiteral("Albumvault"));
+    QCOMPARE(dialog.LastFilterIndex(), 1); // the type last returned
+    // An open answered without a file is a Cancel too.
+    seams.dialogs.Choose({});
+    QVERIFY(!dialog.Show({ .fileName = QStringLiteral("other.mp3") }));
+    QCOMPARE(dialog.LastFileName(), QStringLiteral("other.mp3"));
+
+    // The printer dialog keeps the copies offered on Cancel, those asked for on OK.
+    seams.dialogs.Cancel();
+    QVERIFY(!dialog.Show({ .mode = CommonDialogMode::PrinterSetup, .copies = 4 }));
+    QCOMPARE(dialog.LastCopies(), 4);
+    seams.dialogs.ChoosePrinter(2);
+    QVERIFY(dialog.Show({ .mode = CommonDialogMode::PrinterSetup, .copies = 4 }));
+    QCOMPARE(dialog.LastCopies(), 2);
+    QCOMPARE(dialog.LastFileName(), QStringLiteral("other.mp3"));
 }
 
 void tst_Seams::commonDialogMultiSelectAndFilter()
 {
     FakeSeams seams;
     CommonDialog dialog;
-    dialog.Flags = CdlFlags::AllowMultiselect;
-    seams.dialogs.Choose({QStringLiteral("/m/1.mp3"), QStringLiteral("/m/2.mp3")});
-    QVERIFY(dialog.ShowOpen());
-    QCOMPARE(dialog.FileNames(), (QStringList{QStringLiteral("/m/1.mp3"), QStringLiteral("/m/2.mp3")}));
-    dialog.FileName = QStringLiteral("other.mp3");
-    QCOMPARE(dialog.FileNames(), QStringList{QStringLiteral("other.mp3")});
+    seams.dialogs.Choose({ QStringLiteral("/m/1.mp3"), QStringLiteral("/m/2.mp3") });
+    const std::optional<CommonDialogAnswer> answer
+        = dialog.Show({ .flags = CdlFlags::AllowMultiselect });
+    QVERIFY(answer);
+    QCOMPARE(answer->files, (QStringList { QStringLiteral("/m/1.mp3"), QStringLiteral("/m/2.mp3") }));
+    QCOMPARE(dialog.LastFileName(), QStringLiteral("/m/1.mp3"));
 
     const auto pairs = CommonDialog::ParseFilter(QStringLiteral("Pictures (*.jpg;*.bmp)|*.jpg;*.bmp|All|*.*|odd"));
     QCOMPARE(pairs.size(), 2);

@@ -88,7 +88,7 @@ void tst_frmMP3FileCatalog::cleanup()
 void tst_frmMP3FileCatalog::chosenFilesGoToTheirSortedPlaces()
 {
     test::FakeSeams seams;
-    CmDialog1().FileName = QStringLiteral("/left/over.mp3");
+    seams.dialogs.UsedBefore({ .fileName = QStringLiteral("/left/over.mp3") });
     seams.dialogs.Choose({ QStringLiteral("/m/b.mp3"), QStringLiteral("/m/A.mp3") });
     Window().SetTarget({ 7, QStringLiteral("Blue"), 3 });
     QCOMPARE(Window().windowTitle(), QStringLiteral("Files to catalog into the Blue album"));

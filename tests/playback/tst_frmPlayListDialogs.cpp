@@ -385,7 +385,7 @@ void tst_frmPlayListDialogs::browseFillsOnlyTheFileName()
     frmPlayListDetail& dialog = OpenWindow(QStringLiteral("Rock")).LoadDetailDialog(PlayListSongMode::Add);
     dialog.txtSongName->setText(QStringLiteral("Kept"));
     dialog.txtFileName->setText(QStringLiteral("/before.mp3"));
-    CmDialog1().FileName = QStringLiteral("/left/by/another.txt");
+    mSeams->dialogs.UsedBefore({ .fileName = QStringLiteral("/left/by/another.txt") });
 
     mSeams->dialogs.Cancel();
     dialog.cmdBrowse->click();

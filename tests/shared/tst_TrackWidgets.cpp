@@ -148,8 +148,7 @@ void tst_TrackWidgets::musicFileBoxRefreshesTooltipAndPlay()
 void tst_TrackWidgets::browseAsksForAnExistingMusicFile()
 {
     // What another caller left in the shared dialog does not carry over.
-    CmDialog1().FilterIndex = 3;
-    CmDialog1().Flags = CdlFlags::OverwritePrompt;
+    mSeams->dialogs.UsedBefore({ .filterIndex = 3, .flags = CdlFlags::OverwritePrompt });
     mSeams->dialogs.Choose({ File("tagged.mp3") });
     mBrowse->click();
 

@@ -44,6 +44,14 @@ void FakeCommonDialog::Cancel()
     answers.append(std::nullopt);
 }
 
+void FakeCommonDialog::UsedBefore(
+    const CommonDialogRequest& request, std::optional<CommonDialogAnswer> answer)
+{
+    answers.prepend(std::move(answer));
+    (void)CmDialog1().Show(request);
+    requests.removeLast();
+}
+
 std::optional<QList<int>> FakePrintDialog::Run(QPrinter& printer, int pageCount, QWidget*)
 {
     pageCounts.append(pageCount);

@@ -42,6 +42,11 @@ public:
     // Scripts OK in the printer dialog with `copies` asked for.
     void ChoosePrinter(int copies = 1);
     void Cancel();
+    // Shows `request` on the program's dialog as an earlier caller would,
+    // answered by `answer` (Cancel when none), and forgets it: the dialog
+    // keeps what a later caller may ask it for.
+    void UsedBefore(
+        const CommonDialogRequest& request, std::optional<CommonDialogAnswer> answer = std::nullopt);
 };
 
 // Records each print request and answers from a script; with none scripted it

@@ -4,59 +4,29 @@
 
 #include <QFileInfo>
 
-#include <utility>
-
 namespace alv {
 
-bool CommonDialog::Show(CommonDialogMode mode)
+std::optional<CommonDialogAnswer> CommonDialog::Show(const CommonDialogRequest& request)
 {
-    CommonDialogRequest request;
-    request.mode = mode;
-    // A title names the one dialog it was set for: the next, of whatever
-    // kind, shows its own title or the desktop's default.
-    request.title = std::exchange(DialogTitle, QString());
-    request.filter = Filter;
-    request.filterIndex = FilterIndex;
-    request.initDir = InitDir;
-    request.fileName = FileName;
-    request.flags = Flags;
-    request.copies = Copies;
-    request.font = Font;
-
-    const std::optional<CommonDialogAnswer> answer = CommonDialogBackend().Run(request);
-    if (!answer)
-        return false;
-
-    switch (mode) {
+    std::optional<CommonDialogAnswer> answer = CommonDialogBackend().Run(request);
+    mLast.flags = request.flags;
+    switch (request.mode) {
     case CommonDialogMode::Open:
     case CommonDialogMode::Save:
-        if (answer->files.isEmpty())
-            return false;
-        mFiles = answer->files;
-        FileName = mFiles.first();
-        FilterIndex = answer->filterIndex;
-        break;
-    case CommonDialogMode::Font:
-        Font = answer->font;
+        if (answer && answer->files.isEmpty())
+            answer.reset();
+        mLast.initDir = request.initDir;
+        mLast.fileName = answer ? answer->files.first() : request.fileName;
+        if (answer)
+            mLast.filterIndex = answer->filterIndex;
         break;
     case CommonDialogMode::PrinterSetup:
-        Copies = answer->copies;
+        mLast.copies = answer ? answer->copies : request.copies;
+        break;
+    case CommonDialogMode::Font:
         break;
     }
-    return true;
-}
-
-QString CommonDialog::FileTitle() const
-{
-    return FileName.isEmpty() ? QString() : QFileInfo(FileName).fileName();
-}
-
-QStringList CommonDialog::FileNames() const
-{
-    // A caller may have set FileName since the last dialog; that name wins.
-    if (!mFiles.isEmpty() && mFiles.first() == FileName)
-        return mFiles;
-    return FileName.isEmpty() ? QStringList() : QStringList{FileName};
+    return answer;
 }
 
 namespace {

@@ -35,10 +35,10 @@ ReadOnlyTarget ReadOnlySaveTarget(const QString& path);
 // The message shown before the dialog asks again, titled like the dialog.
 Message ReadOnlyRefusal(const QString& path, ReadOnlyTarget target, const QString& title);
 
-// Everything a dialog is shown with: a snapshot of the properties at Show time.
+// Everything a dialog is shown with, handed whole by each caller.
 struct CommonDialogRequest {
     CommonDialogMode mode = CommonDialogMode::Open;
-    QString title;
+    QString title;        // empty: the desktop's own
     QString filter;       // "Text (*.txt)|*.txt|All files (*.*)|*.*"
     int filterIndex = 1;  // 1-based
     QString initDir;
@@ -63,37 +63,29 @@ public:
     virtual std::optional<CommonDialogAnswer> Run(const CommonDialogRequest& request) = 0;
 };
 
-// The program's one common dialog. Its properties keep their values between
-// uses: each caller sets what it needs and inherits the rest from the last
-// caller, all but DialogTitle, which every Show takes for its own dialog alone
-// (a font or printer dialog after a file dialog is not titled as that was).
-// Every Show returns false when the user cancelled; callers then end their
-// command silently, and no other property has changed.
+// The program's one common dialog. Each Show takes its whole request; what
+// a caller means to take from an earlier use it asks for by name.
 class CommonDialog {
 public:
-    QString DialogTitle;
-    QString Filter;
-    int FilterIndex = 1;
-    QString InitDir;
-    QString FileName;     // full path of the chosen file after a Show
-    int Flags = 0;
-    int Copies = 1;
-    QFont Font;
+    // No answer means Cancel (an open or save with no file too); callers then
+    // end their command silently.
+    std::optional<CommonDialogAnswer> Show(const CommonDialogRequest& request);
 
-    [[nodiscard]] bool ShowOpen() { return Show(CommonDialogMode::Open); }
-    [[nodiscard]] bool ShowSave() { return Show(CommonDialogMode::Save); }
-    [[nodiscard]] bool ShowFont() { return Show(CommonDialogMode::Font); }
-    [[nodiscard]] bool ShowPrinter() { return Show(CommonDialogMode::PrinterSetup); }
-
-    QString FileTitle() const;      // the chosen file's name without its folder
-    QStringList FileNames() const;  // every file of a multi-select open
+    // The last file dialog's file name (the one chosen, else the one offered)
+    // and folder, and the file type a file dialog last returned.
+    QString LastFileName() const { return mLast.fileName; }
+    int LastFilterIndex() const { return mLast.filterIndex; }
+    QString LastFolder() const { return mLast.initDir; }
+    // The flags of the last dialog of any kind, and the copies of the last
+    // printer dialog (asked for, else offered).
+    int LastFlags() const { return mLast.flags; }
+    int LastCopies() const { return mLast.copies; }
 
     // The filter as (description, patterns) pairs, e.g. ("Text", "*.txt").
     static QList<QPair<QString, QString>> ParseFilter(const QString& filter);
 
 private:
-    bool Show(CommonDialogMode mode);
-    QStringList mFiles;
+    CommonDialogRequest mLast;
 };
 
 } // namespace alv
