@@ -203,9 +203,10 @@ QString MainWindowFace::TOC() const
     return Main().mTOC;
 }
 
-void MainWindowFace::SetTOC(const QString& toc)
+void MainWindowFace::SetTOC(const QString& toc, const QString& length)
 {
     Main().mTOC = toc;
+    Main().mDiscLength = length;
 }
 
 int MainWindowFace::GetTOC()

@@ -33,7 +33,7 @@ public:
     void HideThumbnail() override;
     ICdDevice& CdDevice() override;
     QString TOC() const override;
-    void SetTOC(const QString& toc) override;
+    void SetTOC(const QString& toc, const QString& length) override;
     [[nodiscard]] int GetTOC() override;
     [[nodiscard]] int AddTOC(qint32 insertionOrder, QString& loadedAlbum) override;
     [[nodiscard]] int GetDiscInfoCDDB(

@@ -1060,12 +1060,12 @@ void frmDataTree::mnuHelpAboutAlbumvault_Click()
 
 int frmDataTree::GetTOC()
 {
-    return alv::GetTOC(*MMControl1, mTOC);
+    return alv::GetTOC(*MMControl1, mTOC, mDiscLength);
 }
 
 int frmDataTree::AddTOC(qint32 insertionOrder, QString& loadedAlbum)
 {
-    return alv::AddTOC(mTOC, insertionOrder, loadedAlbum);
+    return alv::AddTOC(mTOC, mDiscLength, insertionOrder, loadedAlbum);
 }
 
 void frmDataTree::mnuHelpViewHelp_Click()

@@ -73,6 +73,7 @@ public:
     QTreeView* tvwDB = nullptr;
     ICdDevice* MMControl1 = nullptr; // the CD drive the lookups read
     QString mTOC;                    // the table of contents of the current disc
+    QString mDiscLength; // its length "m:ss", read with it
     QString mPictureKey; // base name of the picture files of the album clicked last
     QString mSelectedTag; // tag of the node selected last by a click, a find or a save
     QString mFilterWhere; // " Where ..." of the filter that built the tree, or empty

@@ -45,7 +45,7 @@ int frmDataTree::GetDiscInfoCDDB(
     qint32 batch, const BatchSlot& slot, LookupFailure* failure, QString* addedAlbum)
 {
     DiscNodes added;
-    const int result = alv::GetDiscInfoCDDB(mTOC, batch, slot, mCddbDisc, added, failure);
+    const int result = alv::GetDiscInfoCDDB(mTOC, mDiscLength, batch, slot, mCddbDisc, added, failure);
     if (addedAlbum)
         *addedAlbum = added.addedText;
     AddDiscNodes(added);
@@ -55,7 +55,7 @@ int frmDataTree::GetDiscInfoCDDB(
 bool frmDataTree::AddDiscToDB(std::optional<ICddbDisc>& currentDisc)
 {
     DiscNodes added;
-    const bool saved = alv::AddDiscToDB(currentDisc, mTOC, {}, added);
+    const bool saved = alv::AddDiscToDB(currentDisc, mTOC, mDiscLength, {}, added);
     AddDiscNodes(added);
     return saved;
 }
@@ -109,14 +109,14 @@ void frmDataTree::mnuLookupCDText_Click()
 void frmDataTree::mnuEditDiscInfo_Click()
 {
     WaitWindow wait;
-    DiscCommandContext context { *MMControl1, mTOC, mCddbDisc, wait };
+    DiscCommandContext context { *MMControl1, mTOC, mDiscLength, mCddbDisc, wait };
     ShowDiscInfoCommand(context);
 }
 
 void frmDataTree::mnuEditSubmitDisc_Click()
 {
     WaitWindow wait;
-    DiscCommandContext context { *MMControl1, mTOC, mCddbDisc, wait };
+    DiscCommandContext context { *MMControl1, mTOC, mDiscLength, mCddbDisc, wait };
     SubmitDiscCommand(context);
 }
 

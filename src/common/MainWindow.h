@@ -93,10 +93,11 @@ public:
 
     virtual bool IsLoaded() const = 0;
     virtual ICdDevice& CdDevice() = 0;
-    // The table of contents the main window's lookups and saves work on.
+    // The table of contents the main window's lookups and saves work on; it is
+    // set with that disc's length "m:ss", which a new album is saved with.
     virtual QString TOC() const = 0;
-    virtual void SetTOC(const QString& toc) = 0;
-    // Reads the disc in the drive into TOC(); 0 read, 1 none, else the error number.
+    virtual void SetTOC(const QString& toc, const QString& length) = 0;
+    // Reads the disc in the drive into both; 0 read, 1 none, else the error number.
     [[nodiscard]] virtual int GetTOC() = 0;
     // Stores the disc of TOC() as pending; the results and `loadedAlbum` as
     // AddTOC of lookup/PendingDisc.h gives them.

@@ -12,7 +12,6 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "shared/NodeKeys.h"
-#include "shared/TocText.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -104,7 +103,6 @@ void frmDetails::LinkDisc()
     }
     if (!linked.albumFound)
         return;
-    gTotalPlayingTime = linked.total;
     mAlbumToc = toc;
     // Written with the link, not an edit of the page.
     const bool albumChanged = mAlbumChanged;

@@ -24,13 +24,14 @@ std::optional<Error> ReadPendingLookups(QList<PendingLookup>& rows)
     QSqlQuery query(gDB);
     query.setForwardOnly(true);
     if (auto error = Exec(query,
-            QStringLiteral("SELECT AlbumID, TOC_Memo, FileName FROM tblAlbums WHERE TryLookup = 1 "
-                           "AND TOC IS NOT NULL AND (MediaID IS NULL OR MediaID = '') ORDER BY AlbumID")))
+            QStringLiteral("SELECT AlbumID, TOC_Memo, FileName, Total_Playing_Time FROM tblAlbums "
+                           "WHERE TryLookup = 1 AND TOC IS NOT NULL AND (MediaID IS NULL OR MediaID = '') "
+                           "ORDER BY AlbumID")))
         return error;
     QList<PendingLookup> read;
     while (query.next())
-        read.append(
-            { query.value(0).toInt(), NullToBlankText(query.value(1)), NullToBlankText(query.value(2)) });
+        read.append({ query.value(0).toInt(), NullToBlankText(query.value(1)),
+            NullToBlankText(query.value(2)), NullToBlankText(query.value(3)) });
     if (auto error = ErrorAfterRows(query))
         return error;
     rows = read;

@@ -17,6 +17,7 @@ struct PendingLookup {
     qint32 albumId = 0;
     QString toc; // the whole TOC text (TOC_Memo)
     QString fileName; // the insertion number as text
+    QString length; // Total_Playing_Time
 };
 
 // One more than the highest LookupSessionID in gDB (1 when none is above 0).

@@ -42,7 +42,7 @@ bool PrepareDisc(DiscCommandContext& context, const Message& question, const Mes
         return false;
     }
     Hourglass::SetBusy();
-    if (GetTOC(context.device, context.toc) != 0) {
+    if (GetTOC(context.device, context.toc, context.length) != 0) {
         Hourglass::SetNormal();
         return false;
     }

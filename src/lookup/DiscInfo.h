@@ -23,11 +23,12 @@ public:
     virtual void Unload() = 0;
 };
 
-// What the commands work on: the main window's CD device, its TOC text (read
-// into it here), its current CDDB disc and the wait window.
+// What the commands work on: the main window's CD device, its TOC text and
+// disc length (read into them here), its current CDDB disc and the wait window.
 struct DiscCommandContext {
     ICdDevice& device;
     QString& toc;
+    QString& length;
     std::optional<ICddbDisc>& cddbDisc;
     IWaitWindow& wait;
 };

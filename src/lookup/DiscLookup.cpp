@@ -29,8 +29,8 @@ int Fail(const Error& error, qint32 batch, LookupFailure& failure)
 }
 
 // The lookup and what follows; the caller empties `cddbDisc`.
-int LookUp(const QString& toc, qint32 batch, const BatchSlot& slot, std::optional<ICddbDisc>& cddbDisc,
-    DiscNodes& added, LookupFailure& failure)
+int LookUp(const QString& toc, const QString& length, qint32 batch, const BatchSlot& slot,
+    std::optional<ICddbDisc>& cddbDisc, DiscNodes& added, LookupFailure& failure)
 {
     ICddbControl& control = Control();
     // A disc from an earlier lookup must never be saved under this disc's TOC.
@@ -45,7 +45,7 @@ int LookUp(const QString& toc, qint32 batch, const BatchSlot& slot, std::optiona
         const QList<ICddbDisc> match = control.GetMatchResult();
         if (!match.isEmpty())
             cddbDisc = match.first();
-        AddDiscToDB(cddbDisc, toc, slot, added); // with no disc it reports its own error
+        AddDiscToDB(cddbDisc, toc, length, slot, added); // with no disc it reports its own error
         return static_cast<int>(LookupResult::Saved);
     }
     case kCddbNoMatch:
@@ -64,7 +64,7 @@ int LookUp(const QString& toc, qint32 batch, const BatchSlot& slot, std::optiona
         if (full.Failed())
             return Fail(*full.error, batch, failure);
         cddbDisc = full.value;
-        AddDiscToDB(cddbDisc, toc, slot, added);
+        AddDiscToDB(cddbDisc, toc, length, slot, added);
         return static_cast<int>(LookupResult::Saved);
     }
     default:
@@ -74,7 +74,7 @@ int LookUp(const QString& toc, qint32 batch, const BatchSlot& slot, std::optiona
 
 } // namespace
 
-int GetDiscInfoCDDB(const QString& toc, qint32 batch, const BatchSlot& slot,
+int GetDiscInfoCDDB(const QString& toc, const QString& length, qint32 batch, const BatchSlot& slot,
     std::optional<ICddbDisc>& cddbDisc, DiscNodes& added, LookupFailure* failure)
 {
     LookupFailure ignored = LookupFailure::None;
@@ -86,7 +86,7 @@ int GetDiscInfoCDDB(const QString& toc, qint32 batch, const BatchSlot& slot,
         ShowMessage(NoDiscMessage());
         return static_cast<int>(LookupResult::Failed);
     }
-    const int result = LookUp(toc, batch, slot, cddbDisc, added, kind);
+    const int result = LookUp(toc, length, batch, slot, cddbDisc, added, kind);
     Hourglass::SetNormal();
     cddbDisc.reset();
     return result;

@@ -16,8 +16,9 @@ struct DiscNodes;
 
 enum class LookupResult { Saved = 0, NoMatch = 9, ChoiceCancelled = 10, InvalidToc = 90, Failed = 99 };
 
-// Looks the disc whose TOC text is `toc` up and saves the exact match, or the
-// candidate the user chooses among near matches, with AddDiscToDB. `batch` is
+// Looks the disc whose TOC text is `toc` and length `length` up and saves the
+// exact match, or the candidate the user chooses among near matches, with
+// AddDiscToDB. `batch` is
 // the disc's insertion number in a batch (0 or less: none), used only in
 // messages. Returns
 //  0  a disc was handed to saving (also when the save then failed and said so),
@@ -31,8 +32,9 @@ enum class LookupResult { Saved = 0, NoMatch = 9, ChoiceCancelled = 10, InvalidT
 // saved (none when nothing was).
 // `failure`, when given, tells a service that could not be reached from other
 // failures (90 and 99); None for the other results.
-[[nodiscard]] int GetDiscInfoCDDB(const QString& toc, qint32 batch, const BatchSlot& slot,
-    std::optional<ICddbDisc>& cddbDisc, DiscNodes& added, LookupFailure* failure = nullptr);
+[[nodiscard]] int GetDiscInfoCDDB(const QString& toc, const QString& length, qint32 batch,
+    const BatchSlot& slot, std::optional<ICddbDisc>& cddbDisc, DiscNodes& added,
+    LookupFailure* failure = nullptr);
 
 // The disc to keep of a candidate chosen among near matches: the full disc from
 // the service when the candidate has a MediaId or a MuiId, else the candidate.

@@ -130,7 +130,7 @@ QString UpdateSql(const QStringList& columns)
 }
 
 std::optional<Error> SaveDisc(
-    const ICddbDisc& disc, const QString& toc, const BatchSlot& slot, SavedDisc& saved)
+    const ICddbDisc& disc, const QString& toc, const QString& length, const BatchSlot& slot, SavedDisc& saved)
 {
     const QString tocKey = TocKey(toc);
 
@@ -230,7 +230,7 @@ std::optional<Error> SaveDisc(
     set("TotalInSet", SetNumber(disc.TotalInSet));
     set("ArtistID", artist->id);
     if (isNew)
-        set("Total_Playing_Time", gTotalPlayingTime);
+        set("Total_Playing_Time", length);
     set("Revision", disc.Revision.left(50));
     ApplyCredits(disc, composer, conductor);
     set("Composer", composer);
@@ -344,8 +344,8 @@ Message AddDiscErrorMessage(const QString& description)
         description + QStringLiteral("   (AddDisctoDB routine)") };
 }
 
-bool AddDiscToDB(
-    std::optional<ICddbDisc>& currentDisc, const QString& toc, const BatchSlot& slot, DiscNodes& added)
+bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc, const QString& toc, const QString& length,
+    const BatchSlot& slot, DiscNodes& added)
 {
     added = DiscNodes();
     Hourglass::SetBusy();
@@ -354,7 +354,7 @@ bool AddDiscToDB(
     if (!currentDisc)
         error = Error { DbError::Failed, QStringLiteral("There is no disc to save") };
     else
-        error = InTransaction(gDB, [&] { return SaveDisc(*currentDisc, toc, slot, saved); });
+        error = InTransaction(gDB, [&] { return SaveDisc(*currentDisc, toc, length, slot, saved); });
     if (error) {
         Hourglass::SetNormal();
         ShowMessage(AddDiscErrorMessage(error->description));

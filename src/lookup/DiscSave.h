@@ -37,14 +37,14 @@ struct DiscNodes {
     QString addedText; // "Added album: " title " by " artist; empty when nothing was saved
 };
 
-// Saves `currentDisc`, the disc whose TOC text is `toc`, into gDB:
+// Saves `currentDisc`, the disc whose TOC text is `toc` and length `length`, into gDB:
 // - the artist is found by its name (CddbArtistName of the disc's artist);
 //   else, when its key (CddbArtistKey of the full name) begins with "the", by
 //   the rest of the key, trimmed, among the rows with The = "The"; else it is
 //   added, with its node under the root;
 // - the album row with the same TOC key (a pending disc, or an album already
-//   there) is filled in place, or a new one is added; a new or pending album
-//   gets its node;
+//   there) is filled in place, or a new one is added with `length`; a new or
+//   pending album gets its node;
 // - the tracks are added, with durations from the TOC, when the album has none;
 // - an album without a usable title id gets the picture key "M" & AlbumID.
 // `slot` (the batch run's slot, location and session number) and the
@@ -54,8 +54,8 @@ struct DiscNodes {
 // after it is committed, so a failure leaves the collection as it was and
 // `added` empty; it is reported as the error's text with "(AddDisctoDB routine)".
 // Returns whether the disc was saved; after a save `currentDisc` is emptied.
-bool AddDiscToDB(
-    std::optional<ICddbDisc>& currentDisc, const QString& toc, const BatchSlot& slot, DiscNodes& added);
+bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc, const QString& toc, const QString& length,
+    const BatchSlot& slot, DiscNodes& added);
 
 // Every line break of a text from the service as CR LF: lone LFs and lone CRs
 // become CR LF, pairs stay as they are.

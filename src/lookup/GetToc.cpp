@@ -13,7 +13,7 @@ constexpr qint64 kRetryWaitMs = 4000;
 
 } // namespace
 
-int GetTOC(ICdDevice& device, QString& toc)
+int GetTOC(ICdDevice& device, QString& toc, QString& length)
 {
     // Opened on demand: nothing else guarantees the device is open here.
     if (device.DeviceID() == 0) {
@@ -37,10 +37,10 @@ int GetTOC(ICdDevice& device, QString& toc)
     }
 
     if (toc.isEmpty()) {
-        gTotalPlayingTime.clear();
+        length.clear();
         return static_cast<int>(GetTocResult::None);
     }
-    gTotalPlayingTime = DiscLengthText(LengthOf(disc));
+    length = DiscLengthText(LengthOf(disc));
     return static_cast<int>(GetTocResult::Read);
 }
 

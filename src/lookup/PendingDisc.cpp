@@ -21,7 +21,7 @@ int ReportError(const Error& error)
 
 } // namespace
 
-int AddTOC(const QString& toc, qint32 insertionOrder, QString& loadedAlbum)
+int AddTOC(const QString& toc, const QString& length, qint32 insertionOrder, QString& loadedAlbum)
 {
     loadedAlbum.clear();
     if (toc.isEmpty())
@@ -57,7 +57,7 @@ int AddTOC(const QString& toc, qint32 insertionOrder, QString& loadedAlbum)
     if (auto error = Exec(gDB,
             QStringLiteral("INSERT INTO tblAlbums (TOC, TOC_Memo, TryLookup, Total_Playing_Time, "
                            "FileName) VALUES (?, ?, 1, ?, ?)"),
-            { key, toc, gTotalPlayingTime, QString::number(insertionOrder) }))
+            { key, toc, length, QString::number(insertionOrder) }))
         return ReportError(*error);
     return static_cast<int>(AddTocResult::Added);
 }

@@ -15,8 +15,8 @@ namespace alv {
 
 enum class AddTocResult { Added = 0, Requeued = 1, AlreadyIdentified = 2, NoToc = 99 };
 
-// Stores the disc whose TOC text is `toc` as pending in gDB, with the length
-// gTotalPlayingTime and the insertion number `insertionOrder`. Returns
+// Stores the disc whose TOC text is `toc` as pending in gDB, with its length
+// `length` and the insertion number `insertionOrder`. Returns
 //  0  a pending row was added;
 //  1  a row with this TOC key and no TitleUId exists: its FileName becomes
 //     `insertionOrder` and it is pending again;
@@ -25,7 +25,8 @@ enum class AddTocResult { Added = 0, Requeued = 1, AlreadyIdentified = 2, NoToc 
 //  99 `toc` is empty, nothing stored;
 // or the number of the error that stopped it, after showing its text.
 // `loadedAlbum` is "" except for 2. The key is the first 253 characters.
-[[nodiscard]] int AddTOC(const QString& toc, qint32 insertionOrder, QString& loadedAlbum);
+[[nodiscard]] int AddTOC(
+    const QString& toc, const QString& length, qint32 insertionOrder, QString& loadedAlbum);
 
 // The number of pending discs in gDB, into `count` (left unchanged on error).
 [[nodiscard]] std::optional<Error> CountPendingDiscs(qint32& count);

@@ -154,7 +154,7 @@ void LookupRun::Run()
         const PendingLookup& disc = pending.at(i);
         // Given out before the lookup: a disc not found still uses up its slot.
         slot.slot = slotTexts.at(i);
-        w.mDrive.SetTOC(disc.toc);
+        w.mDrive.SetTOC(disc.toc, disc.length);
         QString addedAlbum;
         LookupFailure failure = LookupFailure::None;
         result = w.mDrive.GetDiscInfoCDDB(InsertionNumberOf(disc.fileName), slot, &failure, &addedAlbum);

@@ -557,12 +557,12 @@ void frmCDPlay::GetAlbum()
     sRun.discTOC = ReadTocText(*MMControl1);
     if (sRun.discTOC.isEmpty()) {
         lblTotal_Playing_Time->clear();
-        gTotalPlayingTime.clear();
+        sRun.discLength.clear();
         return;
     }
     MMControl1->SetTimeFormat(CdTimeFormat::Tmsf);
-    gTotalPlayingTime = DiscLengthText(MMControl1->Length());
-    lblTotal_Playing_Time->setText(QStringLiteral("Total playing time: ") + gTotalPlayingTime);
+    sRun.discLength = DiscLengthText(MMControl1->Length());
+    lblTotal_Playing_Time->setText(QStringLiteral("Total playing time: ") + sRun.discLength);
 
     QList<LinkedAlbum> albums;
     if (auto error = AlbumsLinkedToToc(gDB, sRun.discTOC, albums)) {

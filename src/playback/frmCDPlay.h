@@ -31,8 +31,9 @@ class PlayTracksSource;
 // What the CD player keeps for the whole run of the program: closing the
 // player does not clear it, and the next player goes on from it.
 struct PlayerRun {
-    // TOC text of the disc in the drive; empty = not read yet.
+    // TOC text of the disc in the drive and its length "m:ss"; empty = not read yet.
     QString discTOC;
+    QString discLength;
     // The disc the lookup found or built; the add saves it.
     std::optional<ICddbDisc> disc;
     // A disc was added: closing the player rebuilds the main window's tree.

@@ -23,7 +23,7 @@ void frmCDPlay::cmdLookupCD_Click()
     // The main window's own lookups go on using the player's disc, as long as
     // it is open; a closed one is not loaded again for it.
     if (!sRun.discTOC.isEmpty() && mDrive.IsLoaded())
-        mDrive.SetTOC(sRun.discTOC);
+        mDrive.SetTOC(sRun.discTOC, sRun.discLength);
     sRun.disc.reset();
     sRun.disc = LookUpPlayerDisc(sRun.discTOC);
     if (!sRun.disc)
@@ -46,16 +46,16 @@ void frmCDPlay::cmdLookupCD_Click()
 void frmCDPlay::cmdAddCD_Click()
 {
     cmdStop_Click();
-    // The disc goes under the player's TOC whatever the main window read since.
+    // The disc goes under the player's TOC and length whatever the main window read since.
     bool saved = false;
     if (mDrive.IsLoaded()) {
-        mDrive.SetTOC(sRun.discTOC);
+        mDrive.SetTOC(sRun.discTOC, sRun.discLength);
         saved = mDrive.AddDiscToDB(sRun.disc);
     } else {
         // With the main window closed there is no tree to grow: it is built
         // whole when the window opens again.
         DiscNodes dropped;
-        saved = AddDiscToDB(sRun.disc, sRun.discTOC, {}, dropped);
+        saved = AddDiscToDB(sRun.disc, sRun.discTOC, sRun.discLength, {}, dropped);
     }
     // A failed save has said so itself; the button stays for another try.
     if (!saved)

@@ -6,7 +6,6 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "playback/PlayTracks.h"
-#include "shared/TocText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -152,7 +151,7 @@ void frmCDPlay::StatusUpdate()
         Slider1->setValue(0);
         cbRepeatTrack->setChecked(false);
         lblTotal_Playing_Time->clear();
-        gTotalPlayingTime.clear();
+        sRun.discLength.clear();
         // A disc image that cannot be read says why, in place of the usual words.
         const std::optional<Error> image = mci.ImageProblem();
         const QString shown = txtStatus->toPlainText();

@@ -5,8 +5,6 @@
 
 #include <QStringList>
 
-QString gTotalPlayingTime;
-
 namespace alv {
 
 QString TocKey(const QString& toc)

@@ -8,10 +8,6 @@
 
 #include <optional>
 
-// Length of the disc in the drive, "m:ss". The lookups, the CD player and the
-// details window's link all set it; what was read last is saved with a disc.
-extern QString gTotalPlayingTime;
-
 namespace alv {
 
 // Albums keep this many characters of the TOC text in TOC; the duplicate

@@ -7,8 +7,8 @@
 #include "details/frmDetails.h"
 #include "platform/cdaudio/CdioDevice.h"
 #include "platform/ui/Hourglass.h"
+#include "playback/frmCDPlay.h"
 #include "shared/NodeKeys.h"
-#include "shared/TocText.h"
 #include "support/FakeCdDevice.h"
 #include "support/FakeCdImage.h"
 #include "support/FakeCddbControl.h"
@@ -71,6 +71,7 @@ private slots:
     void driveNotReady();
     void databaseFailureWritesNothing();
     void linksTheDiscImageInTheDrive();
+    void linkLeavesThePlayersDiscLength();
     void unlinkByButtonKeepsMediaId();
 
     void ctrlU_data();
@@ -131,6 +132,9 @@ void tst_DiscLink::init()
 
 void tst_DiscLink::cleanup()
 {
+    frmCDPlay::sRun.discAdded = false; // no tree rebuild on the way out
+    frmCDPlay::UnloadInstance();
+    frmCDPlay::SetDeviceFactory({});
     frmDetails::UnloadInstance();
     frmDataTree::UnloadInstance();
     gCDDrive.clear();
@@ -267,7 +271,6 @@ void tst_DiscLink::link()
     QVERIFY(IsTrue(Stored(album, QStringLiteral("LinkedManually"))));
     QCOMPARE(Stored(album, QStringLiteral("Total_Playing_Time")).toString(), total);
     QCOMPARE(W().txtPlayingTime->text(), total);
-    QCOMPARE(gTotalPlayingTime, total);
     QCOMPARE(W().mAlbumToc, toc);
     QVERIFY(!W().mAlbumChanged);
     QCOMPARE(W().cmdLinkDisc->text(), QStringLiteral("Unlink album from disc"));
@@ -417,6 +420,36 @@ void tst_DiscLink::linksTheDiscImageInTheDrive()
     QCOMPARE(Stored(album, QStringLiteral("TOC_Memo")).toString(), QStringLiteral("150 18000 36000"));
     QCOMPARE(Durations(album), QStringList({ "3:58", "4:00" }));
     frmDataTree::UnloadInstance(); // before the drive goes
+}
+
+void tst_DiscLink::linkLeavesThePlayersDiscLength()
+{
+    // The player holds disc A while the drive was switched to another disc,
+    // which album B is linked to; the player's add saves A with A's length.
+    frmCDPlay::SetDeviceFactory([] {
+        auto* device = new FakeCdDevice;
+        device->disc = FakeCdDevice::AudioDisc({ 150, 17925, 22425 });
+        return device;
+    });
+    mDevice->disc = FakeCdDevice::AudioDisc({ 150, 18000, 36000 });
+    const int linked = MakeAlbum({ 1, 2 });
+    Open(linked);
+    ICddbDisc found;
+    found.Artist = found.ArtistNameInfo.Text = QStringLiteral("Lantern Choir");
+    found.Title = QStringLiteral("Night Songs");
+    mCddb->lookupResult = kCddbExact;
+    mCddb->matches = { found };
+    frmCDPlay& player = frmCDPlay::Open(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
+    player.GetAlbum();
+    player.cmdLookupCD_Click();
+
+    W().cmdLinkDisc_Click();
+    player.cmdAddCD->click();
+
+    QCOMPARE(Stored(linked, QStringLiteral("Total_Playing_Time")).toString(), QStringLiteral("7:58"));
+    QCOMPARE(mCollection->Value(QStringLiteral("SELECT Total_Playing_Time FROM tblAlbums WHERE TOC = ?"),
+                 { QStringLiteral("150 17925 22425") }),
+        QVariant(QStringLiteral("4:57")));
 }
 
 void tst_DiscLink::unlinkByButtonKeepsMediaId()

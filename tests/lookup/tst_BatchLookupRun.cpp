@@ -15,7 +15,6 @@
 #include "reports/ReportSources.h"
 #include "reports/frmReportSelection.h"
 #include "shared/NodeKeys.h"
-#include "shared/TocText.h"
 #include "support/FakeCdDevice.h"
 #include "support/FakeCddbControl.h"
 #include "support/FakeReportEngine.h"
@@ -133,7 +132,6 @@ void tst_BatchLookupRun::init()
     mSeams = std::make_unique<FakeSeams>();
     mCollection = std::make_unique<TestCollection>();
     mCddb = std::make_unique<FakeCddbControl>();
-    gTotalPlayingTime = QStringLiteral("10:05");
 }
 
 void tst_BatchLookupRun::cleanup()
@@ -154,7 +152,7 @@ frmAutoInput& tst_BatchLookupRun::Open(int count)
     for (int i = 0; i < count; ++i)
         [&] {
             QString loaded;
-            QCOMPARE(AddTOC(kTocs.at(i), i + 1, loaded), 0);
+            QCOMPARE(AddTOC(kTocs.at(i), QStringLiteral("10:05"), i + 1, loaded), 0);
         }();
     frmDataTree::Instance();
     frmAutoInput& w = frmAutoInput::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);

@@ -91,6 +91,7 @@ private:
     std::unique_ptr<FakeCdDevice> mDevice;
     FakeWait mWait;
     QString mToc;
+    QString mLength;
     std::optional<ICddbDisc> mCddbDisc;
     std::unique_ptr<DiscCommandContext> mContext;
 };
@@ -105,7 +106,8 @@ void tst_DiscInfo::init()
     mWait.events.clear();
     mToc.clear();
     mCddbDisc.reset();
-    mContext = std::make_unique<DiscCommandContext>(DiscCommandContext { *mDevice, mToc, mCddbDisc, mWait });
+    mContext = std::make_unique<DiscCommandContext>(
+        DiscCommandContext { *mDevice, mToc, mLength, mCddbDisc, mWait });
     gAppName = QStringLiteral("Albumvault");
 }
 

@@ -5,7 +5,6 @@
 #include "platform/cddb/HttpCddbControl.h"
 #include "platform/ui/Hourglass.h"
 #include "shared/NodeKeys.h"
-#include "shared/TocText.h"
 #include "support/DiscNodeLines.h"
 #include "support/FakeCddbControl.h"
 #include "support/FakeSeams.h"
@@ -28,6 +27,7 @@ namespace {
 
 // Three tracks of 3:00, 3:02 and 4:00.
 const QString kToc = QStringLiteral("150 13650 27263 45263");
+const QString kLength = QStringLiteral("10:05");
 
 QString DiscId()
 {
@@ -116,7 +116,6 @@ void tst_DiscLookup::init()
     settings.setValue(QStringLiteral("CDDB/Timeout"), 5);
     mNodes = DiscNodes();
     mCddbDisc.reset();
-    gTotalPlayingTime = QStringLiteral("10:05");
 }
 
 void tst_DiscLookup::cleanup()
@@ -131,7 +130,7 @@ void tst_DiscLookup::cleanup()
 
 int tst_DiscLookup::LookUp(qint32 batch, const QString& toc)
 {
-    const int result = GetDiscInfoCDDB(toc, batch, {}, mCddbDisc, mNodes);
+    const int result = GetDiscInfoCDDB(toc, kLength, batch, {}, mCddbDisc, mNodes);
     if (mCddbDisc || Hourglass::IsBusy())
         return -1; // the disc is emptied and the pointer normal on every way out
     return result;

@@ -3,7 +3,6 @@
 #include "lookup/DiscSave.h"
 #include "lookup/PendingDisc.h"
 #include "shared/NodeKeys.h"
-#include "shared/TocText.h"
 #include "support/DiscNodeLines.h"
 #include "support/FakeCddbControl.h"
 #include "support/FakeSeams.h"
@@ -23,6 +22,7 @@ using alv::test::TestCollection;
 namespace {
 
 const QString kToc = kSampleToc;
+const QString kLength = QStringLiteral("12:00");
 
 ICddbDisc Disc(const QString& artist = QStringLiteral("The Lantern Choir"),
     const QString& fullName = QStringLiteral("The Lantern Choir"))
@@ -68,7 +68,7 @@ private slots:
     void failureLeavesNothingHalfSaved();
 
 private:
-    bool Save(const ICddbDisc& disc, const QString& toc = kToc);
+    bool Save(const ICddbDisc& disc, const QString& toc = kToc, const QString& length = kLength);
 
     std::unique_ptr<FakeSeams> mSeams;
     std::unique_ptr<TestCollection> mCollection;
@@ -90,7 +90,6 @@ void tst_DiscSave::init()
     mCddb->genres.Genres = { { QStringLiteral("rock"), QStringLiteral("Rock"), QStringLiteral("rock") },
         { QStringLiteral("rock/Chamber Pop"), QStringLiteral("Chamber Pop"), QStringLiteral("rock") } };
     mNodes = DiscNodes();
-    gTotalPlayingTime = QStringLiteral("12:00");
     gUserField1Desc = QStringLiteral("Shelf");
     gUserField2Desc.clear();
 }
@@ -102,11 +101,11 @@ void tst_DiscSave::cleanup()
     mSeams.reset();
 }
 
-bool tst_DiscSave::Save(const ICddbDisc& disc, const QString& toc)
+bool tst_DiscSave::Save(const ICddbDisc& disc, const QString& toc, const QString& length)
 {
     std::optional<ICddbDisc> current = disc;
     // A saved disc is also emptied for the caller.
-    return AddDiscToDB(current, toc, {}, mNodes) && !current;
+    return AddDiscToDB(current, toc, length, {}, mNodes) && !current;
 }
 
 void tst_DiscSave::newArtistAlbumAndTracks()
@@ -326,13 +325,11 @@ void tst_DiscSave::artistKeyAndName()
 
 void tst_DiscSave::pendingRowFilledInPlaceThenRewritten()
 {
-    gTotalPlayingTime = QStringLiteral("40:00");
     QString loaded;
-    QCOMPARE(AddTOC(kToc, 3, loaded), 0);
+    QCOMPARE(AddTOC(kToc, QStringLiteral("40:00"), 3, loaded), 0);
     const int pending = mCollection->Value(QStringLiteral("SELECT AlbumID FROM tblAlbums")).toInt();
-    gTotalPlayingTime = QStringLiteral("1:00");
 
-    QVERIFY(Save(Disc()));
+    QVERIFY(Save(Disc(), kToc, QStringLiteral("1:00")));
     QSqlDatabase& db = mCollection->Db();
     QVariantMap album = Row(db, QStringLiteral("SELECT * FROM tblAlbums"));
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblAlbums")).toInt(), 1);
@@ -485,12 +482,12 @@ void tst_DiscSave::failureLeavesNothingHalfSaved()
     QFETCH(bool, dropTracks);
     QFETCH(QString, description);
     QString loaded;
-    QCOMPARE(AddTOC(toc, 1, loaded), 0);
+    QCOMPARE(AddTOC(toc, kLength, 1, loaded), 0);
     if (dropTracks)
         mCollection->Run(QStringLiteral("DROP TABLE tblTracks"));
 
     std::optional<ICddbDisc> current = Disc();
-    QVERIFY(!AddDiscToDB(current, toc, {}, mNodes));
+    QVERIFY(!AddDiscToDB(current, toc, kLength, {}, mNodes));
     QVERIFY(current.has_value());
 
     QCOMPARE(mSeams->prompter.messages.size(), 1);

@@ -40,12 +40,13 @@ private slots:
 
 private:
     QTemporaryDir mDir;
+    QString mLength; // the length GetTOC reads beside the TOC
 };
 
 void tst_GetToc::init()
 {
     gCDDrive.clear();
-    gTotalPlayingTime = QStringLiteral("9:99");
+    mLength = QStringLiteral("9:99");
 }
 
 void tst_GetToc::readsDiscImageSetAsTheDrive()
@@ -54,16 +55,16 @@ void tst_GetToc::readsDiscImageSetAsTheDrive()
     gCDDrive = test::WriteCueImage(mDir.path(), QStringLiteral("disc"), { { 900 } });
     CdioDevice device; // not opened yet: GetTOC opens it
     QString toc;
-    QCOMPARE(GetTOC(device, toc), 0);
+    QCOMPARE(GetTOC(device, toc, mLength), 0);
     QCOMPARE(toc, QStringLiteral("150 1050"));
-    QCOMPARE(gTotalPlayingTime, QStringLiteral("0:12"));
+    QCOMPARE(mLength, QStringLiteral("0:12"));
     QVERIFY(seams.clock.sleeps.isEmpty());
 
     // The next disc is read as it is now, not as the first reading left it.
     test::WriteCueImage(mDir.path(), QStringLiteral("disc"), { { 185 * 75 }, { 75 } });
-    QCOMPARE(GetTOC(device, toc), 0);
+    QCOMPARE(GetTOC(device, toc, mLength), 0);
     QCOMPARE(toc, QStringLiteral("150 14025 14100"));
-    QCOMPARE(gTotalPlayingTime, QStringLiteral("3:06"));
+    QCOMPARE(mLength, QStringLiteral("3:06"));
 }
 
 void tst_GetToc::discsWithoutToc_data()
@@ -92,7 +93,7 @@ void tst_GetToc::discsWithoutToc()
         gCDDrive = mDir.filePath(QStringLiteral("missing.cue"));
     CdioDevice device;
     QString toc;
-    QCOMPARE(GetTOC(device, toc), result);
+    QCOMPARE(GetTOC(device, toc, mLength), result);
     QCOMPARE(toc, QString());
     QCOMPARE(seams.clock.sleeps.size(), sleeps);
     QVERIFY(seams.prompter.messages.isEmpty());
@@ -107,9 +108,9 @@ void tst_GetToc::noDiscWaitsOnceAndReopens()
     device.commands.clear();
 
     QString toc = QStringLiteral("150 1050");
-    QCOMPARE(GetTOC(device, toc), 1);
+    QCOMPARE(GetTOC(device, toc, mLength), 1);
     QCOMPARE(toc, QString());
-    QCOMPARE(gTotalPlayingTime, QString());
+    QCOMPARE(mLength, QString());
     QCOMPARE(
         std::accumulate(seams.clock.sleeps.cbegin(), seams.clock.sleeps.cend(), qint64(0)), qint64(4000));
     QCOMPARE(device.commands, (QStringList { QStringLiteral("Close"), QStringLiteral("Open") }));
@@ -123,11 +124,11 @@ void tst_GetToc::discReadyOnSecondTry()
     FakeCdDevice device;
     device.discsAtOpen = { CdToc {}, FakeCdDevice::AudioDisc({ 150, 13875 }) };
     QString toc;
-    QCOMPARE(GetTOC(device, toc), 0);
+    QCOMPARE(GetTOC(device, toc, mLength), 0);
     QCOMPARE(device.commands,
         (QStringList { QStringLiteral("Open"), QStringLiteral("Close"), QStringLiteral("Open") }));
     QCOMPARE(toc, QStringLiteral("150 13875"));
-    QCOMPARE(gTotalPlayingTime, QStringLiteral("3:03"));
+    QCOMPARE(mLength, QStringLiteral("3:03"));
 }
 
 void tst_GetToc::legacyDriveLetterMeansFirstDrive()
@@ -138,10 +139,10 @@ void tst_GetToc::legacyDriveLetterMeansFirstDrive()
     device.disc = FakeCdDevice::AudioDisc({ 150, 1050 });
     QString toc;
     gCDDrive = QStringLiteral("E");
-    QCOMPARE(GetTOC(device, toc), 0);
+    QCOMPARE(GetTOC(device, toc, mLength), 0);
     gCDDrive = QStringLiteral("/dev/sr1");
     QVERIFY(!device.Command(QStringLiteral("Close")));
-    QCOMPARE(GetTOC(device, toc), 0);
+    QCOMPARE(GetTOC(device, toc, mLength), 0);
     QCOMPARE(device.openedFiles, (QStringList { QString(), QStringLiteral("/dev/sr1") }));
 }
 
@@ -167,9 +168,9 @@ void tst_GetToc::deviceErrorsEndAtOnce()
         QVERIFY(!OpenCdDevice(device, gCDDrive));
     device.failing.insert(failing, MakeCdError(CdError::NoPermission));
     QString toc = QStringLiteral("kept");
-    QCOMPARE(GetTOC(device, toc), int(CdError::NoPermission));
+    QCOMPARE(GetTOC(device, toc, mLength), int(CdError::NoPermission));
     QCOMPARE(toc, openBefore ? QString() : QStringLiteral("kept"));
-    QCOMPARE(gTotalPlayingTime, QStringLiteral("9:99"));
+    QCOMPARE(mLength, QStringLiteral("9:99"));
     QCOMPARE(seams.clock.sleeps.size(), sleeps);
     QVERIFY(seams.prompter.messages.isEmpty());
 }

@@ -1,6 +1,5 @@
 #include "collection/Database.h"
 #include "lookup/PendingDisc.h"
-#include "shared/TocText.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
@@ -13,6 +12,7 @@ using alv::test::TestCollection;
 
 namespace {
 const QString kToc = QStringLiteral("150 18000 36000");
+const QString kLength = QStringLiteral("7:30");
 }
 
 class tst_PendingDisc : public QObject {
@@ -36,14 +36,13 @@ private:
 void tst_PendingDisc::init()
 {
     mLoaded = QStringLiteral("left over");
-    gTotalPlayingTime = QStringLiteral("7:30");
 }
 
 void tst_PendingDisc::sameDiscTwiceInOneBatch()
 {
     FakeSeams seams;
     TestCollection c;
-    QCOMPARE(AddTOC(kToc, 4, mLoaded), 0);
+    QCOMPARE(AddTOC(kToc, kLength, 4, mLoaded), 0);
     QCOMPARE(mLoaded, QString());
     QSqlQuery row(c.Db());
     QVERIFY(!Exec(row,
@@ -53,7 +52,7 @@ void tst_PendingDisc::sameDiscTwiceInOneBatch()
     QCOMPARE(row.value(0).toString(), kToc);
     QCOMPARE(row.value(1).toString(), kToc);
     QCOMPARE(row.value(2).toInt(), 1);
-    QCOMPARE(row.value(3).toString(), QStringLiteral("7:30"));
+    QCOMPARE(row.value(3).toString(), kLength);
     QCOMPARE(row.value(4).toString(), QStringLiteral("4"));
     QCOMPARE(row.value(5).toInt(), 0);
     QVERIFY(row.value(6).isNull());
@@ -61,7 +60,7 @@ void tst_PendingDisc::sameDiscTwiceInOneBatch()
     QVERIFY(!row.next());
 
     c.Run(QStringLiteral("UPDATE tblAlbums SET TryLookup = 0"));
-    QCOMPARE(AddTOC(kToc, 9, mLoaded), 1);
+    QCOMPARE(AddTOC(kToc, kLength, 9, mLoaded), 1);
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblAlbums")).toInt(), 1);
     QCOMPARE(c.Value(QStringLiteral("SELECT FileName FROM tblAlbums")).toString(), QStringLiteral("9"));
     QCOMPARE(c.Value(QStringLiteral("SELECT TryLookup FROM tblAlbums")).toInt(), 1);
@@ -90,7 +89,7 @@ void tst_PendingDisc::identifiedAlbum()
     if (!artistRow)
         c.Run(QStringLiteral("DELETE FROM tblArtists"));
 
-    QCOMPARE(AddTOC(kToc, 3, mLoaded), 2);
+    QCOMPARE(AddTOC(kToc, kLength, 3, mLoaded), 2);
     QCOMPARE(mLoaded, text);
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblAlbums")).toInt(), 1);
     QVERIFY(c.Value(QStringLiteral("SELECT FileName FROM tblAlbums WHERE AlbumID = ?"), { album }).isNull());
@@ -106,10 +105,10 @@ void tst_PendingDisc::onlyTheFirst253CharactersCount()
     const QString first = common + QStringLiteral(" 99000");
     const QString second = common + QStringLiteral(" 88000");
 
-    QCOMPARE(AddTOC(first, 1, mLoaded), 0);
+    QCOMPARE(AddTOC(first, kLength, 1, mLoaded), 0);
     QCOMPARE(c.Value(QStringLiteral("SELECT length(TOC) FROM tblAlbums")).toInt(), 253);
     QCOMPARE(c.Value(QStringLiteral("SELECT TOC_Memo FROM tblAlbums")).toString(), first);
-    QCOMPARE(AddTOC(second, 2, mLoaded), 1);
+    QCOMPARE(AddTOC(second, kLength, 2, mLoaded), 1);
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblAlbums")).toInt(), 1);
 }
 
@@ -121,7 +120,7 @@ void tst_PendingDisc::firstOfTwoAlbumsWithTheSameToc()
     c.AddAlbum(artist, QStringLiteral("Harbour"), {}, QStringLiteral("M1"));
     c.AddAlbum(artist, QStringLiteral("Harbour (pending copy)"));
     c.Run(QStringLiteral("UPDATE tblAlbums SET TOC = ?"), { kToc });
-    QCOMPARE(AddTOC(kToc, 1, mLoaded), 2);
+    QCOMPARE(AddTOC(kToc, kLength, 1, mLoaded), 2);
     QCOMPARE(mLoaded, QStringLiteral(" (Harbour by Nina Vale)"));
 }
 
@@ -129,7 +128,7 @@ void tst_PendingDisc::emptyTocStoresNothing()
 {
     FakeSeams seams;
     TestCollection c;
-    QCOMPARE(AddTOC(QString(), 1, mLoaded), 99);
+    QCOMPARE(AddTOC(QString(), kLength, 1, mLoaded), 99);
     QCOMPARE(mLoaded, QString());
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblAlbums")).toInt(), 0);
     QVERIFY(seams.prompter.messages.isEmpty());
@@ -140,7 +139,7 @@ void tst_PendingDisc::databaseErrorIsShownAndNeverReadsAsAResult()
     FakeSeams seams;
     TestCollection c;
     c.Run(QStringLiteral("ALTER TABLE tblAlbums RENAME TO tblAlbumsGone")); // SQLite reports 1 for this
-    const int result = AddTOC(kToc, 1, mLoaded);
+    const int result = AddTOC(kToc, kLength, 1, mLoaded);
     QVERIFY2(result != 0 && result != 1 && result != 2 && result != 99, qPrintable(QString::number(result)));
     QCOMPARE(seams.prompter.messages.size(), 1);
     const Message shown = seams.prompter.messages.first();

@@ -84,17 +84,21 @@ public:
     bool IsLoaded() const override { return true; }
     ICdDevice& CdDevice() override { return *device; }
     QString TOC() const override { return mToc; }
-    void SetTOC(const QString& toc) override { mToc = toc; }
-    int GetTOC() override { return alv::GetTOC(*device, mToc); }
+    void SetTOC(const QString& toc, const QString& length) override
+    {
+        mToc = toc;
+        mLength = length;
+    }
+    int GetTOC() override { return alv::GetTOC(*device, mToc, mLength); }
     int AddTOC(qint32 insertionOrder, QString& loadedAlbum) override
     {
-        return alv::AddTOC(mToc, insertionOrder, loadedAlbum);
+        return alv::AddTOC(mToc, mLength, insertionOrder, loadedAlbum);
     }
     int GetDiscInfoCDDB(
         qint32 batch, const BatchSlot& slot, LookupFailure* failure, QString* addedAlbum) override
     {
         DiscNodes added;
-        const int result = alv::GetDiscInfoCDDB(mToc, batch, slot, mDisc, added, failure);
+        const int result = alv::GetDiscInfoCDDB(mToc, mLength, batch, slot, mDisc, added, failure);
         if (addedAlbum)
             *addedAlbum = added.addedText;
         return result;
@@ -103,6 +107,7 @@ public:
 
 private:
     QString mToc;
+    QString mLength;
     std::optional<ICddbDisc> mDisc;
 };
 

@@ -248,7 +248,7 @@ void tst_frmCDPlay::unknownDiscGetsPlaceholderRows()
         QStringLiteral("INSERT INTO tblPlayTracks (AlbumID, TrackID, Title, Skip) VALUES (1, 9, 'old', -1)"));
     frmCDPlay& window = Read(kUnknownDisc);
     QCOMPARE(frmCDPlay::sRun.discTOC, QStringLiteral("150 17925 22425"));
-    QCOMPARE(gTotalPlayingTime, QStringLiteral("4:57"));
+    QCOMPARE(frmCDPlay::sRun.discLength, QStringLiteral("4:57"));
     QCOMPARE(window.lblTotal_Playing_Time->text(), QStringLiteral("Total playing time: 4:57"));
     QCOMPARE(test::RowTexts(
                  gDB, QStringLiteral("SELECT AlbumID, TrackID, Title, Duration, Skip FROM tblPlayTracks")),
@@ -270,7 +270,7 @@ void tst_frmCDPlay::unknownDiscGetsPlaceholderRows()
     mDevice->disc = FakeCdDevice::DataDisc(kUnknownDisc);
     window.GetAlbum();
     QVERIFY(frmCDPlay::sRun.discTOC.isEmpty());
-    QVERIFY(gTotalPlayingTime.isEmpty() && window.lblTotal_Playing_Time->text().isEmpty());
+    QVERIFY(frmCDPlay::sRun.discLength.isEmpty() && window.lblTotal_Playing_Time->text().isEmpty());
 }
 
 void tst_frmCDPlay::knownAlbumIsFoundByTheKeptTocLength()

@@ -64,7 +64,7 @@ public:
     bool IsLoaded() const override { return true; }
     ICdDevice& CdDevice() override { return device; }
     QString TOC() const override { return mToc; }
-    void SetTOC(const QString& toc) override { mToc = toc; }
+    void SetTOC(const QString& toc, const QString&) override { mToc = toc; }
     int GetTOC() override { return 1; }
     int AddTOC(qint32, QString& loadedAlbum) override
     {
