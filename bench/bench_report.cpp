@@ -320,7 +320,7 @@ double PreviewFirstPageMs(const BenchReport& report, bool whole, int& pages)
         }
     });
     overdue.start(int(limit));
-    alv::frmPreview::ShowPreview(nullptr);
+    alv::frmPreview::ShowPreview(nullptr, carrier);
     return ms;
 }
 
@@ -940,7 +940,7 @@ int RunSaves(const QString& folder, int albums)
                     preview.close();
                 });
             });
-            alv::frmPreview::ShowPreview(nullptr);
+            alv::frmPreview::ShowPreview(nullptr, carrier);
             if (failed) {
                 Err() << report->name << ": a save did not write its file, or a stopped one did" << Qt::endl;
                 return 1;
@@ -1435,7 +1435,7 @@ bool CancelsAndAnswers(int albums)
                 preview.close();
             });
         });
-        alv::frmPreview::ShowPreview(nullptr);
+        alv::frmPreview::ShowPreview(nullptr, carrier);
     }
     alv::SetReportEngine(nullptr);
     alv::SetCommonDialogBackend(nullptr);
@@ -1591,7 +1591,7 @@ int RunFinishing(const QString& folder, int albums)
             preview.close();
         });
     });
-    alv::frmPreview::ShowPreview(nullptr);
+    alv::frmPreview::ShowPreview(nullptr, carrier);
     alv::SetReportEngine(nullptr);
     if (failed) {
         Err() << report->name << ": a save did not replace the earlier file" << Qt::endl;

@@ -21,7 +21,7 @@ void RunReport(
     }
     if (title)
         carrier.SetReportTitle(*title);
-    frmPreview::ShowPreview(owner);
+    frmPreview::ShowPreview(owner, carrier);
     frmReportSelection::UnloadInstance();
     Hourglass::SetNormal();
 }

@@ -398,11 +398,11 @@ void Cross(QPainter& p)
 
 } // namespace
 
-void frmPreview::ShowPreview(QWidget* owner)
+void frmPreview::ShowPreview(QWidget* owner, const frmReportSelection& carrier)
 {
     if (RaiseIfShown())
         return;
-    Instance().ShowModal(owner);
+    Instance().ShowModal(owner, carrier);
     UnloadInstance();
 }
 
@@ -557,19 +557,20 @@ void frmPreview::ConnectHandlers()
 
 // ---- Opening and closing ---------------------------------------------------
 
-int frmPreview::ShowModal(QWidget* owner)
+int frmPreview::ShowModal(QWidget* owner, const frmReportSelection& carrier)
 {
     if (RaiseIfShown())
         return QDialog::Rejected;
     if (owner)
         setParent(owner, windowFlags());
-    if (!Form_Load())
+    if (!Form_Load(carrier))
         return QDialog::Rejected;
     return ExecHoldingOwner(*this);
 }
 
-bool frmPreview::Form_Load()
+bool frmPreview::Form_Load(const frmReportSelection& carrier)
 {
+    mCarrier = &carrier;
     if (!RenderReport()) {
         close();
         return false;
@@ -596,15 +597,14 @@ bool frmPreview::RenderReport()
     mPaper = PaperOf(SharedPrinter());
     vp->SetPaper(PaperTwips(mPaper));
 
-    const frmReportSelection& carrier = frmReportSelection::Instance();
     IReportEngine& engine = UsedReportEngine();
-    mShownName = carrier.ReportName();
-    mShownSource = carrier.Source();
-    mShownTitle = carrier.ReportTitle();
+    mShownName = mCarrier->ReportName();
+    mShownSource = mCarrier->Source();
+    mShownTitle = mCarrier->ReportTitle();
     std::optional<Error> error = engine.Prepare(mShownName, mShownSource, mShownTitle, mPrepared);
     // A paper the pages cannot hold would only fail the layout: said before the window shows.
     if (!error)
-        error = CheckReportPaper(carrier.ReportName(), mPaper);
+        error = CheckReportPaper(mCarrier->ReportName(), mPaper);
     if (error) {
         mPrepared = PreparedReport();
         Hourglass::SetNormal();
@@ -689,10 +689,9 @@ bool frmPreview::FinishLayout(WorkProgress& work)
 
 bool frmPreview::ShowsCarriersReport() const
 {
-    const frmReportSelection& carrier = frmReportSelection::Instance();
-    const ReportSource source = carrier.Source();
-    return carrier.ReportName() == mShownName && source.sql == mShownSource.sql
-        && source.values == mShownSource.values && carrier.ReportTitle() == mShownTitle;
+    const ReportSource source = mCarrier->Source();
+    return mCarrier->ReportName() == mShownName && source.sql == mShownSource.sql
+        && source.values == mShownSource.values && mCarrier->ReportTitle() == mShownTitle;
 }
 
 void frmPreview::LayoutEnded()
@@ -994,8 +993,7 @@ void frmPreview::cmdSave_Click()
 
 std::optional<Error> frmPreview::SaveReport(const QString& path, ReportFileFormat format, WorkProgress& work)
 {
-    const frmReportSelection& carrier = frmReportSelection::Instance();
-    const QString title = carrier.ReportTitle();
+    const QString title = mCarrier->ReportTitle();
     IReportEngine& engine = UsedReportEngine();
     // The preview's pages are the carrier's report on the paper the save
     // takes, laid out from the same collection (the window is modal), with
@@ -1015,7 +1013,7 @@ std::optional<Error> frmPreview::SaveReport(const QString& path, ReportFileForma
         // stopped or failed, is read from the collection afresh.
         PreparedReport prepared;
         if (std::optional<Error> error
-            = engine.Prepare(carrier.ReportName(), carrier.Source(), title, prepared))
+            = engine.Prepare(mCarrier->ReportName(), mCarrier->Source(), title, prepared))
             return error;
         std::unique_ptr<IReportLayout> layout
             = engine.StartLayout(prepared, mPaper, ReportPagesFor::Painting);

@@ -18,8 +18,9 @@ namespace alv {
 
 class ReportPageView;
 class WorkProgress;
+class frmReportSelection;
 
-// The print preview of the report the carrier (frmReportSelection) holds. The
+// The print preview of the report its opener's carrier holds. The
 // report is prepared before the window shows; its pages are laid out after,
 // in short slices between events, so that page 1 shows at once, the rest
 // arrive while the user reads, and any key stops a long report with the pages
@@ -39,9 +40,8 @@ public:
     static constexpr double ZoomMax = 400;
     static constexpr double ZoomStep = 25;
 
-    // Opens the preview of the carrier's report modal over `owner` and returns
-    // once it has closed. The window is unloaded then, so each report opens afresh.
-    static void ShowPreview(QWidget* owner);
+    // Previews `carrier`'s report modal over `owner` until it closes, then unloads: each opens afresh.
+    static void ShowPreview(QWidget* owner, const frmReportSelection& carrier);
 
     ~frmPreview() override;
 
@@ -61,12 +61,12 @@ public:
     // "2/10" at the lower left; how many pages are laid out while that goes on.
     QLabel* lblPageCount = nullptr;
 
-    // Prepares the carrier's report and applies the stored size and state. A
-    // report that cannot be prepared shows why, closes the window unseen
-    // (storing the settings, as every closing does) and gives false.
-    bool Form_Load();
+    // Prepares `carrier`'s report (a save reads it again: it outlives the window) and applies
+    // the stored size and state. A report that cannot be prepared shows why, closes the
+    // window unseen (storing the settings, as every closing does) and gives false.
+    bool Form_Load(const frmReportSelection& carrier);
     // Form_Load, then the window modal over `owner` until it closes.
-    int ShowModal(QWidget* owner);
+    int ShowModal(QWidget* owner, const frmReportSelection& carrier);
 
     // The preview's zoom percent; a zoom set is kept within ZoomMin..ZoomMax.
     double Zoom() const;
@@ -135,6 +135,7 @@ private:
     QWidget* mViewport = nullptr; // where double clicks zoom
     PaperSetup mPaper;
     PreparedReport mPrepared;
+    const frmReportSelection* mCarrier = nullptr;
     // The carrier's report as the preview laid it out.
     QString mShownName;
     ReportSource mShownSource;

@@ -610,7 +610,7 @@ void frmReportSelection::cmdRunReport_Click()
     if (!source)
         return; // a report of another window's: it has no source of its own here
     SetSource(*source);
-    frmPreview::ShowPreview(this);
+    frmPreview::ShowPreview(this, *this);
 }
 
 void frmReportSelection::cmdHelp_Click()

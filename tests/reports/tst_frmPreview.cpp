@@ -52,20 +52,21 @@ const QString kTitle = QStringLiteral("My <b>albums</b> & more");
 const ReportSource kSource { QStringLiteral("SELECT * FROM tblAlbums WHERE Genre = ?"),
     { QStringLiteral("Rock") } };
 
-void FillCarrier()
+frmReportSelection& FillCarrier()
 {
     frmReportSelection& carrier = frmReportSelection::Instance();
     carrier.SetSource(kSource);
-    QVERIFY(carrier.SelectReport(kName));
+    [&carrier] { QVERIFY(carrier.SelectReport(kName)); }();
     carrier.txtReportTitle->setText(kTitle);
+    return carrier;
 }
 
 // The preview of the carrier's report, shown (not modal); its pages are laid out from here on.
 frmPreview& Show()
 {
-    FillCarrier();
+    const frmReportSelection& carrier = FillCarrier();
     frmPreview& preview = frmPreview::Instance();
-    preview.Form_Load();
+    preview.Form_Load(carrier);
     preview.show();
     return preview;
 }
@@ -603,11 +604,11 @@ void tst_frmPreview::preparationFailureClosesUnseen()
     engine.prepareFailure
         = Error { 7001, QStringLiteral("The report \"Albums by Genre\" is not in AlvReports.xml.") };
     SaveSetting(QStringLiteral("ALVPreview"), QStringLiteral("Width"), QStringLiteral("1234"));
-    FillCarrier();
+    const frmReportSelection& carrier = FillCarrier();
     QWidget owner;
     owner.show();
     ShowWatcher watcher;
-    frmPreview::ShowPreview(&owner);
+    frmPreview::ShowPreview(&owner, carrier);
     QVERIFY(!watcher.shown);
     QVERIFY(!frmPreview::IsLoaded());
     QCOMPARE(seams.prompter.messages,
@@ -818,7 +819,7 @@ void tst_frmPreview::realEngineShowsPrintsAndSaves()
     QVERIFY(carrier.SelectReport(QStringLiteral("Groups")));
     carrier.txtReportTitle->setText(QStringLiteral("Real"));
     frmPreview& preview = frmPreview::Instance();
-    QVERIFY(preview.Form_Load());
+    QVERIFY(preview.Form_Load(carrier));
     preview.show();
     QTRY_VERIFY(!preview.IsBusy());
     QCOMPARE(preview.vp->PageCount(), 2); // a page for each genre
@@ -1140,7 +1141,7 @@ frmPreview& tst_frmPreview::RealPreview()
     [&carrier, &preview] {
         QVERIFY(carrier.SelectReport(QStringLiteral("Groups")));
         carrier.txtReportTitle->setText(QStringLiteral("Real"));
-        QVERIFY(preview.Form_Load());
+        QVERIFY(preview.Form_Load(carrier));
         preview.show();
         QTRY_VERIFY(!preview.IsBusy());
     }();
@@ -1390,11 +1391,11 @@ void tst_frmPreview::paperAPageCannotHoldIsRefused()
     const QPageLayout was = printer.pageLayout();
     printer.setPageSize(QPageSize(QPageSize::A0));
     printer.setPageOrientation(QPageLayout::Portrait);
-    FillCarrier();
+    const frmReportSelection& carrier = FillCarrier();
     QWidget owner;
     owner.show();
     ShowWatcher watcher;
-    frmPreview::ShowPreview(&owner);
+    frmPreview::ShowPreview(&owner, carrier);
     printer.setPageLayout(was);
     QVERIFY(!watcher.shown);
     QVERIFY(!frmPreview::IsLoaded());
