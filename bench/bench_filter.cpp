@@ -299,7 +299,7 @@ void Settle()
 // One filtered rebuild, with the events it causes; false when the tree was not filtered.
 bool Rebuild(alv::frmDataTree& window, const Case& one)
 {
-    window.mFilterWhere.clear();
+    window.mFilter.where.clear();
     bool matched = true;
     if (one.command) {
         (window.*one.command)();
@@ -308,7 +308,7 @@ bool Rebuild(alv::frmDataTree& window, const Case& one)
         return false;
     }
     QApplication::processEvents();
-    if (!matched || window.mFilterWhere.isEmpty()) {
+    if (!matched || window.mFilter.where.isEmpty()) {
         QTextStream(stderr) << one.name << ": the tree was not filtered" << Qt::endl;
         return false;
     }
@@ -331,7 +331,7 @@ void Fill(alv::frmFilter& dialog, const alv::FilterChoices& choices)
 // until the same. False when the tree was not filtered.
 bool AsTheUserRuns(alv::frmDataTree& window, const Case& one, Timed& timed)
 {
-    window.mFilterWhere.clear();
+    window.mFilter.where.clear();
     bool filled = false, clicked = false, painted = false, ended = false;
     double cpu = 0;
     QElapsedTimer timer;
@@ -383,7 +383,7 @@ bool AsTheUserRuns(alv::frmDataTree& window, const Case& one, Timed& timed)
         idle.exec();
     }
     QObject::disconnect(onIdle);
-    if (!ended || window.mFilterWhere.isEmpty()) {
+    if (!ended || window.mFilter.where.isEmpty()) {
         QTextStream(stderr) << one.name << ": the tree was not filtered" << Qt::endl;
         if (alv::frmFilter::IsLoaded())
             alv::frmFilter::UnloadInstance();
@@ -395,8 +395,8 @@ bool AsTheUserRuns(alv::frmDataTree& window, const Case& one, Timed& timed)
 // F3 for a find of `kind` from the root, the text already typed.
 bool FindAgain(alv::frmDataTree& window, const Case& one)
 {
-    window.mFindText = one.text;
-    window.mFindKind = one.kind == Kind::FindArtist ? QStringLiteral("Artist") : QStringLiteral("Album");
+    window.mFind.text = one.text;
+    window.mFind.kind = one.kind == Kind::FindArtist ? alv::FindKind::Artist : alv::FindKind::Album;
     window.Form_KeyDown(114);
     QApplication::processEvents();
     return true;
@@ -406,7 +406,7 @@ bool FindAgain(alv::frmDataTree& window, const Case& one)
 bool FindSongs(const alv::frmDataTree& window, const Case& one, qint64& found)
 {
     QList<alv::SongMatch> matches;
-    if (auto error = alv::FindSongs(gDB, one.text, window.mFilterWhere, window.mFilterValues, matches)) {
+    if (auto error = alv::FindSongs(gDB, one.text, window.mFilter.where, window.mFilter.values, matches)) {
         QTextStream(stderr) << one.name << ": " << error->description << Qt::endl;
         return false;
     }

@@ -127,6 +127,11 @@ bool frmDataTree::IsLoaded()
     return sInstance && !IsGoing(sInstance);
 }
 
+MainWindowRoles frmDataTree::Roles()
+{
+    return MainWindowFace::Roles();
+}
+
 void frmDataTree::UnloadInstance()
 {
     frmDataTree* window = sInstance.data();
@@ -468,8 +473,8 @@ void frmDataTree::OpenDB()
 void frmDataTree::cmdReloadTree_Click()
 {
     Hourglass::SetBusy();
-    mFilterWhere.clear();
-    mFilterValues.clear();
+    mFilter.where.clear();
+    mFilter.values.clear();
     LoadTree();
     HideThumbnail();
     Hourglass::SetNormal();
@@ -489,8 +494,8 @@ std::optional<Error> frmDataTree::FilteredTreeRebuild(const FilterQuery& filter,
     mSelectedTag = QStringLiteral("Database");
     // A Notes search records the clause its albums were read with.
     const bool albumClause = !filter.albumWhere.isEmpty();
-    mFilterWhere = albumClause ? filter.albumWhere : filter.where;
-    mFilterValues = albumClause ? filter.albumValues : filter.values;
+    mFilter.where = albumClause ? filter.albumWhere : filter.where;
+    mFilter.values = albumClause ? filter.albumValues : filter.values;
     return std::nullopt;
 }
 
@@ -707,7 +712,7 @@ void frmDataTree::BringSelectedToTop()
 
 void frmDataTree::tvwDB_KeyUp(int keyCode)
 {
-    if (mFindKind == QLatin1String("Album"))
+    if (mFind.kind == FindKind::Album)
         return;
     if (keyCode < 48 || keyCode > 126)
         return;
@@ -716,7 +721,7 @@ void frmDataTree::tvwDB_KeyUp(int keyCode)
 
 void frmDataTree::Alphabet_Click(int index)
 {
-    mFindKind.clear();
+    mFind.kind.reset();
     tvwDB->setFocus();
     // The tree's own type-ahead: the next visible node after the selected one
     // whose text begins with the letter, from the top again when needed. A
@@ -794,7 +799,7 @@ void frmDataTree::cmdViewEdit_Click()
         Hourglass::SetBusy();
         if (mSelectedTag.left(10) == QLatin1String("tblArtists") || mSelectedTag.left(9) == QLatin1String("tblAlbums"))
             LoadTracks();
-        frmDetails::Open(this, MainWindowFace::Roles(), request);
+        frmDetails::Open(this, Roles(), request);
         Hourglass::SetNormal();
         return;
     }

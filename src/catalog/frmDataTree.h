@@ -3,8 +3,10 @@
 #include "base/Error.h"
 #include "catalog/CatalogTree.h"
 #include "catalog/Filter.h"
+#include "common/MainWindow.h"
 #include "platform/cdaudio/ICdDevice.h"
 #include "platform/cddb/CddbTypes.h"
+#include "shared/Finds.h"
 
 #include <QMainWindow>
 #include <QVariantList>
@@ -24,7 +26,6 @@ class QTreeView;
 
 namespace alv {
 
-enum class FindKind;
 struct DiscNodes;
 
 // The main window: the catalog tree and every command of the program.
@@ -42,9 +43,9 @@ public:
     // The catalog tree.
     void LoadTree();
     // Rebuilds the tree with the artists and albums `filter` matches and makes
-    // it the active filter (mFilterWhere, mFilterValues). Every row is read
-    // before the tree changes: `matched` false (no artist) and any error leave
-    // the tree, mSelectedTag and the active filter as they were.
+    // it the active filter. Every row is read before the tree changes:
+    // `matched` false (no artist) and any error leave the tree, the selected
+    // tag and the active filter as they were.
     [[nodiscard]] std::optional<Error> FilteredTreeRebuild(const FilterQuery& filter, bool& matched);
     // False when the tracks could not be read (the user was told).
     bool LoadTracks();
@@ -76,8 +77,37 @@ public:
     QString mDiscLength; // its length "m:ss", read with it
     QString mPictureKey; // base name of the picture files of the album clicked last
     QString mSelectedTag; // tag of the node selected last by a click, a find or a save
-    QString mFilterWhere; // " Where ..." of the filter that built the tree, or empty
-    QVariantList mFilterValues; // the values bound to the "?" of mFilterWhere, in order
+    // The filter that built the tree: " Where ..." and the values bound to its
+    // "?" in order, or empty for the whole collection.
+    struct ActiveFilter {
+        QString where;
+        QVariantList values;
+    };
+    const ActiveFilter& Filter() const { return mFilter; }
+    ActiveFilter mFilter;
+    // The roles this window plays for the windows it opens.
+    MainWindowRoles Roles();
+    // Base name of the picture files of the album clicked last.
+    QString PictureKey() const { return mPictureKey; }
+    QString SelectedTag() const { return mSelectedTag; }
+    void SetSelectedTag(const QString& tag) { mSelectedTag = tag; }
+    QString TOC() const { return mTOC; }
+    void SetTOC(const QString& toc, const QString& length)
+    {
+        mTOC = toc;
+        mDiscLength = length;
+    }
+    ICdDevice& CdDevice() { return *MMControl1; }
+    // Tests hand the window a stand-in drive.
+    void UseCdDevice(ICdDevice& device) { MMControl1 = &device; }
+    // What the finds and F3 remember for the whole run.
+    struct LastFind {
+        QString text;
+        std::optional<FindKind> kind; // the find F3 repeats: none after a song find
+        QString songText;
+    };
+    const LastFind& Finds() const { return mFind; }
+    LastFind mFind;
 
     // Controls, named as the window's design names them.
     QFrame* imgFrame1 = nullptr;
@@ -276,8 +306,6 @@ private:
     void SelectShownNode();
     void WireCatalogCommands();
     void WireFilterCommands();
-    void FindNextArtist();
-    void FindNextAlbum();
     void FindNext(FindKind kind);
     void OpenMoveAlbum();
     void RemoveNode(CatalogNode node);
@@ -293,13 +321,6 @@ private:
     CatalogNode mJustSelected;
     std::vector<Command> mRunningCommands; // commands whose run has not returned yet
 
-public:
-    // Find state kept for the whole run (the finds and F3 use it).
-    QString mFindText;
-    QString mFindKind;
-    QString mFindSongText;
-
-private:
     bool mOptionsLoaded = false; // the user-field captions were read from the collection
 };
 

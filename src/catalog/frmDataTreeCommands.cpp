@@ -8,7 +8,6 @@
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogReads.h"
-#include "catalog/MainWindowFace.h"
 #include "catalog/frmAlbumMaint.h"
 #include "catalog/frmChooseSong.h"
 #include "catalog/frmFilter.h"
@@ -87,38 +86,28 @@ void frmDataTree::SelectAndReveal(CatalogNode node)
 
 void frmDataTree::mnuFindAlbumGoTo_Click()
 {
-    if (mFindKind == QLatin1String("Artist"))
-        mFindText.clear();
-    mFindText = InputBox(FindPrompt(FindKind::Album), FindPromptTitle(FindKind::Album), mFindText);
-    if (IsFindText(mFindText))
-        FindNextAlbum();
+    if (mFind.kind == FindKind::Artist)
+        mFind.text.clear();
+    mFind.text = InputBox(FindPrompt(FindKind::Album), FindPromptTitle(FindKind::Album), mFind.text);
+    if (IsFindText(mFind.text))
+        FindNext(FindKind::Album);
 }
 
 void frmDataTree::mnuFindArtistGoTo_Click()
 {
-    if (mFindKind == QLatin1String("Album"))
-        mFindText.clear();
-    mFindText = InputBox(FindPrompt(FindKind::Artist), FindPromptTitle(FindKind::Artist), mFindText);
-    if (IsFindText(mFindText))
-        FindNextArtist();
-}
-
-void frmDataTree::FindNextArtist()
-{
-    FindNext(FindKind::Artist);
-}
-
-void frmDataTree::FindNextAlbum()
-{
-    FindNext(FindKind::Album);
+    if (mFind.kind == FindKind::Album)
+        mFind.text.clear();
+    mFind.text = InputBox(FindPrompt(FindKind::Artist), FindPromptTitle(FindKind::Artist), mFind.text);
+    if (IsFindText(mFind.text))
+        FindNext(FindKind::Artist);
 }
 
 void frmDataTree::FindNext(FindKind kind)
 {
-    if (!IsFindText(mFindText))
+    if (!IsFindText(mFind.text))
         return;
     // Scanned where the tree keeps its texts: a large tree's nodes are not copied.
-    const NodeFind find(kind, mFindText);
+    const NodeFind find(kind, mFind.text);
     const CatalogNode match = mTree->NextInOrder(
         mTree->Current(),
         [&find](QStringView tag, const std::function<QStringView()>& tagRest) {
@@ -130,33 +119,31 @@ void frmDataTree::FindNext(FindKind kind)
         HideThumbnail();
         mSelectedTag = kind == FindKind::Album ? QStringLiteral("tblAlbums") : QStringLiteral("tblArtists");
     }
-    mFindKind = kind == FindKind::Album ? QStringLiteral("Album") : QStringLiteral("Artist");
+    mFind.kind = kind;
     if (!match)
-        ShowMessage(FindNotFound(kind, mFindText));
+        ShowMessage(FindNotFound(kind, mFind.text));
 }
 
 void frmDataTree::Form_KeyDown(int keyCode)
 {
-    if (keyCode != 114 || !IsFindText(mFindText))
+    if (keyCode != 114 || !IsFindText(mFind.text))
         return;
-    if (mFindKind == QLatin1String("Artist"))
-        FindNextArtist();
-    else if (mFindKind == QLatin1String("Album"))
-        FindNextAlbum();
+    if (mFind.kind)
+        FindNext(*mFind.kind);
 }
 
 void frmDataTree::mnuFindSongGoTo_Click()
 {
     if (frmChooseSong::RaiseIfShown())
         return;
-    mFindKind.clear();
-    const QString text = SongSearchText(InputBox(kFindSongPrompt, kFindSongTitle, mFindSongText));
+    mFind.kind.reset();
+    const QString text = SongSearchText(InputBox(kFindSongPrompt, kFindSongTitle, mFind.songText));
     if (!IsFindText(text))
         return;
-    mFindSongText = text;
+    mFind.songText = text;
 
     QList<SongMatch> matches;
-    if (auto error = FindSongs(gDB, text, mFilterWhere, mFilterValues, matches)) {
+    if (auto error = FindSongs(gDB, text, mFilter.where, mFilter.values, matches)) {
         ShowMessage(ErrorMessage(*error));
         return;
     }
@@ -224,7 +211,7 @@ void RunSongReport(QWidget* owner, const SongReportItem& item)
 void frmDataTree::mnuFindSongReport_Click()
 {
     RunSongReport(this,
-        { kFindSongPrompt, QStringLiteral("Find a song and display in a report"), &mFindSongText,
+        { kFindSongPrompt, QStringLiteral("Find a song and display in a report"), &mFind.songText,
             QStringLiteral("Tracks by Track Title"), QStringLiteral("Songs Titles Containing "),
             &TrackTitleSource });
 }
@@ -235,7 +222,7 @@ void frmDataTree::mnuFindArtistReport_Click()
         { QStringLiteral("Type any part of an artist name, then press the OK button.  Do not include "
                          "the word \"The\" in the artist name; e.g. look for \"Copper Lanterns\" "
                          "rather than \"The Copper Lanterns\"."),
-            QStringLiteral("Find all songs by an artist"), &mFindText,
+            QStringLiteral("Find all songs by an artist"), &mFind.text,
             QStringLiteral("Find All Songs by Artist"), QStringLiteral("Songs by artist names containing "),
             &ArtistSongsSource });
 }
@@ -372,7 +359,7 @@ void frmDataTree::OpenMoveAlbum()
         const QString albumKey = album.Key();
         // The moved album's own tag: mPictureKey may still name an album clicked before a find.
         const QString albumTag = album.Tag();
-        frmMoveAlbum& window = frmMoveAlbum::Instance(MainWindowFace::Roles().tree);
+        frmMoveAlbum& window = frmMoveAlbum::Instance(Roles().tree);
         const int result = window.ShowModal(this);
         frmMoveAlbum::UnloadInstance();
         if (result == QDialog::Accepted) {
@@ -407,7 +394,7 @@ void frmDataTree::cmdAddArtist_Click()
     DetailsRequest request;
     request.mode = DetailsMode::AddArtist;
     Hourglass::SetBusy();
-    frmDetails::Open(this, MainWindowFace::Roles(), request);
+    frmDetails::Open(this, Roles(), request);
 }
 
 void frmDataTree::cmdAddAlbum_Click()
@@ -428,14 +415,14 @@ void frmDataTree::cmdAddAlbum_Click()
     DetailsRequest request;
     request.mode = DetailsMode::AddAlbum;
     Hourglass::SetBusy();
-    const DetailsOutcome outcome = frmDetails::Open(this, MainWindowFace::Roles(), request);
+    const DetailsOutcome outcome = frmDetails::Open(this, Roles(), request);
     if (outcome.albumSaved && ShowMessage(AddTracksQuestion()) == MsgResult::Yes) {
         // The new album's node is the selected one now.
         request.mode = DetailsMode::View;
         request.detailsTable = QStringLiteral("tblTracks");
         request.pictureKey = outcome.pictureKey;
         Hourglass::SetBusy();
-        frmDetails::Open(this, MainWindowFace::Roles(), request);
+        frmDetails::Open(this, Roles(), request);
     }
 }
 
@@ -459,7 +446,7 @@ void frmDataTree::mnuEditAlbum_Click()
 {
     // The window's load sets the pointer back.
     Hourglass::SetBusy();
-    frmAlbumMaint::Open(this, MainWindowFace::Roles().tree);
+    frmAlbumMaint::Open(this, Roles().tree);
 }
 
 void frmDataTree::mnuPopupPlaySong_Click()

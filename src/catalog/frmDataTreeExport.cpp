@@ -30,13 +30,13 @@ void frmDataTree::mnuFileExport_Click()
     if (path != chosen && QFileInfo::exists(path)
         && ShowMessage(ExportReplaceQuestion(path)) != MsgResult::Yes)
         return;
-    if (ExportDropsFilter(layout, mFilterWhere))
+    if (ExportDropsFilter(layout, mFilter.where))
         ShowMessage(AllAlbumsExported());
 
     Hourglass::SetBusy();
     ExportResult result;
     const std::optional<Error> error
-        = ExportCollection(gDB, layout, mFilterWhere, mFilterValues, path, result);
+        = ExportCollection(gDB, layout, mFilter.where, mFilter.values, path, result);
     Hourglass::SetNormal();
     if (error)
         ShowMessage(ErrorMessage(*error));

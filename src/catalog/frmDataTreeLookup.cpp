@@ -5,7 +5,6 @@
 
 #include "catalog/frmDataTree.h"
 
-#include "catalog/MainWindowFace.h"
 #include "common/frmWait.h"
 #include "lookup/DiscInfo.h"
 #include "lookup/DiscLookup.h"
@@ -66,7 +65,7 @@ void frmDataTree::cmdAutoInput_Click()
     // The CD player lets go of the drive (its unload stops and closes it)
     // before the batch entry opens it.
     frmCDPlay::UnloadInstance();
-    frmAutoInput::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive).ShowModal(this);
+    frmAutoInput::Instance(Roles().tree, Roles().drive).ShowModal(this);
 }
 
 void frmDataTree::cmdCDPlay_Click()
@@ -74,20 +73,20 @@ void frmDataTree::cmdCDPlay_Click()
     // The player opens the drive unshared; its first status report ends the hourglass.
     (void)MMControl1->Command(QStringLiteral("Close"));
     Hourglass::SetBusy();
-    frmCDPlay::Open(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
+    frmCDPlay::Open(Roles().tree, Roles().drive);
 }
 
 void frmDataTree::cmdCatalogMP3_Click()
 {
     Hourglass::SetBusy();
-    frmMP3ChooseArtist::Instance(MainWindowFace::Roles()).ShowModal(this);
+    frmMP3ChooseArtist::Instance(Roles()).ShowModal(this);
 }
 
 void frmDataTree::mnuPlayLists_Click()
 {
     if (frmPlayList::RaiseIfShown())
         return;
-    frmPlayList::Instance(MainWindowFace::Roles()).ShowModal(this);
+    frmPlayList::Instance(Roles()).ShowModal(this);
     frmPlayList::UnloadInstance();
 }
 
@@ -103,7 +102,7 @@ void frmDataTree::mnuLookupInsertCD_Click()
 
 void frmDataTree::mnuLookupCDText_Click()
 {
-    frmCDText::Open(this, MainWindowFace::Roles().tree);
+    frmCDText::Open(this, Roles().tree);
 }
 
 void frmDataTree::mnuEditDiscInfo_Click()

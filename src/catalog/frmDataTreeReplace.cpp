@@ -2,7 +2,6 @@
 
 #include "catalog/frmDataTree.h"
 
-#include "catalog/MainWindowFace.h"
 #include "catalog/frmChangeFilePath.h"
 #include "catalog/frmReplace.h"
 
@@ -12,7 +11,7 @@ void frmDataTree::mnuEditReplace_Click()
 {
     if (frmReplace::RaiseIfShown())
         return;
-    frmReplace::Instance(MainWindowFace::Roles().tree).ShowModal(this);
+    frmReplace::Instance(Roles().tree).ShowModal(this);
     frmReplace::UnloadInstance();
 }
 

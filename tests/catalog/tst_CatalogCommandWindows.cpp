@@ -143,7 +143,7 @@ void tst_CatalogCommandWindows::albumAndArtistFinds()
     QCOMPARE(prompter.inputs.last().prompt, FindPrompt(FindKind::Album));
     QCOMPARE(Current(), AlbumKey(mHelp));
     QCOMPARE(Window().mSelectedTag, QStringLiteral("tblAlbums"));
-    QCOMPARE(w.mFindKind, QStringLiteral("Album"));
+    QVERIFY(w.mFind.kind == FindKind::Album);
     QVERIFY(w.imgAlbumCover->isHidden());
     QVERIFY(Node(AlbumKey(mHelp)).ChildCount() == 0); // a find loads nothing
 
@@ -161,12 +161,12 @@ void tst_CatalogCommandWindows::albumAndArtistFinds()
     QCOMPARE(prompter.inputs.last().title, QStringLiteral("Find an artist and go to it now"));
     QCOMPARE(Current(), ArtistKey(mAbba));
     QCOMPARE(Window().mSelectedTag, QStringLiteral("tblArtists"));
-    QCOMPARE(w.mFindKind, QStringLiteral("Artist"));
+    QVERIFY(w.mFind.kind == FindKind::Artist);
 
     // Cancel empties the text: nothing is scanned and F3 does nothing.
     prompter.typed = {std::nullopt};
     w.mnuFindArtistGoTo_Click();
-    QCOMPARE(w.mFindText, QString());
+    QCOMPARE(w.mFind.text, QString());
     w.Form_KeyDown(114);
     QCOMPARE(Current(), ArtistKey(mAbba));
     QCOMPARE(prompter.messages.size(), 1);
@@ -201,12 +201,12 @@ void tst_CatalogCommandWindows::f3RepeatsTheFind()
 void tst_CatalogCommandWindows::songFoundOnce()
 {
     frmDataTree& w = Window();
-    w.mFindKind = QStringLiteral("Album");
+    w.mFind.kind = FindKind::Album;
     mSeams->prompter.typed = {QStringLiteral("\"yester\"")};
     w.mnuFindSongGoTo_Click();
     QCOMPARE(mSeams->prompter.inputs.last().title, kFindSongTitle);
-    QCOMPARE(w.mFindKind, QString());
-    QCOMPARE(w.mFindSongText, QStringLiteral("yester"));
+    QVERIFY(!w.mFind.kind);
+    QCOMPARE(w.mFind.songText, QStringLiteral("yester"));
     QCOMPARE(Children(Node(AlbumKey(mHelp))), (QStringList{QStringLiteral("  1: Help!"), QStringLiteral("  2: Yesterday")}));
     QCOMPARE(Current(), TrackKey(2, mHelp));
     QCOMPARE(Window().mSelectedTag, QStringLiteral("tblTracks"));
@@ -216,7 +216,7 @@ void tst_CatalogCommandWindows::songFoundOnce()
     // A text of blanks does nothing; a text that is nowhere says so.
     mSeams->prompter.typed = {QStringLiteral("   "), QStringLiteral("zzz")};
     w.mnuFindSongGoTo_Click();
-    QCOMPARE(w.mFindSongText, QStringLiteral("yester"));
+    QCOMPARE(w.mFind.songText, QStringLiteral("yester"));
     w.mnuFindSongGoTo_Click();
     QCOMPARE(Messages(), QList<Message>{WithTitle(SongNotFound(QStringLiteral("zzz")))});
     QCOMPARE(Current(), TrackKey(2, mHelp));
@@ -430,7 +430,7 @@ void tst_CatalogCommandWindows::moveAlbum()
 {
     frmDataTree& w = Window();
     Click(Node(AlbumKey(mHelp)));
-    Window().mFilterWhere = QStringLiteral(" Where tblAlbums.Genre='Rock' ");
+    Window().mFilter.where = QStringLiteral(" Where tblAlbums.Genre='Rock' ");
     QString caption, label;
     QStringList listed;
     QList<qint32> ids;
@@ -466,7 +466,7 @@ void tst_CatalogCommandWindows::moveAlbum()
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT ArtistID FROM tblAlbums WHERE AlbumID=?"), {mHelp}).toInt(), mZed);
     QCOMPARE(Node(AlbumKey(mHelp)).Parent(), Node(ArtistKey(mZed)));
     QCOMPARE(Current(), AlbumKey(mHelp));
-    QCOMPARE(Window().mFilterWhere, QString()); // the rebuild shows the whole collection again
+    QCOMPARE(Window().mFilter.where, QString()); // the rebuild shows the whole collection again
     QCOMPARE(Window().mSelectedTag, QStringLiteral("tblAlbums"));
     QVERIFY(!frmMoveAlbum::IsLoaded());
     QVERIFY(w.mnuPopupMoveAlbum->isEnabled());

@@ -534,9 +534,9 @@ void tst_CatalogTree::detailsOnRootShowsStatistics()
 
 void tst_CatalogTree::rebuildClearsFilter()
 {
-    Window().mFilterWhere = QStringLiteral(" Where tblAlbums.Genre = ?");
+    Window().mFilter.where = QStringLiteral(" Where tblAlbums.Genre = ?");
     Window().cmdReloadTree_Click();
-    QVERIFY(Window().mFilterWhere.isEmpty());
+    QVERIFY(Window().mFilter.where.isEmpty());
     QCOMPARE(Window().Tree().Root().ChildCount(), 3);
 }
 
@@ -701,8 +701,8 @@ void tst_CatalogTree::everyAlbumIsANodeFromTheBuild()
     } else if (how == QLatin1String("artist key")) {
         QCOMPARE(Node(ArtistKey(mBeatles)), beatles);
     } else {
-        Window().mFindText = QStringLiteral("help");
-        Window().mFindKind = QStringLiteral("Album");
+        Window().mFind.text = QStringLiteral("help");
+        Window().mFind.kind = FindKind::Album;
         Window().Form_KeyDown(114);
         QCOMPARE(Window().Tree().Current(), beatles.Child(1));
         QVERIFY(beatles.IsExpanded());

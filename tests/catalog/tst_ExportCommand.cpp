@@ -122,8 +122,8 @@ void tst_ExportCommand::trackFilterWithEachLayout()
     QFETCH(int, layout);
     QFETCH(bool, told);
     QFETCH(int, lines);
-    frmDataTree::Instance().mFilterWhere = QStringLiteral(" Where jetlike(tblTracks.Title, ?)");
-    frmDataTree::Instance().mFilterValues = { QStringLiteral("*th*") };
+    frmDataTree::Instance().mFilter.where = QStringLiteral(" Where jetlike(tblTracks.Title, ?)");
+    frmDataTree::Instance().mFilter.values = { QStringLiteral("*th*") };
 
     Export(QStringLiteral("out"), layout);
 
@@ -142,8 +142,8 @@ void tst_ExportCommand::trackFilterWithEachLayout()
 
 void tst_ExportCommand::nothingToExportShowsNothing()
 {
-    frmDataTree::Instance().mFilterWhere = QStringLiteral(" Where tblAlbums.Genre = ?");
-    frmDataTree::Instance().mFilterValues = { QStringLiteral("Jazz") };
+    frmDataTree::Instance().mFilter.where = QStringLiteral(" Where tblAlbums.Genre = ?");
+    frmDataTree::Instance().mFilter.values = { QStringLiteral("Jazz") };
 
     Export(QStringLiteral("none.txt"), 1);
 
@@ -191,8 +191,8 @@ void tst_ExportCommand::replacingTheNameWrittenIsAsked()
 
 void tst_ExportCommand::failureShowsItsDescription()
 {
-    frmDataTree::Instance().mFilterWhere = QStringLiteral(" Where tblAlbums.NoSuchField = ?");
-    frmDataTree::Instance().mFilterValues = { 1 };
+    frmDataTree::Instance().mFilter.where = QStringLiteral(" Where tblAlbums.NoSuchField = ?");
+    frmDataTree::Instance().mFilter.values = { 1 };
 
     Export(QStringLiteral("broken.txt"), 3);
 

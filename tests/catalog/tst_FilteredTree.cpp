@@ -254,8 +254,8 @@ void tst_FilteredTree::rebuild()
     QVERIFY(!window.tvwDB->isHidden());
     QVERIFY(!window.cmdCollapse->isEnabled());
     QCOMPARE(Window().mSelectedTag, QStringLiteral("Database"));
-    QCOMPARE(Window().mFilterWhere, albumWhere.isEmpty() ? where : albumWhere);
-    QCOMPARE(Window().mFilterValues, albumWhere.isEmpty() ? values : albumValues);
+    QCOMPARE(Window().mFilter.where, albumWhere.isEmpty() ? where : albumWhere);
+    QCOMPARE(Window().mFilter.values, albumWhere.isEmpty() ? values : albumValues);
     // Albums are complete nodes; their tracks wait for a click.
     for (CatalogNode node : window.Tree().NodesInOrder())
         if (KindOfKey(node.Key()) == NodeKind::Album)
@@ -469,8 +469,8 @@ void tst_FilteredTree::failedRebuildTouchesNothing()
     QCOMPARE(window.Tree().Current(), help);
     QVERIFY(!window.tvwDB->isHidden());
     QCOMPARE(Window().mSelectedTag, selectedTable);
-    QCOMPARE(Window().mFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
-    QCOMPARE(Window().mFilterValues, QVariantList { QStringLiteral("Pop") });
+    QCOMPARE(Window().mFilter.where, QStringLiteral(" Where tblAlbums.Genre=? "));
+    QCOMPARE(Window().mFilter.values, QVariantList { QStringLiteral("Pop") });
 }
 
 void tst_FilteredTree::quickFilters_data()
@@ -536,8 +536,8 @@ void tst_FilteredTree::quickFilters()
         mCollection->Run(statement);
     frmDataTree& window = Window();
     const QString before = TreeText(window);
-    Window().mFilterWhere = QStringLiteral(" Where tblAlbums.Genre=? ");
-    Window().mFilterValues = { QStringLiteral("Pop") };
+    Window().mFilter.where = QStringLiteral(" Where tblAlbums.Genre=? ");
+    Window().mFilter.values = { QStringLiteral("Pop") };
 
     (lastSession ? window.mnuSearchShowLastAlbumsAdded : window.mnuSearchShowRecentAlbumsAdded)->trigger();
 
@@ -554,14 +554,14 @@ void tst_FilteredTree::quickFilters()
             QVERIFY2(box.text.contains(QLatin1String("LookupSessionID")), qPrintable(box.text));
         }
         QCOMPARE(TreeText(window), before);
-        QCOMPARE(Window().mFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
-        QCOMPARE(Window().mFilterValues, QVariantList { QStringLiteral("Pop") });
+        QCOMPARE(Window().mFilter.where, QStringLiteral(" Where tblAlbums.Genre=? "));
+        QCOMPARE(Window().mFilter.values, QVariantList { QStringLiteral("Pop") });
         return;
     }
     QCOMPARE(mSeams->prompter.messages, QList<Message> {});
     QCOMPARE(TreeText(window), tree);
-    QCOMPARE(Window().mFilterWhere, where);
-    QCOMPARE(Window().mFilterValues, values);
+    QCOMPARE(Window().mFilter.where, where);
+    QCOMPARE(Window().mFilter.values, values);
     QCOMPARE(Window().mSelectedTag, QStringLiteral("Database"));
     QCOMPARE(window.Tree().Current(), window.Tree().Root());
 }

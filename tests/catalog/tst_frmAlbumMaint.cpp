@@ -282,11 +282,11 @@ void tst_frmAlbumMaint::treeRebuiltAtClose()
     QFETCH(QString, text);
     QFETCH(bool, rebuilt);
     frmDataTree& tree = frmDataTree::Instance();
-    tree.mFilterWhere = QStringLiteral(" Where tblAlbums.Title = ?"); // a rebuild of the whole tree drops it
+    tree.mFilter.where = QStringLiteral(" Where tblAlbums.Title = ?"); // a rebuild of the whole tree drops it
     frmAlbumMaint& window = Open();
     QTest::keyClick(Type(0, column, text), Qt::Key_Return);
     window.cmdClose->click();
-    QCOMPARE(tree.mFilterWhere.isEmpty(), rebuilt);
+    QCOMPARE(tree.mFilter.where.isEmpty(), rebuilt);
     if (rebuilt) {
         CatalogNode artist = tree.Tree().Root().Child(0);
         QVERIFY2(artist.Text().contains(QStringLiteral("ABBA")) || Children(artist).contains(text),

@@ -418,7 +418,7 @@ void tst_frmDataTree::openRefusesWithoutChange()
 {
     QFETCH(QString, kind);
     frmDataTree& window = frmDataTree::Instance();
-    window.mFilterWhere = QStringLiteral(" Where Artist='x'");
+    window.mFilter.where = QStringLiteral(" Where Artist='x'");
     const QString connection = gDB.connectionName();
     const QString root = Root();
 
@@ -467,14 +467,14 @@ void tst_frmDataTree::openRefusesWithoutChange()
     QCOMPARE(gDB.connectionName(), connection);
     QCOMPARE(ArtistsInGDB(), QString());
     QCOMPARE(Root(), root);
-    QCOMPARE(window.mFilterWhere, QStringLiteral(" Where Artist='x'"));
+    QCOMPARE(window.mFilter.where, QStringLiteral(" Where Artist='x'"));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("Pictures"))));
 }
 
 void tst_frmDataTree::openSwitchesCollection()
 {
     frmDataTree& window = frmDataTree::Instance();
-    window.mFilterWhere = QStringLiteral(" Where Artist='x'");
+    window.mFilter.where = QStringLiteral(" Where Artist='x'");
     QTemporaryDir dir;
     const QString chosen = dir.filePath(QStringLiteral("Elsewhere.mdb"));
     MakeCollection(chosen, {QStringLiteral("Elsewhere")},
@@ -501,7 +501,7 @@ void tst_frmDataTree::openSwitchesCollection()
     QCOMPARE(ArtistsInGDB(), QStringLiteral("Elsewhere"));
     QCOMPARE(gCDDrive, QStringLiteral("/dev/sr1"));
     QCOMPARE(Root(), QStringLiteral(" Database=") + chosen);
-    QCOMPARE(window.mFilterWhere, QString());
+    QCOMPARE(window.mFilter.where, QString());
 }
 
 void tst_frmDataTree::restoreReplacesTheOpenCollection()
@@ -533,7 +533,7 @@ void tst_frmDataTree::restoreReplacesTheOpenCollection()
 void tst_frmDataTree::refusedRestoreLeavesTheWindowAlone()
 {
     frmDataTree& window = frmDataTree::Instance();
-    window.mFilterWhere = QStringLiteral(" Where Artist='x'");
+    window.mFilter.where = QStringLiteral(" Where Artist='x'");
     gUserField1Desc = QStringLiteral("Renamed:"); // not yet written to the collection
     const QString connection = gDB.connectionName();
     QTemporaryDir dir;
@@ -546,7 +546,7 @@ void tst_frmDataTree::refusedRestoreLeavesTheWindowAlone()
     QCOMPARE(mSeams->prompter.messages.size(), 2);
     QCOMPARE(mSeams->prompter.messages.at(1).title, QStringLiteral("Error"));
     QCOMPARE(gDB.connectionName(), connection);
-    QCOMPARE(window.mFilterWhere, QStringLiteral(" Where Artist='x'"));
+    QCOMPARE(window.mFilter.where, QStringLiteral(" Where Artist='x'"));
     QCOMPARE(gUserField1Desc, QStringLiteral("Renamed:"));
     QVERIFY(!QFileInfo::exists(QDir(ProgramFolder()).filePath(QStringLiteral("AlbumvaultOLD.mdb"))));
 }

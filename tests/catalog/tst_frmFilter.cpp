@@ -152,8 +152,8 @@ void tst_frmFilter::opensFreshFromBothMenus()
         };
     };
     QList<Seen> seen;
-    Tree().mFilterWhere = QStringLiteral(" Where tblAlbums.Genre=? ");
-    Tree().mFilterValues = { QStringLiteral("Jazz") };
+    Tree().mFilter.where = QStringLiteral(" Where tblAlbums.Genre=? ");
+    Tree().mFilter.values = { QStringLiteral("Jazz") };
     WhenModal(look(seen));
     tree.mnuEditFilter->trigger();
     WhenModal(look(seen));
@@ -177,8 +177,8 @@ void tst_frmFilter::opensFreshFromBothMenus()
     }
     QVERIFY(!frmFilter::IsLoaded());
     // Cancel and Esc leave the active filter.
-    QCOMPARE(Tree().mFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
-    QCOMPARE(Tree().mFilterValues, QVariantList { QStringLiteral("Jazz") });
+    QCOMPARE(Tree().mFilter.where, QStringLiteral(" Where tblAlbums.Genre=? "));
+    QCOMPARE(Tree().mFilter.values, QVariantList { QStringLiteral("Jazz") });
     QVERIFY(Messages().isEmpty());
 }
 
@@ -214,8 +214,8 @@ void tst_frmFilter::subGenresFollowTheGenre()
 void tst_frmFilter::refusalsKeepTheDialogOpen()
 {
     const QStringList before = Shown();
-    Tree().mFilterWhere = QStringLiteral(" Where tblAlbums.Genre=? ");
-    Tree().mFilterValues = { QStringLiteral("Jazz") };
+    Tree().mFilter.where = QStringLiteral(" Where tblAlbums.Genre=? ");
+    Tree().mFilter.values = { QStringLiteral("Jazz") };
     frmFilter& dialog = Dialog();
     dialog.txtTextSearch->setText(QStringLiteral("\"\""));
     dialog.cmdOK->click();
@@ -232,8 +232,8 @@ void tst_frmFilter::refusalsKeepTheDialogOpen()
     QVERIFY(dialog.isVisible());
     QVERIFY(!Hourglass::IsBusy());
     QCOMPARE(Shown(), before);
-    QCOMPARE(Tree().mFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
-    QCOMPARE(Tree().mFilterValues, QVariantList { QStringLiteral("Jazz") });
+    QCOMPARE(Tree().mFilter.where, QStringLiteral(" Where tblAlbums.Genre=? "));
+    QCOMPARE(Tree().mFilter.values, QVariantList { QStringLiteral("Jazz") });
 }
 
 void tst_frmFilter::okFiltersTheTree()
@@ -249,10 +249,10 @@ void tst_frmFilter::okFiltersTheTree()
     QCOMPARE(Shown(),
         (QStringList {
             QStringLiteral(" Database=") + gDBPath, "  B:    The Beatles", "    Abbey Road", "    Help!" }));
-    QCOMPARE(Tree().mFilterWhere,
+    QCOMPARE(Tree().mFilter.where,
         QStringLiteral(" Where tblAlbums.Genre=? And (tblAlbums.Rating=? or tblAlbums.Rating=? "
                        "or tblAlbums.Rating is Null)"));
-    QCOMPARE(Tree().mFilterValues, (QVariantList { "Rock", " ", "" }));
+    QCOMPARE(Tree().mFilter.values, (QVariantList { "Rock", " ", "" }));
     QCOMPARE(Tree().mSelectedTag, QStringLiteral("Database"));
     QVERIFY(!Hourglass::IsBusy());
 }
@@ -269,15 +269,15 @@ void tst_frmFilter::searchTextWithEnter()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(Shown(),
         (QStringList { QStringLiteral(" Database=") + gDBPath, "  D:    Miles Davis", "    Kind of Blue" }));
-    QCOMPARE(Tree().mFilterWhere, QStringLiteral(" Where jetlike(tblTracks.Title, ?) "));
-    QCOMPARE(Tree().mFilterValues, QVariantList { QStringLiteral("*what*") });
+    QCOMPARE(Tree().mFilter.where, QStringLiteral(" Where jetlike(tblTracks.Title, ?) "));
+    QCOMPARE(Tree().mFilter.values, QVariantList { QStringLiteral("*what*") });
 }
 
 void tst_frmFilter::noMatchOrErrorLeavesTheTree()
 {
     const QStringList before = Shown();
-    Tree().mFilterWhere = QStringLiteral(" Where tblAlbums.Genre=? ");
-    Tree().mFilterValues = { QStringLiteral("Jazz") };
+    Tree().mFilter.where = QStringLiteral(" Where tblAlbums.Genre=? ");
+    Tree().mFilter.values = { QStringLiteral("Jazz") };
     frmFilter& dialog = Dialog();
     Choose(dialog.cmbGenre, QStringLiteral("Folk"));
     dialog.cmdOK->click();
@@ -298,8 +298,8 @@ void tst_frmFilter::noMatchOrErrorLeavesTheTree()
     QVERIFY(!Hourglass::IsBusy());
     QVERIFY(Tree().tvwDB->isVisibleTo(&Tree()));
     QCOMPARE(Shown(), before);
-    QCOMPARE(Tree().mFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
-    QCOMPARE(Tree().mFilterValues, QVariantList { QStringLiteral("Jazz") });
+    QCOMPARE(Tree().mFilter.where, QStringLiteral(" Where tblAlbums.Genre=? "));
+    QCOMPARE(Tree().mFilter.values, QVariantList { QStringLiteral("Jazz") });
 }
 
 void tst_frmFilter::helpOverTheDialog()

@@ -88,8 +88,8 @@ void tst_frmReplace::init()
     c.AddAlbum(stones, QStringLiteral("Rock"), { QStringLiteral("Three") });
     c.AddAlbum(stones, QStringLiteral("Stone"), { QStringLiteral("Four") });
     Tree();
-    Tree().mFilterWhere = QStringLiteral(" Where tblAlbums.Genre=? ");
-    Tree().mFilterValues = { QStringLiteral("Jazz") };
+    Tree().mFilter.where = QStringLiteral(" Where tblAlbums.Genre=? ");
+    Tree().mFilter.values = { QStringLiteral("Jazz") };
 }
 
 void tst_frmReplace::cleanup()
@@ -193,7 +193,7 @@ void tst_frmReplace::refusalsKeepTheWindowOpen()
     QCOMPARE(dialog.txtOrig->text(), QStringLiteral("ages"));
     QCOMPARE(dialog.txtNew->text(), QStringLiteral("Rock"));
     QCOMPARE(Column(QStringLiteral("tblAlbums"), QStringLiteral("Title")), titles);
-    QCOMPARE(Tree().mFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? "));
+    QCOMPARE(Tree().mFilter.where, QStringLiteral(" Where tblAlbums.Genre=? "));
 }
 
 void tst_frmReplace::replacesEveryOccurrenceAndRebuildsTheTree()
@@ -217,8 +217,8 @@ void tst_frmReplace::replacesEveryOccurrenceAndRebuildsTheTree()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!Hourglass::IsBusy());
-    QCOMPARE(Tree().mFilterWhere, QString());
-    QCOMPARE(Tree().mFilterValues, QVariantList());
+    QCOMPARE(Tree().mFilter.where, QString());
+    QCOMPARE(Tree().mFilter.values, QVariantList());
     CatalogNode root = Tree().Tree().Root();
     root.Child(0).SetExpanded(true);
     QCOMPARE(TreeTexts(Tree().Tree(), root),
@@ -352,7 +352,7 @@ void tst_frmReplace::failuresChangeNothing()
     QCOMPARE(Column(QStringLiteral("tblAlbums"), column), before);
     QVERIFY(dialog.isVisible());
     QVERIFY(!Hourglass::IsBusy());
-    QCOMPARE(Tree().mFilterWhere, QStringLiteral(" Where tblAlbums.Genre=? ")); // the tree was not rebuilt
+    QCOMPARE(Tree().mFilter.where, QStringLiteral(" Where tblAlbums.Genre=? ")); // the tree was not rebuilt
 }
 
 void tst_frmReplace::captionsShowWhole()

@@ -217,9 +217,9 @@ void tst_FindSongReports::findMenuItems()
 
     FakeReportEngine engine;
     frmDataTree& w = Window();
-    w.mFindText = QStringLiteral("last artist");
-    w.mFindSongText = QStringLiteral("last song");
-    w.mFindKind = QStringLiteral("Album");
+    w.mFind.text = QStringLiteral("last artist");
+    w.mFind.songText = QStringLiteral("last song");
+    w.mFind.kind = FindKind::Album;
     const bool ran = !searched.isEmpty();
     QWidget* owner = nullptr;
     if (ran)
@@ -235,12 +235,12 @@ void tst_FindSongReports::findMenuItems()
         item == Item::Song         ? QStringLiteral("last song")
             : item == Item::Artist ? QStringLiteral("last artist")
                                    : QString());
-    QCOMPARE(w.mFindKind, QStringLiteral("Album"));
+    QVERIFY(w.mFind.kind == FindKind::Album);
     QVERIFY(!frmReportSelection::IsLoaded());
     QVERIFY(!Hourglass::IsBusy());
 
-    QCOMPARE(w.mFindSongText, ran && item == Item::Song ? searched : QStringLiteral("last song"));
-    QCOMPARE(w.mFindText, ran && item == Item::Artist ? searched : QStringLiteral("last artist"));
+    QCOMPARE(w.mFind.songText, ran && item == Item::Song ? searched : QStringLiteral("last song"));
+    QCOMPARE(w.mFind.text, ran && item == Item::Artist ? searched : QStringLiteral("last artist"));
     if (!ran) {
         QVERIFY(engine.prepared.isEmpty());
         QVERIFY(!frmPreview::IsLoaded());
