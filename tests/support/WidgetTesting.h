@@ -4,6 +4,7 @@
 
 #include "catalog/CatalogTree.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,17 @@ void WhenModal(std::function<void(QWidget*)> work);
 // Closes the next modal window, which must be a report preview, once it has
 // made its pages; `owner` is set to the window it was opened over.
 void ClosePreviewWhenDone(QWidget*& owner);
+
+// The control of `window` with the object name `name`; a name the window does
+// not have ends the test at once.
+template <class T>
+T* Child(const QObject& window, const QString& name)
+{
+    T* child = window.findChild<T*>(name);
+    if (!child)
+        qFatal("%s has no %s", qPrintable(window.objectName()), qPrintable(name));
+    return child;
+}
 
 // Lets windows closed from their own handlers go.
 void ProcessDeletes();
