@@ -71,12 +71,6 @@ public:
     // Saves a disc from the service under mTOC; true when it was saved.
     bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc);
 
-    QTreeView* tvwDB = nullptr;
-    ICdDevice* MMControl1 = nullptr; // the CD drive the lookups read
-    QString mTOC;                    // the table of contents of the current disc
-    QString mDiscLength; // its length "m:ss", read with it
-    QString mPictureKey; // base name of the picture files of the album clicked last
-    QString mSelectedTag; // tag of the node selected last by a click, a find or a save
     // The filter that built the tree: " Where ..." and the values bound to its
     // "?" in order, or empty for the whole collection.
     struct ActiveFilter {
@@ -84,7 +78,6 @@ public:
         QVariantList values;
     };
     const ActiveFilter& Filter() const { return mFilter; }
-    ActiveFilter mFilter;
     // The roles this window plays for the windows it opens.
     MainWindowRoles Roles();
     // Base name of the picture files of the album clicked last.
@@ -107,6 +100,15 @@ public:
         QString songText;
     };
     const LastFind& Finds() const { return mFind; }
+
+    // The window's state and controls.
+    QTreeView* tvwDB = nullptr;
+    ICdDevice* MMControl1 = nullptr; // the CD drive the lookups read
+    QString mTOC;                    // the table of contents of the current disc
+    QString mDiscLength; // its length "m:ss", read with it
+    QString mPictureKey; // base name of the picture files of the album clicked last
+    QString mSelectedTag; // tag of the node selected last by a click, a find or a save
+    ActiveFilter mFilter;
     LastFind mFind;
 
     // Controls, named as the window's design names them.
