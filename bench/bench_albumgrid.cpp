@@ -10,7 +10,7 @@
 #include "CollectionGenerator.h"
 
 #include "catalog/AlbumGrid.h"
-#include "catalog/MainWindowFace.h"
+#include "catalog/frmDataTree.h"
 #include "catalog/SplitGrid.h"
 #include "catalog/frmAlbumMaint.h"
 #include "collection/Database.h"
@@ -125,7 +125,7 @@ int RunOne(const QString& folder, int albums)
 
         QElapsedTimer timer;
         timer.start();
-        alv::frmAlbumMaint& window = alv::frmAlbumMaint::Load(nullptr, alv::MainWindowFace::Roles().tree);
+        alv::frmAlbumMaint& window = alv::frmAlbumMaint::Load(nullptr, alv::frmDataTree::Instance().Roles().tree);
         window.show();
         // Until the grid's first screen is on it.
         bool painted = false;

@@ -3,8 +3,12 @@
 // The active filter of the catalog tree: the condition that picked the albums
 // shown, kept as its clause text with every value bound in order beside it.
 
+#include "base/Error.h"
+
 #include <QString>
 #include <QVariantList>
+
+#include <optional>
 
 namespace alv {
 
@@ -30,6 +34,19 @@ struct FilterQuery {
     // artist's own (the notes, the composer): the tracks' column it tests,
     // which the tree reads apart, once.
     QString trackColumn {};
+};
+
+// The tree a filter is applied to.
+class IFilteredTree {
+public:
+    virtual ~IFilteredTree() = default;
+
+    // Rebuilds the tree with the artists and albums `filter` matches and makes
+    // it the active filter. Every row is read before the tree changes:
+    // `matched` false (no artist) and any error leave the tree, the selected
+    // tag and the active filter as they were.
+    [[nodiscard]] virtual std::optional<Error> FilteredTreeRebuild(const FilterQuery& filter, bool& matched)
+        = 0;
 };
 
 } // namespace alv

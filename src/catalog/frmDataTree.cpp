@@ -5,7 +5,6 @@
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogReads.h"
 #include "catalog/CatalogTreeView.h"
-#include "catalog/MainWindowFace.h"
 #include "collection/CollectionMessages.h"
 #include "collection/Database.h"
 #include "collection/DatabaseCommands.h"
@@ -115,21 +114,16 @@ int VbKeyCode(const QKeyEvent& event)
 
 frmDataTree& frmDataTree::Instance()
 {
-    if (!IsLoaded()) {
+    if (!InstanceLoaded()) {
         sInstance = new frmDataTree;
         sInstance->Form_Load();
     }
     return *sInstance;
 }
 
-bool frmDataTree::IsLoaded()
+bool frmDataTree::InstanceLoaded()
 {
     return sInstance && !IsGoing(sInstance);
-}
-
-MainWindowRoles frmDataTree::Roles()
-{
-    return MainWindowFace::Roles();
 }
 
 void frmDataTree::UnloadInstance()
@@ -502,7 +496,7 @@ std::optional<Error> frmDataTree::FilteredTreeRebuild(const FilterQuery& filter,
 void frmDataTree::ShowTree(CatalogRows&& rows)
 {
     // The view is told of one reset, so it is drawn once.
-    const NodeText root{QString(), QStringLiteral(" Database=") + gDBPath, QFileInfo(gDBPath).absoluteFilePath(),
+    const alv::NodeText root{QString(), QStringLiteral(" Database=") + gDBPath, QFileInfo(gDBPath).absoluteFilePath(),
                         QStringLiteral("harddisk")};
     CatalogNode top = mTree->Rebuild(root, std::move(rows));
     top.SetExpanded(true);
@@ -539,7 +533,7 @@ void frmDataTree::LoadArtistAlbums()
     const std::optional<qint64> artistId = IdOfKey(key);
     if (KindOfKey(key) != NodeKind::Artist || !artistId || node.ChildCount() > 0)
         return;
-    QList<NodeText> albums;
+    QList<alv::NodeText> albums;
     if (auto error = ReadArtistAlbums(gDB, *artistId, albums))
         ReportReadError(*error, QStringLiteral("LoadArtistAlbums"));
     else
@@ -560,7 +554,7 @@ bool frmDataTree::LoadTracks()
     const std::optional<qint64> albumId = IdOfKey(key);
     if (KindOfKey(key) != NodeKind::Album || !albumId || node.ChildCount() > 0)
         return true;
-    QList<NodeText> tracks;
+    QList<alv::NodeText> tracks;
     if (auto error = ReadAlbumTracks(gDB, *albumId, tracks)) {
         ReportReadError(*error, QStringLiteral("LoadTracks"));
         return false;

@@ -28,13 +28,18 @@ namespace alv {
 
 struct DiscNodes;
 
-// The main window: the catalog tree and every command of the program.
-class frmDataTree : public QMainWindow {
+// The main window: the catalog tree and every command of the program. It
+// plays the roles of common/MainWindow.h for the windows it opens.
+class frmDataTree : public QMainWindow,
+                    public ICatalogTree,
+                    public IThumbnail,
+                    public IDiscDrive,
+                    public IFilteredTree {
     Q_OBJECT
 
 public:
     static frmDataTree& Instance();
-    static bool IsLoaded();
+    static bool InstanceLoaded();
     static void UnloadInstance();
 
     // Makes gDBPath the open collection: upgrade, open, option rows, tree.
@@ -42,14 +47,10 @@ public:
 
     // The catalog tree.
     void LoadTree();
-    // Rebuilds the tree with the artists and albums `filter` matches and makes
-    // it the active filter. Every row is read before the tree changes:
-    // `matched` false (no artist) and any error leave the tree, the selected
-    // tag and the active filter as they were.
-    [[nodiscard]] std::optional<Error> FilteredTreeRebuild(const FilterQuery& filter, bool& matched);
+    [[nodiscard]] std::optional<Error> FilteredTreeRebuild(const FilterQuery& filter, bool& matched) override;
     // False when the tracks could not be read (the user was told).
     bool LoadTracks();
-    void AddAlbumNode(const QString& albumTitle, qint32 albumId, qint32 artistId);
+    void AddAlbumNode(const QString& albumTitle, qint32 albumId, qint32 artistId) override;
     void AddTrackNode(const QString& trackTitle, qint32 albumId, qint32 trackId);
     CatalogTree& Tree() { return *mTree; }
     // Selects a node the way a find does: no click is simulated.
@@ -57,19 +58,36 @@ public:
     // The same, with the node brought into view: its ancestors are expanded
     // before it is selected (an artist sorts its children when first expanded).
     void SelectAndReveal(CatalogNode node);
-    void HideThumbnail();
 
-    // The table of contents of the disc in the drive, read through MMControl1.
-    [[nodiscard]] int GetTOC();
-    // Stores the disc of mTOC as pending in the collection.
-    [[nodiscard]] int AddTOC(qint32 insertionOrder, QString& loadedAlbum);
-    // Looks the disc of mTOC up on the service and saves what is found;
-    // `failure` as GetDiscInfoCDDB of src/lookup gives it, `addedAlbum` the
-    // saved album's line.
+    // The roles, as common/MainWindow.h says them. A role is "loaded" until
+    // this window starts going.
+    bool IsLoaded() const override;
+    void ReloadTree() override;
+    std::optional<QString> SelectedKey() const override;
+    QString SelectedTag() const override { return mSelectedTag; }
+    void SetSelectedTag(const QString& tag) override { mSelectedTag = tag; }
+    bool HasNode(const QString& key) override;
+    QString ParentKey(const QString& key) override;
+    QString FirstChildKey(const QString& key) override;
+    QString NodeText(const QString& key) override;
+    bool AddNode(const QString& parentKey, const QString& key, const QString& text,
+        const QString& pictureKey) override;
+    bool RelabelNode(const QString& key, const QString& text, const QString& newKey) override;
+    void RemoveNode(const QString& key) override;
+    void SortChildren(const QString& key) override;
+    bool SelectNode(const QString& key, Reveal reveal) override;
+    bool ReloadTracks(const QString& albumKey) override;
+    void ShowThumbnail(const QImage& picture) override;
+    void HideThumbnail() override;
+    ICdDevice& CdDevice() override { return *MMControl1; }
+    QString TOC() const override { return mTOC; }
+    void SetTOC(const QString& toc, const QString& length) override;
+    [[nodiscard]] int GetTOC() override;
+    [[nodiscard]] int AddTOC(qint32 insertionOrder, QString& loadedAlbum) override;
     [[nodiscard]] int GetDiscInfoCDDB(qint32 batch, const BatchSlot& slot = {},
-        LookupFailure* failure = nullptr, QString* addedAlbum = nullptr);
-    // Saves a disc from the service under mTOC; true when it was saved.
-    bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc);
+        LookupFailure* failure = nullptr, QString* addedAlbum = nullptr) override;
+    bool AddDiscToDB(std::optional<ICddbDisc>& currentDisc) override;
+    MainWindowRoles Roles() { return { *this, *this, *this }; }
 
     // The filter that built the tree: " Where ..." and the values bound to its
     // "?" in order, or empty for the whole collection.
@@ -78,19 +96,8 @@ public:
         QVariantList values;
     };
     const ActiveFilter& Filter() const { return mFilter; }
-    // The roles this window plays for the windows it opens.
-    MainWindowRoles Roles();
     // Base name of the picture files of the album clicked last.
     QString PictureKey() const { return mPictureKey; }
-    QString SelectedTag() const { return mSelectedTag; }
-    void SetSelectedTag(const QString& tag) { mSelectedTag = tag; }
-    QString TOC() const { return mTOC; }
-    void SetTOC(const QString& toc, const QString& length)
-    {
-        mTOC = toc;
-        mDiscLength = length;
-    }
-    ICdDevice& CdDevice() { return *MMControl1; }
     // Tests hand the window a stand-in drive.
     void UseCdDevice(ICdDevice& device) { MMControl1 = &device; }
     // What the finds and F3 remember for the whole run.
@@ -311,6 +318,9 @@ private:
     void FindNext(FindKind kind);
     void OpenMoveAlbum();
     void RemoveNode(CatalogNode node);
+    // A keyed node (never the root), and a node by key with the root as the empty key.
+    CatalogNode KeyedNode(const QString& key) const;
+    CatalogNode NodeOf(const QString& key) const;
     // Adds the nodes a disc lookup or save names for what it stored.
     void AddDiscNodes(const DiscNodes& added);
     QRect Twips(int left, int top, int width, int height) const;

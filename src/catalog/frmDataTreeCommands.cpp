@@ -437,7 +437,7 @@ void frmDataTree::mnuSearchSpecify_Click()
 {
     // The dialog's load sets the pointer back.
     Hourglass::SetBusy();
-    frmFilter::Open(*this);
+    frmFilter::Open(*this, *this);
 }
 
 // ---- Album table maintenance -----------------------------------------------------------

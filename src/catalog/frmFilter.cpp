@@ -1,7 +1,7 @@
 #include "catalog/frmFilter.h"
 
 #include "base/Procedures.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/Filter.h"
 #include "collection/Database.h"
 #include "common/DesignUnits.h"
 #include "common/frmHelp.h"
@@ -58,19 +58,19 @@ void Fill(QComboBox* box, const QStringList& entries)
 
 } // namespace
 
-void frmFilter::Open(frmDataTree& owner)
+void frmFilter::Open(QWidget& owner, IFilteredTree& tree)
 {
     if (RaiseIfShown())
         return;
-    ExecHoldingOwner(Load(owner));
+    ExecHoldingOwner(Load(owner, tree));
     UnloadInstance();
 }
 
-frmFilter& frmFilter::Load(frmDataTree& owner)
+frmFilter& frmFilter::Load(QWidget& owner, IFilteredTree& tree)
 {
     UnloadInstance();
     Slot() = new frmFilter(&owner);
-    Slot()->mOwner = &owner;
+    Slot()->mTree = &tree;
     Slot()->Form_Load();
     return *Slot();
 }
@@ -262,13 +262,11 @@ void frmFilter::cmdOK_Click()
     }
 
     Hourglass::SetBusy();
-    frmDataTree& tree = *mOwner;
     bool matched = false;
-    const std::optional<Error> error = tree.FilteredTreeRebuild(built.query, matched);
+    const std::optional<Error> error = mTree->FilteredTreeRebuild(built.query, matched);
     Hourglass::SetNormal();
     if (error) {
         ShowMessage(FilterErrorMessage(*error));
-        tree.tvwDB->show();
         return;
     }
     if (!matched) {

@@ -16,7 +16,7 @@ class QRadioButton;
 
 namespace alv {
 
-class frmDataTree;
+class IFilteredTree;
 
 // Limits the main window's tree to the albums that meet the user's criteria:
 // values chosen from lists, or a text searched for in one field. OK rebuilds
@@ -27,11 +27,11 @@ class frmFilter : public QDialog, public SingleInstance<frmFilter> {
     Q_OBJECT
 
 public:
-    // Shows a fresh dialog modally over `owner`, the tree it filters, and
+    // Shows a fresh dialog modally over `owner`, filtering `tree`, and
     // unloads it when it closes.
-    static void Open(frmDataTree& owner);
+    static void Open(QWidget& owner, IFilteredTree& tree);
     // A fresh dialog owned by `owner`, loaded but not shown.
-    static frmFilter& Load(frmDataTree& owner);
+    static frmFilter& Load(QWidget& owner, IFilteredTree& tree);
 
     QLabel* lblLimit = nullptr;
     QGroupBox* frameLists = nullptr;
@@ -76,7 +76,7 @@ private:
     void Form_Load();
     FilterChoices Choices() const;
 
-    frmDataTree* mOwner = nullptr; // the main window whose tree OK rebuilds
+    IFilteredTree* mTree = nullptr; // the tree OK rebuilds
 };
 
 } // namespace alv

@@ -6,9 +6,9 @@
 // lookups work on. A window is handed the roles it uses. Keys are those of
 // shared/NodeKeys.h. The root, the one node without a key, is read, added
 // under and sorted by the empty key; no other window relabels, removes or
-// selects it. Every function but IsLoaded, SelectedKey, SelectedTag and
-// SetSelectedTag loads the main window when it is not loaded (touching a
-// window loads it): a caller that must not bring it back asks IsLoaded first.
+// selects it. The main window hands its roles to the windows it opens; IsLoaded
+// turns false once it starts going, and a window that can outlive it (the
+// player) stops asking them when it has gone.
 
 #include "platform/cddb/CddbTypes.h"
 
@@ -30,12 +30,10 @@ public:
     // Rebuilds the whole tree: the active filter is lifted and the thumbnail hidden.
     virtual void ReloadTree() = 0;
 
-    // The key of the selected node; none when nothing is selected or the main
-    // window is not loaded.
+    // The key of the selected node; none when nothing is selected.
     virtual std::optional<QString> SelectedKey() const = 0;
     // The tag of the node selected last by a click, a find or a save
-    // ("Database" for the root); selecting by code leaves it. Empty, and not
-    // set, while the main window is not loaded.
+    // ("Database" for the root); selecting by code leaves it.
     virtual QString SelectedTag() const = 0;
     virtual void SetSelectedTag(const QString& tag) = 0;
     // Whether the tree shows the node keyed `key` (a filtered tree may not).

@@ -207,7 +207,8 @@ frmCDPlay::frmCDPlay(ICatalogTree& tree, IDiscDrive& drive, QWidget* parent)
     : QDialog(parent,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
             | Qt::WindowMinimizeButtonHint),
-      mTree(tree), mDrive(drive)
+      mTree(tree), mDrive(drive), mRolesWindow(dynamic_cast<QObject*>(&tree)),
+      mRolesWatched(mRolesWindow != nullptr)
 {
     setObjectName(QStringLiteral("frmCDPlay"));
     setWindowTitle(QStringLiteral("Play a CD"));
@@ -850,7 +851,7 @@ void frmCDPlay::Form_Unload()
     if (sRun.discAdded) {
         sRun.discAdded = false;
         // The main window may have closed meanwhile: never load it again here.
-        if (mTree.IsLoaded())
+        if (RolesThere() && mTree.IsLoaded())
             mTree.ReloadTree();
     }
 }

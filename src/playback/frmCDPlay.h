@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -62,7 +63,9 @@ public:
 
     // Loads the window (Form_Load) when it is not loaded, and shows it. A disc
     // it adds goes through `drive` and grows `tree` while the main window is
-    // loaded; a loaded window keeps the ones it was made with.
+    // loaded; a loaded window keeps the ones it was made with. The player has
+    // no owner and can outlive the window playing those roles: once that
+    // window has gone, it asks them nothing.
     static frmCDPlay& Open(ICatalogTree& tree, IDiscDrive& drive);
     // Closes the player when it is loaded: its unload runs (stop, close the
     // device, the tree rebuilt when a disc was added).
@@ -212,8 +215,13 @@ private:
     qint64 mScanStarted = 0; // Clock().ElapsedMs() when it began
     int mScanTracks = 0; // Tracks, read once before the first track
 
+    // Whether the main window's roles can still be asked (IsLoaded first).
+    bool RolesThere() const { return !mRolesWatched || mRolesWindow; }
+
     ICatalogTree& mTree;
     IDiscDrive& mDrive;
+    QPointer<QObject> mRolesWindow; // the window playing them, when they are a window's
+    bool mRolesWatched = false;
 };
 
 } // namespace alv

@@ -22,7 +22,7 @@ void frmCDPlay::cmdLookupCD_Click()
     cmdStop_Click();
     // The main window's own lookups go on using the player's disc, as long as
     // it is open; a closed one is not loaded again for it.
-    if (!sRun.discTOC.isEmpty() && mDrive.IsLoaded())
+    if (!sRun.discTOC.isEmpty() && RolesThere() && mDrive.IsLoaded())
         mDrive.SetTOC(sRun.discTOC, sRun.discLength);
     sRun.disc.reset();
     sRun.disc = LookUpPlayerDisc(sRun.discTOC);
@@ -48,7 +48,7 @@ void frmCDPlay::cmdAddCD_Click()
     cmdStop_Click();
     // The disc goes under the player's TOC and length whatever the main window read since.
     bool saved = false;
-    if (mDrive.IsLoaded()) {
+    if (RolesThere() && mDrive.IsLoaded()) {
         mDrive.SetTOC(sRun.discTOC, sRun.discLength);
         saved = mDrive.AddDiscToDB(sRun.disc);
     } else {

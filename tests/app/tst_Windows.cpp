@@ -1,4 +1,3 @@
-#include "catalog/MainWindowFace.h"
 #include "catalog/frmAlbumMaint.h"
 #include "catalog/frmChangeFilePath.h"
 #include "catalog/frmChooseSong.h"
@@ -78,9 +77,27 @@ namespace {
 // The music-file windows' answer, which these tests never read.
 bool sCatalogCancelled = false;
 
+// The main window's roles, asked for only when a row makes its window: each
+// row's cleanup unloads the main window that played them.
+struct MainRoles { };
+struct MainTree { };
+struct MainDrive { };
+
+template <typename Arg> decltype(auto) Made(const Arg& arg)
+{
+    if constexpr (std::is_same_v<Arg, MainRoles>)
+        return frmDataTree::Instance().Roles();
+    else if constexpr (std::is_same_v<Arg, MainTree>)
+        return frmDataTree::Instance().Roles().tree;
+    else if constexpr (std::is_same_v<Arg, MainDrive>)
+        return frmDataTree::Instance().Roles().drive;
+    else
+        return Arg(arg);
+}
+
 template <typename Window, typename... Args> WindowOf Of(Args... args)
 {
-    return [args...]() -> QWidget& { return Window::Instance(args...); };
+    return [args...]() -> QWidget& { return Window::Instance(Made(args)...); };
 }
 
 // Presses the window's button of that name.
@@ -401,14 +418,14 @@ void tst_Windows::playCdAgainBringsBackTheMinimizedPlayer()
     const auto realDrive = qScopeGuard([] { frmCDPlay::SetDeviceFactory({}); });
     Tree().cmdCDPlay->click();
     QPointer<frmCDPlay> player(
-        &frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive));
+        &frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive));
     QVERIFY(player->isVisible());
     player->showMinimized();
     QVERIFY(player->isMinimized());
     Tree().cmdCDPlay->click();
     QVERIFY(player);
     QCOMPARE(
-        &frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive), player.data());
+        &frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive), player.data());
     QVERIFY(player->isVisible());
     QVERIFY(!player->isMinimized());
 }
@@ -432,7 +449,7 @@ void tst_Windows::modalWindowStaysWithItsOwner()
     const auto realDrive = qScopeGuard([] { frmCDPlay::SetDeviceFactory({}); });
     Tree().cmdCDPlay->click();
     QPointer<frmCDPlay> player(
-        &frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive));
+        &frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive));
     QVERIFY(QTest::qWaitForWindowExposed(player));
     bool checked = false;
     WhenModal([&](QWidget* modal) {
@@ -477,23 +494,23 @@ void tst_Windows::titleBarBoxes_data()
     row("help", Of<frmHelp>());
     row("about", Of<frmAbout>());
     row("song chooser", Of<frmChooseSong>());
-    row("move album", Of<frmMoveAlbum>(std::ref(MainWindowFace::Roles().tree)));
+    row("move album", Of<frmMoveAlbum>(MainTree {}));
     row("genres", Of<frmGenre>());
     row("locations", Of<frmLocation>());
     row("media types", Of<frmMediaType>());
-    row("album table", Of<frmAlbumMaint>(std::ref(MainWindowFace::Roles().tree)),
+    row("album table", Of<frmAlbumMaint>(MainTree {}),
         Qt::WindowMaximizeButtonHint, true);
     row("filter", Of<frmFilter>());
-    row("search and replace", Of<frmReplace>(std::ref(MainWindowFace::Roles().tree)));
+    row("search and replace", Of<frmReplace>(MainTree {}));
     row("music file path", Of<frmChangeFilePath>());
     row("batch entry",
-        Of<frmAutoInput>(std::ref(MainWindowFace::Roles().tree), std::ref(MainWindowFace::Roles().drive)));
-    row("album entry", Of<frmAlbumAdd>(std::ref(MainWindowFace::Roles().tree)));
+        Of<frmAutoInput>(MainTree {}, MainDrive {}));
+    row("album entry", Of<frmAlbumAdd>(MainTree {}));
     row("service information", Of<frmAboutCDDB>());
-    row("CD-Text", Of<frmCDText>(std::ref(MainWindowFace::Roles().tree)));
+    row("CD-Text", Of<frmCDText>(MainTree {}));
     row("proxy", Of<ProxyInfo>());
     row("drive letter", Of<frmDriveLetter>());
-    row("details", Of<frmDetails>(MainWindowFace::Roles()));
+    row("details", Of<frmDetails>(MainRoles {}));
     row("track order", Of<frmTrackRearrange>());
     row("spine positions", Of<frmSpineAdjust>());
     row("spine text", Of<frmSpineEdit>());
@@ -501,12 +518,12 @@ void tst_Windows::titleBarBoxes_data()
     row("report selection", Of<frmReportSelection>());
     row("preview", Of<frmPreview>(), Qt::WindowMinMaxButtonsHint, true);
     row("music-file catalog",
-        Of<frmMP3FileCatalog>(std::ref(MainWindowFace::Roles().tree), std::ref(sCatalogCancelled)));
-    row("music-file artists", Of<frmMP3ChooseArtist>(MainWindowFace::Roles()));
+        Of<frmMP3FileCatalog>(MainTree {}, std::ref(sCatalogCancelled)));
+    row("music-file artists", Of<frmMP3ChooseArtist>(MainRoles {}));
     row("music-file albums",
-        Of<frmMP3ChooseAlbum>(MainWindowFace::Roles(), 0, QString(), std::ref(sCatalogCancelled)));
+        Of<frmMP3ChooseAlbum>(MainRoles {}, 0, QString(), std::ref(sCatalogCancelled)));
     row("folder chooser", Of<frmDirChoose>());
-    row("play lists", Of<frmPlayList>(MainWindowFace::Roles()));
+    row("play lists", Of<frmPlayList>(MainRoles {}));
     row("play list header", Of<frmPlayListHeader>(PlayListHeaderMode::Add, QString()));
     row("play list song", Of<frmPlayListDetail>(PlayListSongRequest {}));
 }
@@ -537,7 +554,7 @@ void tst_Windows::fixedFrames()
 // The player stays open beside the other windows: it can be minimized, not resized.
 void tst_Windows::playerHasAFixedFrame()
 {
-    frmCDPlay& player = frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
+    frmCDPlay& player = frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
     QVERIFY(player.windowFlags().testFlag(Qt::CustomizeWindowHint));
     QCOMPARE(player.windowFlags() & Qt::WindowMinMaxButtonsHint, Qt::WindowMinimizeButtonHint);
     QCOMPARE(player.minimumSize(), player.maximumSize());

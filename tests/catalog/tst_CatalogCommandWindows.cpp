@@ -1,5 +1,4 @@
 #include "catalog/CatalogCommands.h"
-#include "catalog/MainWindowFace.h"
 #include "catalog/frmChooseSong.h"
 #include "catalog/frmDataTree.h"
 #include "catalog/frmMoveAlbum.h"
@@ -436,7 +435,7 @@ void tst_CatalogCommandWindows::moveAlbum()
     QList<qint32> ids;
     bool stayedOpen = false;
     WhenModal([&](QWidget*) {
-        frmMoveAlbum& move = frmMoveAlbum::Instance(MainWindowFace::Roles().tree);
+        frmMoveAlbum& move = frmMoveAlbum::Instance(frmDataTree::Instance().Roles().tree);
         caption = move.windowTitle();
         label = move.lblAlbumName->text();
         listed = Lines(move.lbArtists);
@@ -482,7 +481,7 @@ void tst_CatalogCommandWindows::moveNeedsAnAlbum()
 
     // Cancel changes nothing.
     w.SelectNode(Node(AlbumKey(mGold)));
-    WhenModal([](QWidget*) { frmMoveAlbum::Instance(MainWindowFace::Roles().tree).CancelButton->click(); });
+    WhenModal([](QWidget*) { frmMoveAlbum::Instance(frmDataTree::Instance().Roles().tree).CancelButton->click(); });
     w.mnuPopupMoveAlbum_Click();
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT ArtistID FROM tblAlbums WHERE AlbumID=?"), {mGold}).toInt(), mAbba);
     QCOMPARE(Messages().size(), 1);

@@ -4,7 +4,6 @@
 #include "base/TextOrder.h"
 #include "catalog/AlbumGrid.h"
 #include "catalog/Export.h"
-#include "catalog/MainWindowFace.h"
 #include "catalog/SplitGrid.h"
 #include "catalog/frmAlbumMaint.h"
 #include "catalog/frmChooseSong.h"
@@ -318,7 +317,7 @@ void tst_ListOrder::listsFollowTheTextOrder()
 
 QStringList tst_ListOrder::Read(const QString& list)
 {
-    const MainWindowRoles roles = MainWindowFace::Roles();
+    const MainWindowRoles roles = frmDataTree::Instance().Roles();
     QStringList read;
     if (list == QLatin1String("move album")) {
         Main().SelectNode(Main().Tree().FindByKey(AlbumKey(mVariousAlbum)));
@@ -358,7 +357,7 @@ QStringList tst_ListOrder::Read(const QString& list)
                                                                  : entry.cmbGenre);
         }
     } else if (list.startsWith(QLatin1String("filter"))) {
-        frmFilter& filter = frmFilter::Load(Main());
+        frmFilter& filter = frmFilter::Load(Main(), Main());
         filter.cmbGenre->setCurrentIndex(filter.cmbGenre->findText(kGenre));
         read = Items(list.endsWith(QLatin1String("sub-genres")) ? filter.cmbSubGenre : filter.cmbGenre);
     } else if (list.startsWith(QLatin1String("reports"))) {
@@ -405,7 +404,7 @@ QStringList tst_ListOrder::Read(const QString& list)
 
 QStringList tst_ListOrder::ReadAlbumGrid(QRadioButton* frmAlbumMaint::*option, int column)
 {
-    frmAlbumMaint& window = frmAlbumMaint::Load(&Main(), MainWindowFace::Roles().tree);
+    frmAlbumMaint& window = frmAlbumMaint::Load(&Main(), frmDataTree::Instance().Roles().tree);
     window.show();
     if (!QTest::qWaitForWindowActive(&window))
         qWarning("the window did not become active");
@@ -420,7 +419,7 @@ frmDetails& tst_ListOrder::Details(const QString& page)
 {
     Main().show();
     Main().SelectNode(Main().Tree().FindByKey(AlbumKey(mAlbum)));
-    return OpenAlbumDetails(MainWindowFace::Roles(), page);
+    return OpenAlbumDetails(frmDataTree::Instance().Roles(), page);
 }
 
 QTEST_MAIN(tst_ListOrder)

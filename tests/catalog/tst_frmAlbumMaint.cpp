@@ -1,6 +1,5 @@
 #include "catalog/AlbumMaintTexts.h"
 #include "catalog/DesignLine.h"
-#include "catalog/MainWindowFace.h"
 #include "catalog/SplitGrid.h"
 #include "catalog/frmAlbumMaint.h"
 #include "catalog/frmDataTree.h"
@@ -58,13 +57,13 @@ private slots:
 private:
     frmAlbumMaint& Open()
     {
-        frmAlbumMaint& window = frmAlbumMaint::Load(&frmDataTree::Instance(), MainWindowFace::Roles().tree);
+        frmAlbumMaint& window = frmAlbumMaint::Load(&frmDataTree::Instance(), frmDataTree::Instance().Roles().tree);
         window.show();
         if (!QTest::qWaitForWindowActive(&window))
             qWarning("the window did not become active");
         return window;
     }
-    QTableView* Grid() { return frmAlbumMaint::Instance(MainWindowFace::Roles().tree).AlbumGrid->Main(); }
+    QTableView* Grid() { return frmAlbumMaint::Instance(frmDataTree::Instance().Roles().tree).AlbumGrid->Main(); }
     QModelIndex Cell(int row, int column) { return Grid()->model()->index(row, column); }
     QString Shown(int row, int column) { return Cell(row, column).data().toString(); }
     // Opens the cell's box and types `text` into it.
@@ -73,7 +72,7 @@ private:
         Grid()->setFocus();
         Grid()->setCurrentIndex(Cell(row, column));
         Grid()->edit(Cell(row, column));
-        QLineEdit* editor = frmAlbumMaint::Instance(MainWindowFace::Roles().tree).AlbumGrid->Editor();
+        QLineEdit* editor = frmAlbumMaint::Instance(frmDataTree::Instance().Roles().tree).AlbumGrid->Editor();
         if (editor) {
             editor->selectAll();
             QTest::keyClicks(editor, text);
@@ -128,7 +127,7 @@ void tst_frmAlbumMaint::opensFromTheEditMenu()
         QCOMPARE(Grid()->model()->rowCount(), 4);
         QCOMPARE(Shown(0, Col::ArtistAlbum), QStringLiteral("Abba/Arrival"));
         QCOMPARE(Shown(3, Col::ArtistAlbum), QStringLiteral("The Beatles/Help"));
-        QVERIFY(frmAlbumMaint::Instance(MainWindowFace::Roles().tree).optArtist->isChecked());
+        QVERIFY(frmAlbumMaint::Instance(frmDataTree::Instance().Roles().tree).optArtist->isChecked());
     });
     tree.mnuEditAlbum->trigger();
     QVERIFY(seen);

@@ -166,7 +166,7 @@ void tst_frmDataTree::CloseWindow()
 {
     frmDataTree::Instance().close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!frmDataTree::IsLoaded());
+    QVERIFY(!frmDataTree::InstanceLoaded());
 }
 
 // ---- Load and unload ------------------------------------------------------------
@@ -338,7 +338,7 @@ void tst_frmDataTree::startUpRefusesWhatIsNoCollection()
 
     QCOMPARE(mSeams->prompter.messages.size(), 1);
     QCOMPARE(mSeams->prompter.messages.first().title, QStringLiteral("Invalid Database"));
-    QVERIFY(!frmDataTree::IsLoaded());
+    QVERIFY(!frmDataTree::InstanceLoaded());
     QVERIFY(!gDB.isOpen());
     QCOMPARE(Bytes(DefaultDBPath()), before);
 }
@@ -353,7 +353,7 @@ void tst_frmDataTree::startUpUpgradesOnce()
     // The upgrade's failure is told once, and the collection opens after it.
     QCOMPARE(mSeams->prompter.messages.size(), 1);
     QCOMPARE(mSeams->prompter.messages.first().title, QStringLiteral("Error"));
-    QVERIFY(frmDataTree::IsLoaded());
+    QVERIFY(frmDataTree::InstanceLoaded());
     QCOMPARE(ArtistsInGDB(), QStringLiteral("Kept"));
     QCOMPARE(Root(), QStringLiteral(" Database=") + DefaultDBPath());
 }

@@ -59,7 +59,7 @@ private:
     QStringList Shown() { return TreeTexts(Tree().Tree(), Tree().Tree().Root()); }
     frmFilter& Dialog()
     {
-        frmFilter& dialog = frmFilter::Load(Tree());
+        frmFilter& dialog = frmFilter::Load(Tree(), Tree());
         dialog.show();
         return dialog;
     }

@@ -1,4 +1,3 @@
-#include "catalog/MainWindowFace.h"
 #include "catalog/TextReplace.h"
 #include "catalog/frmDataTree.h"
 #include "catalog/frmReplace.h"
@@ -45,7 +44,7 @@ private:
     frmDataTree& Tree() { return frmDataTree::Instance(); }
     frmReplace& Dialog()
     {
-        frmReplace& dialog = frmReplace::Instance(MainWindowFace::Roles().tree);
+        frmReplace& dialog = frmReplace::Instance(frmDataTree::Instance().Roles().tree);
         dialog.setParent(&Tree(), dialog.windowFlags());
         dialog.show();
         return dialog;

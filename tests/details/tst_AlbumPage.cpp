@@ -1,10 +1,10 @@
-#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "common/Options.h"
 #include "common/RatingBox.h"
 #include "details/frmDetails.h"
 #include "shared/AlbumRecord.h"
 #include "shared/NodeKeys.h"
+#include "support/FakeMainWindow.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
@@ -80,7 +80,11 @@ private slots:
     void longListEntriesKeepTheDesignSize();
 
 private:
-    frmDetails& W() { return frmDetails::Instance(MainWindowFace::Roles()); }
+    // With the main window closed the window gets roles that say so.
+    frmDetails& W()
+    {
+        return frmDetails::Instance(frmDataTree::InstanceLoaded() ? Main().Roles() : mClosedMain.Roles());
+    }
     frmDataTree& Main() { return frmDataTree::Instance(); }
     // Opens the window on an album as its load does: pick lists, the artist
     // page's name, then the album (a new one when albumId is 0).
@@ -95,6 +99,7 @@ private:
     QVariant Stored(int albumId, const QString& column);
 
     std::unique_ptr<FakeSeams> mSeams;
+    FakeMainWindow mClosedMain; // its tree reads as not loaded
     std::unique_ptr<TestCollection> mCollection;
     int mBeatles = 0;
     int mHelp = 0;
@@ -105,6 +110,7 @@ void tst_AlbumPage::initTestCase()
 {
     UseTestEnvironment();
     SetLetterPrefixMeasure([](const QString&) { return 90.0; });
+    mClosedMain.tree.loaded = false;
 }
 
 void tst_AlbumPage::init()
@@ -726,7 +732,7 @@ void tst_AlbumPage::savesWithoutTheAlbumsNode()
     SetBox(QStringLiteral("txtTitle"), QStringLiteral("Help! (remastered)"));
     QVERIFY(W().SaveAlbum());
     QCOMPARE(Stored(mHelp, QStringLiteral("Title")).toString(), QStringLiteral("Help! (remastered)"));
-    QCOMPARE(frmDataTree::IsLoaded(), mainWindowOpen);
+    QCOMPARE(frmDataTree::InstanceLoaded(), mainWindowOpen);
     if (mainWindowOpen)
         QCOMPARE(Main().mSelectedTag, QStringLiteral("tblAlbums"));
     QVERIFY(!W().mAlbumChanged);

@@ -1,5 +1,4 @@
 #include "base/Procedures.h"
-#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "collection/Database.h"
 #include "common/DesignUnits.h"
@@ -55,7 +54,7 @@ private slots:
     void pageShowsWholeAtDefaultSize();
 
 private:
-    frmDetails& Details() { return frmDetails::Instance(MainWindowFace::Roles()); }
+    frmDetails& Details() { return frmDetails::Instance(frmDataTree::Instance().Roles()); }
     frmDataTree& Main() { return frmDataTree::Instance(); }
     CatalogNode Node(const QString& key) { return Main().Tree().FindByKey(key); }
     // Opens the page on an existing artist as the window does.

@@ -1,4 +1,3 @@
-#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "collection/Database.h"
 #include "common/Options.h"
@@ -93,7 +92,7 @@ private slots:
     void musicBrowserPageShowsWhole();
 
 private:
-    frmDetails& W() { return frmDetails::Instance(MainWindowFace::Roles()); }
+    frmDetails& W() { return frmDetails::Instance(frmDataTree::Instance().Roles()); }
     frmDataTree& Main() { return frmDataTree::Instance(); }
     // An album whose tracks are inserted in the order of `trackIds`, each 3:00.
     int MakeAlbum(const QList<int>& trackIds);
@@ -439,7 +438,7 @@ void tst_DiscLink::linkLeavesThePlayersDiscLength()
     found.Title = QStringLiteral("Night Songs");
     mCddb->lookupResult = kCddbExact;
     mCddb->matches = { found };
-    frmCDPlay& player = frmCDPlay::Open(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
+    frmCDPlay& player = frmCDPlay::Open(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
     player.GetAlbum();
     player.cmdLookupCD_Click();
 

@@ -1,4 +1,3 @@
-#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "collection/Database.h"
 #include "covers/PictureFiles.h"
@@ -157,7 +156,7 @@ QList<tst_frmDetailsCovers::Panel> tst_frmDetailsCovers::Panels(frmDetails& w)
 frmDetails& tst_frmDetailsCovers::Open(const QString& caption)
 {
     Tree().SelectAndReveal(Tree().Tree().FindByKey(AlbumKey(mAlbum)));
-    return OpenAlbumDetails(MainWindowFace::Roles(), caption);
+    return OpenAlbumDetails(frmDataTree::Instance().Roles(), caption);
 }
 
 QImage tst_frmDetailsCovers::Picture(QColor colour, QSize size)

@@ -1,5 +1,4 @@
 #include "catalog/CatalogTree.h"
-#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "collection/Database.h"
 #include "lookup/AutoInputTexts.h"
@@ -155,7 +154,7 @@ frmAutoInput& tst_BatchLookupRun::Open(int count)
             QCOMPARE(AddTOC(kTocs.at(i), QStringLiteral("10:05"), i + 1, loaded), 0);
         }();
     frmDataTree::Instance();
-    frmAutoInput& w = frmAutoInput::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
+    frmAutoInput& w = frmAutoInput::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
     w.show();
     return w;
 }
@@ -490,7 +489,7 @@ void tst_BatchLookupRun::sessionEndsWithTheRun()
         device->disc = FakeCdDevice::AudioDisc(numbers);
         return device;
     });
-    frmCDPlay& player = frmCDPlay::Open(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
+    frmCDPlay& player = frmCDPlay::Open(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
     player.GetAlbum();
     ICddbDisc disc = DiscFor(0);
     disc.Title = QStringLiteral("Played Songs");

@@ -1,4 +1,3 @@
-#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "collection/Database.h"
 #include "common/frmHelp.h"
@@ -166,7 +165,7 @@ void tst_frmCDPlay::cleanup()
 
 frmCDPlay& tst_frmCDPlay::Loaded()
 {
-    frmCDPlay& window = frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
+    frmCDPlay& window = frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
     window.Form_Load();
     return window;
 }
@@ -174,7 +173,7 @@ frmCDPlay& tst_frmCDPlay::Loaded()
 // The player loaded on a disc, and the disc read.
 frmCDPlay& tst_frmCDPlay::Read(const QList<qint32>& numbers)
 {
-    frmCDPlay& window = frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
+    frmCDPlay& window = frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
     mDevice->disc = FakeCdDevice::AudioDisc(numbers);
     window.Form_Load();
     window.GetAlbum();
@@ -217,7 +216,7 @@ void tst_frmCDPlay::opensModelessWithoutOwnerAndTheDesignTexts()
     // With a disc in the drive the load offers Play and Scan.
     frmCDPlay::UnloadInstance();
     mSeams->clock.Advance(0);
-    frmCDPlay& again = frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
+    frmCDPlay& again = frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
     mDevice->disc = FakeCdDevice::AudioDisc(kUnknownDisc);
     again.Form_Load();
     QVERIFY(again.cmdPlay->isEnabled() && again.cmdScan->isEnabled() && again.cmbScanTime->isEnabled());
@@ -234,7 +233,7 @@ void tst_frmCDPlay::playCdButtonHandsTheDriveToThePlayer()
     main.cmdCDPlay->click();
     QCOMPARE(mainDrive.commands, QStringList { QStringLiteral("Close") });
     QVERIFY(frmCDPlay::IsLoaded());
-    frmCDPlay& player = frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
+    frmCDPlay& player = frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
     QVERIFY(player.isVisible());
     QVERIFY(!player.parentWidget());
     QVERIFY(mDevice->commands.contains(QStringLiteral("Open")));
@@ -527,7 +526,7 @@ void tst_frmCDPlay::busyDriveIsWaitedForByATimer()
     QFETCH(QString, artistLine);
     QFETCH(QString, albumLine);
 
-    frmCDPlay& window = frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
+    frmCDPlay& window = frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
     const Error refused = image ? ImageUnreadableError(QStringLiteral("/home/me/Music/rip.toc"),
                               QStringLiteral("track 6 lies past the end of its data file"))
                                 : MakeCdError(CdError::CannotOpen);
@@ -633,7 +632,7 @@ void tst_frmCDPlay::closingAfterTheMainWindowLeavesItClosed()
     QVERIFY(!pendingRan); // nothing waiting runs against the window while it unloads
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!frmCDPlay::IsLoaded());
-    QVERIFY(!frmDataTree::IsLoaded());
+    QVERIFY(!frmDataTree::InstanceLoaded());
     QVERIFY(!frmCDPlay::sRun.discAdded);
     QCOMPARE(mLeftCommands.mid(mLeftCommands.size() - 2),
         (QStringList { QStringLiteral("Stop"), QStringLiteral("Close") }));

@@ -1,5 +1,4 @@
 #include "catalog/CatalogTree.h"
-#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "lookup/DiscInfo.h"
 #include "platform/ui/Hourglass.h"
@@ -96,7 +95,7 @@ void tst_frmCDPlayLookup::cleanup()
 
 frmCDPlay& tst_frmCDPlayLookup::OpenPlayer()
 {
-    frmCDPlay& player = frmCDPlay::Open(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive);
+    frmCDPlay& player = frmCDPlay::Open(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
     player.GetAlbum();
     return player;
 }
@@ -104,7 +103,7 @@ frmCDPlay& tst_frmCDPlayLookup::OpenPlayer()
 QStringList tst_frmCDPlayLookup::GridTitles() const
 {
     const PlayTracksSource& source
-        = *frmCDPlay::Instance(MainWindowFace::Roles().tree, MainWindowFace::Roles().drive).DataTracks;
+        = *frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive).DataTracks;
     QStringList titles;
     for (int row = 0; row < source.rowCount(); ++row)
         titles.append(source.index(row, 2).data().toString());
@@ -191,6 +190,8 @@ void tst_frmCDPlayLookup::addSavesOnce()
         mCollection->Run(QStringLiteral("CREATE TRIGGER NoAlbums BEFORE INSERT ON tblAlbums "
                                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     frmCDPlay& player = OpenPlayer();
+    if (!mainWindow) // closed under the player, which has no owner and outlives it
+        frmDataTree::UnloadInstance();
     player.cmdLookupCD_Click();
 
     player.cmdAddCD->click();
@@ -205,7 +206,7 @@ void tst_frmCDPlayLookup::addSavesOnce()
     QCOMPARE(player.cmdAddCD->isHidden(), !saveFails);
     QCOMPARE(frmCDPlay::sRun.discAdded, !saveFails);
     QCOMPARE(frmCDPlay::sRun.disc.has_value(), saveFails); // kept for another try
-    QCOMPARE(frmDataTree::IsLoaded(), mainWindow); // a closed main window is not loaded for it
+    QCOMPARE(frmDataTree::InstanceLoaded(), mainWindow); // a closed main window is not loaded for it
     if (mainWindow) {
         QCOMPARE(frmDataTree::Instance().mTOC, frmCDPlay::sRun.discTOC);
         QCOMPARE(

@@ -1,4 +1,3 @@
-#include "catalog/MainWindowFace.h"
 #include "playback/frmMP3ChooseAlbum.h"
 #include "playback/frmMP3ChooseArtist.h"
 
@@ -176,8 +175,8 @@ frmMP3ChooseArtist& tst_frmMP3Choose::ArtistWindow(
 {
     // No list beneath: Continue makes no album.
     frmMP3ChooseArtist& window = listName
-        ? frmMP3ChooseArtist::Instance(MainWindowFace::Roles(), PlayListAlbumSource { 0, *listName })
-        : frmMP3ChooseArtist::Instance(MainWindowFace::Roles());
+        ? frmMP3ChooseArtist::Instance(frmDataTree::Instance().Roles(), PlayListAlbumSource { 0, *listName })
+        : frmMP3ChooseArtist::Instance(frmDataTree::Instance().Roles());
     if (artistId)
         window.lbArtists->setCurrentRow(Ids(window.lbArtists).indexOf(*artistId));
     return window;
@@ -696,11 +695,11 @@ void tst_frmMP3Choose::windowsShowTheirTextsWhole()
     QDialog* shown = &artistWindow;
     if (window == QLatin1String("album")) {
         // The longest label: no album yet.
-        shown = &frmMP3ChooseAlbum::Instance(MainWindowFace::Roles(), mBeatles,
+        shown = &frmMP3ChooseAlbum::Instance(frmDataTree::Instance().Roles(), mBeatles,
             artistWindow.ChosenArtistText(), artistWindow.mCatalogCancelled);
     } else if (window.endsWith(QLatin1String("files"))) {
         frmMP3FileCatalog& catalog
-            = frmMP3FileCatalog::Instance(MainWindowFace::Roles().tree, artistWindow.mCatalogCancelled);
+            = frmMP3FileCatalog::Instance(frmDataTree::Instance().Roles().tree, artistWindow.mCatalogCancelled);
         catalog.SetTarget({ mHelp, QStringLiteral("A rather long album title for a long drive"), mBeatles });
         if (window == QLatin1String("files"))
             mSeams->dialogs.Choose({ mFiles.filePath(QStringLiteral("song.mp3")) });

@@ -1,8 +1,8 @@
 #include "playback/frmMP3FileCatalog.h"
 
-#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "shared/DragListBox.h"
+#include "support/FakeMainWindow.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
@@ -60,16 +60,20 @@ private slots:
     void checkBoxCaptionTogglesIt();
 
 private:
+    // The main window's tree when a test loads it, else one that reads as not loaded.
     frmMP3FileCatalog& Window()
     {
-        return frmMP3FileCatalog::Instance(MainWindowFace::Roles().tree, mCancelled);
+        return frmMP3FileCatalog::Instance(
+            frmDataTree::InstanceLoaded() ? frmDataTree::Instance().Roles().tree : mClosedTree, mCancelled);
     }
 
     bool mCancelled = false; // the catalog chain's answer
+    test::FakeCatalogTree mClosedTree;
 };
 
 void tst_frmMP3FileCatalog::initTestCase()
 {
+    mClosedTree.loaded = false;
     test::UseTestEnvironment();
 }
 

@@ -1,4 +1,4 @@
-#include "catalog/MainWindowFace.h"
+#include "catalog/frmDataTree.h"
 #include "playback/frmPlayListDetail.h"
 #include "playback/frmPlayListHeader.h"
 
@@ -113,7 +113,7 @@ void tst_frmPlayListDialogs::cleanup()
 frmPlayList& tst_frmPlayListDialogs::OpenWindow(const QString& list)
 {
     frmPlayList::sPlayListName = list;
-    frmPlayList& window = frmPlayList::Instance(MainWindowFace::Roles());
+    frmPlayList& window = frmPlayList::Instance(frmDataTree::Instance().Roles());
     window.show();
     return window;
 }

@@ -1,10 +1,10 @@
-#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "common/MainWindow.h"
 #include "shared/NodeKeys.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
 
 #include <QApplication>
 #include <QTest>
@@ -17,21 +17,21 @@ namespace {
 
 ICatalogTree& Face()
 {
-    return MainWindowFace::Roles().tree;
+    return frmDataTree::Instance().Roles().tree;
 }
 
 } // namespace
 
 // The other windows' way into the tree, as the main window hands it to them:
 // node keys in, the same nodes as the main window's own commands make.
-class tst_MainWindowFace : public QObject {
+class tst_MainWindowRoles : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void readingTheSelectionDoesNotLoadTheWindow();
+    void selectedKeyIsTheSelectedNodes();
     void addNode_data();
     void addNode();
     void relabelNode_data();
@@ -51,13 +51,13 @@ private:
     int mAbba = 0, mGold = 0, mArrival = 0;
 };
 
-void tst_MainWindowFace::initTestCase()
+void tst_MainWindowRoles::initTestCase()
 {
     test::UseTestEnvironment();
     SetLetterPrefixMeasure([](const QString&) { return 90.0; });
 }
 
-void tst_MainWindowFace::init()
+void tst_MainWindowRoles::init()
 {
     mSeams = std::make_unique<FakeSeams>();
     mCollection = std::make_unique<TestCollection>();
@@ -67,14 +67,14 @@ void tst_MainWindowFace::init()
     mArrival = mCollection->AddAlbum(mAbba, QStringLiteral("Arrival"));
 }
 
-void tst_MainWindowFace::cleanup()
+void tst_MainWindowRoles::cleanup()
 {
     frmDataTree::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
 }
 
-QString tst_MainWindowFace::Key(const QString& node) const
+QString tst_MainWindowRoles::Key(const QString& node) const
 {
     const QHash<QString, QString> keys = {
         { QStringLiteral("abba"), ArtistKey(mAbba) },
@@ -89,16 +89,14 @@ QString tst_MainWindowFace::Key(const QString& node) const
     return keys.value(node);
 }
 
-void tst_MainWindowFace::readingTheSelectionDoesNotLoadTheWindow()
+void tst_MainWindowRoles::selectedKeyIsTheSelectedNodes()
 {
-    QCOMPARE(Face().SelectedKey(), std::nullopt);
-    QVERIFY(!Face().IsLoaded());
-
+    QVERIFY(Face().IsLoaded());
     QVERIFY(Face().SelectNode(AlbumKey(mGold), ICatalogTree::Reveal::No));
     QCOMPARE(Face().SelectedKey(), AlbumKey(mGold));
 }
 
-void tst_MainWindowFace::addNode_data()
+void tst_MainWindowRoles::addNode_data()
 {
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QString>("node");
@@ -115,7 +113,7 @@ void tst_MainWindowFace::addNode_data()
     QTest::newRow("no key") << "abba" << "root" << "" << "" << "";
 }
 
-void tst_MainWindowFace::addNode()
+void tst_MainWindowRoles::addNode()
 {
     QFETCH(QString, parent);
     QFETCH(QString, node);
@@ -139,7 +137,7 @@ void tst_MainWindowFace::addNode()
     QCOMPARE(Face().NodeText(key), QStringLiteral("New"));
 }
 
-void tst_MainWindowFace::relabelNode_data()
+void tst_MainWindowRoles::relabelNode_data()
 {
     QTest::addColumn<QString>("node");
     QTest::addColumn<QString>("newKey"); // a node of the table, or "" for none
@@ -151,7 +149,7 @@ void tst_MainWindowFace::relabelNode_data()
     QTest::newRow("no such node") << "missing album" << "" << false;
 }
 
-void tst_MainWindowFace::relabelNode()
+void tst_MainWindowRoles::relabelNode()
 {
     QFETCH(QString, node);
     QFETCH(QString, newKey);
@@ -168,7 +166,7 @@ void tst_MainWindowFace::relabelNode()
         QCOMPARE(Face().NodeText(Key(newKey)), QStringLiteral("Arrival"));
 }
 
-void tst_MainWindowFace::rootIsReadAndAddedUnderButNeverChanged()
+void tst_MainWindowRoles::rootIsReadAndAddedUnderButNeverChanged()
 {
     const QString rootText = Face().NodeText(QString());
     QVERIFY(rootText.startsWith(QStringLiteral(" Database=")));
@@ -187,7 +185,7 @@ void tst_MainWindowFace::rootIsReadAndAddedUnderButNeverChanged()
     QCOMPARE(Face().FirstChildKey(QString()), ArtistKey(900));
 }
 
-void tst_MainWindowFace::reloadTracksMakesTheAlbumsTrackNodesAgain()
+void tst_MainWindowRoles::reloadTracksMakesTheAlbumsTrackNodesAgain()
 {
     QVERIFY(!Face().ReloadTracks(AlbumKey(999)));
     QVERIFY(Face().ReloadTracks(AlbumKey(mGold)));
@@ -205,7 +203,7 @@ void tst_MainWindowFace::reloadTracksMakesTheAlbumsTrackNodesAgain()
     QCOMPARE(Face().NodeText(TrackKey(2, mGold)), TrackNodeText(2, QStringLiteral("Waterloo")));
 }
 
-void tst_MainWindowFace::selectedNodeComesIntoView_data()
+void tst_MainWindowRoles::selectedNodeComesIntoView_data()
 {
     QTest::addColumn<QString>("command");
     QTest::newRow("artist re-sorted after its sort key was saved") << "re-sort";
@@ -213,7 +211,7 @@ void tst_MainWindowFace::selectedNodeComesIntoView_data()
     QTest::newRow("album whose tracks were rearranged") << "reload tracks";
 }
 
-void tst_MainWindowFace::selectedNodeComesIntoView()
+void tst_MainWindowRoles::selectedNodeComesIntoView()
 {
     QFETCH(QString, command);
     // Many more artists than the tree shows at once, the selection near the top.
@@ -228,7 +226,7 @@ void tst_MainWindowFace::selectedNodeComesIntoView()
     window.resize(600, 400);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTreeView* view = frmDataTree::Instance().tvwDB;
+    QTreeView* view = Child<QTreeView>(window, QStringLiteral("tvwDB"));
     QVERIFY(Face().SelectNode(ArtistKey(artists.at(2)), ICatalogTree::Reveal::No));
 
     if (command == QLatin1String("re-sort")) {
@@ -254,5 +252,5 @@ void tst_MainWindowFace::selectedNodeComesIntoView()
                        .arg(viewport.bottom())));
 }
 
-QTEST_MAIN(tst_MainWindowFace)
-#include "tst_MainWindowFace.moc"
+QTEST_MAIN(tst_MainWindowRoles)
+#include "tst_MainWindowRoles.moc"
