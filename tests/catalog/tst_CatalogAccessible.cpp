@@ -3,6 +3,7 @@
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
 
 #include <QAccessible>
 #include <QHash>
@@ -79,7 +80,8 @@ private slots:
 private:
     frmDataTree& Window() { return frmDataTree::Instance(); }
     CatalogNode Named(const QString& name) { return Window().Tree().FindByKey(mKeys.value(name)); }
-    QAccessibleInterface* Tree() { return QAccessible::queryAccessibleInterface(Window().tvwDB); }
+    QTreeView* View() { return Child<QTreeView>(Window(), QStringLiteral("tvwDB")); }
+    QAccessibleInterface* Tree() { return QAccessible::queryAccessibleInterface(View()); }
     // Every row on screen has its cell, numbered as the view numbers it.
     void CheckEveryRow(const char* step);
 
@@ -158,7 +160,7 @@ void tst_CatalogAccessible::selectedRowIsTheRowOnScreen()
     const CatalogNode node = Named(select);
     QVERIFY(node);
     Window().Tree().SetCurrent(node);
-    const QStringList rows = RowsOnScreen(Window().tvwDB);
+    const QStringList rows = RowsOnScreen(View());
     QCOMPARE(rows.indexOf(node.Text()), row);
 
     QAccessibleInterface* tree = Tree();
@@ -182,15 +184,15 @@ void tst_CatalogAccessible::selectedRowIsTheRowOnScreen()
     QCOMPARE(tree->focusChild(), cell);
 
     // The view tells of the new current row by a child number of its own.
-    const int number = NumbersInViewEvents(Window().tvwDB).value(row, -1);
-    QCOMPARE(FocusEventCell(Window().tvwDB, number), cell);
+    const int number = NumbersInViewEvents(View()).value(row, -1);
+    QCOMPARE(FocusEventCell(View(), number), cell);
     QCOMPARE(tree->indexOfChild(cell), number);
 }
 
 void tst_CatalogAccessible::CheckEveryRow(const char* step)
 {
-    const QStringList rows = RowsOnScreen(Window().tvwDB);
-    const QList<int> numbers = NumbersInViewEvents(Window().tvwDB);
+    const QStringList rows = RowsOnScreen(View());
+    const QList<int> numbers = NumbersInViewEvents(View());
     QAccessibleInterface* tree = Tree();
     QAccessibleTableInterface* table = tree->tableInterface();
     QVERIFY2(table, step);
@@ -203,7 +205,7 @@ void tst_CatalogAccessible::CheckEveryRow(const char* step)
         QCOMPARE(cell->text(QAccessible::Name), rows.at(row));
         QVERIFY2(cell->tableCellInterface()->rowIndex() == row, what);
         QVERIFY2(tree->indexOfChild(cell) == numbers.at(row), what);
-        QVERIFY2(FocusEventCell(Window().tvwDB, numbers.at(row)) == cell, what);
+        QVERIFY2(FocusEventCell(View(), numbers.at(row)) == cell, what);
     }
     const CatalogNode current = Window().Tree().Current();
     QVERIFY2(current, step);
@@ -216,7 +218,7 @@ void tst_CatalogAccessible::CheckEveryRow(const char* step)
 void tst_CatalogAccessible::rowsStayInStepWithTheTree()
 {
     CatalogTree& tree = Window().Tree();
-    QTreeView* view = Window().tvwDB;
+    QTreeView* view = View();
     const auto inStep = [this](const char* step) {
         CheckEveryRow(step);
         return !QTest::currentTestFailed();

@@ -64,6 +64,8 @@ private:
         Window().Tree().SetCurrent(node);
     }
     QString Current() { return Window().Tree().Current().Key(); }
+    QAction* Action(const char* name) { return Child<QAction>(Window(), QString::fromLatin1(name)); }
+    QTreeView* View() { return Child<QTreeView>(Window(), QStringLiteral("tvwDB")); }
     QList<Message> Messages() { return mSeams->prompter.messages; }
     QString Picture(const QString& name) { return QDir(gPicturesPath).filePath(name); }
 
@@ -109,25 +111,26 @@ void tst_CatalogCommandWindows::cleanup()
 void tst_CatalogCommandWindows::commandsAreWired()
 {
     frmDataTree& w = Window();
-    for (QAction* action : {w.mnuFindSongGoTo, w.mnuFindArtistGoTo, w.mnuFindAlbumGoTo, w.mnuEditFindSong,
-                            w.mnuPopupDelete, w.mnuEditMoveAlbum, w.mnuPopupMoveAlbum, w.mnuEditDuplicateAlbum,
-                            w.mnuPopupDuplicateAlbum, w.mnuEditCopyToClipboard, w.mnuPopupCopyToClipboard})
-        QVERIFY2(action->isEnabled() && action->property("wired").toBool(), qPrintable(action->objectName()));
-    QVERIFY(w.cmdDelete->isEnabled());
+    for (const char* name : {"mnuFindSongGoTo", "mnuFindArtistGoTo", "mnuFindAlbumGoTo", "mnuEditFindSong",
+                             "mnuPopupDelete", "mnuEditMoveAlbum", "mnuPopupMoveAlbum", "mnuEditDuplicateAlbum",
+                             "mnuPopupDuplicateAlbum", "mnuEditCopyToClipboard", "mnuPopupCopyToClipboard"})
+        QVERIFY2(Action(name)->isEnabled() && Action(name)->property("wired").toBool(), name);
+    QPushButton* deleteButton = Child<QPushButton>(w, QStringLiteral("cmdDelete"));
+    QVERIFY(deleteButton->isEnabled());
     QVERIFY(w.findChild<QShortcut*>(QStringLiteral("F3")));
 
     // The Edit menu offers the album commands only for an album.
-    Window().mSelectedTag = QStringLiteral("tblArtists");
+    Window().SetSelectedTag(QStringLiteral("tblArtists"));
     w.mnuEdit_Click();
-    QVERIFY(!w.mnuEditDuplicateAlbum->isEnabled());
-    Window().mSelectedTag = QStringLiteral("tblAlbums ABC123");
+    QVERIFY(!Action("mnuEditDuplicateAlbum")->isEnabled());
+    Window().SetSelectedTag(QStringLiteral("tblAlbums ABC123"));
     w.mnuEdit_Click();
-    QVERIFY(w.mnuEditDuplicateAlbum->isEnabled() && w.mnuEditMoveAlbum->isEnabled()
-            && w.mnuEditCopyToClipboard->isEnabled());
+    QVERIFY(Action("mnuEditDuplicateAlbum")->isEnabled() && Action("mnuEditMoveAlbum")->isEnabled()
+            && Action("mnuEditCopyToClipboard")->isEnabled());
 
     // The Delete button runs the popup's Delete.
     w.SelectNode(w.Tree().Root());
-    w.cmdDelete->click();
+    deleteButton->click();
     QCOMPARE(Messages(), QList<Message>{NothingSelectedToDelete()});
 }
 
@@ -141,9 +144,9 @@ void tst_CatalogCommandWindows::albumAndArtistFinds()
     QCOMPARE(prompter.inputs.last().title, QStringLiteral("Find an album and go to it now"));
     QCOMPARE(prompter.inputs.last().prompt, FindPrompt(FindKind::Album));
     QCOMPARE(Current(), AlbumKey(mHelp));
-    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblAlbums"));
-    QVERIFY(w.mFind.kind == FindKind::Album);
-    QVERIFY(w.imgAlbumCover->isHidden());
+    QCOMPARE(Window().SelectedTag(), QStringLiteral("tblAlbums"));
+    QVERIFY(w.Finds().kind == FindKind::Album);
+    QVERIFY(Child<QLabel>(w, QStringLiteral("imgAlbumCover"))->isHidden());
     QVERIFY(Node(AlbumKey(mHelp)).ChildCount() == 0); // a find loads nothing
 
     // The same kind again offers the last text; not found still sets the kind.
@@ -159,13 +162,13 @@ void tst_CatalogCommandWindows::albumAndArtistFinds()
     QCOMPARE(prompter.inputs.last().defaultText, QString());
     QCOMPARE(prompter.inputs.last().title, QStringLiteral("Find an artist and go to it now"));
     QCOMPARE(Current(), ArtistKey(mAbba));
-    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblArtists"));
-    QVERIFY(w.mFind.kind == FindKind::Artist);
+    QCOMPARE(Window().SelectedTag(), QStringLiteral("tblArtists"));
+    QVERIFY(w.Finds().kind == FindKind::Artist);
 
     // Cancel empties the text: nothing is scanned and F3 does nothing.
     prompter.typed = {std::nullopt};
     w.mnuFindArtistGoTo_Click();
-    QCOMPARE(w.mFind.text, QString());
+    QCOMPARE(w.Finds().text, QString());
     w.Form_KeyDown(114);
     QCOMPARE(Current(), ArtistKey(mAbba));
     QCOMPARE(prompter.messages.size(), 1);
@@ -185,8 +188,8 @@ void tst_CatalogCommandWindows::f3RepeatsTheFind()
     // The key itself, pressed in the tree.
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.tvwDB->setFocus();
-    QTest::keyClick(w.tvwDB, Qt::Key_F3);
+    View()->setFocus();
+    QTest::keyClick(View(), Qt::Key_F3);
     QCOMPARE(Current(), AlbumKey(mGold));
     QVERIFY(mSeams->prompter.messages.isEmpty());
 
@@ -200,22 +203,22 @@ void tst_CatalogCommandWindows::f3RepeatsTheFind()
 void tst_CatalogCommandWindows::songFoundOnce()
 {
     frmDataTree& w = Window();
-    w.mFind.kind = FindKind::Album;
-    mSeams->prompter.typed = {QStringLiteral("\"yester\"")};
+    mSeams->prompter.typed = {QStringLiteral("help"), QStringLiteral("\"yester\"")};
+    w.mnuFindAlbumGoTo_Click(); // a find F3 would repeat
     w.mnuFindSongGoTo_Click();
     QCOMPARE(mSeams->prompter.inputs.last().title, kFindSongTitle);
-    QVERIFY(!w.mFind.kind);
-    QCOMPARE(w.mFind.songText, QStringLiteral("yester"));
+    QVERIFY(!w.Finds().kind);
+    QCOMPARE(w.Finds().songText, QStringLiteral("yester"));
     QCOMPARE(Children(Node(AlbumKey(mHelp))), (QStringList{QStringLiteral("  1: Help!"), QStringLiteral("  2: Yesterday")}));
     QCOMPARE(Current(), TrackKey(2, mHelp));
-    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblTracks"));
+    QCOMPARE(Window().SelectedTag(), QStringLiteral("tblTracks"));
     QVERIFY(!frmChooseSong::IsLoaded());
     QVERIFY(mSeams->prompter.messages.isEmpty());
 
     // A text of blanks does nothing; a text that is nowhere says so.
     mSeams->prompter.typed = {QStringLiteral("   "), QStringLiteral("zzz")};
     w.mnuFindSongGoTo_Click();
-    QCOMPARE(w.mFind.songText, QStringLiteral("yester"));
+    QCOMPARE(w.Finds().songText, QStringLiteral("yester"));
     w.mnuFindSongGoTo_Click();
     QCOMPARE(Messages(), QList<Message>{WithTitle(SongNotFound(QStringLiteral("zzz")))});
     QCOMPARE(Current(), TrackKey(2, mHelp));
@@ -247,7 +250,7 @@ void tst_CatalogCommandWindows::songChosenAmongSeveral()
                                  QStringLiteral("Something Else ...on track 2 of... Gold")}));
     QCOMPARE(artist, QStringLiteral("Artist: ABBA"));
     QCOMPARE(Current(), TrackKey(2, mGold));
-    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblTracks"));
+    QCOMPARE(Window().SelectedTag(), QStringLiteral("tblTracks"));
     QVERIFY(!frmChooseSong::IsLoaded());
 }
 
@@ -292,14 +295,14 @@ void tst_CatalogCommandWindows::copyTrackList()
     w.mnuPopupCopyToClipboard_Click();
     QCOMPARE(mSeams->clipboard.text, QStringLiteral("The Beatles\r\nAbbey Road\r\n  1: Come Together\r\n"
                                                     "  2: Something\r\n  3: Her Majesty\r\n"));
-    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblAlbums"));
+    QCOMPARE(Window().SelectedTag(), QStringLiteral("tblAlbums"));
 
     // Tracks not loaded: the two heading lines only. Ctrl+C in the tree is the Edit menu's command.
     w.SelectNode(Node(AlbumKey(mHelp)));
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.tvwDB->setFocus();
-    QTest::keyClick(w.tvwDB, Qt::Key_C, Qt::ControlModifier);
+    View()->setFocus();
+    QTest::keyClick(View(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(mSeams->clipboard.text, QStringLiteral("The Beatles\r\nHelp!\r\n"));
 
     // Anything but an album empties the clipboard.
@@ -330,7 +333,7 @@ void tst_CatalogCommandWindows::deleteTrack()
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT NumTracks || '|' || Total_Playing_Time FROM tblAlbums "
                                                "WHERE AlbumID=?"), {mAbbey}).toString(),
              QStringLiteral("2|6:00"));
-    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblAlbums"));
+    QCOMPARE(Window().SelectedTag(), QStringLiteral("tblAlbums"));
 }
 
 void tst_CatalogCommandWindows::deleteAlbum()
@@ -351,19 +354,19 @@ void tst_CatalogCommandWindows::deleteAlbum()
     QVERIFY(!Node(TrackKey(1, mAbbey)));
     QCOMPARE(Children(Node(ArtistKey(mBeatles))), QStringList{QStringLiteral("Help!")});
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblTracks WHERE AlbumID=?"), {mAbbey}).toInt(), 0);
-    QVERIFY(w.imgAlbumCover->isHidden());
+    QVERIFY(Child<QLabel>(w, QStringLiteral("imgAlbumCover"))->isHidden());
     const QStringList left = QDir(gPicturesPath).entryList(QDir::Files, QDir::Name);
     QCOMPARE(left, (QStringList{"GOLD1B.jpg", "GOLD1C.jpg", "GOLD1F.jpg", "GOLD1I.jpg", "GOLD1T.jpg"}));
     // The selection moved to a neighbour; the kind follows it.
     const QString tag = w.Tree().Current().Tag();
-    QCOMPARE(Window().mSelectedTag, tag.startsWith(QLatin1String("tblAlbums")) ? QStringLiteral("tblAlbums")
+    QCOMPARE(Window().SelectedTag(), tag.startsWith(QLatin1String("tblAlbums")) ? QStringLiteral("tblAlbums")
                                                                         : QStringLiteral("tblArtists"));
 }
 
 void tst_CatalogCommandWindows::deleteArtistsToTheRoot()
 {
     frmDataTree& w = Window();
-    Window().mSelectedTag = QStringLiteral("tblArtists");
+    Window().SetSelectedTag(QStringLiteral("tblArtists"));
     w.SelectNode(Node(ArtistKey(mBeatles)));
     mSeams->prompter.answers = {MsgResult::Yes};
     w.mnuPopupDelete_Click();
@@ -378,7 +381,7 @@ void tst_CatalogCommandWindows::deleteArtistsToTheRoot()
         w.mnuPopupDelete_Click();
     }
     QCOMPARE(w.Tree().Count(), 1);
-    QCOMPARE(Window().mSelectedTag, QStringLiteral("Database"));
+    QCOMPARE(Window().SelectedTag(), QStringLiteral("Database"));
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblArtists")).toInt(), 0);
 }
 
@@ -401,7 +404,7 @@ void tst_CatalogCommandWindows::duplicateAlbum()
 {
     frmDataTree& w = Window();
     Click(Node(AlbumKey(mAbbey)));
-    const QString selectedBefore = Window().mSelectedTag;
+    const QString selectedBefore = Window().SelectedTag();
     w.mnuPopupDuplicateAlbum_Click();
 
     const int copy = mCollection->Value(QStringLiteral("SELECT max(AlbumID) FROM tblAlbums")).toInt();
@@ -411,7 +414,7 @@ void tst_CatalogCommandWindows::duplicateAlbum()
     QCOMPARE(node.Text(), QStringLiteral("Abbey Road [Duplicate]"));
     QCOMPARE(node.Tag(), QStringLiteral("tblAlbums M%1").arg(copy));
     QCOMPARE(Current(), AlbumKey(copy));
-    QCOMPARE(Window().mSelectedTag, selectedBefore); // selecting it is no click
+    QCOMPARE(Window().SelectedTag(), selectedBefore); // selecting it is no click
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT DateAdded FROM tblAlbums WHERE AlbumID=?"), {copy}).toString(),
              QStringLiteral("2026-01-02 03:04:05"));
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblTracks WHERE AlbumID=?"), {copy}).toInt(), 3);
@@ -428,14 +431,18 @@ void tst_CatalogCommandWindows::duplicateAlbum()
 void tst_CatalogCommandWindows::moveAlbum()
 {
     frmDataTree& w = Window();
+    // A filter is active, as the filter dialog leaves it.
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET Genre='Rock'"));
+    const FilterQuery rock { QStringLiteral(" Where tblAlbums.Genre=? "), { QStringLiteral("Rock") } };
+    bool matched = false;
+    QVERIFY(!w.FilteredTreeRebuild(rock, matched) && matched);
     Click(Node(AlbumKey(mHelp)));
-    Window().mFilter.where = QStringLiteral(" Where tblAlbums.Genre='Rock' ");
     QString caption, label;
     QStringList listed;
     QList<qint32> ids;
     bool stayedOpen = false;
     WhenModal([&](QWidget*) {
-        frmMoveAlbum& move = frmMoveAlbum::Instance(frmDataTree::Instance().Roles().tree);
+        frmMoveAlbum& move = frmMoveAlbum::Instance(Window().Roles().tree);
         caption = move.windowTitle();
         label = move.lblAlbumName->text();
         listed = Lines(move.lbArtists);
@@ -465,10 +472,10 @@ void tst_CatalogCommandWindows::moveAlbum()
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT ArtistID FROM tblAlbums WHERE AlbumID=?"), {mHelp}).toInt(), mZed);
     QCOMPARE(Node(AlbumKey(mHelp)).Parent(), Node(ArtistKey(mZed)));
     QCOMPARE(Current(), AlbumKey(mHelp));
-    QCOMPARE(Window().mFilter.where, QString()); // the rebuild shows the whole collection again
-    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblAlbums"));
+    QCOMPARE(Window().Filter().where, QString()); // the rebuild shows the whole collection again
+    QCOMPARE(Window().SelectedTag(), QStringLiteral("tblAlbums"));
     QVERIFY(!frmMoveAlbum::IsLoaded());
-    QVERIFY(w.mnuPopupMoveAlbum->isEnabled());
+    QVERIFY(Action("mnuPopupMoveAlbum")->isEnabled());
 }
 
 void tst_CatalogCommandWindows::moveNeedsAnAlbum()
@@ -481,7 +488,7 @@ void tst_CatalogCommandWindows::moveNeedsAnAlbum()
 
     // Cancel changes nothing.
     w.SelectNode(Node(AlbumKey(mGold)));
-    WhenModal([](QWidget*) { frmMoveAlbum::Instance(frmDataTree::Instance().Roles().tree).CancelButton->click(); });
+    WhenModal([this](QWidget*) { frmMoveAlbum::Instance(Window().Roles().tree).CancelButton->click(); });
     w.mnuPopupMoveAlbum_Click();
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT ArtistID FROM tblAlbums WHERE AlbumID=?"), {mGold}).toInt(), mAbba);
     QCOMPARE(Messages().size(), 1);

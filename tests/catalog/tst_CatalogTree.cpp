@@ -98,6 +98,9 @@ private:
     frmDataTree& Window() { return frmDataTree::Instance(); }
     CatalogNode Node(const QString& key) { return Window().Tree().FindByKey(key); }
     void Click(CatalogNode node) { Window().Tree().SetCurrent(node); }
+    template <class T = QAction>
+    T* Control(const QString& name) { return Child<T>(Window(), name); }
+    QTreeView* View() { return Control<QTreeView>(QStringLiteral("tvwDB")); }
 
     std::unique_ptr<test::FakeSeams> mSeams;
     std::unique_ptr<test::TestCollection> mCollection;
@@ -172,8 +175,8 @@ void tst_CatalogTree::rebuildShowsArtistsAndAlbums()
     QCOMPARE(root.Position(), 1);
     QVERIFY(root.IsExpanded());
     QCOMPARE(Window().Tree().Current(), root);
-    QCOMPARE(Window().mSelectedTag, QStringLiteral("Database"));
-    QVERIFY(!Window().cmdCollapse->isEnabled());
+    QCOMPARE(Window().SelectedTag(), QStringLiteral("Database"));
+    QVERIFY(!Control<QPushButton>(QStringLiteral("cmdCollapse"))->isEnabled());
 
     QCOMPARE(Children(root), (QStringList{QStringLiteral("A:    ABBA"), QStringLiteral("B:    The Beatles"),
                                           QStringLiteral("Z:    Zed")}));
@@ -199,8 +202,8 @@ void tst_CatalogTree::tracksLoadOnDemand()
 {
     CatalogNode gold = Node(AlbumKey(mGold));
     Click(gold);
-    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblAlbums GOLD1"));
-    QCOMPARE(Window().mPictureKey, QStringLiteral("GOLD1"));
+    QCOMPARE(Window().SelectedTag(), QStringLiteral("tblAlbums GOLD1"));
+    QCOMPARE(Window().PictureKey(), QStringLiteral("GOLD1"));
     QCOMPARE(Children(gold), (QStringList{QStringLiteral("  7: Song 7"), QStringLiteral(" 42: Song 42"),
                                           QStringLiteral("100: Song 100"), QStringLiteral("1000: Song 1000")}));
     CatalogNode seven = gold.Child(0);
@@ -212,8 +215,8 @@ void tst_CatalogTree::tracksLoadOnDemand()
     Click(gold);
     QCOMPARE(gold.ChildCount(), 4);
     Click(seven);
-    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblTracks"));
-    QCOMPARE(Window().mPictureKey, QStringLiteral("GOLD1")); // a track click keeps the album's key
+    QCOMPARE(Window().SelectedTag(), QStringLiteral("tblTracks"));
+    QCOMPARE(Window().PictureKey(), QStringLiteral("GOLD1")); // a track click keeps the album's key
 }
 
 void tst_CatalogTree::keysChangeWithTheIndex()
@@ -249,12 +252,13 @@ void tst_CatalogTree::keysChangeWithTheIndex()
 
 void tst_CatalogTree::artistClicks()
 {
-    Window().mPictureKey = QStringLiteral("before");
+    Click(Node(AlbumKey(mGold))); // the key an artist click may keep
     Click(Node(ArtistKey(mBeatles))); // two albums: none is taken
-    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblArtists"));
-    QCOMPARE(Window().mPictureKey, QStringLiteral("before"));
+    QCOMPARE(Window().SelectedTag(), QStringLiteral("tblArtists"));
+    QCOMPARE(Window().PictureKey(), QStringLiteral("GOLD1"));
+    Click(Node(AlbumKey(mAbbey)));
     Click(Node(ArtistKey(mAbba))); // one album: its picture key
-    QCOMPARE(Window().mPictureKey, QStringLiteral("GOLD1"));
+    QCOMPARE(Window().PictureKey(), QStringLiteral("GOLD1"));
 
     // An artist added since the build loads its albums when clicked.
     Click(Window().Tree().Root());
@@ -262,7 +266,7 @@ void tst_CatalogTree::artistClicks()
     mCollection->AddAlbum(mZed, QStringLiteral("Zed Live"));
     Click(zed);
     QCOMPARE(Children(zed), QStringList{QStringLiteral("Zed Live")});
-    QVERIFY(Window().imgAlbumCover->isHidden());
+    QVERIFY(Control<QLabel>(QStringLiteral("imgAlbumCover"))->isHidden());
 }
 
 void tst_CatalogTree::nullNamesShowBlank()
@@ -459,9 +463,10 @@ void tst_CatalogTree::thumbnailBySize()
         QCOMPARE(QFileInfo(path).size(), size);
     }
     Click(Node(AlbumKey(mGold)));
-    QCOMPARE(Window().imgAlbumCover->isVisible() || !Window().imgAlbumCover->isHidden(), shown);
+    QLabel* cover = Control<QLabel>(QStringLiteral("imgAlbumCover"));
+    QCOMPARE(cover->isVisible() || !cover->isHidden(), shown);
     Click(Window().Tree().Root());
-    QVERIFY(Window().imgAlbumCover->isHidden());
+    QVERIFY(cover->isHidden());
 }
 
 void tst_CatalogTree::addNodeMessages()
@@ -492,25 +497,25 @@ void tst_CatalogTree::expandedArtistKeepsTitleOrder()
 {
     CatalogNode abba = Node(ArtistKey(mAbba));
     abba.SetExpanded(true);
-    QVERIFY(Window().cmdCollapse->isEnabled());
+    QVERIFY(Control<QPushButton>(QStringLiteral("cmdCollapse"))->isEnabled());
     const int album = mCollection->AddAlbum(mAbba, QStringLiteral("Arrival"));
     Window().AddAlbumNode(QStringLiteral("Arrival"), album, mAbba);
     QCOMPARE(Children(abba), (QStringList{QStringLiteral("Arrival"), QStringLiteral("Gold")}));
     // The root is never sorted: a new artist stays last until the next rebuild.
     Window().cmdCollapse_Click();
     QVERIFY(!abba.IsExpanded());
-    QVERIFY(!Window().cmdCollapse->isEnabled());
+    QVERIFY(!Control<QPushButton>(QStringLiteral("cmdCollapse"))->isEnabled());
 }
 
 void tst_CatalogTree::keyboardSelectionActsLikeClick()
 {
     Window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Window()));
-    Window().tvwDB->setFocus();
-    QTest::keyClick(Window().tvwDB, Qt::Key_Down);
+    View()->setFocus();
+    QTest::keyClick(View(), Qt::Key_Down);
     QCOMPARE(Window().Tree().Current(), Node(ArtistKey(mAbba)));
-    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblArtists"));
-    QCOMPARE(Window().mPictureKey, QStringLiteral("GOLD1"));
+    QCOMPARE(Window().SelectedTag(), QStringLiteral("tblArtists"));
+    QCOMPARE(Window().PictureKey(), QStringLiteral("GOLD1"));
 }
 
 void tst_CatalogTree::detailsOnRootShowsStatistics()
@@ -534,9 +539,12 @@ void tst_CatalogTree::detailsOnRootShowsStatistics()
 
 void tst_CatalogTree::rebuildClearsFilter()
 {
-    Window().mFilter.where = QStringLiteral(" Where tblAlbums.Genre = ?");
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET Genre='Pop' WHERE AlbumID=?"), { mGold });
+    const FilterQuery pop { QStringLiteral(" Where tblAlbums.Genre = ?"), { QStringLiteral("Pop") } };
+    bool matched = false;
+    QVERIFY(!Window().FilteredTreeRebuild(pop, matched) && matched);
     Window().cmdReloadTree_Click();
-    QVERIFY(Window().mFilter.where.isEmpty());
+    QVERIFY(Window().Filter().where.isEmpty());
     QCOMPARE(Window().Tree().Root().ChildCount(), 3);
 }
 
@@ -565,16 +573,17 @@ void tst_CatalogTree::popupEnabling()
         node = gold.Child(0);
     Click(node);
     Window().tvwDB_MouseUp(1); // only the right button opens the popup
-    QVERIFY(!Window().mnuDataTreePopup->isVisible());
+    QMenu* popup = Control<QMenu>(QStringLiteral("mnuDataTreePopup"));
+    QVERIFY(!popup->isVisible());
     Window().tvwDB_MouseUp(2);
-    Window().mnuDataTreePopup->hide();
-    QVERIFY(Window().mnuPopupEdit->isEnabled());
-    QVERIFY(Window().mnuPopupDelete->isEnabled());
-    QCOMPARE(Window().mnuPopupDuplicateAlbum->isEnabled(), albumCommands);
-    QCOMPARE(Window().mnuPopupMoveAlbum->isEnabled(), albumCommands);
-    QCOMPARE(Window().mnuPopupCopyToClipboard->isEnabled(), albumCommands);
+    popup->hide();
+    QVERIFY(Control(QStringLiteral("mnuPopupEdit"))->isEnabled());
+    QVERIFY(Control(QStringLiteral("mnuPopupDelete"))->isEnabled());
+    QCOMPARE(Control(QStringLiteral("mnuPopupDuplicateAlbum"))->isEnabled(), albumCommands);
+    QCOMPARE(Control(QStringLiteral("mnuPopupMoveAlbum"))->isEnabled(), albumCommands);
+    QCOMPARE(Control(QStringLiteral("mnuPopupCopyToClipboard"))->isEnabled(), albumCommands);
     // Playing and play lists come with the playback windows.
-    QVERIFY(!Window().mnuPopupPlaySong->isEnabled());
+    QVERIFY(!Control(QStringLiteral("mnuPopupPlaySong"))->isEnabled());
 }
 
 void tst_CatalogTree::sortingKeepsTheSelection()
@@ -582,10 +591,10 @@ void tst_CatalogTree::sortingKeepsTheSelection()
     CatalogNode beatles = Node(ArtistKey(mBeatles));
     CatalogNode help = Node(AlbumKey(mHelp));
     Window().SelectNode(help);
-    const QString selected = Window().mSelectedTag;
+    const QString selected = Window().SelectedTag();
     beatles.SetExpanded(true); // sorts its albums by title
     QCOMPARE(Window().Tree().Current(), help);
-    QCOMPARE(Window().mSelectedTag, selected);
+    QCOMPARE(Window().SelectedTag(), selected);
 }
 
 void tst_CatalogTree::failedReadIsReported_data()
@@ -644,7 +653,7 @@ void tst_CatalogTree::failedReadIsReported()
         CatalogNode root = Window().Tree().Root(); // the rebuild made a new root
         QCOMPARE(root.ChildCount(), 0);
         QCOMPARE(Window().Tree().Current(), root);
-        QVERIFY(!Window().tvwDB->isHidden());
+        QVERIFY(!View()->isHidden());
     } else if (routine == QLatin1String("LoadTracks")) {
         CatalogNode album = Node(AlbumKey(big));
         Click(album);
@@ -676,7 +685,7 @@ void tst_CatalogTree::everyAlbumIsANodeFromTheBuild_data()
     QTest::newRow("made current") << QStringLiteral("current");
     QTest::newRow("album found by key") << QStringLiteral("album key");
     QTest::newRow("artist found by key") << QStringLiteral("artist key");
-    QTest::newRow("album find, F3") << QStringLiteral("find");
+    QTest::newRow("album find") << QStringLiteral("find");
 }
 
 void tst_CatalogTree::everyAlbumIsANodeFromTheBuild()
@@ -688,29 +697,28 @@ void tst_CatalogTree::everyAlbumIsANodeFromTheBuild()
     // Straight after the build, before any expand, click or find, its albums
     // are there, whatever order the window's handlers run in.
     QCOMPARE(beatles.ChildCount(), 2);
-    QVERIFY(Window().tvwDB->model()->hasChildren(tree.IndexOf(beatles)));
+    QVERIFY(View()->model()->hasChildren(tree.IndexOf(beatles)));
     QCOMPARE(tree.Count(), 7);
 
     if (how == QLatin1String("expanded")) {
         beatles.SetExpanded(true);
     } else if (how == QLatin1String("current")) {
         Click(beatles);
-        QCOMPARE(Window().mSelectedTag, QStringLiteral("tblArtists"));
+        QCOMPARE(Window().SelectedTag(), QStringLiteral("tblArtists"));
     } else if (how == QLatin1String("album key")) {
         QCOMPARE(Node(AlbumKey(mHelp)).Parent(), beatles);
     } else if (how == QLatin1String("artist key")) {
         QCOMPARE(Node(ArtistKey(mBeatles)), beatles);
     } else {
-        Window().mFind.text = QStringLiteral("help");
-        Window().mFind.kind = FindKind::Album;
-        Window().Form_KeyDown(114);
+        mSeams->prompter.typed = { QStringLiteral("help") };
+        Window().mnuFindAlbumGoTo_Click();
         QCOMPARE(Window().Tree().Current(), beatles.Child(1));
         QVERIFY(beatles.IsExpanded());
-        QCOMPARE(Window().mSelectedTag, QStringLiteral("tblAlbums"));
+        QCOMPARE(Window().SelectedTag(), QStringLiteral("tblAlbums"));
     }
 
     QCOMPARE(Children(beatles), (QStringList{QStringLiteral("Abbey Road"), QStringLiteral("Help!")}));
-    QVERIFY(Window().tvwDB->model()->hasChildren(tree.IndexOf(beatles)));
+    QVERIFY(View()->model()->hasChildren(tree.IndexOf(beatles)));
     CatalogNode abbey = beatles.Child(0);
     QCOMPARE(abbey.Key(), AlbumKey(mAbbey));
     QCOMPARE(abbey.Tag(), QStringLiteral("tblAlbums ABC123"));
@@ -737,7 +745,7 @@ void tst_CatalogTree::rebuildsSwapTheTreeInOneReset()
     // A whole tree with expanded albums and tracks, as a user leaves it.
     Click(Node(AlbumKey(mGold)));
     Node(ArtistKey(mBeatles)).SetExpanded(true);
-    QAbstractItemModel* model = Window().tvwDB->model();
+    QAbstractItemModel* model = View()->model();
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
@@ -800,7 +808,7 @@ void tst_CatalogTree::everyCommandKeepsTheViewInStep()
     // The view reads the tree only through the model: each change below must
     // be announced so the model's rows, parents and counts agree at every step.
     CatalogTree& tree = Window().Tree();
-    QAbstractItemModel* model = Window().tvwDB->model();
+    QAbstractItemModel* model = View()->model();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     Window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Window()));
@@ -829,7 +837,7 @@ void tst_CatalogTree::everyCommandKeepsTheViewInStep()
     QCOMPARE(Children(beatles), (QStringList{QStringLiteral("Abbey Road"), QStringLiteral("All Together Now"),
                                              QStringLiteral("Help!")}));
     QCOMPARE(tree.Current(), Node(AlbumKey(yellow)));
-    QCOMPARE(Window().tvwDB->currentIndex(), tree.IndexOf(Node(AlbumKey(yellow))));
+    QCOMPARE(View()->currentIndex(), tree.IndexOf(Node(AlbumKey(yellow))));
     tree.Remove(Node(AlbumKey(yellow)));
     QCOMPARE(model->rowCount(tree.IndexOf(beatles)), 2);
     QVERIFY(tree.Current());
@@ -856,7 +864,7 @@ void tst_CatalogTree::indexesOfOtherModelsNameNothing()
     // removed or a tree since cleared, is a mistake of the caller: it names
     // nothing and is never read.
     CatalogTree& tree = Window().Tree();
-    QAbstractItemModel* model = Window().tvwDB->model();
+    QAbstractItemModel* model = View()->model();
     const auto namesNothing = [&](const QModelIndex& index) {
         QVERIFY(!tree.NodeOf(index));
         QVERIFY(!model->data(index, Qt::DisplayRole).isValid());

@@ -1,4 +1,5 @@
 #include "catalog/Export.h"
+#include "catalog/FilterBuilder.h"
 #include "catalog/frmDataTree.h"
 #include "collection/Paths.h"
 #include "platform/ui/Hourglass.h"
@@ -6,6 +7,7 @@
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
+#include "support/WidgetTesting.h"
 
 #include <QAction>
 #include <QDir>
@@ -36,10 +38,17 @@ private slots:
 
 private:
     QString File(const QString& name) const { return QDir(mDir.path()).filePath(name); }
+    static void Run(const QString& command) { Child<QAction>(frmDataTree::Instance(), command)->trigger(); }
     void Export(const QString& typed, int filterIndex)
     {
         mSeams->dialogs.Choose({ File(typed) }, filterIndex);
-        frmDataTree::Instance().mnuFileExport->trigger();
+        Run(QStringLiteral("mnuFileExport"));
+    }
+    // Shows the albums the filter dialog's `choices` find, as its OK does.
+    static void Filter(const FilterChoices& choices)
+    {
+        bool matched = false;
+        QVERIFY(!frmDataTree::Instance().FilteredTreeRebuild(BuildFilter(choices).query, matched) && matched);
     }
     QStringList Messages() const { return Described(mSeams->prompter.messages); }
     // The boxes as shown: an empty title shows the product name.
@@ -99,9 +108,9 @@ void tst_ExportCommand::exportsToTheChosenFile()
     // The next export opens on the type chosen this time, whatever a dialog
     // cancelled between offered; Cancel ends it quietly.
     mSeams->dialogs.Cancel();
-    frmDataTree::Instance().mnuFileSaveAs->trigger();
+    Run(QStringLiteral("mnuFileSaveAs"));
     mSeams->dialogs.Cancel();
-    frmDataTree::Instance().mnuFileExport->trigger();
+    Run(QStringLiteral("mnuFileExport"));
     QCOMPARE(mSeams->dialogs.requests.at(2).filterIndex, 2);
     QCOMPARE(mSeams->prompter.messages.size(), 1);
 }
@@ -122,8 +131,9 @@ void tst_ExportCommand::trackFilterWithEachLayout()
     QFETCH(int, layout);
     QFETCH(bool, told);
     QFETCH(int, lines);
-    frmDataTree::Instance().mFilter.where = QStringLiteral(" Where jetlike(tblTracks.Title, ?)");
-    frmDataTree::Instance().mFilter.values = { QStringLiteral("*th*") };
+    FilterChoices songs;
+    songs.searchText = QStringLiteral("th");
+    Filter(songs);
 
     Export(QStringLiteral("out"), layout);
 
@@ -142,8 +152,12 @@ void tst_ExportCommand::trackFilterWithEachLayout()
 
 void tst_ExportCommand::nothingToExportShowsNothing()
 {
-    frmDataTree::Instance().mFilter.where = QStringLiteral(" Where tblAlbums.Genre = ?");
-    frmDataTree::Instance().mFilter.values = { QStringLiteral("Jazz") };
+    // The one album the filter found is no longer jazz.
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET Genre='Jazz' WHERE Title='Gold'"));
+    FilterChoices jazz;
+    jazz.genre = QStringLiteral("Jazz");
+    Filter(jazz);
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET Genre='Pop'"));
 
     Export(QStringLiteral("none.txt"), 1);
 
@@ -191,8 +205,13 @@ void tst_ExportCommand::replacingTheNameWrittenIsAsked()
 
 void tst_ExportCommand::failureShowsItsDescription()
 {
-    frmDataTree::Instance().mFilter.where = QStringLiteral(" Where tblAlbums.NoSuchField = ?");
-    frmDataTree::Instance().mFilter.values = { 1 };
+    // The column the filter reads, and the export does not, is gone since it was applied.
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET Notes='live' WHERE Title='Gold'"));
+    FilterChoices notes;
+    notes.searchText = QStringLiteral("live");
+    notes.field = FilterField::Notes;
+    Filter(notes);
+    mCollection->Run(QStringLiteral("ALTER TABLE tblAlbums RENAME COLUMN Notes TO Remarks"));
 
     Export(QStringLiteral("broken.txt"), 3);
 

@@ -13,6 +13,7 @@
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -239,8 +240,9 @@ void tst_TreeOrder::letterFindsWhatSortsUnderIt()
     QVariantList seen;
     for (qsizetype i = 0; i <= found.size(); ++i) { // one more: back to the first
         if (typed) {
-            Window().tvwDB->setFocus();
-            QTest::keyClick(Window().tvwDB, letter.toLower().toLatin1());
+            QTreeView* view = Child<QTreeView>(Window(), QStringLiteral("tvwDB"));
+            view->setFocus();
+            QTest::keyClick(view, letter.toLower().toLatin1());
         } else {
             Window().Alphabet_Click(letter.unicode() - u'A');
         }

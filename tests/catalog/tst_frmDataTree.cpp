@@ -72,6 +72,19 @@ QString HelpPath()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("HelpALV.htm"));
 }
 
+// Makes a filter on the album "x" the active one, as the filter dialog's OK
+// does; the rows it found go again, so the collection stays as it was.
+const FilterQuery kFilterOnX { QStringLiteral(" Where tblAlbums.Title=?"), { QStringLiteral("x") } };
+void FilterOnX(frmDataTree& window)
+{
+    QVERIFY(!Exec(gDB, QStringLiteral("INSERT INTO tblArtists (ArtistID, Artist) VALUES (1, 'y')")));
+    QVERIFY(!Exec(gDB, QStringLiteral("INSERT INTO tblAlbums (ArtistID, Title) VALUES (1, 'x')")));
+    bool matched = false;
+    QVERIFY(!window.FilteredTreeRebuild(kFilterOnX, matched) && matched);
+    QVERIFY(!Exec(gDB, QStringLiteral("DELETE FROM tblAlbums")));
+    QVERIFY(!Exec(gDB, QStringLiteral("DELETE FROM tblArtists")));
+}
+
 QString Root() { return frmDataTree::Instance().Tree().Root()
                             ? frmDataTree::Instance().Tree().Root().Text()
                             : QStringLiteral("<no tree>"); }
@@ -80,6 +93,12 @@ const Message kInvalidDatabase{QStringLiteral("Invalid Database"),
                                QStringLiteral("The file you selected is not a valid database for use with this "
                                               "application."),
                                MsgIcon::Critical, MsgButtons::OkCancel};
+
+// Runs the main window's menu command of that name.
+void Run(const QString& command)
+{
+    Child<QAction>(frmDataTree::Instance(), command)->trigger();
+}
 
 // An SQLite file whose only table is an album table.
 void MakeOnlyAlbumsFile(const QString& path)
@@ -418,7 +437,7 @@ void tst_frmDataTree::openRefusesWithoutChange()
 {
     QFETCH(QString, kind);
     frmDataTree& window = frmDataTree::Instance();
-    window.mFilter.where = QStringLiteral(" Where Artist='x'");
+    FilterOnX(window);
     const QString connection = gDB.connectionName();
     const QString root = Root();
 
@@ -459,7 +478,7 @@ void tst_frmDataTree::openRefusesWithoutChange()
         mSeams->dialogs.Choose({chosen});
     }
 
-    window.mnuFileOpen->trigger();
+    Run(QStringLiteral("mnuFileOpen"));
 
     QCOMPARE(Described(mSeams->prompter.messages), Described(expected));
     QCOMPARE(gDBPath, DefaultDBPath());
@@ -467,14 +486,14 @@ void tst_frmDataTree::openRefusesWithoutChange()
     QCOMPARE(gDB.connectionName(), connection);
     QCOMPARE(ArtistsInGDB(), QString());
     QCOMPARE(Root(), root);
-    QCOMPARE(window.mFilter.where, QStringLiteral(" Where Artist='x'"));
+    QCOMPARE(window.Filter().where, kFilterOnX.where);
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("Pictures"))));
 }
 
 void tst_frmDataTree::openSwitchesCollection()
 {
     frmDataTree& window = frmDataTree::Instance();
-    window.mFilter.where = QStringLiteral(" Where Artist='x'");
+    FilterOnX(window);
     QTemporaryDir dir;
     const QString chosen = dir.filePath(QStringLiteral("Elsewhere.mdb"));
     MakeCollection(chosen, {QStringLiteral("Elsewhere")},
@@ -483,7 +502,7 @@ void tst_frmDataTree::openSwitchesCollection()
     mSeams->dialogs.UsedBefore({}, CommonDialogAnswer { .files = { chosen }, .filterIndex = 2 });
     mSeams->dialogs.Choose({chosen});
 
-    window.mnuFileOpen->trigger();
+    Run(QStringLiteral("mnuFileOpen"));
 
     const CommonDialogRequest& request = mSeams->dialogs.requests.last();
     QCOMPARE(request.mode, CommonDialogMode::Open);
@@ -501,19 +520,19 @@ void tst_frmDataTree::openSwitchesCollection()
     QCOMPARE(ArtistsInGDB(), QStringLiteral("Elsewhere"));
     QCOMPARE(gCDDrive, QStringLiteral("/dev/sr1"));
     QCOMPARE(Root(), QStringLiteral(" Database=") + chosen);
-    QCOMPARE(window.mFilter.where, QString());
+    QCOMPARE(window.Filter().where, QString());
 }
 
 void tst_frmDataTree::restoreReplacesTheOpenCollection()
 {
-    frmDataTree& window = frmDataTree::Instance();
+    frmDataTree::Instance();
     QTemporaryDir dir;
     const QString backup = dir.filePath(QStringLiteral("AlbumvaultBackup.BAK"));
     MakeCollection(backup, {QStringLiteral("Restored")});
     const QByteArray before = Bytes(DefaultDBPath());
     mSeams->dialogs.Choose({backup});
 
-    window.mnuFileRestore->trigger();
+    Run(QStringLiteral("mnuFileRestore"));
 
     const CommonDialogRequest& request = mSeams->dialogs.requests.last();
     QCOMPARE(request.title, QStringLiteral("Restore Albumvault File"));
@@ -533,7 +552,7 @@ void tst_frmDataTree::restoreReplacesTheOpenCollection()
 void tst_frmDataTree::refusedRestoreLeavesTheWindowAlone()
 {
     frmDataTree& window = frmDataTree::Instance();
-    window.mFilter.where = QStringLiteral(" Where Artist='x'");
+    FilterOnX(window);
     gUserField1Desc = QStringLiteral("Renamed:"); // not yet written to the collection
     const QString connection = gDB.connectionName();
     QTemporaryDir dir;
@@ -541,25 +560,25 @@ void tst_frmDataTree::refusedRestoreLeavesTheWindowAlone()
     WriteBytes(backup, "not a collection\n");
     mSeams->dialogs.Choose({backup});
 
-    window.mnuFileRestore->trigger();
+    Run(QStringLiteral("mnuFileRestore"));
 
     QCOMPARE(mSeams->prompter.messages.size(), 2);
     QCOMPARE(mSeams->prompter.messages.at(1).title, QStringLiteral("Error"));
     QCOMPARE(gDB.connectionName(), connection);
-    QCOMPARE(window.mFilter.where, QStringLiteral(" Where Artist='x'"));
+    QCOMPARE(window.Filter().where, kFilterOnX.where);
     QCOMPARE(gUserField1Desc, QStringLiteral("Renamed:"));
     QVERIFY(!QFileInfo::exists(QDir(ProgramFolder()).filePath(QStringLiteral("AlbumvaultOLD.mdb"))));
 }
 
 void tst_frmDataTree::saveAsKeepsTheOpenCollection()
 {
-    frmDataTree& window = frmDataTree::Instance();
+    frmDataTree::Instance();
     const QString root = Root();
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("Copy.mdb"));
     mSeams->dialogs.Choose({target});
 
-    window.mnuFileSaveAs->trigger();
+    Run(QStringLiteral("mnuFileSaveAs"));
 
     const CommonDialogRequest& request = mSeams->dialogs.requests.last();
     QCOMPARE(request.mode, CommonDialogMode::Save);
@@ -588,14 +607,15 @@ void tst_frmDataTree::fontCommandWritesTheRow()
     chosen.font.setItalic(false);
     mSeams->dialogs.answers.append(chosen);
 
-    window.mnuOptionChangeFont->trigger();
+    Run(QStringLiteral("mnuOptionChangeFont"));
 
     QCOMPARE(mSeams->dialogs.requests.size(), 1);
     QCOMPARE(mSeams->dialogs.requests.at(0).mode, CommonDialogMode::Font);
     QCOMPARE(mSeams->dialogs.requests.at(0).flags, 1025);
     QCOMPARE(mSeams->dialogs.requests.at(0).font.family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(mSeams->dialogs.requests.at(0).font.pointSizeF(), 9.75);
-    const QFont applied = window.tvwDB->font();
+    QTreeView* tree = Child<QTreeView>(window, QStringLiteral("tvwDB"));
+    const QFont applied = tree->font();
     QCOMPARE(applied.family(), QStringLiteral("DejaVu Sans"));
     QCOMPARE(applied.pointSizeF(), 14.0);
     QVERIFY(applied.bold());
@@ -604,30 +624,30 @@ void tst_frmDataTree::fontCommandWritesTheRow()
 
     // Cancel: the dialog opened on the same font again, nothing changes.
     mSeams->dialogs.Cancel();
-    window.mnuOptionChangeFont->trigger();
+    Run(QStringLiteral("mnuOptionChangeFont"));
     QCOMPARE(mSeams->dialogs.requests.size(), 2);
     QCOMPARE(mSeams->dialogs.requests.at(1).font.family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(mSeams->dialogs.requests.at(1).font.pointSizeF(), 9.75);
-    QCOMPARE(window.tvwDB->font(), applied);
+    QCOMPARE(tree->font(), applied);
     QCOMPARE(StoredOptionRow(gDBPath, QStringLiteral("Font1")), QStringLiteral("DejaVu Sans|-1|14.0|False"));
 
     // Opening the collection again reads the row back into the tree.
-    window.tvwDB->setFont(QFont(QStringLiteral("Serif"), 8));
+    tree->setFont(QFont(QStringLiteral("Serif"), 8));
     window.OpenDB();
-    QCOMPARE(window.tvwDB->font().family(), QStringLiteral("DejaVu Sans"));
-    QCOMPARE(window.tvwDB->font().pointSizeF(), 14.0);
-    QVERIFY(window.tvwDB->font().bold());
-    QVERIFY(!window.tvwDB->font().italic());
+    QCOMPARE(tree->font().family(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(tree->font().pointSizeF(), 14.0);
+    QVERIFY(tree->font().bold());
+    QVERIFY(!tree->font().italic());
     QCOMPARE(mSeams->prompter.messages.size(), 0);
 }
 
 void tst_frmDataTree::helpPage()
 {
-    frmDataTree& window = frmDataTree::Instance();
+    frmDataTree::Instance();
     const QString path = HelpPath();
     QVERIFY(!QFileInfo::exists(path));
 
-    window.mnuHelpViewHelp->trigger();
+    Run(QStringLiteral("mnuHelpViewHelp"));
     QCOMPARE(Described(mSeams->prompter.messages),
              Described({{QStringLiteral("Help file not found"), QStringLiteral("File ") + path +
                          QStringLiteral(" cannot be found."), MsgIcon::Critical}}));
@@ -635,7 +655,7 @@ void tst_frmDataTree::helpPage()
 
     mSeams->prompter.messages.clear();
     WriteBytes(path, "<html></html>");
-    window.mnuHelpViewHelp->trigger();
+    Run(QStringLiteral("mnuHelpViewHelp"));
     QCOMPARE(mSeams->desktop.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
     QCOMPARE(mSeams->prompter.messages.size(), 0);
 
@@ -651,7 +671,7 @@ void tst_frmDataTree::helpPage()
     mSeams->prompter.messages.clear();
     mSeams->desktop.result = false;
     mSeams->desktop.failure = QStringLiteral("No program to open it was found: xdg-open is not installed.");
-    window.mnuHelpViewHelp->trigger();
+    Run(QStringLiteral("mnuHelpViewHelp"));
     QCOMPARE(Described(mSeams->prompter.messages),
         Described({ { QStringLiteral("Help file cannot be opened"),
             cannotOpen + QStringLiteral("No program to open it was found: xdg-open is not installed."),

@@ -3,8 +3,10 @@
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
 
 #include <QDir>
+#include <QFrame>
 #include <QLabel>
 #include <QHeaderView>
 #include <QTest>
@@ -110,16 +112,18 @@ void tst_frmDataTreeLayout::captionsShowWhole()
         QVERIFY2(cut.isEmpty(), qPrintable(name + QStringLiteral(": ") + cut));
     }
 
-    QVERIFY(central->rect().contains(window.FrameAlpha->geometry()));
-    for (QLabel* letter : window.Alphabet) {
-        QVERIFY2(window.FrameAlpha->contentsRect().contains(letter->geometry()), qPrintable(letter->text()));
+    const QFrame* letters = Child<QFrame>(window, QStringLiteral("FrameAlpha"));
+    QVERIFY(central->rect().contains(letters->geometry()));
+    for (int i = 0; i < 26; ++i) {
+        const QLabel* letter = Child<QLabel>(window, QStringLiteral("Alphabet(%1)").arg(i));
+        QVERIFY2(letters->contentsRect().contains(letter->geometry()), qPrintable(letter->text()));
         QVERIFY2(
             letter->contentsRect().height() >= letter->fontMetrics().height(), qPrintable(letter->text()));
         QVERIFY2(letter->contentsRect().width() >= letter->fontMetrics().horizontalAdvance(letter->text()),
             qPrintable(letter->text()));
     }
 
-    QLabel* line = window.lblBottomOfScreenInstructions;
+    QLabel* line = Child<QLabel>(window, QStringLiteral("lblBottomOfScreenInstructions"));
     QVERIFY2(central->rect().contains(line->geometry()), "the instruction line is cut by the window");
     const QRect needed
         = line->fontMetrics().boundingRect(line->contentsRect(), Qt::TextWordWrap, line->text());
@@ -132,7 +136,7 @@ void tst_frmDataTreeLayout::captionsShowWhole()
 
     // Every node's text shows whole (behind a scroll bar when wider than the
     // tree), and a click beside a short one selects its node.
-    QTreeView* tree = window.tvwDB;
+    QTreeView* tree = Child<QTreeView>(window, QStringLiteral("tvwDB"));
     const QModelIndex root = tree->model()->index(0, 0);
     const QModelIndex artist = tree->model()->index(0, 0, root);
     for (const QModelIndex& node : {root, artist})
