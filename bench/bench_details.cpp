@@ -8,7 +8,6 @@
 #include "BenchMain.h"
 #include "CollectionGenerator.h"
 
-#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "collection/Database.h"
 #include "details/frmDetails.h"
@@ -61,9 +60,10 @@ double BareReadsMs(qint64 artistId, qint64 albumId)
 double OpenMs(alv::CatalogNode album)
 {
     alv::frmDataTree::Instance().SelectNode(album);
+    const alv::MainWindowRoles roles = alv::frmDataTree::Instance().Roles();
     QElapsedTimer timer;
     timer.start();
-    alv::frmDetails& window = alv::frmDetails::Instance(alv::MainWindowFace::Roles());
+    alv::frmDetails& window = alv::frmDetails::Instance(roles);
     window.mRequest.detailsTable = album.Tag();
     window.show();
     while (window.txtTitle->text() == QLatin1String("Title") || !window.frameAlbum->isVisible())
@@ -92,7 +92,7 @@ double ArtistListMs(int& artists)
 // The Tracks page's first visit: binding the album's rows to the grid and the boxes.
 double TracksPageMs(qint64 artistId, qint64 albumId, int& tracks)
 {
-    alv::frmDetails& window = alv::frmDetails::Instance(alv::MainWindowFace::Roles());
+    alv::frmDetails& window = alv::frmDetails::Instance(alv::frmDataTree::Instance().Roles());
     window.mArtistKey = alv::ArtistKey(artistId);
     window.mAlbumKey = alv::AlbumKey(albumId);
     QElapsedTimer timer;

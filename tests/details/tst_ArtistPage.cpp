@@ -1,5 +1,4 @@
 #include "base/Procedures.h"
-#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "collection/Database.h"
 #include "common/DesignUnits.h"
@@ -55,7 +54,7 @@ private slots:
     void pageShowsWholeAtDefaultSize();
 
 private:
-    frmDetails& Details() { return frmDetails::Instance(MainWindowFace::Roles()); }
+    frmDetails& Details() { return frmDetails::Instance(Main().Roles()); }
     frmDataTree& Main() { return frmDataTree::Instance(); }
     CatalogNode Node(const QString& key) { return Main().Tree().FindByKey(key); }
     // Opens the page on an existing artist as the window does.
@@ -317,7 +316,7 @@ void tst_ArtistPage::saveRelabelsOwnNode()
         QCOMPARE(track.Text(), trackText);
     QCOMPARE(Node(AlbumKey(mLines)) ? Node(AlbumKey(mLines)).Text() : QStringLiteral("Lines"),
         QStringLiteral("Lines"));
-    QCOMPARE(Main().mSelectedTag, QStringLiteral("tblArtists"));
+    QCOMPARE(Main().SelectedTag(), QStringLiteral("tblArtists"));
 }
 
 void tst_ArtistPage::addArtistInsertsOnceAndAddsNode()
@@ -345,7 +344,7 @@ void tst_ArtistPage::addArtistInsertsOnceAndAddsNode()
     QCOMPARE(node.Image(), QStringLiteral("artist"));
     QCOMPARE(node.Text(), QStringLiteral("Q:    The Quillmores"));
     QCOMPARE(Main().Tree().Current(), node);
-    QCOMPARE(Main().mSelectedTag, QStringLiteral("tblArtists"));
+    QCOMPARE(Main().SelectedTag(), QStringLiteral("tblArtists"));
     QVERIFY(d.mArtistJustAdded);
     QVERIFY(!d.mArtistChanged);
 
@@ -390,7 +389,7 @@ void tst_ArtistPage::failedSaveIsReported()
     }
     d.mArtistChanged = true;
     const int artistNodes = Main().Tree().Root().ChildCount();
-    const QString selectedTable = Main().mSelectedTag;
+    const QString selectedTable = Main().SelectedTag();
 
     QVERIFY(!d.SaveArtist());
 
@@ -412,7 +411,7 @@ void tst_ArtistPage::failedSaveIsReported()
     QCOMPARE(Main().Tree().Root().ChildCount(), artistNodes);
     if (!adding)
         QCOMPARE(Node(ArtistKey(mAda)).Text(), QStringLiteral("Q:    Ada Quill"));
-    QCOMPARE(Main().mSelectedTag, selectedTable);
+    QCOMPARE(Main().SelectedTag(), selectedTable);
 }
 
 void tst_ArtistPage::helpShowsPageText_data()

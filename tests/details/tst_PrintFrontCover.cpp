@@ -1,4 +1,3 @@
-#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "common/Options.h"
 #include "covers/FrontCoverLayout.h"
@@ -102,7 +101,7 @@ void tst_PrintFrontCover::cleanup()
 frmDetails& tst_PrintFrontCover::Open()
 {
     Tree().SelectAndReveal(Tree().Tree().FindByKey(AlbumKey(mAlbum)));
-    frmDetails& window = OpenAlbumDetails(MainWindowFace::Roles(), QStringLiteral("Front Cover"));
+    frmDetails& window = OpenAlbumDetails(Tree().Roles(), QStringLiteral("Front Cover"));
     return window;
 }
 

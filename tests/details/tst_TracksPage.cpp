@@ -1,4 +1,3 @@
-#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "collection/Database.h"
 #include "common/CaptionButton.h"
@@ -149,7 +148,7 @@ void tst_TracksPage::cleanup()
 frmDetails& tst_TracksPage::Open(CatalogNode node)
 {
     Main().SelectNode(node);
-    frmDetails& w = frmDetails::Instance(MainWindowFace::Roles());
+    frmDetails& w = frmDetails::Instance(Main().Roles());
     w.mRequest.detailsTable = node.Tag();
     w.show();
     QCoreApplication::processEvents();

@@ -1,5 +1,4 @@
 #include "catalog/CatalogMessages.h"
-#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "details/ArtistRecord.h"
 #include "details/DetailsMessages.h"
@@ -95,7 +94,7 @@ void tst_frmDetails::cleanup()
 
 frmDetails& tst_frmDetails::Show(const DetailsRequest& request)
 {
-    frmDetails& window = frmDetails::Instance(MainWindowFace::Roles());
+    frmDetails& window = frmDetails::Instance(Tree().Roles());
     window.mRequest = request;
     window.show();
     QCoreApplication::processEvents();

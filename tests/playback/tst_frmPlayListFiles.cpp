@@ -1,7 +1,6 @@
 #include "playback/frmPlayList.h"
 
 #include "catalog/CatalogTree.h"
-#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
@@ -53,7 +52,7 @@ private slots:
     void reportsOfTheCurrentList();
 
 private:
-    frmPlayList& Window() { return frmPlayList::Instance(MainWindowFace::Roles()); }
+    frmPlayList& Window() { return frmPlayList::Instance(frmDataTree::Instance().Roles()); }
     void Choose(const QString& listName);
 
     QString mSystemTemp = QDir::tempPath();

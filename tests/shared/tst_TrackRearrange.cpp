@@ -1,6 +1,5 @@
 #include "shared/frmTrackRearrange.h"
 
-#include "catalog/MainWindowFace.h"
 #include "catalog/frmDataTree.h"
 #include "collection/Database.h"
 #include "details/frmDetails.h"
@@ -420,7 +419,7 @@ void tst_TrackRearrange::movesTracksFromDetailsWindow()
     QVERIFY(main.LoadTracks());
     // Opened on the track node of 2, whose title is being edited.
     main.SelectNode(main.Tree().FindByKey(TrackKey(2, album)));
-    frmDetails& w = frmDetails::Instance(MainWindowFace::Roles());
+    frmDetails& w = frmDetails::Instance(main.Roles());
     w.mRequest.detailsTable = QStringLiteral("tblTracks");
     w.show();
     QCoreApplication::processEvents();
@@ -469,7 +468,7 @@ void tst_TrackRearrange::moveButtonFollowsRows()
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     main.SelectNode(main.Tree().FindByKey(AlbumKey(album)));
-    frmDetails& w = frmDetails::Instance(MainWindowFace::Roles());
+    frmDetails& w = frmDetails::Instance(main.Roles());
     w.mRequest.detailsTable = QStringLiteral("tblAlbums");
     w.show();
     QCoreApplication::processEvents();
