@@ -10,10 +10,10 @@
 #include "CollectionGenerator.h"
 
 #include "catalog/AlbumGrid.h"
-#include "catalog/frmDataTree.h"
 #include "catalog/SplitGrid.h"
 #include "catalog/frmAlbumMaint.h"
 #include "collection/Database.h"
+#include "support/FakeMainWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -117,6 +117,9 @@ int RunOne(const QString& folder, int albums)
         return 1;
     }
 
+    // The album table alone, with no main window whose tree it would tell of changes.
+    alv::test::FakeCatalogTree noMainWindow;
+    noMainWindow.loaded = false;
     QList<double> bare(kOrders.size(), 1e18), sorted(kOrders.size(), 1e18);
     double open = 1e18, last = 1e18, write = 1e18;
     for (int round = 0; round < 3; ++round) {
@@ -125,7 +128,7 @@ int RunOne(const QString& folder, int albums)
 
         QElapsedTimer timer;
         timer.start();
-        alv::frmAlbumMaint& window = alv::frmAlbumMaint::Load(nullptr, alv::frmDataTree::Instance().Roles().tree);
+        alv::frmAlbumMaint& window = alv::frmAlbumMaint::Load(nullptr, noMainWindow);
         window.show();
         // Until the grid's first screen is on it.
         bool painted = false;

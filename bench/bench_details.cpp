@@ -60,9 +60,10 @@ double BareReadsMs(qint64 artistId, qint64 albumId)
 double OpenMs(alv::CatalogNode album)
 {
     alv::frmDataTree::Instance().SelectNode(album);
+    const alv::MainWindowRoles roles = alv::frmDataTree::Instance().Roles();
     QElapsedTimer timer;
     timer.start();
-    alv::frmDetails& window = alv::frmDetails::Instance(alv::frmDataTree::Instance().Roles());
+    alv::frmDetails& window = alv::frmDetails::Instance(roles);
     window.mRequest.detailsTable = album.Tag();
     window.show();
     while (window.txtTitle->text() == QLatin1String("Title") || !window.frameAlbum->isVisible())

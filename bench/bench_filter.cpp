@@ -54,6 +54,7 @@
 #include "reports/ReportEngine.h"
 #include "reports/ReportSources.h"
 #include "shared/Finds.h"
+#include "support/WidgetTesting.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -296,10 +297,14 @@ void Settle()
         QApplication::processEvents();
 }
 
+// Stands as the selected tag until a rebuild replaces it: still there after
+// a step, the step rebuilt nothing.
+const QString kNotRebuilt = QStringLiteral("not rebuilt");
+
 // One filtered rebuild, with the events it causes; false when the tree was not filtered.
 bool Rebuild(alv::frmDataTree& window, const Case& one)
 {
-    window.mFilter.where.clear();
+    window.SetSelectedTag(kNotRebuilt);
     bool matched = true;
     if (one.command) {
         (window.*one.command)();
@@ -308,7 +313,7 @@ bool Rebuild(alv::frmDataTree& window, const Case& one)
         return false;
     }
     QApplication::processEvents();
-    if (!matched || window.mFilter.where.isEmpty()) {
+    if (!matched || window.SelectedTag() == kNotRebuilt || window.Filter().where.isEmpty()) {
         QTextStream(stderr) << one.name << ": the tree was not filtered" << Qt::endl;
         return false;
     }
@@ -331,7 +336,8 @@ void Fill(alv::frmFilter& dialog, const alv::FilterChoices& choices)
 // until the same. False when the tree was not filtered.
 bool AsTheUserRuns(alv::frmDataTree& window, const Case& one, Timed& timed)
 {
-    window.mFilter.where.clear();
+    window.SetSelectedTag(kNotRebuilt);
+    const QTreeView* view = alv::test::Child<QTreeView>(window, QStringLiteral("tvwDB"));
     bool filled = false, clicked = false, painted = false, ended = false;
     double cpu = 0;
     QElapsedTimer timer;
@@ -341,7 +347,7 @@ bool AsTheUserRuns(alv::frmDataTree& window, const Case& one, Timed& timed)
         clicked = true;
     };
     const alv::bench::PaintWatch watch(
-        [&](QWidget* widget) { return clicked && widget == window.tvwDB->viewport(); }, [&] { painted = true; });
+        [&](QWidget* widget) { return clicked && widget == view->viewport(); }, [&] { painted = true; });
     QEventLoop idle;
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     const QMetaObject::Connection onIdle
@@ -373,7 +379,7 @@ bool AsTheUserRuns(alv::frmDataTree& window, const Case& one, Timed& timed)
               });
           });
     if (one.dialog) {
-        window.mnuEditFilter->trigger(); // returns once the dialog has closed
+        alv::test::Child<QAction>(window, QStringLiteral("mnuEditFilter"))->trigger(); // returns once closed
     } else {
         start();
         (window.*one.command)();
@@ -383,7 +389,7 @@ bool AsTheUserRuns(alv::frmDataTree& window, const Case& one, Timed& timed)
         idle.exec();
     }
     QObject::disconnect(onIdle);
-    if (!ended || window.mFilter.where.isEmpty()) {
+    if (!ended || window.SelectedTag() == kNotRebuilt || window.Filter().where.isEmpty()) {
         QTextStream(stderr) << one.name << ": the tree was not filtered" << Qt::endl;
         if (alv::frmFilter::IsLoaded())
             alv::frmFilter::UnloadInstance();
@@ -392,11 +398,39 @@ bool AsTheUserRuns(alv::frmDataTree& window, const Case& one, Timed& timed)
     return true;
 }
 
-// F3 for a find of `kind` from the root, the text already typed.
-bool FindAgain(alv::frmDataTree& window, const Case& one)
+// The find of `one`'s kind run once through its command, `one.text` typed
+// into it: the text and kind F3 repeats. It finds nothing and says so,
+// answered at once. False when the window did not keep them.
+bool TypeFind(alv::frmDataTree& window, const Case& one)
 {
-    window.mFind.text = one.text;
-    window.mFind.kind = one.kind == Kind::FindArtist ? alv::FindKind::Artist : alv::FindKind::Album;
+    class Typing : public alv::IPrompter {
+    public:
+        explicit Typing(const QString& text) : mText(text) { }
+        alv::MsgResult ShowMessage(const alv::Message&) override { return alv::MsgResult::Ok; }
+        QString InputBox(const QString&, const QString&, const QString&) override { return mText; }
+
+    private:
+        QString mText;
+    };
+    alv::IPrompter& answers = alv::Prompter();
+    Typing typing(one.text);
+    alv::SetPrompter(&typing);
+    const alv::FindKind kind = one.kind == Kind::FindArtist ? alv::FindKind::Artist : alv::FindKind::Album;
+    if (kind == alv::FindKind::Artist)
+        window.mnuFindArtistGoTo_Click();
+    else
+        window.mnuFindAlbumGoTo_Click();
+    alv::SetPrompter(&answers);
+    if (window.Finds().text != one.text || window.Finds().kind != kind) {
+        QTextStream(stderr) << one.name << ": the find was not typed" << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+// F3 for a find of `kind` from the root, the text already typed.
+bool FindAgain(alv::frmDataTree& window, const Case&)
+{
     window.Form_KeyDown(114);
     QApplication::processEvents();
     return true;
@@ -406,7 +440,7 @@ bool FindAgain(alv::frmDataTree& window, const Case& one)
 bool FindSongs(const alv::frmDataTree& window, const Case& one, qint64& found)
 {
     QList<alv::SongMatch> matches;
-    if (auto error = alv::FindSongs(gDB, one.text, window.mFilter.where, window.mFilter.values, matches)) {
+    if (auto error = alv::FindSongs(gDB, one.text, window.Filter().where, window.Filter().values, matches)) {
         QTextStream(stderr) << one.name << ": " << error->description << Qt::endl;
         return false;
     }
@@ -469,6 +503,8 @@ int RunCase(alv::frmDataTree& window, const Case& one, int albums)
     Best yardstick, program, fromFiltered, scans, resort;
     Ratios ratio, cpuRatio, filteredRatio, resortRatio;
     qint64 yardRows = 0, programRows = 0;
+    if ((one.kind == Kind::FindArtist || one.kind == Kind::FindAlbum) && !TypeFind(window, one))
+        return 1;
     for (int round = 0; round < 5; ++round) {
         window.cmdReloadTree_Click();
         Settle();
@@ -570,13 +606,14 @@ int RunOne(const QString& folder, int albums)
 
     // Dropping the whole tree: what a filter applied to it pays beyond its reads.
     double drop = 1e18;
+    QTreeView* view = alv::test::Child<QTreeView>(window, QStringLiteral("tvwDB"));
     for (int round = 0; round < 5; ++round) {
         window.cmdReloadTree_Click();
         QElapsedTimer timer;
         timer.start();
-        window.tvwDB->hide();
+        view->hide();
         window.Tree().Clear();
-        window.tvwDB->show();
+        view->show();
         QApplication::processEvents();
         drop = qMin(drop, timer.nsecsElapsed() / 1e6);
     }

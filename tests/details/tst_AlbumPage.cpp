@@ -86,6 +86,7 @@ private:
         return frmDetails::Instance(frmDataTree::InstanceLoaded() ? Main().Roles() : mClosedMain.Roles());
     }
     frmDataTree& Main() { return frmDataTree::Instance(); }
+    QLabel* Cover() { return Child<QLabel>(Main(), QStringLiteral("imgAlbumCover")); }
     // Opens the window on an album as its load does: pick lists, the artist
     // page's name, then the album (a new one when albumId is 0).
     void Open(int albumId, bool fromChooser = false);
@@ -614,7 +615,7 @@ void tst_AlbumPage::insertsThenUpdatesTheSameAlbum()
 {
     CatalogNode artist = Main().Tree().FindByKey(ArtistKey(mBeatles));
     Main().SelectNode(Main().Tree().FindByKey(AlbumKey(mHelp)));
-    Main().imgAlbumCover->show();
+    Cover()->show();
     Open(0);
     // The load's defaults of a new album.
     QCOMPARE(Box(QStringLiteral("txtTitle")), QString());
@@ -641,8 +642,8 @@ void tst_AlbumPage::insertsThenUpdatesTheSameAlbum()
     QCOMPARE(Stored(id, QStringLiteral("Quantity")).toDouble(), 1.0);
     QCOMPARE(Stored(id, QStringLiteral("Owned")).toInt(), -1);
     QCOMPARE(W().mPictureKey, QStringLiteral("M%1").arg(id));
-    QCOMPARE(Main().mSelectedTag, QStringLiteral("tblAlbums"));
-    QVERIFY(Main().imgAlbumCover->isHidden());
+    QCOMPARE(Main().SelectedTag(), QStringLiteral("tblAlbums"));
+    QVERIFY(Cover()->isHidden());
     QVERIFY(!W().mAlbumChanged);
     QCOMPARE(W().lblDateAlbumUpdated->text(), QStringLiteral("Last updated 1/2/2026 3:04:05 AM"));
     CatalogNode node = Main().Tree().FindByKey(AlbumKey(id));
@@ -734,7 +735,7 @@ void tst_AlbumPage::savesWithoutTheAlbumsNode()
     QCOMPARE(Stored(mHelp, QStringLiteral("Title")).toString(), QStringLiteral("Help! (remastered)"));
     QCOMPARE(frmDataTree::InstanceLoaded(), mainWindowOpen);
     if (mainWindowOpen)
-        QCOMPARE(Main().mSelectedTag, QStringLiteral("tblAlbums"));
+        QCOMPARE(Main().SelectedTag(), QStringLiteral("tblAlbums"));
     QVERIFY(!W().mAlbumChanged);
 }
 

@@ -54,7 +54,7 @@ private slots:
     void pageShowsWholeAtDefaultSize();
 
 private:
-    frmDetails& Details() { return frmDetails::Instance(frmDataTree::Instance().Roles()); }
+    frmDetails& Details() { return frmDetails::Instance(Main().Roles()); }
     frmDataTree& Main() { return frmDataTree::Instance(); }
     CatalogNode Node(const QString& key) { return Main().Tree().FindByKey(key); }
     // Opens the page on an existing artist as the window does.
@@ -316,7 +316,7 @@ void tst_ArtistPage::saveRelabelsOwnNode()
         QCOMPARE(track.Text(), trackText);
     QCOMPARE(Node(AlbumKey(mLines)) ? Node(AlbumKey(mLines)).Text() : QStringLiteral("Lines"),
         QStringLiteral("Lines"));
-    QCOMPARE(Main().mSelectedTag, QStringLiteral("tblArtists"));
+    QCOMPARE(Main().SelectedTag(), QStringLiteral("tblArtists"));
 }
 
 void tst_ArtistPage::addArtistInsertsOnceAndAddsNode()
@@ -344,7 +344,7 @@ void tst_ArtistPage::addArtistInsertsOnceAndAddsNode()
     QCOMPARE(node.Image(), QStringLiteral("artist"));
     QCOMPARE(node.Text(), QStringLiteral("Q:    The Quillmores"));
     QCOMPARE(Main().Tree().Current(), node);
-    QCOMPARE(Main().mSelectedTag, QStringLiteral("tblArtists"));
+    QCOMPARE(Main().SelectedTag(), QStringLiteral("tblArtists"));
     QVERIFY(d.mArtistJustAdded);
     QVERIFY(!d.mArtistChanged);
 
@@ -389,7 +389,7 @@ void tst_ArtistPage::failedSaveIsReported()
     }
     d.mArtistChanged = true;
     const int artistNodes = Main().Tree().Root().ChildCount();
-    const QString selectedTable = Main().mSelectedTag;
+    const QString selectedTable = Main().SelectedTag();
 
     QVERIFY(!d.SaveArtist());
 
@@ -411,7 +411,7 @@ void tst_ArtistPage::failedSaveIsReported()
     QCOMPARE(Main().Tree().Root().ChildCount(), artistNodes);
     if (!adding)
         QCOMPARE(Node(ArtistKey(mAda)).Text(), QStringLiteral("Q:    Ada Quill"));
-    QCOMPARE(Main().mSelectedTag, selectedTable);
+    QCOMPARE(Main().SelectedTag(), selectedTable);
 }
 
 void tst_ArtistPage::helpShowsPageText_data()

@@ -92,7 +92,7 @@ private slots:
     void musicBrowserPageShowsWhole();
 
 private:
-    frmDetails& W() { return frmDetails::Instance(frmDataTree::Instance().Roles()); }
+    frmDetails& W() { return frmDetails::Instance(Main().Roles()); }
     frmDataTree& Main() { return frmDataTree::Instance(); }
     // An album whose tracks are inserted in the order of `trackIds`, each 3:00.
     int MakeAlbum(const QList<int>& trackIds);
@@ -158,7 +158,7 @@ int tst_DiscLink::MakeAlbum(const QList<int>& trackIds)
 void tst_DiscLink::Open(int albumId, DetailsMode mode)
 {
     // The main window is made here, so its tree holds the rows made so far.
-    Main().MMControl1 = mDrive;
+    Main().UseCdDevice(*mDrive);
     if (!Main().isVisible()) {
         Main().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Main()));

@@ -101,7 +101,7 @@ void tst_PrintFrontCover::cleanup()
 frmDetails& tst_PrintFrontCover::Open()
 {
     Tree().SelectAndReveal(Tree().Tree().FindByKey(AlbumKey(mAlbum)));
-    frmDetails& window = OpenAlbumDetails(frmDataTree::Instance().Roles(), QStringLiteral("Front Cover"));
+    frmDetails& window = OpenAlbumDetails(Tree().Roles(), QStringLiteral("Front Cover"));
     return window;
 }
 

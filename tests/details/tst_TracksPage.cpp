@@ -148,7 +148,7 @@ void tst_TracksPage::cleanup()
 frmDetails& tst_TracksPage::Open(CatalogNode node)
 {
     Main().SelectNode(node);
-    frmDetails& w = frmDetails::Instance(frmDataTree::Instance().Roles());
+    frmDetails& w = frmDetails::Instance(Main().Roles());
     w.mRequest.detailsTable = node.Tag();
     w.show();
     QCoreApplication::processEvents();

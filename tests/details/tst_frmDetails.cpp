@@ -94,7 +94,7 @@ void tst_frmDetails::cleanup()
 
 frmDetails& tst_frmDetails::Show(const DetailsRequest& request)
 {
-    frmDetails& window = frmDetails::Instance(frmDataTree::Instance().Roles());
+    frmDetails& window = frmDetails::Instance(Tree().Roles());
     window.mRequest = request;
     window.show();
     QCoreApplication::processEvents();

@@ -87,6 +87,7 @@ private:
     static QList<Panel> Panels(frmDetails& w);
 
     frmDataTree& Tree() { return frmDataTree::Instance(); }
+    QLabel* Cover() { return Child<QLabel>(Tree(), QStringLiteral("imgAlbumCover")); }
     // The window open on the album, showing the page of `caption`.
     frmDetails& Open(const QString& caption);
     QString PicturePath(QChar letter) const { return PictureFilePath(gPicturesPath, mKey, letter); }
@@ -156,7 +157,7 @@ QList<tst_frmDetailsCovers::Panel> tst_frmDetailsCovers::Panels(frmDetails& w)
 frmDetails& tst_frmDetailsCovers::Open(const QString& caption)
 {
     Tree().SelectAndReveal(Tree().Tree().FindByKey(AlbumKey(mAlbum)));
-    return OpenAlbumDetails(frmDataTree::Instance().Roles(), caption);
+    return OpenAlbumDetails(Tree().Roles(), caption);
 }
 
 QImage tst_frmDetailsCovers::Picture(QColor colour, QSize size)
@@ -738,7 +739,7 @@ void tst_frmDetailsCovers::saves()
         if (!p.image->HasPicture() && !p.image->isHidden())
             QVERIFY(!p.clear->isEnabled());
     }
-    QCOMPARE(Tree().imgAlbumCover->isVisible(), thumbnail == QLatin1String("shown"));
+    QCOMPARE(Cover()->isVisible(), thumbnail == QLatin1String("shown"));
 }
 
 void tst_frmDetailsCovers::sharedPicturesAskBeforeTheyGo_data()
@@ -799,7 +800,7 @@ void tst_frmDetailsCovers::sharedPicturesAskBeforeTheyGo()
         StorePicture(letter);
     const QMap<QChar, QByteArray> before = Files();
     frmDetails& w = OpenAllPages();
-    Tree().imgAlbumCover->show();
+    Cover()->show();
     clear(w);
     mSeams->prompter.answers = { answer };
     QVERIFY(w.cmdSaveFrontCover_Click() && w.cmdSaveBackCover_Click() && w.cmdSaveCDLabel_Click());
@@ -818,7 +819,7 @@ void tst_frmDetailsCovers::sharedPicturesAskBeforeTheyGo()
         QCOMPARE(p.file->text(), files.contains(p.letter) ? PicturePath(p.letter) : QString());
     }
     // The main window's thumbnail goes only with its file.
-    QCOMPARE(Tree().imgAlbumCover->isVisible(), files.contains(QLatin1Char('T')) || !stored.contains('T'));
+    QCOMPARE(Cover()->isVisible(), files.contains(QLatin1Char('T')) || !stored.contains('T'));
 }
 
 void tst_frmDetailsCovers::pictureFilesAreStoredAsColourJpeg_data()

@@ -153,8 +153,8 @@ frmAutoInput& tst_BatchLookupRun::Open(int count)
             QString loaded;
             QCOMPARE(AddTOC(kTocs.at(i), QStringLiteral("10:05"), i + 1, loaded), 0);
         }();
-    frmDataTree::Instance();
-    frmAutoInput& w = frmAutoInput::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
+    const MainWindowRoles roles = frmDataTree::Instance().Roles();
+    frmAutoInput& w = frmAutoInput::Instance(roles.tree, roles.drive);
     w.show();
     return w;
 }

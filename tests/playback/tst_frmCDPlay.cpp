@@ -228,12 +228,13 @@ void tst_frmCDPlay::playCdButtonHandsTheDriveToThePlayer()
 {
     FakeCdDevice mainDrive;
     frmDataTree& main = frmDataTree::Instance();
-    main.MMControl1 = &mainDrive;
-    QVERIFY(main.cmdCDPlay->isEnabled());
-    main.cmdCDPlay->click();
+    main.UseCdDevice(mainDrive);
+    auto* playCd = test::Child<QPushButton>(main, QStringLiteral("cmdCDPlay"));
+    QVERIFY(playCd->isEnabled());
+    playCd->click();
     QCOMPARE(mainDrive.commands, QStringList { QStringLiteral("Close") });
     QVERIFY(frmCDPlay::IsLoaded());
-    frmCDPlay& player = frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
+    frmCDPlay& player = frmCDPlay::Instance(main.Roles().tree, main.Roles().drive);
     QVERIFY(player.isVisible());
     QVERIFY(!player.parentWidget());
     QVERIFY(mDevice->commands.contains(QStringLiteral("Open")));
@@ -641,7 +642,7 @@ void tst_frmCDPlay::closingAfterTheMainWindowLeavesItClosed()
 void tst_frmCDPlay::batchEntryClosesThePlayer()
 {
     FakeCdDevice mainDrive;
-    frmDataTree::Instance().MMControl1 = &mainDrive;
+    frmDataTree::Instance().UseCdDevice(mainDrive);
     test::FakeCddbControl cddb;
     frmCDPlay& player = Read(kUnknownDisc);
     player.show();

@@ -185,7 +185,7 @@ void tst_frmCDPlayLookup::addSavesOnce()
     mCddb->lookupResult = kCddbExact;
     mCddb->matches = { TenTitles() };
     if (mainWindow)
-        frmDataTree::Instance().mTOC = QStringLiteral("150 900");
+        frmDataTree::Instance().SetTOC(QStringLiteral("150 900"), QString());
     if (saveFails)
         mCollection->Run(QStringLiteral("CREATE TRIGGER NoAlbums BEFORE INSERT ON tblAlbums "
                                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
@@ -208,7 +208,7 @@ void tst_frmCDPlayLookup::addSavesOnce()
     QCOMPARE(frmCDPlay::sRun.disc.has_value(), saveFails); // kept for another try
     QCOMPARE(frmDataTree::InstanceLoaded(), mainWindow); // a closed main window is not loaded for it
     if (mainWindow) {
-        QCOMPARE(frmDataTree::Instance().mTOC, frmCDPlay::sRun.discTOC);
+        QCOMPARE(frmDataTree::Instance().TOC(), frmCDPlay::sRun.discTOC);
         QCOMPARE(
             static_cast<bool>(frmDataTree::Instance().Tree().FindByKey(QStringLiteral("AlbumID=1"))), !saveFails);
     }

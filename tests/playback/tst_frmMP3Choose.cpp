@@ -175,8 +175,8 @@ frmMP3ChooseArtist& tst_frmMP3Choose::ArtistWindow(
 {
     // No list beneath: Continue makes no album.
     frmMP3ChooseArtist& window = listName
-        ? frmMP3ChooseArtist::Instance(frmDataTree::Instance().Roles(), PlayListAlbumSource { 0, *listName })
-        : frmMP3ChooseArtist::Instance(frmDataTree::Instance().Roles());
+        ? frmMP3ChooseArtist::Instance(Main().Roles(), PlayListAlbumSource { 0, *listName })
+        : frmMP3ChooseArtist::Instance(Main().Roles());
     if (artistId)
         window.lbArtists->setCurrentRow(Ids(window.lbArtists).indexOf(*artistId));
     return window;
@@ -656,7 +656,8 @@ void tst_frmMP3Choose::createAlbumForTheChosenArtist()
 
 void tst_frmMP3Choose::mainWindowButtonOpensTheChain()
 {
-    QVERIFY(Main().cmdCatalogMP3->isEnabled());
+    auto* catalogMp3 = Child<QPushButton>(Main(), QStringLiteral("cmdCatalogMP3"));
+    QVERIFY(catalogMp3->isEnabled());
     QWidget* owner = nullptr;
     bool busy = true;
     ModalScript script;
@@ -664,7 +665,7 @@ void tst_frmMP3Choose::mainWindowButtonOpensTheChain()
         owner = window->parentWidget();
         busy = Hourglass::IsBusy();
     });
-    Main().cmdCatalogMP3->click();
+    catalogMp3->click();
     ProcessDeletes();
     QCOMPARE(script.shown, QStringList { QStringLiteral("frmMP3ChooseArtist") });
     QCOMPARE(owner, &Main());
@@ -695,11 +696,11 @@ void tst_frmMP3Choose::windowsShowTheirTextsWhole()
     QDialog* shown = &artistWindow;
     if (window == QLatin1String("album")) {
         // The longest label: no album yet.
-        shown = &frmMP3ChooseAlbum::Instance(frmDataTree::Instance().Roles(), mBeatles,
+        shown = &frmMP3ChooseAlbum::Instance(Main().Roles(), mBeatles,
             artistWindow.ChosenArtistText(), artistWindow.mCatalogCancelled);
     } else if (window.endsWith(QLatin1String("files"))) {
         frmMP3FileCatalog& catalog
-            = frmMP3FileCatalog::Instance(frmDataTree::Instance().Roles().tree, artistWindow.mCatalogCancelled);
+            = frmMP3FileCatalog::Instance(Main().Roles().tree, artistWindow.mCatalogCancelled);
         catalog.SetTarget({ mHelp, QStringLiteral("A rather long album title for a long drive"), mBeatles });
         if (window == QLatin1String("files"))
             mSeams->dialogs.Choose({ mFiles.filePath(QStringLiteral("song.mp3")) });

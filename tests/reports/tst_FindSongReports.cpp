@@ -161,13 +161,13 @@ void tst_FindSongReports::Run(Item item)
     });
     switch (item) {
     case Item::Song:
-        w.mnuFindSongReport->trigger();
+        Child<QAction>(w, QStringLiteral("mnuFindSongReport"))->trigger();
         break;
     case Item::Artist:
-        w.mnuFindArtistReport->trigger();
+        Child<QAction>(w, QStringLiteral("mnuFindArtistReport"))->trigger();
         break;
     case Item::Composer:
-        w.mnuFindComposerReport->trigger();
+        Child<QAction>(w, QStringLiteral("mnuFindComposerReport"))->trigger();
         break;
     }
 }
@@ -210,16 +210,21 @@ void tst_FindSongReports::findMenuItems()
         : Expected { QStringLiteral("Type any part of a composer name, then press the OK button."),
               QStringLiteral("Find all songs by a composer"), QStringLiteral("Songs by Composer"),
               QStringLiteral("Songs by composer names containing ") };
-    QAction* action = item == Item::Song ? Window().mnuFindSongReport
-        : item == Item::Artist           ? Window().mnuFindArtistReport
-                                         : Window().mnuFindComposerReport;
+    QAction* action = Child<QAction>(Window(),
+        item == Item::Song         ? QStringLiteral("mnuFindSongReport")
+            : item == Item::Artist ? QStringLiteral("mnuFindArtistReport")
+                                   : QStringLiteral("mnuFindComposerReport"));
     QVERIFY(action->isEnabled());
 
     FakeReportEngine engine;
     frmDataTree& w = Window();
-    w.mFind.text = QStringLiteral("last artist");
-    w.mFind.songText = QStringLiteral("last song");
-    w.mFind.kind = FindKind::Album;
+    // What the finds remember: a song find's text, then an album find's
+    // (neither finds anything).
+    mSeams->prompter.typed = { QStringLiteral("last song"), QStringLiteral("last artist") };
+    w.mnuFindSongGoTo_Click();
+    w.mnuFindAlbumGoTo_Click();
+    mSeams->prompter.inputs.clear();
+    mSeams->prompter.messages.clear();
     const bool ran = !searched.isEmpty();
     QWidget* owner = nullptr;
     if (ran)
@@ -235,12 +240,12 @@ void tst_FindSongReports::findMenuItems()
         item == Item::Song         ? QStringLiteral("last song")
             : item == Item::Artist ? QStringLiteral("last artist")
                                    : QString());
-    QVERIFY(w.mFind.kind == FindKind::Album);
+    QVERIFY(w.Finds().kind == FindKind::Album);
     QVERIFY(!frmReportSelection::IsLoaded());
     QVERIFY(!Hourglass::IsBusy());
 
-    QCOMPARE(w.mFind.songText, ran && item == Item::Song ? searched : QStringLiteral("last song"));
-    QCOMPARE(w.mFind.text, ran && item == Item::Artist ? searched : QStringLiteral("last artist"));
+    QCOMPARE(w.Finds().songText, ran && item == Item::Song ? searched : QStringLiteral("last song"));
+    QCOMPARE(w.Finds().text, ran && item == Item::Artist ? searched : QStringLiteral("last artist"));
     if (!ran) {
         QVERIFY(engine.prepared.isEmpty());
         QVERIFY(!frmPreview::IsLoaded());

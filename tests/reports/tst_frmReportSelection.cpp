@@ -925,7 +925,8 @@ void tst_frmReportSelection::reportsMenu()
     frmDataTree& main = frmDataTree::Instance();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QVERIFY(main.mnuReports->isEnabled());
+    auto* reports = Child<QAction>(main, QStringLiteral("mnuReports"));
+    QVERIFY(reports->isEnabled());
     bool busyAfterLoad = true;
     QWidget* owner = nullptr;
     QString caption;
@@ -940,7 +941,7 @@ void tst_frmReportSelection::reportsMenu()
         QVERIFY(window->SelectReport(QStringLiteral("Song List")));
         window->cmdClose->click();
     });
-    main.mnuReports->trigger();
+    reports->trigger();
     QCOMPARE(watch.seen, QStringList { "alv::frmReportSelection" });
     QCOMPARE(caption, QStringLiteral("Report Selection"));
     QCOMPARE(owner, &main);

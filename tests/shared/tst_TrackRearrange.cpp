@@ -419,7 +419,7 @@ void tst_TrackRearrange::movesTracksFromDetailsWindow()
     QVERIFY(main.LoadTracks());
     // Opened on the track node of 2, whose title is being edited.
     main.SelectNode(main.Tree().FindByKey(TrackKey(2, album)));
-    frmDetails& w = frmDetails::Instance(frmDataTree::Instance().Roles());
+    frmDetails& w = frmDetails::Instance(main.Roles());
     w.mRequest.detailsTable = QStringLiteral("tblTracks");
     w.show();
     QCoreApplication::processEvents();
@@ -468,7 +468,7 @@ void tst_TrackRearrange::moveButtonFollowsRows()
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     main.SelectNode(main.Tree().FindByKey(AlbumKey(album)));
-    frmDetails& w = frmDetails::Instance(frmDataTree::Instance().Roles());
+    frmDetails& w = frmDetails::Instance(main.Roles());
     w.mRequest.detailsTable = QStringLiteral("tblAlbums");
     w.show();
     QCoreApplication::processEvents();
