@@ -161,6 +161,12 @@ private slots:
 
 private:
     static frmDataTree& Tree() { return frmDataTree::Instance(); }
+    // The main window's menu item and button of that name.
+    static QAction* Item(const char* name) { return Child<QAction>(Tree(), QString::fromLatin1(name)); }
+    static QPushButton* Button(const char* name)
+    {
+        return Child<QPushButton>(Tree(), QString::fromLatin1(name));
+    }
 
     std::unique_ptr<FakeSeams> mSeams;
     std::unique_ptr<TestCollection> mCollection;
@@ -258,25 +264,25 @@ void tst_Windows::secondOpeningRaisesTheOpenWindow_data()
     row("music-file artists", [] { Tree().cmdCatalogMP3_Click(); });
     row("CD-Text album entry", [] { Tree().mnuLookupCDText_Click(); });
     // The main window's commands as a screen reader runs them: through their menu items and buttons.
-    row("details button", [] { Tree().cmdViewEdit->click(); });
-    row("details from the menu", [] { Tree().mnuEditArtistAlbum->trigger(); });
-    row("statistics", [] { Tree().mnuFileDbStats->trigger(); }, true);
+    row("details button", [] { Button("cmdViewEdit")->click(); });
+    row("details from the menu", [] { Item("mnuEditArtistAlbum")->trigger(); });
+    row("statistics", [] { Item("mnuFileDbStats")->trigger(); }, true);
     row("statistics of the details button", [] {
-        Tree().mSelectedTag = QStringLiteral("Database");
-        Tree().cmdViewEdit->click();
+        Tree().SetSelectedTag(QStringLiteral("Database"));
+        Button("cmdViewEdit")->click();
     }, true);
-    row("find an artist", [] { Tree().mnuFindArtistGoTo->trigger(); }, true);
-    row("open a collection", [] { Tree().mnuFileOpen->trigger(); }, true);
-    row("export", [] { Tree().mnuFileExport->trigger(); }, true);
-    row("tree font", [] { Tree().mnuOptionChangeFont->trigger(); }, true);
-    row("backup folder", [] { Tree().mnuFileBackup->trigger(); });
-    row("drive letter", [] { Tree().mnuOptionChangeCD->trigger(); });
-    row("proxy", [] { Tree().mnuOptionProxy->trigger(); });
-    row("service information", [] { Tree().mnuHelpCDDB->trigger(); });
-    row("batch entry", [] { Tree().cmdAutoInput->click(); });
-    row("search and replace", [] { Tree().mnuEditReplace->trigger(); });
-    row("music file paths", [] { Tree().mnuEditChangeMusicPath->trigger(); });
-    row("using help", [] { Tree().mnuHelpUsing->trigger(); });
+    row("find an artist", [] { Item("mnuFindArtistGoTo")->trigger(); }, true);
+    row("open a collection", [] { Item("mnuFileOpen")->trigger(); }, true);
+    row("export", [] { Item("mnuFileExport")->trigger(); }, true);
+    row("tree font", [] { Item("mnuOptionChangeFont")->trigger(); }, true);
+    row("backup folder", [] { Item("mnuFileBackup")->trigger(); });
+    row("drive letter", [] { Item("mnuOptionChangeCD")->trigger(); });
+    row("proxy", [] { Item("mnuOptionProxy")->trigger(); });
+    row("service information", [] { Item("mnuHelpCDDB")->trigger(); });
+    row("batch entry", [] { Button("cmdAutoInput")->click(); });
+    row("search and replace", [] { Item("mnuEditReplace")->trigger(); });
+    row("music file paths", [] { Item("mnuEditChangeMusicPath")->trigger(); });
+    row("using help", [] { Item("mnuHelpUsing")->trigger(); });
 }
 
 // A screen reader can run a command of a window that a modal one blocks: the
@@ -339,29 +345,29 @@ void tst_Windows::windowClosedUnderItsOwnBox_data()
                          WindowAction showBox = {}) {
         QTest::newRow(name) << open << modal << (showBox ? showBox : message) << close;
     };
-    row("drive letter, OK", [] { Tree().mnuOptionChangeCD->trigger(); }, Press("OKButton"));
-    row("drive letter, Cancel", [] { Tree().mnuOptionChangeCD->trigger(); }, Press("CancelButton"));
-    row("drive letter, Cancel under its own refusal", [] { Tree().mnuOptionChangeCD->trigger(); },
+    row("drive letter, OK", [] { Item("mnuOptionChangeCD")->trigger(); }, Press("OKButton"));
+    row("drive letter, Cancel", [] { Item("mnuOptionChangeCD")->trigger(); }, Press("CancelButton"));
+    row("drive letter, Cancel under its own refusal", [] { Item("mnuOptionChangeCD")->trigger(); },
         Press("CancelButton"), true, [](QWidget& window) {
             window.findChild<QComboBox*>(QStringLiteral("cmbDriveLetter"))
                 ->setEditText(QStringLiteral("/no/such/folder/disc.cue"));
             Press("OKButton")(window);
         });
-    row("proxy", [] { Tree().mnuOptionProxy->trigger(); }, Press("Command2"));
+    row("proxy", [] { Item("mnuOptionProxy")->trigger(); }, Press("Command2"));
     row("about", [] { Tree().mnuHelpAboutAlbumvault_Click(); }, Press("cmdOK"));
-    row("service information", [] { Tree().mnuHelpCDDB->trigger(); }, Press("OKButton"));
-    row("help", [] { Tree().mnuHelpUsing->trigger(); }, Press("OKButton"));
-    row("batch entry", [] { Tree().cmdAutoInput->click(); }, Press("cmdClose"));
+    row("service information", [] { Item("mnuHelpCDDB")->trigger(); }, Press("OKButton"));
+    row("help", [] { Item("mnuHelpUsing")->trigger(); }, Press("OKButton"));
+    row("batch entry", [] { Button("cmdAutoInput")->click(); }, Press("cmdClose"));
     row("music-file artists", [] { Tree().cmdCatalogMP3_Click(); }, Press("CancelButton"));
     row("play lists", [] { Tree().mnuPlayLists_Click(); }, Press("cmdClose"));
-    row("folder chooser", [] { Tree().mnuFileBackup->trigger(); }, Press("CancelButton"));
-    row("details", [] { Tree().cmdViewEdit->click(); }, Press("cmdClose"));
+    row("folder chooser", [] { Item("mnuFileBackup")->trigger(); }, Press("CancelButton"));
+    row("details", [] { Button("cmdViewEdit")->click(); }, Press("cmdClose"));
     row("filter", [] { Tree().mnuSearchSpecify_Click(); }, Press("cmdCancel"));
     row("album table", [] { Tree().mnuEditAlbum_Click(); }, Press("cmdClose"));
     row("report", [] { RunReport(&Tree(), QStringLiteral("Automatically Added Albums"), AutoAddedAlbumsSource()); },
         Press("cmdClose"));
-    row("player", [] { Tree().cmdCDPlay->click(); }, Press("cmdClose"), false);
-    row("main window", [] {}, [](QWidget&) { Tree().mnuExit->trigger(); }, false);
+    row("player", [] { Button("cmdCDPlay")->click(); }, Press("cmdClose"), false);
+    row("main window", [] {}, [](QWidget&) { Item("mnuExit")->trigger(); }, false);
 }
 
 // A screen reader can press a button of a window that its own box blocks for
@@ -416,13 +422,13 @@ void tst_Windows::playCdAgainBringsBackTheMinimizedPlayer()
 {
     frmCDPlay::SetDeviceFactory([] { return new FakeCdDevice; });
     const auto realDrive = qScopeGuard([] { frmCDPlay::SetDeviceFactory({}); });
-    Tree().cmdCDPlay->click();
+    Button("cmdCDPlay")->click();
     QPointer<frmCDPlay> player(
         &frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive));
     QVERIFY(player->isVisible());
     player->showMinimized();
     QVERIFY(player->isMinimized());
-    Tree().cmdCDPlay->click();
+    Button("cmdCDPlay")->click();
     QVERIFY(player);
     QCOMPARE(
         &frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive), player.data());
@@ -433,7 +439,7 @@ void tst_Windows::playCdAgainBringsBackTheMinimizedPlayer()
 void tst_Windows::modalWindowStaysWithItsOwner_data()
 {
     QTest::addColumn<Action>("open");
-    QTest::newRow("details") << Action([] { Tree().cmdViewEdit->click(); });
+    QTest::newRow("details") << Action([] { Button("cmdViewEdit")->click(); });
     QTest::newRow("report, with a minimize box") << Action(
         [] { RunReport(&Tree(), QStringLiteral("Automatically Added Albums"), AutoAddedAlbumsSource()); });
     QTest::newRow("album table, shown by itself") << Action([] { Tree().mnuEditAlbum_Click(); });
@@ -447,7 +453,7 @@ void tst_Windows::modalWindowStaysWithItsOwner()
     // The player is open beside it, and the modal window blocks it too.
     frmCDPlay::SetDeviceFactory([] { return new FakeCdDevice; });
     const auto realDrive = qScopeGuard([] { frmCDPlay::SetDeviceFactory({}); });
-    Tree().cmdCDPlay->click();
+    Button("cmdCDPlay")->click();
     QPointer<frmCDPlay> player(
         &frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive));
     QVERIFY(QTest::qWaitForWindowExposed(player));

@@ -7,6 +7,7 @@
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -124,6 +125,9 @@ private slots:
 
 private:
     frmDataTree& Window() { return frmDataTree::Instance(); }
+    QTreeView* View() { return test::Child<QTreeView>(Window(), QStringLiteral("tvwDB")); }
+    QAction* Item(const char* name) { return test::Child<QAction>(Window(), QString::fromLatin1(name)); }
+    QPushButton* Collapse() { return test::Child<QPushButton>(Window(), QStringLiteral("cmdCollapse")); }
 
     std::unique_ptr<test::FakeSeams> mSeams;
     std::unique_ptr<test::TestCollection> mCollection;
@@ -235,9 +239,9 @@ void tst_FilteredTree::rebuild()
     QFETCH(QVariantList, albumValues);
     QFETCH(QString, tree);
     frmDataTree& window = Window();
-    window.cmdCollapse->setEnabled(true);
+    Collapse()->setEnabled(true);
     window.Tree().SetCurrent(window.Tree().FindByKey(AlbumKey(mAbbey)));
-    QVERIFY(Window().mSelectedTag.startsWith(QLatin1String("tblAlbums")));
+    QVERIFY(Window().SelectedTag().startsWith(QLatin1String("tblAlbums")));
 
     const FilterQuery filter { where, values, withTracks, static_cast<FilterQuery::Albums>(albums),
         searchText, albumWhere, albumValues };
@@ -251,11 +255,11 @@ void tst_FilteredTree::rebuild()
     QCOMPARE(root.Image(), QStringLiteral("harddisk"));
     QVERIFY(root.IsExpanded());
     QCOMPARE(window.Tree().Current(), root);
-    QVERIFY(!window.tvwDB->isHidden());
-    QVERIFY(!window.cmdCollapse->isEnabled());
-    QCOMPARE(Window().mSelectedTag, QStringLiteral("Database"));
-    QCOMPARE(Window().mFilter.where, albumWhere.isEmpty() ? where : albumWhere);
-    QCOMPARE(Window().mFilter.values, albumWhere.isEmpty() ? values : albumValues);
+    QVERIFY(!View()->isHidden());
+    QVERIFY(!Collapse()->isEnabled());
+    QCOMPARE(Window().SelectedTag(), QStringLiteral("Database"));
+    QCOMPARE(Window().Filter().where, albumWhere.isEmpty() ? where : albumWhere);
+    QCOMPARE(Window().Filter().values, albumWhere.isEmpty() ? values : albumValues);
     // Albums are complete nodes; their tracks wait for a click.
     for (CatalogNode node : window.Tree().NodesInOrder())
         if (KindOfKey(node.Key()) == NodeKind::Album)
@@ -456,7 +460,7 @@ void tst_FilteredTree::failedRebuildTouchesNothing()
     CatalogNode help = window.Tree().FindByKey(AlbumKey(mHelp));
     window.Tree().SetCurrent(help);
     const QString tree = TreeText(window);
-    const QString selectedTable = Window().mSelectedTag;
+    const QString selectedTable = Window().SelectedTag();
 
     const FilterQuery filter { where, { genre }, true, FilterQuery::Albums::TextSearch, {}, albumWhere,
         { QStringLiteral("x") } };
@@ -467,10 +471,10 @@ void tst_FilteredTree::failedRebuildTouchesNothing()
     QCOMPARE(TreeText(window), tree);
     QCOMPARE(window.Tree().FindByKey(AlbumKey(mHelp)), help);
     QCOMPARE(window.Tree().Current(), help);
-    QVERIFY(!window.tvwDB->isHidden());
-    QCOMPARE(Window().mSelectedTag, selectedTable);
-    QCOMPARE(Window().mFilter.where, QStringLiteral(" Where tblAlbums.Genre=? "));
-    QCOMPARE(Window().mFilter.values, QVariantList { QStringLiteral("Pop") });
+    QVERIFY(!View()->isHidden());
+    QCOMPARE(Window().SelectedTag(), selectedTable);
+    QCOMPARE(Window().Filter().where, QStringLiteral(" Where tblAlbums.Genre=? "));
+    QCOMPARE(Window().Filter().values, QVariantList { QStringLiteral("Pop") });
 }
 
 void tst_FilteredTree::quickFilters_data()
@@ -532,14 +536,18 @@ void tst_FilteredTree::quickFilters()
     QFETCH(QVariantList, values);
     QFETCH(QByteArray, zone);
     const test::LocalTimeZone localZone(zone);
+    frmDataTree& window = Window();
+    bool matched = false;
+    QVERIFY(
+        !window.FilteredTreeRebuild({ QStringLiteral(" Where tblAlbums.Genre=? "), { QStringLiteral("Pop") },
+                                        false, FilterQuery::Albums::Condition, {}, {}, {} },
+            matched));
+    QVERIFY(matched);
     for (const QString& statement : change.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         mCollection->Run(statement);
-    frmDataTree& window = Window();
     const QString before = TreeText(window);
-    Window().mFilter.where = QStringLiteral(" Where tblAlbums.Genre=? ");
-    Window().mFilter.values = { QStringLiteral("Pop") };
 
-    (lastSession ? window.mnuSearchShowLastAlbumsAdded : window.mnuSearchShowRecentAlbumsAdded)->trigger();
+    Item(lastSession ? "mnuSearchShowLastAlbumsAdded" : "mnuSearchShowRecentAlbumsAdded")->trigger();
 
     QVERIFY(!Hourglass::IsBusy());
     if (tree.isEmpty() || tree == QLatin1String("<error>")) {
@@ -554,22 +562,22 @@ void tst_FilteredTree::quickFilters()
             QVERIFY2(box.text.contains(QLatin1String("LookupSessionID")), qPrintable(box.text));
         }
         QCOMPARE(TreeText(window), before);
-        QCOMPARE(Window().mFilter.where, QStringLiteral(" Where tblAlbums.Genre=? "));
-        QCOMPARE(Window().mFilter.values, QVariantList { QStringLiteral("Pop") });
+        QCOMPARE(Window().Filter().where, QStringLiteral(" Where tblAlbums.Genre=? "));
+        QCOMPARE(Window().Filter().values, QVariantList { QStringLiteral("Pop") });
         return;
     }
     QCOMPARE(mSeams->prompter.messages, QList<Message> {});
     QCOMPARE(TreeText(window), tree);
-    QCOMPARE(Window().mFilter.where, where);
-    QCOMPARE(Window().mFilter.values, values);
-    QCOMPARE(Window().mSelectedTag, QStringLiteral("Database"));
+    QCOMPARE(Window().Filter().where, where);
+    QCOMPARE(Window().Filter().values, values);
+    QCOMPARE(Window().SelectedTag(), QStringLiteral("Database"));
     QCOMPARE(window.Tree().Current(), window.Tree().Root());
 }
 
 void tst_FilteredTree::findSongUnderQuickFilter()
 {
     frmDataTree& window = Window();
-    window.mnuSearchShowLastAlbumsAdded->trigger();
+    Item("mnuSearchShowLastAlbumsAdded")->trigger();
     // "Help Me" of the first session is not in the tree, so only "Help!" is found.
     mSeams->prompter.typed = { QStringLiteral("help") };
 
@@ -577,7 +585,7 @@ void tst_FilteredTree::findSongUnderQuickFilter()
 
     QCOMPARE(mSeams->prompter.messages, QList<Message> {});
     QCOMPARE(window.Tree().Current().Key(), TrackKey(1, mHelp));
-    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblTracks"));
+    QCOMPARE(Window().SelectedTag(), QStringLiteral("tblTracks"));
 }
 
 QTEST_MAIN(tst_FilteredTree)

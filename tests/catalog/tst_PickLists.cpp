@@ -178,9 +178,10 @@ void tst_PickLists::menuOpensEachListOverTheMainWindow()
     mCollection->Run(QStringLiteral("INSERT INTO tblMediaType VALUES (0, 'LP')"));
     const PickList& list = PickListOf(kind);
     frmDataTree& tree = frmDataTree::Instance();
-    QAction* item = kind == PickListKind::Genre ? tree.mnuEditGenre
-        : kind == PickListKind::Location        ? tree.mnuEditLocation
-                                                : tree.mnuEditMediaType;
+    QAction* item = Child<QAction>(tree,
+        kind == PickListKind::Genre          ? QStringLiteral("mnuEditGenre")
+            : kind == PickListKind::Location ? QStringLiteral("mnuEditLocation")
+                                             : QStringLiteral("mnuEditMediaType"));
     QVERIFY(item->isEnabled());
 
     QStringList shown, texts;

@@ -116,7 +116,8 @@ void tst_frmAlbumMaint::cleanup()
 void tst_frmAlbumMaint::opensFromTheEditMenu()
 {
     frmDataTree& tree = frmDataTree::Instance();
-    QVERIFY(tree.mnuEditAlbum->isEnabled());
+    QAction* albumTable = Child<QAction>(tree, QStringLiteral("mnuEditAlbum"));
+    QVERIFY(albumTable->isEnabled());
     bool seen = false;
     WhenModal([&](QWidget* modal) {
         seen = true;
@@ -129,7 +130,7 @@ void tst_frmAlbumMaint::opensFromTheEditMenu()
         QCOMPARE(Shown(3, Col::ArtistAlbum), QStringLiteral("The Beatles/Help"));
         QVERIFY(frmAlbumMaint::Instance(frmDataTree::Instance().Roles().tree).optArtist->isChecked());
     });
-    tree.mnuEditAlbum->trigger();
+    albumTable->trigger();
     QVERIFY(seen);
     QVERIFY(!frmAlbumMaint::IsLoaded());
 }
@@ -281,11 +282,16 @@ void tst_frmAlbumMaint::treeRebuiltAtClose()
     QFETCH(QString, text);
     QFETCH(bool, rebuilt);
     frmDataTree& tree = frmDataTree::Instance();
-    tree.mFilter.where = QStringLiteral(" Where tblAlbums.Title = ?"); // a rebuild of the whole tree drops it
+    FilterQuery filter; // a rebuild of the whole tree drops it
+    filter.where = QStringLiteral(" Where tblAlbums.Title = ?");
+    filter.values = { QStringLiteral("Arrival") };
+    bool matched = false;
+    QVERIFY(!tree.FilteredTreeRebuild(filter, matched));
+    QVERIFY(matched);
     frmAlbumMaint& window = Open();
     QTest::keyClick(Type(0, column, text), Qt::Key_Return);
     window.cmdClose->click();
-    QCOMPARE(tree.mFilter.where.isEmpty(), rebuilt);
+    QCOMPARE(tree.Filter().where.isEmpty(), rebuilt);
     if (rebuilt) {
         CatalogNode artist = tree.Tree().Root().Child(0);
         QVERIFY2(artist.Text().contains(QStringLiteral("ABBA")) || Children(artist).contains(text),

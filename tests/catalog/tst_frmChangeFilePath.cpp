@@ -100,7 +100,8 @@ void tst_frmChangeFilePath::cleanup()
 void tst_frmChangeFilePath::opensFreshFromTheMenu()
 {
     frmDataTree& tree = frmDataTree::Instance();
-    QVERIFY(tree.mnuEditChangeMusicPath->isEnabled());
+    QAction* paths = Child<QAction>(tree, QStringLiteral("mnuEditChangeMusicPath"));
+    QVERIFY(paths->isEnabled());
     QStringList seen;
     const auto look = [&](QWidget* modal) {
         auto* dialog = qobject_cast<frmChangeFilePath*>(modal);
@@ -118,10 +119,10 @@ void tst_frmChangeFilePath::opensFreshFromTheMenu()
         seen.last() += dialog->isVisible() ? QStringLiteral("|open") : QStringLiteral("|closed");
     };
     WhenModal(look);
-    tree.mnuEditChangeMusicPath->trigger();
+    paths->trigger();
     QVERIFY(!frmChangeFilePath::IsLoaded());
     WhenModal(look);
-    tree.mnuEditChangeMusicPath->trigger();
+    paths->trigger();
     const QString fresh = QStringLiteral("1|Change Music File Path|||255|closed");
     QCOMPARE(seen, (QStringList { fresh, fresh }));
     QVERIFY(Messages().isEmpty());

@@ -80,6 +80,7 @@ private slots:
 
 private:
     frmDataTree& Window() { return frmDataTree::Instance(); }
+    QAction* Item(const char* name) { return Child<QAction>(Window(), QString::fromLatin1(name)); }
 
     std::unique_ptr<test::FakeSeams> mSeams;
     std::unique_ptr<test::TestCollection> mCollection;
@@ -101,7 +102,7 @@ void tst_frmDataTreeLookup::init()
     mDevice = std::make_unique<test::FakeCdDevice>();
     mDevice->disc = test::FakeCdDevice::AudioDisc({ 150, 13650, 27263, 45263 });
     mCollection->AddArtist(QStringLiteral("Abba"));
-    Window().MMControl1 = mDevice.get();
+    Window().UseCdDevice(*mDevice);
 }
 
 void tst_frmDataTreeLookup::cleanup()
@@ -118,7 +119,7 @@ void tst_frmDataTreeLookup::lookupAddsNodesToTheTree()
 {
     mCddb->lookupResult = kCddbExact;
     mCddb->matches = { LanternDisc() };
-    Window().mTOC = kToc;
+    Window().SetTOC(kToc, QString());
     QCOMPARE(Window().GetDiscInfoCDDB(0), 0);
 
     CatalogTree& tree = Window().Tree();
@@ -143,17 +144,17 @@ void tst_frmDataTreeLookup::lookupAddsNodesToTheTree()
 
 void tst_frmDataTreeLookup::editMenuCommandsRunOnTheWindowsDrive()
 {
-    QVERIFY(Window().mnuEditDiscInfo->isEnabled());
-    QVERIFY(Window().mnuEditSubmitDisc->isEnabled());
+    QVERIFY(Item("mnuEditDiscInfo")->isEnabled());
+    QVERIFY(Item("mnuEditSubmitDisc")->isEnabled());
 
     // Get Disc Info: the exact match is shown in the control's dialog, the wait window is gone after the
     // lookup.
     mCddb->lookupResult = kCddbExact;
     mCddb->matches = { LanternDisc() };
     mSeams->prompter.answers = { MsgResult::Yes };
-    Window().mnuEditDiscInfo->trigger();
+    Item("mnuEditDiscInfo")->trigger();
     QCOMPARE(mSeams->prompter.messages.first().title, QStringLiteral("Instructions for Looking-up a disc:"));
-    QCOMPARE(Window().mTOC, kToc);
+    QCOMPARE(Window().TOC(), kToc);
     QCOMPARE(mDevice->openedFiles.size(), 1);
     QCOMPARE(mCddb->shownModes, QList<int> { kCddbDialogView });
     QVERIFY(!frmWait::IsLoaded());
@@ -164,7 +165,7 @@ void tst_frmDataTreeLookup::editMenuCommandsRunOnTheWindowsDrive()
         = [&waitShown](ICddbDisc&) { waitShown = frmWait::IsLoaded() && frmWait::Instance().isVisible(); };
     mCddb->discInfoResult = kCddbSubmitRequested;
     mSeams->prompter.answers = { MsgResult::Yes };
-    Window().mnuEditSubmitDisc->trigger();
+    Item("mnuEditSubmitDisc")->trigger();
     QVERIFY(waitShown);
     QVERIFY(!frmWait::IsLoaded());
     QCOMPARE(mCddb->submitted.size(), 1);
@@ -251,7 +252,7 @@ void tst_frmDataTreeLookup::cdTextImageIsEnteredFromTheLookupMenu()
         entry->txtAlbumTitle->setText(QStringLiteral("Burned Album (corrected)"));
         entry->cmdSave->click();
     });
-    Window().mnuLookupCDText->trigger();
+    Item("mnuLookupCDText")->trigger();
     gCDDrive.clear();
 
     QCOMPARE(titleShown, QStringLiteral("Burned Album"));
@@ -270,7 +271,9 @@ void tst_frmDataTreeLookup::batchEntryOpensFromTheButtonAndTheMenu()
 {
     frmDataTree& main = Window();
     main.show();
-    QVERIFY(main.cmdAutoInput->isEnabled() && main.mnuLookupInsertCD->isEnabled());
+    auto* button = Child<QPushButton>(main, QStringLiteral("cmdAutoInput"));
+    QAction* item = Item("mnuLookupInsertCD");
+    QVERIFY(button->isEnabled() && item->isEnabled());
     for (int round = 0; round < 2; ++round) {
         QPointer<QWidget> opened;
         bool busyAfterLoad = true;
@@ -283,9 +286,9 @@ void tst_frmDataTreeLookup::batchEntryOpensFromTheButtonAndTheMenu()
             batch->cmdClose_Click();
         });
         if (round == 0)
-            main.cmdAutoInput->click();
+            button->click();
         else
-            main.mnuLookupInsertCD->trigger();
+            item->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!busyAfterLoad);
         QVERIFY(opened.isNull()); // released: the next opening is a fresh window

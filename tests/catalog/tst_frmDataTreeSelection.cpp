@@ -39,6 +39,8 @@ private:
     frmDataTree& Window() { return frmDataTree::Instance(); }
     CatalogNode Node(const QString& key) { return Window().Tree().FindByKey(key); }
     void Click(CatalogNode node) { Window().Tree().SetCurrent(node); }
+    template <class T> T* Control(const char* name) { return Child<T>(Window(), QString::fromLatin1(name)); }
+    QMenu* Popup() { return Control<QMenu>("mnuDataTreePopup"); }
 
     std::unique_ptr<FakeSeams> mSeams;
     std::unique_ptr<TestCollection> mCollection;
@@ -132,16 +134,20 @@ void tst_frmDataTreeSelection::collapseMovesSelectionToShownNode()
     const QHash<QString, CatalogNode> nodes { { "root", root }, { "artist", abba }, { "album", gold },
         { "track", track } };
     Click(nodes.value(selected));
-    Window().mPictureKey = QStringLiteral("before");
+    // A find selects without a click: the picture key stays that of the album clicked before.
+    const QString tag = Window().SelectedTag();
+    Click(Node(AlbumKey(mHelp)));
+    Window().SelectNode(nodes.value(selected));
+    Window().SetSelectedTag(tag);
 
-    QTreeView* view = Window().tvwDB;
+    QTreeView* view = Control<QTreeView>("tvwDB");
     auto clickArrow = [&](CatalogNode node) {
         const QRect row = view->visualRect(Window().Tree().IndexOf(node));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
             QPoint(row.left() - view->indentation() / 2, row.center().y()));
     };
     if (how == QLatin1String("button")) {
-        Window().cmdCollapse->click();
+        Control<QPushButton>("cmdCollapse")->click();
     } else if (how == QLatin1String("album arrow")) {
         clickArrow(gold);
     } else if (how == QLatin1String("artist arrow")) {
@@ -157,19 +163,19 @@ void tst_frmDataTreeSelection::collapseMovesSelectionToShownNode()
     CatalogNode shown = nodes.value(expected);
     QCOMPARE(Window().Tree().Current(), shown);
     QVERIFY(view->selectionModel()->selectedIndexes() == QModelIndexList { Window().Tree().IndexOf(shown) });
-    QCOMPARE(Window().mSelectedTag, table);
+    QCOMPARE(Window().SelectedTag(), table);
     // The click behaviour: the only album of the artist gives its picture key.
     const bool moved = shown != nodes.value(selected);
     if (moved)
-        QCOMPARE(Window().mPictureKey, QStringLiteral("GOLD1"));
-    QVERIFY(Window().imgAlbumCover->isHidden()); // no thumbnail file
+        QCOMPARE(Window().PictureKey(), QStringLiteral("GOLD1"));
+    QVERIFY(Control<QLabel>("imgAlbumCover")->isHidden()); // no thumbnail file
 
     // The commands act on the node the user sees.
-    Window().mnuEdit->popup(QPoint());
-    QCOMPARE(Window().mnuEditDuplicateAlbum->isEnabled(), expected == QLatin1String("album"));
-    Window().mnuEdit->hide();
+    Control<QMenu>("mnuEdit")->popup(QPoint());
+    QCOMPARE(Control<QAction>("mnuEditDuplicateAlbum")->isEnabled(), expected == QLatin1String("album"));
+    Control<QMenu>("mnuEdit")->hide();
     mSeams->prompter.answers.append(MsgResult::No);
-    Window().cmdDelete->click();
+    Control<QPushButton>("cmdDelete")->click();
     QCOMPARE(mSeams->prompter.messages.size(), 1);
     const QString title = mSeams->prompter.messages.first().title;
     if (expected == QLatin1String("artist"))
@@ -185,12 +191,12 @@ void tst_frmDataTreeSelection::popupNotShownWhenTrackReadFails()
     CatalogNode help = Node(AlbumKey(mHelp));
     Click(help);
     Click(help.Child(0));
-    QCOMPARE(Window().mSelectedTag, QStringLiteral("tblTracks"));
+    QCOMPARE(Window().SelectedTag(), QStringLiteral("tblTracks"));
     mCollection->Run(QStringLiteral("ALTER TABLE tblTracks RENAME COLUMN FileName TO Elsewhere"));
 
     Window().tvwDB_MouseUp(2);
 
-    QVERIFY(!Window().mnuDataTreePopup->isVisible());
+    QVERIFY(!Popup()->isVisible());
     QCOMPARE(mSeams->prompter.messages.size(), 1);
     const Message box = mSeams->prompter.messages.first();
     QCOMPARE(box.title, QStringLiteral("Albumvault")); // no title of its own: the product name
@@ -202,10 +208,10 @@ void tst_frmDataTreeSelection::popupNotShownWhenTrackReadFails()
     mCollection->Run(QStringLiteral("ALTER TABLE tblTracks RENAME COLUMN Elsewhere TO FileName"));
     mCollection->Run(QStringLiteral("UPDATE tblTracks SET FileName='/no/such/dir/x.mp3'"));
     Window().tvwDB_MouseUp(2);
-    QVERIFY(Window().mnuDataTreePopup->isVisible());
-    Window().mnuDataTreePopup->hide();
+    QVERIFY(Popup()->isVisible());
+    Popup()->hide();
     QCOMPARE(mSeams->prompter.messages.size(), 1);
-    QVERIFY(!Window().mnuPopupPlaySong->isEnabled());
+    QVERIFY(!Control<QAction>("mnuPopupPlaySong")->isEnabled());
 }
 
 void tst_frmDataTreeSelection::playSongOpensOnlyAMusicFileThatIsThere_data()
@@ -240,11 +246,11 @@ void tst_frmDataTreeSelection::playSongOpensOnlyAMusicFileThatIsThere()
     Click(help.Child(0));
 
     Window().tvwDB_MouseUp(2);
-    Window().mnuDataTreePopup->hide();
-    QCOMPARE(Window().mnuPopupPlaySong->isEnabled(), !file.isEmpty());
+    Popup()->hide();
+    QCOMPARE(Control<QAction>("mnuPopupPlaySong")->isEnabled(), !file.isEmpty());
     if (removed)
         QVERIFY(QFile::remove(file));
-    Window().mnuPopupPlaySong->trigger();
+    Control<QAction>("mnuPopupPlaySong")->trigger();
 
     const bool opened = title.isEmpty() && !file.isEmpty();
     QCOMPARE(mSeams->desktop.opened, opened ? QList<QUrl> { QUrl::fromLocalFile(file) } : QList<QUrl> {});
@@ -261,11 +267,13 @@ void tst_frmDataTreeSelection::playListsOpenWithTheSelectedSong()
     Click(help);
     Click(help.Child(0));
     Window().tvwDB_MouseUp(2);
-    Window().mnuDataTreePopup->hide();
-    QVERIFY(Window().mnuPopupAddToPlaylist->isEnabled());
-    QVERIFY(Window().mnuPlayLists->isEnabled());
+    Popup()->hide();
+    QAction* addToList = Control<QAction>("mnuPopupAddToPlaylist");
+    QAction* playLists = Control<QAction>("mnuPlayLists");
+    QVERIFY(addToList->isEnabled());
+    QVERIFY(playLists->isEnabled());
 
-    for (QAction* opener : { Window().mnuPlayLists, Window().mnuPopupAddToPlaylist }) {
+    for (QAction* opener : { playLists, addToList }) {
         QString title;
         WhenModal([&](QWidget* modal) {
             QCOMPARE(modal->objectName(), QStringLiteral("frmPlayList"));

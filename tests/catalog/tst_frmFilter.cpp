@@ -64,6 +64,16 @@ private:
         return dialog;
     }
     QList<Message> Messages() { return mSeams->prompter.messages; }
+    // The tree shows the Jazz albums, as the Filter dialog leaves it.
+    void FilterJazz()
+    {
+        FilterQuery jazz;
+        jazz.where = QStringLiteral(" Where tblAlbums.Genre=? ");
+        jazz.values = { QStringLiteral("Jazz") };
+        bool matched = false;
+        QVERIFY(!Tree().FilteredTreeRebuild(jazz, matched));
+        QVERIFY(matched);
+    }
 
     std::unique_ptr<FakeSeams> mSeams;
     std::unique_ptr<TestCollection> mCollection;
@@ -152,12 +162,11 @@ void tst_frmFilter::opensFreshFromBothMenus()
         };
     };
     QList<Seen> seen;
-    Tree().mFilter.where = QStringLiteral(" Where tblAlbums.Genre=? ");
-    Tree().mFilter.values = { QStringLiteral("Jazz") };
+    FilterJazz();
     WhenModal(look(seen));
-    tree.mnuEditFilter->trigger();
+    Child<QAction>(tree, QStringLiteral("mnuEditFilter"))->trigger();
     WhenModal(look(seen));
-    tree.mnuSearchSpecify->trigger();
+    Child<QAction>(tree, QStringLiteral("mnuSearchSpecify"))->trigger();
 
     QCOMPARE(seen.size(), 2);
     for (const Seen& s : std::as_const(seen)) {
@@ -177,8 +186,8 @@ void tst_frmFilter::opensFreshFromBothMenus()
     }
     QVERIFY(!frmFilter::IsLoaded());
     // Cancel and Esc leave the active filter.
-    QCOMPARE(Tree().mFilter.where, QStringLiteral(" Where tblAlbums.Genre=? "));
-    QCOMPARE(Tree().mFilter.values, QVariantList { QStringLiteral("Jazz") });
+    QCOMPARE(Tree().Filter().where, QStringLiteral(" Where tblAlbums.Genre=? "));
+    QCOMPARE(Tree().Filter().values, QVariantList { QStringLiteral("Jazz") });
     QVERIFY(Messages().isEmpty());
 }
 
@@ -213,9 +222,8 @@ void tst_frmFilter::subGenresFollowTheGenre()
 
 void tst_frmFilter::refusalsKeepTheDialogOpen()
 {
+    FilterJazz();
     const QStringList before = Shown();
-    Tree().mFilter.where = QStringLiteral(" Where tblAlbums.Genre=? ");
-    Tree().mFilter.values = { QStringLiteral("Jazz") };
     frmFilter& dialog = Dialog();
     dialog.txtTextSearch->setText(QStringLiteral("\"\""));
     dialog.cmdOK->click();
@@ -232,8 +240,8 @@ void tst_frmFilter::refusalsKeepTheDialogOpen()
     QVERIFY(dialog.isVisible());
     QVERIFY(!Hourglass::IsBusy());
     QCOMPARE(Shown(), before);
-    QCOMPARE(Tree().mFilter.where, QStringLiteral(" Where tblAlbums.Genre=? "));
-    QCOMPARE(Tree().mFilter.values, QVariantList { QStringLiteral("Jazz") });
+    QCOMPARE(Tree().Filter().where, QStringLiteral(" Where tblAlbums.Genre=? "));
+    QCOMPARE(Tree().Filter().values, QVariantList { QStringLiteral("Jazz") });
 }
 
 void tst_frmFilter::okFiltersTheTree()
@@ -249,11 +257,11 @@ void tst_frmFilter::okFiltersTheTree()
     QCOMPARE(Shown(),
         (QStringList {
             QStringLiteral(" Database=") + gDBPath, "  B:    The Beatles", "    Abbey Road", "    Help!" }));
-    QCOMPARE(Tree().mFilter.where,
+    QCOMPARE(Tree().Filter().where,
         QStringLiteral(" Where tblAlbums.Genre=? And (tblAlbums.Rating=? or tblAlbums.Rating=? "
                        "or tblAlbums.Rating is Null)"));
-    QCOMPARE(Tree().mFilter.values, (QVariantList { "Rock", " ", "" }));
-    QCOMPARE(Tree().mSelectedTag, QStringLiteral("Database"));
+    QCOMPARE(Tree().Filter().values, (QVariantList { "Rock", " ", "" }));
+    QCOMPARE(Tree().SelectedTag(), QStringLiteral("Database"));
     QVERIFY(!Hourglass::IsBusy());
 }
 
@@ -269,15 +277,14 @@ void tst_frmFilter::searchTextWithEnter()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(Shown(),
         (QStringList { QStringLiteral(" Database=") + gDBPath, "  D:    Miles Davis", "    Kind of Blue" }));
-    QCOMPARE(Tree().mFilter.where, QStringLiteral(" Where jetlike(tblTracks.Title, ?) "));
-    QCOMPARE(Tree().mFilter.values, QVariantList { QStringLiteral("*what*") });
+    QCOMPARE(Tree().Filter().where, QStringLiteral(" Where jetlike(tblTracks.Title, ?) "));
+    QCOMPARE(Tree().Filter().values, QVariantList { QStringLiteral("*what*") });
 }
 
 void tst_frmFilter::noMatchOrErrorLeavesTheTree()
 {
+    FilterJazz();
     const QStringList before = Shown();
-    Tree().mFilter.where = QStringLiteral(" Where tblAlbums.Genre=? ");
-    Tree().mFilter.values = { QStringLiteral("Jazz") };
     frmFilter& dialog = Dialog();
     Choose(dialog.cmbGenre, QStringLiteral("Folk"));
     dialog.cmdOK->click();
@@ -296,10 +303,10 @@ void tst_frmFilter::noMatchOrErrorLeavesTheTree()
 
     QVERIFY(dialog.isVisible());
     QVERIFY(!Hourglass::IsBusy());
-    QVERIFY(Tree().tvwDB->isVisibleTo(&Tree()));
+    QVERIFY(Child<QTreeView>(Tree(), QStringLiteral("tvwDB"))->isVisibleTo(&Tree()));
     QCOMPARE(Shown(), before);
-    QCOMPARE(Tree().mFilter.where, QStringLiteral(" Where tblAlbums.Genre=? "));
-    QCOMPARE(Tree().mFilter.values, QVariantList { QStringLiteral("Jazz") });
+    QCOMPARE(Tree().Filter().where, QStringLiteral(" Where tblAlbums.Genre=? "));
+    QCOMPARE(Tree().Filter().values, QVariantList { QStringLiteral("Jazz") });
 }
 
 void tst_frmFilter::helpOverTheDialog()

@@ -86,9 +86,14 @@ void tst_frmReplace::init()
     c.AddAlbum(beatles, QStringLiteral("ROCK and rock"), { QStringLiteral("Two") });
     c.AddAlbum(stones, QStringLiteral("Rock"), { QStringLiteral("Three") });
     c.AddAlbum(stones, QStringLiteral("Stone"), { QStringLiteral("Four") });
-    Tree();
-    Tree().mFilter.where = QStringLiteral(" Where tblAlbums.Genre=? ");
-    Tree().mFilter.values = { QStringLiteral("Jazz") };
+    // A filter that shows every album, for a rebuild of the tree to drop.
+    c.Run(QStringLiteral("UPDATE tblAlbums SET Genre = 'Jazz'"));
+    FilterQuery jazz;
+    jazz.where = QStringLiteral(" Where tblAlbums.Genre=? ");
+    jazz.values = { QStringLiteral("Jazz") };
+    bool matched = false;
+    QVERIFY(!Tree().FilteredTreeRebuild(jazz, matched));
+    QVERIFY(matched);
 }
 
 void tst_frmReplace::cleanup()
@@ -103,7 +108,8 @@ void tst_frmReplace::cleanup()
 void tst_frmReplace::opensFreshFromTheMenu()
 {
     frmDataTree& tree = Tree();
-    QVERIFY(tree.mnuEditReplace->isEnabled());
+    QAction* replace = Child<QAction>(tree, QStringLiteral("mnuEditReplace"));
+    QVERIFY(replace->isEnabled());
     struct Seen {
         bool ownedModal = false;
         QString title, orig, repl, chosen;
@@ -134,10 +140,10 @@ void tst_frmReplace::opensFreshFromTheMenu()
         seen.append(s);
     };
     WhenModal(look);
-    tree.mnuEditReplace->trigger();
+    replace->trigger();
     QVERIFY(!frmReplace::IsLoaded());
     WhenModal(look);
-    tree.mnuEditReplace->trigger();
+    replace->trigger();
 
     QCOMPARE(seen.size(), 2);
     for (const Seen& s : std::as_const(seen)) {
@@ -192,7 +198,7 @@ void tst_frmReplace::refusalsKeepTheWindowOpen()
     QCOMPARE(dialog.txtOrig->text(), QStringLiteral("ages"));
     QCOMPARE(dialog.txtNew->text(), QStringLiteral("Rock"));
     QCOMPARE(Column(QStringLiteral("tblAlbums"), QStringLiteral("Title")), titles);
-    QCOMPARE(Tree().mFilter.where, QStringLiteral(" Where tblAlbums.Genre=? "));
+    QCOMPARE(Tree().Filter().where, QStringLiteral(" Where tblAlbums.Genre=? "));
 }
 
 void tst_frmReplace::replacesEveryOccurrenceAndRebuildsTheTree()
@@ -216,8 +222,8 @@ void tst_frmReplace::replacesEveryOccurrenceAndRebuildsTheTree()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!Hourglass::IsBusy());
-    QCOMPARE(Tree().mFilter.where, QString());
-    QCOMPARE(Tree().mFilter.values, QVariantList());
+    QCOMPARE(Tree().Filter().where, QString());
+    QCOMPARE(Tree().Filter().values, QVariantList());
     CatalogNode root = Tree().Tree().Root();
     root.Child(0).SetExpanded(true);
     QCOMPARE(TreeTexts(Tree().Tree(), root),
@@ -351,7 +357,7 @@ void tst_frmReplace::failuresChangeNothing()
     QCOMPARE(Column(QStringLiteral("tblAlbums"), column), before);
     QVERIFY(dialog.isVisible());
     QVERIFY(!Hourglass::IsBusy());
-    QCOMPARE(Tree().mFilter.where, QStringLiteral(" Where tblAlbums.Genre=? ")); // the tree was not rebuilt
+    QCOMPARE(Tree().Filter().where, QStringLiteral(" Where tblAlbums.Genre=? ")); // the tree was not rebuilt
 }
 
 void tst_frmReplace::captionsShowWhole()
