@@ -108,98 +108,6 @@ public:
     };
     const LastFind& Finds() const { return mFind; }
 
-    // The window's state and controls.
-    QTreeView* tvwDB = nullptr;
-    ICdDevice* MMControl1 = nullptr; // the CD drive the lookups read
-    QString mTOC;                    // the table of contents of the current disc
-    QString mDiscLength; // its length "m:ss", read with it
-    QString mPictureKey; // base name of the picture files of the album clicked last
-    QString mSelectedTag; // tag of the node selected last by a click, a find or a save
-    ActiveFilter mFilter;
-    LastFind mFind;
-
-    // Controls, named as the window's design names them.
-    QFrame* imgFrame1 = nullptr;
-    QFrame* FrameAlpha = nullptr;
-    std::array<QLabel*, 26> Alphabet{};
-    QFrame* Image1 = nullptr;
-    QLabel* imgLogo = nullptr;
-    QLabel* imgAlbumCover = nullptr;
-    QFrame* imgFrameButtons = nullptr;
-    QPushButton* cmdViewEdit = nullptr;
-    QPushButton* cmdAutoInput = nullptr;
-    QPushButton* cmdCDPlay = nullptr;
-    QPushButton* cmdReloadTree = nullptr;
-    QPushButton* cmdAddAlbum = nullptr;
-    QPushButton* cmdAddArtist = nullptr;
-    QPushButton* cmdCatalogMP3 = nullptr;
-    QPushButton* cmdDelete = nullptr;
-    QPushButton* cmdCollapse = nullptr;
-    QPushButton* cmdClose = nullptr;
-    std::array<QFrame*, 2> Line1{};
-    QLabel* lblBottomOfScreenInstructions = nullptr;
-
-    QMenu* mnuDataTreePopup = nullptr;
-    QAction* mnuPopupEdit = nullptr;
-    QAction* mnuPopupDelete = nullptr;
-    QAction* mnuPopupDuplicateAlbum = nullptr;
-    QAction* mnuPopupMoveAlbum = nullptr;
-    QAction* mnuPopupCopyToClipboard = nullptr;
-    QAction* mnuPopupAddToPlaylist = nullptr;
-    QAction* mnuPopupPlaySong = nullptr;
-
-    // Menus, named as their commands are.
-    QMenu* mnuFile = nullptr;
-    QAction* mnuFileOpen = nullptr;
-    QAction* mnuFileExport = nullptr;
-    QAction* mnuPrinterSetup = nullptr;
-    QAction* mnuFileDbStats = nullptr;
-    QAction* mnuFileBackup = nullptr;
-    QAction* mnuFileRestore = nullptr;
-    QAction* mnuFileSaveAs = nullptr;
-    QAction* mnuExit = nullptr;
-    QMenu* mnuEdit = nullptr;
-    QAction* mnuEditArtistAlbum = nullptr;
-    QAction* mnuEditFilter = nullptr;
-    QAction* mnuEditFindSong = nullptr;
-    QAction* mnuEditMoveAlbum = nullptr;
-    QAction* mnuEditDuplicateAlbum = nullptr;
-    QAction* mnuEditCopyToClipboard = nullptr;
-    QAction* mnuEditAlbum = nullptr;
-    QAction* mnuEditGenre = nullptr;
-    QAction* mnuEditLocation = nullptr;
-    QAction* mnuEditMediaType = nullptr;
-    QAction* mnuEditReplace = nullptr;
-    QAction* mnuEditChangeMusicPath = nullptr;
-    QAction* mnuEditDiscInfo = nullptr;
-    QAction* mnuEditSubmitDisc = nullptr;
-    QMenu* mnuOptions = nullptr;
-    QAction* mnuOptionChangeFont = nullptr;
-    QAction* mnuOptionChangeCD = nullptr;
-    QAction* mnuOptionProxy = nullptr;
-    QAction* mnuOptionChangeCDDBRegInfo = nullptr;
-    QAction* mnuReports = nullptr;
-    QMenu* mnuSearch = nullptr;
-    QAction* mnuSearchSpecify = nullptr;
-    QAction* mnuSearchShowLastAlbumsAdded = nullptr;
-    QAction* mnuSearchShowRecentAlbumsAdded = nullptr;
-    QMenu* mnuFindSong = nullptr;
-    QAction* mnuFindSongGoTo = nullptr;
-    QAction* mnuFindArtistGoTo = nullptr;
-    QAction* mnuFindAlbumGoTo = nullptr;
-    QAction* mnuFindSongReport = nullptr;
-    QAction* mnuFindArtistReport = nullptr;
-    QAction* mnuFindComposerReport = nullptr;
-    QMenu* mnuLookup = nullptr;
-    QAction* mnuLookupInsertCD = nullptr;
-    QAction* mnuLookupCDText = nullptr;
-    QAction* mnuPlayLists = nullptr;
-    QMenu* mnuHelp = nullptr;
-    QAction* mnuHelpUsing = nullptr;
-    QAction* mnuHelpViewHelp = nullptr;
-    QAction* mnuHelpCDDB = nullptr;
-    QAction* mnuHelpAboutAlbumvault = nullptr;
-
 public slots:
     void cmdReloadTree_Click();
     // The CD player, modeless and without an owner; this window's drive lets go first.
@@ -325,6 +233,97 @@ private:
     void AddDiscNodes(const DiscNodes& added);
     QRect Twips(int left, int top, int width, int height) const;
     double TwipsPerPixel() const;
+
+    QTreeView* tvwDB = nullptr;
+    ICdDevice* MMControl1 = nullptr; // the CD drive the lookups read
+    QString mTOC;                    // the table of contents of the current disc
+    QString mDiscLength; // its length "m:ss", read with it
+    QString mPictureKey; // base name of the picture files of the album clicked last
+    QString mSelectedTag; // tag of the node selected last by a click, a find or a save
+    ActiveFilter mFilter;
+    LastFind mFind;
+
+    // Controls, named as the window's design names them.
+    QFrame* imgFrame1 = nullptr;
+    QFrame* FrameAlpha = nullptr;
+    std::array<QLabel*, 26> Alphabet{};
+    QFrame* Image1 = nullptr;
+    QLabel* imgLogo = nullptr;
+    QLabel* imgAlbumCover = nullptr;
+    QFrame* imgFrameButtons = nullptr;
+    QPushButton* cmdViewEdit = nullptr;
+    QPushButton* cmdAutoInput = nullptr;
+    QPushButton* cmdCDPlay = nullptr;
+    QPushButton* cmdReloadTree = nullptr;
+    QPushButton* cmdAddAlbum = nullptr;
+    QPushButton* cmdAddArtist = nullptr;
+    QPushButton* cmdCatalogMP3 = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdCollapse = nullptr;
+    QPushButton* cmdClose = nullptr;
+    std::array<QFrame*, 2> Line1{};
+    QLabel* lblBottomOfScreenInstructions = nullptr;
+
+    QMenu* mnuDataTreePopup = nullptr;
+    QAction* mnuPopupEdit = nullptr;
+    QAction* mnuPopupDelete = nullptr;
+    QAction* mnuPopupDuplicateAlbum = nullptr;
+    QAction* mnuPopupMoveAlbum = nullptr;
+    QAction* mnuPopupCopyToClipboard = nullptr;
+    QAction* mnuPopupAddToPlaylist = nullptr;
+    QAction* mnuPopupPlaySong = nullptr;
+
+    // Menus, named as their commands are.
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileExport = nullptr;
+    QAction* mnuPrinterSetup = nullptr;
+    QAction* mnuFileDbStats = nullptr;
+    QAction* mnuFileBackup = nullptr;
+    QAction* mnuFileRestore = nullptr;
+    QAction* mnuFileSaveAs = nullptr;
+    QAction* mnuExit = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuEditArtistAlbum = nullptr;
+    QAction* mnuEditFilter = nullptr;
+    QAction* mnuEditFindSong = nullptr;
+    QAction* mnuEditMoveAlbum = nullptr;
+    QAction* mnuEditDuplicateAlbum = nullptr;
+    QAction* mnuEditCopyToClipboard = nullptr;
+    QAction* mnuEditAlbum = nullptr;
+    QAction* mnuEditGenre = nullptr;
+    QAction* mnuEditLocation = nullptr;
+    QAction* mnuEditMediaType = nullptr;
+    QAction* mnuEditReplace = nullptr;
+    QAction* mnuEditChangeMusicPath = nullptr;
+    QAction* mnuEditDiscInfo = nullptr;
+    QAction* mnuEditSubmitDisc = nullptr;
+    QMenu* mnuOptions = nullptr;
+    QAction* mnuOptionChangeFont = nullptr;
+    QAction* mnuOptionChangeCD = nullptr;
+    QAction* mnuOptionProxy = nullptr;
+    QAction* mnuOptionChangeCDDBRegInfo = nullptr;
+    QAction* mnuReports = nullptr;
+    QMenu* mnuSearch = nullptr;
+    QAction* mnuSearchSpecify = nullptr;
+    QAction* mnuSearchShowLastAlbumsAdded = nullptr;
+    QAction* mnuSearchShowRecentAlbumsAdded = nullptr;
+    QMenu* mnuFindSong = nullptr;
+    QAction* mnuFindSongGoTo = nullptr;
+    QAction* mnuFindArtistGoTo = nullptr;
+    QAction* mnuFindAlbumGoTo = nullptr;
+    QAction* mnuFindSongReport = nullptr;
+    QAction* mnuFindArtistReport = nullptr;
+    QAction* mnuFindComposerReport = nullptr;
+    QMenu* mnuLookup = nullptr;
+    QAction* mnuLookupInsertCD = nullptr;
+    QAction* mnuLookupCDText = nullptr;
+    QAction* mnuPlayLists = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuHelpUsing = nullptr;
+    QAction* mnuHelpViewHelp = nullptr;
+    QAction* mnuHelpCDDB = nullptr;
+    QAction* mnuHelpAboutAlbumvault = nullptr;
 
     std::unique_ptr<CatalogTree> mTree;
     std::optional<ICddbDisc> mCddbDisc; // the disc being saved, shown or submitted
