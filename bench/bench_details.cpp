@@ -8,7 +8,7 @@
 #include "BenchMain.h"
 #include "CollectionGenerator.h"
 
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "collection/Database.h"
 #include "details/frmDetails.h"
 #include "shared/NodeKeys.h"
@@ -59,8 +59,8 @@ double BareReadsMs(qint64 artistId, qint64 albumId)
 // From the request to the album page shown with its row.
 double OpenMs(alv::CatalogNode album)
 {
-    alv::frmDataTree::Instance().SelectNode(album);
-    const alv::MainWindowRoles roles = alv::frmDataTree::Instance().Roles();
+    alv::MainWindow::Instance().SelectNode(album);
+    const alv::MainWindowRoles roles = alv::MainWindow::Instance().Roles();
     QElapsedTimer timer;
     timer.start();
     alv::frmDetails& window = alv::frmDetails::Instance(roles);
@@ -92,7 +92,7 @@ double ArtistListMs(int& artists)
 // The Tracks page's first visit: binding the album's rows to the grid and the boxes.
 double TracksPageMs(qint64 artistId, qint64 albumId, int& tracks)
 {
-    alv::frmDetails& window = alv::frmDetails::Instance(alv::frmDataTree::Instance().Roles());
+    alv::frmDetails& window = alv::frmDetails::Instance(alv::MainWindow::Instance().Roles());
     window.mArtistKey = alv::ArtistKey(artistId);
     window.mAlbumKey = alv::AlbumKey(albumId);
     QElapsedTimer timer;
@@ -117,7 +117,7 @@ int Run(const QString& folder, int albums)
 {
     if (!alv::bench::UseGeneratedCollection(folder, albums))
         return 1;
-    alv::frmDataTree& tree = alv::frmDataTree::Instance();
+    alv::MainWindow& tree = alv::MainWindow::Instance();
 
     QSqlQuery middle(gDB);
     middle.exec(QStringLiteral("SELECT AlbumID, ArtistID FROM tblAlbums ORDER BY AlbumID LIMIT 1 OFFSET %1")
@@ -173,7 +173,7 @@ int Run(const QString& folder, int albums)
                                .arg(bareArtists, 0, 'f', 1)
                                .arg(list / bareArtists, 0, 'f', 2)
                         << Qt::endl;
-    alv::frmDataTree::UnloadInstance();
+    alv::MainWindow::UnloadInstance();
     return 0;
 }
 

@@ -46,7 +46,7 @@
 #include "catalog/Filter.h"
 #include "catalog/FilterBuilder.h"
 #include "catalog/QuickFilters.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "catalog/frmFilter.h"
 #include "collection/Database.h"
 #include "platform/ui/QtCommonDialog.h"
@@ -89,7 +89,7 @@ struct Case {
     QString name;
     Kind kind = Kind::Tree;
     FilterQuery filter; // the tree's filter
-    void (alv::frmDataTree::*command)() = nullptr; // a quick filter's menu command
+    void (alv::MainWindow::*command)() = nullptr; // a quick filter's menu command
     QString text; // what a find or a report looks for
     QString report;
     alv::ReportSource (*source)(const QString& text) = nullptr;
@@ -210,11 +210,11 @@ QList<Case> Cases()
         AlbumColumn(QStringLiteral("catalog number"), FilterField::CatNum,
             QStringLiteral("tblAlbums.CatalogNumber"), QStringLiteral("ALV-0012")),
         { QStringLiteral("last session"), Kind::Tree, lastSession,
-            &alv::frmDataTree::mnuSearchShowLastAlbumsAdded_Click, {}, {}, nullptr,
+            &alv::MainWindow::mnuSearchShowLastAlbumsAdded_Click, {}, {}, nullptr,
             { { QStringLiteral("SELECT max(LookupSessionID) FROM tblAlbums"), {} },
                 TreeJoin({}, QStringLiteral("tblAlbums.LookupSessionID = ?"), lastSession.values) } },
         { QStringLiteral("recently added"), Kind::Tree, recent,
-            &alv::frmDataTree::mnuSearchShowRecentAlbumsAdded_Click, {}, {}, nullptr,
+            &alv::MainWindow::mnuSearchShowRecentAlbumsAdded_Click, {}, {}, nullptr,
             { { QStringLiteral("SELECT max(DateAdded) FROM tblAlbums"), {} },
                 TreeJoin({}, QStringLiteral("tblAlbums.DateAdded BETWEEN ? AND ?"), recent.values) } },
         { QStringLiteral("find a song"), Kind::FindSong, {}, nullptr, song, {}, nullptr,
@@ -302,7 +302,7 @@ void Settle()
 const QString kNotRebuilt = QStringLiteral("not rebuilt");
 
 // One filtered rebuild, with the events it causes; false when the tree was not filtered.
-bool Rebuild(alv::frmDataTree& window, const Case& one)
+bool Rebuild(alv::MainWindow& window, const Case& one)
 {
     window.SetSelectedTag(kNotRebuilt);
     bool matched = true;
@@ -334,7 +334,7 @@ void Fill(alv::frmFilter& dialog, const alv::FilterChoices& choices)
 // is idle; timed from the click until the event loop is idle with the dialog
 // gone and the rebuilt tree painted. A quick filter is timed from its command
 // until the same. False when the tree was not filtered.
-bool AsTheUserRuns(alv::frmDataTree& window, const Case& one, Timed& timed)
+bool AsTheUserRuns(alv::MainWindow& window, const Case& one, Timed& timed)
 {
     window.SetSelectedTag(kNotRebuilt);
     const QTreeView* view = alv::test::Child<QTreeView>(window, QStringLiteral("tvwDB"));
@@ -401,7 +401,7 @@ bool AsTheUserRuns(alv::frmDataTree& window, const Case& one, Timed& timed)
 // The find of `one`'s kind run once through its command, `one.text` typed
 // into it: the text and kind F3 repeats. It finds nothing and says so,
 // answered at once. False when the window did not keep them.
-bool TypeFind(alv::frmDataTree& window, const Case& one)
+bool TypeFind(alv::MainWindow& window, const Case& one)
 {
     class Typing : public alv::IPrompter {
     public:
@@ -429,7 +429,7 @@ bool TypeFind(alv::frmDataTree& window, const Case& one)
 }
 
 // F3 for a find of `kind` from the root, the text already typed.
-bool FindAgain(alv::frmDataTree& window, const Case&)
+bool FindAgain(alv::MainWindow& window, const Case&)
 {
     window.Form_KeyDown(114);
     QApplication::processEvents();
@@ -437,7 +437,7 @@ bool FindAgain(alv::frmDataTree& window, const Case&)
 }
 
 // The song find as the tree's Find menu runs it, within the tree's filter.
-bool FindSongs(const alv::frmDataTree& window, const Case& one, qint64& found)
+bool FindSongs(const alv::MainWindow& window, const Case& one, qint64& found)
 {
     QList<alv::SongMatch> matches;
     if (auto error = alv::FindSongs(gDB, one.text, window.Filter().where, window.Filter().values, matches)) {
@@ -498,7 +498,7 @@ QString MsText(double ms)
                       : QStringLiteral("%1 ms").arg(ms, 0, 'f', ms < 10 ? 2 : 1);
 }
 
-int RunCase(alv::frmDataTree& window, const Case& one, int albums)
+int RunCase(alv::MainWindow& window, const Case& one, int albums)
 {
     Best yardstick, program, fromFiltered, scans, resort;
     Ratios ratio, cpuRatio, filteredRatio, resortRatio;
@@ -599,7 +599,7 @@ int RunOne(const QString& folder, int albums)
     // A find that finds nothing says so: answered at once.
     static NotFoundAnswered answers;
     alv::SetPrompter(&answers);
-    alv::frmDataTree& window = alv::frmDataTree::Instance(); // its load builds the whole tree
+    alv::MainWindow& window = alv::MainWindow::Instance(); // its load builds the whole tree
     // Shown, so each step pays for the layout and painting it causes, as the user waits for them.
     window.show();
     QApplication::processEvents();
@@ -639,7 +639,7 @@ int RunOne(const QString& folder, int albums)
     QTextStream(stdout)
         << QStringLiteral("%1 albums: peak %2 MiB").arg(albums).arg(alv::bench::PeakMiB(), 0, 'f', 0)
         << Qt::endl;
-    alv::frmDataTree::UnloadInstance();
+    alv::MainWindow::UnloadInstance();
     return 0;
 }
 

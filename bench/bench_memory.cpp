@@ -24,7 +24,7 @@
 #include "BenchMain.h"
 #include "PaintWatch.h"
 
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "collection/Database.h"
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/Seams.h"
@@ -223,7 +223,7 @@ int RunOne(const QString& folder, int albums)
     gDBPath = opened;
     Timeline line;
     // Its load opens the collection and builds the tree.
-    alv::frmDataTree& main = alv::frmDataTree::Instance();
+    alv::MainWindow& main = alv::MainWindow::Instance();
     main.show();
     QApplication::processEvents();
     line.started = ResidentMiB();
@@ -269,7 +269,7 @@ int RunOne(const QString& folder, int albums)
                  .arg(double(line.markBytes) / (1 << 20), 0, 'f', 1)
                  .arg(saved)
           << Qt::endl;
-    alv::frmDataTree::UnloadInstance();
+    alv::MainWindow::UnloadInstance();
     return 0;
 }
 

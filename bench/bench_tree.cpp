@@ -20,7 +20,7 @@
 #include "BenchReads.h"
 #include "CollectionGenerator.h"
 
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "collection/Database.h"
 #include "shared/NodeKeys.h"
 
@@ -47,7 +47,7 @@ int RunOne(const QString& folder, int albums)
 {
     if (!alv::bench::UseGeneratedCollection(folder, albums))
         return 1;
-    alv::frmDataTree& window = alv::frmDataTree::Instance(); // its load builds the tree once
+    alv::MainWindow& window = alv::MainWindow::Instance(); // its load builds the tree once
     // Shown, so each step pays for the layout and painting it causes, as the user waits for them.
     window.show();
     QApplication::processEvents();
@@ -109,7 +109,7 @@ int RunOne(const QString& folder, int albums)
                                .arg(window.Tree().Count())
                                .arg(alv::bench::PeakMiB(), 0, 'f', 0)
                         << Qt::endl;
-    alv::frmDataTree::UnloadInstance();
+    alv::MainWindow::UnloadInstance();
     return 0;
 }
 
@@ -133,7 +133,7 @@ int StartUp(const QString& folder, int albums)
     const double cpuBefore = alv::bench::CpuMs();
     QElapsedTimer wall;
     wall.start();
-    alv::frmDataTree& window = alv::frmDataTree::Instance();
+    alv::MainWindow& window = alv::MainWindow::Instance();
     window.show();
     QApplication::processEvents();
     const double startWall = alv::bench::Ms(wall);
@@ -151,7 +151,7 @@ int StartUp(const QString& folder, int albums)
     window.cmdReloadTree_Click();
     QApplication::processEvents();
     out << QStringLiteral(", rebuild %1 ms").arg(alv::bench::Ms(timer), 0, 'f', 1) << Qt::endl;
-    alv::frmDataTree::UnloadInstance();
+    alv::MainWindow::UnloadInstance();
     return 0;
 }
 

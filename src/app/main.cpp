@@ -1,6 +1,6 @@
 #include "app/AppMain.h"
 #include "base/Allocator.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 
 #include <QApplication>
 
@@ -8,5 +8,5 @@ int main(int argc, char* argv[])
 {
     alv::TuneAllocator();
     QApplication app(argc, argv);
-    return alv::Main(app, [] { alv::frmDataTree::Instance().show(); });
+    return alv::Main(app, [] { alv::MainWindow::Instance().show(); });
 }

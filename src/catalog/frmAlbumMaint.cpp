@@ -7,7 +7,7 @@
 #include "common/ButtonPictures.h"
 #include "common/CaptionButton.h"
 #include "common/DesignUnits.h"
-#include "common/MainWindow.h"
+#include "common/MainWindowRoles.h"
 #include "common/frmHelp.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/Hourglass.h"

@@ -4,7 +4,7 @@
 #include "catalog/TextReplace.h"
 #include "collection/Database.h"
 #include "common/DesignUnits.h"
-#include "common/MainWindow.h"
+#include "common/MainWindowRoles.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"

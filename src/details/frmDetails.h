@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Error.h"
-#include "common/MainWindow.h"
+#include "common/MainWindowRoles.h"
 #include "details/DetailsHelp.h"
 #include "platform/cddb/CddbTypes.h"
 #include "platform/ui/SingleInstance.h"

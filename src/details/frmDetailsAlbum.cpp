@@ -6,7 +6,7 @@
 #include "base/Procedures.h"
 #include "collection/Database.h"
 #include "common/DesignUnits.h"
-#include "common/MainWindow.h"
+#include "common/MainWindowRoles.h"
 #include "common/Options.h"
 #include "details/DetailsWidgets.h"
 #include "details/frmDetailsAlbumRules.h"

@@ -4,7 +4,7 @@
 
 #include "base/Procedures.h"
 #include "collection/Database.h"
-#include "common/MainWindow.h"
+#include "common/MainWindowRoles.h"
 #include "common/ProgramInfo.h"
 #include "common/frmHelp.h"
 #include "details/ArtistRecord.h"

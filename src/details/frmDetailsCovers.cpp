@@ -5,7 +5,7 @@
 
 #include "collection/Database.h"
 #include "common/DesignUnits.h"
-#include "common/MainWindow.h"
+#include "common/MainWindowRoles.h"
 #include "covers/BackCoverLayout.h"
 #include "covers/DibSection.h"
 #include "covers/PictureFiles.h"

@@ -5,7 +5,7 @@
 
 #include "base/Procedures.h"
 #include "collection/Database.h"
-#include "common/MainWindow.h"
+#include "common/MainWindowRoles.h"
 #include "details/DetailsWidgets.h"
 #include "details/DiscLink.h"
 #include "platform/cddb/ICddbControl.h"

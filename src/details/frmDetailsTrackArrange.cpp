@@ -4,7 +4,7 @@
 #include "details/frmDetails.h"
 
 #include "collection/Database.h"
-#include "common/MainWindow.h"
+#include "common/MainWindowRoles.h"
 #include "platform/ui/Seams.h"
 #include "shared/NodeKeys.h"
 #include "shared/TrackOrder.h"

@@ -11,7 +11,7 @@
 #include "common/ButtonPictures.h"
 #include "common/CaptionButton.h"
 #include "common/DesignUnits.h"
-#include "common/MainWindow.h"
+#include "common/MainWindowRoles.h"
 #include "common/RatingBox.h"
 #include "common/RegionalText.h"
 #include "common/TrackRules.h"

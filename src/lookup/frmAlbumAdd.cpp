@@ -2,7 +2,7 @@
 
 #include "base/Procedures.h"
 #include "collection/Database.h"
-#include "common/MainWindow.h"
+#include "common/MainWindowRoles.h"
 #include "common/Options.h"
 #include "common/RatingBox.h"
 #include "common/TrackRules.h"

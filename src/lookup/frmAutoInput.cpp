@@ -4,7 +4,7 @@
 #include "collection/Database.h"
 #include "common/ButtonPictures.h"
 #include "common/CaptionButton.h"
-#include "common/MainWindow.h"
+#include "common/MainWindowRoles.h"
 #include "common/Options.h"
 #include "common/frmHelp.h"
 #include "lookup/AutoInputTexts.h"

@@ -3,7 +3,7 @@
 #include "lookup/frmAutoInput.h"
 
 #include "base/Procedures.h"
-#include "common/MainWindow.h"
+#include "common/MainWindowRoles.h"
 #include "lookup/BatchLookup.h"
 #include "lookup/BatchSlots.h"
 #include "lookup/DiscLookup.h"

@@ -2,7 +2,7 @@
 
 #include "collection/Database.h"
 #include "common/DesignUnits.h"
-#include "common/MainWindow.h"
+#include "common/MainWindowRoles.h"
 #include "common/Options.h"
 #include "common/frmHelp.h"
 #include "platform/cdaudio/CdAudio.h"

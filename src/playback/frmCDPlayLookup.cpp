@@ -4,7 +4,7 @@
 #include "playback/frmCDPlay.h"
 
 #include "collection/Database.h"
-#include "common/MainWindow.h"
+#include "common/MainWindowRoles.h"
 #include "lookup/DiscLookup.h"
 #include "lookup/DiscSave.h"
 #include "platform/ui/Hourglass.h"

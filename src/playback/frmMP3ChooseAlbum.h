@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/MainWindow.h"
+#include "common/MainWindowRoles.h"
 #include "platform/ui/SingleInstance.h"
 
 #include <QDialog>

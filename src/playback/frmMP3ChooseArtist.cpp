@@ -1,7 +1,7 @@
 #include "playback/frmMP3ChooseArtist.h"
 
 #include "collection/Database.h"
-#include "common/MainWindow.h"
+#include "common/MainWindowRoles.h"
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"

@@ -3,7 +3,7 @@
 #include "base/Procedures.h"
 #include "collection/Database.h"
 #include "common/DesignUnits.h"
-#include "common/MainWindow.h"
+#include "common/MainWindowRoles.h"
 #include "common/frmHelp.h"
 #include "platform/ui/ModalRun.h"
 #include "platform/ui/Seams.h"

@@ -1,7 +1,7 @@
 #include "catalog/frmAlbumMaint.h"
 #include "catalog/frmChangeFilePath.h"
 #include "catalog/frmChooseSong.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "catalog/frmFilter.h"
 #include "catalog/frmGenre.h"
 #include "catalog/frmLocation.h"
@@ -86,11 +86,11 @@ struct MainDrive { };
 template <typename Arg> decltype(auto) Made(const Arg& arg)
 {
     if constexpr (std::is_same_v<Arg, MainRoles>)
-        return frmDataTree::Instance().Roles();
+        return MainWindow::Instance().Roles();
     else if constexpr (std::is_same_v<Arg, MainTree>)
-        return frmDataTree::Instance().Roles().tree;
+        return MainWindow::Instance().Roles().tree;
     else if constexpr (std::is_same_v<Arg, MainDrive>)
-        return frmDataTree::Instance().Roles().drive;
+        return MainWindow::Instance().Roles().drive;
     else
         return Arg(arg);
 }
@@ -160,7 +160,7 @@ private slots:
     void playerHasAFixedFrame();
 
 private:
-    static frmDataTree& Tree() { return frmDataTree::Instance(); }
+    static MainWindow& Tree() { return MainWindow::Instance(); }
     // The main window's menu item and button of that name.
     static QAction* Item(const char* name) { return Child<QAction>(Tree(), QString::fromLatin1(name)); }
     static QPushButton* Button(const char* name)
@@ -235,7 +235,7 @@ void tst_Windows::cleanup()
     frmPreview::UnloadInstance();
     frmReportSelection::UnloadInstance();
     frmCDPlay::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     mEngine.reset();
     mReader.reset();
@@ -424,14 +424,14 @@ void tst_Windows::playCdAgainBringsBackTheMinimizedPlayer()
     const auto realDrive = qScopeGuard([] { frmCDPlay::SetDeviceFactory({}); });
     Button("cmdCDPlay")->click();
     QPointer<frmCDPlay> player(
-        &frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive));
+        &frmCDPlay::Instance(MainWindow::Instance().Roles().tree, MainWindow::Instance().Roles().drive));
     QVERIFY(player->isVisible());
     player->showMinimized();
     QVERIFY(player->isMinimized());
     Button("cmdCDPlay")->click();
     QVERIFY(player);
     QCOMPARE(
-        &frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive), player.data());
+        &frmCDPlay::Instance(MainWindow::Instance().Roles().tree, MainWindow::Instance().Roles().drive), player.data());
     QVERIFY(player->isVisible());
     QVERIFY(!player->isMinimized());
 }
@@ -455,7 +455,7 @@ void tst_Windows::modalWindowStaysWithItsOwner()
     const auto realDrive = qScopeGuard([] { frmCDPlay::SetDeviceFactory({}); });
     Button("cmdCDPlay")->click();
     QPointer<frmCDPlay> player(
-        &frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive));
+        &frmCDPlay::Instance(MainWindow::Instance().Roles().tree, MainWindow::Instance().Roles().drive));
     QVERIFY(QTest::qWaitForWindowExposed(player));
     bool checked = false;
     WhenModal([&](QWidget* modal) {
@@ -560,7 +560,7 @@ void tst_Windows::fixedFrames()
 // The player stays open beside the other windows: it can be minimized, not resized.
 void tst_Windows::playerHasAFixedFrame()
 {
-    frmCDPlay& player = frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
+    frmCDPlay& player = frmCDPlay::Instance(MainWindow::Instance().Roles().tree, MainWindow::Instance().Roles().drive);
     QVERIFY(player.windowFlags().testFlag(Qt::CustomizeWindowHint));
     QCOMPARE(player.windowFlags() & Qt::WindowMinMaxButtonsHint, Qt::WindowMinimizeButtonHint);
     QCOMPARE(player.minimumSize(), player.maximumSize());

@@ -1,4 +1,4 @@
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "shared/NodeKeys.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
@@ -78,7 +78,7 @@ private slots:
     void rowsStayInStepWithTheTree();
 
 private:
-    frmDataTree& Window() { return frmDataTree::Instance(); }
+    MainWindow& Window() { return MainWindow::Instance(); }
     CatalogNode Named(const QString& name) { return Window().Tree().FindByKey(mKeys.value(name)); }
     QTreeView* View() { return Child<QTreeView>(Window(), QStringLiteral("tvwDB")); }
     QAccessibleInterface* Tree() { return QAccessible::queryAccessibleInterface(View()); }
@@ -121,7 +121,7 @@ void tst_CatalogAccessible::init()
 
 void tst_CatalogAccessible::cleanup()
 {
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
 }

@@ -1,6 +1,6 @@
 #include "catalog/CatalogCommands.h"
 #include "catalog/frmChooseSong.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "catalog/frmMoveAlbum.h"
 #include "collection/Database.h"
 #include "shared/Finds.h"
@@ -54,7 +54,7 @@ private slots:
     void moveNeedsAnAlbum();
 
 private:
-    frmDataTree& Window() { return frmDataTree::Instance(); }
+    MainWindow& Window() { return MainWindow::Instance(); }
     CatalogNode Node(const QString& key) { return Window().Tree().FindByKey(key); }
     // A click reaches only a node in view.
     void Click(CatalogNode node)
@@ -103,14 +103,14 @@ void tst_CatalogCommandWindows::cleanup()
 {
     frmChooseSong::UnloadInstance();
     frmMoveAlbum::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
 }
 
 void tst_CatalogCommandWindows::commandsAreWired()
 {
-    frmDataTree& w = Window();
+    MainWindow& w = Window();
     for (const char* name : {"mnuFindSongGoTo", "mnuFindArtistGoTo", "mnuFindAlbumGoTo", "mnuEditFindSong",
                              "mnuPopupDelete", "mnuEditMoveAlbum", "mnuPopupMoveAlbum", "mnuEditDuplicateAlbum",
                              "mnuPopupDuplicateAlbum", "mnuEditCopyToClipboard", "mnuPopupCopyToClipboard"})
@@ -136,7 +136,7 @@ void tst_CatalogCommandWindows::commandsAreWired()
 
 void tst_CatalogCommandWindows::albumAndArtistFinds()
 {
-    frmDataTree& w = Window();
+    MainWindow& w = Window();
     auto& prompter = mSeams->prompter;
 
     prompter.typed = {QStringLiteral("help")};
@@ -176,7 +176,7 @@ void tst_CatalogCommandWindows::albumAndArtistFinds()
 
 void tst_CatalogCommandWindows::f3RepeatsTheFind()
 {
-    frmDataTree& w = Window();
+    MainWindow& w = Window();
     mSeams->prompter.typed = {QStringLiteral("o")}; // Abbey Road, Gold (Help! has no "o")
     w.mnuFindAlbumGoTo_Click();
     QCOMPARE(Current(), AlbumKey(mGold));
@@ -202,7 +202,7 @@ void tst_CatalogCommandWindows::f3RepeatsTheFind()
 
 void tst_CatalogCommandWindows::songFoundOnce()
 {
-    frmDataTree& w = Window();
+    MainWindow& w = Window();
     mSeams->prompter.typed = {QStringLiteral("help"), QStringLiteral("\"yester\"")};
     w.mnuFindAlbumGoTo_Click(); // a find F3 would repeat
     w.mnuFindSongGoTo_Click();
@@ -226,7 +226,7 @@ void tst_CatalogCommandWindows::songFoundOnce()
 
 void tst_CatalogCommandWindows::songChosenAmongSeveral()
 {
-    frmDataTree& w = Window();
+    MainWindow& w = Window();
     QString heading, artist;
     QStringList lines;
     WhenModal([&](QWidget*) {
@@ -256,7 +256,7 @@ void tst_CatalogCommandWindows::songChosenAmongSeveral()
 
 void tst_CatalogCommandWindows::songChooserCancelled()
 {
-    frmDataTree& w = Window();
+    MainWindow& w = Window();
     for (const bool pickThenCancel : {true, false}) {
         w.SelectNode(Node(ArtistKey(mZed)));
         WhenModal([&](QWidget*) {
@@ -277,7 +277,7 @@ void tst_CatalogCommandWindows::songChooserCancelled()
 
 void tst_CatalogCommandWindows::songOutsideTheTree()
 {
-    frmDataTree& w = Window();
+    MainWindow& w = Window();
     // As a filter leaves it: the album is not in the tree.
     w.Tree().Remove(Node(AlbumKey(mGold)));
     w.SelectNode(Node(ArtistKey(mZed)));
@@ -289,7 +289,7 @@ void tst_CatalogCommandWindows::songOutsideTheTree()
 
 void tst_CatalogCommandWindows::copyTrackList()
 {
-    frmDataTree& w = Window();
+    MainWindow& w = Window();
     mSeams->clipboard.text = QStringLiteral("old");
     Click(Node(AlbumKey(mAbbey)));
     w.mnuPopupCopyToClipboard_Click();
@@ -316,7 +316,7 @@ void tst_CatalogCommandWindows::copyTrackList()
 
 void tst_CatalogCommandWindows::deleteTrack()
 {
-    frmDataTree& w = Window();
+    MainWindow& w = Window();
     Click(Node(AlbumKey(mAbbey)));
     w.SelectNode(Node(TrackKey(2, mAbbey)));
 
@@ -338,7 +338,7 @@ void tst_CatalogCommandWindows::deleteTrack()
 
 void tst_CatalogCommandWindows::deleteAlbum()
 {
-    frmDataTree& w = Window();
+    MainWindow& w = Window();
     for (const QChar letter : QStringLiteral("FBICT")) {
         QFile file(Picture(QStringLiteral("ABC123") + letter + QStringLiteral(".jpg")));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -365,7 +365,7 @@ void tst_CatalogCommandWindows::deleteAlbum()
 
 void tst_CatalogCommandWindows::deleteArtistsToTheRoot()
 {
-    frmDataTree& w = Window();
+    MainWindow& w = Window();
     Window().SetSelectedTag(QStringLiteral("tblArtists"));
     w.SelectNode(Node(ArtistKey(mBeatles)));
     mSeams->prompter.answers = {MsgResult::Yes};
@@ -387,7 +387,7 @@ void tst_CatalogCommandWindows::deleteArtistsToTheRoot()
 
 void tst_CatalogCommandWindows::failedDeleteKeepsTheTree()
 {
-    frmDataTree& w = Window();
+    MainWindow& w = Window();
     mCollection->Run(QStringLiteral("CREATE TRIGGER fail BEFORE DELETE ON tblAlbums "
                                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     w.SelectNode(Node(ArtistKey(mBeatles)));
@@ -402,7 +402,7 @@ void tst_CatalogCommandWindows::failedDeleteKeepsTheTree()
 
 void tst_CatalogCommandWindows::duplicateAlbum()
 {
-    frmDataTree& w = Window();
+    MainWindow& w = Window();
     Click(Node(AlbumKey(mAbbey)));
     const QString selectedBefore = Window().SelectedTag();
     w.mnuPopupDuplicateAlbum_Click();
@@ -430,7 +430,7 @@ void tst_CatalogCommandWindows::duplicateAlbum()
 
 void tst_CatalogCommandWindows::moveAlbum()
 {
-    frmDataTree& w = Window();
+    MainWindow& w = Window();
     // A filter is active, as the filter dialog leaves it.
     mCollection->Run(QStringLiteral("UPDATE tblAlbums SET Genre='Rock'"));
     const FilterQuery rock { QStringLiteral(" Where tblAlbums.Genre=? "), { QStringLiteral("Rock") } };
@@ -480,7 +480,7 @@ void tst_CatalogCommandWindows::moveAlbum()
 
 void tst_CatalogCommandWindows::moveNeedsAnAlbum()
 {
-    frmDataTree& w = Window();
+    MainWindow& w = Window();
     w.SelectNode(Node(ArtistKey(mAbba)));
     w.mnuEditMoveAlbum_Click();
     QCOMPARE(Messages(), QList<Message>{WithTitle(MustSelectAlbumFirst())});

@@ -1,5 +1,5 @@
 #include "catalog/CatalogReads.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "collection/Database.h"
 #include "shared/NodeKeys.h"
 #include "support/FakeSeams.h"
@@ -95,7 +95,7 @@ private slots:
     void removedNodesStayGone();
 
 private:
-    frmDataTree& Window() { return frmDataTree::Instance(); }
+    MainWindow& Window() { return MainWindow::Instance(); }
     CatalogNode Node(const QString& key) { return Window().Tree().FindByKey(key); }
     void Click(CatalogNode node) { Window().Tree().SetCurrent(node); }
     template <class T = QAction>
@@ -136,7 +136,7 @@ void tst_CatalogTree::init()
 void tst_CatalogTree::cleanup()
 {
     TextPool::SetBlockLimit(0);
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
 }

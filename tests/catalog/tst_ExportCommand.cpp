@@ -1,6 +1,6 @@
 #include "catalog/Export.h"
 #include "catalog/FilterBuilder.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "collection/Paths.h"
 #include "platform/ui/Hourglass.h"
 #include "support/FakeSeams.h"
@@ -38,7 +38,7 @@ private slots:
 
 private:
     QString File(const QString& name) const { return QDir(mDir.path()).filePath(name); }
-    static void Run(const QString& command) { Child<QAction>(frmDataTree::Instance(), command)->trigger(); }
+    static void Run(const QString& command) { Child<QAction>(MainWindow::Instance(), command)->trigger(); }
     void Export(const QString& typed, int filterIndex)
     {
         mSeams->dialogs.Choose({ File(typed) }, filterIndex);
@@ -48,7 +48,7 @@ private:
     static void Filter(const FilterChoices& choices)
     {
         bool matched = false;
-        QVERIFY(!frmDataTree::Instance().FilteredTreeRebuild(BuildFilter(choices).query, matched) && matched);
+        QVERIFY(!MainWindow::Instance().FilteredTreeRebuild(BuildFilter(choices).query, matched) && matched);
     }
     QStringList Messages() const { return Described(mSeams->prompter.messages); }
     // The boxes as shown: an empty title shows the product name.
@@ -74,12 +74,12 @@ void tst_ExportCommand::init()
         { QStringLiteral("Come Together"), QStringLiteral("Something") });
     mCollection->AddAlbum(beatles, QStringLiteral("Help!"), { QStringLiteral("Yesterday") });
     mCollection->AddAlbum(abba, QStringLiteral("Gold"));
-    frmDataTree::Instance();
+    MainWindow::Instance();
 }
 
 void tst_ExportCommand::cleanup()
 {
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
     for (const QString& name : QDir(mDir.path()).entryList(QDir::Files | QDir::Hidden))

@@ -1,6 +1,6 @@
 #include "catalog/Filter.h"
 #include "catalog/FilterBuilder.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "shared/NodeKeys.h"
@@ -26,7 +26,7 @@ using namespace alv;
 namespace {
 
 // The tree below the root: each artist's text and its albums' texts in brackets.
-QString TreeText(frmDataTree& window)
+QString TreeText(MainWindow& window)
 {
     CatalogNode root = window.Tree().Root();
     if (!root)
@@ -124,7 +124,7 @@ private slots:
     void findSongUnderQuickFilter();
 
 private:
-    frmDataTree& Window() { return frmDataTree::Instance(); }
+    MainWindow& Window() { return MainWindow::Instance(); }
     QTreeView* View() { return test::Child<QTreeView>(Window(), QStringLiteral("tvwDB")); }
     QAction* Item(const char* name) { return test::Child<QAction>(Window(), QString::fromLatin1(name)); }
     QPushButton* Collapse() { return test::Child<QPushButton>(Window(), QStringLiteral("cmdCollapse")); }
@@ -184,7 +184,7 @@ void tst_FilteredTree::init()
 
 void tst_FilteredTree::cleanup()
 {
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
 }
@@ -238,7 +238,7 @@ void tst_FilteredTree::rebuild()
     QFETCH(QString, albumWhere);
     QFETCH(QVariantList, albumValues);
     QFETCH(QString, tree);
-    frmDataTree& window = Window();
+    MainWindow& window = Window();
     Collapse()->setEnabled(true);
     window.Tree().SetCurrent(window.Tree().FindByKey(AlbumKey(mAbbey)));
     QVERIFY(Window().SelectedTag().startsWith(QLatin1String("tblAlbums")));
@@ -450,7 +450,7 @@ void tst_FilteredTree::failedRebuildTouchesNothing()
     QFETCH(QString, genre);
     QFETCH(QString, albumWhere);
     QFETCH(bool, fails);
-    frmDataTree& window = Window();
+    MainWindow& window = Window();
     bool matched = false;
     QVERIFY(
         !window.FilteredTreeRebuild({ QStringLiteral(" Where tblAlbums.Genre=? "), { QStringLiteral("Pop") },
@@ -536,7 +536,7 @@ void tst_FilteredTree::quickFilters()
     QFETCH(QVariantList, values);
     QFETCH(QByteArray, zone);
     const test::LocalTimeZone localZone(zone);
-    frmDataTree& window = Window();
+    MainWindow& window = Window();
     bool matched = false;
     QVERIFY(
         !window.FilteredTreeRebuild({ QStringLiteral(" Where tblAlbums.Genre=? "), { QStringLiteral("Pop") },
@@ -576,7 +576,7 @@ void tst_FilteredTree::quickFilters()
 
 void tst_FilteredTree::findSongUnderQuickFilter()
 {
-    frmDataTree& window = Window();
+    MainWindow& window = Window();
     Item("mnuSearchShowLastAlbumsAdded")->trigger();
     // "Help Me" of the first session is not in the tree, so only "Help!" is found.
     mSeams->prompter.typed = { QStringLiteral("help") };

@@ -7,7 +7,7 @@
 #include "catalog/SplitGrid.h"
 #include "catalog/frmAlbumMaint.h"
 #include "catalog/frmChooseSong.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "catalog/frmFilter.h"
 #include "catalog/frmGenre.h"
 #include "catalog/frmMoveAlbum.h"
@@ -173,7 +173,7 @@ private slots:
     void listsFollowTheTextOrder();
 
 private:
-    frmDataTree& Main() { return frmDataTree::Instance(); }
+    MainWindow& Main() { return MainWindow::Instance(); }
     QStringList Read(const QString& list);
     QStringList ReadAlbumGrid(QRadioButton* frmAlbumMaint::*option, int column);
     frmDetails& Details(const QString& page);
@@ -233,7 +233,7 @@ void tst_ListOrder::cleanup()
     frmGenre::UnloadInstance();
     frmAlbumMaint::UnloadInstance();
     frmDetails::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     ProcessDeletes();
 }
 
@@ -317,7 +317,7 @@ void tst_ListOrder::listsFollowTheTextOrder()
 
 QStringList tst_ListOrder::Read(const QString& list)
 {
-    const MainWindowRoles roles = frmDataTree::Instance().Roles();
+    const MainWindowRoles roles = MainWindow::Instance().Roles();
     QStringList read;
     if (list == QLatin1String("move album")) {
         Main().SelectNode(Main().Tree().FindByKey(AlbumKey(mVariousAlbum)));
@@ -404,7 +404,7 @@ QStringList tst_ListOrder::Read(const QString& list)
 
 QStringList tst_ListOrder::ReadAlbumGrid(QRadioButton* frmAlbumMaint::*option, int column)
 {
-    frmAlbumMaint& window = frmAlbumMaint::Load(&Main(), frmDataTree::Instance().Roles().tree);
+    frmAlbumMaint& window = frmAlbumMaint::Load(&Main(), MainWindow::Instance().Roles().tree);
     window.show();
     if (!QTest::qWaitForWindowActive(&window))
         qWarning("the window did not become active");
@@ -419,7 +419,7 @@ frmDetails& tst_ListOrder::Details(const QString& page)
 {
     Main().show();
     Main().SelectNode(Main().Tree().FindByKey(AlbumKey(mAlbum)));
-    return OpenAlbumDetails(frmDataTree::Instance().Roles(), page);
+    return OpenAlbumDetails(MainWindow::Instance().Roles(), page);
 }
 
 QTEST_MAIN(tst_ListOrder)

@@ -1,5 +1,5 @@
-#include "catalog/frmDataTree.h"
-#include "common/MainWindow.h"
+#include "catalog/MainWindow.h"
+#include "common/MainWindowRoles.h"
 #include "shared/NodeKeys.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
@@ -17,7 +17,7 @@ namespace {
 
 ICatalogTree& Face()
 {
-    return frmDataTree::Instance().Roles().tree;
+    return MainWindow::Instance().Roles().tree;
 }
 
 } // namespace
@@ -42,7 +42,7 @@ private slots:
     void selectedNodeComesIntoView();
 
 private:
-    static CatalogTree& Tree() { return frmDataTree::Instance().Tree(); }
+    static CatalogTree& Tree() { return MainWindow::Instance().Tree(); }
     // The key of a node named in a table; "root" and "" have none.
     QString Key(const QString& node) const;
 
@@ -69,7 +69,7 @@ void tst_MainWindowRoles::init()
 
 void tst_MainWindowRoles::cleanup()
 {
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
 }
@@ -222,7 +222,7 @@ void tst_MainWindowRoles::selectedNodeComesIntoView()
     const int far
         = mCollection->AddAlbum(artists.at(250), QStringLiteral("Far Away"), { QStringLiteral("One") });
     mCollection->Run(QStringLiteral("COMMIT"));
-    QWidget& window = frmDataTree::Instance();
+    QWidget& window = MainWindow::Instance();
     window.resize(600, 400);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,6 +1,6 @@
 #include "catalog/PickLists.h"
 
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "catalog/frmGenre.h"
 #include "catalog/frmLocation.h"
 #include "catalog/frmMediaType.h"
@@ -81,7 +81,7 @@ void tst_PickLists::cleanup()
     frmGenre::UnloadInstance();
     frmLocation::UnloadInstance();
     frmMediaType::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
     Hourglass::SetNormal();
@@ -177,7 +177,7 @@ void tst_PickLists::menuOpensEachListOverTheMainWindow()
     mCollection->Run(QStringLiteral("INSERT INTO tblLocation VALUES (5, 'Attic')"));
     mCollection->Run(QStringLiteral("INSERT INTO tblMediaType VALUES (0, 'LP')"));
     const PickList& list = PickListOf(kind);
-    frmDataTree& tree = frmDataTree::Instance();
+    MainWindow& tree = MainWindow::Instance();
     QAction* item = Child<QAction>(tree,
         kind == PickListKind::Genre          ? QStringLiteral("mnuEditGenre")
             : kind == PickListKind::Location ? QStringLiteral("mnuEditLocation")

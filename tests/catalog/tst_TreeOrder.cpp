@@ -3,7 +3,7 @@
 // beside their plain letters, marks before digits, digits before letters;
 // and the letter bar finds them there.
 #include "catalog/Filter.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "collection/Database.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportPage.h"
@@ -63,7 +63,7 @@ private slots:
     void letterFindsWhatSortsUnderIt();
 
 private:
-    frmDataTree& Window() { return frmDataTree::Instance(); }
+    MainWindow& Window() { return MainWindow::Instance(); }
     CatalogTree& Tree() { return Window().Tree(); }
     // The keys behind a node's children: artists by their sort key, the
     // albums of the album holder by their title.
@@ -116,7 +116,7 @@ void tst_TreeOrder::init()
 void tst_TreeOrder::cleanup()
 {
     frmReportSelection::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
 }

@@ -2,7 +2,7 @@
 #include "catalog/DesignLine.h"
 #include "catalog/SplitGrid.h"
 #include "catalog/frmAlbumMaint.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "common/DesignUnits.h"
 #include "common/frmHelp.h"
 #include "platform/ui/DataNavigator.h"
@@ -57,13 +57,13 @@ private slots:
 private:
     frmAlbumMaint& Open()
     {
-        frmAlbumMaint& window = frmAlbumMaint::Load(&frmDataTree::Instance(), frmDataTree::Instance().Roles().tree);
+        frmAlbumMaint& window = frmAlbumMaint::Load(&MainWindow::Instance(), MainWindow::Instance().Roles().tree);
         window.show();
         if (!QTest::qWaitForWindowActive(&window))
             qWarning("the window did not become active");
         return window;
     }
-    QTableView* Grid() { return frmAlbumMaint::Instance(frmDataTree::Instance().Roles().tree).AlbumGrid->Main(); }
+    QTableView* Grid() { return frmAlbumMaint::Instance(MainWindow::Instance().Roles().tree).AlbumGrid->Main(); }
     QModelIndex Cell(int row, int column) { return Grid()->model()->index(row, column); }
     QString Shown(int row, int column) { return Cell(row, column).data().toString(); }
     // Opens the cell's box and types `text` into it.
@@ -72,7 +72,7 @@ private:
         Grid()->setFocus();
         Grid()->setCurrentIndex(Cell(row, column));
         Grid()->edit(Cell(row, column));
-        QLineEdit* editor = frmAlbumMaint::Instance(frmDataTree::Instance().Roles().tree).AlbumGrid->Editor();
+        QLineEdit* editor = frmAlbumMaint::Instance(MainWindow::Instance().Roles().tree).AlbumGrid->Editor();
         if (editor) {
             editor->selectAll();
             QTest::keyClicks(editor, text);
@@ -108,14 +108,14 @@ void tst_frmAlbumMaint::cleanup()
 {
     frmHelp::UnloadInstance();
     frmAlbumMaint::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
 }
 
 void tst_frmAlbumMaint::opensFromTheEditMenu()
 {
-    frmDataTree& tree = frmDataTree::Instance();
+    MainWindow& tree = MainWindow::Instance();
     QAction* albumTable = Child<QAction>(tree, QStringLiteral("mnuEditAlbum"));
     QVERIFY(albumTable->isEnabled());
     bool seen = false;
@@ -128,7 +128,7 @@ void tst_frmAlbumMaint::opensFromTheEditMenu()
         QCOMPARE(Grid()->model()->rowCount(), 4);
         QCOMPARE(Shown(0, Col::ArtistAlbum), QStringLiteral("Abba/Arrival"));
         QCOMPARE(Shown(3, Col::ArtistAlbum), QStringLiteral("The Beatles/Help"));
-        QVERIFY(frmAlbumMaint::Instance(frmDataTree::Instance().Roles().tree).optArtist->isChecked());
+        QVERIFY(frmAlbumMaint::Instance(MainWindow::Instance().Roles().tree).optArtist->isChecked());
     });
     albumTable->trigger();
     QVERIFY(seen);
@@ -281,7 +281,7 @@ void tst_frmAlbumMaint::treeRebuiltAtClose()
     QFETCH(int, column);
     QFETCH(QString, text);
     QFETCH(bool, rebuilt);
-    frmDataTree& tree = frmDataTree::Instance();
+    MainWindow& tree = MainWindow::Instance();
     FilterQuery filter; // a rebuild of the whole tree drops it
     filter.where = QStringLiteral(" Where tblAlbums.Title = ?");
     filter.values = { QStringLiteral("Arrival") };

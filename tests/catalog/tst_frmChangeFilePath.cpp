@@ -1,6 +1,6 @@
 #include "catalog/TextReplace.h"
 #include "catalog/frmChangeFilePath.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "support/FakeSeams.h"
@@ -40,7 +40,7 @@ private:
     frmChangeFilePath& Dialog()
     {
         frmChangeFilePath& dialog = frmChangeFilePath::Instance();
-        dialog.setParent(&frmDataTree::Instance(), dialog.windowFlags());
+        dialog.setParent(&MainWindow::Instance(), dialog.windowFlags());
         dialog.show();
         return dialog;
     }
@@ -85,13 +85,13 @@ void tst_frmChangeFilePath::init()
     const int artist = mCollection->AddArtist(QStringLiteral("Band"));
     mCollection->AddAlbum(artist, QStringLiteral("A"),
         { QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three") });
-    frmDataTree::Instance();
+    MainWindow::Instance();
 }
 
 void tst_frmChangeFilePath::cleanup()
 {
     frmChangeFilePath::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
     Hourglass::SetNormal();
@@ -99,7 +99,7 @@ void tst_frmChangeFilePath::cleanup()
 
 void tst_frmChangeFilePath::opensFreshFromTheMenu()
 {
-    frmDataTree& tree = frmDataTree::Instance();
+    MainWindow& tree = MainWindow::Instance();
     QAction* paths = Child<QAction>(tree, QStringLiteral("mnuEditChangeMusicPath"));
     QVERIFY(paths->isEnabled());
     QStringList seen;

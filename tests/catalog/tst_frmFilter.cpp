@@ -1,5 +1,5 @@
 #include "catalog/FilterBuilder.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "catalog/frmFilter.h"
 #include "collection/Database.h"
 #include "common/frmHelp.h"
@@ -55,7 +55,7 @@ private slots:
     void captionsShowWhole();
 
 private:
-    frmDataTree& Tree() { return frmDataTree::Instance(); }
+    MainWindow& Tree() { return MainWindow::Instance(); }
     QStringList Shown() { return TreeTexts(Tree().Tree(), Tree().Tree().Root()); }
     frmFilter& Dialog()
     {
@@ -110,7 +110,7 @@ void tst_frmFilter::cleanup()
 {
     frmHelp::UnloadInstance();
     frmFilter::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
     Hourglass::SetNormal();
@@ -118,7 +118,7 @@ void tst_frmFilter::cleanup()
 
 void tst_frmFilter::opensFreshFromBothMenus()
 {
-    frmDataTree& tree = Tree();
+    MainWindow& tree = Tree();
     struct Seen {
         bool busy = true;
         bool ownedModal = false;

@@ -1,5 +1,5 @@
 #include "catalog/TextReplace.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "catalog/frmReplace.h"
 #include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
@@ -41,10 +41,10 @@ private slots:
     void captionsShowWhole();
 
 private:
-    frmDataTree& Tree() { return frmDataTree::Instance(); }
+    MainWindow& Tree() { return MainWindow::Instance(); }
     frmReplace& Dialog()
     {
-        frmReplace& dialog = frmReplace::Instance(frmDataTree::Instance().Roles().tree);
+        frmReplace& dialog = frmReplace::Instance(MainWindow::Instance().Roles().tree);
         dialog.setParent(&Tree(), dialog.windowFlags());
         dialog.show();
         return dialog;
@@ -99,7 +99,7 @@ void tst_frmReplace::init()
 void tst_frmReplace::cleanup()
 {
     frmReplace::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
     Hourglass::SetNormal();
@@ -107,7 +107,7 @@ void tst_frmReplace::cleanup()
 
 void tst_frmReplace::opensFreshFromTheMenu()
 {
-    frmDataTree& tree = Tree();
+    MainWindow& tree = Tree();
     QAction* replace = Child<QAction>(tree, QStringLiteral("mnuEditReplace"));
     QVERIFY(replace->isEnabled());
     struct Seen {

@@ -1,4 +1,4 @@
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "common/Options.h"
 #include "common/RatingBox.h"
 #include "details/frmDetails.h"
@@ -83,9 +83,9 @@ private:
     // With the main window closed the window gets roles that say so.
     frmDetails& W()
     {
-        return frmDetails::Instance(frmDataTree::InstanceLoaded() ? Main().Roles() : mClosedMain.Roles());
+        return frmDetails::Instance(MainWindow::InstanceLoaded() ? Main().Roles() : mClosedMain.Roles());
     }
-    frmDataTree& Main() { return frmDataTree::Instance(); }
+    MainWindow& Main() { return MainWindow::Instance(); }
     QLabel* Cover() { return Child<QLabel>(Main(), QStringLiteral("imgAlbumCover")); }
     // Opens the window on an album as its load does: pick lists, the artist
     // page's name, then the album (a new one when albumId is 0).
@@ -138,7 +138,7 @@ void tst_AlbumPage::init()
 void tst_AlbumPage::cleanup()
 {
     frmDetails::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
 }
@@ -728,12 +728,12 @@ void tst_AlbumPage::savesWithoutTheAlbumsNode()
     if (mainWindowOpen)
         Main().Tree().Remove(Main().Tree().FindByKey(AlbumKey(mHelp)));
     else
-        frmDataTree::UnloadInstance();
+        MainWindow::UnloadInstance();
     Open(mHelp);
     SetBox(QStringLiteral("txtTitle"), QStringLiteral("Help! (remastered)"));
     QVERIFY(W().SaveAlbum());
     QCOMPARE(Stored(mHelp, QStringLiteral("Title")).toString(), QStringLiteral("Help! (remastered)"));
-    QCOMPARE(frmDataTree::InstanceLoaded(), mainWindowOpen);
+    QCOMPARE(MainWindow::InstanceLoaded(), mainWindowOpen);
     if (mainWindowOpen)
         QCOMPARE(Main().SelectedTag(), QStringLiteral("tblAlbums"));
     QVERIFY(!W().mAlbumChanged);

@@ -1,5 +1,5 @@
 #include "base/Procedures.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "collection/Database.h"
 #include "common/DesignUnits.h"
 #include "common/ProgramInfo.h"
@@ -55,7 +55,7 @@ private slots:
 
 private:
     frmDetails& Details() { return frmDetails::Instance(Main().Roles()); }
-    frmDataTree& Main() { return frmDataTree::Instance(); }
+    MainWindow& Main() { return MainWindow::Instance(); }
     CatalogNode Node(const QString& key) { return Main().Tree().FindByKey(key); }
     // Opens the page on an existing artist as the window does.
     void Load(int artistId)
@@ -97,7 +97,7 @@ void tst_ArtistPage::init()
 void tst_ArtistPage::cleanup()
 {
     frmDetails::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
 }

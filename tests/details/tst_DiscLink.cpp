@@ -1,4 +1,4 @@
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "collection/Database.h"
 #include "common/Options.h"
 #include "details/DetailsMessages.h"
@@ -93,7 +93,7 @@ private slots:
 
 private:
     frmDetails& W() { return frmDetails::Instance(Main().Roles()); }
-    frmDataTree& Main() { return frmDataTree::Instance(); }
+    MainWindow& Main() { return MainWindow::Instance(); }
     // An album whose tracks are inserted in the order of `trackIds`, each 3:00.
     int MakeAlbum(const QList<int>& trackIds);
     // Opens the window on the album's page as the main window's command would.
@@ -135,7 +135,7 @@ void tst_DiscLink::cleanup()
     frmCDPlay::UnloadInstance();
     frmCDPlay::SetDeviceFactory({});
     frmDetails::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     gCDDrive.clear();
     mCddb.reset();
     mDevice.reset();
@@ -418,7 +418,7 @@ void tst_DiscLink::linksTheDiscImageInTheDrive()
     QCOMPARE(mSeams->prompter.messages, QList<Message> { LinkChanged() });
     QCOMPARE(Stored(album, QStringLiteral("TOC_Memo")).toString(), QStringLiteral("150 18000 36000"));
     QCOMPARE(Durations(album), QStringList({ "3:58", "4:00" }));
-    frmDataTree::UnloadInstance(); // before the drive goes
+    MainWindow::UnloadInstance(); // before the drive goes
 }
 
 void tst_DiscLink::linkLeavesThePlayersDiscLength()
@@ -438,7 +438,7 @@ void tst_DiscLink::linkLeavesThePlayersDiscLength()
     found.Title = QStringLiteral("Night Songs");
     mCddb->lookupResult = kCddbExact;
     mCddb->matches = { found };
-    frmCDPlay& player = frmCDPlay::Open(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
+    frmCDPlay& player = frmCDPlay::Open(MainWindow::Instance().Roles().tree, MainWindow::Instance().Roles().drive);
     player.GetAlbum();
     player.cmdLookupCD_Click();
 

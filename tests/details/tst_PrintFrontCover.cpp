@@ -1,4 +1,4 @@
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "common/Options.h"
 #include "covers/FrontCoverLayout.h"
 #include "details/CoverWidgets.h"
@@ -53,7 +53,7 @@ private slots:
     void previewsOnThePage();
 
 private:
-    frmDataTree& Tree() { return frmDataTree::Instance(); }
+    MainWindow& Tree() { return MainWindow::Instance(); }
     frmDetails& Open();
     QString UsePdf(const QString& name, int dpi = 600, double margin = 0);
 
@@ -91,7 +91,7 @@ void tst_PrintFrontCover::init()
 void tst_PrintFrontCover::cleanup()
 {
     frmDetails::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
     mFolder.reset();

@@ -1,4 +1,4 @@
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "collection/Database.h"
 #include "common/CaptionButton.h"
 #include "common/TrackRules.h"
@@ -86,7 +86,7 @@ private slots:
     void unloadsWithACellBeingEdited();
 
 private:
-    frmDataTree& Main() { return frmDataTree::Instance(); }
+    MainWindow& Main() { return MainWindow::Instance(); }
     CatalogNode Node(const QString& key) { return Main().Tree().FindByKey(key); }
     // Opens the window as the main window does on `node` and shows the Tracks page.
     frmDetails& Open(CatalogNode node);
@@ -140,7 +140,7 @@ void tst_TracksPage::init()
 void tst_TracksPage::cleanup()
 {
     frmDetails::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
 }

@@ -1,5 +1,5 @@
 #include "catalog/CatalogMessages.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "details/ArtistRecord.h"
 #include "details/DetailsMessages.h"
 #include "details/frmDetails.h"
@@ -52,7 +52,7 @@ private slots:
     void rootSortedAgainAfterRelabel();
 
 private:
-    frmDataTree& Tree() { return frmDataTree::Instance(); }
+    MainWindow& Tree() { return MainWindow::Instance(); }
     CatalogNode Node(const QString& key) { return Tree().Tree().FindByKey(key); }
     void Select(const QString& key) { Tree().SelectAndReveal(Node(key)); }
     // Opens the window as the caller would, without a modal loop; the queued
@@ -87,7 +87,7 @@ void tst_frmDetails::init()
 void tst_frmDetails::cleanup()
 {
     frmDetails::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
 }

@@ -1,4 +1,4 @@
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "collection/Database.h"
 #include "covers/PictureFiles.h"
 #include "covers/SaveJpg.h"
@@ -86,7 +86,7 @@ private:
     };
     static QList<Panel> Panels(frmDetails& w);
 
-    frmDataTree& Tree() { return frmDataTree::Instance(); }
+    MainWindow& Tree() { return MainWindow::Instance(); }
     QLabel* Cover() { return Child<QLabel>(Tree(), QStringLiteral("imgAlbumCover")); }
     // The window open on the album, showing the page of `caption`.
     frmDetails& Open(const QString& caption);
@@ -131,7 +131,7 @@ void tst_frmDetailsCovers::cleanup()
 {
     SetJpegEncoder({});
     frmDetails::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
 }

@@ -1,5 +1,5 @@
 #include "catalog/CatalogTree.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "collection/Database.h"
 #include "lookup/AutoInputTexts.h"
 #include "lookup/BatchLookup.h"
@@ -140,7 +140,7 @@ void tst_BatchLookupRun::cleanup()
     frmCDPlay::SetDeviceFactory({});
     frmAutoInput::UnloadInstance();
     frmReportSelection::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCddb.reset();
     mCollection.reset();
     mSeams.reset();
@@ -153,7 +153,7 @@ frmAutoInput& tst_BatchLookupRun::Open(int count)
             QString loaded;
             QCOMPARE(AddTOC(kTocs.at(i), QStringLiteral("10:05"), i + 1, loaded), 0);
         }();
-    const MainWindowRoles roles = frmDataTree::Instance().Roles();
+    const MainWindowRoles roles = MainWindow::Instance().Roles();
     frmAutoInput& w = frmAutoInput::Instance(roles.tree, roles.drive);
     w.show();
     return w;
@@ -222,7 +222,7 @@ void tst_BatchLookupRun::discsLookedUpInOneSession()
     QCOMPARE(QApplication::focusWidget(), w.cmdClose);
     QCOMPARE(w.mInsertionOrder, 0);
     // The tree was rebuilt from the collection.
-    QVERIFY(frmDataTree::Instance().Tree().FindByKey(QStringLiteral("ArtistID=2")));
+    QVERIFY(MainWindow::Instance().Tree().FindByKey(QStringLiteral("ArtistID=2")));
 }
 
 void tst_BatchLookupRun::failureStopsTheRun_data()
@@ -489,7 +489,7 @@ void tst_BatchLookupRun::sessionEndsWithTheRun()
         device->disc = FakeCdDevice::AudioDisc(numbers);
         return device;
     });
-    frmCDPlay& player = frmCDPlay::Open(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
+    frmCDPlay& player = frmCDPlay::Open(MainWindow::Instance().Roles().tree, MainWindow::Instance().Roles().drive);
     player.GetAlbum();
     ICddbDisc disc = DiscFor(0);
     disc.Title = QStringLiteral("Played Songs");

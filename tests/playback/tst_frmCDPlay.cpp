@@ -1,4 +1,4 @@
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "collection/Database.h"
 #include "common/frmHelp.h"
 #include "lookup/frmAutoInput.h"
@@ -156,7 +156,7 @@ void tst_frmCDPlay::cleanup()
     frmCDPlay::UnloadInstance();
     frmAutoInput::UnloadInstance();
     frmHelp::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     frmCDPlay::SetDeviceFactory({});
     mCollection.reset();
@@ -165,7 +165,7 @@ void tst_frmCDPlay::cleanup()
 
 frmCDPlay& tst_frmCDPlay::Loaded()
 {
-    frmCDPlay& window = frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
+    frmCDPlay& window = frmCDPlay::Instance(MainWindow::Instance().Roles().tree, MainWindow::Instance().Roles().drive);
     window.Form_Load();
     return window;
 }
@@ -173,7 +173,7 @@ frmCDPlay& tst_frmCDPlay::Loaded()
 // The player loaded on a disc, and the disc read.
 frmCDPlay& tst_frmCDPlay::Read(const QList<qint32>& numbers)
 {
-    frmCDPlay& window = frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
+    frmCDPlay& window = frmCDPlay::Instance(MainWindow::Instance().Roles().tree, MainWindow::Instance().Roles().drive);
     mDevice->disc = FakeCdDevice::AudioDisc(numbers);
     window.Form_Load();
     window.GetAlbum();
@@ -216,7 +216,7 @@ void tst_frmCDPlay::opensModelessWithoutOwnerAndTheDesignTexts()
     // With a disc in the drive the load offers Play and Scan.
     frmCDPlay::UnloadInstance();
     mSeams->clock.Advance(0);
-    frmCDPlay& again = frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
+    frmCDPlay& again = frmCDPlay::Instance(MainWindow::Instance().Roles().tree, MainWindow::Instance().Roles().drive);
     mDevice->disc = FakeCdDevice::AudioDisc(kUnknownDisc);
     again.Form_Load();
     QVERIFY(again.cmdPlay->isEnabled() && again.cmdScan->isEnabled() && again.cmbScanTime->isEnabled());
@@ -227,7 +227,7 @@ void tst_frmCDPlay::opensModelessWithoutOwnerAndTheDesignTexts()
 void tst_frmCDPlay::playCdButtonHandsTheDriveToThePlayer()
 {
     FakeCdDevice mainDrive;
-    frmDataTree& main = frmDataTree::Instance();
+    MainWindow& main = MainWindow::Instance();
     main.UseCdDevice(mainDrive);
     auto* playCd = test::Child<QPushButton>(main, QStringLiteral("cmdCDPlay"));
     QVERIFY(playCd->isEnabled());
@@ -239,7 +239,7 @@ void tst_frmCDPlay::playCdButtonHandsTheDriveToThePlayer()
     QVERIFY(!player.parentWidget());
     QVERIFY(mDevice->commands.contains(QStringLiteral("Open")));
     frmCDPlay::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
 }
 
 void tst_frmCDPlay::unknownDiscGetsPlaceholderRows()
@@ -527,7 +527,7 @@ void tst_frmCDPlay::busyDriveIsWaitedForByATimer()
     QFETCH(QString, artistLine);
     QFETCH(QString, albumLine);
 
-    frmCDPlay& window = frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
+    frmCDPlay& window = frmCDPlay::Instance(MainWindow::Instance().Roles().tree, MainWindow::Instance().Roles().drive);
     const Error refused = image ? ImageUnreadableError(QStringLiteral("/home/me/Music/rip.toc"),
                               QStringLiteral("track 6 lies past the end of its data file"))
                                 : MakeCdError(CdError::CannotOpen);
@@ -591,7 +591,7 @@ void tst_frmCDPlay::helpShowsItsFiveParagraphs()
 
 void tst_frmCDPlay::closingAfterAnAddRebuildsTheTreeOnce()
 {
-    frmDataTree& main = frmDataTree::Instance();
+    MainWindow& main = MainWindow::Instance();
     CatalogNode root = main.Tree().Root();
     QVERIFY(root);
     const int artistsBefore = root.ChildCount();
@@ -620,10 +620,10 @@ void tst_frmCDPlay::closingAfterAnAddRebuildsTheTreeOnce()
 
 void tst_frmCDPlay::closingAfterTheMainWindowLeavesItClosed()
 {
-    frmDataTree::Instance();
+    MainWindow::Instance();
     frmCDPlay& window = Read(kUnknownDisc);
     window.show();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     frmCDPlay::sRun.discAdded = true;
     bool pendingRan = false;
@@ -633,7 +633,7 @@ void tst_frmCDPlay::closingAfterTheMainWindowLeavesItClosed()
     QVERIFY(!pendingRan); // nothing waiting runs against the window while it unloads
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!frmCDPlay::IsLoaded());
-    QVERIFY(!frmDataTree::InstanceLoaded());
+    QVERIFY(!MainWindow::InstanceLoaded());
     QVERIFY(!frmCDPlay::sRun.discAdded);
     QCOMPARE(mLeftCommands.mid(mLeftCommands.size() - 2),
         (QStringList { QStringLiteral("Stop"), QStringLiteral("Close") }));
@@ -642,7 +642,7 @@ void tst_frmCDPlay::closingAfterTheMainWindowLeavesItClosed()
 void tst_frmCDPlay::batchEntryClosesThePlayer()
 {
     FakeCdDevice mainDrive;
-    frmDataTree::Instance().UseCdDevice(mainDrive);
+    MainWindow::Instance().UseCdDevice(mainDrive);
     test::FakeCddbControl cddb;
     frmCDPlay& player = Read(kUnknownDisc);
     player.show();
@@ -654,7 +654,7 @@ void tst_frmCDPlay::batchEntryClosesThePlayer()
         playerLastCommands = mLeftCommands.mid(mLeftCommands.size() - 2);
         driveOpened = mainDrive.commands.contains(QStringLiteral("Open"));
     });
-    frmDataTree::Instance().cmdAutoInput_Click();
+    MainWindow::Instance().cmdAutoInput_Click();
     QVERIFY(!playerLoaded);
     QCOMPARE(playerLastCommands, (QStringList { QStringLiteral("Stop"), QStringLiteral("Close") }));
     QVERIFY(driveOpened);

@@ -1,5 +1,5 @@
 #include "catalog/CatalogTree.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "lookup/DiscInfo.h"
 #include "platform/ui/Hourglass.h"
 #include "playback/PlayTracks.h"
@@ -85,7 +85,7 @@ void tst_frmCDPlayLookup::cleanup()
 {
     frmCDPlay::sRun.discAdded = false; // no tree rebuild on the way out
     frmCDPlay::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     frmCDPlay::SetDeviceFactory({});
     mCddb.reset();
     mCollection.reset();
@@ -95,7 +95,7 @@ void tst_frmCDPlayLookup::cleanup()
 
 frmCDPlay& tst_frmCDPlayLookup::OpenPlayer()
 {
-    frmCDPlay& player = frmCDPlay::Open(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
+    frmCDPlay& player = frmCDPlay::Open(MainWindow::Instance().Roles().tree, MainWindow::Instance().Roles().drive);
     player.GetAlbum();
     return player;
 }
@@ -103,7 +103,7 @@ frmCDPlay& tst_frmCDPlayLookup::OpenPlayer()
 QStringList tst_frmCDPlayLookup::GridTitles() const
 {
     const PlayTracksSource& source
-        = *frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive).DataTracks;
+        = *frmCDPlay::Instance(MainWindow::Instance().Roles().tree, MainWindow::Instance().Roles().drive).DataTracks;
     QStringList titles;
     for (int row = 0; row < source.rowCount(); ++row)
         titles.append(source.index(row, 2).data().toString());
@@ -185,13 +185,13 @@ void tst_frmCDPlayLookup::addSavesOnce()
     mCddb->lookupResult = kCddbExact;
     mCddb->matches = { TenTitles() };
     if (mainWindow)
-        frmDataTree::Instance().SetTOC(QStringLiteral("150 900"), QString());
+        MainWindow::Instance().SetTOC(QStringLiteral("150 900"), QString());
     if (saveFails)
         mCollection->Run(QStringLiteral("CREATE TRIGGER NoAlbums BEFORE INSERT ON tblAlbums "
                                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     frmCDPlay& player = OpenPlayer();
     if (!mainWindow) // closed under the player, which has no owner and outlives it
-        frmDataTree::UnloadInstance();
+        MainWindow::UnloadInstance();
     player.cmdLookupCD_Click();
 
     player.cmdAddCD->click();
@@ -206,11 +206,11 @@ void tst_frmCDPlayLookup::addSavesOnce()
     QCOMPARE(player.cmdAddCD->isHidden(), !saveFails);
     QCOMPARE(frmCDPlay::sRun.discAdded, !saveFails);
     QCOMPARE(frmCDPlay::sRun.disc.has_value(), saveFails); // kept for another try
-    QCOMPARE(frmDataTree::InstanceLoaded(), mainWindow); // a closed main window is not loaded for it
+    QCOMPARE(MainWindow::InstanceLoaded(), mainWindow); // a closed main window is not loaded for it
     if (mainWindow) {
-        QCOMPARE(frmDataTree::Instance().TOC(), frmCDPlay::sRun.discTOC);
+        QCOMPARE(MainWindow::Instance().TOC(), frmCDPlay::sRun.discTOC);
         QCOMPARE(
-            static_cast<bool>(frmDataTree::Instance().Tree().FindByKey(QStringLiteral("AlbumID=1"))), !saveFails);
+            static_cast<bool>(MainWindow::Instance().Tree().FindByKey(QStringLiteral("AlbumID=1"))), !saveFails);
     }
 }
 

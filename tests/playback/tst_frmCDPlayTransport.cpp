@@ -1,4 +1,4 @@
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "playback/PlayTracks.h"
 #include "playback/frmCDPlay.h"
@@ -65,7 +65,7 @@ private slots:
 private:
     frmCDPlay& Player()
     {
-        return frmCDPlay::Instance(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
+        return frmCDPlay::Instance(MainWindow::Instance().Roles().tree, MainWindow::Instance().Roles().drive);
     }
     // One check of a running scan, as its timer makes it.
     void ScanCheck()
@@ -97,7 +97,7 @@ void tst_frmCDPlayTransport::init()
         mDevice->disc = FakeCdDevice::AudioDisc(kDisc);
         return mDevice;
     });
-    frmCDPlay::Open(frmDataTree::Instance().Roles().tree, frmDataTree::Instance().Roles().drive);
+    frmCDPlay::Open(MainWindow::Instance().Roles().tree, MainWindow::Instance().Roles().drive);
     Player().StatusUpdate(); // reads the disc: placeholder rows
     QCOMPARE(Player().DataTracks->rowCount(), 3);
 }

@@ -2,7 +2,7 @@
 #include "playback/frmMP3ChooseArtist.h"
 
 #include "catalog/CatalogTree.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
 #include "playback/DirChoose.h"
@@ -120,7 +120,7 @@ private slots:
     void windowsShowTheirTextsWhole();
 
 private:
-    frmDataTree& Main() { return frmDataTree::Instance(); }
+    MainWindow& Main() { return MainWindow::Instance(); }
     // The artist window loaded as the main window's button loads it, with `artistId` selected.
     // The window on a play list when `listName` is given.
     frmMP3ChooseArtist& ArtistWindow(
@@ -164,7 +164,7 @@ void tst_frmMP3Choose::cleanup()
     frmMP3ChooseAlbum::UnloadInstance();
     frmMP3ChooseArtist::UnloadInstance();
     frmDetails::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     ProcessDeletes();
     mCollection.reset();
     mSeams.reset();

@@ -1,6 +1,6 @@
 #include "playback/frmMP3FileCatalog.h"
 
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "shared/DragListBox.h"
 #include "support/FakeMainWindow.h"
 #include "support/FakeSeams.h"
@@ -64,7 +64,7 @@ private:
     frmMP3FileCatalog& Window()
     {
         return frmMP3FileCatalog::Instance(
-            frmDataTree::InstanceLoaded() ? frmDataTree::Instance().Roles().tree : mClosedTree, mCancelled);
+            MainWindow::InstanceLoaded() ? MainWindow::Instance().Roles().tree : mClosedTree, mCancelled);
     }
 
     bool mCancelled = false; // the catalog chain's answer
@@ -85,7 +85,7 @@ void tst_frmMP3FileCatalog::init()
 void tst_frmMP3FileCatalog::cleanup()
 {
     frmMP3FileCatalog::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     ProcessDeletes();
 }
 
@@ -241,7 +241,7 @@ void tst_frmMP3FileCatalog::catalogAddsTracksAndCloses()
     test::TestCollection c;
     const int artist = c.AddArtist(QStringLiteral("Band"));
     const int album = c.AddAlbum(artist, QStringLiteral("Album"), { QStringLiteral("One") });
-    frmDataTree::Instance();
+    MainWindow::Instance();
     // Only a rebuilt tree shows an artist added behind its back.
     c.AddArtist(QStringLiteral("Zed"));
 
@@ -261,7 +261,7 @@ void tst_frmMP3FileCatalog::catalogAddsTracksAndCloses()
                  QStringLiteral("SELECT TrackID, Title FROM tblTracks WHERE AlbumID = %1 ORDER BY TrackID")
                      .arg(album)),
         (QStringList { "1|One", "2|a", "3|b" }));
-    QCOMPARE(test::NodesContaining(frmDataTree::Instance().Tree(), QStringLiteral("Zed")), 1);
+    QCOMPARE(test::NodesContaining(MainWindow::Instance().Tree(), QStringLiteral("Zed")), 1);
 }
 
 void tst_frmMP3FileCatalog::catalogErrorKeepsTheWindow()

@@ -1,4 +1,4 @@
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "playback/frmPlayListDetail.h"
 #include "playback/frmPlayListHeader.h"
 
@@ -113,7 +113,7 @@ void tst_frmPlayListDialogs::cleanup()
 frmPlayList& tst_frmPlayListDialogs::OpenWindow(const QString& list)
 {
     frmPlayList::sPlayListName = list;
-    frmPlayList& window = frmPlayList::Instance(frmDataTree::Instance().Roles());
+    frmPlayList& window = frmPlayList::Instance(MainWindow::Instance().Roles());
     window.show();
     return window;
 }

@@ -1,7 +1,7 @@
 #include "playback/frmPlayList.h"
 
 #include "catalog/CatalogTree.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "playback/DirChoose.h"
@@ -52,7 +52,7 @@ private slots:
     void reportsOfTheCurrentList();
 
 private:
-    frmPlayList& Window() { return frmPlayList::Instance(frmDataTree::Instance().Roles()); }
+    frmPlayList& Window() { return frmPlayList::Instance(MainWindow::Instance().Roles()); }
     void Choose(const QString& listName);
 
     QString mSystemTemp = QDir::tempPath();
@@ -83,14 +83,14 @@ void tst_frmPlayListFiles::init()
           "(1, 1, '/music/one.mp3', 'One', '3:59'), (1, 2, NULL, 'Two', NULL), "
           "(1, 3, '/music/three.mp3', 'Three', '4:05'), (1, 4, '/music/four.mp3', 'Four', '0:30')");
     frmPlayList::sPlayListName.clear();
-    frmDataTree::Instance().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frmDataTree::Instance()));
+    MainWindow::Instance().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&MainWindow::Instance()));
 }
 
 void tst_frmPlayListFiles::cleanup()
 {
     frmPlayList::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
     mTemp.reset();
@@ -175,7 +175,7 @@ void tst_frmPlayListFiles::albumFromTheList_data()
 void tst_frmPlayListFiles::albumFromTheList()
 {
     QFETCH(bool, filtered);
-    frmDataTree& tree = frmDataTree::Instance();
+    MainWindow& tree = MainWindow::Instance();
     if (filtered) {
         bool matched = false;
         QVERIFY(!tree.FilteredTreeRebuild({ QStringLiteral(" Where tblAlbums.ArtistID=? "), { mOther }, false,

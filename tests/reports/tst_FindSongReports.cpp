@@ -1,4 +1,4 @@
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "reports/ReportEngine.h"
@@ -98,7 +98,7 @@ private slots:
     void layoutsPrintTheFoundSongs();
 
 private:
-    frmDataTree& Window() { return frmDataTree::Instance(); }
+    MainWindow& Window() { return MainWindow::Instance(); }
     // Runs the item's handler; a preview it shows is closed at once.
     void Run(Item item);
 
@@ -142,7 +142,7 @@ void tst_FindSongReports::cleanup()
 {
     frmPreview::UnloadInstance();
     frmReportSelection::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     SetReportDefinitionPath(QString());
     QSettings().remove(QStringLiteral("ALVPreview"));
     Hourglass::SetNormal();
@@ -152,7 +152,7 @@ void tst_FindSongReports::cleanup()
 
 void tst_FindSongReports::Run(Item item)
 {
-    frmDataTree& w = Window();
+    MainWindow& w = Window();
     WhenModal([](QWidget* modal) {
         if (auto* preview = qobject_cast<frmPreview*>(modal)) {
             QTRY_VERIFY(!preview->IsBusy());
@@ -217,7 +217,7 @@ void tst_FindSongReports::findMenuItems()
     QVERIFY(action->isEnabled());
 
     FakeReportEngine engine;
-    frmDataTree& w = Window();
+    MainWindow& w = Window();
     // What the finds remember: a song find's text, then an album find's
     // (neither finds anything).
     mSeams->prompter.typed = { QStringLiteral("last song"), QStringLiteral("last artist") };
@@ -268,7 +268,7 @@ void tst_FindSongReports::findMenuItems()
 void tst_FindSongReports::f3KeepsTheTreeFind()
 {
     FakeReportEngine engine;
-    frmDataTree& w = Window();
+    MainWindow& w = Window();
     const auto current = [&w] { return w.Tree().Current().Key(); };
     mSeams->prompter.typed = { QStringLiteral("river") };
     w.mnuFindArtistGoTo_Click();

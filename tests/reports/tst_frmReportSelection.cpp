@@ -1,4 +1,4 @@
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "collection/Database.h"
 #include "collection/Snapshot.h"
 #include "common/DesignUnits.h"
@@ -208,7 +208,7 @@ void tst_frmReportSelection::cleanup()
     frmPreview::UnloadInstance();
     frmHelp::UnloadInstance();
     frmReportSelection::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mIds.clear();
     mCollection.reset();
     mEngine.reset();
@@ -922,7 +922,7 @@ void tst_frmReportSelection::staysOpenAfterPreview()
 
 void tst_frmReportSelection::reportsMenu()
 {
-    frmDataTree& main = frmDataTree::Instance();
+    MainWindow& main = MainWindow::Instance();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     auto* reports = Child<QAction>(main, QStringLiteral("mnuReports"));

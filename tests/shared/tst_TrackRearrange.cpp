@@ -1,6 +1,6 @@
 #include "shared/frmTrackRearrange.h"
 
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "collection/Database.h"
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
@@ -89,7 +89,7 @@ void tst_TrackRearrange::cleanup()
 {
     frmTrackRearrange::UnloadInstance();
     frmDetails::UnloadInstance();
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
 }
@@ -411,7 +411,7 @@ void tst_TrackRearrange::windowShowsWhole()
 void tst_TrackRearrange::movesTracksFromDetailsWindow()
 {
     const int album = AddAlbum({ 1, 2, 5 }, { "Help!", "The Night Before", "Another Girl" });
-    frmDataTree& main = frmDataTree::Instance();
+    MainWindow& main = MainWindow::Instance();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     CatalogNode albumNode = main.Tree().FindByKey(AlbumKey(album));
@@ -464,7 +464,7 @@ void tst_TrackRearrange::movesTracksFromDetailsWindow()
 void tst_TrackRearrange::moveButtonFollowsRows()
 {
     const int album = AddAlbum({}, {});
-    frmDataTree& main = frmDataTree::Instance();
+    MainWindow& main = MainWindow::Instance();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     main.SelectNode(main.Tree().FindByKey(AlbumKey(album)));

@@ -3,7 +3,7 @@
 // Stand-ins for the main window's roles, for window tests where the main
 // window itself is not the point.
 
-#include "common/MainWindow.h"
+#include "common/MainWindowRoles.h"
 #include "support/FakeCdDevice.h"
 
 #include <QMap>

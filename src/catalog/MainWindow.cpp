@@ -1,4 +1,4 @@
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 
 #include "base/Procedures.h"
 #include "base/TextOrder.h"
@@ -67,7 +67,7 @@ namespace alv {
 
 namespace {
 
-QPointer<frmDataTree> sInstance;
+QPointer<MainWindow> sInstance;
 
 // The old key codes: digits and letters as their characters, the keypad from
 // 96, function keys from 112; other keys keep codes below 48.
@@ -112,30 +112,30 @@ int VbKeyCode(const QKeyEvent& event)
 
 } // namespace
 
-frmDataTree& frmDataTree::Instance()
+MainWindow& MainWindow::Instance()
 {
     if (!InstanceLoaded()) {
-        sInstance = new frmDataTree;
+        sInstance = new MainWindow;
         sInstance->Form_Load();
     }
     return *sInstance;
 }
 
-bool frmDataTree::InstanceLoaded()
+bool MainWindow::InstanceLoaded()
 {
     return sInstance && !IsGoing(sInstance);
 }
 
-void frmDataTree::UnloadInstance()
+void MainWindow::UnloadInstance()
 {
-    frmDataTree* window = sInstance.data();
+    MainWindow* window = sInstance.data();
     if (window)
         window->close();
     sInstance.clear();
     DeleteWhenIdle(window);
 }
 
-frmDataTree::frmDataTree(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmDataTree"));
@@ -153,19 +153,19 @@ frmDataTree::frmDataTree(QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-double frmDataTree::TwipsPerPixel() const
+double MainWindow::TwipsPerPixel() const
 {
     return 1440.0 / logicalDpiX();
 }
 
-QRect frmDataTree::Twips(int left, int top, int width, int height) const
+QRect MainWindow::Twips(int left, int top, int width, int height) const
 {
     const double dpi = logicalDpiX();
     return QRect(TwipsToPixels(left, dpi), TwipsToPixels(top, dpi), TwipsToPixels(width, dpi),
                  TwipsToPixels(height, dpi));
 }
 
-void frmDataTree::BuildControls()
+void MainWindow::BuildControls()
 {
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralWidget"));
@@ -260,7 +260,7 @@ void frmDataTree::BuildControls()
     buttonGrid->setSpacing(2);
     QList<CaptionButton*> halfWidth;
     auto button = [&](const char* name, const QString& caption, const QString& tip, const char* picture,
-                      QPoint cell, void (frmDataTree::*slot)() = nullptr) {
+                      QPoint cell, void (MainWindow::*slot)() = nullptr) {
         auto* b = new CaptionButton(caption, imgFrameButtons);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(tip);
@@ -277,32 +277,32 @@ void frmDataTree::BuildControls()
     };
     cmdViewEdit = button("cmdViewEdit", QStringLiteral("&Details"),
         QStringLiteral("Shows details about the artist and album, and lets you change this information."),
-        "details", QPoint(-1, 0), &frmDataTree::cmdViewEdit_Click);
+        "details", QPoint(-1, 0), &MainWindow::cmdViewEdit_Click);
     cmdAutoInput = button("cmdAutoInput", QStringLiteral("&Add CDs automatically..."),
         QStringLiteral("Add CDs by automatically looking them up on the Internet."), "autoinput",
-        QPoint(-1, 1), &frmDataTree::cmdAutoInput_Click);
+        QPoint(-1, 1), &MainWindow::cmdAutoInput_Click);
     cmdCDPlay = button("cmdCDPlay", QStringLiteral("&Play CD"),
         QStringLiteral("Play the CD that is currently in the CD drive."), "play", QPoint(0, 2),
-        &frmDataTree::cmdCDPlay_Click);
+        &MainWindow::cmdCDPlay_Click);
     cmdReloadTree = button("cmdReloadTree", QStringLiteral("&Re-sort"),
         QStringLiteral("Reloads ALL albums into the list if previously filtered, and re-sorts the "
                        "list by the artist sort name."),
-        "resort", QPoint(1, 2), &frmDataTree::cmdReloadTree_Click);
+        "resort", QPoint(1, 2), &MainWindow::cmdReloadTree_Click);
     cmdAddAlbum = button("cmdAddAlbum", QStringLiteral("Add A&lbum"),
-        QStringLiteral("Add a new album manually."), "addalbum", QPoint(0, 3), &frmDataTree::cmdAddAlbum_Click);
+        QStringLiteral("Add a new album manually."), "addalbum", QPoint(0, 3), &MainWindow::cmdAddAlbum_Click);
     cmdAddArtist = button("cmdAddArtist", QStringLiteral("Add Ar&tist"),
-        QStringLiteral("Add a new artist manually."), "addartist", QPoint(1, 3), &frmDataTree::cmdAddArtist_Click);
+        QStringLiteral("Add a new artist manually."), "addartist", QPoint(1, 3), &MainWindow::cmdAddArtist_Click);
     cmdCatalogMP3 = button("cmdCatalogMP3", QStringLiteral("Catalog &MP3's"),
         QStringLiteral("Catalog MP3 or other music files."), "catalog", QPoint(0, 4),
-        &frmDataTree::cmdCatalogMP3_Click);
+        &MainWindow::cmdCatalogMP3_Click);
     cmdDelete = button("cmdDelete", QStringLiteral("D&elete"),
         QStringLiteral("Deletes the selected album or artist, after asking for confirmation."), "delete",
         QPoint(1, 4));
     cmdCollapse = button("cmdCollapse", QStringLiteral("C&ollapse"),
         QStringLiteral("Collapses the display to show only artists."), "collapse", QPoint(0, 5),
-        &frmDataTree::cmdCollapse_Click);
+        &MainWindow::cmdCollapse_Click);
     cmdClose = button("cmdClose", QStringLiteral("&Close"), QStringLiteral("Ends the program."), "close",
-        QPoint(1, 5), &frmDataTree::cmdClose_Click);
+        QPoint(1, 5), &MainWindow::cmdClose_Click);
     // Both halves as wide as the widest caption needs, so the pairs line up.
     int half = (qMax(cmdViewEdit->sizeHint().width(), cmdAutoInput->sizeHint().width())
                    - buttonGrid->spacing() + 1)
@@ -348,7 +348,7 @@ void frmDataTree::BuildControls()
     grid->setRowStretch(0, 1);
 }
 
-void frmDataTree::PlaceLetters()
+void MainWindow::PlaceLetters()
 {
     // Bordered letters touching one another, each as tall as the font needs.
     const QFontMetrics metrics = Alphabet[0]->fontMetrics();
@@ -363,7 +363,7 @@ void frmDataTree::PlaceLetters()
 
 // ---- Load and unload ---------------------------------------------------------
 
-void frmDataTree::Form_Load()
+void MainWindow::Form_Load()
 {
     // Report pages a crash left half moved are made one save again as soon
     // as the program runs; what cannot be mended is in the log.
@@ -403,13 +403,13 @@ void frmDataTree::Form_Load()
     frmSplash::UnloadInstance();
 }
 
-void frmDataTree::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     Form_Unload();
     event->accept();
 }
 
-void frmDataTree::Form_Unload()
+void MainWindow::Form_Unload()
 {
     // Each step goes on whatever the one before did.
     Control().Shutdown();
@@ -435,7 +435,7 @@ void frmDataTree::Form_Unload()
     SaveSetting(QStringLiteral("ALVDataTree"), QStringLiteral("Height"), QString::number(qRound(height() * twips)));
 }
 
-void frmDataTree::OpenDB()
+void MainWindow::OpenDB()
 {
     // Until this collection's option rows are read, its captions are not ours to write.
     mOptionsLoaded = false;
@@ -464,7 +464,7 @@ void frmDataTree::OpenDB()
 
 // ---- The tree ---------------------------------------------------------------------
 
-void frmDataTree::cmdReloadTree_Click()
+void MainWindow::cmdReloadTree_Click()
 {
     Hourglass::SetBusy();
     mFilter.where.clear();
@@ -474,7 +474,7 @@ void frmDataTree::cmdReloadTree_Click()
     Hourglass::SetNormal();
 }
 
-std::optional<Error> frmDataTree::FilteredTreeRebuild(const FilterQuery& filter, bool& matched)
+std::optional<Error> MainWindow::FilteredTreeRebuild(const FilterQuery& filter, bool& matched)
 {
     matched = false;
     CatalogRows rows;
@@ -493,7 +493,7 @@ std::optional<Error> frmDataTree::FilteredTreeRebuild(const FilterQuery& filter,
     return std::nullopt;
 }
 
-void frmDataTree::ShowTree(CatalogRows&& rows)
+void MainWindow::ShowTree(CatalogRows&& rows)
 {
     // The view is told of one reset, so it is drawn once.
     const alv::NodeText root{QString(), QStringLiteral(" Database=") + gDBPath, QFileInfo(gDBPath).absoluteFilePath(),
@@ -504,7 +504,7 @@ void frmDataTree::ShowTree(CatalogRows&& rows)
     SelectNode(top);
 }
 
-void frmDataTree::LoadTree()
+void MainWindow::LoadTree()
 {
     // The old tree goes before the read, so that it and the rows read never
     // fill memory together.
@@ -520,13 +520,13 @@ void frmDataTree::LoadTree()
         ReportReadError(*error, QStringLiteral("LoadTree"));
 }
 
-void frmDataTree::ReportReadError(const Error& error, const QString& routine)
+void MainWindow::ReportReadError(const Error& error, const QString& routine)
 {
     Hourglass::SetNormal();
     ShowMessage(CollectionReadError(error, routine));
 }
 
-void frmDataTree::LoadArtistAlbums()
+void MainWindow::LoadArtistAlbums()
 {
     CatalogNode node = mTree->Current();
     const QString key = node.Key();
@@ -540,7 +540,7 @@ void frmDataTree::LoadArtistAlbums()
         mTree->AddChildren(node, albums);
 }
 
-bool frmDataTree::LoadTracks()
+bool MainWindow::LoadTracks()
 {
     CatalogNode node = mTree->Current();
     if (!node)
@@ -563,7 +563,7 @@ bool frmDataTree::LoadTracks()
     return true;
 }
 
-void frmDataTree::AddAlbumNode(const QString& albumTitle, qint32 albumId, qint32 artistId)
+void MainWindow::AddAlbumNode(const QString& albumTitle, qint32 albumId, qint32 artistId)
 {
     const QString routine = QStringLiteral("AddAlbumNode");
     CatalogNode artist = mTree->FindByKey(ArtistKey(artistId));
@@ -584,7 +584,7 @@ void frmDataTree::AddAlbumNode(const QString& albumTitle, qint32 albumId, qint32
     mTree->Add(artist, AlbumKey(albumId), albumTitle, AlbumTag(titleUId), QStringLiteral("CD"));
 }
 
-void frmDataTree::AddTrackNode(const QString& trackTitle, qint32 albumId, qint32 trackId)
+void MainWindow::AddTrackNode(const QString& trackTitle, qint32 albumId, qint32 trackId)
 {
     const QString routine = QStringLiteral("AddTrackNode");
     CatalogNode album = mTree->FindByKey(AlbumKey(albumId));
@@ -600,20 +600,20 @@ void frmDataTree::AddTrackNode(const QString& trackTitle, qint32 albumId, qint32
                QString::fromLatin1(kTrackTag), QStringLiteral("song"));
 }
 
-void frmDataTree::SelectNode(CatalogNode node)
+void MainWindow::SelectNode(CatalogNode node)
 {
     mSelectingByCode = true;
     mTree->SetCurrent(node);
     mSelectingByCode = false;
 }
 
-void frmDataTree::HideThumbnail()
+void MainWindow::HideThumbnail()
 {
     imgAlbumCover->clear();
     imgAlbumCover->hide();
 }
 
-void frmDataTree::ShowThumbnailOf(const QString& pictureKey)
+void MainWindow::ShowThumbnailOf(const QString& pictureKey)
 {
     const QString path = PictureFilePath(gPicturesPath, pictureKey, QLatin1Char('T'));
     const QFileInfo info(path);
@@ -632,7 +632,7 @@ void frmDataTree::ShowThumbnailOf(const QString& pictureKey)
     imgAlbumCover->show();
 }
 
-void frmDataTree::tvwDB_NodeClick(CatalogNode node)
+void MainWindow::tvwDB_NodeClick(CatalogNode node)
 {
     if (!node)
         return;
@@ -663,20 +663,20 @@ void frmDataTree::tvwDB_NodeClick(CatalogNode node)
     ShowThumbnailOf(mPictureKey);
 }
 
-void frmDataTree::tvwDB_Expand(CatalogNode node)
+void MainWindow::tvwDB_Expand(CatalogNode node)
 {
     cmdCollapse->setEnabled(true);
     if (node.Tag() == QLatin1String(kArtistTag))
         mTree->SetSorted(node);
 }
 
-void frmDataTree::tvwDB_Collapse(CatalogNode)
+void MainWindow::tvwDB_Collapse(CatalogNode)
 {
     if (!mCollapsingAll)
         SelectShownNode();
 }
 
-void frmDataTree::SelectShownNode()
+void MainWindow::SelectShownNode()
 {
     // A node hidden by a collapse cannot stay selected: the commands would act
     // on a node the user cannot see. The selection moves to the collapsed
@@ -695,7 +695,7 @@ void frmDataTree::SelectShownNode()
         }
 }
 
-void frmDataTree::BringSelectedToTop()
+void MainWindow::BringSelectedToTop()
 {
     CatalogNode node = mTree->Current();
     if (!node || node.Key().isEmpty())
@@ -704,7 +704,7 @@ void frmDataTree::BringSelectedToTop()
     HideThumbnail();
 }
 
-void frmDataTree::tvwDB_KeyUp(int keyCode)
+void MainWindow::tvwDB_KeyUp(int keyCode)
 {
     if (mFind.kind == FindKind::Album)
         return;
@@ -713,7 +713,7 @@ void frmDataTree::tvwDB_KeyUp(int keyCode)
     BringSelectedToTop();
 }
 
-void frmDataTree::Alphabet_Click(int index)
+void MainWindow::Alphabet_Click(int index)
 {
     mFind.kind.reset();
     tvwDB->setFocus();
@@ -736,7 +736,7 @@ void frmDataTree::Alphabet_Click(int index)
     BringSelectedToTop();
 }
 
-void frmDataTree::tvwDB_MouseUp(int button)
+void MainWindow::tvwDB_MouseUp(int button)
 {
     if (button != 2)
         return;
@@ -759,7 +759,7 @@ void frmDataTree::tvwDB_MouseUp(int button)
     mnuDataTreePopup->popup(QCursor::pos());
 }
 
-void frmDataTree::cmdCollapse_Click()
+void MainWindow::cmdCollapse_Click()
 {
     // Only the nodes that show expanded: a collapse walks the view's rows.
     const QList<CatalogNode> nodes = mTree->NodesInOrder();
@@ -772,17 +772,17 @@ void frmDataTree::cmdCollapse_Click()
     cmdCollapse->setEnabled(false);
 }
 
-void frmDataTree::cmdClose_Click()
+void MainWindow::cmdClose_Click()
 {
     close();
 }
 
-void frmDataTree::imgLogo_Click()
+void MainWindow::imgLogo_Click()
 {
     mnuHelpViewHelp_Click();
 }
 
-void frmDataTree::cmdViewEdit_Click()
+void MainWindow::cmdViewEdit_Click()
 {
     if (frmDetails::RaiseIfShown())
         return;
@@ -805,14 +805,14 @@ void frmDataTree::cmdViewEdit_Click()
     ShowMessage(DetailsStatistics(gDBPath, counts.artists, counts.albums, counts.tracks));
 }
 
-void frmDataTree::mnuEdit_Click()
+void MainWindow::mnuEdit_Click()
 {
     const bool album = mSelectedTag.startsWith(QLatin1String("tblAlbums"));
     for (QAction* action : {mnuEditMoveAlbum, mnuEditDuplicateAlbum, mnuEditCopyToClipboard})
         action->setEnabled(album && action->property("wired").toBool());
 }
 
-void frmDataTree::mnuEditArtistAlbum_Click()
+void MainWindow::mnuEditArtistAlbum_Click()
 {
     if (mSelectedTag == QLatin1String("Database")) {
         ShowMessage(NoArtistOrAlbumSelected());
@@ -823,24 +823,24 @@ void frmDataTree::mnuEditArtistAlbum_Click()
 
 // ---- Running commands ------------------------------------------------------------
 
-void frmDataTree::ConnectCommand(QAction* action, Command command)
+void MainWindow::ConnectCommand(QAction* action, Command command)
 {
     connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
 }
 
-void frmDataTree::ConnectCommand(QAbstractButton* button, Command command)
+void MainWindow::ConnectCommand(QAbstractButton* button, Command command)
 {
     connect(button, &QAbstractButton::clicked, this, [this, command] { RunCommand(command); });
 }
 
-void frmDataTree::RunCommand(Command command)
+void MainWindow::RunCommand(Command command)
 {
     if (std::find(mRunningCommands.cbegin(), mRunningCommands.cend(), command) != mRunningCommands.cend()) {
         if (QWidget* modal = QApplication::activeModalWidget())
             BringToFront(*modal);
         return;
     }
-    const QPointer<frmDataTree> self(this);
+    const QPointer<MainWindow> self(this);
     mRunningCommands.push_back(command);
     (this->*command)();
     if (self)
@@ -849,7 +849,7 @@ void frmDataTree::RunCommand(Command command)
 
 // ---- Window events ---------------------------------------------------------------
 
-bool frmDataTree::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == tvwDB && event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -883,13 +883,13 @@ bool frmDataTree::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmDataTree::resizeEvent(QResizeEvent* event)
+void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     Form_Resize();
 }
 
-void frmDataTree::Form_Resize()
+void MainWindow::Form_Resize()
 {
     // The layouts place the controls; only the lines along the top edge are drawn by hand.
     if (!centralWidget())
@@ -903,7 +903,7 @@ void frmDataTree::Form_Resize()
 
 // ---- File menu -----------------------------------------------------------------
 
-void frmDataTree::mnuFileOpen_Click()
+void MainWindow::mnuFileOpen_Click()
 {
     const std::optional<CommonDialogAnswer> answer = CmDialog1().Show({ .mode = CommonDialogMode::Open,
         .title = QStringLiteral("Open Database File"),
@@ -934,12 +934,12 @@ void frmDataTree::mnuFileOpen_Click()
     OpenDB();
 }
 
-void frmDataTree::mnuFileBackup_Click()
+void MainWindow::mnuFileBackup_Click()
 {
     frmDirChoose::OpenForBackup(this);
 }
 
-void frmDataTree::mnuFileRestore_Click()
+void MainWindow::mnuFileRestore_Click()
 {
     const std::optional<CommonDialogAnswer> answer = CmDialog1().Show({ .mode = CommonDialogMode::Open,
         .title = QStringLiteral("Restore Albumvault File"),
@@ -961,7 +961,7 @@ void frmDataTree::mnuFileRestore_Click()
     Hourglass::SetNormal();
 }
 
-void frmDataTree::mnuFileSaveAs_Click()
+void MainWindow::mnuFileSaveAs_Click()
 {
     // It opens in the folder the last file dialog opened in.
     const std::optional<CommonDialogAnswer> answer = CmDialog1().Show({ .mode = CommonDialogMode::Save,
@@ -974,12 +974,12 @@ void frmDataTree::mnuFileSaveAs_Click()
         SaveCollectionCopy(answer->files.first());
 }
 
-void frmDataTree::mnuFileDbStats_Click()
+void MainWindow::mnuFileDbStats_Click()
 {
     ShowDatabaseStatistics();
 }
 
-void frmDataTree::mnuPrinterSetup_Click()
+void MainWindow::mnuPrinterSetup_Click()
 {
     // It offers the copies the last printer dialog was left with; nothing to
     // do after it, cancelled or not.
@@ -989,14 +989,14 @@ void frmDataTree::mnuPrinterSetup_Click()
         .copies = dialog.LastCopies() });
 }
 
-void frmDataTree::mnuExit_Click()
+void MainWindow::mnuExit_Click()
 {
     close();
 }
 
 // ---- Options and help ----------------------------------------------------------
 
-void frmDataTree::mnuOptionChangeFont_Click()
+void MainWindow::mnuOptionChangeFont_Click()
 {
     QFont offered(QStringLiteral("MS Sans Serif"));
     offered.setPointSizeF(9.75);
@@ -1020,54 +1020,54 @@ void frmDataTree::mnuOptionChangeFont_Click()
                        {QStringLiteral("svalue2"), applied.italic() ? QStringLiteral("True") : QStringLiteral("False")}});
 }
 
-void frmDataTree::mnuOptionChangeCD_Click()
+void MainWindow::mnuOptionChangeCD_Click()
 {
     Hourglass::SetBusy();
     frmDriveLetter::Open(this);
 }
 
-void frmDataTree::mnuOptionProxy_Click()
+void MainWindow::mnuOptionProxy_Click()
 {
     ProxyInfo::Instance().ShowModal(this);
 }
 
-void frmDataTree::mnuOptionChangeCDDBRegInfo_Click()
+void MainWindow::mnuOptionChangeCDDBRegInfo_Click()
 {
     ChangeCDDBRegInfo();
 }
 
-void frmDataTree::mnuReports_Click()
+void MainWindow::mnuReports_Click()
 {
     Hourglass::SetBusy();
     frmReportSelection::ShowSelection(this);
 }
 
-void frmDataTree::mnuHelpUsing_Click()
+void MainWindow::mnuHelpUsing_Click()
 {
     frmHelp::ShowText(this, UsingHelpHeading(gAppName), UsingHelpBody(gAppName), HelpBody::Small);
 }
 
-void frmDataTree::mnuHelpCDDB_Click()
+void MainWindow::mnuHelpCDDB_Click()
 {
     frmAboutCDDB::Instance().ShowModal(this);
 }
 
-void frmDataTree::mnuHelpAboutAlbumvault_Click()
+void MainWindow::mnuHelpAboutAlbumvault_Click()
 {
     frmAbout::Instance().ShowModal(this);
 }
 
-int frmDataTree::GetTOC()
+int MainWindow::GetTOC()
 {
     return alv::GetTOC(*MMControl1, mTOC, mDiscLength);
 }
 
-int frmDataTree::AddTOC(qint32 insertionOrder, QString& loadedAlbum)
+int MainWindow::AddTOC(qint32 insertionOrder, QString& loadedAlbum)
 {
     return alv::AddTOC(mTOC, mDiscLength, insertionOrder, loadedAlbum);
 }
 
-void frmDataTree::mnuHelpViewHelp_Click()
+void MainWindow::mnuHelpViewHelp_Click()
 {
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("HelpALV.htm"));
     if (!QFileInfo(path).isFile()) {

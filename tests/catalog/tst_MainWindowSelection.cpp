@@ -1,5 +1,5 @@
 #include "catalog/CatalogCommands.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "playback/frmPlayList.h"
 #include "shared/NodeKeys.h"
 #include "support/FakeSeams.h"
@@ -21,7 +21,7 @@ using namespace alv::test;
 
 // What the window does with the selected node when the tree changes under it
 // or the popup is asked for.
-class tst_frmDataTreeSelection : public QObject {
+class tst_MainWindowSelection : public QObject {
     Q_OBJECT
 
 private slots:
@@ -36,7 +36,7 @@ private slots:
     void playListsOpenWithTheSelectedSong();
 
 private:
-    frmDataTree& Window() { return frmDataTree::Instance(); }
+    MainWindow& Window() { return MainWindow::Instance(); }
     CatalogNode Node(const QString& key) { return Window().Tree().FindByKey(key); }
     void Click(CatalogNode node) { Window().Tree().SetCurrent(node); }
     template <class T> T* Control(const char* name) { return Child<T>(Window(), QString::fromLatin1(name)); }
@@ -47,13 +47,13 @@ private:
     int mAbba = 0, mBeatles = 0, mGold = 0, mHelp = 0;
 };
 
-void tst_frmDataTreeSelection::initTestCase()
+void tst_MainWindowSelection::initTestCase()
 {
     test::UseTestEnvironment();
     SetLetterPrefixMeasure([](const QString&) { return 90.0; });
 }
 
-void tst_frmDataTreeSelection::init()
+void tst_MainWindowSelection::init()
 {
     mSeams = std::make_unique<FakeSeams>();
     mCollection = std::make_unique<TestCollection>();
@@ -67,14 +67,14 @@ void tst_frmDataTreeSelection::init()
     QVERIFY(QTest::qWaitForWindowExposed(&Window()));
 }
 
-void tst_frmDataTreeSelection::cleanup()
+void tst_MainWindowSelection::cleanup()
 {
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
 }
 
-void tst_frmDataTreeSelection::collapseMovesSelectionToShownNode_data()
+void tst_MainWindowSelection::collapseMovesSelectionToShownNode_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("selected"); // "track", "album" or "artist" of ABBA; "root"
@@ -115,7 +115,7 @@ void tst_frmDataTreeSelection::collapseMovesSelectionToShownNode_data()
                                               << "tblAlbums GOLD1";
 }
 
-void tst_frmDataTreeSelection::collapseMovesSelectionToShownNode()
+void tst_MainWindowSelection::collapseMovesSelectionToShownNode()
 {
     QFETCH(QString, how);
     QFETCH(QString, selected);
@@ -186,7 +186,7 @@ void tst_frmDataTreeSelection::collapseMovesSelectionToShownNode()
         QCOMPARE(title, QStringLiteral("Nothing selected to delete"));
 }
 
-void tst_frmDataTreeSelection::popupNotShownWhenTrackReadFails()
+void tst_MainWindowSelection::popupNotShownWhenTrackReadFails()
 {
     CatalogNode help = Node(AlbumKey(mHelp));
     Click(help);
@@ -214,7 +214,7 @@ void tst_frmDataTreeSelection::popupNotShownWhenTrackReadFails()
     QVERIFY(!Control<QAction>("mnuPopupPlaySong")->isEnabled());
 }
 
-void tst_frmDataTreeSelection::playSongOpensOnlyAMusicFileThatIsThere_data()
+void tst_MainWindowSelection::playSongOpensOnlyAMusicFileThatIsThere_data()
 {
     QTest::addColumn<QString>("name"); // in a temporary folder; empty: no file name
     QTest::addColumn<bool>("removed"); // after the popup offered it
@@ -230,7 +230,7 @@ void tst_frmDataTreeSelection::playSongOpensOnlyAMusicFileThatIsThere_data()
                                   << "";
 }
 
-void tst_frmDataTreeSelection::playSongOpensOnlyAMusicFileThatIsThere()
+void tst_MainWindowSelection::playSongOpensOnlyAMusicFileThatIsThere()
 {
     QFETCH(QString, name);
     QFETCH(bool, removed);
@@ -260,7 +260,7 @@ void tst_frmDataTreeSelection::playSongOpensOnlyAMusicFileThatIsThere()
 }
 
 // From the menu and from the popup, the play lists offer to add the selected song.
-void tst_frmDataTreeSelection::playListsOpenWithTheSelectedSong()
+void tst_MainWindowSelection::playListsOpenWithTheSelectedSong()
 {
     mCollection->Run(QStringLiteral("Insert into tblPlayListHeader (ListName) Values ('Mix')"));
     CatalogNode help = Node(AlbumKey(mHelp));
@@ -286,5 +286,5 @@ void tst_frmDataTreeSelection::playListsOpenWithTheSelectedSong()
     }
 }
 
-QTEST_MAIN(tst_frmDataTreeSelection)
-#include "tst_frmDataTreeSelection.moc"
+QTEST_MAIN(tst_MainWindowSelection)
+#include "tst_MainWindowSelection.moc"

@@ -1,18 +1,27 @@
-// The main window's finds and its commands on the selected node: copying an
-// album's track list, deleting, duplicating and moving an album, playing a
-// track's music file; opening the filter dialog.
+// The main window's commands: the finds; those on the selected node (copying
+// an album's track list, deleting, duplicating and moving an album, playing a
+// track's music file); the filters; the pick lists; search and replace and the
+// music path change; the export.
 
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 
 #include "base/Procedures.h"
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogMessages.h"
 #include "catalog/CatalogReads.h"
+#include "catalog/Export.h"
+#include "catalog/QuickFilters.h"
 #include "catalog/frmAlbumMaint.h"
+#include "catalog/frmChangeFilePath.h"
 #include "catalog/frmChooseSong.h"
 #include "catalog/frmFilter.h"
+#include "catalog/frmGenre.h"
+#include "catalog/frmLocation.h"
+#include "catalog/frmMediaType.h"
 #include "catalog/frmMoveAlbum.h"
+#include "catalog/frmReplace.h"
 #include "collection/Database.h"
+#include "collection/Paths.h"
 #include "details/frmDetails.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
@@ -31,31 +40,31 @@
 
 namespace alv {
 
-void frmDataTree::WireCatalogCommands()
+void MainWindow::WireCatalogCommands()
 {
-    const auto wire = [this](QAction* action, void (frmDataTree::*slot)()) {
+    const auto wire = [this](QAction* action, void (MainWindow::*slot)()) {
         ConnectCommand(action, slot);
         action->setProperty("wired", true);
         action->setEnabled(true);
     };
-    wire(mnuFindSongGoTo, &frmDataTree::mnuFindSongGoTo_Click);
-    wire(mnuFindArtistGoTo, &frmDataTree::mnuFindArtistGoTo_Click);
-    wire(mnuFindAlbumGoTo, &frmDataTree::mnuFindAlbumGoTo_Click);
-    wire(mnuFindSongReport, &frmDataTree::mnuFindSongReport_Click);
-    wire(mnuFindArtistReport, &frmDataTree::mnuFindArtistReport_Click);
-    wire(mnuFindComposerReport, &frmDataTree::mnuFindComposerReport_Click);
-    wire(mnuEditFindSong, &frmDataTree::mnuFindSongGoTo_Click);
-    wire(mnuEditMoveAlbum, &frmDataTree::mnuEditMoveAlbum_Click);
-    wire(mnuEditDuplicateAlbum, &frmDataTree::mnuEditDuplicateAlbum_Click);
-    wire(mnuEditCopyToClipboard, &frmDataTree::mnuEditCopyToClipboard_Click);
-    wire(mnuPopupDelete, &frmDataTree::mnuPopupDelete_Click);
-    wire(mnuPopupDuplicateAlbum, &frmDataTree::mnuPopupDuplicateAlbum_Click);
-    wire(mnuPopupMoveAlbum, &frmDataTree::mnuPopupMoveAlbum_Click);
-    wire(mnuPopupCopyToClipboard, &frmDataTree::mnuPopupCopyToClipboard_Click);
-    wire(mnuPopupPlaySong, &frmDataTree::mnuPopupPlaySong_Click);
-    wire(mnuEditFilter, &frmDataTree::mnuEditFilter_Click);
-    wire(mnuSearchSpecify, &frmDataTree::mnuSearchSpecify_Click);
-    ConnectCommand(cmdDelete, &frmDataTree::cmdDelete_Click);
+    wire(mnuFindSongGoTo, &MainWindow::mnuFindSongGoTo_Click);
+    wire(mnuFindArtistGoTo, &MainWindow::mnuFindArtistGoTo_Click);
+    wire(mnuFindAlbumGoTo, &MainWindow::mnuFindAlbumGoTo_Click);
+    wire(mnuFindSongReport, &MainWindow::mnuFindSongReport_Click);
+    wire(mnuFindArtistReport, &MainWindow::mnuFindArtistReport_Click);
+    wire(mnuFindComposerReport, &MainWindow::mnuFindComposerReport_Click);
+    wire(mnuEditFindSong, &MainWindow::mnuFindSongGoTo_Click);
+    wire(mnuEditMoveAlbum, &MainWindow::mnuEditMoveAlbum_Click);
+    wire(mnuEditDuplicateAlbum, &MainWindow::mnuEditDuplicateAlbum_Click);
+    wire(mnuEditCopyToClipboard, &MainWindow::mnuEditCopyToClipboard_Click);
+    wire(mnuPopupDelete, &MainWindow::mnuPopupDelete_Click);
+    wire(mnuPopupDuplicateAlbum, &MainWindow::mnuPopupDuplicateAlbum_Click);
+    wire(mnuPopupMoveAlbum, &MainWindow::mnuPopupMoveAlbum_Click);
+    wire(mnuPopupCopyToClipboard, &MainWindow::mnuPopupCopyToClipboard_Click);
+    wire(mnuPopupPlaySong, &MainWindow::mnuPopupPlaySong_Click);
+    wire(mnuEditFilter, &MainWindow::mnuEditFilter_Click);
+    wire(mnuSearchSpecify, &MainWindow::mnuSearchSpecify_Click);
+    ConnectCommand(cmdDelete, &MainWindow::cmdDelete_Click);
     cmdDelete->setEnabled(true);
 
     // F3 is seen by the window whatever control has the focus; a shortcut
@@ -66,7 +75,7 @@ void frmDataTree::WireCatalogCommands()
     connect(f3, &QShortcut::activated, this, [this] { Form_KeyDown(114); });
 }
 
-void frmDataTree::SelectAndReveal(CatalogNode node)
+void MainWindow::SelectAndReveal(CatalogNode node)
 {
     if (!node)
         return;
@@ -84,7 +93,7 @@ void frmDataTree::SelectAndReveal(CatalogNode node)
 
 // ---- Finds ---------------------------------------------------------------------------
 
-void frmDataTree::mnuFindAlbumGoTo_Click()
+void MainWindow::mnuFindAlbumGoTo_Click()
 {
     if (mFind.kind == FindKind::Artist)
         mFind.text.clear();
@@ -93,7 +102,7 @@ void frmDataTree::mnuFindAlbumGoTo_Click()
         FindNext(FindKind::Album);
 }
 
-void frmDataTree::mnuFindArtistGoTo_Click()
+void MainWindow::mnuFindArtistGoTo_Click()
 {
     if (mFind.kind == FindKind::Album)
         mFind.text.clear();
@@ -102,7 +111,7 @@ void frmDataTree::mnuFindArtistGoTo_Click()
         FindNext(FindKind::Artist);
 }
 
-void frmDataTree::FindNext(FindKind kind)
+void MainWindow::FindNext(FindKind kind)
 {
     if (!IsFindText(mFind.text))
         return;
@@ -124,7 +133,7 @@ void frmDataTree::FindNext(FindKind kind)
         ShowMessage(FindNotFound(kind, mFind.text));
 }
 
-void frmDataTree::Form_KeyDown(int keyCode)
+void MainWindow::Form_KeyDown(int keyCode)
 {
     if (keyCode != 114 || !IsFindText(mFind.text))
         return;
@@ -132,7 +141,7 @@ void frmDataTree::Form_KeyDown(int keyCode)
         FindNext(*mFind.kind);
 }
 
-void frmDataTree::mnuFindSongGoTo_Click()
+void MainWindow::mnuFindSongGoTo_Click()
 {
     if (frmChooseSong::RaiseIfShown())
         return;
@@ -208,7 +217,7 @@ void RunSongReport(QWidget* owner, const SongReportItem& item)
 
 } // namespace
 
-void frmDataTree::mnuFindSongReport_Click()
+void MainWindow::mnuFindSongReport_Click()
 {
     RunSongReport(this,
         { kFindSongPrompt, QStringLiteral("Find a song and display in a report"), &mFind.songText,
@@ -216,7 +225,7 @@ void frmDataTree::mnuFindSongReport_Click()
             &TrackTitleSource });
 }
 
-void frmDataTree::mnuFindArtistReport_Click()
+void MainWindow::mnuFindArtistReport_Click()
 {
     RunSongReport(this,
         { QStringLiteral("Type any part of an artist name, then press the OK button.  Do not include "
@@ -227,7 +236,7 @@ void frmDataTree::mnuFindArtistReport_Click()
             &ArtistSongsSource });
 }
 
-void frmDataTree::mnuFindComposerReport_Click()
+void MainWindow::mnuFindComposerReport_Click()
 {
     RunSongReport(this,
         { QStringLiteral("Type any part of a composer name, then press the OK button."),
@@ -237,7 +246,7 @@ void frmDataTree::mnuFindComposerReport_Click()
 
 // ---- Copy, delete, duplicate ------------------------------------------------------------
 
-void frmDataTree::mnuPopupCopyToClipboard_Click()
+void MainWindow::mnuPopupCopyToClipboard_Click()
 {
     Clipboard().Clear();
     CatalogNode album = mTree->Current();
@@ -250,12 +259,12 @@ void frmDataTree::mnuPopupCopyToClipboard_Click()
     mSelectedTag = QStringLiteral("tblAlbums");
 }
 
-void frmDataTree::mnuEditCopyToClipboard_Click()
+void MainWindow::mnuEditCopyToClipboard_Click()
 {
     mnuPopupCopyToClipboard_Click();
 }
 
-void frmDataTree::RemoveNode(CatalogNode node)
+void MainWindow::RemoveNode(CatalogNode node)
 {
     // The tree moves its selection off the removed node; that is no click.
     mSelectingByCode = true;
@@ -263,7 +272,7 @@ void frmDataTree::RemoveNode(CatalogNode node)
     mSelectingByCode = false;
 }
 
-void frmDataTree::mnuPopupDelete_Click()
+void MainWindow::mnuPopupDelete_Click()
 {
     CatalogNode node = mTree->Current();
     const QString key = node.Key();
@@ -321,12 +330,12 @@ void frmDataTree::mnuPopupDelete_Click()
         ShowMessage(ErrorMessage(*error));
 }
 
-void frmDataTree::cmdDelete_Click()
+void MainWindow::cmdDelete_Click()
 {
     mnuPopupDelete_Click();
 }
 
-void frmDataTree::mnuEditDuplicateAlbum_Click()
+void MainWindow::mnuEditDuplicateAlbum_Click()
 {
     const QString key = mTree->Current().Key();
     const std::optional<qint64> albumId = IdOfKey(key);
@@ -343,14 +352,14 @@ void frmDataTree::mnuEditDuplicateAlbum_Click()
     SelectAndReveal(mTree->FindByKey(AlbumKey(copy->albumId)));
 }
 
-void frmDataTree::mnuPopupDuplicateAlbum_Click()
+void MainWindow::mnuPopupDuplicateAlbum_Click()
 {
     mnuEditDuplicateAlbum_Click();
 }
 
 // ---- Move -----------------------------------------------------------------------------
 
-void frmDataTree::OpenMoveAlbum()
+void MainWindow::OpenMoveAlbum()
 {
     if (frmMoveAlbum::RaiseIfShown())
         return;
@@ -375,19 +384,19 @@ void frmDataTree::OpenMoveAlbum()
             action->setEnabled(action->property("wired").toBool());
 }
 
-void frmDataTree::mnuEditMoveAlbum_Click()
+void MainWindow::mnuEditMoveAlbum_Click()
 {
     OpenMoveAlbum();
 }
 
-void frmDataTree::mnuPopupMoveAlbum_Click()
+void MainWindow::mnuPopupMoveAlbum_Click()
 {
     OpenMoveAlbum();
 }
 
 // ---- Adding by hand ---------------------------------------------------------------------
 
-void frmDataTree::cmdAddArtist_Click()
+void MainWindow::cmdAddArtist_Click()
 {
     if (frmDetails::RaiseIfShown())
         return;
@@ -397,7 +406,7 @@ void frmDataTree::cmdAddArtist_Click()
     frmDetails::Open(this, Roles(), request);
 }
 
-void frmDataTree::cmdAddAlbum_Click()
+void MainWindow::cmdAddAlbum_Click()
 {
     if (frmDetails::RaiseIfShown())
         return;
@@ -428,12 +437,12 @@ void frmDataTree::cmdAddAlbum_Click()
 
 // ---- Filter ---------------------------------------------------------------------------
 
-void frmDataTree::mnuEditFilter_Click()
+void MainWindow::mnuEditFilter_Click()
 {
     mnuSearchSpecify_Click();
 }
 
-void frmDataTree::mnuSearchSpecify_Click()
+void MainWindow::mnuSearchSpecify_Click()
 {
     // The dialog's load sets the pointer back.
     Hourglass::SetBusy();
@@ -442,14 +451,14 @@ void frmDataTree::mnuSearchSpecify_Click()
 
 // ---- Album table maintenance -----------------------------------------------------------
 
-void frmDataTree::mnuEditAlbum_Click()
+void MainWindow::mnuEditAlbum_Click()
 {
     // The window's load sets the pointer back.
     Hourglass::SetBusy();
     frmAlbumMaint::Open(this, Roles().tree);
 }
 
-void frmDataTree::mnuPopupPlaySong_Click()
+void MainWindow::mnuPopupPlaySong_Click()
 {
     std::optional<QString> stored;
     if (auto error = ReadTrackFileName(gDB, mTree->Current().Key(), stored)) {
@@ -464,6 +473,125 @@ void frmDataTree::mnuPopupPlaySong_Click()
         ShowMessage(MusicFileNotFound(file));
     else if (const std::optional<Message> refusal = PlayMusicFile(file))
         ShowMessage(*refusal);
+}
+
+namespace {
+
+using QuickFilterRead = std::optional<Error> (*)(const QSqlDatabase&, std::optional<FilterQuery>&);
+
+void RunQuickFilter(MainWindow& window, QuickFilterRead read)
+{
+    std::optional<FilterQuery> filter;
+    if (auto error = read(gDB, filter)) {
+        Hourglass::SetNormal();
+        ShowMessage(ErrorMessage(*error));
+        return;
+    }
+    if (!filter) {
+        Hourglass::SetNormal();
+        ShowMessage(NoAlbumsMeetCriteria());
+        return;
+    }
+    Hourglass::SetBusy();
+    bool matched = false;
+    const std::optional<Error> error = window.FilteredTreeRebuild(*filter, matched);
+    Hourglass::SetNormal();
+    if (error)
+        ShowMessage(ErrorMessage(*error));
+    else if (!matched)
+        ShowMessage(NoAlbumsMeetCriteria());
+}
+
+} // namespace
+
+void MainWindow::WireFilterCommands()
+{
+    const auto wire = [this](QAction* action, void (MainWindow::*slot)()) {
+        ConnectCommand(action, slot);
+        action->setEnabled(true);
+    };
+    wire(mnuSearchShowLastAlbumsAdded, &MainWindow::mnuSearchShowLastAlbumsAdded_Click);
+    wire(mnuSearchShowRecentAlbumsAdded, &MainWindow::mnuSearchShowRecentAlbumsAdded_Click);
+}
+
+void MainWindow::mnuSearchShowLastAlbumsAdded_Click()
+{
+    RunQuickFilter(*this, &LastSessionFilter);
+}
+
+void MainWindow::mnuSearchShowRecentAlbumsAdded_Click()
+{
+    RunQuickFilter(*this, &RecentAlbumsFilter);
+}
+
+// Each list window sets the pointer back once it has read its table.
+
+void MainWindow::mnuEditGenre_Click()
+{
+    Hourglass::SetBusy();
+    frmGenre::Open(this);
+}
+
+void MainWindow::mnuEditLocation_Click()
+{
+    Hourglass::SetBusy();
+    frmLocation::Open(this);
+}
+
+void MainWindow::mnuEditMediaType_Click()
+{
+    Hourglass::SetBusy();
+    frmMediaType::Open(this);
+}
+
+void MainWindow::mnuEditReplace_Click()
+{
+    if (frmReplace::RaiseIfShown())
+        return;
+    frmReplace::Instance(Roles().tree).ShowModal(this);
+    frmReplace::UnloadInstance();
+}
+
+void MainWindow::mnuEditChangeMusicPath_Click()
+{
+    if (frmChangeFilePath::RaiseIfShown())
+        return;
+    frmChangeFilePath::Instance().ShowModal(this);
+    frmChangeFilePath::UnloadInstance();
+}
+
+void MainWindow::mnuFileExport_Click()
+{
+    // It opens on the file type the dialog returned last.
+    CommonDialog& dialog = CmDialog1();
+    const std::optional<CommonDialogAnswer> answer = dialog.Show({ .mode = CommonDialogMode::Save,
+        .title = ExportDialogTitle(),
+        .filter = ExportDialogFilter(),
+        .filterIndex = dialog.LastFilterIndex(),
+        .initDir = ProgramFolder(),
+        .fileName = kExportDefaultName,
+        .flags = kExportDialogFlags });
+    if (!answer)
+        return;
+    const ExportLayout layout = ExportLayoutOf(answer->filterIndex);
+    const QString chosen = answer->files.first();
+    const QString path = ExportFileName(chosen, layout);
+    // The dialog asked about the name it confirmed; a file of the name written asks here.
+    if (path != chosen && QFileInfo::exists(path)
+        && ShowMessage(ExportReplaceQuestion(path)) != MsgResult::Yes)
+        return;
+    if (ExportDropsFilter(layout, mFilter.where))
+        ShowMessage(AllAlbumsExported());
+
+    Hourglass::SetBusy();
+    ExportResult result;
+    const std::optional<Error> error
+        = ExportCollection(gDB, layout, mFilter.where, mFilter.values, path, result);
+    Hourglass::SetNormal();
+    if (error)
+        ShowMessage(ErrorMessage(*error));
+    else if (result.written)
+        ShowMessage(ExportFinished(result.lines, path));
 }
 
 } // namespace alv

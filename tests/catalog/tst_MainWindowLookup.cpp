@@ -1,5 +1,5 @@
 #include "catalog/CatalogTree.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "common/Options.h"
 #include "common/frmWait.h"
 #include "lookup/frmAlbumAdd.h"
@@ -64,7 +64,7 @@ QStringList CutTexts(QWidget* window)
 
 } // namespace
 
-class tst_frmDataTreeLookup : public QObject {
+class tst_MainWindowLookup : public QObject {
     Q_OBJECT
 
 private slots:
@@ -79,7 +79,7 @@ private slots:
     void batchEntryOpensFromTheButtonAndTheMenu();
 
 private:
-    frmDataTree& Window() { return frmDataTree::Instance(); }
+    MainWindow& Window() { return MainWindow::Instance(); }
     QAction* Item(const char* name) { return Child<QAction>(Window(), QString::fromLatin1(name)); }
 
     std::unique_ptr<test::FakeSeams> mSeams;
@@ -88,13 +88,13 @@ private:
     std::unique_ptr<test::FakeCdDevice> mDevice;
 };
 
-void tst_frmDataTreeLookup::initTestCase()
+void tst_MainWindowLookup::initTestCase()
 {
     test::UseTestEnvironment();
     SetLetterPrefixMeasure([](const QString&) { return 90.0; });
 }
 
-void tst_frmDataTreeLookup::init()
+void tst_MainWindowLookup::init()
 {
     mSeams = std::make_unique<test::FakeSeams>();
     mCollection = std::make_unique<test::TestCollection>();
@@ -105,9 +105,9 @@ void tst_frmDataTreeLookup::init()
     Window().UseCdDevice(*mDevice);
 }
 
-void tst_frmDataTreeLookup::cleanup()
+void tst_MainWindowLookup::cleanup()
 {
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     frmWait::UnloadInstance();
     mDevice.reset();
     mCddb.reset();
@@ -115,7 +115,7 @@ void tst_frmDataTreeLookup::cleanup()
     mSeams.reset();
 }
 
-void tst_frmDataTreeLookup::lookupAddsNodesToTheTree()
+void tst_MainWindowLookup::lookupAddsNodesToTheTree()
 {
     mCddb->lookupResult = kCddbExact;
     mCddb->matches = { LanternDisc() };
@@ -142,7 +142,7 @@ void tst_frmDataTreeLookup::lookupAddsNodesToTheTree()
     QVERIFY(mSeams->prompter.messages.isEmpty());
 }
 
-void tst_frmDataTreeLookup::editMenuCommandsRunOnTheWindowsDrive()
+void tst_MainWindowLookup::editMenuCommandsRunOnTheWindowsDrive()
 {
     QVERIFY(Item("mnuEditDiscInfo")->isEnabled());
     QVERIFY(Item("mnuEditSubmitDisc")->isEnabled());
@@ -173,7 +173,7 @@ void tst_frmDataTreeLookup::editMenuCommandsRunOnTheWindowsDrive()
     QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblAlbums")).toInt(), 0);
 }
 
-void tst_frmDataTreeLookup::optionWindowsOwnedByTheMainWindow_data()
+void tst_MainWindowLookup::optionWindowsOwnedByTheMainWindow_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("window");
@@ -187,7 +187,7 @@ void tst_frmDataTreeLookup::optionWindowsOwnedByTheMainWindow_data()
                              << "frmCDText";
 }
 
-void tst_frmDataTreeLookup::optionWindowsOwnedByTheMainWindow()
+void tst_MainWindowLookup::optionWindowsOwnedByTheMainWindow()
 {
     QFETCH(QString, item);
     QFETCH(QString, window);
@@ -231,7 +231,7 @@ void tst_frmDataTreeLookup::optionWindowsOwnedByTheMainWindow()
 
 // The whole road with the real reader: a CD-Text image chosen as the CD drive
 // is read, corrected in the entry window and saved into the tree.
-void tst_frmDataTreeLookup::cdTextImageIsEnteredFromTheLookupMenu()
+void tst_MainWindowLookup::cdTextImageIsEnteredFromTheLookupMenu()
 {
     QTemporaryDir dir;
     gCDDrive = test::WriteCueImage(dir.path(), QStringLiteral("burned"),
@@ -267,9 +267,9 @@ void tst_frmDataTreeLookup::cdTextImageIsEnteredFromTheLookupMenu()
     QVERIFY(Window().Tree().FindByKey(QStringLiteral("AlbumID=1")));
 }
 
-void tst_frmDataTreeLookup::batchEntryOpensFromTheButtonAndTheMenu()
+void tst_MainWindowLookup::batchEntryOpensFromTheButtonAndTheMenu()
 {
-    frmDataTree& main = Window();
+    MainWindow& main = Window();
     main.show();
     auto* button = Child<QPushButton>(main, QStringLiteral("cmdAutoInput"));
     QAction* item = Item("mnuLookupInsertCD");
@@ -295,5 +295,5 @@ void tst_frmDataTreeLookup::batchEntryOpensFromTheButtonAndTheMenu()
     }
 }
 
-QTEST_MAIN(tst_frmDataTreeLookup)
-#include "tst_frmDataTreeLookup.moc"
+QTEST_MAIN(tst_MainWindowLookup)
+#include "tst_MainWindowLookup.moc"

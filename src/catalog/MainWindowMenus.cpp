@@ -1,11 +1,11 @@
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 
 #include <QMenu>
 #include <QMenuBar>
 
 namespace alv {
 
-void frmDataTree::BuildMenus()
+void MainWindow::BuildMenus()
 {
     QMenuBar* bar = menuBar();
     // An item whose window is not built yet stays visible and disabled.
@@ -15,7 +15,7 @@ void frmDataTree::BuildMenus()
         return m;
     };
     auto item = [&](QMenu* m, const char* name, const QString& caption, const QKeySequence& shortcut = {},
-                     void (frmDataTree::*slot)() = nullptr) {
+                     void (MainWindow::*slot)() = nullptr) {
         QAction* a = m->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         a->setShortcut(shortcut);
@@ -29,26 +29,26 @@ void frmDataTree::BuildMenus()
     auto separator = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QString::fromLatin1(name)); };
 
     mnuFile = menu("mnuFile", QStringLiteral("&File"));
-    mnuFileOpen = item(mnuFile, "mnuFileOpen", QStringLiteral("&Open..."), {}, &frmDataTree::mnuFileOpen_Click);
+    mnuFileOpen = item(mnuFile, "mnuFileOpen", QStringLiteral("&Open..."), {}, &MainWindow::mnuFileOpen_Click);
     mnuFileExport = item(mnuFile, "mnuFileExport", QStringLiteral("&Export..."), {},
-                         &frmDataTree::mnuFileExport_Click);
+                         &MainWindow::mnuFileExport_Click);
     mnuPrinterSetup = item(mnuFile, "mnuPrinterSetup", QStringLiteral("&Printer Setup..."), {},
-                           &frmDataTree::mnuPrinterSetup_Click);
+                           &MainWindow::mnuPrinterSetup_Click);
     mnuFileDbStats = item(mnuFile, "mnuFileDbStats", QStringLiteral("&Database statistics"), {},
-                          &frmDataTree::mnuFileDbStats_Click);
+                          &MainWindow::mnuFileDbStats_Click);
     separator(mnuFile, "mnuFileSep1");
-    mnuFileBackup = item(mnuFile, "mnuFileBackup", QStringLiteral("&Backup..."), {}, &frmDataTree::mnuFileBackup_Click);
+    mnuFileBackup = item(mnuFile, "mnuFileBackup", QStringLiteral("&Backup..."), {}, &MainWindow::mnuFileBackup_Click);
     mnuFileRestore = item(mnuFile, "mnuFileRestore", QStringLiteral("Restore Backup File..."), {},
-                          &frmDataTree::mnuFileRestore_Click);
+                          &MainWindow::mnuFileRestore_Click);
     mnuFileSaveAs = item(mnuFile, "mnuFileSaveAs", QStringLiteral("Save Database As..."), {},
-                         &frmDataTree::mnuFileSaveAs_Click);
+                         &MainWindow::mnuFileSaveAs_Click);
     separator(mnuFile, "mnuFileSep2");
-    mnuExit = item(mnuFile, "mnuExit", QStringLiteral("E&xit"), {}, &frmDataTree::mnuExit_Click);
+    mnuExit = item(mnuFile, "mnuExit", QStringLiteral("E&xit"), {}, &MainWindow::mnuExit_Click);
 
     mnuEdit = menu("mnuEdit", QStringLiteral("&Edit"));
-    connect(mnuEdit, &QMenu::aboutToShow, this, &frmDataTree::mnuEdit_Click);
+    connect(mnuEdit, &QMenu::aboutToShow, this, &MainWindow::mnuEdit_Click);
     mnuEditArtistAlbum = item(mnuEdit, "mnuEditArtistAlbum", QStringLiteral("&Details..."), Qt::Key_F2,
-                              &frmDataTree::mnuEditArtistAlbum_Click);
+                              &MainWindow::mnuEditArtistAlbum_Click);
     mnuEditFilter = item(mnuEdit, "mnuEditFilter", QStringLiteral("&Filter Records or Search..."));
     mnuEditFindSong = item(mnuEdit, "mnuEditFindSong", QStringLiteral("Find a &Song ..."));
     separator(mnuEdit, "mnuEditSepAlbum1");
@@ -58,39 +58,39 @@ void frmDataTree::BuildMenus()
                                   QStringLiteral("&Copy album track list to Clipboard"), QKeySequence(Qt::CTRL | Qt::Key_C));
     separator(mnuEdit, "mnuEditSepMaint1");
     mnuEditAlbum = item(mnuEdit, "mnuEditAlbum", QStringLiteral("&Album Table Maintenance..."), {},
-                        &frmDataTree::mnuEditAlbum_Click);
+                        &MainWindow::mnuEditAlbum_Click);
     mnuEditGenre = item(mnuEdit, "mnuEditGenre", QStringLiteral("&Genre Table Maintenance..."), {},
-        &frmDataTree::mnuEditGenre_Click);
+        &MainWindow::mnuEditGenre_Click);
     mnuEditLocation = item(mnuEdit, "mnuEditLocation", QStringLiteral("&Location Table Maintenance..."), {},
-        &frmDataTree::mnuEditLocation_Click);
+        &MainWindow::mnuEditLocation_Click);
     mnuEditMediaType = item(mnuEdit, "mnuEditMediaType", QStringLiteral("Media &Type Table Maintenance..."), {},
-        &frmDataTree::mnuEditMediaType_Click);
+        &MainWindow::mnuEditMediaType_Click);
     separator(mnuEdit, "mnuEditSepMaint2");
     mnuEditReplace = item(mnuEdit, "mnuEditReplace", QStringLiteral("Search and Replace text..."), {},
-        &frmDataTree::mnuEditReplace_Click);
+        &MainWindow::mnuEditReplace_Click);
     mnuEditChangeMusicPath = item(mnuEdit, "mnuEditChangeMusicPath",
-        QStringLiteral("Replace music file locations..."), {}, &frmDataTree::mnuEditChangeMusicPath_Click);
+        QStringLiteral("Replace music file locations..."), {}, &MainWindow::mnuEditChangeMusicPath_Click);
     separator(mnuEdit, "mnuEditSepCDDB");
     mnuEditDiscInfo = item(mnuEdit, "mnuEditDiscInfo", QStringLiteral("Get &Disc Info (CDDB default UI)..."), {},
-                           &frmDataTree::mnuEditDiscInfo_Click);
+                           &MainWindow::mnuEditDiscInfo_Click);
     mnuEditSubmitDisc = item(mnuEdit, "mnuEditSubmitDisc", QStringLiteral("&Submit Disc (CDDB default UI)..."), {},
-                             &frmDataTree::mnuEditSubmitDisc_Click);
+                             &MainWindow::mnuEditSubmitDisc_Click);
 
     mnuOptions = menu("mnuOptions", QStringLiteral("&Options"));
     mnuOptionChangeFont = item(mnuOptions, "mnuOptionChangeFont", QStringLiteral("Change &Font..."), {},
-                               &frmDataTree::mnuOptionChangeFont_Click);
+                               &MainWindow::mnuOptionChangeFont_Click);
     mnuOptionChangeCD = item(mnuOptions, "mnuOptionChangeCD", QStringLiteral("&Change CD drive letter..."), {},
-                             &frmDataTree::mnuOptionChangeCD_Click);
+                             &MainWindow::mnuOptionChangeCD_Click);
     mnuOptionProxy = item(mnuOptions, "mnuOptionProxy", QStringLiteral("&Set Proxy server..."), {},
-                          &frmDataTree::mnuOptionProxy_Click);
+                          &MainWindow::mnuOptionProxy_Click);
     mnuOptionChangeCDDBRegInfo = item(mnuOptions, "mnuOptionChangeCDDBRegInfo",
                                       QStringLiteral("Change CDDB &registration info..."), {},
-                                      &frmDataTree::mnuOptionChangeCDDBRegInfo_Click);
+                                      &MainWindow::mnuOptionChangeCDDBRegInfo_Click);
 
     // A menu title that runs a command: a bar action with no menu.
     mnuReports = bar->addAction(QStringLiteral("&Reports"));
     mnuReports->setObjectName(QStringLiteral("mnuReports"));
-    ConnectCommand(mnuReports, &frmDataTree::mnuReports_Click);
+    ConnectCommand(mnuReports, &MainWindow::mnuReports_Click);
 
     mnuSearch = menu("mnuSearch", QStringLiteral("F&ilter"));
     mnuSearchSpecify = item(mnuSearch, "mnuSearchSpecify", QStringLiteral("&Specify filtering criteria..."));
@@ -109,29 +109,29 @@ void frmDataTree::BuildMenus()
 
     mnuLookup = menu("mnuLookup", QStringLiteral("&Lookup"));
     mnuLookupInsertCD = item(mnuLookup, "mnuLookupInsertCD", QStringLiteral("Lookup from Internet by inserting CDs..."),
-                             {}, &frmDataTree::mnuLookupInsertCD_Click);
+                             {}, &MainWindow::mnuLookupInsertCD_Click);
     mnuLookupCDText = item(mnuLookup, "mnuLookupCDText", QStringLiteral("Lookup from CD-Text (if present on CD)..."),
-                           {}, &frmDataTree::mnuLookupCDText_Click);
+                           {}, &MainWindow::mnuLookupCDText_Click);
 
     mnuPlayLists = bar->addAction(QStringLiteral("&PlayLists"));
     mnuPlayLists->setObjectName(QStringLiteral("mnuPlayLists"));
-    ConnectCommand(mnuPlayLists, &frmDataTree::mnuPlayLists_Click);
+    ConnectCommand(mnuPlayLists, &MainWindow::mnuPlayLists_Click);
 
     mnuHelp = menu("mnuHelp", QStringLiteral("&Help"));
     mnuHelpUsing = item(mnuHelp, "mnuHelpUsing", QStringLiteral("&Using Albumvault..."), {},
-                        &frmDataTree::mnuHelpUsing_Click);
+                        &MainWindow::mnuHelpUsing_Click);
     mnuHelpViewHelp = item(mnuHelp, "mnuHelpViewHelp", QStringLiteral("&View Help File..."), Qt::Key_F1,
-                           &frmDataTree::mnuHelpViewHelp_Click);
+                           &MainWindow::mnuHelpViewHelp_Click);
     mnuHelpCDDB = item(mnuHelp, "mnuHelpCDDB", QStringLiteral("Using &CDDB") + QChar(0x00AE) + QStringLiteral("..."),
-                       {}, &frmDataTree::mnuHelpCDDB_Click);
+                       {}, &MainWindow::mnuHelpCDDB_Click);
     mnuHelpAboutAlbumvault = item(mnuHelp, "mnuHelpAboutAlbumvault", QStringLiteral("&About Albumvault..."), {},
-                                  &frmDataTree::mnuHelpAboutAlbumvault_Click);
+                                  &MainWindow::mnuHelpAboutAlbumvault_Click);
 
 
     // The tree's popup: not in the menu bar.
     mnuDataTreePopup = new QMenu(QStringLiteral("Data Tree Popup"), this);
     mnuDataTreePopup->setObjectName(QStringLiteral("mnuDataTreePopup"));
-    auto popup = [&](const char* name, const QString& caption, void (frmDataTree::*slot)() = nullptr) {
+    auto popup = [&](const char* name, const QString& caption, void (MainWindow::*slot)() = nullptr) {
         QAction* a = mnuDataTreePopup->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         if (slot)
@@ -140,7 +140,7 @@ void frmDataTree::BuildMenus()
             a->setEnabled(false);
         return a;
     };
-    mnuPopupEdit = popup("mnuPopupEdit", QStringLiteral("&Edit or View details..."), &frmDataTree::cmdViewEdit_Click);
+    mnuPopupEdit = popup("mnuPopupEdit", QStringLiteral("&Edit or View details..."), &MainWindow::cmdViewEdit_Click);
     mnuPopupDelete = popup("mnuPopupDelete", QStringLiteral("&Delete"));
     separator(mnuDataTreePopup, "mnuPopupSepAlbum");
     mnuPopupDuplicateAlbum = popup("mnuPopupDuplicateAlbum", QStringLiteral("Make a d&uplicate of this album"));
@@ -148,7 +148,7 @@ void frmDataTree::BuildMenus()
     mnuPopupCopyToClipboard = popup("mnuPopupCopyToClipboard", QStringLiteral("&Copy album track list to Clipboard"));
     separator(mnuDataTreePopup, "mnuPopupSepSong");
     mnuPopupAddToPlaylist = popup("mnuPopupAddToPlaylist", QStringLiteral("&Add Song to Play List..."),
-                                  &frmDataTree::mnuPopupAddToPlaylist_Click);
+                                  &MainWindow::mnuPopupAddToPlaylist_Click);
     mnuPopupPlaySong = popup("mnuPopupPlaySong", QStringLiteral("&Play song"));
 }
 

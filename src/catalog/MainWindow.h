@@ -3,7 +3,7 @@
 #include "base/Error.h"
 #include "catalog/CatalogTree.h"
 #include "catalog/Filter.h"
-#include "common/MainWindow.h"
+#include "common/MainWindowRoles.h"
 #include "platform/cdaudio/ICdDevice.h"
 #include "platform/cddb/CddbTypes.h"
 #include "shared/Finds.h"
@@ -29,16 +29,16 @@ namespace alv {
 struct DiscNodes;
 
 // The main window: the catalog tree and every command of the program. It
-// plays the roles of common/MainWindow.h for the windows it opens.
-class frmDataTree : public QMainWindow,
-                    public ICatalogTree,
-                    public IThumbnail,
-                    public IDiscDrive,
-                    public IFilteredTree {
+// plays the roles of common/MainWindowRoles.h for the windows it opens.
+class MainWindow : public QMainWindow,
+                   public ICatalogTree,
+                   public IThumbnail,
+                   public IDiscDrive,
+                   public IFilteredTree {
     Q_OBJECT
 
 public:
-    static frmDataTree& Instance();
+    static MainWindow& Instance();
     static bool InstanceLoaded();
     static void UnloadInstance();
 
@@ -59,7 +59,7 @@ public:
     // before it is selected (an artist sorts its children when first expanded).
     void SelectAndReveal(CatalogNode node);
 
-    // The roles, as common/MainWindow.h says them. A role is "loaded" until
+    // The roles, as common/MainWindowRoles.h says them. A role is "loaded" until
     // this window starts going.
     bool IsLoaded() const override;
     void ReloadTree() override;
@@ -198,7 +198,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using Command = void (frmDataTree::*)();
+    using Command = void (MainWindow::*)();
     // Runs `command` when the action is triggered or the button clicked. Run
     // again while its first run still waits on a window or box it opened (a
     // screen reader can work this window's menus under a modal window), it
@@ -207,7 +207,7 @@ private:
     void ConnectCommand(QAbstractButton* button, Command command);
     void RunCommand(Command command);
 
-    explicit frmDataTree(QWidget* parent = nullptr);
+    explicit MainWindow(QWidget* parent = nullptr);
     void BuildControls();
     void PlaceLetters();
     void BuildMenus();

@@ -3,7 +3,7 @@
 // saved for the tree, with the wait window handed in through its interface. Also the openers of the CD player and
 // the music-file catalog.
 
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 
 #include "common/frmWait.h"
 #include "lookup/DiscInfo.h"
@@ -29,7 +29,7 @@ public:
 
 } // namespace
 
-void frmDataTree::AddDiscNodes(const DiscNodes& added)
+void MainWindow::AddDiscNodes(const DiscNodes& added)
 {
     if (added.artist)
         mTree->Add(mTree->Root(), ArtistKey(added.artist->id), added.artist->text,
@@ -40,7 +40,7 @@ void frmDataTree::AddDiscNodes(const DiscNodes& added)
         AddTrackNode(track.title, track.albumId, track.number);
 }
 
-int frmDataTree::GetDiscInfoCDDB(
+int MainWindow::GetDiscInfoCDDB(
     qint32 batch, const BatchSlot& slot, LookupFailure* failure, QString* addedAlbum)
 {
     DiscNodes added;
@@ -51,7 +51,7 @@ int frmDataTree::GetDiscInfoCDDB(
     return result;
 }
 
-bool frmDataTree::AddDiscToDB(std::optional<ICddbDisc>& currentDisc)
+bool MainWindow::AddDiscToDB(std::optional<ICddbDisc>& currentDisc)
 {
     DiscNodes added;
     const bool saved = alv::AddDiscToDB(currentDisc, mTOC, mDiscLength, {}, added);
@@ -59,7 +59,7 @@ bool frmDataTree::AddDiscToDB(std::optional<ICddbDisc>& currentDisc)
     return saved;
 }
 
-void frmDataTree::cmdAutoInput_Click()
+void MainWindow::cmdAutoInput_Click()
 {
     Hourglass::SetBusy();
     // The CD player lets go of the drive (its unload stops and closes it)
@@ -68,7 +68,7 @@ void frmDataTree::cmdAutoInput_Click()
     frmAutoInput::Instance(Roles().tree, Roles().drive).ShowModal(this);
 }
 
-void frmDataTree::cmdCDPlay_Click()
+void MainWindow::cmdCDPlay_Click()
 {
     // The player opens the drive unshared; its first status report ends the hourglass.
     (void)MMControl1->Command(QStringLiteral("Close"));
@@ -76,13 +76,13 @@ void frmDataTree::cmdCDPlay_Click()
     frmCDPlay::Open(Roles().tree, Roles().drive);
 }
 
-void frmDataTree::cmdCatalogMP3_Click()
+void MainWindow::cmdCatalogMP3_Click()
 {
     Hourglass::SetBusy();
     frmMP3ChooseArtist::Instance(Roles()).ShowModal(this);
 }
 
-void frmDataTree::mnuPlayLists_Click()
+void MainWindow::mnuPlayLists_Click()
 {
     if (frmPlayList::RaiseIfShown())
         return;
@@ -90,29 +90,29 @@ void frmDataTree::mnuPlayLists_Click()
     frmPlayList::UnloadInstance();
 }
 
-void frmDataTree::mnuPopupAddToPlaylist_Click()
+void MainWindow::mnuPopupAddToPlaylist_Click()
 {
     mnuPlayLists_Click();
 }
 
-void frmDataTree::mnuLookupInsertCD_Click()
+void MainWindow::mnuLookupInsertCD_Click()
 {
     cmdAutoInput_Click();
 }
 
-void frmDataTree::mnuLookupCDText_Click()
+void MainWindow::mnuLookupCDText_Click()
 {
     frmCDText::Open(this, Roles().tree);
 }
 
-void frmDataTree::mnuEditDiscInfo_Click()
+void MainWindow::mnuEditDiscInfo_Click()
 {
     WaitWindow wait;
     DiscCommandContext context { *MMControl1, mTOC, mDiscLength, mCddbDisc, wait };
     ShowDiscInfoCommand(context);
 }
 
-void frmDataTree::mnuEditSubmitDisc_Click()
+void MainWindow::mnuEditSubmitDisc_Click()
 {
     WaitWindow wait;
     DiscCommandContext context { *MMControl1, mTOC, mDiscLength, mCddbDisc, wait };

@@ -1,5 +1,5 @@
 #include "app/AppMain.h"
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "collection/Database.h"
 #include "collection/Paths.h"
 #include "common/Options.h"
@@ -35,7 +35,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 // As the program's entry shows it.
 void ShowMainWindow()
 {
-    frmDataTree::Instance().show();
+    MainWindow::Instance().show();
 }
 
 QString StoredOptionRow(const QString& path, const QString& option)
@@ -75,7 +75,7 @@ QString HelpPath()
 // Makes a filter on the album "x" the active one, as the filter dialog's OK
 // does; the rows it found go again, so the collection stays as it was.
 const FilterQuery kFilterOnX { QStringLiteral(" Where tblAlbums.Title=?"), { QStringLiteral("x") } };
-void FilterOnX(frmDataTree& window)
+void FilterOnX(MainWindow& window)
 {
     QVERIFY(!Exec(gDB, QStringLiteral("INSERT INTO tblArtists (ArtistID, Artist) VALUES (1, 'y')")));
     QVERIFY(!Exec(gDB, QStringLiteral("INSERT INTO tblAlbums (ArtistID, Title) VALUES (1, 'x')")));
@@ -85,8 +85,8 @@ void FilterOnX(frmDataTree& window)
     QVERIFY(!Exec(gDB, QStringLiteral("DELETE FROM tblArtists")));
 }
 
-QString Root() { return frmDataTree::Instance().Tree().Root()
-                            ? frmDataTree::Instance().Tree().Root().Text()
+QString Root() { return MainWindow::Instance().Tree().Root()
+                            ? MainWindow::Instance().Tree().Root().Text()
                             : QStringLiteral("<no tree>"); }
 
 const Message kInvalidDatabase{QStringLiteral("Invalid Database"),
@@ -97,7 +97,7 @@ const Message kInvalidDatabase{QStringLiteral("Invalid Database"),
 // Runs the main window's menu command of that name.
 void Run(const QString& command)
 {
-    Child<QAction>(frmDataTree::Instance(), command)->trigger();
+    Child<QAction>(MainWindow::Instance(), command)->trigger();
 }
 
 // An SQLite file whose only table is an album table.
@@ -124,7 +124,7 @@ void MakeUnupgradableCollection(const QString& path)
 
 } // namespace
 
-class tst_frmDataTree : public QObject {
+class tst_MainWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -158,7 +158,7 @@ private:
     std::unique_ptr<test::FakeSeams> mSeams;
 };
 
-void tst_frmDataTree::init()
+void tst_MainWindow::init()
 {
     QSettings().clear();
     QDir(ProgramFolder()).removeRecursively();
@@ -169,9 +169,9 @@ void tst_frmDataTree::init()
     mSeams = std::make_unique<test::FakeSeams>();
 }
 
-void tst_frmDataTree::cleanup()
+void tst_MainWindow::cleanup()
 {
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     frmSplash::UnloadInstance();
     CloseCollection(gDB);
     mSeams.reset();
@@ -181,16 +181,16 @@ void tst_frmDataTree::cleanup()
     ResetGlobals();
 }
 
-void tst_frmDataTree::CloseWindow()
+void tst_MainWindow::CloseWindow()
 {
-    frmDataTree::Instance().close();
+    MainWindow::Instance().close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!frmDataTree::InstanceLoaded());
+    QVERIFY(!MainWindow::InstanceLoaded());
 }
 
 // ---- Load and unload ------------------------------------------------------------
 
-void tst_frmDataTree::loadAppliesStoredSize_data()
+void tst_MainWindow::loadAppliesStoredSize_data()
 {
     QTest::addColumn<QString>("width"); // "-": not stored
     QTest::addColumn<QString>("height");
@@ -220,7 +220,7 @@ void tst_frmDataTree::loadAppliesStoredSize_data()
                                                             << true;
 }
 
-void tst_frmDataTree::loadAppliesStoredSize()
+void tst_MainWindow::loadAppliesStoredSize()
 {
     QFETCH(QString, width);
     QFETCH(QString, height);
@@ -234,7 +234,7 @@ void tst_frmDataTree::loadAppliesStoredSize()
         if (values[i] != QLatin1String("-"))
             SaveSetting(QStringLiteral("ALVDataTree"), keys[i], values[i]);
 
-    frmDataTree& window = frmDataTree::Instance();
+    MainWindow& window = MainWindow::Instance();
 
     QCOMPARE(window.size(), size.isValid() ? size : window.minimumSize());
     QCOMPARE(window.isMaximized(), maximized);
@@ -251,7 +251,7 @@ void tst_frmDataTree::loadAppliesStoredSize()
     QCOMPARE(Root(), QStringLiteral(" Database=") + DefaultDBPath());
 }
 
-void tst_frmDataTree::unloadRecordsSettings_data()
+void tst_MainWindow::unloadRecordsSettings_data()
 {
     QTest::addColumn<bool>("otherOpen");
     QTest::addColumn<bool>("remembered"); // a path is remembered from an earlier run
@@ -265,7 +265,7 @@ void tst_frmDataTree::unloadRecordsSettings_data()
                                                         << "Changed:|<null>|<null>|User Field 2:";
 }
 
-void tst_frmDataTree::unloadRecordsSettings()
+void tst_MainWindow::unloadRecordsSettings()
 {
     QFETCH(bool, otherOpen);
     QFETCH(bool, remembered);
@@ -294,7 +294,7 @@ void tst_frmDataTree::unloadRecordsSettings()
     SaveSetting(QStringLiteral("ALVDataTree"), QStringLiteral("Height"), QStringLiteral("7500"));
     const QString openPath = gDBPath;
 
-    frmDataTree::Instance();
+    MainWindow::Instance();
     gUserField1Desc = QStringLiteral("Changed:"); // renamed during the session
     CloseWindow();
 
@@ -310,7 +310,7 @@ void tst_frmDataTree::unloadRecordsSettings()
     QCOMPARE(StoredOptionRow(openPath, QStringLiteral("UserFieldDesc")), row);
 }
 
-void tst_frmDataTree::unloadKeepsCaptionsNeverLoaded()
+void tst_MainWindow::unloadKeepsCaptionsNeverLoaded()
 {
     // The collection in gDB stays open while the file to open is broken, so
     // opening fails before any option row is read.
@@ -321,7 +321,7 @@ void tst_frmDataTree::unloadKeepsCaptionsNeverLoaded()
     gDBPath = dir.filePath(QStringLiteral("Broken.mdb"));
     WriteBytes(gDBPath, "not a database\n");
 
-    frmDataTree& window = frmDataTree::Instance();
+    MainWindow& window = MainWindow::Instance();
     QVERIFY(!mSeams->prompter.messages.isEmpty());
     const Message box = mSeams->prompter.messages.last();
     QCOMPARE(box.title, QStringLiteral("Albumvault"));
@@ -336,14 +336,14 @@ void tst_frmDataTree::unloadKeepsCaptionsNeverLoaded()
 
 // ---- Start-up -------------------------------------------------------------------
 
-void tst_frmDataTree::startUpRefusesWhatIsNoCollection_data()
+void tst_MainWindow::startUpRefusesWhatIsNoCollection_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("text file") << "text";
     QTest::newRow("SQLite file with only tblAlbums") << "onlyAlbums";
 }
 
-void tst_frmDataTree::startUpRefusesWhatIsNoCollection()
+void tst_MainWindow::startUpRefusesWhatIsNoCollection()
 {
     QFETCH(QString, kind);
     QVERIFY(QFile::remove(DefaultDBPath()));
@@ -357,12 +357,12 @@ void tst_frmDataTree::startUpRefusesWhatIsNoCollection()
 
     QCOMPARE(mSeams->prompter.messages.size(), 1);
     QCOMPARE(mSeams->prompter.messages.first().title, QStringLiteral("Invalid Database"));
-    QVERIFY(!frmDataTree::InstanceLoaded());
+    QVERIFY(!MainWindow::InstanceLoaded());
     QVERIFY(!gDB.isOpen());
     QCOMPARE(Bytes(DefaultDBPath()), before);
 }
 
-void tst_frmDataTree::startUpUpgradesOnce()
+void tst_MainWindow::startUpUpgradesOnce()
 {
     QVERIFY(QFile::remove(DefaultDBPath()));
     MakeUnupgradableCollection(DefaultDBPath());
@@ -372,14 +372,14 @@ void tst_frmDataTree::startUpUpgradesOnce()
     // The upgrade's failure is told once, and the collection opens after it.
     QCOMPARE(mSeams->prompter.messages.size(), 1);
     QCOMPARE(mSeams->prompter.messages.first().title, QStringLiteral("Error"));
-    QVERIFY(frmDataTree::InstanceLoaded());
+    QVERIFY(MainWindow::InstanceLoaded());
     QCOMPARE(ArtistsInGDB(), QStringLiteral("Kept"));
     QCOMPARE(Root(), QStringLiteral(" Database=") + DefaultDBPath());
 }
 
 // Pages left half replaced, as by a crash while they moved: the program's
 // start makes them one save again, without a save of that name.
-void tst_frmDataTree::startUpCompletesAnInterruptedPageSave()
+void tst_MainWindow::startUpCompletesAnInterruptedPageSave()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pages.htm"));
@@ -423,7 +423,7 @@ void tst_frmDataTree::startUpCompletesAnInterruptedPageSave()
 
 // ---- File menu ------------------------------------------------------------------
 
-void tst_frmDataTree::openRefusesWithoutChange_data()
+void tst_MainWindow::openRefusesWithoutChange_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("cancelled") << "cancel";
@@ -433,10 +433,10 @@ void tst_frmDataTree::openRefusesWithoutChange_data()
     QTest::newRow("SQLite file with only tblAlbums") << "onlyAlbums";
 }
 
-void tst_frmDataTree::openRefusesWithoutChange()
+void tst_MainWindow::openRefusesWithoutChange()
 {
     QFETCH(QString, kind);
-    frmDataTree& window = frmDataTree::Instance();
+    MainWindow& window = MainWindow::Instance();
     FilterOnX(window);
     const QString connection = gDB.connectionName();
     const QString root = Root();
@@ -490,9 +490,9 @@ void tst_frmDataTree::openRefusesWithoutChange()
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("Pictures"))));
 }
 
-void tst_frmDataTree::openSwitchesCollection()
+void tst_MainWindow::openSwitchesCollection()
 {
-    frmDataTree& window = frmDataTree::Instance();
+    MainWindow& window = MainWindow::Instance();
     FilterOnX(window);
     QTemporaryDir dir;
     const QString chosen = dir.filePath(QStringLiteral("Elsewhere.mdb"));
@@ -523,9 +523,9 @@ void tst_frmDataTree::openSwitchesCollection()
     QCOMPARE(window.Filter().where, QString());
 }
 
-void tst_frmDataTree::restoreReplacesTheOpenCollection()
+void tst_MainWindow::restoreReplacesTheOpenCollection()
 {
-    frmDataTree::Instance();
+    MainWindow::Instance();
     QTemporaryDir dir;
     const QString backup = dir.filePath(QStringLiteral("AlbumvaultBackup.BAK"));
     MakeCollection(backup, {QStringLiteral("Restored")});
@@ -549,9 +549,9 @@ void tst_frmDataTree::restoreReplacesTheOpenCollection()
     QCOMPARE(Root(), QStringLiteral(" Database=") + DefaultDBPath());
 }
 
-void tst_frmDataTree::refusedRestoreLeavesTheWindowAlone()
+void tst_MainWindow::refusedRestoreLeavesTheWindowAlone()
 {
-    frmDataTree& window = frmDataTree::Instance();
+    MainWindow& window = MainWindow::Instance();
     FilterOnX(window);
     gUserField1Desc = QStringLiteral("Renamed:"); // not yet written to the collection
     const QString connection = gDB.connectionName();
@@ -570,9 +570,9 @@ void tst_frmDataTree::refusedRestoreLeavesTheWindowAlone()
     QVERIFY(!QFileInfo::exists(QDir(ProgramFolder()).filePath(QStringLiteral("AlbumvaultOLD.mdb"))));
 }
 
-void tst_frmDataTree::saveAsKeepsTheOpenCollection()
+void tst_MainWindow::saveAsKeepsTheOpenCollection()
 {
-    frmDataTree::Instance();
+    MainWindow::Instance();
     const QString root = Root();
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("Copy.mdb"));
@@ -598,9 +598,9 @@ void tst_frmDataTree::saveAsKeepsTheOpenCollection()
 
 // ---- Options and help -----------------------------------------------------------
 
-void tst_frmDataTree::fontCommandWritesTheRow()
+void tst_MainWindow::fontCommandWritesTheRow()
 {
-    frmDataTree& window = frmDataTree::Instance();
+    MainWindow& window = MainWindow::Instance();
     CommonDialogAnswer chosen;
     chosen.font = QFont(QStringLiteral("DejaVu Sans"), 14);
     chosen.font.setBold(true);
@@ -641,9 +641,9 @@ void tst_frmDataTree::fontCommandWritesTheRow()
     QCOMPARE(mSeams->prompter.messages.size(), 0);
 }
 
-void tst_frmDataTree::helpPage()
+void tst_MainWindow::helpPage()
 {
-    frmDataTree::Instance();
+    MainWindow::Instance();
     const QString path = HelpPath();
     QVERIFY(!QFileInfo::exists(path));
 
@@ -678,5 +678,5 @@ void tst_frmDataTree::helpPage()
             MsgIcon::Critical } }));
 }
 
-QTEST_MAIN(tst_frmDataTree)
-#include "tst_frmDataTree.moc"
+QTEST_MAIN(tst_MainWindow)
+#include "tst_MainWindow.moc"

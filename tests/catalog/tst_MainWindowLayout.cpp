@@ -1,4 +1,4 @@
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 #include "common/CaptionButton.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
@@ -42,7 +42,7 @@ QString CaptionCut(const QFontMetrics& metrics, const QRect& area, const QString
 
 } // namespace
 
-class tst_frmDataTreeLayout : public QObject {
+class tst_MainWindowLayout : public QObject {
     Q_OBJECT
 
 private slots:
@@ -57,7 +57,7 @@ private:
     std::unique_ptr<TestCollection> mCollection;
 };
 
-void tst_frmDataTreeLayout::init()
+void tst_MainWindowLayout::init()
 {
     mSeams = std::make_unique<FakeSeams>();
     mCollection = std::make_unique<TestCollection>();
@@ -65,14 +65,14 @@ void tst_frmDataTreeLayout::init()
         QStringLiteral("Abbey Road"), { QStringLiteral("Come Together") });
 }
 
-void tst_frmDataTreeLayout::cleanup()
+void tst_MainWindowLayout::cleanup()
 {
-    frmDataTree::UnloadInstance();
+    MainWindow::UnloadInstance();
     mCollection.reset();
     mSeams.reset();
 }
 
-void tst_frmDataTreeLayout::captionsShowWhole_data()
+void tst_MainWindowLayout::captionsShowWhole_data()
 {
     QTest::addColumn<QSize>("size"); // empty: as the window opens
     QTest::newRow("default size") << QSize();
@@ -80,10 +80,10 @@ void tst_frmDataTreeLayout::captionsShowWhole_data()
     QTest::newRow("larger") << QSize(1000, 760);
 }
 
-void tst_frmDataTreeLayout::captionsShowWhole()
+void tst_MainWindowLayout::captionsShowWhole()
 {
     QFETCH(QSize, size);
-    frmDataTree& window = frmDataTree::Instance();
+    MainWindow& window = MainWindow::Instance();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     if (size.isValid())
@@ -94,7 +94,7 @@ void tst_frmDataTreeLayout::captionsShowWhole()
     const QString grabs = qEnvironmentVariable("ALV_GRAB_DIR");
     if (!grabs.isEmpty())
         window.grab().save(
-            QDir(grabs).filePath(QStringLiteral("frmDataTree-%1.png").arg(QTest::currentDataTag())));
+            QDir(grabs).filePath(QStringLiteral("MainWindow-%1.png").arg(QTest::currentDataTag())));
 
     QWidget* central = window.centralWidget();
     const QList<CaptionButton*> buttons = central->findChildren<CaptionButton*>();
@@ -148,5 +148,5 @@ void tst_frmDataTreeLayout::captionsShowWhole()
     QCOMPARE(tree->currentIndex(), artist);
 }
 
-QTEST_MAIN(tst_frmDataTreeLayout)
-#include "tst_frmDataTreeLayout.moc"
+QTEST_MAIN(tst_MainWindowLayout)
+#include "tst_MainWindowLayout.moc"

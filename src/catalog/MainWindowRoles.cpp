@@ -1,4 +1,4 @@
-#include "catalog/frmDataTree.h"
+#include "catalog/MainWindow.h"
 
 #include "platform/ui/ModalRun.h"
 #include "shared/NodeKeys.h"
@@ -9,55 +9,55 @@
 
 namespace alv {
 
-CatalogNode frmDataTree::KeyedNode(const QString& key) const
+CatalogNode MainWindow::KeyedNode(const QString& key) const
 {
     return mTree->FindByKey(key);
 }
 
-CatalogNode frmDataTree::NodeOf(const QString& key) const
+CatalogNode MainWindow::NodeOf(const QString& key) const
 {
     return key.isEmpty() ? mTree->Root() : KeyedNode(key);
 }
 
-bool frmDataTree::IsLoaded() const
+bool MainWindow::IsLoaded() const
 {
     return !IsGoing(this);
 }
 
-void frmDataTree::ReloadTree()
+void MainWindow::ReloadTree()
 {
     cmdReloadTree_Click();
 }
 
-std::optional<QString> frmDataTree::SelectedKey() const
+std::optional<QString> MainWindow::SelectedKey() const
 {
     const CatalogNode node = mTree->Current();
     return node ? std::optional<QString>(node.Key()) : std::nullopt;
 }
 
-bool frmDataTree::HasNode(const QString& key)
+bool MainWindow::HasNode(const QString& key)
 {
     return static_cast<bool>(KeyedNode(key));
 }
 
-QString frmDataTree::ParentKey(const QString& key)
+QString MainWindow::ParentKey(const QString& key)
 {
     const CatalogNode node = NodeOf(key);
     return node ? node.Parent().Key() : QString();
 }
 
-QString frmDataTree::FirstChildKey(const QString& key)
+QString MainWindow::FirstChildKey(const QString& key)
 {
     const CatalogNode node = NodeOf(key);
     return node && node.ChildCount() > 0 ? node.Child(0).Key() : QString();
 }
 
-QString frmDataTree::NodeText(const QString& key)
+QString MainWindow::NodeText(const QString& key)
 {
     return NodeOf(key).Text();
 }
 
-bool frmDataTree::AddNode(
+bool MainWindow::AddNode(
     const QString& parentKey, const QString& key, const QString& text, const QString& pictureKey)
 {
     QString tag;
@@ -82,7 +82,7 @@ bool frmDataTree::AddNode(
     return parent && mTree->Add(parent, key, text, tag, image);
 }
 
-bool frmDataTree::RelabelNode(const QString& key, const QString& text, const QString& newKey)
+bool MainWindow::RelabelNode(const QString& key, const QString& text, const QString& newKey)
 {
     CatalogNode node = KeyedNode(key);
     if (!node || (!newKey.isEmpty() && !mTree->SetKey(node, newKey)))
@@ -91,12 +91,12 @@ bool frmDataTree::RelabelNode(const QString& key, const QString& text, const QSt
     return true;
 }
 
-void frmDataTree::RemoveNode(const QString& key)
+void MainWindow::RemoveNode(const QString& key)
 {
     mTree->Remove(KeyedNode(key));
 }
 
-void frmDataTree::SortChildren(const QString& key)
+void MainWindow::SortChildren(const QString& key)
 {
     CatalogNode node = NodeOf(key);
     if (!node)
@@ -112,7 +112,7 @@ void frmDataTree::SortChildren(const QString& key)
         }
 }
 
-bool frmDataTree::SelectNode(const QString& key, Reveal reveal)
+bool MainWindow::SelectNode(const QString& key, Reveal reveal)
 {
     CatalogNode node = KeyedNode(key);
     if (node && reveal == Reveal::Yes)
@@ -122,7 +122,7 @@ bool frmDataTree::SelectNode(const QString& key, Reveal reveal)
     return static_cast<bool>(node);
 }
 
-bool frmDataTree::ReloadTracks(const QString& albumKey)
+bool MainWindow::ReloadTracks(const QString& albumKey)
 {
     CatalogNode album = mTree->FindByKey(albumKey);
     if (!album)
@@ -136,13 +136,13 @@ bool frmDataTree::ReloadTracks(const QString& albumKey)
     return true;
 }
 
-void frmDataTree::ShowThumbnail(const QImage& picture)
+void MainWindow::ShowThumbnail(const QImage& picture)
 {
     imgAlbumCover->setPixmap(QPixmap::fromImage(picture));
     imgAlbumCover->show();
 }
 
-void frmDataTree::SetTOC(const QString& toc, const QString& length)
+void MainWindow::SetTOC(const QString& toc, const QString& length)
 {
     mTOC = toc;
     mDiscLength = length;
