@@ -25,11 +25,11 @@ struct FilterQuery {
     QVariantList values;    // the values of `where`, in order
     bool withTracks = false; // the artist query's source left-joins tblTracks
     Albums albums = Albums::Condition;
-    QString searchText;      // the cleaned search text (Artist Name: the name test)
+    QString searchText {};   // the cleaned search text (Artist Name: the name test)
     // The clause the album query uses and the tree records; differs from
     // `where` only for a Notes search, which drops the artist notes there.
-    QString albumWhere;
-    QVariantList albumValues;
+    QString albumWhere {};
+    QVariantList albumValues {};
     // A text search whose one test of the tracks is ORed with the album's or
     // artist's own (the notes, the composer): the tracks' column it tests,
     // which the tree reads apart, once.

@@ -433,9 +433,7 @@ void tst_CatalogCommandWindows::moveAlbum()
     MainWindow& w = Window();
     // A filter is active, as the filter dialog leaves it.
     mCollection->Run(QStringLiteral("UPDATE tblAlbums SET Genre='Rock'"));
-    const FilterQuery rock { QStringLiteral(" Where tblAlbums.Genre=? "), { QStringLiteral("Rock") } };
-    bool matched = false;
-    QVERIFY(!w.FilteredTreeRebuild(rock, matched) && matched);
+    QVERIFY(test::ShowGenre(w, QStringLiteral("Rock")));
     Click(Node(AlbumKey(mHelp)));
     QString caption, label;
     QStringList listed;

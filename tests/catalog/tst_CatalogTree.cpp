@@ -540,9 +540,7 @@ void tst_CatalogTree::detailsOnRootShowsStatistics()
 void tst_CatalogTree::rebuildClearsFilter()
 {
     mCollection->Run(QStringLiteral("UPDATE tblAlbums SET Genre='Pop' WHERE AlbumID=?"), { mGold });
-    const FilterQuery pop { QStringLiteral(" Where tblAlbums.Genre = ?"), { QStringLiteral("Pop") } };
-    bool matched = false;
-    QVERIFY(!Window().FilteredTreeRebuild(pop, matched) && matched);
+    QVERIFY(test::ShowGenre(Window(), QStringLiteral("Pop")));
     Window().cmdReloadTree_Click();
     QVERIFY(Window().Filter().where.isEmpty());
     QCOMPARE(Window().Tree().Root().ChildCount(), 3);

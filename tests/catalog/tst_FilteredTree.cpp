@@ -451,12 +451,7 @@ void tst_FilteredTree::failedRebuildTouchesNothing()
     QFETCH(QString, albumWhere);
     QFETCH(bool, fails);
     MainWindow& window = Window();
-    bool matched = false;
-    QVERIFY(
-        !window.FilteredTreeRebuild({ QStringLiteral(" Where tblAlbums.Genre=? "), { QStringLiteral("Pop") },
-                                        false, FilterQuery::Albums::Condition, {}, {}, {} },
-            matched));
-    QVERIFY(matched);
+    QVERIFY(test::ShowGenre(window, QStringLiteral("Pop")));
     CatalogNode help = window.Tree().FindByKey(AlbumKey(mHelp));
     window.Tree().SetCurrent(help);
     const QString tree = TreeText(window);
@@ -464,6 +459,7 @@ void tst_FilteredTree::failedRebuildTouchesNothing()
 
     const FilterQuery filter { where, { genre }, true, FilterQuery::Albums::TextSearch, {}, albumWhere,
         { QStringLiteral("x") } };
+    bool matched = false;
     const std::optional<Error> error = window.FilteredTreeRebuild(filter, matched);
 
     QCOMPARE(bool(error), fails);
@@ -537,12 +533,7 @@ void tst_FilteredTree::quickFilters()
     QFETCH(QByteArray, zone);
     const test::LocalTimeZone localZone(zone);
     MainWindow& window = Window();
-    bool matched = false;
-    QVERIFY(
-        !window.FilteredTreeRebuild({ QStringLiteral(" Where tblAlbums.Genre=? "), { QStringLiteral("Pop") },
-                                        false, FilterQuery::Albums::Condition, {}, {}, {} },
-            matched));
-    QVERIFY(matched);
+    QVERIFY(test::ShowGenre(window, QStringLiteral("Pop")));
     for (const QString& statement : change.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         mCollection->Run(statement);
     const QString before = TreeText(window);

@@ -65,15 +65,7 @@ private:
     }
     QList<Message> Messages() { return mSeams->prompter.messages; }
     // The tree shows the Jazz albums, as the Filter dialog leaves it.
-    void FilterJazz()
-    {
-        FilterQuery jazz;
-        jazz.where = QStringLiteral(" Where tblAlbums.Genre=? ");
-        jazz.values = { QStringLiteral("Jazz") };
-        bool matched = false;
-        QVERIFY(!Tree().FilteredTreeRebuild(jazz, matched));
-        QVERIFY(matched);
-    }
+    void FilterJazz() { QVERIFY(test::ShowGenre(Tree(), QStringLiteral("Jazz"))); }
 
     std::unique_ptr<FakeSeams> mSeams;
     std::unique_ptr<TestCollection> mCollection;

@@ -88,12 +88,7 @@ void tst_frmReplace::init()
     c.AddAlbum(stones, QStringLiteral("Stone"), { QStringLiteral("Four") });
     // A filter that shows every album, for a rebuild of the tree to drop.
     c.Run(QStringLiteral("UPDATE tblAlbums SET Genre = 'Jazz'"));
-    FilterQuery jazz;
-    jazz.where = QStringLiteral(" Where tblAlbums.Genre=? ");
-    jazz.values = { QStringLiteral("Jazz") };
-    bool matched = false;
-    QVERIFY(!Tree().FilteredTreeRebuild(jazz, matched));
-    QVERIFY(matched);
+    QVERIFY(test::ShowGenre(Tree(), QStringLiteral("Jazz")));
 }
 
 void tst_frmReplace::cleanup()

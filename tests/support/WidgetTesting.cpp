@@ -1,5 +1,6 @@
 #include "support/WidgetTesting.h"
 
+#include "catalog/MainWindow.h"
 #include "details/frmDetails.h"
 #include "reports/frmPreview.h"
 
@@ -145,6 +146,15 @@ void ShowPage(frmDetails& window, const QString& caption)
     }
     QCoreApplication::processEvents();
     QCOMPARE(window.TabStrip->tabText(window.TabStrip->currentIndex()), caption);
+}
+
+bool ShowGenre(MainWindow& window, const QString& genre)
+{
+    FilterQuery filter;
+    filter.where = QStringLiteral(" Where tblAlbums.Genre=? ");
+    filter.values = { genre };
+    bool matched = false;
+    return !window.FilteredTreeRebuild(filter, matched) && matched;
 }
 
 } // namespace alv::test

@@ -16,6 +16,7 @@ class QWidget;
 
 namespace alv {
 
+class MainWindow;
 class frmDetails;
 struct MainWindowRoles;
 
@@ -78,6 +79,11 @@ void CheckCaptionsShowWhole(QWidget& window, int count);
 // The details window opened from `roles` on the album their tree has
 // selected, on the page whose tab reads `caption`.
 frmDetails& OpenAlbumDetails(const MainWindowRoles& roles, const QString& caption);
+
+// Filters the main window's tree to the albums of `genre` (" Where
+// tblAlbums.Genre=? "), as the Filter dialog leaves it; false when the
+// rebuild fails or matches nothing.
+bool ShowGenre(MainWindow& window, const QString& genre);
 
 // Turns the details window to the page whose tab reads `caption`.
 void ShowPage(frmDetails& window, const QString& caption);

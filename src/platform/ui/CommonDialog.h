@@ -38,21 +38,21 @@ Message ReadOnlyRefusal(const QString& path, ReadOnlyTarget target, const QStrin
 // Everything a dialog is shown with, handed whole by each caller.
 struct CommonDialogRequest {
     CommonDialogMode mode = CommonDialogMode::Open;
-    QString title;        // empty: the desktop's own
-    QString filter;       // "Text (*.txt)|*.txt|All files (*.*)|*.*"
+    QString title {};     // empty: the desktop's own
+    QString filter {};    // "Text (*.txt)|*.txt|All files (*.*)|*.*"
     int filterIndex = 1;  // 1-based
-    QString initDir;
-    QString fileName;
+    QString initDir {};
+    QString fileName {};
     int flags = 0;
     int copies = 1;
-    QFont font;
+    QFont font {};
 };
 
 // What the user chose; no answer means Cancel.
 struct CommonDialogAnswer {
     QStringList files;    // one file, or several for a multi-select open
     int filterIndex = 1;
-    QFont font;
+    QFont font {};
     int copies = 1;
 };
 
