@@ -212,6 +212,7 @@ std::optional<Error> frmDetails::LoadSteps()
         cmdHelp->setText(QStringLiteral("Artist &Help"));
         RemoveTabsBut({ DetailsPage::Artist });
         txtFullName->clear();
+        mArtistShown = true;
         ShowFrame(DetailsPage::Artist);
         mArtistChanged = false;
         return std::nullopt;
@@ -344,9 +345,9 @@ std::optional<Error> frmDetails::ShowSelectedPage()
     if (TabStrip->currentIndex() < 0)
         return std::nullopt;
     const auto page = DetailsPage(TabStrip->tabData(TabStrip->currentIndex()).toInt());
-    const bool albumPending = txtTitle->text() == QLatin1String("Title");
+    const bool albumPending = !mAlbumShown;
     if (page == DetailsPage::Artist) {
-        if (txtFullName->text() == QLatin1String("FullName")) {
+        if (!mArtistShown) {
             if (auto error = GetArtist())
                 return error;
         }
@@ -462,6 +463,7 @@ bool frmDetails::SaveChanges()
                 return false;
             }
             txtFullName->setText(TrimBlanks(txtFirstName->text() + QLatin1Char(' ') + txtLastName->text()));
+            mArtistShown = true;
         }
         if (!SaveArtist())
             return false;

@@ -182,6 +182,10 @@ public:
     QString mAlbumKey;    // "AlbumID=" and the id; empty when there is none
     QString mPreviousGenre;
     bool mAlbumChanged = false;
+    // The album and artist pages hold what they show (read, or blank for a
+    // new one); until then turning to them reads it.
+    bool mAlbumShown = false;
+    bool mArtistShown = false;
     bool mArtistChanged = false;
     bool mFrontCoverChanged = false;
     bool mBackCoverChanged = false;

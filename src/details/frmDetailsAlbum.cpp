@@ -494,6 +494,7 @@ std::optional<Error> frmDetails::GetAlbum()
     txtAlbumArtist->setText(ArtistLine(*this));
     if (mRequest.mode == DetailsMode::AddAlbum && !mAlbumInserted) {
         txtTitle->clear();
+        mAlbumShown = true;
         if (!IsBlank(gLastMediaType))
             SelectIfListed(cmbMediaType, gLastMediaType);
         if (!IsBlank(gLastLocation))
@@ -526,6 +527,7 @@ std::optional<Error> frmDetails::GetAlbum()
     txtAlbumID->setText(QString::number(info.albumId));
     if (auto error = ShowForm(*this, form))
         return error;
+    mAlbumShown = true;
     lblDateAlbumUpdated->setText(info.updatedLine);
     lblDateAlbumAdded->setText(info.addedLine);
     mAlbumToc = info.toc;

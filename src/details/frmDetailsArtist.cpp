@@ -106,6 +106,7 @@ std::optional<Error> frmDetails::GetArtist()
     } else {
         txtArtistID->setText(QString::number(row->id));
         txtFullName->setText(row->name);
+        mArtistShown = true;
         txtFirstName->setText(row->firstName);
         txtLastName->setText(row->lastName);
         txtArtistSortName->setText(row->sortName);

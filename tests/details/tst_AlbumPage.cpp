@@ -62,6 +62,7 @@ private slots:
     void nextNewAlbumStartsFromLastSaved();
     void chooserAlbumStartsAsMp3AndRebuildsTree();
     void relabelsFirstAlbumOfArtistNode();
+    void albumTitledTitleIsReadOnce();
     void savesWithoutTheAlbumsNode_data();
     void savesWithoutTheAlbumsNode();
     void failedSaveReturnsFalse_data();
@@ -712,6 +713,20 @@ void tst_AlbumPage::relabelsFirstAlbumOfArtistNode()
     QCOMPARE(artist.Child(0).Text(), QStringLiteral("Abbey Road (2019 mix)"));
     QCOMPARE(artist.Text().endsWith(QStringLiteral("Beatles")), true);
     QCOMPARE(Main().Tree().Current(), artist.Child(0));
+}
+
+// The album page reads its album once, whatever its title: an edit stays when
+// the user turns to another page and back.
+void tst_AlbumPage::albumTitledTitleIsReadOnce()
+{
+    mCollection->Run(QStringLiteral("UPDATE tblAlbums SET Title = 'Title' WHERE AlbumID = ?"), { mHelp });
+    OpenShown(mHelp);
+    QCOMPARE(Box(QStringLiteral("txtTitle")), QStringLiteral("Title"));
+    SetBox(QStringLiteral("txtYear"), QStringLiteral("1965"));
+    W().TabStrip->setCurrentIndex(0);
+    W().TabStrip->setCurrentIndex(1);
+    QCOMPARE(Box(QStringLiteral("txtYear")), QStringLiteral("1965"));
+    QVERIFY(mSeams->prompter.messages.isEmpty());
 }
 
 void tst_AlbumPage::savesWithoutTheAlbumsNode_data()
