@@ -15,7 +15,7 @@ using namespace alv::test;
 
 namespace {
 
-ICatalogTree& Face()
+ICatalogTree& TreeRole()
 {
     return MainWindow::Instance().Roles().tree;
 }
@@ -91,9 +91,9 @@ QString tst_MainWindowRoles::Key(const QString& node) const
 
 void tst_MainWindowRoles::selectedKeyIsTheSelectedNodes()
 {
-    QVERIFY(Face().IsLoaded());
-    QVERIFY(Face().SelectNode(AlbumKey(mGold), ICatalogTree::Reveal::No));
-    QCOMPARE(Face().SelectedKey(), AlbumKey(mGold));
+    QVERIFY(TreeRole().IsLoaded());
+    QVERIFY(TreeRole().SelectNode(AlbumKey(mGold), ICatalogTree::Reveal::No));
+    QCOMPARE(TreeRole().SelectedKey(), AlbumKey(mGold));
 }
 
 void tst_MainWindowRoles::addNode_data()
@@ -123,7 +123,7 @@ void tst_MainWindowRoles::addNode()
     const QString key = Key(node);
     const int before = Tree().Count();
 
-    QCOMPARE(Face().AddNode(Key(parent), key, QStringLiteral("New"), pictureKey), !tag.isEmpty());
+    QCOMPARE(TreeRole().AddNode(Key(parent), key, QStringLiteral("New"), pictureKey), !tag.isEmpty());
 
     if (tag.isEmpty()) {
         QCOMPARE(Tree().Count(), before);
@@ -133,8 +133,8 @@ void tst_MainWindowRoles::addNode()
     QVERIFY(added);
     QCOMPARE(added.Tag(), tag);
     QCOMPARE(added.Image(), image);
-    QCOMPARE(Face().ParentKey(key), Key(parent));
-    QCOMPARE(Face().NodeText(key), QStringLiteral("New"));
+    QCOMPARE(TreeRole().ParentKey(key), Key(parent));
+    QCOMPARE(TreeRole().NodeText(key), QStringLiteral("New"));
 }
 
 void tst_MainWindowRoles::relabelNode_data()
@@ -156,51 +156,51 @@ void tst_MainWindowRoles::relabelNode()
     QFETCH(bool, changed);
     const QString key = Key(node);
     const QString keyAfter = changed && !newKey.isEmpty() ? Key(newKey) : key;
-    const QString textBefore = Face().NodeText(key);
+    const QString textBefore = TreeRole().NodeText(key);
 
-    QCOMPARE(Face().RelabelNode(key, QStringLiteral("Relabelled"), Key(newKey)), changed);
+    QCOMPARE(TreeRole().RelabelNode(key, QStringLiteral("Relabelled"), Key(newKey)), changed);
 
-    QCOMPARE(Face().NodeText(keyAfter), changed ? QStringLiteral("Relabelled") : textBefore);
-    QCOMPARE(Face().HasNode(key), keyAfter == key && node != "missing album");
+    QCOMPARE(TreeRole().NodeText(keyAfter), changed ? QStringLiteral("Relabelled") : textBefore);
+    QCOMPARE(TreeRole().HasNode(key), keyAfter == key && node != "missing album");
     if (newKey == "arrival")
-        QCOMPARE(Face().NodeText(Key(newKey)), QStringLiteral("Arrival"));
+        QCOMPARE(TreeRole().NodeText(Key(newKey)), QStringLiteral("Arrival"));
 }
 
 void tst_MainWindowRoles::rootIsReadAndAddedUnderButNeverChanged()
 {
-    const QString rootText = Face().NodeText(QString());
+    const QString rootText = TreeRole().NodeText(QString());
     QVERIFY(rootText.startsWith(QStringLiteral(" Database=")));
-    QCOMPARE(Face().FirstChildKey(QString()), ArtistKey(mAbba));
-    QCOMPARE(Face().ParentKey(ArtistKey(mAbba)), QString());
+    QCOMPARE(TreeRole().FirstChildKey(QString()), ArtistKey(mAbba));
+    QCOMPARE(TreeRole().ParentKey(ArtistKey(mAbba)), QString());
 
-    QVERIFY(!Face().SelectNode(QString(), ICatalogTree::Reveal::No));
-    QVERIFY(!Face().RelabelNode(QString(), QStringLiteral("x"), QString()));
-    Face().RemoveNode(QString());
-    QCOMPARE(Face().NodeText(QString()), rootText);
-    QVERIFY(!Face().HasNode(QString()));
+    QVERIFY(!TreeRole().SelectNode(QString(), ICatalogTree::Reveal::No));
+    QVERIFY(!TreeRole().RelabelNode(QString(), QStringLiteral("x"), QString()));
+    TreeRole().RemoveNode(QString());
+    QCOMPARE(TreeRole().NodeText(QString()), rootText);
+    QVERIFY(!TreeRole().HasNode(QString()));
 
     // An artist added under a sorted root goes to its place in text order.
-    Face().SortChildren(QString());
-    QVERIFY(Face().AddNode(QString(), ArtistKey(900), QStringLiteral("A  AAA"), QString()));
-    QCOMPARE(Face().FirstChildKey(QString()), ArtistKey(900));
+    TreeRole().SortChildren(QString());
+    QVERIFY(TreeRole().AddNode(QString(), ArtistKey(900), QStringLiteral("A  AAA"), QString()));
+    QCOMPARE(TreeRole().FirstChildKey(QString()), ArtistKey(900));
 }
 
 void tst_MainWindowRoles::reloadTracksMakesTheAlbumsTrackNodesAgain()
 {
-    QVERIFY(!Face().ReloadTracks(AlbumKey(999)));
-    QVERIFY(Face().ReloadTracks(AlbumKey(mGold)));
-    QCOMPARE(Face().FirstChildKey(AlbumKey(mGold)), TrackKey(1, mGold));
+    QVERIFY(!TreeRole().ReloadTracks(AlbumKey(999)));
+    QVERIFY(TreeRole().ReloadTracks(AlbumKey(mGold)));
+    QCOMPARE(TreeRole().FirstChildKey(AlbumKey(mGold)), TrackKey(1, mGold));
 
     // A track node dropped and one relabelled: both come back as stored, once.
-    Face().RemoveNode(TrackKey(1, mGold));
-    QVERIFY(Face().RelabelNode(TrackKey(2, mGold), QStringLiteral("stale"), QString()));
-    QVERIFY(Face().SelectNode(TrackKey(2, mGold), ICatalogTree::Reveal::No));
-    QVERIFY(Face().ReloadTracks(AlbumKey(mGold)));
+    TreeRole().RemoveNode(TrackKey(1, mGold));
+    QVERIFY(TreeRole().RelabelNode(TrackKey(2, mGold), QStringLiteral("stale"), QString()));
+    QVERIFY(TreeRole().SelectNode(TrackKey(2, mGold), ICatalogTree::Reveal::No));
+    QVERIFY(TreeRole().ReloadTracks(AlbumKey(mGold)));
 
-    QCOMPARE(Face().SelectedKey(), AlbumKey(mGold));
+    QCOMPARE(TreeRole().SelectedKey(), AlbumKey(mGold));
     QCOMPARE(Tree().FindByKey(AlbumKey(mGold)).ChildCount(), 2);
-    QCOMPARE(Face().NodeText(TrackKey(1, mGold)), TrackNodeText(1, QStringLiteral("Dancing Queen")));
-    QCOMPARE(Face().NodeText(TrackKey(2, mGold)), TrackNodeText(2, QStringLiteral("Waterloo")));
+    QCOMPARE(TreeRole().NodeText(TrackKey(1, mGold)), TrackNodeText(1, QStringLiteral("Dancing Queen")));
+    QCOMPARE(TreeRole().NodeText(TrackKey(2, mGold)), TrackNodeText(2, QStringLiteral("Waterloo")));
 }
 
 void tst_MainWindowRoles::selectedNodeComesIntoView_data()
@@ -227,19 +227,19 @@ void tst_MainWindowRoles::selectedNodeComesIntoView()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTreeView* view = Child<QTreeView>(window, QStringLiteral("tvwDB"));
-    QVERIFY(Face().SelectNode(ArtistKey(artists.at(2)), ICatalogTree::Reveal::No));
+    QVERIFY(TreeRole().SelectNode(ArtistKey(artists.at(2)), ICatalogTree::Reveal::No));
 
     if (command == QLatin1String("re-sort")) {
         // As the details window saves a new sort key "zz last" and closes.
-        QVERIFY(Face().RelabelNode(ArtistKey(artists.at(2)), QStringLiteral("Z:    zz last"), QString()));
-        QVERIFY(Face().SelectNode(ArtistKey(artists.at(2)), ICatalogTree::Reveal::No));
-        Face().SortChildren(QString());
+        QVERIFY(TreeRole().RelabelNode(ArtistKey(artists.at(2)), QStringLiteral("Z:    zz last"), QString()));
+        QVERIFY(TreeRole().SelectNode(ArtistKey(artists.at(2)), ICatalogTree::Reveal::No));
+        TreeRole().SortChildren(QString());
         QCOMPARE(
             Tree().Root().Child(Tree().Root().ChildCount() - 1), Tree().FindByKey(ArtistKey(artists.at(2))));
     } else if (command == QLatin1String("select")) {
-        QVERIFY(Face().SelectNode(ArtistKey(artists.at(280)), ICatalogTree::Reveal::No));
+        QVERIFY(TreeRole().SelectNode(ArtistKey(artists.at(280)), ICatalogTree::Reveal::No));
     } else {
-        QVERIFY(Face().ReloadTracks(AlbumKey(far)));
+        QVERIFY(TreeRole().ReloadTracks(AlbumKey(far)));
     }
     QApplication::processEvents();
     const QRect shown = view->visualRect(view->currentIndex());
