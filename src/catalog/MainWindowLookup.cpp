@@ -108,14 +108,14 @@ void MainWindow::mnuLookupCDText_Click()
 void MainWindow::mnuEditDiscInfo_Click()
 {
     WaitWindow wait;
-    DiscCommandContext context { *MMControl1, mTOC, mDiscLength, mCddbDisc, wait };
+    DiscCommandContext context { *MMControl1, mTOC, mDiscLength, mCddbDisc, wait, *this };
     ShowDiscInfoCommand(context);
 }
 
 void MainWindow::mnuEditSubmitDisc_Click()
 {
     WaitWindow wait;
-    DiscCommandContext context { *MMControl1, mTOC, mDiscLength, mCddbDisc, wait };
+    DiscCommandContext context { *MMControl1, mTOC, mDiscLength, mCddbDisc, wait, *this };
     SubmitDiscCommand(context);
 }
 

@@ -3,6 +3,7 @@
 #include "collection/CollectionMessages.h"
 #include "collection/Database.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/NestedWait.h"
 #include "platform/ui/Seams.h"
 
 #include <QCoreApplication>
@@ -143,7 +144,7 @@ void ConvertDB(QSqlDatabase& db)
 {
     Hourglass::SetBusy();
     // Repaints only: a command typed now would run in the middle of opening.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ProcessEventsHeld(QEventLoop::ExcludeUserInputEvents);
     const std::optional<Error> error = UpgradeSchema(db);
     Hourglass::SetNormal();
     if (error)

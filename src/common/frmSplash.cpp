@@ -2,6 +2,7 @@
 
 #include "common/DesignUnits.h"
 #include "common/ProgramInfo.h"
+#include "platform/ui/NestedWait.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -93,6 +94,9 @@ void frmSplash::Form_Load()
 
 void frmSplash::ShowAndRepaint()
 {
+    // Qt lets events run while it shows a splash window before the program's
+    // event loop runs, as this does after it.
+    const NestedWait wait;
     show();
     raise();
     activateWindow();

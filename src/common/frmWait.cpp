@@ -1,6 +1,7 @@
 #include "common/frmWait.h"
 
 #include "common/DesignUnits.h"
+#include "platform/ui/NestedWait.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -33,6 +34,7 @@ frmWait::frmWait(QWidget* parent)
 
 void frmWait::ShowAndRepaint()
 {
+    const NestedWait wait;
     show();
     raise();
     repaint();

@@ -10,6 +10,7 @@
 #include "platform/cddb/CddbProtocol.h"
 #include "platform/cddb/ICddbControl.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/NestedWait.h"
 #include "platform/ui/Seams.h"
 #include "shared/TocText.h"
 
@@ -22,6 +23,17 @@ namespace {
 
 const QString kProceed = QStringLiteral("\r\n\r\nAre you ready to proceed?");
 
+// Whether the command's window went while the service answered: the command
+// then ends without another box or dialog.
+bool Gone(DiscCommandContext& context)
+{
+    if (!IsGoing(&context.window))
+        return false;
+    context.wait.Unload();
+    Hourglass::SetNormal();
+    return true;
+}
+
 // The steps both commands begin with; false when the command ends there.
 bool PrepareDisc(DiscCommandContext& context, const Message& question, const Message& notRegistered)
 {
@@ -30,7 +42,7 @@ bool PrepareDisc(DiscCommandContext& context, const Message& question, const Mes
     if (context.device.Mode() == CdMode::NotOpen) {
         // A device that cannot be opened reports no tracks just below.
         [[maybe_unused]] const std::optional<Error> opened = OpenCdDevice(context.device, gCDDrive);
-        QCoreApplication::processEvents();
+        ProcessEventsHeld();
     }
     if (context.device.Tracks() == 0) {
         const std::optional<Error> image = context.device.ImageProblem();
@@ -93,6 +105,8 @@ void ShowDiscInfoCommand(DiscCommandContext& context)
     context.wait.Show();
     const CddbOutcome<int> found = control.LookupMediaByToc(context.toc, 0);
     context.wait.Unload();
+    if (Gone(context))
+        return;
     if (found.Failed())
         return fail(*found.error);
 
@@ -110,11 +124,15 @@ void ShowDiscInfoCommand(DiscCommandContext& context)
         if (ShowMessage(SubmitNoMatchQuestion()) != MsgResult::Yes)
             break;
         const CddbOutcome<ICddbDisc> created = control.CreateDiscFromToc(context.toc, QString(), QString());
+        if (Gone(context))
+            return;
         if (created.Failed())
             return fail(*created.error);
         context.cddbDisc = created.value;
         if (control.ShowDiscInfoDialog(*context.cddbDisc, kCddbDialogEdit) & kCddbSubmitRequested) {
             const CddbOutcome<QString> sent = control.SubmitDisc(*context.cddbDisc, 0);
+            if (Gone(context))
+                return;
             if (sent.Failed())
                 return fail(*sent.error);
             ShowMessage(DiscSubmittedMessage());
@@ -129,6 +147,8 @@ void ShowDiscInfoCommand(DiscCommandContext& context)
             return;
         }
         const CddbOutcome<ICddbDisc> full = FullDiscOf(control, *chosen);
+        if (Gone(context))
+            return;
         if (full.Failed())
             return fail(*full.error);
         context.cddbDisc = full.value;
@@ -154,6 +174,8 @@ void SubmitDiscCommand(DiscCommandContext& context)
 
     context.wait.Show();
     const CddbOutcome<ICddbDisc> created = control.CreateDiscFromToc(context.toc, QString(), QString());
+    if (Gone(context))
+        return;
     if (created.Failed())
         return fail(*created.error);
     context.cddbDisc = created.value;
@@ -162,6 +184,8 @@ void SubmitDiscCommand(DiscCommandContext& context)
     if (control.ShowDiscInfoDialog(*context.cddbDisc, kCddbDialogEdit) & kCddbSubmitRequested) {
         // The service's refusal is reported, never a success that did not happen.
         const CddbOutcome<QString> sent = control.SubmitDisc(*context.cddbDisc, 0);
+        if (Gone(context))
+            return;
         if (sent.Failed())
             return fail(*sent.error);
         ShowMessage(DiscSubmittedMessage());

@@ -13,6 +13,8 @@
 
 #include <optional>
 
+class QObject;
+
 namespace alv {
 
 // The "Please wait..." window, shown while the service is asked.
@@ -25,12 +27,15 @@ public:
 
 // What the commands work on: the main window's CD device, its TOC text and
 // disc length (read into them here), its current CDDB disc and the wait window.
+// Once `window`, whose command runs, is going (closed while the service
+// answered), the command ends there and shows nothing more.
 struct DiscCommandContext {
     ICdDevice& device;
     QString& toc;
     QString& length;
     std::optional<ICddbDisc>& cddbDisc;
     IWaitWindow& wait;
+    const QObject& window;
 };
 
 // Get Disc Info: looks the disc up and shows the match (or the chosen near

@@ -14,6 +14,7 @@
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/LeaveChecks.h"
+#include "platform/ui/NestedWait.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
 
@@ -29,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTimer>
@@ -509,14 +509,12 @@ bool frmAutoInput::StopSignal() const
 
 bool frmAutoInput::Yield()
 {
-    const QPointer<frmAutoInput> self(this);
-    QCoreApplication::processEvents();
-    return self && !mClosing;
+    ProcessEventsHeld();
+    return !mClosing && !IsGoing(this);
 }
 
 bool frmAutoInput::Wait(int ms)
 {
-    const QPointer<frmAutoInput> self(this);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -527,12 +525,12 @@ bool frmAutoInput::Wait(int ms)
     qApp->installEventFilter(&watch);
     mWaitLoop = &loop;
     timer.start(ms);
-    loop.exec();
-    // The window may have been deleted while its handlers ran inside the wait.
-    if (!self)
-        return false;
+    {
+        const NestedWait wait;
+        loop.exec();
+    }
     mWaitLoop = nullptr;
-    return !mClosing;
+    return !mClosing && !IsGoing(this);
 }
 
 void frmAutoInput::cmdDeletePendingLookups_Click()

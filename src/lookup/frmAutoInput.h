@@ -114,7 +114,7 @@ private:
     enum class ReadOutcome {
         Next, // wait for the next disc
         Ended, // a second error: the loop ends silently
-        Gone, // the window is closing or was deleted: touch nothing of it
+        Gone, // the window is closing: the loop ends without another step
     };
 
     // Steps of the insert loop. WaitForDevice gives false when the loop must
@@ -127,10 +127,12 @@ private:
     // True when the loop should stop: the window is closing, or its focus has
     // left the status box and no mouse button is down (a click has finished).
     bool StopSignal() const;
-    // Lets the event loop run once; false when the window closed meanwhile.
+    // Lets the event loop run once; false when the window closed or was
+    // unloaded meanwhile.
     bool Yield();
     // Sleeps in a local event loop until `ms` have passed, the focus changes,
-    // a mouse button is released or the window closes; false when it closed.
+    // a mouse button is released or the window closes; false when it closed
+    // or was unloaded.
     bool Wait(int ms);
 
     QString mStatusText;

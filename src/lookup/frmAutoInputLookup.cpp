@@ -10,6 +10,7 @@
 #include "lookup/DiscSave.h"
 #include "lookup/PendingDisc.h"
 #include "platform/cddb/ICddbControl.h"
+#include "platform/ui/NestedWait.h"
 #include "platform/ui/Seams.h"
 #include "reports/ReportCarrier.h"
 #include "reports/ReportSources.h"
@@ -60,7 +61,7 @@ private:
 
 bool LookupRun::Yield()
 {
-    QCoreApplication::processEvents();
+    ProcessEventsHeld();
     return !mClosed();
 }
 
@@ -225,12 +226,10 @@ void LookupRun::End()
 
 void frmAutoInput::cmdInternetLookup_Click()
 {
-    const QPointer<frmAutoInput> self(this);
-    LookupRun run(*this, [self] { return !self || self->mClosing; });
+    LookupRun run(*this, [this] { return mClosing || IsGoing(this); });
     mRunActive = true;
     run.Run();
-    if (self)
-        mRunActive = false;
+    mRunActive = false;
 }
 
 void frmAutoInput::cmdReport_Click()

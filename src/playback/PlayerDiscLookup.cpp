@@ -5,6 +5,7 @@
 #include "lookup/DiscLookup.h"
 #include "platform/cddb/ICddbControl.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/NestedWait.h"
 #include "platform/ui/Seams.h"
 
 #include <QSqlQuery>
@@ -22,18 +23,31 @@ std::optional<ICddbDisc> Fail(const QString& description)
     return std::nullopt;
 }
 
+// Whether the player went while the service answered: then nothing more is asked or told.
+bool Gone(const QObject& player)
+{
+    if (!IsGoing(&player))
+        return false;
+    Hourglass::SetNormal();
+    return true;
+}
+
 // An empty disc for the TOC, filled in by the user and sent; none when the
 // user does not ask for the submission or it fails (then the user is told).
-std::optional<ICddbDisc> SubmittedDisc(ICddbControl& control, const QString& toc)
+std::optional<ICddbDisc> SubmittedDisc(ICddbControl& control, const QString& toc, const QObject& player)
 {
     if (ShowMessage(SubmitNoMatchQuestion()) != MsgResult::Yes)
         return std::nullopt;
     CddbOutcome<ICddbDisc> created = control.CreateDiscFromToc(toc, QString(), QString());
+    if (Gone(player))
+        return std::nullopt;
     if (created.Failed())
         return Fail(created.error->description);
     if (!(control.ShowDiscInfoDialog(created.value, kCddbDialogEdit) & kCddbSubmitRequested))
         return std::nullopt;
     const CddbOutcome<QString> sent = control.SubmitDisc(created.value, 0);
+    if (Gone(player))
+        return std::nullopt;
     if (sent.Failed())
         return Fail(sent.error->description);
     ShowMessage(DiscSubmittedMessage());
@@ -43,7 +57,7 @@ std::optional<ICddbDisc> SubmittedDisc(ICddbControl& control, const QString& toc
 
 } // namespace
 
-std::optional<ICddbDisc> LookUpPlayerDisc(const QString& toc)
+std::optional<ICddbDisc> LookUpPlayerDisc(const QString& toc, const QObject& player)
 {
     if (toc.isEmpty()) {
         ShowMessage(PlayerNoDiscMessage());
@@ -58,6 +72,8 @@ std::optional<ICddbDisc> LookUpPlayerDisc(const QString& toc)
     ICddbControl& control = Control();
     Hourglass::SetBusy();
     const CddbOutcome<int> found = control.LookupMediaByToc(toc, 0);
+    if (Gone(player))
+        return std::nullopt;
     if (found.Failed())
         return Fail(found.error->description);
     switch (found.value) {
@@ -69,7 +85,7 @@ std::optional<ICddbDisc> LookUpPlayerDisc(const QString& toc)
     }
     case kCddbNoMatch:
         Hourglass::SetNormal();
-        return SubmittedDisc(control, toc);
+        return SubmittedDisc(control, toc, player);
     case kCddbFuzzy: {
         const std::optional<ICddbDisc> chosen = control.ShowFuzzyMatchDialog(control.GetMatchResult());
         if (!chosen) {
@@ -78,6 +94,8 @@ std::optional<ICddbDisc> LookUpPlayerDisc(const QString& toc)
             return std::nullopt;
         }
         const CddbOutcome<ICddbDisc> full = FullDiscOf(control, *chosen);
+        if (Gone(player))
+            return std::nullopt;
         if (full.Failed())
             return Fail(full.error->description);
         return full.value;

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class QObject;
+
 #include <optional>
 
 namespace alv {
@@ -21,7 +23,9 @@ namespace alv {
 // without submitting is told to the user here). A submission the service
 // refuses ends in the error box, never in "Disc was submitted.".
 // The pointer is busy when a disc comes back and normal otherwise.
-std::optional<ICddbDisc> LookUpPlayerDisc(const QString& toc);
+// Once `player` is going (closed while the service answered), the lookup ends
+// there, without a disc and without a word.
+std::optional<ICddbDisc> LookUpPlayerDisc(const QString& toc, const QObject& player);
 
 // Gives the player's track rows (tblPlayTracks in TrackID order) the disc's
 // track titles, as many as both have; the other rows keep their titles.

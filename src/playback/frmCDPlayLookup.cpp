@@ -8,6 +8,7 @@
 #include "lookup/DiscLookup.h"
 #include "lookup/DiscSave.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/NestedWait.h"
 #include "platform/ui/Seams.h"
 #include "playback/PlayTracks.h"
 #include "playback/PlayerDiscLookup.h"
@@ -25,9 +26,14 @@ void frmCDPlay::cmdLookupCD_Click()
     if (!sRun.discTOC.isEmpty() && RolesThere() && mDrive.IsLoaded())
         mDrive.SetTOC(sRun.discTOC, sRun.discLength);
     sRun.disc.reset();
-    sRun.disc = LookUpPlayerDisc(sRun.discTOC);
+    sRun.disc = LookUpPlayerDisc(sRun.discTOC, *this);
     if (!sRun.disc)
         return;
+    // A player closed under the lookup's last box is left as its close left it.
+    if (IsGoing(this)) {
+        Hourglass::SetNormal();
+        return;
+    }
 
     txtAlbumArtist->setText(sRun.disc->Artist);
     txtAlbum->setText(sRun.disc->Title);

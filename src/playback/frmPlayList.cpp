@@ -5,7 +5,7 @@
 #include "common/DesignUnits.h"
 #include "common/MainWindowRoles.h"
 #include "common/frmHelp.h"
-#include "platform/ui/ModalRun.h"
+#include "platform/ui/NestedWait.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
 #include "playback/PlayLists.h"
@@ -497,7 +497,7 @@ void frmPlayList::lbDetail_MouseUp(const QPoint& globalPos)
     for (QAction* action : listItems)
         action->setVisible(false);
     {
-        const ModalRun run(this);
+        const NestedWait wait;
         mnuEdit->exec(globalPos);
     }
     for (QAction* action : listItems)

@@ -5,6 +5,7 @@
 #include "common/frmHelp.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/ModalRun.h"
+#include "platform/ui/NestedWait.h"
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
@@ -178,7 +179,7 @@ private:
     {
         if (!mDialog.isVisible() && mSinceStarted.hasExpired(mShowAfterMs))
             mDialog.show();
-        QCoreApplication::processEvents();
+        ProcessEventsHeld();
         mStopped = mStopped || (!mFinishing && mDialog.wasCanceled());
         mSinceAnswered.restart();
     }

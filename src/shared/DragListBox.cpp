@@ -1,5 +1,7 @@
 #include "shared/DragListBox.h"
 
+#include "platform/ui/NestedWait.h"
+
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QMimeData>
@@ -117,6 +119,7 @@ void DragListBox::startDrag(Qt::DropActions)
     auto* drag = new QDrag(this);
     drag->setMimeData(DragData());
     drag->setDragCursor(DragCursor(), Qt::MoveAction);
+    const NestedWait wait;
     drag->exec(Qt::MoveAction);
 }
 

@@ -20,6 +20,8 @@
 #include "lookup/frmAutoInput.h"
 #include "lookup/frmCDText.h"
 #include "lookup/frmDriveLetter.h"
+#include "platform/cddb/HttpCddbControl.h"
+#include "platform/cddb/ISecretStore.h"
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/Seams.h"
@@ -42,11 +44,14 @@
 #include "support/FakeCdTextReader.h"
 #include "support/FakeReportEngine.h"
 #include "support/FakeSeams.h"
+#include "support/LoopbackCddbServer.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 #include "support/WidgetTesting.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -55,7 +60,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -110,6 +117,19 @@ WindowAction Press(const char* name)
     };
 }
 
+// Presses the window's button of that name as a screen reader does: the
+// press lands after the button's own short delay, at the next event loop run.
+WindowAction PressByAccessibility(const char* name)
+{
+    return [name](QWidget& window) {
+        auto* button = window.findChild<QAbstractButton*>(QLatin1String(name));
+        QVERIFY2(button, name);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(accessible && accessible->actionInterface());
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+}
+
 // Runs `work` once a box or dialog other than `window` is the modal one.
 void WhenBoxOver(const QWidget* window, std::function<void(QWidget*)> work)
 {
@@ -150,6 +170,8 @@ private slots:
     void secondOpeningRaisesTheOpenWindow();
     void windowClosedUnderItsOwnBox_data();
     void windowClosedUnderItsOwnBox();
+    void windowClosedWhileItsHandlerWaits_data();
+    void windowClosedWhileItsHandlerWaits();
     void playCdAgainBringsBackTheMinimizedPlayer();
     void modalWindowStaysWithItsOwner_data();
     void modalWindowStaysWithItsOwner();
@@ -415,6 +437,88 @@ void tst_Windows::windowClosedUnderItsOwnBox()
     QVERIFY(ownedByTheWindow);
     QVERIFY(keptUnderTheBox);
     QTRY_VERIFY(!window || !window->isVisible());
+}
+
+void tst_Windows::windowClosedWhileItsHandlerWaits_data()
+{
+    // Opens the window and returns it; `during` runs once the wait has begun.
+    QTest::addColumn<WindowOf>("open");
+    QTest::addColumn<WindowAction>("during");
+    QTest::addColumn<WindowAction>("run");
+    const WindowOf player = [] () -> QWidget& {
+        Button("cmdCDPlay")->click();
+        frmCDPlay& shown = frmCDPlay::Instance(Tree().Roles().tree, Tree().Roles().drive);
+        shown.GetAlbum();
+        return shown;
+    };
+    const WindowAction lookUp = Press("cmdLookupCD");
+    QTest::newRow("player's lookup, its Close") << player << PressByAccessibility("cmdClose") << lookUp;
+    QTest::newRow("player's lookup, unloaded by the batch entry the main window opens")
+        << player << WindowAction([](QWidget&) {
+               WhenModal([](QWidget* modal) { Press("cmdClose")(*modal); });
+               PressByAccessibility("cmdAutoInput")(Tree());
+           })
+        << lookUp;
+    QTest::newRow("main window's Get Disc Info, its Close, the player open")
+        << WindowOf([player]() -> QWidget& {
+               player();
+               return Tree();
+           })
+        << PressByAccessibility("cmdClose") << WindowAction([](QWidget&) { Item("mnuEditDiscInfo")->trigger(); });
+    QTest::newRow("batch entry's wait for a disc, its Close")
+        << WindowOf([]() -> QWidget& { return frmAutoInput::Instance(Tree().Roles().tree, Tree().Roles().drive); })
+        << WindowAction([](QWidget&) {}) << WindowAction([](QWidget& window) {
+               auto& batch = static_cast<frmAutoInput&>(window);
+               batch.show();
+               QTimer::singleShot(300, &batch, [&batch] { PressByAccessibility("cmdClose")(batch); });
+               batch.cmdBatch->click();
+           });
+}
+
+// A screen reader can close a window, or press another window's command that
+// unloads it, while a handler of the window waits for the CDDB service or for
+// a disc. The window closes at once, and goes only once the handler is done.
+void tst_Windows::windowClosedWhileItsHandlerWaits()
+{
+    QFETCH(WindowOf, open);
+    QFETCH(WindowAction, during);
+    QFETCH(WindowAction, run);
+    FakeCdDevice mainDrive;
+    mainDrive.disc = FakeCdDevice::AudioDisc({ 150, 15000, 30000, 45000 });
+    Tree().UseCdDevice(mainDrive);
+    frmCDPlay::SetDeviceFactory([] {
+        auto* device = new FakeCdDevice;
+        device->disc = FakeCdDevice::AudioDisc({ 150, 15000, 30000, 45000 });
+        return device;
+    });
+    const auto realDrive = qScopeGuard([] { frmCDPlay::SetDeviceFactory({}); });
+    test::LoopbackCddbServer server;
+    MemorySecretStore secrets;
+    HttpCddbControl control(secrets);
+    SetControl(&control);
+    const auto fakeControl = qScopeGuard([] { SetControl(nullptr); });
+    QSettings settings;
+    settings.setValue(QStringLiteral("CDDB/Server"), server.QueryUrl());
+    settings.setValue(QStringLiteral("CDDB/Email"), QStringLiteral("me@example.org"));
+    settings.setValue(QStringLiteral("CDDB/Timeout"), 10);
+    mSeams->prompter.answers = { MsgResult::Yes };
+
+    const QPointer<QWidget> window(&open());
+    // The service answers late; a screen reader acts while it is asked.
+    server.handler = [&](const test::LoopbackCddbServer::Request&) {
+        if (window)
+            during(*window);
+        return test::LoopbackCddbServer::Response { 200, "202 No match for disc ID 0a000b03.\r\n", 800, {} };
+    };
+    run(*window);
+
+    // The handler returned with its window closed, not yet deleted.
+    QVERIFY(window);
+    QVERIFY(!window->isVisible());
+    ProcessDeletes();
+    QVERIFY(!window);
+    // Nothing was asked or told after the window went.
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 // The player is modeless and can be minimized: Play CD again brings it back.

@@ -93,6 +93,7 @@ private:
     QString mToc;
     QString mLength;
     std::optional<ICddbDisc> mCddbDisc;
+    QObject mWindow;
     std::unique_ptr<DiscCommandContext> mContext;
 };
 
@@ -107,7 +108,7 @@ void tst_DiscInfo::init()
     mToc.clear();
     mCddbDisc.reset();
     mContext = std::make_unique<DiscCommandContext>(
-        DiscCommandContext { *mDevice, mToc, mLength, mCddbDisc, mWait });
+        DiscCommandContext { *mDevice, mToc, mLength, mCddbDisc, mWait, mWindow });
     gAppName = QStringLiteral("Albumvault");
 }
 

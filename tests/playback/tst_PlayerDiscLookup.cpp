@@ -174,7 +174,8 @@ void tst_PlayerDiscLookup::lookUp()
     QFETCH(bool, looked);
     script(*mCddb, mSeams->prompter);
 
-    const std::optional<ICddbDisc> found = LookUpPlayerDisc(toc);
+    const QObject player;
+    const std::optional<ICddbDisc> found = LookUpPlayerDisc(toc, player);
 
     QCOMPARE(Lines(mSeams->prompter.messages), Lines(messages));
     QCOMPARE(found ? found->Title : QString(), disc);

@@ -3,6 +3,7 @@
 #include "platform/cddb/CddbProtocol.h"
 #include "platform/cddb/CddbSettings.h"
 #include "platform/cddb/ICddbDialogs.h"
+#include "platform/ui/NestedWait.h"
 #include "platform/ui/Seams.h"
 
 #include <QEventLoop>
@@ -339,8 +340,10 @@ CddbOutcome<QByteArray> HttpCddbControl::Transact(const Request& request, const 
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     timer.start(int(settings.TimeoutSeconds * 1000));
-    if (!reply->isFinished())
+    if (!reply->isFinished()) {
+        const NestedWait wait;
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     timer.stop();
 
     Outcome outcome;

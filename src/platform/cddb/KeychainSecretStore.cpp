@@ -1,6 +1,7 @@
 #include "platform/cddb/ISecretStore.h"
 
 #include "base/Log.h"
+#include "platform/ui/NestedWait.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -43,8 +44,10 @@ std::shared_ptr<JobState> RunJob(QKeychain::Job* job)
     job->setAutoDelete(true);
     job->start();
     QTimer::singleShot(kKeyringWaitMs, &loop, &QEventLoop::quit);
-    if (!state->done)
+    if (!state->done) {
+        const NestedWait wait;
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     return state;
 }
 

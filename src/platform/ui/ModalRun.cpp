@@ -1,101 +1,110 @@
 #include "platform/ui/ModalRun.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
-#include <QHash>
 #include <QWidget>
 
 namespace alv {
 
 namespace {
 
-// The runs that hold one window, and whether it was asked to go meanwhile.
-// A child of the window, so it goes with it.
-class UnloadHold : public QObject {
-public:
-    explicit UnloadHold(QWidget& window) : QObject(&window), mWindow(window)
-    {
-        Holds().insert(&window, this);
-        window.installEventFilter(this);
+// Popups and tooltips are Qt's own to delete.
+bool IsProgramWindow(const QObject* object)
+{
+    if (!object->isWidgetType())
+        return false;
+    const auto* widget = static_cast<const QWidget*>(object);
+    const Qt::WindowType type = widget->windowType();
+    return widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip;
+}
+
+// Hides the window and leaves its controls and commands answering nothing, a
+// screen reader's presses included. Windows it owns stay as they are: a box
+// of its own still waits for its answer.
+void MarkGoing(QWidget& window)
+{
+    AddGoing(window);
+    window.hide();
+    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow())
+            child->setEnabled(false);
     }
-    ~UnloadHold() override { Holds().remove(&mWindow); }
+    for (QAction* action : window.findChildren<QAction*>())
+        action->setEnabled(false);
+}
 
-    static UnloadHold* Of(const QWidget* window) { return Holds().value(window); }
-
-    int runs = 0;
-    bool going = false;
-
+// Takes a window's delayed delete while a nested wait runs: the window goes
+// with the others once the last wait has ended.
+class DeleteCatcher : public QObject {
 protected:
-    // A deleteLater() of the held window (WA_DeleteOnClose's too) waits for the runs to end.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != &mWindow || event->type() != QEvent::DeferredDelete)
+        if (event->type() != QEvent::DeferredDelete || !IsProgramWindow(watched))
             return false;
-        going = true;
+        MarkGoing(*static_cast<QWidget*>(watched));
         return true;
     }
-
-private:
-    static QHash<const QWidget*, UnloadHold*>& Holds()
-    {
-        static QHash<const QWidget*, UnloadHold*> holds;
-        return holds;
-    }
-
-    QWidget& mWindow;
 };
+
+DeleteCatcher& Catcher()
+{
+    static DeleteCatcher catcher;
+    return catcher;
+}
+
+// Deletes the going windows. Made when the last wait ends and deleted by a
+// delayed delete of its own, which Qt runs once the caller of that wait is
+// back in its event loop: the caller may be a handler of a going window.
+class Reaper : public QObject {
+public:
+    ~Reaper() override
+    {
+        // A wait begun since goes on holding them; its end sends another reaper.
+        if (NestedWait::Running())
+            return;
+        for (const QPointer<QObject>& window : TakeGoing())
+            delete window.data();
+    }
+};
+
+void FirstWaitBegan()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(&Catcher());
+}
+
+void LastWaitEnded()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(&Catcher());
+    if (AnyGoing())
+        (new Reaper)->deleteLater();
+}
+
+// Every window's unloading goes through this file, so it is linked wherever
+// windows are, and watches the waits from the start.
+[[maybe_unused]] const bool kWatching = [] {
+    NestedWait::SetWatcher({ &FirstWaitBegan, &LastWaitEnded });
+    return true;
+}();
 
 } // namespace
 
-ModalRun::ModalRun(QWidget* owner)
-{
-    for (QWidget* widget = owner; widget; widget = widget->parentWidget()) {
-        UnloadHold* hold = UnloadHold::Of(widget);
-        if (!hold)
-            hold = new UnloadHold(*widget);
-        ++hold->runs;
-        mHeld.append(widget);
-    }
-}
-
-ModalRun::~ModalRun()
-{
-    for (const QPointer<QWidget>& widget : std::as_const(mHeld)) {
-        if (!widget)
-            continue;
-        UnloadHold* hold = UnloadHold::Of(widget);
-        if (!hold || --hold->runs > 0)
-            continue;
-        const bool going = hold->going;
-        delete hold;
-        // Not deleted here: the caller of the run may be a handler of this very
-        // window. It goes once that caller is back in its event loop.
-        if (going)
-            widget->deleteLater();
-    }
-}
-
 void DeleteWhenIdle(QWidget* window)
 {
-    if (!window)
+    if (!window || IsGoing(window))
         return;
-    if (UnloadHold* hold = UnloadHold::Of(window)) {
-        hold->going = true;
-        window->hide();
-        return;
-    }
-    delete window;
-}
-
-bool IsGoing(const QWidget* window)
-{
-    const UnloadHold* hold = UnloadHold::Of(window);
-    return hold && hold->going;
+    if (NestedWait::Running())
+        MarkGoing(*window);
+    else
+        delete window;
 }
 
 int ExecHoldingOwner(QDialog& dialog)
 {
     const QPointer<QDialog> guard(&dialog);
-    const ModalRun run(dialog.parentWidget());
+    const NestedWait wait;
     const int result = dialog.exec();
     return guard ? result : QDialog::Rejected;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/ui/NestedWait.h"
+
 #include <QDialog>
-#include <QList>
 #include <QPointer>
 
 #include <utility>
@@ -10,33 +11,15 @@ class QWidget;
 
 namespace alv {
 
-// Holds a window and the windows above it while a box or dialog they own
-// runs. A screen reader can press a button of a window that a modal box
-// blocks for the mouse, so a window can be closed or unloaded while its own
-// box, and the handler that opened it, are still running. A held window is
-// not deleted: a deleteLater() asked meanwhile (WA_DeleteOnClose included)
-// and DeleteWhenIdle wait until the last run that holds it has ended, and the
-// window then goes once the caller of that run returns to its event loop.
-class ModalRun {
-public:
-    explicit ModalRun(QWidget* owner);
-    ~ModalRun();
-    ModalRun(const ModalRun&) = delete;
-    ModalRun& operator=(const ModalRun&) = delete;
-
-private:
-    QList<QPointer<QWidget>> mHeld;
-};
-
-// Deletes the window now, or, while a box or dialog it owns runs, hides it and
-// deletes it once that run has ended.
+// Deletes the window now, or, while a nested wait runs (a box, a dialog, a
+// network request: NestedWait), marks it as going: hidden, its controls
+// answering nothing, and deleted by this layer, not by a deleteLater() of its
+// own, once the last wait has ended and its caller is back in its event loop.
+// A window's own deleteLater() (WA_DeleteOnClose's too) asked meanwhile does
+// the same. A window that is going already is left to that delete.
 void DeleteWhenIdle(QWidget* window);
 
-// True for a window that waits to be deleted: it is not to be shown again.
-bool IsGoing(const QWidget* window);
-
-// Runs a dialog modally, its owner held meanwhile; Rejected when the dialog
-// went while it ran.
+// Runs a dialog modally as a nested wait; Rejected when the dialog went while it ran.
 int ExecHoldingOwner(QDialog& dialog);
 
 // A dialog of the caller's made on the heap, owned by `owner` (its first

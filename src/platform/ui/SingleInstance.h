@@ -16,8 +16,8 @@ namespace alv {
 // window loads it) and destroyed by UnloadInstance or when it closes itself
 // with WA_DeleteOnClose. A window derives from it and befriends it. A window
 // made with arguments keeps them until it is unloaded. A window unloaded while
-// a box or dialog it owns runs goes once that run ends (ModalRun); the next
-// Instance() is a new window.
+// a nested wait runs (a box, a dialog, a network request) goes once the last
+// one has ended (DeleteWhenIdle); the next Instance() is a new window.
 template <typename Window>
 class SingleInstance {
 public:
