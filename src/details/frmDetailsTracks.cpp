@@ -604,11 +604,13 @@ void frmDetails::DataTracks_Reposition()
         cmbTrackRating, lblTrackRating, lblRatingText, txtBPM, lblBPM, txtTrackNotes, lblTrackNotes,
         txtLyrics, lblLyrics, txtMusicFileName, lblMusicFile, cmdMusicFileBrowse, cmdPlayTrack };
     if (DataTracks->rowCount() == 0) {
+        mNoTrackRows = true;
         for (QPushButton* button : { cmdPrintNotesLyrics, cmdTrackDelete, cmdTrackArrange })
             button->setEnabled(false);
         for (QWidget* control : controls)
             control->hide();
-    } else if (txtTrack->isHidden()) {
+    } else if (mNoTrackRows) {
+        mNoTrackRows = false;
         cmdPrintNotesLyrics->setEnabled(true);
         cmdTrackDelete->setEnabled(true);
         cmdTrackArrange->setEnabled(true);
