@@ -4,8 +4,8 @@
 
 namespace alv {
 
-// A line drawn between two points of its parent, as the old line controls
-// were: any slant, one pixel wide, in the window's text colour.
+// A line drawn between two points of its parent: any slant (a QFrame line is
+// only level or upright), one pixel wide, in the window's text colour.
 class DesignLine : public QWidget {
 public:
     explicit DesignLine(QWidget* parent);

@@ -69,8 +69,8 @@ namespace {
 
 QPointer<MainWindow> sInstance;
 
-// The old key codes: digits and letters as their characters, the keypad from
-// 96, function keys from 112; other keys keep codes below 48.
+// The key codes tvwDB_KeyUp takes: digits and letters as their characters, the
+// keypad from 96, function keys from 112; other keys keep codes below 48.
 int VbKeyCode(const QKeyEvent& event)
 {
     const int key = event.key();
@@ -146,7 +146,7 @@ MainWindow::MainWindow(QWidget* parent)
     BuildMenus();
     WireCatalogCommands();
     WireFilterCommands();
-    // The design size, or more when the captions need more at the desktop's font.
+    // 9285 x 6630 twips, or more when the captions need more at the desktop's font.
     layout()->activate();
     resize(Twips(0, 0, 9285, 6630).size().expandedTo(minimumSize()));
     if (const QScreen* screen = QGuiApplication::primaryScreen())

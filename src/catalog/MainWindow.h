@@ -243,7 +243,8 @@ private:
     ActiveFilter mFilter;
     LastFind mFind;
 
-    // Controls, named as the window's design names them.
+    // Controls; each carries its member's name as its object name (an array's
+    // as "Alphabet(0)").
     QFrame* imgFrame1 = nullptr;
     QFrame* FrameAlpha = nullptr;
     std::array<QLabel*, 26> Alphabet{};

@@ -12,7 +12,7 @@ namespace alv {
 
 class DataNavigator;
 
-// The window design the three pick lists share: a warning, the instructions,
+// The window the three pick lists share: a warning, the instructions,
 // a grid over the list's table ending with an empty line for a new row, and
 // Delete and Close beside the navigator. A changed row is checked and written
 // when the cursor leaves it (and when the window closes); a refused row keeps

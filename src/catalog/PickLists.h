@@ -1,7 +1,7 @@
 #pragma once
 
 // The three pick lists the album windows offer (media types, locations,
-// genres), kept by one window design over one table model. The tables have
+// genres), kept by one window class over one table model. The tables have
 // no key, so a row is addressed by SQLite's rowid: two identical rows stay
 // two rows, and deleting one leaves the other.
 

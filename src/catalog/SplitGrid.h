@@ -1,10 +1,10 @@
 #pragma once
 
-// A table that splits as the old data grids did: a small black box at the
-// lower left of its horizontal scroll bar, dragged to the right, opens a
-// second view of the same rows at the left. That view scrolls sideways on its
-// own, so the leftmost columns stay in view, and up and down together with the
-// other; both share the current cell and the selection.
+// A table that splits: a small black box at the lower left of its horizontal
+// scroll bar, dragged to the right, opens a second view of the same rows at
+// the left. That view scrolls sideways on its own, so the leftmost columns
+// stay in view, and up and down together with the other; both share the
+// current cell and the selection.
 //
 // Cells are edited in a line box whose new text is checked before it is
 // stored: a refused text stays in the box, which keeps the focus (a click

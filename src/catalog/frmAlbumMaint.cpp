@@ -33,7 +33,8 @@ namespace {
 
 namespace Col = AlbumGridColumn;
 
-// Design places in twips: what the resize rules keep, and what they do not move.
+// Places in twips at the window's first size: what the resize rules keep, and
+// what they do not move.
 constexpr int kGridLeft = 100;
 constexpr int kGridTop = 500;
 constexpr int kArrowLength = 400;

@@ -12,10 +12,10 @@ int TwipsToPixels(double twips, double logicalDpi)
 
 namespace {
 
-// The design faces a Linux desktop lacks, each with the installed face of
-// its look. Liberation has the metrics of the Windows faces it stands for,
-// so texts keep their widths; DejaVu Sans Condensed is the nearest small
-// narrow face to "Small Fonts".
+// The faces the layouts name that a Linux desktop lacks, each with the
+// installed face of its look. Liberation has the metrics of the Windows faces
+// it stands for, so texts keep their widths; DejaVu Sans Condensed is the
+// nearest small narrow face to "Small Fonts".
 struct DesignFace {
     QLatin1String name;
     QLatin1String face;

@@ -9,13 +9,13 @@ class QPushButton;
 
 namespace alv {
 
-// How large the help body is drawn: the design size, or 8 points for the
-// longest texts.
+// How large the help body is drawn: its usual 9.75 points, or 8 points for
+// the longest texts.
 enum class HelpBody { Normal, Small };
 
 // The help window: a heading and a body, shown modally over its opener.
-// Closing unloads it, so the next use starts again from the design texts and
-// font.
+// Closing unloads it, so the next use starts again from the window's own
+// texts and its usual font.
 class frmHelp : public QDialog, public SingleInstance<frmHelp> {
     Q_OBJECT
 

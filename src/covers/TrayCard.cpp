@@ -8,7 +8,7 @@ namespace alv {
 
 namespace {
 
-// The faces the old card left to whatever the job had; the other covers use Arial.
+// The card's one face, as on the other covers.
 const QString kFace = QStringLiteral("Arial");
 
 // A fitted track line: the first part, and on the next line at `edge` the

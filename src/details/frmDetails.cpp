@@ -134,7 +134,7 @@ frmDetails::frmDetails(const MainWindowRoles& roles, QWidget* parent)
     // Every key of the window passes here first (see eventFilter).
     qApp->installEventFilter(this);
 
-    // The design size, or what the pages need at the desktop's font.
+    // 9600 x 6915 twips, or what the pages need at the desktop's font.
     const double dpi = logicalDpiX();
     const QSize design(TwipsToPixels(9600, dpi), TwipsToPixels(6915, dpi));
     resize(design.expandedTo(minimumSizeHint()));

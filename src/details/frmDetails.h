@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 
 class QCheckBox;
@@ -483,6 +484,9 @@ private:
     QSqlRecord mTrackStored; // the current row as stored when it became current
     QSet<QWidget*> mTrackEdits; // boxes the user changed since then
     bool mFillingTrack = false, mMovingTrackRow = false, mTracksBound = false, mTracksPositioned = false;
+    // The page found no rows when it last repositioned: the track's boxes
+    // are hidden and the commands on a track are off.
+    bool mNoTrackRows = false;
 
     // Cover and label pages.
     void BuildCoverPages();
@@ -503,6 +507,11 @@ private:
     void ClearCover(CoverPanel panel);
     void ShowCoverPicture(CoverPanel panel);
     void ShowCoverText(CoverPanel panel);
+    // Whether a picture panel shows its picture (empty or not), or its text
+    // preview in the picture's place; printing follows what is shown.
+    void ShowPanel(CoverPanel panel, bool picture);
+    bool ShowsPicture(CoverPanel panel) const;
+    std::array<bool, 4> mShowsPicture {}; // by CoverPanel: the previews show first
     void ResetBackTextButton();
     void CoverMouseUp(CoverPanel panel, bool overImage, Qt::MouseButton button);
     // One panel's marked picture to its file, or its file deleted; false on a reported failure.

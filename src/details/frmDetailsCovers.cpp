@@ -102,13 +102,12 @@ QLabel* MakeFileLabel(QWidget* parent, const char* name, int width)
     return label;
 }
 
-// The image and its text preview in one place; the preview shows first.
+// The image and its text preview in one place; ShowPanel shows one of them.
 QGridLayout* Stack(PictureImage* image, PreviewBox* preview)
 {
     auto* stack = new QGridLayout;
     stack->addWidget(image, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     stack->addWidget(preview, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-    image->hide();
     return stack;
 }
 
@@ -141,6 +140,8 @@ void frmDetails::BuildCoverPages()
     BuildCdLabelPage();
     BuildCoverAdjustButtons();
     BuildFrontPrintChecks();
+    for (CoverPanel panel : { CoverPanel::Front, CoverPanel::Inside, CoverPanel::Back, CoverPanel::Label })
+        ShowPanel(panel, false);
 
     mnuDetailsCoverPopup = new QMenu(QStringLiteral("Details Cover Popup"), this);
     mnuDetailsCoverPopup->setObjectName(QStringLiteral("mnuDetailsCoverPopup"));
@@ -450,8 +451,7 @@ void frmDetails::GetCover(CoverPanel panel)
             cmdDefaultFrontCover_Click();
         else
             cmdDefaultInsideCover_Click();
-        c.image->hide();
-        c.preview->show();
+        ShowPanel(panel, false);
         c.clear->setEnabled(true);
         c.fileLabel->clear();
         if (panel == CoverPanel::Back)
@@ -489,8 +489,7 @@ frmDetails::StoredPicture frmDetails::ShowStoredPicture(CoverPanel panel)
     c.print->setEnabled(true);
     c.showPicture->setEnabled(false);
     c.showText->setEnabled(true);
-    c.preview->hide();
-    c.image->show();
+    ShowPanel(panel, true);
     c.fileLabel->setText(path);
     return StoredPicture::Shown;
 }
@@ -575,8 +574,7 @@ void frmDetails::TakePicture(CoverPanel panel, const QImage& picture)
     const PanelControls c = Controls(*this, panel);
     c.image->SetPicture(picture);
     c.image->SetChanged(true);
-    c.preview->hide();
-    c.image->show();
+    ShowPanel(panel, true);
     c.clear->setEnabled(true);
     *c.changed = true;
     c.save->setEnabled(true);
@@ -618,7 +616,7 @@ void frmDetails::cmdClearBackCover_Click()
 void frmDetails::ClearCover(CoverPanel panel)
 {
     const PanelControls c = Controls(*this, panel);
-    if (!c.image->isHidden()) {
+    if (ShowsPicture(panel)) {
         c.image->SetPicture({});
         c.image->SetChanged(true);
         *c.changed = true;
@@ -628,8 +626,7 @@ void frmDetails::ClearCover(CoverPanel panel)
         c.fileLabel->clear();
     } else {
         // The first press only leaves the text for the (empty or not) picture.
-        c.preview->hide();
-        c.image->show();
+        ShowPanel(panel, true);
         if (panel == CoverPanel::Back)
             ResetBackTextButton();
     }
@@ -648,8 +645,7 @@ void frmDetails::cmdClearCDLabel_Click()
     mCdLabelChanged = true;
     cmdSaveCDLabel->setEnabled(true);
     cmdClearCDLabel->setEnabled(false);
-    imgCDLabel->hide();
-    picCdLabel->show();
+    ShowPanel(CoverPanel::Label, false);
     cmdGetCDLabelFromFile->setFocus();
     cmdShowCDPicture->setEnabled(false);
     cmdShowCDText->setEnabled(false);
@@ -681,8 +677,7 @@ void frmDetails::ShowCoverPicture(CoverPanel panel)
     if (!c.image->HasPicture()) {
         ShowMessage(NoImageToDisplay(panel));
     } else {
-        c.image->show();
-        c.preview->hide();
+        ShowPanel(panel, true);
         if (panel == CoverPanel::Back)
             ResetBackTextButton();
     }
@@ -697,8 +692,7 @@ void frmDetails::cmdShowCDPicture_Click()
         cbCDTextOnPicture->hide();
         ShowMessage(NoImageToDisplay(CoverPanel::Label));
     } else {
-        imgCDLabel->show();
-        picCdLabel->hide();
+        ShowPanel(CoverPanel::Label, true);
         cbCDTextOnPicture->show();
     }
     cmdShowCDPicture->setEnabled(false);
@@ -708,8 +702,7 @@ void frmDetails::cmdShowCDPicture_Click()
 
 void frmDetails::cmdShowCDText_Click()
 {
-    imgCDLabel->hide();
-    picCdLabel->show();
+    ShowPanel(CoverPanel::Label, false);
     cmdShowCDPicture->setEnabled(true);
     cmdShowCDText->setEnabled(false);
     cmdShowCDPicture->setFocus();
@@ -720,8 +713,7 @@ void frmDetails::ShowCoverText(CoverPanel panel)
     // Clears the box; the caller draws the panel's preview on it.
     const PanelControls c = Controls(*this, panel);
     c.preview->Clear();
-    c.image->hide();
-    c.preview->show();
+    ShowPanel(panel, false);
     c.clear->setEnabled(true);
     c.print->setEnabled(true);
     c.showPicture->setEnabled(c.image->HasPicture());
@@ -729,6 +721,19 @@ void frmDetails::ShowCoverText(CoverPanel panel)
         c.showPicture->setFocus();
     if (panel != CoverPanel::Back)
         c.showText->setEnabled(false);
+}
+
+void frmDetails::ShowPanel(CoverPanel panel, bool picture)
+{
+    mShowsPicture[std::size_t(panel)] = picture;
+    const PanelControls c = Controls(*this, panel);
+    c.image->setVisible(picture);
+    c.preview->setVisible(!picture);
+}
+
+bool frmDetails::ShowsPicture(CoverPanel panel) const
+{
+    return mShowsPicture[std::size_t(panel)];
 }
 
 void frmDetails::ResetBackTextButton()

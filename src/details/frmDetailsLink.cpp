@@ -133,7 +133,7 @@ void frmDetails::UnlinkDisc()
 
 bool frmDetails::Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift)
 {
-    if (shift != Qt::ControlModifier || !frameAlbum->isVisible())
+    if (shift != Qt::ControlModifier || mShownPage != DetailsPage::Album)
         return false;
     switch (keyCode) {
     case Qt::Key_T:

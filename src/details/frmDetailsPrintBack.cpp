@@ -6,6 +6,7 @@
 #include "collection/Database.h"
 #include "common/Options.h"
 #include "covers/TrayCard.h"
+#include "details/CoverPictures.h"
 #include "details/CoverWidgets.h"
 #include "details/frmSpineEdit.h"
 #include "drawing/CoverPrintJob.h"
@@ -92,7 +93,7 @@ void frmDetails::cmdPrintBackCover_Click()
     const bool textOnPicture = cbBackCoverTextOnPicture->isChecked();
     // With no picture to print the card goes alone, through its own dialog,
     // even when "Print text on picture" stayed checked.
-    if (!imgBackCover->HasPicture() || !(textOnPicture || !imgBackCover->isHidden())) {
+    if (!imgBackCover->HasPicture() || !(textOnPicture || ShowsPicture(CoverPanel::Back))) {
         PrintDefaultBackCover();
         return;
     }
@@ -144,8 +145,7 @@ void frmDetails::ShowBackCoverText()
     }
     picBackCover->update();
 
-    imgBackCover->hide();
-    picBackCover->show();
+    ShowPanel(CoverPanel::Back, false);
     cmdClearBackCover->setEnabled(true);
     cmdPrintBackCover->setEnabled(true);
     cmdShowBackPicture->setEnabled(imgBackCover->HasPicture());

@@ -46,12 +46,6 @@ QPoint SheetOrigin(const frmDetails& w)
     return FrontSheetOrigin(gFrontCoverAdjustX, gFrontCoverAdjustY, w.cbSlimJewelCase->isChecked());
 }
 
-// A picture prints when the panel holds one and shows it rather than its text.
-bool Shown(const PictureImage* image)
-{
-    return image->HasPicture() && !image->isHidden();
-}
-
 // The album's tracks; an album not yet added has none.
 std::optional<Error> AlbumTracks(const QString& albumKey, QList<CoverTrack>& tracks)
 {
@@ -96,8 +90,9 @@ void frmDetails::cmdPrintFrontCover_Click()
             orientation = PageOrientation::Portrait;
     }
     const QPoint origin = SheetOrigin(*this);
-    const bool front = Shown(imgFrontCover);
-    const bool inside = Shown(imgInsideCover);
+    // A picture prints when the panel holds one and shows it rather than its text.
+    const bool front = imgFrontCover->HasPicture() && ShowsPicture(CoverPanel::Front);
+    const bool inside = imgInsideCover->HasPicture() && ShowsPicture(CoverPanel::Inside);
     const bool pictures = IsFrontPictureMode(checks, front, inside);
 
     CoverPrintJob job;

@@ -5,6 +5,7 @@
 
 #include "collection/Database.h"
 #include "covers/CdLabelPrint.h"
+#include "details/CoverPictures.h"
 #include "details/CoverWidgets.h"
 #include "drawing/CoverPrintJob.h"
 #include "drawing/PrinterCanvas.h"
@@ -54,7 +55,7 @@ void frmDetails::PrintCdLabel(CoverPrintJob& job)
     label.artist = txtAlbumArtist->text();
     label.title = txtTitle->text();
     label.playingTime = txtPlayingTime->text();
-    if (imgCDLabel->HasPicture() && (!imgCDLabel->isHidden() || cbCDTextOnPicture->isChecked()))
+    if (imgCDLabel->HasPicture() && (ShowsPicture(CoverPanel::Label) || cbCDTextOnPicture->isChecked()))
         label.picture = imgCDLabel->Picture();
 
     try {

@@ -271,7 +271,7 @@ void frmDetails::BuildTrackControls()
     for (QPlainTextEdit* box : { txtTrackNotes, txtLyrics }) {
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         box->setTabChangesFocus(true);
-        // Two lines at least, so the page fits the window's design height.
+        // Two lines at least, so the page fits the window's usual height.
         box->setMinimumHeight(box->fontMetrics().lineSpacing() * 2 + 2 * box->frameWidth() + 8);
     }
     lblLastTrackUpdateByUser = MakeLabel(page, "lblLastTrackUpdateByUser", QString());
@@ -497,7 +497,7 @@ std::optional<Error> frmDetails::GetTracks()
         for (const auto& [field, hundredths] : shown) {
             const int column = TrackColumn(field);
             DBGridTracks->setColumnHidden(column, false);
-            // The design width, or what the column's caption needs at the desktop's font.
+            // The column's set width, or what its caption needs at the desktop's font.
             header->resizeSection(
                 column, std::max(HundredthsOfMmToPixels(hundredths, dpi), header->sectionSizeHint(column)));
             width += DBGridTracks->columnWidth(column);
@@ -604,11 +604,13 @@ void frmDetails::DataTracks_Reposition()
         cmbTrackRating, lblTrackRating, lblRatingText, txtBPM, lblBPM, txtTrackNotes, lblTrackNotes,
         txtLyrics, lblLyrics, txtMusicFileName, lblMusicFile, cmdMusicFileBrowse, cmdPlayTrack };
     if (DataTracks->rowCount() == 0) {
+        mNoTrackRows = true;
         for (QPushButton* button : { cmdPrintNotesLyrics, cmdTrackDelete, cmdTrackArrange })
             button->setEnabled(false);
         for (QWidget* control : controls)
             control->hide();
-    } else if (txtTrack->isHidden()) {
+    } else if (mNoTrackRows) {
+        mNoTrackRows = false;
         cmdPrintNotesLyrics->setEnabled(true);
         cmdTrackDelete->setEnabled(true);
         cmdTrackArrange->setEnabled(true);

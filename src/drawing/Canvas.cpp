@@ -6,7 +6,9 @@ namespace alv {
 
 int MillimetresToTwips(double millimetres)
 {
-    // The old program's factor, not 1440 / 25.4, so offsets land where they did.
+    // 56.69, not 1440 / 25.4 (56.692...): every cover and label layout turns
+    // its offsets into twips by this one factor, and the offsets users have
+    // stored were set against it.
     return int(RoundHalfEven(millimetres * 56.69));
 }
 

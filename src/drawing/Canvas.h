@@ -22,9 +22,9 @@ enum class PageOrientation { Portrait = 1, Landscape = 2 };
 // (5 mm is 283, 50 mm 2834).
 int MillimetresToTwips(double millimetres);
 
-// A rotated font as the old platform describes it: "Arial" with an em height
-// in device pixels, an escapement in tenths of a degree counter-clockwise
-// (900 reads upward, 2700 downward) and a weight from 100 to 900 (0: normal).
+// A rotated font as the printouts give it: "Arial" with an em height in device
+// pixels, an escapement in tenths of a degree counter-clockwise (900 reads
+// upward, 2700 downward) and a weight from 100 to 900 (0: normal).
 struct RotatedFont {
     int escapement = 0;
     int emPixels = 0;
@@ -41,7 +41,8 @@ public:
 
     // Blanks the surface and puts the position at (0, 0). The font stays.
     void Clear();
-    // A design face (as DesignFont maps it) at `points`, regular weight.
+    // A face by the name the layouts use (as DesignFont maps it) at `points`,
+    // regular weight.
     // Also drops a selected rotated font.
     void SetFont(const QString& face, double points);
     void SetBold(bool bold);

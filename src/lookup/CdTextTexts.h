@@ -13,7 +13,7 @@ inline const QString kInsertCdTextDisc
 inline const QString kNoCdTextFound = QStringLiteral("No CD-Text found "); // the blank is part of it
 
 // "vendor name v.revision  (device path)": the first three trimmed, the path as
-// given (it stands where a drive letter and its colon used to be).
+// given.
 QString CdTextDriveText(
     const QString& vendor, const QString& name, const QString& revision, const QString& devicePath);
 

@@ -552,6 +552,7 @@ void frmAlbumAdd::cmbAlbumRating_Change()
 
 void frmAlbumAdd::HideArtistList()
 {
+    mArtistListShown = false;
     lbTrackArtists->hide();
 }
 
@@ -559,8 +560,8 @@ void frmAlbumAdd::cmdListTrackArtists_Click()
 {
     mArtistListForAlbum = false;
     lbTrackArtists->move(txtTrackArtist->mapTo(this, QPoint(0, txtTrackArtist->height())));
-    if (lbTrackArtists->isVisible()) {
-        lbTrackArtists->hide();
+    if (mArtistListShown) {
+        HideArtistList();
         return;
     }
     Hourglass::SetBusy();
@@ -579,6 +580,7 @@ void frmAlbumAdd::cmdListTrackArtists_Click()
             (IsBlank(the) ? QString() : QStringLiteral("The ")) + query.value(0).toString());
     }
     Hourglass::SetNormal();
+    mArtistListShown = true;
     lbTrackArtists->show();
     lbTrackArtists->raise();
     lbTrackArtists->setFocus();
@@ -603,7 +605,7 @@ void frmAlbumAdd::PickArtist(bool moveFocus)
         mMapper->submit();
     if (moveFocus)
         box->setFocus();
-    lbTrackArtists->hide();
+    HideArtistList();
     lbTrackArtists->clear();
 }
 
@@ -621,7 +623,7 @@ bool frmAlbumAdd::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key == Qt::Key_Escape) {
-            lbTrackArtists->hide();
+            HideArtistList();
             lbTrackArtists->clear();
             return true;
         }

@@ -125,6 +125,7 @@ private:
     QString mToc; // of the disc the CD-Text came from, saved with the album
     QVariant mCurrentTrackId; // the current row's number before any edit of txtTrack
     LeaveChecks* mLeaveChecks = nullptr;
+    bool mArtistListShown = false; // the artist list is open over the window
     bool mArtistListForAlbum = false; // the artist list fills the album's artist, not the track's
 
     ICatalogTree& mTree;

@@ -619,14 +619,15 @@ void frmCDPlay::BindTrackList(const std::function<void()>& bind)
         metrics.horizontalAdvance(QStringLiteral("Skip")), metrics.horizontalAdvance(QStringLiteral("Yes")));
     DBGridTracks->setColumnWidth(
         PlayTracksSource::kSkipColumn, skipText + DBGridTracks->verticalHeader()->defaultSectionSize() + 16);
-    ShowTrackList(DataTracks->rowCount() > 0);
+    SetTracksListed(DataTracks->rowCount() > 0);
 }
 
-void frmCDPlay::ShowTrackList(bool show)
+void frmCDPlay::SetTracksListed(bool listed)
 {
+    mTracksListed = listed;
     for (QWidget* widget :
         std::initializer_list<QWidget*> { DBGridTracks, lblClickTrack, Slider1, Line1, Line2, Line3 })
-        widget->setVisible(show);
+        widget->setVisible(listed);
 }
 
 void frmCDPlay::ShowCover(const QString& pictureKey)

@@ -73,7 +73,7 @@ public:
 
     ~frmCDPlay() override;
 
-    // --- Controls, named as the window's design names them.
+    // --- Controls; each carries its member's name as its object name.
     QPlainTextEdit* txtStatus = nullptr;
     QLineEdit* txtAlbumArtist = nullptr;
     QLineEdit* txtAlbum = nullptr;
@@ -192,7 +192,9 @@ private:
     void SetDeviceProperties();
     // Binds DataTracks (`bind`), reads its rows and shows the list when it has any.
     void BindTrackList(const std::function<void()>& bind);
-    void ShowTrackList(bool show);
+    // Whether the window lists a disc's tracks; the grid, the slider and
+    // their captions show while it does.
+    void SetTracksListed(bool listed);
     void ShowCover(const QString& pictureKey);
     // Puts the slider where the pointer is, `xTwips` from its left edge.
     void PlaceSlider(double xTwips);
@@ -202,10 +204,15 @@ private:
     int mMarqueeStyle = 3;
     bool mUnloaded = false; // Form_Unload ran: nothing of the window is touched any more
     bool mBinding = false; // the grid's current row moves by code, not by the user
+    bool mTracksListed = false; // see SetTracksListed
     QPoint mLastClick; // where the grid was last pressed, to find its cell button
     QTimer* mOpenRetry = nullptr; // the busy-drive wait
 
     // Transport's own steps and state.
+    // Pause was pressed, and neither Play nor Stop has ended it: the slider
+    // keeps its place and a greyed Pause stands in for the button.
+    void SetPaused(bool paused);
+    bool mPaused = false;
     void SkipMarkedTrack();
     void ScanNextTrack();
     void ScanCheck();

@@ -88,7 +88,7 @@ void frmCDPlay::StatusUpdate()
         }
         const CdMode mode = mci.Mode();
         if (mode == CdMode::Stopped) {
-            if (cmdPauseInactive->isHidden())
+            if (!mPaused)
                 Slider1->setValue(0);
             Show({ frameCDImage }, true);
             if (!cmdPlay->isEnabled())
@@ -123,8 +123,7 @@ void frmCDPlay::StatusUpdate()
             Enable({ cmdForward, cmdBack }, true);
             if (!cmdPause->isEnabled()) {
                 Enable({ cmdPause }, true);
-                Show({ cmdPause }, true);
-                Show({ cmdPauseInactive }, false);
+                SetPaused(false);
             }
             Enable({ cmdPlay }, false);
             Enable({ cmdNext, cmdPrev, cmdStop }, true);
@@ -166,13 +165,12 @@ void frmCDPlay::StatusUpdate()
             txtStatus->setPlainText(image->description);
         Show({ frameCDImage }, false);
         Enable({ cmdPlay, cmdForward, cmdBack, cmdPause }, false);
-        Show({ cmdPauseInactive }, false);
-        Show({ cmdPause }, true);
+        SetPaused(false);
         Enable({ cmdNext, cmdPrev, cmdStop }, false);
         if (cmdScan->isEnabled())
             Enable({ cmdScan, cmbScanTime, lblScanFor, lblScanSeconds }, false);
-        if (!DBGridTracks->isHidden())
-            ShowTrackList(false);
+        if (mTracksListed)
+            SetTracksListed(false);
         Show({ txtAlbum, txtAlbumArtist, cbRepeatTrack, cbRepeatAlbum }, false);
     }
     Hourglass::SetNormal();
@@ -196,7 +194,7 @@ void frmCDPlay::DisplayTimes()
         return;
     const int remaining = (PackedMinutes(trackLength) * 60 + PackedSeconds(trackLength))
         - (elapsedMinutes * 60 + elapsedSeconds);
-    if (!DBGridTracks->isHidden() && cmdStop->isEnabled() && track != CurrentTrackId())
+    if (mTracksListed && cmdStop->isEnabled() && track != CurrentTrackId())
         MoveToTrack(track);
     const CdMode mode = mci.Mode();
     if (mode != CdMode::Stopped && mode != CdMode::Playing)
@@ -234,8 +232,14 @@ void frmCDPlay::cmdPause_Click()
     Enable({ cmdStop, cmdPlay }, true);
     cmdPlay->setFocus();
     Enable({ cmdPause }, false);
-    Show({ cmdPause }, false);
-    Show({ cmdPauseInactive }, true);
+    SetPaused(true);
+}
+
+void frmCDPlay::SetPaused(bool paused)
+{
+    mPaused = paused;
+    Show({ cmdPause }, !paused);
+    Show({ cmdPauseInactive }, paused);
 }
 
 void frmCDPlay::cmdStop_Click()
@@ -252,8 +256,7 @@ void frmCDPlay::cmdStop_Click()
     Enable({ cmdPlay }, true);
     cmdPlay->setFocus();
     Enable({ cmdStop }, false);
-    Show({ cmdPause }, true);
-    Show({ cmdPauseInactive }, false);
+    SetPaused(false);
 }
 
 void frmCDPlay::cmdNext_Click()

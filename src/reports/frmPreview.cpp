@@ -417,7 +417,7 @@ frmPreview::frmPreview(QWidget* parent) : QDialog(parent, DialogFlags(Qt::Window
     mLayoutTimer.setInterval(0);
     // Every key of the window is looked at first, whichever control has the focus.
     qApp->installEventFilter(this);
-    // The design size, or more when the captions need more at the desktop's font.
+    // 9630 x 6945 twips, or more when the captions need more at the desktop's font.
     layout()->activate();
     resize(QSize(TwipsToPixels(9630, logicalDpiX()), TwipsToPixels(6945, logicalDpiY()))
                .expandedTo(minimumSize()));
@@ -454,7 +454,7 @@ void frmPreview::BuildControls()
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setFocusPolicy(Qt::StrongFocus);
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        // At least as wide as designed, and never narrower than the caption.
+        // At least 1215 twips wide, and never narrower than the caption.
         button->setMinimumSize(button->sizeHint().expandedTo(QSize(px(1215), 0)));
     };
     rightButton(cmdPrevious, QStringLiteral("cmdPrevious"), QStringLiteral("P&revious Page"),
@@ -492,10 +492,10 @@ void frmPreview::BuildControls()
     lblPageCount->setMinimumWidth(
         lblPageCount->fontMetrics().horizontalAdvance(PageCounterText(0, 999999, false)));
 
-    // Layouts in place of the design's places: the preview takes the room the
-    // buttons leave, the bottom row sits under it with the page counter on
-    // its left, and the right column keeps the design's groups with gaps that
-    // give way in a low window.
+    // Layouts, not fixed places: the preview takes the room the buttons leave,
+    // the bottom row sits under it with the page counter on its left, and the
+    // right column keeps its buttons in groups, with gaps that give way in a
+    // low window.
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(px(30));
     bottom->addWidget(lblPageCount);

@@ -291,7 +291,7 @@ void frmReportSelection::BuildLayout()
     layout->addWidget(FrameAlbums, 1, 1);
     layout->setColumnStretch(1, 1);
 
-    // A fixed dialog of the design's size, or larger where the texts need it.
+    // A fixed dialog of 9630 x 6945 twips, or larger where the texts need it.
     setFixedSize(QSize(px(9630), px(6945)).expandedTo(layout->totalMinimumSize()));
 }
 

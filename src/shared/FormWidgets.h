@@ -32,7 +32,8 @@ inline QLabel* MakePlainLabel(QWidget* parent, const char* name, const QString& 
     return label;
 }
 
-// The property of a box made by MakeBox holding the most characters it takes by design.
+// The property of a box made by MakeBox holding its own limit of characters,
+// which a longer stored text lifts while it is shown (see ShowStoredText).
 inline constexpr const char* kDesignLimit = "alvDesignLimit";
 
 inline QLineEdit* MakeBox(QWidget* parent, const char* name, int maxLength, const char* tip = nullptr)
@@ -46,7 +47,7 @@ inline QLineEdit* MakeBox(QWidget* parent, const char* name, int maxLength, cons
 }
 
 // Shows a stored text in a box (line, multi-line or combo box): a line box
-// takes a text longer than its design limit whole, and is back to its limit
+// takes a text longer than its own limit whole, and is back to that limit
 // for a shorter one. The box's change signals fire as for any change.
 inline void ShowStoredText(QWidget* box, const QString& text)
 {

@@ -149,6 +149,7 @@ void TrackArtistList::Toggle()
     }
     mList->clear();
     mList->addItems(names);
+    mShown = true;
     mList->show();
     Hourglass::SetNormal();
     mList->setFocus();
@@ -156,14 +157,14 @@ void TrackArtistList::Toggle()
 
 void TrackArtistList::Hide()
 {
+    mShown = false;
     mList->hide();
     mList->clear();
 }
 
 bool TrackArtistList::IsShown() const
 {
-    // Shown on its page even while the page itself is not on screen.
-    return !mList->isHidden();
+    return mShown;
 }
 
 bool TrackArtistList::eventFilter(QObject* watched, QEvent* event)

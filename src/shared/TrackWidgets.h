@@ -90,6 +90,7 @@ private:
 
     QListWidget* mList;
     QLineEdit* mArtistBox;
+    bool mShown = false; // the list is open, whether or not its page is on screen
 };
 
 } // namespace alv

@@ -451,8 +451,9 @@ void tst_CoverDialogs::spineEditor()
     // As the album's load left it.
     w.mSpineText = QStringLiteral("The Beatles - Help!");
     QCOMPARE(w.mAlbumKey, QStringLiteral("AlbumID=%1").arg(mAlbum));
-    w.imgBackCover->show();
-    w.picBackCover->hide();
+    // A first Delete leaves the (empty) picture in the preview's place.
+    w.cmdClearBackCover_Click();
+    QVERIFY(w.imgBackCover->isVisibleTo(&w) && !w.picBackCover->isVisibleTo(&w));
     const auto spine = [this] {
         return RowTexts(mCollection->Db(),
             QStringLiteral("SELECT SpineText, SpineEdit FROM tblAlbums WHERE AlbumID=%1").arg(mAlbum));

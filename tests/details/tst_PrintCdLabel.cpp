@@ -197,8 +197,10 @@ void tst_PrintCdLabel::pictureUnderTheText()
         picture.fill(Qt::yellow);
         w.imgCDLabel->SetPicture(picture);
     }
-    w.imgCDLabel->setVisible(shown);
-    w.picCdLabel->setVisible(!shown);
+    if (shown)
+        w.cmdShowCDPicture_Click();
+    else
+        w.cmdShowCDText_Click();
     w.cbCDTextOnPicture->setChecked(textOnPicture);
     w.optAvery->setChecked(true);
     w.txtCdLabelUpDown->setText(QStringLiteral("2"));

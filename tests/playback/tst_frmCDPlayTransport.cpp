@@ -41,6 +41,8 @@ private slots:
     void init();
     void cleanup();
     void statesLeaveTheControlsAsTheUserExpects();
+    void pauseEndsWithPlayOrStop_data();
+    void pauseEndsWithPlayOrStop();
     void nextAndPrevious_data();
     void nextAndPrevious();
     void backAndForward_data();
@@ -176,6 +178,34 @@ void tst_frmCDPlayTransport::statesLeaveTheControlsAsTheUserExpects()
     for (QWidget* c : QList<QWidget*> { w.DBGridTracks, w.Slider1, w.cbRepeatTrack, w.cbRepeatAlbum,
              w.txtAlbum, w.txtAlbumArtist, w.frameCDImage, w.imgAlbumCover })
         QVERIFY2(c->isHidden(), qPrintable(c->objectName()));
+}
+
+void tst_frmCDPlayTransport::pauseEndsWithPlayOrStop_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("Play goes on from the pause") << false;
+    QTest::newRow("Stop goes back to the start") << true;
+}
+
+void tst_frmCDPlayTransport::pauseEndsWithPlayOrStop()
+{
+    QFETCH(bool, stop);
+    frmCDPlay& w = Player();
+    PlayAt(2, 40);
+    w.cmdPause_Click();
+    w.StatusUpdate();
+    QCOMPARE(w.Slider1->value(), 40000);
+    if (stop)
+        w.cmdStop_Click();
+    else
+        w.cmdPlay_Click();
+    w.StatusUpdate();
+    w.StatusUpdate(); // a paused player would keep the slider where it was
+    QCOMPARE(mDevice->playing, !stop);
+    QCOMPARE(mDevice->PlaceTrack(), stop ? 1 : 2);
+    QCOMPARE(w.Slider1->value(), stop ? 0 : 40000);
+    QVERIFY(!w.cmdPause->isHidden() && w.cmdPauseInactive->isHidden());
+    QCOMPARE(w.cmdPause->isEnabled(), !stop);
 }
 
 void tst_frmCDPlayTransport::nextAndPrevious_data()

@@ -384,7 +384,7 @@ void tst_frmPreview::storedSettingsApplied_data()
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("zoom");
     QTest::addColumn<bool>("maximized");
-    QTest::addColumn<int>("widthTwips"); // 0: the designed width
+    QTest::addColumn<int>("widthTwips"); // 0: the window's own width
     QTest::addColumn<double>("zoomSet"); // 0: the zoom the pages came with
     QTest::newRow("nothing stored") << ""
                                     << ""
@@ -615,7 +615,7 @@ void tst_frmPreview::preparationFailureClosesUnseen()
         (QList<Message> { Message { QStringLiteral("Albumvault"),
             QStringLiteral("The report \"Albums by Genre\" is not in AlvReports.xml.") } }));
     QVERIFY(!Hourglass::IsBusy());
-    // Closing stored the settings of the window as designed.
+    // Closing stored the window's own settings: 9630 x 6945 twips, not maximized.
     QCOMPARE(Stored(QStringLiteral("WindowState")), QStringLiteral("0"));
     QCOMPARE(Stored(QStringLiteral("Width")), QStringLiteral("9630"));
     QCOMPARE(Stored(QStringLiteral("Height")), QStringLiteral("6945"));

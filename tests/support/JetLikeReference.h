@@ -1,8 +1,9 @@
 #pragma once
 
-// Jet's LIKE written plainly, as the rules read, to hold the program's
-// compiled matcher (collection/JetPattern.h) to them: the pattern parsed for each
-// value, both read as UCS-4, every character folded.
+// Jet's LIKE written plainly, rule by rule as collection/Database.h states
+// them, to hold the program's compiled matcher (collection/JetPattern.h) to
+// them: the pattern parsed for each value, both read as UCS-4, every character
+// folded.
 
 #include <QChar>
 #include <QList>

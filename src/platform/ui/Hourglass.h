@@ -2,7 +2,7 @@
 
 namespace alv {
 
-// The hourglass pointer with the old on/off meaning: SetBusy shows it however
+// The hourglass pointer as a switch, not a count: SetBusy shows it however
 // often it is called, SetNormal restores the normal pointer at once. Without a
 // window system both only keep the state.
 class Hourglass {

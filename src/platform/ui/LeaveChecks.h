@@ -10,10 +10,10 @@ class QWidget;
 
 namespace alv {
 
-// Checks a box when the focus leaves it for another control of its window, as
-// the old Validate event did: a check that refuses (it shows its own message)
-// keeps the focus in the box, and the click that moved the focus away does
-// nothing (a check box it landed on does not toggle). The focus going to a
+// Checks a box when the focus leaves it for another control of its window: a
+// check that refuses (it shows its own message) keeps the focus in the box,
+// and the click that moved the focus away does nothing (a check box it landed
+// on does not toggle). The focus going to a
 // message box or another window checks nothing, so the check's own message
 // never checks again. What acts without taking the focus (a button that takes
 // the focus only from the keyboard, a tab strip, closing the window) runs
