@@ -35,9 +35,15 @@ bool ResolveStartupPaths()
         ShowMessage(DatabaseFileMissing(gDBPath));
         return false;
     }
-    if (IsReadOnlyFile(gDBPath)) {
+    switch (ReadOnlyPartOf(gDBPath)) {
+    case ReadOnlyPart::File:
         ShowMessage(DatabaseIsReadOnly(gDBPath, gAppName));
         return false;
+    case ReadOnlyPart::Folder:
+        ShowMessage(DatabaseFolderIsReadOnly(gDBPath, gAppName));
+        return false;
+    case ReadOnlyPart::None:
+        break;
     }
     // No main window opens on a file that is no collection. One opened last is
     // forgotten, so the next start is not stopped by it again.

@@ -919,6 +919,9 @@ void MainWindow::mnuFileOpen_Click()
     case CollectionFileCheck::ReadOnly:
         ShowMessage(OpenReadOnly(path, gAppName));
         return;
+    case CollectionFileCheck::ReadOnlyFolder:
+        ShowMessage(OpenFolderReadOnly(path, gAppName));
+        return;
     case CollectionFileCheck::Invalid:
         ShowMessage(InvalidDatabase());
         return;

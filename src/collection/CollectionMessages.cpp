@@ -1,10 +1,37 @@
 #include "collection/CollectionMessages.h"
 
+#include <QFileInfo>
+
 namespace alv {
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
+const QString kProgramEnds = QStringLiteral("Program will now end.");
+
+QString FolderOf(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
 }
+
+// Why the folder must allow changes, and how to allow them; `file` is what the
+// box calls the file ("database file", "file").
+QString FolderReadOnlyText(const QString& path, const QString& file, const QString& appName)
+{
+    const QString folder = FolderOf(path);
+    return QStringLiteral("The folder ") + folder + QStringLiteral(" of the ") + file + QStringLiteral(" ")
+        + path + QStringLiteral(" is Read-only, so ") + appName
+        + QStringLiteral(" cannot open the file: it writes a journal file into that folder while it changes "
+                         "the database.  You must allow changes to that folder in order to use the ")
+        + file + QStringLiteral(".  You can do this in your file manager: right-click the folder ") + folder
+        + QStringLiteral(", then choose Properties, then allow yourself to create and delete files on its "
+                         "Permissions page.")
+        + kCrLf + kCrLf
+        + QStringLiteral(
+            "If the folder is on a CD, or on a disk mounted Read-only, then it cannot be changed: "
+            "copy the ")
+        + file + QStringLiteral(" into a folder of your own.");
+}
+} // namespace
 
 Message PreviousDatabaseNotFound(const QString& remembered, const QString& dbPath)
 {
@@ -42,6 +69,13 @@ Message DatabaseIsReadOnly(const QString& dbPath, const QString& appName)
             + QStringLiteral("Properties, then clear the Read-only check box.") + kCrLf + kCrLf
             + QStringLiteral("If your database is on a CD, ")
             + QStringLiteral("then the Read-only attribute cannot be removed."),
+        MsgIcon::Critical };
+}
+
+Message DatabaseFolderIsReadOnly(const QString& dbPath, const QString& appName)
+{
+    return { QStringLiteral("Database folder is Read-only"),
+        FolderReadOnlyText(dbPath, QStringLiteral("database file"), appName) + kCrLf + kCrLf + kProgramEnds,
         MsgIcon::Critical };
 }
 
@@ -96,6 +130,12 @@ Message OpenReadOnly(const QString& path, const QString& appName)
                              "Then choose ")
             + QStringLiteral("Properties, then clear the Read-only check box.  "),
         MsgIcon::Critical };
+}
+
+Message OpenFolderReadOnly(const QString& path, const QString& appName)
+{
+    return { QStringLiteral("Database folder is Read-only"),
+        FolderReadOnlyText(path, QStringLiteral("file"), appName), MsgIcon::Critical };
 }
 
 Message InvalidDatabase()

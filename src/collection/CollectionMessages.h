@@ -10,6 +10,8 @@ namespace alv {
 Message PreviousDatabaseNotFound(const QString& remembered, const QString& dbPath);
 Message DatabaseFileMissing(const QString& dbPath);
 Message DatabaseIsReadOnly(const QString& dbPath, const QString& appName);
+// The file may be written, its folder not (SQLite writes its journal there).
+Message DatabaseFolderIsReadOnly(const QString& dbPath, const QString& appName);
 Message PicturesFolderMissing(const QString& picturesPath, const QString& dbPath, const QString& appName);
 // The collection file does not open as a collection: why, then, when it was the
 // one opened last (and is now forgotten), where the next start will look.
@@ -24,6 +26,7 @@ QString CddbProgressText();
 
 // File commands.
 Message OpenReadOnly(const QString& path, const QString& appName);
+Message OpenFolderReadOnly(const QString& path, const QString& appName);
 Message InvalidDatabase();
 Message CreateBackupQuestion(const QString& folder);
 Message BackupCompleted();

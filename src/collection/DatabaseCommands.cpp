@@ -41,8 +41,14 @@ std::optional<Error> CopyOpenCollection(const QString& target)
 
 CollectionFileCheck CheckCollectionFile(const QString& path)
 {
-    if (IsReadOnlyFile(path))
+    switch (ReadOnlyPartOf(path)) {
+    case ReadOnlyPart::File:
         return CollectionFileCheck::ReadOnly;
+    case ReadOnlyPart::Folder:
+        return CollectionFileCheck::ReadOnlyFolder;
+    case ReadOnlyPart::None:
+        break;
+    }
     return IsCollectionFile(path) ? CollectionFileCheck::Valid : CollectionFileCheck::Invalid;
 }
 

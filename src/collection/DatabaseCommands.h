@@ -13,7 +13,7 @@
 
 namespace alv {
 
-enum class CollectionFileCheck { Valid, ReadOnly, Invalid };
+enum class CollectionFileCheck { Valid, ReadOnly, ReadOnlyFolder, Invalid };
 
 // Whether a chosen file can become the open collection (and the box to show when not).
 CollectionFileCheck CheckCollectionFile(const QString& path);

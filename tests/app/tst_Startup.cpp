@@ -54,6 +54,26 @@ Message ExpectedBox(const QString& title, const QString& path, const QString& re
                     + kCrLf + kCrLf
                     + QStringLiteral("If your database is on a CD, then the Read-only attribute cannot be removed."),
                 MsgIcon::Critical};
+    if (title == QLatin1String("Database folder is Read-only")) {
+        const QString folder = QFileInfo(path).absolutePath();
+        return { title,
+            QStringLiteral("The folder ") + folder + QStringLiteral(" of the database file ") + path
+                + QStringLiteral(
+                    " is Read-only, so Albumvault cannot open the file: it writes a journal file into "
+                    "that folder while it changes the database.  You must allow changes to that "
+                    "folder in order to use the database file.  You can do this in your file "
+                    "manager: right-click the folder ")
+                + folder
+                + QStringLiteral(
+                    ", then choose Properties, then allow yourself to create and delete files on its "
+                    "Permissions page.")
+                + kCrLf + kCrLf
+                + QStringLiteral(
+                    "If the folder is on a CD, or on a disk mounted Read-only, then it cannot be "
+                    "changed: copy the database file into a folder of your own.")
+                + kCrLf + kCrLf + QStringLiteral("Program will now end."),
+            MsgIcon::Critical };
+    }
     if (title == QLatin1String("Pictures sub-folder is missing"))
         return {title,
                 QStringLiteral("The sub-folder ") + pictures
@@ -162,8 +182,9 @@ void tst_Startup::startupPaths_data()
     const QString none;
     QTest::newRow("file not writable for this user")
         << "readOnly" << none << none << false << false << readOnly;
-    QTest::newRow("folder not writable for this user")
-        << "folderReadOnly" << none << none << false << false << readOnly;
+    QTest::newRow("folder not writable for this user, the file is")
+        << "folderReadOnly" << none << none << false << false
+        << QStringList { "Database folder is Read-only" };
     QTest::newRow("no write bits, yet this user may write")
         << "bitsCleared" << none << none << true << false << QStringList();
     QTest::newRow("remembered present") << "ok" << "other" << "ok" << true << true << QStringList();

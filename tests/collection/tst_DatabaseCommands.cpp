@@ -109,7 +109,8 @@ void tst_DatabaseCommands::checkCollectionFile_data()
     QTest::addColumn<CollectionFileCheck>("expected");
     QTest::newRow("a collection this user may write") << "ok" << CollectionFileCheck::Valid;
     QTest::newRow("owner may write, this user may not") << "fileDenied" << CollectionFileCheck::ReadOnly;
-    QTest::newRow("folder not writable for the journal") << "folderDenied" << CollectionFileCheck::ReadOnly;
+    QTest::newRow("folder not writable for the journal")
+        << "folderDenied" << CollectionFileCheck::ReadOnlyFolder;
     QTest::newRow("no write bits, yet this user may write") << "bitsCleared" << CollectionFileCheck::Valid;
     QTest::newRow("text file") << "text" << CollectionFileCheck::Invalid;
 }
