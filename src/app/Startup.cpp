@@ -45,13 +45,15 @@ bool ResolveStartupPaths()
     case ReadOnlyPart::None:
         break;
     }
-    // No main window opens on a file that is no collection. One opened last is
-    // forgotten, so the next start is not stopped by it again.
+    // No main window opens on a file that is no collection, or a damaged one.
+    // One opened last is forgotten, so the next start is not stopped by it again.
     QSqlDatabase db;
     if (auto error = OpenCollection(gDBPath, db)) {
         if (usesRemembered)
             DeleteSection(QStringLiteral("ALVLastDB"));
-        ShowMessage(CollectionNotValid(*error, usesRemembered ? DefaultDBPath() : QString()));
+        const QString normalPath = usesRemembered ? DefaultDBPath() : QString();
+        ShowMessage(error->number == DbError::Damaged ? CollectionDamaged(gDBPath, *error, normalPath)
+                                                      : CollectionNotValid(*error, normalPath));
         return false;
     }
     CloseCollection(db);

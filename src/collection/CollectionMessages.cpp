@@ -31,6 +31,16 @@ QString FolderReadOnlyText(const QString& path, const QString& file, const QStri
             "copy the ")
         + file + QStringLiteral(" into a folder of your own.");
 }
+
+// How to go on from a backup of a damaged collection file, which the program
+// leaves as it is: no window of it opens to restore a backup from.
+QString RestoreByHandText(const QString& path)
+{
+    return QStringLiteral(
+               "To go on with a sound copy, restore your latest backup by hand: rename the damaged "
+               "file, then copy your backup file (AlbumvaultBackup.BAK) to ")
+        + path + QStringLiteral(".");
+}
 } // namespace
 
 Message PreviousDatabaseNotFound(const QString& remembered, const QString& dbPath)
@@ -101,8 +111,18 @@ Message CollectionNotValid(const Error& error, const QString& normalPath)
                     "When you start Albumvault again, it will look for the database file in the normal "
                     "location, which is ")
             + normalPath + kCrLf + kCrLf;
-    return { QStringLiteral("Invalid Database"), text + QStringLiteral("Program will now end."),
-        MsgIcon::Critical };
+    return { QStringLiteral("Invalid Database"), text + kProgramEnds, MsgIcon::Critical };
+}
+
+Message CollectionDamaged(const QString& dbPath, const Error& error, const QString& normalPath)
+{
+    Message message = CollectionNotValid(
+        Error { error.number,
+            error.description + kCrLf + kCrLf + QStringLiteral("The file is left as it is.  ")
+                + RestoreByHandText(dbPath) },
+        normalPath);
+    message.title = QStringLiteral("Database is damaged");
+    return message;
 }
 
 Message ProgressError(const Error& error, const QString& progress)
@@ -136,6 +156,15 @@ Message OpenFolderReadOnly(const QString& path, const QString& appName)
 {
     return { QStringLiteral("Database folder is Read-only"),
         FolderReadOnlyText(path, QStringLiteral("file"), appName), MsgIcon::Critical };
+}
+
+Message OpenDamaged(const QString& path, const Error& error)
+{
+    return { QStringLiteral("Database is damaged"),
+        error.description + kCrLf + kCrLf
+            + QStringLiteral("The file is left as it is, and the collection open now stays open.  ")
+            + RestoreByHandText(path) + QStringLiteral("  Then open it again."),
+        MsgIcon::Critical };
 }
 
 Message InvalidDatabase()
