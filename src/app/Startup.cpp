@@ -35,17 +35,25 @@ bool ResolveStartupPaths()
         ShowMessage(DatabaseFileMissing(gDBPath));
         return false;
     }
-    if (IsReadOnlyFile(gDBPath)) {
+    switch (ReadOnlyPartOf(gDBPath)) {
+    case ReadOnlyPart::File:
         ShowMessage(DatabaseIsReadOnly(gDBPath, gAppName));
         return false;
+    case ReadOnlyPart::Folder:
+        ShowMessage(DatabaseFolderIsReadOnly(gDBPath, gAppName));
+        return false;
+    case ReadOnlyPart::None:
+        break;
     }
-    // No main window opens on a file that is no collection. One opened last is
-    // forgotten, so the next start is not stopped by it again.
+    // No main window opens on a file that is no collection, or a damaged one.
+    // One opened last is forgotten, so the next start is not stopped by it again.
     QSqlDatabase db;
     if (auto error = OpenCollection(gDBPath, db)) {
         if (usesRemembered)
             DeleteSection(QStringLiteral("ALVLastDB"));
-        ShowMessage(CollectionNotValid(*error, usesRemembered ? DefaultDBPath() : QString()));
+        const QString normalPath = usesRemembered ? DefaultDBPath() : QString();
+        ShowMessage(error->number == DbError::Damaged ? CollectionDamaged(gDBPath, *error, normalPath)
+                                                      : CollectionNotValid(*error, normalPath));
         return false;
     }
     CloseCollection(db);

@@ -915,15 +915,9 @@ void MainWindow::mnuFileOpen_Click()
         return;
     const QString path = answer->files.first();
 
-    switch (CheckCollectionFile(path)) {
-    case CollectionFileCheck::ReadOnly:
-        ShowMessage(OpenReadOnly(path, gAppName));
+    if (const CheckedCollectionFile checked = CheckCollectionFile(path, gAppName); checked.refusal) {
+        ShowMessage(*checked.refusal);
         return;
-    case CollectionFileCheck::Invalid:
-        ShowMessage(InvalidDatabase());
-        return;
-    case CollectionFileCheck::Valid:
-        break;
     }
     const QString pictures = PicturesFolderOf(path);
     if (auto error = MakeFolder(pictures)) {

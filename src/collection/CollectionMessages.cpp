@@ -1,10 +1,47 @@
 #include "collection/CollectionMessages.h"
 
+#include <QFileInfo>
+
 namespace alv {
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
+const QString kProgramEnds = QStringLiteral("Program will now end.");
+
+QString FolderOf(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
 }
+
+// Why the folder must allow changes, and how to allow them; `file` is what the
+// box calls the file ("database file", "file").
+QString FolderReadOnlyText(const QString& path, const QString& file, const QString& appName)
+{
+    const QString folder = FolderOf(path);
+    return QStringLiteral("The folder ") + folder + QStringLiteral(" of the ") + file + QStringLiteral(" ")
+        + path + QStringLiteral(" is Read-only, so ") + appName
+        + QStringLiteral(" cannot open the file: it writes a journal file into that folder while it changes "
+                         "the database.  You must allow changes to that folder in order to use the ")
+        + file + QStringLiteral(".  You can do this in your file manager: right-click the folder ") + folder
+        + QStringLiteral(", then choose Properties, then allow yourself to create and delete files on its "
+                         "Permissions page.")
+        + kCrLf + kCrLf
+        + QStringLiteral(
+            "If the folder is on a CD, or on a disk mounted Read-only, then it cannot be changed: "
+            "copy the ")
+        + file + QStringLiteral(" into a folder of your own.");
+}
+
+// How to go on from a backup of a damaged collection file, which the program
+// leaves as it is: no window of it opens to restore a backup from.
+QString RestoreByHandText(const QString& path)
+{
+    return QStringLiteral(
+               "To go on with a sound copy, restore your latest backup by hand: rename the damaged "
+               "file, then copy your backup file (AlbumvaultBackup.BAK) to ")
+        + path + QStringLiteral(".");
+}
+} // namespace
 
 Message PreviousDatabaseNotFound(const QString& remembered, const QString& dbPath)
 {
@@ -45,6 +82,13 @@ Message DatabaseIsReadOnly(const QString& dbPath, const QString& appName)
         MsgIcon::Critical };
 }
 
+Message DatabaseFolderIsReadOnly(const QString& dbPath, const QString& appName)
+{
+    return { QStringLiteral("Database folder is Read-only"),
+        FolderReadOnlyText(dbPath, QStringLiteral("database file"), appName) + kCrLf + kCrLf + kProgramEnds,
+        MsgIcon::Critical };
+}
+
 Message PicturesFolderMissing(const QString& picturesPath, const QString& dbPath, const QString& appName)
 {
     return { QStringLiteral("Pictures sub-folder is missing"),
@@ -67,8 +111,18 @@ Message CollectionNotValid(const Error& error, const QString& normalPath)
                     "When you start Albumvault again, it will look for the database file in the normal "
                     "location, which is ")
             + normalPath + kCrLf + kCrLf;
-    return { QStringLiteral("Invalid Database"), text + QStringLiteral("Program will now end."),
-        MsgIcon::Critical };
+    return { QStringLiteral("Invalid Database"), text + kProgramEnds, MsgIcon::Critical };
+}
+
+Message CollectionDamaged(const QString& dbPath, const Error& error, const QString& normalPath)
+{
+    Message message = CollectionNotValid(
+        Error { error.number,
+            error.description + kCrLf + kCrLf + QStringLiteral("The file is left as it is.  ")
+                + RestoreByHandText(dbPath) },
+        normalPath);
+    message.title = QStringLiteral("Database is damaged");
+    return message;
 }
 
 Message ProgressError(const Error& error, const QString& progress)
@@ -95,6 +149,21 @@ Message OpenReadOnly(const QString& path, const QString& appName)
             + QStringLiteral("then choose Explore, then find the Albumvault.mdb file and right-click on it.  "
                              "Then choose ")
             + QStringLiteral("Properties, then clear the Read-only check box.  "),
+        MsgIcon::Critical };
+}
+
+Message OpenFolderReadOnly(const QString& path, const QString& appName)
+{
+    return { QStringLiteral("Database folder is Read-only"),
+        FolderReadOnlyText(path, QStringLiteral("file"), appName), MsgIcon::Critical };
+}
+
+Message OpenDamaged(const QString& path, const Error& error)
+{
+    return { QStringLiteral("Database is damaged"),
+        error.description + kCrLf + kCrLf
+            + QStringLiteral("The file is left as it is, and the collection open now stays open.  ")
+            + RestoreByHandText(path) + QStringLiteral("  Then open it again."),
         MsgIcon::Critical };
 }
 

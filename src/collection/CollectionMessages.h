@@ -10,10 +10,15 @@ namespace alv {
 Message PreviousDatabaseNotFound(const QString& remembered, const QString& dbPath);
 Message DatabaseFileMissing(const QString& dbPath);
 Message DatabaseIsReadOnly(const QString& dbPath, const QString& appName);
+// The file may be written, its folder not (SQLite writes its journal there).
+Message DatabaseFolderIsReadOnly(const QString& dbPath, const QString& appName);
 Message PicturesFolderMissing(const QString& picturesPath, const QString& dbPath, const QString& appName);
 // The collection file does not open as a collection: why, then, when it was the
 // one opened last (and is now forgotten), where the next start will look.
 Message CollectionNotValid(const Error& error, const QString& normalPath = {});
+// The same for a damaged collection file (DbError::Damaged), with how to go on
+// from a backup.
+Message CollectionDamaged(const QString& dbPath, const Error& error, const QString& normalPath = {});
 
 // "(", number, ")  ", description, " " and the step reached: the box of the
 // main window's load and of opening a collection.
@@ -24,7 +29,9 @@ QString CddbProgressText();
 
 // File commands.
 Message OpenReadOnly(const QString& path, const QString& appName);
+Message OpenFolderReadOnly(const QString& path, const QString& appName);
 Message InvalidDatabase();
+Message OpenDamaged(const QString& path, const Error& error);
 Message CreateBackupQuestion(const QString& folder);
 Message BackupCompleted();
 Message BackupFailed(const Error& error);

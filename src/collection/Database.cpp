@@ -322,6 +322,203 @@ QStringList MissingFrom(const QSqlDatabase& db)
             missing.append(QString::fromLatin1(name));
     return missing;
 }
+
+// ---- What a file's bytes tell ---------------------------------------------------
+// Read, never written, before SQLite opens the file for writing: a file cut
+// short, or whose header is gone, is told apart from one that is no database
+// at all by its first bytes and its size, without reading it through.
+
+constexpr qsizetype kHeaderBytes = 100;
+const QByteArray kSqliteMagic("SQLite format 3", 16); // with its closing NUL
+
+quint32 BigEndian(const uchar* at, int bytes)
+{
+    quint32 value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = value << 8 | at[i];
+    return value;
+}
+
+struct FileBytes {
+    bool read = false; // false: the file could not be read here, and SQLite says why
+    qint64 size = 0;
+    bool sqlite = false; // it begins as an SQLite database does (or is cut inside those bytes)
+    QString damage; // what its header shows cut short or damaged
+    bool pagesAfter = false; // with no such beginning, SQLite pages follow it
+};
+
+// What an SQLite header and the file's size show: the header's page count
+// counts only where its version number says SQLite wrote it.
+QString HeaderDamage(const QByteArray& header, qint64 size)
+{
+    if (header.size() < kHeaderBytes)
+        return QStringLiteral("It is cut short: it holds %1 bytes, less than its header of %2.")
+            .arg(size)
+            .arg(kHeaderBytes);
+    const auto* at = reinterpret_cast<const uchar*>(header.constData());
+    qint64 pageSize = BigEndian(at + 16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return QStringLiteral("Its header gives no page size a database has.");
+    const qint64 pages = BigEndian(at + 28, 4);
+    if (pages != 0 && BigEndian(at + 24, 4) == BigEndian(at + 92, 4)) {
+        if (pages * pageSize <= size)
+            return {};
+        return QStringLiteral("It is cut short: it holds %1 bytes, where its header gives %2 (%3 pages of %4 "
+                              "bytes).")
+            .arg(size)
+            .arg(pages * pageSize)
+            .arg(pages)
+            .arg(pageSize);
+    }
+    if (size % pageSize == 0)
+        return {};
+    return QStringLiteral("It is cut short: it holds %1 bytes, not a whole number of its pages of %2 bytes.")
+        .arg(size)
+        .arg(pageSize);
+}
+
+// Whether `page` is laid out as a page of an SQLite table or index, in a file
+// of `pages` pages: its kind, a cell area inside the page and every cell in it.
+bool IsTreePage(const QByteArray& page, qint64 pages)
+{
+    const auto* at = reinterpret_cast<const uchar*>(page.constData());
+    const qint64 size = page.size();
+    const uchar kind = at[0];
+    if (kind != 2 && kind != 5 && kind != 10 && kind != 13)
+        return false;
+    const bool interior = kind == 2 || kind == 5;
+    const qint64 header = interior ? 12 : 8;
+    const qint64 cells = BigEndian(at + 3, 2);
+    const qint64 content = BigEndian(at + 5, 2) == 0 ? 65536 : BigEndian(at + 5, 2);
+    const qint64 freeBlock = BigEndian(at + 1, 2);
+    if (at[7] > 60 || content > size || header + 2 * cells > content
+        || (freeBlock != 0 && (freeBlock < content || freeBlock >= size)))
+        return false;
+    if (interior && (BigEndian(at + 8, 4) < 2 || BigEndian(at + 8, 4) > pages))
+        return false;
+    // An empty page's cell area starts at its end, before any bytes it reserves.
+    if (cells == 0)
+        return content > size - 256;
+    for (qint64 cell = 0; cell < cells; ++cell) {
+        const qint64 offset = BigEndian(at + header + 2 * cell, 2);
+        if (offset < content || offset >= size)
+            return false;
+    }
+    return true;
+}
+
+// Whether a file without an SQLite beginning holds SQLite pages after its
+// first one: one of its first pages, at one of the page sizes its size is a
+// whole number of, is laid out as a table's or an index's.
+bool HasPagesAfterFirst(QFile& file, qint64 size)
+{
+    constexpr qint64 kPagesLookedAt = 8;
+    for (qint64 pageSize = 512; pageSize <= 65536; pageSize *= 2) {
+        if (size % pageSize != 0 || size < 2 * pageSize)
+            continue;
+        const qint64 pages = size / pageSize;
+        for (qint64 page = 2; page <= std::min(pages, kPagesLookedAt); ++page) {
+            if (!file.seek((page - 1) * pageSize))
+                return false;
+            const QByteArray bytes = file.read(pageSize);
+            if (bytes.size() == pageSize && IsTreePage(bytes, pages))
+                return true;
+        }
+    }
+    return false;
+}
+
+FileBytes ReadFileBytes(const QString& path)
+{
+    FileBytes bytes;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return bytes;
+    bytes.size = file.size();
+    const QByteArray header = file.read(kHeaderBytes);
+    if (header.size() != std::min(bytes.size, kHeaderBytes))
+        return bytes;
+    bytes.read = true;
+    bytes.sqlite = header.size() >= kSqliteMagic.size()
+        ? header.startsWith(kSqliteMagic)
+        : !header.isEmpty() && kSqliteMagic.startsWith(header);
+    if (bytes.sqlite)
+        bytes.damage = HeaderDamage(header, bytes.size);
+    else if (bytes.size > 0)
+        bytes.pagesAfter = HasPagesAfterFirst(file, bytes.size);
+    return bytes;
+}
+
+// A journal SQLite left beside the file, which it plays back as it opens it,
+// making the file whole again after a crash: the file is then SQLite's to judge.
+bool HasJournal(const QString& path)
+{
+    return QFileInfo(path + QStringLiteral("-journal")).size() > 0
+        || QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+}
+
+// Why SQLite cannot read the file, asked on a read-only connection, which
+// changes nothing in it; empty when it reads its list of tables.
+QString SqliteReason(const QString& path)
+{
+    sqlite3* connection = nullptr;
+    QString reason;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &connection, SQLITE_OPEN_READONLY, nullptr)
+            != SQLITE_OK
+        || sqlite3_exec(connection, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+        reason = QString::fromUtf8(connection ? sqlite3_errmsg(connection) : "out of memory");
+    sqlite3_close(connection);
+    return reason;
+}
+
+Error NotACollection(const QString& path, const QString& why)
+{
+    return Error { DbError::NotACollection,
+        QStringLiteral("The file '%1' is not an Albumvault collection database%2").arg(path, why) };
+}
+
+Error Damaged(const QString& path, const QString& sqliteReason, const FileBytes& bytes)
+{
+    QString description = QStringLiteral("The database file '%1' is damaged").arg(path);
+    description += sqliteReason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + sqliteReason + '.';
+    if (!bytes.sqlite)
+        description
+            += QStringLiteral("  Its header, with which every database begins, is gone, while the rest "
+                              "of the file holds a database's pages.");
+    else if (!bytes.damage.isEmpty())
+        description += QStringLiteral("  ") + bytes.damage;
+    return Error { DbError::Damaged, description };
+}
+
+// The refusal the bytes alone decide: no database, or a damaged one.
+std::optional<Error> RefusalByBytes(const QString& path, const FileBytes& bytes)
+{
+    if (!bytes.read)
+        return std::nullopt;
+    if (bytes.size == 0)
+        return NotACollection(path, QStringLiteral(": it is empty."));
+    if (!bytes.sqlite && !bytes.pagesAfter)
+        return NotACollection(path, QStringLiteral("."));
+    if (!bytes.sqlite || !bytes.damage.isEmpty())
+        return Damaged(path, SqliteReason(path), bytes);
+    return std::nullopt;
+}
+
+// The refusal of a file SQLite opened and could not read.
+Error UnreadableError(const QString& path, const FileBytes& bytes, const QSqlError& error)
+{
+    if (bytes.read && !bytes.sqlite && !bytes.pagesAfter)
+        return NotACollection(path, QStringLiteral("."));
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+        return Damaged(path, error.databaseText(), bytes);
+    return Error { DbError::CannotOpen,
+        QStringLiteral("Cannot open the database file '%1': %2").arg(path, error.databaseText()) };
+}
+
 } // namespace
 
 std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened)
@@ -329,6 +526,11 @@ std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened)
     const QFileInfo info(path);
     if (!info.isFile())
         return Error { DbError::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path) };
+    // Told from its bytes before SQLite opens it for writing.
+    const FileBytes bytes = ReadFileBytes(path);
+    if (!HasJournal(path))
+        if (std::optional<Error> refusal = RefusalByBytes(path, bytes))
+            return refusal;
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), NewConnectionName());
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
@@ -350,16 +552,16 @@ std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened)
     const bool readable = check.exec(QStringLiteral("PRAGMA trusted_schema=OFF"))
         && check.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kPageCacheKiB))
         && check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    const QSqlError readError = check.lastError();
     check = QSqlQuery();
-    const QStringList missing = readable ? MissingFrom(db) : QStringList();
-    if (!readable || !missing.isEmpty()) {
+    if (!readable) {
         DropConnection(db);
-        QString description
-            = QStringLiteral("The file '%1' is not an Albumvault collection database").arg(path);
-        description += missing.isEmpty()
-            ? QStringLiteral(".")
-            : QStringLiteral(": it lacks %1.").arg(missing.join(QStringLiteral(", ")));
-        return Error { DbError::NotACollection, description };
+        return UnreadableError(path, bytes, readError);
+    }
+    const QStringList missing = MissingFrom(db);
+    if (!missing.isEmpty()) {
+        DropConnection(db);
+        return NotACollection(path, QStringLiteral(": it lacks %1.").arg(missing.join(QStringLiteral(", "))));
     }
     if (!RegisterFunctions(db)) {
         DropConnection(db);
@@ -367,15 +569,6 @@ std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened)
     }
     opened = db;
     return std::nullopt;
-}
-
-bool IsCollectionFile(const QString& path)
-{
-    QSqlDatabase db;
-    if (OpenCollection(path, db))
-        return false;
-    CloseCollection(db);
-    return true;
 }
 
 void CloseCollection(QSqlDatabase& db)

@@ -35,6 +35,7 @@ namespace DbError {
 constexpr int FileNotFound = 3024;
 constexpr int CannotOpen = 3051;
 constexpr int NotACollection = 3343;
+constexpr int Damaged = 3049;
 constexpr int Failed = 3000;
 } // namespace DbError
 
@@ -42,13 +43,14 @@ constexpr int Failed = 3000;
 std::optional<Error> CreateCollection(const QString& path);
 
 // Opens an existing collection file (never creates one) on a connection of its
-// own, with the Jet functions registered and untrusted schema code disabled. A
-// file that is not an SQLite database, or lacks any of the tables and saved
-// queries of a collection (those the upgrade adds aside), is refused untouched.
+// own, with the Jet functions registered and untrusted schema code disabled.
+// Refused untouched, each with its own error: a file that is no SQLite database, or lacks any of
+// the tables and saved queries of a collection (those the upgrade adds aside), is NotACollection;
+// an SQLite database cut short, with its header gone or its first pages unreadable, is Damaged,
+// with SQLite's reason and what its bytes show. Its size and first bytes are read before SQLite
+// opens it for writing, a damaged one only on a read-only connection; one with SQLite's journal
+// beside it is left to SQLite, which plays the journal back as it opens it.
 std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened);
-
-// Whether a file opens as a collection (checked on a connection of its own, then closed).
-bool IsCollectionFile(const QString& path);
 
 // Closes a connection opened by OpenCollection: windows are told first
 // (CollectionSignals::AboutToClose) so no query or model is left on it.

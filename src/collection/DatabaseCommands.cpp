@@ -17,6 +17,15 @@ namespace {
 
 const QString kBackupName = QStringLiteral("AlbumvaultBackup.BAK");
 
+Error DamagedBackup(const Error& damage)
+{
+    return Error { damage.number,
+        damage.description
+            + QStringLiteral(
+                "  Nothing is restored from it: the open collection stays as it was.  Restore an "
+                "earlier backup, if you kept one.") };
+}
+
 Error RefusedOntoOpenFile(const QString& target)
 {
     return Error { DbError::Failed,
@@ -39,11 +48,25 @@ std::optional<Error> CopyOpenCollection(const QString& target)
 
 } // namespace
 
-CollectionFileCheck CheckCollectionFile(const QString& path)
+CheckedCollectionFile CheckCollectionFile(const QString& path, const QString& appName)
 {
-    if (IsReadOnlyFile(path))
-        return CollectionFileCheck::ReadOnly;
-    return IsCollectionFile(path) ? CollectionFileCheck::Valid : CollectionFileCheck::Invalid;
+    switch (ReadOnlyPartOf(path)) {
+    case ReadOnlyPart::File:
+        return { CollectionFileCheck::ReadOnly, OpenReadOnly(path, appName) };
+    case ReadOnlyPart::Folder:
+        return { CollectionFileCheck::ReadOnlyFolder, OpenFolderReadOnly(path, appName) };
+    case ReadOnlyPart::None:
+        break;
+    }
+    QSqlDatabase db;
+    const std::optional<Error> error = OpenCollection(path, db);
+    if (!error) {
+        CloseCollection(db);
+        return {};
+    }
+    if (error->number == DbError::Damaged)
+        return { CollectionFileCheck::Damaged, OpenDamaged(path, *error) };
+    return { CollectionFileCheck::Invalid, InvalidDatabase() };
 }
 
 bool BackupCollection(const QString& folder)
@@ -97,10 +120,15 @@ RestoreOutcome RestoreCollection(const QString& backupPath)
             RestoreOutcome::Refused);
     // Opened for the test whatever its mode bits: a backup read from a CD is
     // read-only and still restorable, and a read-only file is no proof of a collection.
-    if (!IsCollectionFile(backupPath))
+    QSqlDatabase tested;
+    if (const std::optional<Error> error = OpenCollection(backupPath, tested)) {
+        if (error->number == DbError::Damaged)
+            return fail(DamagedBackup(*error), RestoreOutcome::Refused);
         return fail(Error { DbError::NotACollection,
                         QStringLiteral("The file %1 is not a valid Albumvault backup.").arg(backupPath) },
             RestoreOutcome::Refused);
+    }
+    CloseCollection(tested);
 
     CloseCollection(gDB);
     // Whenever the program stops, a whole collection stays at gDBPath and a

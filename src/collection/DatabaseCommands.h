@@ -5,6 +5,7 @@
 // Each shows its own questions and messages through the prompter.
 
 #include "base/Error.h"
+#include "platform/ui/Message.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -13,10 +14,15 @@
 
 namespace alv {
 
-enum class CollectionFileCheck { Valid, ReadOnly, Invalid };
+enum class CollectionFileCheck { Valid, ReadOnly, ReadOnlyFolder, Invalid, Damaged };
 
-// Whether a chosen file can become the open collection (and the box to show when not).
-CollectionFileCheck CheckCollectionFile(const QString& path);
+struct CheckedCollectionFile {
+    CollectionFileCheck check = CollectionFileCheck::Valid;
+    std::optional<Message> refusal; // the box File > Open shows when the file is not Valid
+};
+
+// Whether a chosen file can become the open collection, and the box to show when not.
+CheckedCollectionFile CheckCollectionFile(const QString& path, const QString& appName);
 
 // The backup chooser's OK: asks, closes gDB, copies gDBPath to
 // folder/AlbumvaultBackup.BAK (replacing one there), reopens gDB and reports.

@@ -62,10 +62,12 @@ WriteAccessQuery SetWriteAccessQuery(WriteAccessQuery query)
     return previous;
 }
 
-bool IsReadOnlyFile(const QString& path)
+ReadOnlyPart ReadOnlyPartOf(const QString& path)
 {
     const WriteAccessQuery& mayWrite = CurrentWriteAccess();
-    return !mayWrite(path) || !mayWrite(QFileInfo(path).absolutePath());
+    if (!mayWrite(path))
+        return ReadOnlyPart::File;
+    return mayWrite(QFileInfo(path).absolutePath()) ? ReadOnlyPart::None : ReadOnlyPart::Folder;
 }
 
 bool IsOrdinaryFile(const QString& path)

@@ -29,9 +29,10 @@ std::optional<Error> InstallProgramFolder();
 using WriteAccessQuery = std::function<bool(const QString& path)>;
 WriteAccessQuery SetWriteAccessQuery(WriteAccessQuery query);
 
-// Whether this user cannot change a collection file: the file is not writable
-// for them, or its folder is not (SQLite writes its journal there).
-bool IsReadOnlyFile(const QString& path);
+// What of a collection file this user cannot change: the file itself, or
+// else its folder, where SQLite writes its journal beside the file.
+enum class ReadOnlyPart { None, File, Folder };
+ReadOnlyPart ReadOnlyPartOf(const QString& path);
 
 // An ordinary, visible file.
 bool IsOrdinaryFile(const QString& path);

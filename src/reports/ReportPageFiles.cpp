@@ -352,6 +352,8 @@ public:
     // False: the pages' folder is not there (a disk taken away, a folder
     // removed), so there is nothing to mend in it now.
     bool FolderThere() const { return QFileInfo(mFolder).isDir(); }
+    // Whether another save held the pages' folder, so that this one did nothing.
+    bool HeldElsewhere() const { return mHeldElsewhere; }
 
 private:
     // Leaves the private folder to remove (LeftToRemove) once it holds no
@@ -605,8 +607,10 @@ private:
         if (!mFolderHandle.IsOpen() || ::fstat(mFolderHandle.Get(), &status) != 0)
             return Fail(mPath);
         mFolderOwner = status.st_uid;
-        if (::flock(mFolderHandle.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        if (::flock(mFolderHandle.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            mHeldElsewhere = true;
             return Fail(mPath, QStringLiteral("another save into its folder is under way"));
+        }
         return true;
     }
 
@@ -918,6 +922,7 @@ private:
     int mStep = 0;
     bool mFinishing = false; // past the last moment it could be stopped
     bool mRemoveAfter = false; // the private folder, once it holds no record
+    bool mHeldElsewhere = false;
     std::optional<Error> mError;
     std::vector<std::shared_ptr<Removal>> mLeft; // flushes a stopped save left under way (Leavable)
 };
@@ -1055,7 +1060,18 @@ QList<Error> RecoverPageSaves()
         PageSave save(path);
         if (!save.FolderThere())
             continue;
-        if (const std::optional<Error> error = save.RecoverOnly()) {
+        const std::optional<Error> error = save.RecoverOnly();
+        // A lock on the folder is another run's, alive (this one waited for
+        // its own removals): nothing of that save is for this start to mend.
+        if (error && save.HeldElsewhere()) {
+            qCInfo(lcAlv).noquote()
+                << "The save of" << QDir::toNativeSeparators(path)
+                << "is left to another run of the program, which holds its folder: one that is ending and "
+                   "still removes the private folder of a save it completed, or one saving there now. That "
+                   "run finishes it; should it stop first, the next start does.";
+            continue;
+        }
+        if (error) {
             qCWarning(lcAlv).noquote() << "An interrupted save cannot be completed:" << error->description;
             errors.append(*error);
         }

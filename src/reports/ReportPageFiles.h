@@ -89,7 +89,9 @@ bool WaitForPageSaveRemovals(const std::function<bool(int done, int total)>& pro
 
 // Completes or clears away what saves interrupted by a crash left, in every
 // folder the settings name; the program runs it as it starts. Returns the
-// errors of those it could not mend, which stay named for the next start.
+// errors of those it could not mend, which stay named for the next start. A
+// save whose folder another run of the program holds is that run's, and is
+// left to it (logged, not an error).
 QList<Error> RecoverPageSaves();
 
 // The pages' paths of the saves begun and not yet cleared away.

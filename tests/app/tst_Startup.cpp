@@ -54,6 +54,26 @@ Message ExpectedBox(const QString& title, const QString& path, const QString& re
                     + kCrLf + kCrLf
                     + QStringLiteral("If your database is on a CD, then the Read-only attribute cannot be removed."),
                 MsgIcon::Critical};
+    if (title == QLatin1String("Database folder is Read-only")) {
+        const QString folder = QFileInfo(path).absolutePath();
+        return { title,
+            QStringLiteral("The folder ") + folder + QStringLiteral(" of the database file ") + path
+                + QStringLiteral(
+                    " is Read-only, so Albumvault cannot open the file: it writes a journal file into "
+                    "that folder while it changes the database.  You must allow changes to that "
+                    "folder in order to use the database file.  You can do this in your file "
+                    "manager: right-click the folder ")
+                + folder
+                + QStringLiteral(
+                    ", then choose Properties, then allow yourself to create and delete files on its "
+                    "Permissions page.")
+                + kCrLf + kCrLf
+                + QStringLiteral(
+                    "If the folder is on a CD, or on a disk mounted Read-only, then it cannot be "
+                    "changed: copy the database file into a folder of your own.")
+                + kCrLf + kCrLf + QStringLiteral("Program will now end."),
+            MsgIcon::Critical };
+    }
     if (title == QLatin1String("Pictures sub-folder is missing"))
         return {title,
                 QStringLiteral("The sub-folder ") + pictures
@@ -126,6 +146,8 @@ private slots:
     void startupPaths_data();
     void startupPaths();
     void firstStartInstallsAnEmptyCollection();
+    void damagedCollectionIsToldFromNoCollection_data();
+    void damagedCollectionIsToldFromNoCollection();
 
 private:
     void Reset();
@@ -162,8 +184,9 @@ void tst_Startup::startupPaths_data()
     const QString none;
     QTest::newRow("file not writable for this user")
         << "readOnly" << none << none << false << false << readOnly;
-    QTest::newRow("folder not writable for this user")
-        << "folderReadOnly" << none << none << false << false << readOnly;
+    QTest::newRow("folder not writable for this user, the file is")
+        << "folderReadOnly" << none << none << false << false
+        << QStringList { "Database folder is Read-only" };
     QTest::newRow("no write bits, yet this user may write")
         << "bitsCleared" << none << none << true << false << QStringList();
     QTest::newRow("remembered present") << "ok" << "other" << "ok" << true << true << QStringList();
@@ -256,6 +279,117 @@ void tst_Startup::firstStartInstallsAnEmptyCollection()
     QFile f(DefaultDBPath());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+void tst_Startup::damagedCollectionIsToldFromNoCollection_data()
+{
+    QTest::addColumn<QString>("content"); // what the collection file holds, made from a sound one
+    QTest::addColumn<bool>("remembered"); // the collection opened last, else the default one
+    QTest::addColumn<QString>("title");
+    // <path> the file, <bytes> its size, <whole> and <pages> the sound one's size and pages
+    QTest::addColumn<QString>("description");
+
+    const QString damaged = QStringLiteral("Database is damaged");
+    const QString invalid = QStringLiteral("Invalid Database");
+    const QString cut = QStringLiteral(
+        "The database file '<path>' is damaged: database disk image is malformed.  It is cut short: it holds "
+        "<bytes> bytes, where its header gives <whole> (<pages> pages of 4096 bytes).");
+    const QString headerGone = QStringLiteral(
+        "The database file '<path>' is damaged: file is not a database.  Its header, with which every "
+        "database begins, is gone, while the rest of the file holds a database's pages.");
+    QTest::newRow("cut to half") << "half" << false << damaged << cut;
+    QTest::newRow("cut to 100 bytes") << "100" << false << damaged << cut;
+    QTest::newRow("first 4,096 bytes overwritten") << "noise" << false << damaged << headerGone;
+    QTest::newRow("first 4,096 bytes zeroed") << "zeros" << false << damaged << headerGone;
+    QTest::newRow("first page damaged after its header")
+        << "afterHeader" << false << damaged
+        << "The database file '<path>' is damaged: database disk image is malformed.";
+    QTest::newRow("remembered collection cut to half, and forgotten") << "half" << true << damaged << cut;
+    QTest::newRow("text file") << "text" << false << invalid
+                               << "The file '<path>' is not an Albumvault collection database.";
+    QTest::newRow("zero-byte file")
+        << "empty" << false << invalid
+        << "The file '<path>' is not an Albumvault collection database: it is empty.";
+    QTest::newRow("SQLite file of another program")
+        << "other" << false << invalid
+        << "The file '<path>' is not an Albumvault collection database: it lacks tblArtists, tblAlbums, "
+           "tblTracks, tblGenre, tblLocation, tblMediaType, tblOptions, tblPlayTracks, qryExport, "
+           "qtotGenreParent.";
+}
+
+// A damaged collection file is told from one that is no collection, and
+// neither is changed: no main window opens on either.
+void tst_Startup::damagedCollectionIsToldFromNoCollection()
+{
+    QFETCH(QString, content);
+    QFETCH(bool, remembered);
+    QFETCH(QString, title);
+    QFETCH(QString, description);
+
+    FakeWriteAccess access;
+    MakeFolder(ProgramFolder(), QStringLiteral("ok"), access);
+    QTemporaryDir otherDir;
+    const QString path
+        = remembered ? MakeFolder(otherDir.path(), QStringLiteral("ok"), access) : DefaultDBPath();
+    if (remembered)
+        SaveSetting(QStringLiteral("ALVLastDB"), QStringLiteral("FileName"), path);
+    const QByteArray sound = Bytes(path);
+    QByteArray bytes;
+    if (content == QLatin1String("half"))
+        bytes = sound.left(sound.size() / 2);
+    else if (content == QLatin1String("100"))
+        bytes = sound.left(100);
+    else if (content == QLatin1String("noise"))
+        bytes = Overwritten(sound, 0, 4096);
+    else if (content == QLatin1String("zeros"))
+        bytes = QByteArray(4096, '\0') + sound.mid(4096);
+    else if (content == QLatin1String("afterHeader"))
+        bytes = Overwritten(sound, 100, 4096 - 100);
+    else if (content == QLatin1String("text"))
+        bytes = "not a database\n";
+    if (content == QLatin1String("other")) {
+        QFile::remove(path);
+        {
+            QSqlDatabase other
+                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(path);
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("CREATE TABLE notes (x)")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        bytes = Bytes(path);
+    } else {
+        WriteBytes(path, bytes);
+    }
+    const QDir folder = QFileInfo(path).dir();
+    const auto files
+        = [&folder] { return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+    const QStringList before = files();
+
+    test::FakeSeams seams;
+    QVERIFY(!ResolveStartupPaths());
+
+    QString text = description;
+    text.replace(QStringLiteral("<path>"), path)
+        .replace(QStringLiteral("<bytes>"), QString::number(bytes.size()))
+        .replace(QStringLiteral("<whole>"), QString::number(sound.size()))
+        .replace(QStringLiteral("<pages>"), QString::number(sound.size() / 4096));
+    text += kCrLf + kCrLf;
+    if (title == QLatin1String("Database is damaged"))
+        text += QStringLiteral("The file is left as it is.  To go on with a sound copy, restore your latest "
+                               "backup by hand: rename the damaged file, then copy your backup file "
+                               "(AlbumvaultBackup.BAK) to ")
+            + path + QStringLiteral(".") + kCrLf + kCrLf;
+    if (remembered)
+        text += QStringLiteral("When you start Albumvault again, it will look for the database file in the "
+                               "normal location, which is ")
+            + DefaultDBPath() + kCrLf + kCrLf;
+    text += QStringLiteral("Program will now end.");
+    QCOMPARE(Described(seams.prompter.messages), Described({ { title, text, MsgIcon::Critical } }));
+    QCOMPARE(Bytes(path), bytes);
+    QCOMPARE(files(), before); // no journal, nothing made beside it
+    QCOMPARE(GetSetting(QStringLiteral("ALVLastDB"), QStringLiteral("FileName")), QString()); // forgotten
 }
 
 QTEST_GUILESS_MAIN(tst_Startup)

@@ -428,6 +428,8 @@ void tst_MainWindow::openRefusesWithoutChange_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("cancelled") << "cancel";
     QTest::newRow("read-only collection") << "readOnly";
+    QTest::newRow("collection in a read-only folder") << "readOnlyFolder";
+    QTest::newRow("collection whose header is gone") << "damaged";
     QTest::newRow("text file") << "text";
     QTest::newRow("database of another program") << "otherSqlite";
     QTest::newRow("SQLite file with only tblAlbums") << "onlyAlbums";
@@ -461,6 +463,36 @@ void tst_MainWindow::openRefusesWithoutChange()
                                       "right-click on it.  Then choose Properties, then clear the Read-only check "
                                       "box.  "),
                  MsgIcon::Critical});
+        } else if (kind == QLatin1String("readOnlyFolder")) {
+            MakeCollection(chosen, { QStringLiteral("Elsewhere") });
+            access.Deny(dir.path()); // the file may be written, no journal beside it
+            expected.append({ QStringLiteral("Database folder is Read-only"),
+                QStringLiteral("The folder ") + dir.path() + QStringLiteral(" of the file ") + chosen
+                    + QStringLiteral(
+                        " is Read-only, so Albumvault cannot open the file: it writes a journal file "
+                        "into that folder while it changes the database.  You must allow changes to "
+                        "that folder in order to use the file.  You can do this in your file "
+                        "manager: right-click the folder ")
+                    + dir.path()
+                    + QStringLiteral(
+                        ", then choose Properties, then allow yourself to create and delete files on "
+                        "its Permissions page.\r\n\r\nIf the folder is on a CD, or on a disk mounted "
+                        "Read-only, then it cannot be changed: copy the file into a folder of your "
+                        "own."),
+                MsgIcon::Critical });
+        } else if (kind == QLatin1String("damaged")) {
+            MakeCollection(chosen, { QStringLiteral("Elsewhere") });
+            WriteBytes(chosen, Overwritten(Bytes(chosen), 0, 4096));
+            expected.append({ QStringLiteral("Database is damaged"),
+                QStringLiteral("The database file '") + chosen
+                    + QStringLiteral(
+                        "' is damaged: file is not a database.  Its header, with which every database "
+                        "begins, is gone, while the rest of the file holds a database's pages.\r\n\r\n"
+                        "The file is left as it is, and the collection open now stays open.  To go "
+                        "on with a sound copy, restore your latest backup by hand: rename the "
+                        "damaged file, then copy your backup file (AlbumvaultBackup.BAK) to ")
+                    + chosen + QStringLiteral(".  Then open it again."),
+                MsgIcon::Critical });
         } else if (kind == QLatin1String("text")) {
             WriteBytes(chosen, "not a database\n");
             expected.append(kInvalidDatabase);

@@ -109,9 +109,11 @@ void tst_DatabaseCommands::checkCollectionFile_data()
     QTest::addColumn<CollectionFileCheck>("expected");
     QTest::newRow("a collection this user may write") << "ok" << CollectionFileCheck::Valid;
     QTest::newRow("owner may write, this user may not") << "fileDenied" << CollectionFileCheck::ReadOnly;
-    QTest::newRow("folder not writable for the journal") << "folderDenied" << CollectionFileCheck::ReadOnly;
+    QTest::newRow("folder not writable for the journal")
+        << "folderDenied" << CollectionFileCheck::ReadOnlyFolder;
     QTest::newRow("no write bits, yet this user may write") << "bitsCleared" << CollectionFileCheck::Valid;
     QTest::newRow("text file") << "text" << CollectionFileCheck::Invalid;
+    QTest::newRow("collection cut to half") << "half" << CollectionFileCheck::Damaged;
 }
 
 void tst_DatabaseCommands::checkCollectionFile()
@@ -124,6 +126,9 @@ void tst_DatabaseCommands::checkCollectionFile()
         WriteBytes(path, "not a collection\n");
     else
         MakeCollection(path, { QStringLiteral("Chosen") });
+    if (state == QLatin1String("half"))
+        WriteBytes(path, Bytes(path).left(Bytes(path).size() / 2));
+    const QByteArray bytes = Bytes(path);
     FakeWriteAccess access;
     if (state == QLatin1String("fileDenied"))
         access.Deny(path);
@@ -132,7 +137,10 @@ void tst_DatabaseCommands::checkCollectionFile()
     else if (state == QLatin1String("bitsCleared"))
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
 
-    QCOMPARE(CheckCollectionFile(path), expected);
+    const CheckedCollectionFile checked = CheckCollectionFile(path, QStringLiteral("Albumvault"));
+    QCOMPARE(checked.check, expected);
+    QCOMPARE(checked.refusal.has_value(), expected != CollectionFileCheck::Valid);
+    QCOMPARE(Bytes(path), bytes);
 }
 
 // ---- Backup ---------------------------------------------------------------------
@@ -341,6 +349,7 @@ void tst_DatabaseCommands::restoreRefusesWithoutTouching_data()
     QTest::newRow("read-only text file") << "readOnlyText";
     QTest::newRow("database of another program") << "otherSqlite";
     QTest::newRow("collection lacking a table") << "noTracks";
+    QTest::newRow("collection cut to half") << "half";
     QTest::newRow("the backup is the open file") << "openFile";
     QTest::newRow("the open file is the kept copy") << "openIsKept";
     QTest::newRow("cancelled") << "cancel";
@@ -372,6 +381,9 @@ void tst_DatabaseCommands::restoreRefusesWithoutTouching()
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
     } else if (backupKind == QLatin1String("noTracks")) {
         MakeCollection(backup, { QStringLiteral("Backed up") }, { QStringLiteral("DROP TABLE tblTracks") });
+    } else if (backupKind == QLatin1String("half")) {
+        MakeCollection(backup, { QStringLiteral("Backed up") });
+        WriteBytes(backup, Bytes(backup).left(Bytes(backup).size() / 2));
     } else if (backupKind == QLatin1String("cancel")) {
         MakeCollection(backup, { QStringLiteral("Backed up") });
         mSeams->prompter.answers = { MsgResult::Cancel };
@@ -404,6 +416,16 @@ void tst_DatabaseCommands::restoreRefusesWithoutTouching()
         QCOMPARE(messages.at(1).icon, MsgIcon::None);
         QVERIFY(!messages.at(1).text.isEmpty());
     }
+    if (backupKind == QLatin1String("half"))
+        QCOMPARE(messages.at(1).text,
+            QStringLiteral("The database file '%1' is damaged: database disk image is malformed.  It is cut "
+                           "short: it holds %2 bytes, where its header gives %3 (%4 pages of 4096 bytes).  "
+                           "Nothing is restored from it: the open collection stays as it was.  Restore an "
+                           "earlier backup, if you kept one.")
+                .arg(backup)
+                .arg(backupBytes.size())
+                .arg(backupBytes.size() * 2)
+                .arg(backupBytes.size() * 2 / 4096));
     QCOMPARE(gDBPath, dbPath);
     QCOMPARE(Bytes(gDBPath), openBytes);
     QCOMPARE(Bytes(backup), backupBytes);

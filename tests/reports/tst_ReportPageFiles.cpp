@@ -188,6 +188,7 @@ private slots:
     void oneSaveIntoAFolderAtATime();
     void answersWhileThePagesMove();
     void privateFolderGoesAfterTheSave();
+    void startBesideARunStillRemovingItsFolder();
     void stoppedWhileFlushing_data();
     void stoppedWhileFlushing();
     void furtherPagesOnlyOfTheEarlierSave_data();
@@ -555,6 +556,61 @@ void tst_ReportPageFiles::privateFolderGoesAfterTheSave()
     QVERIFY(WaitForPageSaveRemovals());
     SetPageSaveStepHook({});
     QCOMPARE(Shown(scratch->path()), Whole(QStringLiteral("C"), 1));
+    QVERIFY(!UnfinishedPageSaves().contains(path));
+}
+
+// A run that is ending still removes the private folder of a save it
+// completed while the program starts again: the start finds the save listed
+// and its folder held, and leaves it to that run, saying so. Nothing of it
+// was interrupted, so it is no error.
+void tst_ReportPageFiles::startBesideARunStillRemovingItsFolder()
+{
+    const std::unique_ptr<QTemporaryDir> scratch = Scratch();
+    const QString path = scratch->filePath(QStringLiteral("pages.htm"));
+    QVERIFY(!Save(path, QStringLiteral("A"), 3));
+    int removing[2];
+    int release[2];
+    QCOMPARE(::pipe(removing), 0);
+    QCOMPARE(::pipe(release), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        // The ending run: its save has returned, and its removal waits for the test.
+        ::close(removing[0]);
+        ::close(release[1]);
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<bool> told = false;
+        SetPageSaveStepHook([&](Stage stage, int) {
+            if (stage == Stage::Finish && std::this_thread::get_id() != caller && !told.exchange(true)) {
+                char go = 0;
+                (void)!::write(removing[1], "r", 1);
+                (void)!::read(release[0], &go, 1);
+            }
+            return true;
+        });
+        const bool saved = !Save(path, QStringLiteral("B"), 2, [](int, int) { return true; });
+        _exit(saved && WaitForPageSaveRemovals() ? 0 : 1); // as the program's end waits
+    }
+    ::close(removing[1]);
+    ::close(release[0]);
+    char removal = 0;
+    const bool held = ::read(removing[0], &removal, 1) == 1;
+    if (held)
+        QTest::ignoreMessage(QtInfoMsg,
+            QRegularExpression(
+                QStringLiteral("^The save of .*pages\\.htm is left to another run of the program, "
+                               "which holds its folder: one that is ending and still removes the "
+                               "private folder of a save it completed, or one saving there now\\.")));
+    const QList<Error> errors = held ? RecoverPageSaves() : QList<Error>();
+    const bool left = QFileInfo(PageSaveFolder(path)).isDir() && UnfinishedPageSaves().contains(path);
+    ::close(release[1]);
+    ::close(removing[0]);
+    int status = -1;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(held);
+    QCOMPARE(errors, QList<Error>());
+    QVERIFY(left);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QCOMPARE(Shown(scratch->path()), Whole(QStringLiteral("B"), 2));
     QVERIFY(!UnfinishedPageSaves().contains(path));
 }
 
