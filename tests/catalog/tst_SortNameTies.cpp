@@ -1,12 +1,15 @@
 // Artists who share a sort name stay apart in every list ordered by artist,
 // in the order the catalog tree lists them: one table of such artists, read
-// through the album table, the export layouts and the pick lists.
+// through the album table, the export layouts, the reports and the pick lists.
 #include "catalog/AlbumGrid.h"
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogReads.h"
 #include "catalog/Export.h"
 #include "playback/MusicChoosers.h"
+#include "reports/ReportEngine.h"
+#include "reports/ReportPage.h"
 #include "reports/ReportSelectionLists.h"
+#include "reports/ReportSources.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 
@@ -52,6 +55,14 @@ QList<std::pair<const char*, QList<Artist>>> Groups()
     };
 }
 
+// The reports that list albums or tracks by artist: every key their layouts
+// sort on before the artist is alike over this collection.
+const char* const kReports[]
+    = { "Artist/Album List", "Artist/Album List by Year", "Artist/Album/Track List", "Album List (2 columns)",
+          "Album List (2 columns) by Slot", "Album Track List", "Albums by Genre", "Albums by Label",
+          "Albums by Location", "Albums by Rating", "Albums by Slot", "Album Price List", "Album Trade List",
+          "Borrowed or Loaned Albums", "Full Album Data", "Tracks by Track Title", "Songs by Length" };
+
 // One list: the artist of each of its entries, in the order shown.
 struct List {
     QString name;
@@ -72,6 +83,9 @@ private slots:
 private:
     QList<List> Lists() const;
     QList<qint64> ReadExport(ExportLayout layout) const;
+    QList<qint64> ReadReport(const QString& name, const ReportSource& source) const;
+    // The artist of an entry that ends in an album's title, or 0.
+    qint64 ArtistOfText(const QString& text) const;
     QString Names(const QList<qint64>& artists) const;
 
     std::unique_ptr<TestCollection> mCollection;
@@ -83,6 +97,7 @@ private:
 void tst_SortNameTies::initTestCase()
 {
     UseTestEnvironment();
+    SetReportDefinitionPath(DataPath(QStringLiteral("AlvReports.xml")));
     mCollection = std::make_unique<TestCollection>();
     TestCollection& c = *mCollection;
     c.Run(QStringLiteral("BEGIN"));
@@ -98,9 +113,11 @@ void tst_SortNameTies::initTestCase()
             }
         }
     }
-    // Alike in every column a list orders by before the artist.
+    // Alike in every column a list orders by before the artist, and held by
+    // every report's own condition.
     c.Run(QStringLiteral("UPDATE tblAlbums SET Jukebox_Slot='A1', Location='Home', Year='1991', Label='DGC', "
-                         "MediaType='CD', Rating='***', CatalogNumber='X1'"));
+                         "MediaType='CD', Rating='***', CatalogNumber='X1', Genre='Rock', Trade=-1, "
+                         "Borrowed=-1"));
     c.Run(QStringLiteral("COMMIT"));
 }
 
@@ -174,6 +191,15 @@ QList<List> tst_SortNameTies::Lists() const
     for (const auto& [name, layout] : layouts)
         lists.append({ QStringLiteral("export of ") + QLatin1String(name),
             [this, layout] { return ReadExport(layout); } });
+    for (const char* report : kReports) {
+        const QString name = QString::fromLatin1(report);
+        lists.append({ QStringLiteral("report ") + name,
+            [this, name] { return ReadReport(name, *ReportRecordSource(name, {})); } });
+    }
+    lists.append({ QStringLiteral("report of the song titles found"), [this] {
+                      return ReadReport(
+                          QStringLiteral("Tracks by Track Title"), TrackTitleSource(QStringLiteral("Intro")));
+                  } });
     lists.append({ QStringLiteral("album list of the Reports window"), [this] {
                       AlbumPickerRows rows;
                       if (auto error = ReadAlbumPicker(gDB, {}, rows))
@@ -220,6 +246,29 @@ QList<qint64> tst_SortNameTies::ReadExport(ExportLayout layout) const
             if (const qint64 artist = mArtistOfTitle.value(item.mid(1, item.size() - 2)))
                 artists.append(artist);
     return artists;
+}
+
+QList<qint64> tst_SortNameTies::ReadReport(const QString& name, const ReportSource& source) const
+{
+    PreparedReport prepared;
+    ReportPages pages;
+    if (auto error = PrepareReport(gDB, name, source, QStringLiteral("T"), gPicturesPath, prepared))
+        qWarning() << name << error->description;
+    else if (auto laidOut = LayoutReport(prepared, PaperSetup(), pages))
+        qWarning() << name << laidOut->description;
+    QList<qint64> artists;
+    for (const auto& page : std::as_const(pages))
+        for (const ReportOp& op : page->ops)
+            if (const qint64 artist = ArtistOfText(page->Text(op)))
+                artists.append(artist);
+    return artists;
+}
+
+qint64 tst_SortNameTies::ArtistOfText(const QString& text) const
+{
+    // The title alone, or last after the artist (and the song).
+    const qsizetype dash = text.lastIndexOf(QLatin1String(" - "));
+    return mArtistOfTitle.value(dash < 0 ? text : text.mid(dash + 3));
 }
 
 QString tst_SortNameTies::Names(const QList<qint64>& artists) const
