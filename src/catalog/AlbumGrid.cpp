@@ -197,8 +197,9 @@ std::optional<Error> InList(
 
 QString AlbumGridOrderBy(AlbumGridOrder order)
 {
-    const QString rest = QStringLiteral(
-        "tblArtists.SortName COLLATE TEXTORDER, tblAlbums.Title COLLATE TEXTORDER, tblAlbums.NumberInSet");
+    // Artists of one sort name apart, as the tree lists them: by their id.
+    const QString rest = QStringLiteral("tblArtists.SortName COLLATE TEXTORDER, tblArtists.ArtistID, "
+                                        "tblAlbums.Title COLLATE TEXTORDER, tblAlbums.NumberInSet");
     switch (order) {
     case AlbumGridOrder::Slot:
         return QStringLiteral("tblAlbums.Jukebox_Slot COLLATE TEXTORDER, ") + rest;

@@ -59,7 +59,8 @@ enum : int {
 // The orders the window offers, in the order of its option buttons.
 enum class AlbumGridOrder { Slot, Location, Year, Label, MediaType, Rating, Artist, CatalogNumber };
 
-// The ORDER BY list of an order.
+// The ORDER BY list of an order: its own column, then the artist (by sort
+// name, then id, as the tree lists artists) and the album's title.
 QString AlbumGridOrderBy(AlbumGridOrder order);
 
 // A column's caption ("Price    " keeps its four trailing blanks).

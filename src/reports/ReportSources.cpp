@@ -16,6 +16,8 @@ namespace {
 // The record sources keep Jet's meaning: a Null test takes the else branch,
 // "&" reads Null as empty text, Yes/No fields hold -1 for true, and every
 // column an outside value meets is compared with the table's own collation.
+// The album and track lists carry the artist's id beside its sort name: their
+// layouts order artists of one sort name by it, as the tree lists them.
 
 const QString kFromArtistsAlbums
     = QStringLiteral("FROM tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = tblAlbums.ArtistID");
@@ -51,9 +53,9 @@ QString BorrowedLentSql()
 QString AlbumHeadSql(bool withComposer)
 {
     return QStringLiteral(
-        "SELECT %1 AS ArtistName, tblArtists.Artist, tblArtists.SortName, %2tblAlbums.AlbumID, "
-        "tblAlbums.Title, tblAlbums.Label, tblAlbums.Year AS ReleaseYear, tblAlbums.SubGenre, "
-        "tblAlbums.Genre, %3 AS GenreText, tblAlbums.TotalInSet, tblAlbums.NumberInSet, "
+        "SELECT %1 AS ArtistName, tblArtists.Artist, tblArtists.SortName, tblArtists.ArtistID, "
+        "%2tblAlbums.AlbumID, tblAlbums.Title, tblAlbums.Label, tblAlbums.Year AS ReleaseYear, "
+        "tblAlbums.SubGenre, tblAlbums.Genre, %3 AS GenreText, tblAlbums.TotalInSet, tblAlbums.NumberInSet, "
         "tblAlbums.NumTracks, tblAlbums.Owned, tblAlbums.Trade, tblAlbums.Borrowed, "
         "tblAlbums.Price, tblAlbums.Quantity, %4tblAlbums.Owner, tblAlbums.Lent_to, "
         "tblAlbums.Lent_to_date, tblAlbums.Lent_to_email, ")
@@ -76,10 +78,10 @@ QString AlbumTailSql()
 QString TrackHeadSql()
 {
     return QStringLiteral(
-        "SELECT %1 AS ArtistName, tblArtists.Artist, tblArtists.SortName, tblAlbums.AlbumID, "
-        "tblAlbums.Title, tblAlbums.Label, tblAlbums.Year AS ReleaseYear, tblAlbums.Genre, "
-        "tblAlbums.SubGenre, tblAlbums.TotalInSet, tblAlbums.NumberInSet, tblAlbums.NumTracks, "
-        "tblAlbums.Owned, tblAlbums.Trade, tblAlbums.Borrowed, tblAlbums.Price, "
+        "SELECT %1 AS ArtistName, tblArtists.Artist, tblArtists.SortName, tblArtists.ArtistID, "
+        "tblAlbums.AlbumID, tblAlbums.Title, tblAlbums.Label, tblAlbums.Year AS ReleaseYear, "
+        "tblAlbums.Genre, tblAlbums.SubGenre, tblAlbums.TotalInSet, tblAlbums.NumberInSet, "
+        "tblAlbums.NumTracks, tblAlbums.Owned, tblAlbums.Trade, tblAlbums.Borrowed, tblAlbums.Price, "
         "tblAlbums.Quantity, tblAlbums.Owner, tblAlbums.Lent_to, tblAlbums.Lent_to_date, "
         "tblAlbums.Lent_to_email, tblAlbums.Lent_to_phone, tblAlbums.Lent_to_address, "
         "tblAlbums.Location, tblAlbums.Custom, tblAlbums.Compilation, "
@@ -116,16 +118,16 @@ QString FullAlbumSql()
         + kFromArtistsAlbumsTracks;
 }
 
-const QString kFullAlbumOrder = QStringLiteral(
-    " ORDER BY tblArtists.SortName, tblAlbums.Title, tblAlbums.NumberInSet, tblTracks.TrackID");
+const QString kFullAlbumOrder = QStringLiteral(" ORDER BY tblArtists.SortName, tblArtists.ArtistID, "
+                                               "tblAlbums.Title, tblAlbums.NumberInSet, tblTracks.TrackID");
 
 QString LoanSql()
 {
     return QStringLiteral(
-               "SELECT %1 AS ArtistName, tblArtists.Artist, tblArtists.SortName, tblAlbums.AlbumID, "
-               "tblAlbums.Title, tblAlbums.Label, tblAlbums.Year AS ReleaseYear, tblAlbums.TotalInSet, "
-               "tblAlbums.NumberInSet, tblAlbums.NumTracks, tblAlbums.Owned, tblAlbums.Trade, "
-               "tblAlbums.Borrowed, tblAlbums.Lent_to, tblAlbums.Total_Playing_Time, "
+               "SELECT %1 AS ArtistName, tblArtists.Artist, tblArtists.SortName, tblArtists.ArtistID, "
+               "tblAlbums.AlbumID, tblAlbums.Title, tblAlbums.Label, tblAlbums.Year AS ReleaseYear, "
+               "tblAlbums.TotalInSet, tblAlbums.NumberInSet, tblAlbums.NumTracks, tblAlbums.Owned, "
+               "tblAlbums.Trade, tblAlbums.Borrowed, tblAlbums.Lent_to, tblAlbums.Total_Playing_Time, "
                "tblAlbums.MediaType, tblAlbums.Jukebox_Slot, tblAlbums.Rating, %2 AS BorrowedLent, "
                "tblAlbums.Lent_to AS Notes1 ")
                .arg(AlbumArtistSql(), BorrowedLentSql())

@@ -62,7 +62,8 @@ std::optional<SqlCondition> AlbumChoiceCondition(AlbumChoice choice, const QList
 ReportSource AlbumCheckSource(const QList<SqlCondition>& conditions);
 
 // The record source of a report of the Reports window over the album filter
-// and the album choice (`conditions`); none for a name not in the list.
+// and the album choice (`conditions`); none for a name not in the list. The
+// album and track lists carry the artist's ArtistID after its SortName.
 std::optional<ReportSource> ReportRecordSource(const QString& reportName, const QList<SqlCondition>& conditions);
 
 // The sources other windows hand the carrier: the albums of every automatic

@@ -344,8 +344,8 @@ void tst_FindSongReports::columnsInOrder_data()
                  "Compilation TrackDuration TrackArtist Title BPM Rating SortComposer Conductor");
     QTest::newRow("Tracks by Track Title")
         << Item::Song
-        << Words("ArtistName Artist SortName AlbumID Title Label ReleaseYear Genre SubGenre TotalInSet "
-                 "NumberInSet "
+        << Words("ArtistName Artist SortName ArtistID AlbumID Title Label ReleaseYear Genre SubGenre "
+                 "TotalInSet NumberInSet "
                  "NumTracks Owned Trade Borrowed Price Quantity Owner Lent_to Lent_to_date Lent_to_email "
                  "Lent_to_phone Lent_to_address Location Custom Compilation Total_Playing_Time MediaType "
                  "Current_Physical_Location Current_Physical_Location_date Jukebox_Slot Rating TrackID "

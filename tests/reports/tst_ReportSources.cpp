@@ -24,25 +24,25 @@ QStringList Words(const char* names)
 
 // The columns each report's layout binds, in order.
 const char* const kAlbumComposerColumns
-    = "ArtistName Artist SortName Composer AlbumID Title Label ReleaseYear SubGenre Genre GenreText "
-      "TotalInSet "
+    = "ArtistName Artist SortName ArtistID Composer AlbumID Title Label ReleaseYear SubGenre Genre "
+      "GenreText TotalInSet "
       "NumberInSet NumTracks Owned Trade Borrowed Price Quantity Owner Lent_to Lent_to_date Lent_to_email "
       "Lent_to_phone Lent_to_address Location LocationText Custom Compilation Total_Playing_Time MediaType "
       "Current_Physical_Location Current_Physical_Location_date Jukebox_Slot Rating BorrowedLent Notes";
 const char* const kAlbumConditionColumns
-    = "ArtistName Artist SortName AlbumID Title Label ReleaseYear SubGenre Genre GenreText TotalInSet "
-      "NumberInSet NumTracks Owned Trade Borrowed Price Quantity Condition Owner Lent_to Lent_to_date "
-      "Lent_to_email Lent_to_phone Lent_to_address Location LocationText Custom Compilation "
+    = "ArtistName Artist SortName ArtistID AlbumID Title Label ReleaseYear SubGenre Genre GenreText "
+      "TotalInSet NumberInSet NumTracks Owned Trade Borrowed Price Quantity Condition Owner Lent_to "
+      "Lent_to_date Lent_to_email Lent_to_phone Lent_to_address Location LocationText Custom Compilation "
       "Total_Playing_Time "
       "MediaType Current_Physical_Location Current_Physical_Location_date Jukebox_Slot Rating BorrowedLent "
       "Notes";
 const char* const kLoanColumns
-    = "ArtistName Artist SortName AlbumID Title Label ReleaseYear TotalInSet NumberInSet NumTracks Owned "
-      "Trade "
+    = "ArtistName Artist SortName ArtistID AlbumID Title Label ReleaseYear TotalInSet NumberInSet "
+      "NumTracks Owned Trade "
       "Borrowed Lent_to Total_Playing_Time MediaType Jukebox_Slot Rating BorrowedLent Notes1";
 const char* const kTrackColumns
-    = "ArtistName Artist SortName AlbumID Title Label ReleaseYear Genre SubGenre TotalInSet NumberInSet "
-      "NumTracks "
+    = "ArtistName Artist SortName ArtistID AlbumID Title Label ReleaseYear Genre SubGenre TotalInSet "
+      "NumberInSet NumTracks "
       "Owned Trade Borrowed Price Quantity Owner Lent_to Lent_to_date Lent_to_email Lent_to_phone "
       "Lent_to_address "
       "Location Custom Compilation Total_Playing_Time MediaType Current_Physical_Location "
@@ -50,8 +50,8 @@ const char* const kTrackColumns
       "TrackRating TrackArtist TrackComposer Notes TitleUid UserField1 UserField1Desc UserField2 "
       "UserField2Desc";
 const char* const kFullAlbumColumns
-    = "ArtistName Artist SortName AlbumID Title Label ReleaseYear Genre SubGenre TotalInSet NumberInSet "
-      "NumTracks "
+    = "ArtistName Artist SortName ArtistID AlbumID Title Label ReleaseYear Genre SubGenre TotalInSet "
+      "NumberInSet NumTracks "
       "Owned Trade Borrowed Price Quantity Owner Lent_to Lent_to_date Lent_to_email Lent_to_phone "
       "Lent_to_address "
       "Location Custom Compilation Total_Playing_Time MediaType Current_Physical_Location "
