@@ -98,7 +98,7 @@ bool HasDiscImageSuffix(const QString& path)
 bool IsDiscImagePath(const QString& path)
 {
     const QFileInfo image(path);
-    return image.isAbsolute() && image.isFile() && HasDiscImageSuffix(path);
+    return image.isAbsolute() && image.exists() && HasDiscImageSuffix(path);
 }
 
 QString CdDrivePath(const QString& setting)

@@ -49,8 +49,10 @@ QString ReadTocText(ICdDevice& device);
 // Whether `path` ends in .cue or .toc (in any case), as disc images do.
 bool HasDiscImageSuffix(const QString& path);
 
-// Whether `path` names a disc image that can be opened: an absolute path of an
-// existing file ending in .cue or .toc (in any case).
+// Whether `path` names a disc image: an absolute path ending in .cue or .toc
+// (in any case) where something exists. Whether it reads is the image check's
+// to say (DiscImage.h), so that a folder or a FIFO so named is refused as the
+// image it was chosen as, not passed over for the first drive.
 bool IsDiscImagePath(const QString& path);
 
 // The drive path a "CD Drive" setting names: a drive the system reports or an
