@@ -551,4 +551,13 @@ std::optional<CdioImageSheet> PrepareDiscImage(const QString& path, QString& rea
     return reader ? reader->Prepare(reason) : std::nullopt;
 }
 
+std::optional<QString> DiscImageSheetProblem(const QString& path)
+{
+    QString reason;
+    std::optional<SheetReader> reader = ReaderOf(path, reason);
+    if (reader && reader->ReadSheet(reason))
+        return std::nullopt;
+    return reason;
+}
+
 } // namespace alv

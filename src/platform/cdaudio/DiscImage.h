@@ -66,4 +66,9 @@ struct CdioImageSheet {
 // read, as before.
 [[nodiscard]] std::optional<CdioImageSheet> PrepareDiscImage(const QString& path, QString& reason);
 
+// Why the image at `path` is refused for its sheet alone, as PrepareDiscImage
+// would refuse it; none when the sheet reads. The files it names are not
+// looked at.
+[[nodiscard]] std::optional<QString> DiscImageSheetProblem(const QString& path);
+
 } // namespace alv
