@@ -8,6 +8,7 @@
 #include "common/MainWindowRoles.h"
 #include "details/DetailsWidgets.h"
 #include "details/DiscLink.h"
+#include "platform/cdaudio/CdAudio.h"
 #include "platform/cddb/ICddbControl.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
@@ -88,7 +89,8 @@ void frmDetails::LinkDisc()
     const std::optional<QStringList> durations
         = mRoles.drive.GetTOC() == 0 ? DiscDurations(mRoles.drive.TOC()) : std::optional<QStringList>();
     if (!durations) {
-        ShowMessage(DiscNotReadable());
+        const std::optional<Error> image = mRoles.drive.CdDevice().ImageProblem();
+        ShowMessage(image ? ImageUnreadableMessage(*image) : DiscNotReadable());
         return;
     }
     const QString toc = mRoles.drive.TOC();

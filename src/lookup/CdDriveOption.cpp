@@ -2,6 +2,7 @@
 
 #include "base/Procedures.h"
 #include "platform/cdaudio/CdAudio.h"
+#include "platform/cdaudio/DiscImage.h"
 
 namespace alv {
 
@@ -29,6 +30,16 @@ Message InvalidDriveMessage()
 {
     return Message { QStringLiteral("Invalid Drive Letter"),
         QStringLiteral("Invalid drive letter for CD-ROM."), MsgIcon::Exclamation, MsgButtons::OkOnly, 1 };
+}
+
+std::optional<Message> ChosenImageRefusal(const QString& drive)
+{
+    if (!IsDiscImagePath(drive))
+        return std::nullopt;
+    const std::optional<QString> problem = DiscImageSheetProblem(drive);
+    if (!problem)
+        return std::nullopt;
+    return ImageUnreadableMessage(ImageUnreadableError(drive, *problem));
 }
 
 } // namespace alv

@@ -296,7 +296,7 @@ Message DiscNotAvailableMessage()
 
 Message DiscImageUnreadableMessage(const Error& problem)
 {
-    return Message { QStringLiteral("Disc image cannot be read"), problem.description, MsgIcon::Exclamation };
+    return ImageUnreadableMessage(problem);
 }
 
 Message DiscInfoNotRegisteredMessage()

@@ -118,6 +118,11 @@ void frmDriveLetter::OKButton_Click()
         cmbDriveLetter->setFocus();
         return;
     }
+    if (const std::optional<Message> refusal = ChosenImageRefusal(*drive)) {
+        ShowMessage(*refusal);
+        cmbDriveLetter->setFocus();
+        return;
+    }
     if (const auto error = SaveCdDriveOption(*drive)) {
         MsgBox(error->description);
         return;

@@ -4,6 +4,7 @@
 #include "details/DetailsMessages.h"
 #include "details/DiscLink.h"
 #include "details/frmDetails.h"
+#include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/CdioDevice.h"
 #include "platform/ui/Hourglass.h"
 #include "playback/frmCDPlay.h"
@@ -70,6 +71,7 @@ private slots:
     void driveNotReady();
     void databaseFailureWritesNothing();
     void linksTheDiscImageInTheDrive();
+    void refusedDiscImageSaysWhy();
     void linkLeavesThePlayersDiscLength();
     void unlinkByButtonKeepsMediaId();
 
@@ -418,6 +420,27 @@ void tst_DiscLink::linksTheDiscImageInTheDrive()
     QCOMPARE(mSeams->prompter.messages, QList<Message> { LinkChanged() });
     QCOMPARE(Stored(album, QStringLiteral("TOC_Memo")).toString(), QStringLiteral("150 18000 36000"));
     QCOMPARE(Durations(album), QStringList({ "3:58", "4:00" }));
+    MainWindow::UnloadInstance(); // before the drive goes
+}
+
+// An empty sheet beside its .bin: libcdio would read it as a drive without a disc.
+void tst_DiscLink::refusedDiscImageSaysWhy()
+{
+    QTemporaryDir dir;
+    CdioDevice drive;
+    mDrive = &drive;
+    const int album = MakeAlbum({ 1, 2 });
+    Open(album);
+    gCDDrive = WriteCueImage(dir.path(), QStringLiteral("disc"), { { 17850 }, { 18000 } });
+    QVERIFY(WriteBrokenSheet(gCDDrive, BrokenSheet::Empty));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^The disc image .* is not opened")));
+    W().cmdLinkDisc_Click();
+
+    QCOMPARE(mSeams->prompter.messages,
+        QList<Message> { ImageUnreadableMessage(
+            ImageUnreadableError(gCDDrive, BrokenSheetReason(gCDDrive, BrokenSheet::Empty))) });
+    QVERIFY(Stored(album, QStringLiteral("TOC")).isNull());
     MainWindow::UnloadInstance(); // before the drive goes
 }
 

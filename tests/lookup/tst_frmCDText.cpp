@@ -84,6 +84,7 @@ private slots:
     void traysMoveTheSelectedDrive();
     void driveChosenByHandStaysOpenAfterHelp();
     void enteredAlbumIsKnownToThePlayer();
+    void refusedImageSaysWhy_data();
     void refusedImageSaysWhy();
 
 private:
@@ -357,22 +358,43 @@ void tst_frmCDText::enteredAlbumIsKnownToThePlayer()
 }
 
 // In place of the drive's ability, and of "No CD-Text found" after a search.
+void tst_frmCDText::refusedImageSaysWhy_data()
+{
+    QTest::addColumn<QString>("spoilt"); // how the sheet is spoilt
+    QTest::addColumn<bool>("binBeside");
+    QTest::newRow("a word libcdio does not know") << "word" << true;
+    // libcdio takes an empty .cue for a disc without tracks, read from the .bin named like it.
+    QTest::newRow("empty sheet, its .bin beside") << "empty" << true;
+    QTest::newRow("empty sheet alone") << "empty" << false;
+}
+
 void tst_frmCDText::refusedImageSaysWhy()
 {
+    QFETCH(QString, spoilt);
+    QFETCH(bool, binBeside);
+
     mReader.reset(); // the libcdio reader
     test::FakeCdDriveList noDrives;
     QTemporaryDir folder;
     gCDDrive = test::WriteCueImage(
         folder.path(), QStringLiteral("refused"), { { 4500, true, { QStringLiteral("TITLE \"One\"") } } });
-    QFile sheet(gCDDrive);
-    QVERIFY(sheet.open(QIODevice::ReadOnly));
-    const qsizetype line = sheet.readAll().count('\n') + 1; // a word libcdio does not know
-    sheet.close();
-    QVERIFY(sheet.open(QIODevice::WriteOnly | QIODevice::Append) && sheet.write("BOGUS\n") == 6);
-    sheet.close();
-    const QString why
-        = ImageUnreadableError(gCDDrive, QStringLiteral("libcdio cannot read its line %1").arg(line))
-              .description;
+    QString why;
+    if (spoilt == QLatin1String("word")) {
+        QFile sheet(gCDDrive);
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        const qsizetype line = sheet.readAll().count('\n') + 1;
+        sheet.close();
+        QVERIFY(sheet.open(QIODevice::WriteOnly | QIODevice::Append) && sheet.write("BOGUS\n") == 6);
+        sheet.close();
+        why = ImageUnreadableError(gCDDrive, QStringLiteral("libcdio cannot read its line %1").arg(line))
+                  .description;
+    } else {
+        QVERIFY(test::WriteBrokenSheet(gCDDrive, test::BrokenSheet::Empty));
+        why = ImageUnreadableError(gCDDrive, test::BrokenSheetReason(gCDDrive, test::BrokenSheet::Empty))
+                  .description;
+    }
+    if (!binBeside)
+        QVERIFY(QFile::remove(folder.filePath(QStringLiteral("refused.bin"))));
     QTest::ignoreMessage(
         QtWarningMsg, QRegularExpression(QStringLiteral("^The disc image .* is not opened")));
 

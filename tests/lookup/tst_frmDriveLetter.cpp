@@ -1,6 +1,7 @@
 #include "common/Options.h"
 #include "lookup/CdDriveOption.h"
 #include "lookup/frmDriveLetter.h"
+#include "platform/cdaudio/CdAudio.h"
 #include "platform/ui/Hourglass.h"
 #include "support/FakeCdDevice.h"
 #include "support/FakeCdImage.h"
@@ -39,6 +40,8 @@ private slots:
     void okChangesTheExistingRow();
     void refusedChoiceChangesNothing_data();
     void refusedChoiceChangesNothing();
+    void imageWhoseSheetDoesNotReadIsRefused_data();
+    void imageWhoseSheetDoesNotReadIsRefused();
     void cancelChangesNothing();
     void escAndCloseBoxEndLikeCancel_data();
     void escAndCloseBoxEndLikeCancel();
@@ -190,6 +193,39 @@ void tst_frmDriveLetter::refusedChoiceChangesNothing()
 
     QCOMPARE(seams.prompter.messages, QList<Message> { WithTitle(InvalidDriveMessage()) });
     QCOMPARE(seams.prompter.messages.first().text, QStringLiteral("Invalid drive letter for CD-ROM."));
+    QCOMPARE(gCDDrive, QStringLiteral("/dev/sr0"));
+    QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblOptions WHERE Option = 'CD Drive'")).toInt(), 0);
+    QVERIFY(window.isVisible());
+}
+
+// As every reader of the image would refuse it, naming the sheet.
+void tst_frmDriveLetter::imageWhoseSheetDoesNotReadIsRefused_data()
+{
+    QTest::addColumn<int>("kind");
+    for (const auto& [tag, kind] : test::BrokenSheets())
+        QTest::newRow(tag) << int(kind);
+}
+
+void tst_frmDriveLetter::imageWhoseSheetDoesNotReadIsRefused()
+{
+    QFETCH(int, kind);
+
+    FakeSeams seams;
+    FakeCdDriveList drives({ kFirst });
+    TestCollection c;
+    QTemporaryDir folder;
+    const QString image = test::WriteCueImage(folder.path(), QStringLiteral("disc"), { { 300 } });
+    if (!test::WriteBrokenSheet(image, test::BrokenSheet(kind)))
+        QSKIP("root reads every file");
+    gCDDrive = QStringLiteral("/dev/sr0");
+    frmDriveLetter& window = frmDriveLetter::Instance();
+    window.show();
+    window.cmbDriveLetter->setEditText(image);
+    window.OKButton_Click();
+
+    const Message refusal = ImageUnreadableMessage(
+        ImageUnreadableError(image, test::BrokenSheetReason(image, test::BrokenSheet(kind))));
+    QCOMPARE(seams.prompter.messages, QList<Message> { WithTitle(refusal) });
     QCOMPARE(gCDDrive, QStringLiteral("/dev/sr0"));
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblOptions WHERE Option = 'CD Drive'")).toInt(), 0);
     QVERIFY(window.isVisible());

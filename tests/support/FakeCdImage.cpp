@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <unistd.h>
+
 namespace alv::test {
 
 namespace {
@@ -159,6 +161,70 @@ QByteArray CdTextPacks(const QList<std::pair<int, QStringList>>& texts, int last
     for (int i = 0; i < 3; ++i)
         AppendPack(packs, 0x8F, i, sequence++, 0, size.mid(12 * i, 12));
     return packs;
+}
+
+QList<std::pair<const char*, BrokenSheet>> BrokenSheets()
+{
+    return { { "empty", BrokenSheet::Empty }, { "blank lines", BrokenSheet::Blank },
+        { "no TRACK line", BrokenSheet::NoTrack }, { "NUL bytes", BrokenSheet::NulBytes },
+        { "a picture", BrokenSheet::Picture }, { "no permission to read", BrokenSheet::Unreadable },
+        { "a folder", BrokenSheet::Folder } };
+}
+
+bool WriteBrokenSheet(const QString& path, BrokenSheet kind)
+{
+    if (kind == BrokenSheet::Unreadable && ::geteuid() == 0)
+        return false;
+    if (QFileInfo(path).isDir())
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+    switch (kind) {
+    case BrokenSheet::Empty:
+        WriteBytes(path, {});
+        break;
+    case BrokenSheet::Blank:
+        WriteBytes(path, "\n  \r\n\t\n");
+        break;
+    case BrokenSheet::NoTrack:
+        WriteBytes(path, "FILE \"disc.bin\" BINARY\n");
+        break;
+    case BrokenSheet::NulBytes:
+        WriteBytes(path, QByteArray(600, '\0'));
+        break;
+    case BrokenSheet::Picture:
+        WriteBytes(
+            path, QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c489"));
+        break;
+    case BrokenSheet::Unreadable:
+        WriteBytes(path, "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+        return QFile::setPermissions(path, QFileDevice::WriteOwner);
+    case BrokenSheet::Folder:
+        return QDir().mkpath(path);
+    }
+    return true;
+}
+
+QString BrokenSheetReason(const QString& path, BrokenSheet kind)
+{
+    const QString quoted = QLatin1Char('"') + path + QLatin1Char('"');
+    switch (kind) {
+    case BrokenSheet::Empty:
+    case BrokenSheet::Blank:
+        return quoted + QStringLiteral(" is empty");
+    case BrokenSheet::NoTrack:
+    case BrokenSheet::NulBytes:
+    case BrokenSheet::Picture:
+        return quoted
+            + (path.endsWith(QLatin1String(".toc"))
+                    ? QStringLiteral(" is no cdrdao .toc: it has no TRACK line")
+                    : QStringLiteral(" is no cue sheet: it has no TRACK line"));
+    case BrokenSheet::Unreadable:
+        return QStringLiteral("you have no permission to read ") + quoted;
+    case BrokenSheet::Folder:
+        return quoted + QStringLiteral(" is a folder");
+    }
+    return {};
 }
 
 } // namespace alv::test

@@ -40,4 +40,18 @@ QByteArray CdTextPacks(const QList<std::pair<int, QStringList>>& texts, int last
 // The same as a cdrdao .toc (audio tracks only); returns the path of the .toc.
 QString WriteTocImage(const QString& folder, const QString& name, const QList<FakeCdTrack>& tracks);
 
+// Sheets that are no sheet at all, which every reader of a disc image refuses
+// naming the sheet.
+enum class BrokenSheet { Empty, Blank, NoTrack, NulBytes, Picture, Unreadable, Folder };
+
+// Each kind with the name of its row in a test's table.
+QList<std::pair<const char*, BrokenSheet>> BrokenSheets();
+
+// Puts a sheet of `kind` at `path` in place of what is there; false when it
+// cannot be made here (root reads a file whatever its permissions say).
+bool WriteBrokenSheet(const QString& path, BrokenSheet kind);
+
+// Why a reader refuses it, as the user is told (after "cannot be read: ").
+QString BrokenSheetReason(const QString& path, BrokenSheet kind);
+
 } // namespace alv::test

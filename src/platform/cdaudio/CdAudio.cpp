@@ -1,6 +1,7 @@
 #include "platform/cdaudio/CdAudio.h"
 
 #include "base/TocFrames.h"
+#include "platform/ui/Message.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,6 +39,11 @@ Error ImageUnreadableError(const QString& path, const QString& reason)
     if (!text.endsWith(QLatin1Char('.')))
         text += QLatin1Char('.');
     return Error { static_cast<int>(CdError::ImageUnreadable), text };
+}
+
+Message ImageUnreadableMessage(const Error& problem)
+{
+    return Message { QStringLiteral("Disc image cannot be read"), problem.description, MsgIcon::Exclamation };
 }
 
 QString CdErrorText(int number)
@@ -98,7 +104,7 @@ bool HasDiscImageSuffix(const QString& path)
 bool IsDiscImagePath(const QString& path)
 {
     const QFileInfo image(path);
-    return image.isAbsolute() && image.isFile() && HasDiscImageSuffix(path);
+    return image.isAbsolute() && image.exists() && HasDiscImageSuffix(path);
 }
 
 QString CdDrivePath(const QString& setting)

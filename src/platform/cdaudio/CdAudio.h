@@ -14,6 +14,8 @@
 
 namespace alv {
 
+struct Message;
+
 // Errors of the CD device. The numbers fit in 16 bits and differ from the
 // result codes 0, 1, 2 and 99 of the procedures that pass them on.
 enum class CdError {
@@ -34,6 +36,10 @@ Error MakeCdError(CdError error);
 // ImageUnreadable for the image at `path`, saying why (`reason`, as logged).
 Error ImageUnreadableError(const QString& path, const QString& reason);
 
+// The box that tells it (or what ICdDevice::ImageProblem says) where a
+// command finds no disc to read.
+Message ImageUnreadableMessage(const Error& problem);
+
 // The description of a CD device error number; empty for any other number.
 QString CdErrorText(int number);
 
@@ -49,8 +55,10 @@ QString ReadTocText(ICdDevice& device);
 // Whether `path` ends in .cue or .toc (in any case), as disc images do.
 bool HasDiscImageSuffix(const QString& path);
 
-// Whether `path` names a disc image that can be opened: an absolute path of an
-// existing file ending in .cue or .toc (in any case).
+// Whether `path` names a disc image: an absolute path ending in .cue or .toc
+// (in any case) where something exists. Whether it reads is the image check's
+// to say (DiscImage.h), so that a folder or a FIFO so named is refused as the
+// image it was chosen as, not passed over for the first drive.
 bool IsDiscImagePath(const QString& path);
 
 // The drive path a "CD Drive" setting names: a drive the system reports or an

@@ -209,9 +209,7 @@ Error NoPermissionError(const QFileInfo& info)
 {
     const QString path = QDir::toNativeSeparators(info.filePath());
     QString text;
-    if (info.isFile())
-        text = QStringLiteral("You have no permission to read the disc image %1.").arg(path);
-    else if (info.permissions().testFlag(QFileDevice::ReadGroup) && !info.group().isEmpty())
+    if (info.permissions().testFlag(QFileDevice::ReadGroup) && !info.group().isEmpty())
         text = QStringLiteral("You have no permission to read the CD drive %1. Ask your administrator to add "
                               "you to its group \"%2\", then log in again.")
                    .arg(path, info.group());
@@ -566,14 +564,11 @@ std::optional<Error> CdioDevice::Open()
     const QFileInfo info(path);
     if (!info.exists())
         return MakeCdError(CdError::NoDrive);
-    if (!info.isReadable()) {
-        if (info.isFile())
-            mImageProblem = NoPermissionError(info);
-        return NoPermissionError(info);
-    }
-    // Named like an image, it is checked as one even when it is a FIFO or a
-    // device, so the log says why it is refused.
+    // Named like an image, it is checked as one even when it is a FIFO, a
+    // device or a folder, so the log and the user are told why it is refused.
     const bool image = info.isFile() || HasDiscImageSuffix(path);
+    if (!image && !info.isReadable())
+        return NoPermissionError(info);
     errno = 0;
     QString refusal;
     CdIo_t* handle = image ? OpenImageHandle(path, refusal) : OpenCdioHandle(path, false);

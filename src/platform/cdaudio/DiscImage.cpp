@@ -40,19 +40,27 @@ QString Quoted(const QString& path)
     return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
 }
 
-// Why `path` is no file for libcdio to open; none when it is one. Only
-// looked at, never opened: opening a FIFO waits for a writer.
-std::optional<QString> FileProblem(const QString& path)
+// Why `path` is no file for libcdio to open, naming it `shown`; none when it
+// is one. Only looked at, never opened: opening a FIFO waits for a writer.
+std::optional<QString> FileProblem(const QString& path, const QString& shown)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat info { };
     if (::stat(name.constData(), &info) != 0)
-        return QStringLiteral("%1: %2").arg(Quoted(path), qt_error_string(errno));
+        return QStringLiteral("%1: %2").arg(Quoted(shown), qt_error_string(errno));
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("%1 is a folder").arg(Quoted(shown));
     if (!S_ISREG(info.st_mode))
-        return QStringLiteral("%1 is not a regular file").arg(Quoted(path));
+        return QStringLiteral("%1 is not a regular file").arg(Quoted(shown));
     if (::access(name.constData(), R_OK) != 0)
-        return QStringLiteral("%1 cannot be read").arg(Quoted(path));
+        return errno == EACCES ? QStringLiteral("you have no permission to read %1").arg(Quoted(shown))
+                               : QStringLiteral("%1: %2").arg(Quoted(shown), qt_error_string(errno));
     return std::nullopt;
+}
+
+std::optional<QString> FileProblem(const QString& path)
+{
+    return FileProblem(path, path);
 }
 
 // The sheet as libcdio's parser gets it: lines, each cut into pieces that fit
@@ -160,13 +168,17 @@ QByteArray LineNaming(const NamedFile& file, const QString& path, qsizetype buff
 
 class SheetReader {
 public:
-    SheetReader(const QString& sheet, bool toc)
-        : mSheet(sheet), mFolder(QFileInfo(sheet).path()),
+    // `shown`: the sheet's path as the user gave it, for what is said of the sheet.
+    SheetReader(const QString& sheet, const QString& shown, bool toc)
+        : mSheet(sheet), mShown(shown), mFolder(QFileInfo(sheet).path()),
           mRealFolder(QFileInfo(mFolder).canonicalFilePath()), mToc(toc),
           mBuffer(toc ? kTocLineBuffer : kCueLineBuffer)
     {
     }
 
+    // Reads the sheet itself; false when it is refused.
+    bool ReadSheet(QString& reason);
+    // Then the files it names.
     std::optional<CdioImageSheet> Prepare(QString& reason);
 
 private:
@@ -188,6 +200,7 @@ private:
     }
 
     const QString mSheet;
+    const QString mShown;
     const QString mFolder;
     const QString mRealFolder; // with every link resolved
     const bool mToc;
@@ -197,26 +210,37 @@ private:
     QString mSound; // a .cue's sound, where its first FILE line says, links resolved
 };
 
-std::optional<CdioImageSheet> SheetReader::Prepare(QString& reason)
+bool SheetReader::ReadSheet(QString& reason)
 {
-    if (const auto problem = FileProblem(mSheet)) {
+    if (const auto problem = FileProblem(mSheet, mShown)) {
         reason = *problem;
-        return std::nullopt;
+        return false;
     }
     QFile file(mSheet);
     if (!file.open(QIODevice::ReadOnly)) {
-        reason = QStringLiteral("%1: %2").arg(Quoted(mSheet), file.errorString());
-        return std::nullopt;
+        reason = QStringLiteral("%1: %2").arg(Quoted(mShown), file.errorString());
+        return false;
     }
     // As much as the file holds: read() makes room for all it is asked for,
     // and the image is looked at again at every status notification.
     const QByteArray text = file.read(qMin(file.size(), kMaxSheetBytes) + 1);
     if (text.size() > kMaxSheetBytes) {
-        reason = QStringLiteral("%1 is too large for a cue sheet or .toc").arg(Quoted(mSheet));
-        return std::nullopt;
+        reason = QStringLiteral("%1 is too large for a cue sheet or .toc").arg(Quoted(mShown));
+        return false;
+    }
+    // libcdio reads an empty sheet as a disc without tracks, which the user
+    // would be told is no disc in the drive.
+    if (text.trimmed().isEmpty()) {
+        reason = QStringLiteral("%1 is empty").arg(Quoted(mShown));
+        return false;
     }
     mPieces = PiecesOf(text, mBuffer);
-    if (!CheckTracks(reason) || !ReadNamedFiles(reason))
+    return CheckTracks(reason);
+}
+
+std::optional<CdioImageSheet> SheetReader::Prepare(QString& reason)
+{
+    if (!ReadSheet(reason) || !ReadNamedFiles(reason))
         return std::nullopt;
 
     // libcdio takes only "cue", "CUE", "toc" or "TOC" at the end of the name.
@@ -333,6 +357,13 @@ bool SheetReader::CheckTracks(QString& reason) const
                 = QStringLiteral("its %1 line comes before any TRACK line").arg(QString::fromLatin1(keyword));
             return false;
         }
+    }
+    // Bytes that are no sheet at all: libcdio reads some as a disc without
+    // tracks, and says of others only the line it stopped at.
+    if (tracks == 0) {
+        reason = QStringLiteral("%1 is no %2: it has no TRACK line")
+                     .arg(Quoted(mShown), mToc ? QStringLiteral("cdrdao .toc") : QStringLiteral("cue sheet"));
+        return false;
     }
     return true;
 }
@@ -499,15 +530,34 @@ int CdioImageSheet::SheetLine(int counted) const
     return counted >= 1 && counted <= sheetLines.size() ? sheetLines.at(counted - 1) : counted;
 }
 
-std::optional<CdioImageSheet> PrepareDiscImage(const QString& path, QString& reason)
+namespace {
+
+std::optional<SheetReader> ReaderOf(const QString& path, QString& reason)
 {
     const QString sheet = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     if (!HasDiscImageSuffix(sheet)) {
-        reason = QStringLiteral("%1 is not a .cue or .toc disc image").arg(Quoted(sheet));
+        reason = QStringLiteral("%1 is not a .cue or .toc disc image").arg(Quoted(path));
         return std::nullopt;
     }
     const bool toc = QFileInfo(sheet).suffix().compare(QLatin1String("toc"), Qt::CaseInsensitive) == 0;
-    return SheetReader(sheet, toc).Prepare(reason);
+    return std::optional<SheetReader>(std::in_place, sheet, path, toc);
+}
+
+} // namespace
+
+std::optional<CdioImageSheet> PrepareDiscImage(const QString& path, QString& reason)
+{
+    std::optional<SheetReader> reader = ReaderOf(path, reason);
+    return reader ? reader->Prepare(reason) : std::nullopt;
+}
+
+std::optional<QString> DiscImageSheetProblem(const QString& path)
+{
+    QString reason;
+    std::optional<SheetReader> reader = ReaderOf(path, reason);
+    if (reader && reader->ReadSheet(reason))
+        return std::nullopt;
+    return reason;
 }
 
 } // namespace alv

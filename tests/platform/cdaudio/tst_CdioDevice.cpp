@@ -117,11 +117,12 @@ void tst_CdioDevice::openErrors_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("description"); // %1 the path; empty: the number's own text
     QTest::newRow("missing path") << "missing" << int(CdError::NoDrive) << QString();
-    QTest::newRow("no permission") << "unreadable" << int(CdError::NoPermission)
-                                   << "You have no permission to read the disc image %1.";
-    QTest::newRow("not a disc image") << "junk" << int(CdError::ImageUnreadable)
-                                      << "The disc image \"%1\" cannot be read: \""
-            + mDir.filePath(QStringLiteral("junk.bin")) + "\": No such file or directory.";
+    QTest::newRow("no permission") << "unreadable" << int(CdError::ImageUnreadable)
+                                   << "The disc image \"%1\" cannot be read: you have no permission to read "
+                                      "\"%1\".";
+    QTest::newRow("not a disc image")
+        << "junk" << int(CdError::ImageUnreadable)
+        << "The disc image \"%1\" cannot be read: \"%1\" is no cue sheet: it has no TRACK line.";
 }
 
 void tst_CdioDevice::openErrors()

@@ -34,6 +34,7 @@ struct Reading {
     QString toc;
     std::optional<Error> imageProblem; // as the player is told it
     std::optional<CdTextDisc> disc;
+    std::optional<Error> cdTextProblem; // as the CD-Text window is told it
 };
 
 Reading Read(const QString& path)
@@ -47,8 +48,11 @@ Reading Read(const QString& path)
     CdioCdTextReader reader(path);
     if (reader.Initialize()) {
         reader.Rescan();
-        for (int i = 0; i < reader.Drives().size() && !reading.disc; ++i)
+        for (int i = 0; i < reader.Drives().size() && !reading.disc; ++i) {
             reading.disc = reader.GetDisc(i);
+            if (!reading.cdTextProblem)
+                reading.cdTextProblem = reader.ImageProblem();
+        }
     }
     return reading;
 }
@@ -182,6 +186,8 @@ private slots:
     void initTestCase();
     void namesReadFromTheImagesFolder_data();
     void namesReadFromTheImagesFolder();
+    void sheetThatIsNoSheetIsRefusedNamingIt_data();
+    void sheetThatIsNoSheetIsRefusedNamingIt();
     void namedFifoIsRefusedWithoutWaiting_data();
     void namedFifoIsRefusedWithoutWaiting();
     void trackListsThatCannotBeAreRefused_data();
@@ -281,6 +287,59 @@ void tst_DiscImage::namesReadFromTheImagesFolder()
     }
     // Only the private copy went, not what it pointed to.
     QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("disc.bin"))));
+}
+
+// A sheet that is empty, cannot be read or holds no track is refused as such
+// by every reader of the image, naming the sheet: libcdio takes an empty .cue
+// as a disc without tracks, and reads a .cue's sound from the .bin named like
+// it, which the sheet never names.
+void tst_DiscImage::sheetThatIsNoSheetIsRefusedNamingIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("binBeside");
+    QTest::addColumn<int>("kind");
+
+    for (const auto& [tag, kind] : test::BrokenSheets()) {
+        QTest::addRow("%s .cue, its .bin beside", tag) << "disc.cue" << true << int(kind);
+        QTest::addRow("%s .cue alone", tag) << "disc.cue" << false << int(kind);
+        QTest::addRow("%s .toc", tag) << "disc.toc" << true << int(kind);
+    }
+}
+
+void tst_DiscImage::sheetThatIsNoSheetIsRefusedNamingIt()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, binBeside);
+    QFETCH(int, kind);
+
+    const QString folder
+        = mDir.filePath(QStringLiteral("no sheet ") + QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(folder));
+    const QList<test::FakeCdTrack> tracks { { 900 } };
+    const QString image = name.endsWith(QLatin1String(".toc"))
+        ? test::WriteTocImage(folder, QStringLiteral("disc"), tracks)
+        : test::WriteCueImage(folder, QStringLiteral("disc"), tracks);
+    // Open on the image while it still read.
+    CdioDevice device;
+    device.SetFileName(image);
+    QVERIFY(!device.Command(QStringLiteral("Open")));
+    QCOMPARE(ReadTocText(device), QStringLiteral("150 1050"));
+    if (!test::WriteBrokenSheet(image, test::BrokenSheet(kind)))
+        QSKIP("root reads every file");
+    if (!binBeside)
+        QVERIFY(QFile::remove(QDir(folder).filePath(QStringLiteral("disc.bin"))));
+    const QString reason = test::BrokenSheetReason(image, test::BrokenSheet(kind));
+    const Error refused = ImageUnreadableError(image, reason);
+    QTest::ignoreMessage(
+        QtWarningMsg, qPrintable(QStringLiteral("The disc image %1 is not opened: %2").arg(image, reason)));
+
+    QCOMPARE(ReadTocText(device), QString());
+    QCOMPARE(device.ImageProblem(), refused);
+    const Reading reading = Read(image);
+    QCOMPARE(reading.openError, refused);
+    QCOMPARE(reading.imageProblem, refused);
+    QCOMPARE(reading.cdTextProblem, refused);
+    QVERIFY(!reading.disc);
 }
 
 void tst_DiscImage::namedFifoIsRefusedWithoutWaiting_data()
