@@ -324,6 +324,8 @@ void frmAutoInput::cmdBatch_Click()
     // A disc that could not be read stays in the drive; it is not read again
     // (nor its box shown again) until the drive is empty or holds another disc.
     std::optional<CdToc> unreadable;
+    // A disc image that stops being readable meanwhile is named, once for each reason.
+    QString imageProblemTold;
     while (!StopSignal()) {
         if (!Yield())
             return;
@@ -331,6 +333,13 @@ void frmAutoInput::cmdBatch_Click()
             const CdMode mode = device.Mode();
             if (mode == CdMode::NoDisc)
                 unreadable.reset();
+            const std::optional<Error> imageProblem = device.ImageProblem();
+            if (imageProblem && imageProblem->description != imageProblemTold) {
+                imageProblemTold = imageProblem->description;
+                LogLine(imageProblemTold + kCrLf + kCrLf
+                    + QStringLiteral("Waiting for the disc image to become readable..."));
+                ScrollStatus();
+            }
             if (mode == CdMode::Stopped && (!unreadable || device.Toc() != *unreadable))
                 break;
             if (!Wait(kPollMs))

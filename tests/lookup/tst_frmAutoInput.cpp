@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -132,6 +134,7 @@ private slots:
     void clickingAnotherButtonEndsTheLoopAfterItsHandler();
     void waitsForTheDeviceAndSaysWhyItCannotOpen_data();
     void waitsForTheDeviceAndSaysWhyItCannotOpen();
+    void imageThatBreaksWhileWaitingIsNamedOnce();
     void deletingPendingDiscs_data();
     void deletingPendingDiscs();
     void slotCheck_data();
@@ -576,6 +579,32 @@ void tst_frmAutoInput::waitsForTheDeviceAndSaysWhyItCannotOpen()
             + QStringLiteral("\r\nClick one of the buttons below..."));
     QCOMPARE(mDevice->commands.count(QStringLiteral("Open")), 3 + opens);
     QVERIFY(window.cmdBatch->isEnabled());
+    QVERIFY(!window.InsertLoopRunning());
+}
+
+// A disc image named as the drive can stop being readable while the loop
+// waits for the next disc (its sheet emptied, say): the log says why, once.
+void tst_frmAutoInput::imageThatBreaksWhileWaitingIsNamedOnce()
+{
+    const Error broken = ImageUnreadableError(QStringLiteral("/music/rip.cue"), QStringLiteral("it is empty"));
+    frmAutoInput& window = Shown();
+    QElapsedTimer broke;
+    Whenever([&] {
+        if (!mDevice->imageProblem) {
+            if (!window.StatusText().endsWith(QStringLiteral("insert a disc for lookup...")))
+                return false;
+            mDevice->imageProblem = broken;
+            broke.start();
+        }
+        // Looks at the drive come every half second: several go by.
+        return broke.hasExpired(2000) && FocusMovesTo(window.cmdClose);
+    });
+
+    window.cmdBatch_Click();
+
+    QCOMPARE(window.StatusText().count(broken.description), 1);
+    QVERIFY(window.StatusText().contains(broken.description
+        + QStringLiteral("\r\n\r\nWaiting for the disc image to become readable...")));
     QVERIFY(!window.InsertLoopRunning());
 }
 
