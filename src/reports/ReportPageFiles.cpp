@@ -69,6 +69,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -155,10 +156,43 @@ QString PageSaveFolder(const QString& path)
 
 namespace {
 
-PageSaveStepHook& CurrentHook()
+using SharedStepHook = std::shared_ptr<const PageSaveStepHook>;
+
+// The test hook, which the caller's thread may replace while a flush that a
+// stopped save left under way still asks the one before on its own thread:
+// each step asks a copy of its own, which stays whole until it is done.
+class StepHooks {
+public:
+    SharedStepHook Current()
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        return mHook;
+    }
+    SharedStepHook Replace(SharedStepHook hook)
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        return std::exchange(mHook, std::move(hook));
+    }
+
+private:
+    std::mutex mMutex;
+    SharedStepHook mHook;
+};
+
+StepHooks& Hooks()
 {
-    static PageSaveStepHook hook;
-    return hook;
+    static StepHooks hooks;
+    return hooks;
+}
+
+// False: `hook` refused step `step`, as the system would with EIO.
+bool StepAllowed(const SharedStepHook& hook, PageSaveStage stage, int step)
+{
+    if (hook && !(*hook)(stage, step)) {
+        errno = EIO;
+        return false;
+    }
+    return true;
 }
 
 // The saves begun and not yet cleared away, by the path of their first page.
@@ -410,15 +444,7 @@ private:
     QByteArray PageName(int number) const { return Native(mNames.FileName(number)); }
 
     // False: the hook refused the step, as the system would with EIO.
-    bool Allowed(PageSaveStage stage)
-    {
-        const PageSaveStepHook& hook = CurrentHook();
-        if (hook && !hook(stage, mStep++)) {
-            errno = EIO;
-            return false;
-        }
-        return true;
-    }
+    bool Allowed(PageSaveStage stage) { return StepAllowed(Hooks().Current(), stage, mStep++); }
     // False once the user stops the save: it fails then as a stopped one.
     bool GoOn(int done, int total)
     {
@@ -516,26 +542,14 @@ private:
             return Fail(shown, file.errorString());
         if (!flush)
             return true;
-        // A handle of the call's own, which it closes, so that a stopped save can leave it.
-        const int own = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
-        if (own < 0)
-            return Fail(shown);
-        return Leavable([this, stage, own] {
-            const int result = Allowed(stage) ? ::fsync(own) : -1;
-            const int error = errno;
-            ::close(own);
-            errno = error;
-            return result;
-        }) == 0
-            || Fail(shown);
+        return Leavable(stage, file.handle(), ::fsync) == 0 || Fail(shown);
     }
     // Flushes every file and folder of the pages' file system to disk: one
     // call for the lot, where flushing a thousand pages one by one would
     // take seconds.
     bool SyncFileSystem(PageSaveStage stage)
     {
-        return Leavable([this, stage] { return Allowed(stage) ? ::syncfs(mFolderHandle.Get()) : -1; }) == 0
-            || Fail(mFolder);
+        return Leavable(stage, mFolderHandle.Get(), ::syncfs) == 0 || Fail(mFolder);
     }
     // Calls that can take a while (a flush to disk, a large folder removed,
     // tens of thousands of pages linked, moved or removed), made while the
@@ -560,14 +574,26 @@ private:
         return result;
     }
 
-    // A flush to disk before the commit, which nothing can interrupt and
-    // which takes seconds on a busy disk: made beside the event loop like
-    // Blocking's, but a save stopped meanwhile returns at once and leaves the
-    // call to end on its thread; the private folder's removal waits for it.
-    // `call` holds what it works on (no reference to the caller's), and asks
-    // the test hook itself. A stopped save gives -1 with errno ECANCELED.
-    int Leavable(std::function<int()> call)
+    // A flush to disk before the commit (`flush` of `handle`), which nothing
+    // can interrupt and which takes seconds on a busy disk: made beside the
+    // event loop like Blocking's, but a save stopped meanwhile returns at
+    // once and leaves the flush to end on its thread; the private folder's
+    // removal waits for it. The save's caller goes on meanwhile, so the flush
+    // reads nothing of the save: it works on a handle of its own, which it
+    // closes, and asks the test hook as it is now, with this step's number.
+    // A stopped save gives -1 with errno ECANCELED.
+    int Leavable(PageSaveStage stage, int handle, int (*flush)(int))
     {
+        const int own = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+        if (own < 0)
+            return -1;
+        const auto call = [hook = Hooks().Current(), stage, step = mStep++, own, flush] {
+            const int result = StepAllowed(hook, stage, step) ? flush(own) : -1;
+            const int error = errno;
+            ::close(own);
+            errno = error;
+            return result;
+        };
         if (!mProgress)
             return call();
         struct Outcome {
@@ -576,7 +602,7 @@ private:
         };
         const auto outcome = std::make_shared<Outcome>();
         std::shared_ptr<Removal> left = RunOrLeave(
-            [outcome, call = std::move(call)] {
+            [outcome, call] {
                 outcome->result = call();
                 outcome->error = errno;
             },
@@ -1007,9 +1033,9 @@ bool WaitOrLeave(std::function<void()> work, const std::function<bool()>& goOn)
 
 PageSaveStepHook SetPageSaveStepHook(PageSaveStepHook hook)
 {
-    PageSaveStepHook previous = CurrentHook();
-    CurrentHook() = std::move(hook);
-    return previous;
+    const SharedStepHook previous
+        = Hooks().Replace(hook ? std::make_shared<const PageSaveStepHook>(std::move(hook)) : nullptr);
+    return previous ? *previous : PageSaveStepHook();
 }
 
 bool WaitForPageSaveRemovals(const std::function<bool(int done, int total)>& progress, int total)

@@ -107,7 +107,9 @@ enum class PageSaveStage { Recover, Prepare, Link, Commit, Replace, Undo, Finish
 // Asked before each change a save makes on disk, with its stage and its
 // running number from 0; false makes that change fail as if the system had
 // refused it. Tests use it to fail or end a save at every step; an empty one
-// removes it. Returns the one it replaces.
+// removes it. Returns the one it replaces. It may be replaced from any thread
+// at any time: a change under way (a flush a stopped save left to end on its
+// own) still asks the one it began with.
 using PageSaveStepHook = std::function<bool(PageSaveStage stage, int step)>;
 PageSaveStepHook SetPageSaveStepHook(PageSaveStepHook hook);
 

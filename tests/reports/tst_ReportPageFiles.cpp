@@ -191,6 +191,7 @@ private slots:
     void startBesideARunStillRemovingItsFolder();
     void stoppedWhileFlushing_data();
     void stoppedWhileFlushing();
+    void stoppedFlushGoesOnBesideTheWindows();
     void furtherPagesOnlyOfTheEarlierSave_data();
     void furtherPagesOnlyOfTheEarlierSave();
 
@@ -653,6 +654,52 @@ void tst_ReportPageFiles::stoppedWhileFlushing()
     QVERIFY(error);
     QCOMPARE(error->number, ReportError::Stopped);
     QVERIFY(heldUntilReturned);
+    QCOMPARE(Shown(scratch->path()), Whole(QStringLiteral("A"), 3));
+    QVERIFY(!UnfinishedPageSaves().contains(path));
+}
+
+// The flush a stopped save leaves under way ends beside the windows, which go
+// on meanwhile: here they change the step hook again and again. The flush
+// asks the hook it started with and reads nothing of the save's caller.
+void tst_ReportPageFiles::stoppedFlushGoesOnBesideTheWindows()
+{
+    const std::unique_ptr<QTemporaryDir> scratch = Scratch();
+    const QString path = scratch->filePath(QStringLiteral("pages.htm"));
+    QVERIFY(!Save(path, QStringLiteral("A"), 3));
+    // The pages' flush held up (for at most two seconds) until the test lets it go on.
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> held = false;
+    std::atomic<bool> goOn = false;
+    std::atomic<int> asked = 0;
+    // Held by the first hook alone: gone with its last copy.
+    auto firstToken = std::make_shared<int>(0);
+    const std::weak_ptr<int> firstKept = firstToken;
+    SetPageSaveStepHook([&, token = std::move(firstToken)](Stage stage, int) {
+        if (stage != Stage::Prepare || std::this_thread::get_id() == caller || held.exchange(true))
+            return true;
+        for (int waited = 0; !goOn && waited < 2000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    });
+    const std::optional<Error> error = Save(path, QStringLiteral("B"), 2, [&held](int, int) { return !held; });
+    QVERIFY(error);
+    QCOMPARE(error->number, ReportError::Stopped);
+    for (int i = 0; i < 50; ++i) {
+        SetPageSaveStepHook([&asked](Stage, int) {
+            ++asked;
+            return true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const bool firstKeptWhileAsked = !firstKept.expired();
+    goOn = true;
+    QVERIFY(WaitForPageSaveRemovals());
+    SetPageSaveStepHook({});
+    // The flush kept the hook it was asking whole; the folder's removal after
+    // it asked the hook of its day.
+    QVERIFY(firstKeptWhileAsked);
+    QVERIFY(firstKept.expired());
+    QVERIFY(asked > 0);
     QCOMPARE(Shown(scratch->path()), Whole(QStringLiteral("A"), 3));
     QVERIFY(!UnfinishedPageSaves().contains(path));
 }
