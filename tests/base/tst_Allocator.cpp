@@ -20,8 +20,8 @@ void tst_Allocator::testsRunTheProgramsHeap()
 {
 #if !defined(__GLIBC__)
     QSKIP("the heap's policy is glibc's");
-#elif defined(__SANITIZE_ADDRESS__)
-    QSKIP("AddressSanitizer keeps a heap of its own");
+#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("the sanitizer keeps a heap of its own");
 #else
     // A test program runs on the heap the program's main sets up: a block of
     // a few MiB is taken from the heap, not mapped apart, and stays there
