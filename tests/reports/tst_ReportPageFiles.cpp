@@ -566,6 +566,9 @@ void tst_ReportPageFiles::privateFolderGoesAfterTheSave()
 // was interrupted, so it is no error.
 void tst_ReportPageFiles::startBesideARunStillRemovingItsFolder()
 {
+#if defined(__SANITIZE_THREAD__)
+    QSKIP("ThreadSanitizer cannot follow the threads a forked child of a program with threads starts");
+#endif
     const std::unique_ptr<QTemporaryDir> scratch = Scratch();
     const QString path = scratch->filePath(QStringLiteral("pages.htm"));
     QVERIFY(!Save(path, QStringLiteral("A"), 3));
