@@ -6,7 +6,6 @@
 #include "platform/ui/NestedWait.h"
 #include "platform/ui/Seams.h"
 
-#include <QCoreApplication>
 
 namespace alv {
 

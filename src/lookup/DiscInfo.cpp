@@ -14,7 +14,6 @@
 #include "platform/ui/Seams.h"
 #include "shared/TocText.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
 
 namespace alv {
