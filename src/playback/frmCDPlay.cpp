@@ -339,8 +339,6 @@ void frmCDPlay::BuildControls()
         QStringLiteral("Ejects the CD from the drive."), QStyle::SP_ArrowUp);
     cmdScan = MakeButton(this, "cmdScan", QStringLiteral("Scan"),
         QStringLiteral("Plays each track for a number of seconds"), QStyle::SP_BrowserReload);
-    for (QPushButton* button : { cmdPlay, cmdPause, cmdStop, cmdPrev, cmdNext, cmdBack, cmdForward, cmdScan })
-        button->setEnabled(false);
 
     cmbScanTime = new QComboBox(this);
     cmbScanTime->setObjectName(QStringLiteral("cmbScanTime"));
@@ -348,11 +346,9 @@ void frmCDPlay::BuildControls()
         cmbScanTime->addItem(QString::number(seconds));
     for (int seconds : { 20, 25, 30, 35, 40, 45, 50, 60 })
         cmbScanTime->addItem(QString::number(seconds));
-    cmbScanTime->setEnabled(false);
     lblScanFor = MakePlainLabel(this, "lblScanFor", QStringLiteral("Scan for"));
-    lblScanFor->setEnabled(false);
     lblScanSeconds = MakePlainLabel(this, "lblScanSeconds", QStringLiteral("seconds."));
-    lblScanSeconds->setEnabled(false);
+    ShowTransport(); // nothing is offered before a disc is found
 
     cbRepeatTrack = new QCheckBox(QStringLiteral("Repeat track"), this);
     cbRepeatTrack->setObjectName(QStringLiteral("cbRepeatTrack"));
@@ -499,9 +495,8 @@ void frmCDPlay::Form_Load()
     MMControl1->SetUpdateInterval(kStatusIntervalMs);
     if (MMControl1->Tracks() <= 0)
         return;
-    for (QWidget* widget :
-        std::initializer_list<QWidget*> { cmdPlay, cmdScan, cmbScanTime, lblScanFor, lblScanSeconds })
-        widget->setEnabled(true);
+    mTransport.atRest = mTransport.discReady = mTransport.scanTimeFree = true;
+    ShowTransport();
     for (QWidget* widget : std::initializer_list<QWidget*> { frameCDImage, cbRepeatTrack, cbRepeatAlbum })
         widget->show();
 }
@@ -720,7 +715,7 @@ bool frmCDPlay::TrackListBound() const
 
 void frmCDPlay::DBGridTracks_Click()
 {
-    if (mMarqueeStyle == 2 || (cmdStop->isEnabled() && cmdPause->isEnabled()))
+    if (mMarqueeStyle == 2 || mTransport.Playing())
         return;
     const int trackId = CurrentTrackId();
     if (trackId <= 0)
@@ -739,12 +734,13 @@ void frmCDPlay::DBGridTracks_RowColChange(int lastRow, int lastCol)
 {
     Q_UNUSED(lastCol);
     const int trackId = CurrentTrackId();
-    if (GridCol() == PlayTracksSource::kSkipColumn && !(cmdStop->isEnabled() && cmdPlay->isEnabled())) {
+    if (GridCol() == PlayTracksSource::kSkipColumn && !mTransport.Held()) {
         sRun.scanning = false;
         SetMarqueeStyle(2);
         lblClickTrack->hide();
         (void)MMControl1->Command(QStringLiteral("Stop"));
-        cmdStop->setEnabled(false);
+        mTransport.playedSinceStop = false;
+        ShowTransport();
         MMControl1->SetTo(trackId);
         if (auto error = MMControl1->Command(QStringLiteral("Seek")))
             ShowError(*error);
@@ -770,7 +766,8 @@ void frmCDPlay::DBGridTracks_ButtonClick(int colIndex)
     (void)MMControl1->Command(QStringLiteral("Stop"));
     SetMarqueeStyle(2);
     lblClickTrack->hide();
-    cmdStop->setEnabled(false);
+    mTransport.playedSinceStop = false;
+    ShowTransport();
     const QModelIndex current = DBGridTracks->currentIndex();
     if (!current.isValid())
         return;
