@@ -238,6 +238,9 @@ private:
     void ShowTransport();
     Transport mTransport;
 
+    // The turned disc picture shows (CDImage2): the two take turns while the disc plays.
+    bool mDiscTurned = false;
+
     // Transport's own steps and state.
     void SkipMarkedTrack();
     void ScanNextTrack();

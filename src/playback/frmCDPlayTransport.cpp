@@ -120,8 +120,9 @@ void frmCDPlay::StatusUpdate()
                 Show({ lblClickTrack }, true);
             }
             Show({ frameCDImage }, true);
-            CDImage1->setVisible(CDImage1->isHidden());
-            CDImage2->setVisible(CDImage2->isHidden());
+            mDiscTurned = !mDiscTurned;
+            CDImage1->setVisible(!mDiscTurned);
+            CDImage2->setVisible(mDiscTurned);
             Show({ cbRepeatTrack, cbRepeatAlbum }, true);
             Transport& t = mTransport;
             t.foundPlaying = t.pausable = t.playedSinceStop = true;
