@@ -237,6 +237,7 @@ void frmCDPlay::BuildControls()
 {
     txtStatus = new QPlainTextEdit(kNoDiscStatus + QStringLiteral("\n"), this);
     txtStatus->setObjectName(QStringLiteral("txtStatus"));
+    mStatusNews.noDisc = true; // the box starts with the usual words
     txtStatus->setReadOnly(true);
     txtStatus->setFixedHeight(txtStatus->fontMetrics().lineSpacing() * 3 + 14);
     txtStatus->setMinimumWidth(txtStatus->fontMetrics().horizontalAdvance(QStringLiteral(
@@ -507,13 +508,13 @@ void frmCDPlay::Form_Activate()
         return;
     // No other program holds a disc image: the user is told why it cannot be read.
     if (const std::optional<Error> image = MMControl1->ImageProblem()) {
-        txtStatus->setPlainText(image->description);
+        SetStatus(image->description);
+        mStatusNews.imageProblem = image->description;
         txtAlbumArtist->setText(QStringLiteral("The disc image cannot be read."));
         txtAlbum->setText(QStringLiteral("Waiting for the disc image to become readable..."));
     } else {
-        txtStatus->setPlainText(
-            QStringLiteral("Your CD drive is not available for use.  It is probably in use by another "
-                           "CD Player program.  Waiting for drive to become available..."));
+        SetStatus(QStringLiteral("Your CD drive is not available for use.  It is probably in use by another "
+                                 "CD Player program.  Waiting for drive to become available..."));
         txtAlbumArtist->setText(QStringLiteral("CD device is not available for use."));
         txtAlbum->setText(QStringLiteral("Waiting for CD device to become available..."));
     }
@@ -638,6 +639,12 @@ void frmCDPlay::ShowCover(const QString& pictureKey)
     }
     imgAlbumCover->setPixmap(cover);
     imgAlbumCover->show();
+}
+
+void frmCDPlay::SetStatus(const QString& text)
+{
+    txtStatus->setPlainText(text);
+    mStatusNews = StatusNews();
 }
 
 void frmCDPlay::ShowError(const Error& error)

@@ -241,6 +241,16 @@ private:
     // The turned disc picture shows (CDImage2): the two take turns while the disc plays.
     bool mDiscTurned = false;
 
+    // What the status box tells, as far as the window's rules go by it.
+    struct StatusNews {
+        std::optional<int> remaining; // the time lines' remaining seconds
+        bool noDisc = false; // the usual words for a missing disc
+        std::optional<QString> imageProblem; // why the disc image cannot be read
+    };
+    // Puts `text` in the status box; the caller then says what news it tells.
+    void SetStatus(const QString& text);
+    StatusNews mStatusNews;
+
     // Transport's own steps and state.
     void SkipMarkedTrack();
     void ScanNextTrack();

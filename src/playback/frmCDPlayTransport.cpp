@@ -80,7 +80,7 @@ void frmCDPlay::StatusUpdate()
     ICdDevice& mci = *MMControl1;
     if (mci.Tracks() != 0) {
         if (sRun.discTOC.isEmpty()) {
-            txtStatus->setPlainText(QStringLiteral("Please wait..."));
+            SetStatus(QStringLiteral("Please wait..."));
             txtStatus->repaint();
             GetAlbum();
             if (mUnloaded)
@@ -99,8 +99,7 @@ void frmCDPlay::StatusUpdate()
             t.foundPlaying = t.pausable = false;
             ShowTransport();
             DisplayTimes();
-            if (mci.Track() == mci.Tracks()
-                && txtStatus->toPlainText().contains(QStringLiteral("Remaining time is 0:00"))) {
+            if (mci.Track() == mci.Tracks() && mStatusNews.remaining == 0) {
                 cmdStop_Click();
                 if (cbRepeatAlbum->isChecked())
                     cmdPlay_Click();
@@ -135,8 +134,7 @@ void frmCDPlay::StatusUpdate()
                 mci.SetTimeFormat(CdTimeFormat::Tmsf);
                 Slider1->setValue(into);
             }
-            if (cbRepeatTrack->isChecked()
-                && txtStatus->toPlainText().contains(QStringLiteral("Remaining time is 0:04"))) {
+            if (cbRepeatTrack->isChecked() && mStatusNews.remaining == 4) {
                 const qint64 noted = Clock().ElapsedMs();
                 DisplayTimes();
                 txtStatus->repaint();
@@ -154,16 +152,19 @@ void frmCDPlay::StatusUpdate()
         sRun.discLength.clear();
         // A disc image that cannot be read says why, in place of the usual words.
         const std::optional<Error> image = mci.ImageProblem();
-        const QString shown = txtStatus->toPlainText();
-        if (!shown.startsWith(QStringLiteral("Disc not")) && !(image && shown == image->description)) {
-            txtStatus->setPlainText(QStringLiteral("Disc not inserted or not available for use."));
+        // Told once per removal.
+        if (!mStatusNews.noDisc && !(image && mStatusNews.imageProblem == image->description)) {
+            SetStatus(QStringLiteral("Disc not inserted or not available for use."));
+            mStatusNews.noDisc = true;
             Show({ imgAlbumCover }, false);
             mci.SetTo(1);
             (void)mci.Command(QStringLiteral("Seek")); // without a disc there is nothing to seek
             mci.SetTrack(1);
         }
-        if (image && txtStatus->toPlainText() != image->description)
-            txtStatus->setPlainText(image->description);
+        if (image && mStatusNews.imageProblem != image->description) {
+            SetStatus(image->description);
+            mStatusNews.imageProblem = image->description;
+        }
         Show({ frameCDImage }, false);
         Transport& t = mTransport;
         t.atRest = t.foundPlaying = t.pausable = t.playedSinceStop = t.paused = false;
@@ -201,12 +202,13 @@ void frmCDPlay::DisplayTimes()
     const CdMode mode = mci.Mode();
     if (mode != CdMode::Stopped && mode != CdMode::Playing)
         return;
-    txtStatus->setPlainText(QStringLiteral("Track %1\r\nElapsed time is %2:%3\r\nRemaining time is %4:%5")
-                                .arg(track)
-                                .arg(elapsedMinutes)
-                                .arg(TwoDigits(elapsedSeconds))
-                                .arg(remaining / 60)
-                                .arg(TwoDigits(remaining % 60)));
+    SetStatus(QStringLiteral("Track %1\r\nElapsed time is %2:%3\r\nRemaining time is %4:%5")
+                  .arg(track)
+                  .arg(elapsedMinutes)
+                  .arg(TwoDigits(elapsedSeconds))
+                  .arg(remaining / 60)
+                  .arg(TwoDigits(remaining % 60)));
+    mStatusNews.remaining = remaining;
     // The slider counts milliseconds, as the device gives them in that format.
     mci.SetTimeFormat(CdTimeFormat::Milliseconds);
     const qint32 lengthMs = mci.TrackLength();
@@ -400,7 +402,7 @@ void frmCDPlay::ScanNextTrack()
         EndScan(QString());
         return;
     }
-    txtStatus->setPlainText(QStringLiteral("Track %1").arg(MMControl1->Position()));
+    SetStatus(QStringLiteral("Track %1").arg(MMControl1->Position()));
     if (!Send(*this, QStringLiteral("Play"))) {
         EndScan(QString());
         return;
@@ -435,7 +437,7 @@ void frmCDPlay::EndScan(const QString& status)
     if (mScanTimer)
         mScanTimer->stop();
     if (!status.isEmpty())
-        txtStatus->setPlainText(status);
+        SetStatus(status);
     sRun.scanning = false;
     mTransport.scanTimeFree = true;
     ShowTransport();
