@@ -370,13 +370,13 @@ std::optional<Error> frmDetails::ShowSelectedPage()
         } else if (page == DetailsPage::FrontCover) {
             FillHeaderPair(txtFrontCoverArtist, txtFrontCoverAlbum);
             // Only an empty, unchanged panel loads: unsaved pictures stay.
-            if (!imgFrontCover->HasPicture() && !cmdSaveFrontCover->isEnabled())
+            if (!imgFrontCover->HasPicture() && !mFrontCoverChanged)
                 GetFrontCover();
-            if (!imgInsideCover->HasPicture() && !cmdSaveFrontCover->isEnabled())
+            if (!imgInsideCover->HasPicture() && !mFrontCoverChanged)
                 GetInsideCover();
         } else if (page == DetailsPage::BackCover) {
             FillHeaderPair(txtBackCoverArtist, txtBackCoverAlbum);
-            if (!imgBackCover->HasPicture() && !cmdSaveBackCover->isEnabled())
+            if (!imgBackCover->HasPicture() && !mBackCoverChanged)
                 GetBackCover();
         } else if (page == DetailsPage::CdLabel) {
             GetCdLabel();

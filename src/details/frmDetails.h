@@ -188,6 +188,7 @@ public:
     bool mAlbumShown = false;
     bool mArtistShown = false;
     bool mArtistChanged = false;
+    // A cover page holds a picture change not yet written (SetCoverChanged).
     bool mFrontCoverChanged = false;
     bool mBackCoverChanged = false;
     bool mCdLabelChanged = false;
@@ -505,6 +506,8 @@ private:
     void PastePicture(CoverPanel panel);
     void TakePicture(CoverPanel panel, const QImage& picture);
     void ClearCover(CoverPanel panel);
+    // Sets or clears the page's unsaved flag; its Save button is offered while the flag is set.
+    void SetCoverChanged(CoverPanel panel, bool changed);
     void ShowCoverPicture(CoverPanel panel);
     void ShowCoverText(CoverPanel panel);
     // Whether a picture panel shows its picture (empty or not), or its text

@@ -458,14 +458,14 @@ void frmDetails::GetCover(CoverPanel panel)
             cbBackCoverTextOnPicture->hide();
         break;
     }
-    *c.changed = false;
+    SetCoverChanged(panel, false);
     Hourglass::SetNormal();
 }
 
 void frmDetails::LoadCdLabelPicture()
 {
     // A picture on the page, saved or not, is what the user last saw: it stays.
-    if (imgCDLabel->HasPicture() || cmdSaveCDLabel->isEnabled())
+    if (imgCDLabel->HasPicture() || mCdLabelChanged)
         return;
     GetCover(CoverPanel::Label);
 }
@@ -576,8 +576,7 @@ void frmDetails::TakePicture(CoverPanel panel, const QImage& picture)
     c.image->SetChanged(true);
     ShowPanel(panel, true);
     c.clear->setEnabled(true);
-    *c.changed = true;
-    c.save->setEnabled(true);
+    SetCoverChanged(panel, true);
     c.print->setEnabled(true);
     switch (panel) {
     case CoverPanel::Front:
@@ -619,8 +618,7 @@ void frmDetails::ClearCover(CoverPanel panel)
     if (ShowsPicture(panel)) {
         c.image->SetPicture({});
         c.image->SetChanged(true);
-        *c.changed = true;
-        c.save->setEnabled(true);
+        SetCoverChanged(panel, true);
         c.clear->setEnabled(false);
         c.showPicture->setEnabled(false);
         c.fileLabel->clear();
@@ -642,8 +640,7 @@ void frmDetails::cmdClearCDLabel_Click()
 {
     imgCDLabel->SetPicture({});
     imgCDLabel->SetChanged(true);
-    mCdLabelChanged = true;
-    cmdSaveCDLabel->setEnabled(true);
+    SetCoverChanged(CoverPanel::Label, true);
     cmdClearCDLabel->setEnabled(false);
     ShowPanel(CoverPanel::Label, false);
     cmdGetCDLabelFromFile->setFocus();
@@ -753,8 +750,7 @@ bool frmDetails::cmdSaveFrontCover_Click()
     if (!SaveCover(CoverPanel::Front))
         return false;
     const bool saved = SaveCover(CoverPanel::Inside);
-    mFrontCoverChanged = imgFrontCover->Changed() || imgInsideCover->Changed();
-    cmdSaveFrontCover->setEnabled(mFrontCoverChanged);
+    SetCoverChanged(CoverPanel::Front, imgFrontCover->Changed() || imgInsideCover->Changed());
     return saved;
 }
 
@@ -812,10 +808,16 @@ bool frmDetails::SaveCover(CoverPanel panel)
         }
     }
     c.image->SetChanged(false);
-    *c.changed = false;
     cmdClose->setFocus();
-    c.save->setEnabled(false);
+    SetCoverChanged(panel, false);
     return true;
+}
+
+void frmDetails::SetCoverChanged(CoverPanel panel, bool changed)
+{
+    const PanelControls c = Controls(*this, panel);
+    *c.changed = changed;
+    c.save->setEnabled(changed);
 }
 
 frmDetails::PictureDeletion frmDetails::AskBeforeDeletingShared(CoverPanel panel)

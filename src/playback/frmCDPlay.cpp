@@ -237,6 +237,7 @@ void frmCDPlay::BuildControls()
 {
     txtStatus = new QPlainTextEdit(kNoDiscStatus + QStringLiteral("\n"), this);
     txtStatus->setObjectName(QStringLiteral("txtStatus"));
+    mStatusNews.noDisc = true; // the box starts with the usual words
     txtStatus->setReadOnly(true);
     txtStatus->setFixedHeight(txtStatus->fontMetrics().lineSpacing() * 3 + 14);
     txtStatus->setMinimumWidth(txtStatus->fontMetrics().horizontalAdvance(QStringLiteral(
@@ -339,8 +340,6 @@ void frmCDPlay::BuildControls()
         QStringLiteral("Ejects the CD from the drive."), QStyle::SP_ArrowUp);
     cmdScan = MakeButton(this, "cmdScan", QStringLiteral("Scan"),
         QStringLiteral("Plays each track for a number of seconds"), QStyle::SP_BrowserReload);
-    for (QPushButton* button : { cmdPlay, cmdPause, cmdStop, cmdPrev, cmdNext, cmdBack, cmdForward, cmdScan })
-        button->setEnabled(false);
 
     cmbScanTime = new QComboBox(this);
     cmbScanTime->setObjectName(QStringLiteral("cmbScanTime"));
@@ -348,11 +347,9 @@ void frmCDPlay::BuildControls()
         cmbScanTime->addItem(QString::number(seconds));
     for (int seconds : { 20, 25, 30, 35, 40, 45, 50, 60 })
         cmbScanTime->addItem(QString::number(seconds));
-    cmbScanTime->setEnabled(false);
     lblScanFor = MakePlainLabel(this, "lblScanFor", QStringLiteral("Scan for"));
-    lblScanFor->setEnabled(false);
     lblScanSeconds = MakePlainLabel(this, "lblScanSeconds", QStringLiteral("seconds."));
-    lblScanSeconds->setEnabled(false);
+    ShowTransport(); // nothing is offered before a disc is found
 
     cbRepeatTrack = new QCheckBox(QStringLiteral("Repeat track"), this);
     cbRepeatTrack->setObjectName(QStringLiteral("cbRepeatTrack"));
@@ -499,9 +496,8 @@ void frmCDPlay::Form_Load()
     MMControl1->SetUpdateInterval(kStatusIntervalMs);
     if (MMControl1->Tracks() <= 0)
         return;
-    for (QWidget* widget :
-        std::initializer_list<QWidget*> { cmdPlay, cmdScan, cmbScanTime, lblScanFor, lblScanSeconds })
-        widget->setEnabled(true);
+    mTransport.atRest = mTransport.discReady = mTransport.scanTimeFree = true;
+    ShowTransport();
     for (QWidget* widget : std::initializer_list<QWidget*> { frameCDImage, cbRepeatTrack, cbRepeatAlbum })
         widget->show();
 }
@@ -512,13 +508,13 @@ void frmCDPlay::Form_Activate()
         return;
     // No other program holds a disc image: the user is told why it cannot be read.
     if (const std::optional<Error> image = MMControl1->ImageProblem()) {
-        txtStatus->setPlainText(image->description);
+        SetStatus(image->description);
+        mStatusNews.imageProblem = image->description;
         txtAlbumArtist->setText(QStringLiteral("The disc image cannot be read."));
         txtAlbum->setText(QStringLiteral("Waiting for the disc image to become readable..."));
     } else {
-        txtStatus->setPlainText(
-            QStringLiteral("Your CD drive is not available for use.  It is probably in use by another "
-                           "CD Player program.  Waiting for drive to become available..."));
+        SetStatus(QStringLiteral("Your CD drive is not available for use.  It is probably in use by another "
+                                 "CD Player program.  Waiting for drive to become available..."));
         txtAlbumArtist->setText(QStringLiteral("CD device is not available for use."));
         txtAlbum->setText(QStringLiteral("Waiting for CD device to become available..."));
     }
@@ -645,6 +641,12 @@ void frmCDPlay::ShowCover(const QString& pictureKey)
     imgAlbumCover->show();
 }
 
+void frmCDPlay::SetStatus(const QString& text)
+{
+    txtStatus->setPlainText(text);
+    mStatusNews = StatusNews();
+}
+
 void frmCDPlay::ShowError(const Error& error)
 {
     Message message = ErrorMessage(error);
@@ -720,7 +722,7 @@ bool frmCDPlay::TrackListBound() const
 
 void frmCDPlay::DBGridTracks_Click()
 {
-    if (mMarqueeStyle == 2 || (cmdStop->isEnabled() && cmdPause->isEnabled()))
+    if (mMarqueeStyle == 2 || mTransport.Playing())
         return;
     const int trackId = CurrentTrackId();
     if (trackId <= 0)
@@ -739,12 +741,13 @@ void frmCDPlay::DBGridTracks_RowColChange(int lastRow, int lastCol)
 {
     Q_UNUSED(lastCol);
     const int trackId = CurrentTrackId();
-    if (GridCol() == PlayTracksSource::kSkipColumn && !(cmdStop->isEnabled() && cmdPlay->isEnabled())) {
+    if (GridCol() == PlayTracksSource::kSkipColumn && !mTransport.Held()) {
         sRun.scanning = false;
         SetMarqueeStyle(2);
         lblClickTrack->hide();
         (void)MMControl1->Command(QStringLiteral("Stop"));
-        cmdStop->setEnabled(false);
+        mTransport.playedSinceStop = false;
+        ShowTransport();
         MMControl1->SetTo(trackId);
         if (auto error = MMControl1->Command(QStringLiteral("Seek")))
             ShowError(*error);
@@ -770,7 +773,8 @@ void frmCDPlay::DBGridTracks_ButtonClick(int colIndex)
     (void)MMControl1->Command(QStringLiteral("Stop"));
     SetMarqueeStyle(2);
     lblClickTrack->hide();
-    cmdStop->setEnabled(false);
+    mTransport.playedSinceStop = false;
+    ShowTransport();
     const QModelIndex current = DBGridTracks->currentIndex();
     if (!current.isValid())
         return;

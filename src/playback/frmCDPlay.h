@@ -208,11 +208,50 @@ private:
     QPoint mLastClick; // where the grid was last pressed, to find its cell button
     QTimer* mOpenRetry = nullptr; // the busy-drive wait
 
+    // The transport as the window knows it: what the status notification last
+    // found, and what the window's own commands did since.
+    struct Transport {
+        // The disc stands still (found stopped, or stopped or paused here): Play.
+        bool atRest = false;
+        // The last notification found the disc playing: Previous, Next, Back and Forward.
+        bool foundPlaying = false;
+        // ... and Pause has not been pressed since: Pause.
+        bool pausable = false;
+        // The disc has played since the window last stopped it (Stop, Eject,
+        // a track positioned for its Skip mark): Stop.
+        bool playedSinceStop = false;
+        // A disc was found ready, and no notification has found none since: Scan.
+        bool discReady = false;
+        // The scan's seconds may be chosen: offered with the scan, taken away while one runs.
+        bool scanTimeFree = false;
+        // Pause was pressed, and neither Play nor Stop has ended it: the slider
+        // keeps its place and a greyed Pause stands in for the button.
+        bool paused = false;
+
+        // The disc plays, as far as the window knows.
+        bool Playing() const { return playedSinceStop && pausable; }
+        // The disc rests where a play left it: paused, or stopped by the drive
+        // rather than by the window, so that Play goes on from there.
+        bool Held() const { return playedSinceStop && atRest; }
+    };
+    // Enables the transport's controls and swaps Pause for its greyed stand-in as mTransport says.
+    void ShowTransport();
+    Transport mTransport;
+
+    // The turned disc picture shows (CDImage2): the two take turns while the disc plays.
+    bool mDiscTurned = false;
+
+    // What the status box tells, as far as the window's rules go by it.
+    struct StatusNews {
+        std::optional<int> remaining; // the time lines' remaining seconds
+        bool noDisc = false; // the usual words for a missing disc
+        std::optional<QString> imageProblem; // why the disc image cannot be read
+    };
+    // Puts `text` in the status box; the caller then says what news it tells.
+    void SetStatus(const QString& text);
+    StatusNews mStatusNews;
+
     // Transport's own steps and state.
-    // Pause was pressed, and neither Play nor Stop has ended it: the slider
-    // keeps its place and a greyed Pause stands in for the button.
-    void SetPaused(bool paused);
-    bool mPaused = false;
     void SkipMarkedTrack();
     void ScanNextTrack();
     void ScanCheck();

@@ -80,7 +80,7 @@ void frmCDPlay::StatusUpdate()
     ICdDevice& mci = *MMControl1;
     if (mci.Tracks() != 0) {
         if (sRun.discTOC.isEmpty()) {
-            txtStatus->setPlainText(QStringLiteral("Please wait..."));
+            SetStatus(QStringLiteral("Please wait..."));
             txtStatus->repaint();
             GetAlbum();
             if (mUnloaded)
@@ -88,16 +88,18 @@ void frmCDPlay::StatusUpdate()
         }
         const CdMode mode = mci.Mode();
         if (mode == CdMode::Stopped) {
-            if (!mPaused)
+            Transport& t = mTransport;
+            if (!t.paused)
                 Slider1->setValue(0);
             Show({ frameCDImage }, true);
-            if (!cmdPlay->isEnabled())
-                Enable({ cmdPlay, cmdScan, cmbScanTime, lblScanFor, lblScanSeconds }, true);
+            // Found at rest after playing (or at first): Play comes back, and the scan with it.
+            if (!t.atRest)
+                t.atRest = t.discReady = t.scanTimeFree = true;
             Show({ cbRepeatTrack, cbRepeatAlbum }, true);
-            Enable({ cmdForward, cmdBack, cmdPause, cmdNext, cmdPrev }, false);
+            t.foundPlaying = t.pausable = false;
+            ShowTransport();
             DisplayTimes();
-            if (mci.Track() == mci.Tracks()
-                && txtStatus->toPlainText().contains(QStringLiteral("Remaining time is 0:00"))) {
+            if (mci.Track() == mci.Tracks() && mStatusNews.remaining == 0) {
                 cmdStop_Click();
                 if (cbRepeatAlbum->isChecked())
                     cmdPlay_Click();
@@ -117,16 +119,14 @@ void frmCDPlay::StatusUpdate()
                 Show({ lblClickTrack }, true);
             }
             Show({ frameCDImage }, true);
-            CDImage1->setVisible(CDImage1->isHidden());
-            CDImage2->setVisible(CDImage2->isHidden());
+            mDiscTurned = !mDiscTurned;
+            CDImage1->setVisible(!mDiscTurned);
+            CDImage2->setVisible(mDiscTurned);
             Show({ cbRepeatTrack, cbRepeatAlbum }, true);
-            Enable({ cmdForward, cmdBack }, true);
-            if (!cmdPause->isEnabled()) {
-                Enable({ cmdPause }, true);
-                SetPaused(false);
-            }
-            Enable({ cmdPlay }, false);
-            Enable({ cmdNext, cmdPrev, cmdStop }, true);
+            Transport& t = mTransport;
+            t.foundPlaying = t.pausable = t.playedSinceStop = true;
+            t.atRest = t.paused = false;
+            ShowTransport();
             DisplayTimes();
             if (!sRun.sliderDragging) {
                 mci.SetTimeFormat(CdTimeFormat::Milliseconds);
@@ -134,8 +134,7 @@ void frmCDPlay::StatusUpdate()
                 mci.SetTimeFormat(CdTimeFormat::Tmsf);
                 Slider1->setValue(into);
             }
-            if (cbRepeatTrack->isChecked()
-                && txtStatus->toPlainText().contains(QStringLiteral("Remaining time is 0:04"))) {
+            if (cbRepeatTrack->isChecked() && mStatusNews.remaining == 4) {
                 const qint64 noted = Clock().ElapsedMs();
                 DisplayTimes();
                 txtStatus->repaint();
@@ -153,22 +152,26 @@ void frmCDPlay::StatusUpdate()
         sRun.discLength.clear();
         // A disc image that cannot be read says why, in place of the usual words.
         const std::optional<Error> image = mci.ImageProblem();
-        const QString shown = txtStatus->toPlainText();
-        if (!shown.startsWith(QStringLiteral("Disc not")) && !(image && shown == image->description)) {
-            txtStatus->setPlainText(QStringLiteral("Disc not inserted or not available for use."));
+        // Told once per removal.
+        if (!mStatusNews.noDisc && !(image && mStatusNews.imageProblem == image->description)) {
+            SetStatus(QStringLiteral("Disc not inserted or not available for use."));
+            mStatusNews.noDisc = true;
             Show({ imgAlbumCover }, false);
             mci.SetTo(1);
             (void)mci.Command(QStringLiteral("Seek")); // without a disc there is nothing to seek
             mci.SetTrack(1);
         }
-        if (image && txtStatus->toPlainText() != image->description)
-            txtStatus->setPlainText(image->description);
+        if (image && mStatusNews.imageProblem != image->description) {
+            SetStatus(image->description);
+            mStatusNews.imageProblem = image->description;
+        }
         Show({ frameCDImage }, false);
-        Enable({ cmdPlay, cmdForward, cmdBack, cmdPause }, false);
-        SetPaused(false);
-        Enable({ cmdNext, cmdPrev, cmdStop }, false);
-        if (cmdScan->isEnabled())
-            Enable({ cmdScan, cmbScanTime, lblScanFor, lblScanSeconds }, false);
+        Transport& t = mTransport;
+        t.atRest = t.foundPlaying = t.pausable = t.playedSinceStop = t.paused = false;
+        // The scan's seconds go with the scan; a scan that ends later gives them back alone.
+        if (t.discReady)
+            t.discReady = t.scanTimeFree = false;
+        ShowTransport();
         if (mTracksListed)
             SetTracksListed(false);
         Show({ txtAlbum, txtAlbumArtist, cbRepeatTrack, cbRepeatAlbum }, false);
@@ -194,17 +197,18 @@ void frmCDPlay::DisplayTimes()
         return;
     const int remaining = (PackedMinutes(trackLength) * 60 + PackedSeconds(trackLength))
         - (elapsedMinutes * 60 + elapsedSeconds);
-    if (mTracksListed && cmdStop->isEnabled() && track != CurrentTrackId())
+    if (mTracksListed && mTransport.playedSinceStop && track != CurrentTrackId())
         MoveToTrack(track);
     const CdMode mode = mci.Mode();
     if (mode != CdMode::Stopped && mode != CdMode::Playing)
         return;
-    txtStatus->setPlainText(QStringLiteral("Track %1\r\nElapsed time is %2:%3\r\nRemaining time is %4:%5")
-                                .arg(track)
-                                .arg(elapsedMinutes)
-                                .arg(TwoDigits(elapsedSeconds))
-                                .arg(remaining / 60)
-                                .arg(TwoDigits(remaining % 60)));
+    SetStatus(QStringLiteral("Track %1\r\nElapsed time is %2:%3\r\nRemaining time is %4:%5")
+                  .arg(track)
+                  .arg(elapsedMinutes)
+                  .arg(TwoDigits(elapsedSeconds))
+                  .arg(remaining / 60)
+                  .arg(TwoDigits(remaining % 60)));
+    mStatusNews.remaining = remaining;
     // The slider counts milliseconds, as the device gives them in that format.
     mci.SetTimeFormat(CdTimeFormat::Milliseconds);
     const qint32 lengthMs = mci.TrackLength();
@@ -229,17 +233,32 @@ void frmCDPlay::cmdPause_Click()
 {
     if (!Send(*this, QStringLiteral("Pause")))
         return;
-    Enable({ cmdStop, cmdPlay }, true);
+    mTransport.atRest = mTransport.playedSinceStop = true;
+    // Play is offered before it takes the focus from the Pause going grey.
+    ShowTransport();
     cmdPlay->setFocus();
-    Enable({ cmdPause }, false);
-    SetPaused(true);
+    mTransport.pausable = false;
+    mTransport.paused = true;
+    ShowTransport();
 }
 
-void frmCDPlay::SetPaused(bool paused)
+void frmCDPlay::ShowTransport()
 {
-    mPaused = paused;
-    Show({ cmdPause }, !paused);
-    Show({ cmdPauseInactive }, paused);
+    const Transport& t = mTransport;
+    const std::pair<QWidget*, bool> states[] = { { cmdPlay, t.atRest }, { cmdPause, t.pausable },
+        { cmdStop, t.playedSinceStop }, { cmdPrev, t.foundPlaying }, { cmdNext, t.foundPlaying },
+        { cmdBack, t.foundPlaying }, { cmdForward, t.foundPlaying }, { cmdScan, t.discReady },
+        { lblScanFor, t.discReady }, { lblScanSeconds, t.discReady }, { cmbScanTime, t.scanTimeFree } };
+    // What comes is enabled and shown first, so that a focused control going
+    // grey hands the focus on to one that stays.
+    for (const auto& [control, on] : states)
+        if (on)
+            Enable({ control }, true);
+    Show({ cmdPause }, !t.paused);
+    Show({ cmdPauseInactive }, t.paused);
+    for (const auto& [control, on] : states)
+        if (!on)
+            Enable({ control }, false);
 }
 
 void frmCDPlay::cmdStop_Click()
@@ -253,10 +272,11 @@ void frmCDPlay::cmdStop_Click()
     MMControl1->SetTrack(1);
     if (TrackListBound())
         MoveToTrack(1);
-    Enable({ cmdPlay }, true);
+    mTransport.atRest = true;
+    ShowTransport();
     cmdPlay->setFocus();
-    Enable({ cmdStop }, false);
-    SetPaused(false);
+    mTransport.playedSinceStop = mTransport.paused = false;
+    ShowTransport();
 }
 
 void frmCDPlay::cmdNext_Click()
@@ -333,8 +353,10 @@ void frmCDPlay::cmdBack_Click()
 
 void frmCDPlay::cmdEject_Click()
 {
-    if (Send(*this, QStringLiteral("Stop")) && Send(*this, QStringLiteral("Eject")))
-        Enable({ cmdStop }, false);
+    if (Send(*this, QStringLiteral("Stop")) && Send(*this, QStringLiteral("Eject"))) {
+        mTransport.playedSinceStop = false;
+        ShowTransport();
+    }
 }
 
 void frmCDPlay::cmdScan_Click()
@@ -342,14 +364,16 @@ void frmCDPlay::cmdScan_Click()
     if (sRun.scanning || (mScanTimer && mScanTimer->isActive())) {
         // The running scan ends at its next check.
         sRun.scanning = false;
-        cmbScanTime->setEnabled(true);
+        mTransport.scanTimeFree = true;
+        ShowTransport();
         return;
     }
     SetMarqueeStyle(3);
     SetGridCol(2);
     sRun.scanning = true;
     sRun.chosenTrack = 0;
-    cmbScanTime->setEnabled(false);
+    mTransport.scanTimeFree = false;
+    ShowTransport();
     if (!Send(*this, QStringLiteral("Stop"))) {
         EndScan(QString());
         return;
@@ -378,7 +402,7 @@ void frmCDPlay::ScanNextTrack()
         EndScan(QString());
         return;
     }
-    txtStatus->setPlainText(QStringLiteral("Track %1").arg(MMControl1->Position()));
+    SetStatus(QStringLiteral("Track %1").arg(MMControl1->Position()));
     if (!Send(*this, QStringLiteral("Play"))) {
         EndScan(QString());
         return;
@@ -413,9 +437,10 @@ void frmCDPlay::EndScan(const QString& status)
     if (mScanTimer)
         mScanTimer->stop();
     if (!status.isEmpty())
-        txtStatus->setPlainText(status);
+        SetStatus(status);
     sRun.scanning = false;
-    cmbScanTime->setEnabled(true);
+    mTransport.scanTimeFree = true;
+    ShowTransport();
 }
 
 void frmCDPlay::Slider1_MouseDown(double xTwips)

@@ -114,12 +114,11 @@ QString SelectReportPrompt()
     return QStringLiteral("Select a report from the list");
 }
 
-ReportChoiceTexts ReportChoice(const QString& name, const QString& shownDescription)
+ReportChoiceTexts ReportChoice(const QString& name, bool promptShown)
 {
     if (const ReportDescription* entry = FindReportDescription(name))
         return ReportChoiceTexts { entry->description, entry->defaultTitle, entry->sketch };
-    const QString description
-        = shownDescription == SelectReportPrompt() ? shownDescription : QStringLiteral("New Report");
+    const QString description = promptShown ? SelectReportPrompt() : QStringLiteral("New Report");
     return ReportChoiceTexts { description, name.mid(1), 0 };
 }
 

@@ -33,9 +33,9 @@ struct ReportChoiceTexts {
     bool operator==(const ReportChoiceTexts&) const = default;
 };
 
-// The texts for picking `name` while the description reads `shownDescription`.
-// A name not listed keeps the prompt until a report has been described, then
+// The texts for picking `name`. A name not listed keeps the prompt while
+// `promptShown` (no report has been described since the window loaded), else
 // shows "New Report"; its title is the name without its first character.
-ReportChoiceTexts ReportChoice(const QString& name, const QString& shownDescription);
+ReportChoiceTexts ReportChoice(const QString& name, bool promptShown);
 
 } // namespace alv

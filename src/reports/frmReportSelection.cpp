@@ -353,6 +353,7 @@ void frmReportSelection::Form_Load()
     }
     LoadAlbumList();
     lblReportDesc->setText(SelectReportPrompt());
+    mPromptShown = true;
     Hourglass::SetNormal();
 }
 
@@ -360,14 +361,13 @@ void frmReportSelection::Form_Load()
 
 void frmReportSelection::SetSource(const ReportSource& source)
 {
+    mSource = source;
     lblSQL->setText(source.sql);
-    mSourceValues = source.values;
-    mSourceIsSearch = source.search;
 }
 
 ReportSource frmReportSelection::Source() const
 {
-    return ReportSource { lblSQL->text(), mSourceValues, mSourceIsSearch };
+    return mSource;
 }
 
 QString frmReportSelection::ReportName() const
@@ -431,7 +431,8 @@ void frmReportSelection::LoadAlbumList()
 
 void frmReportSelection::lbReports_Click()
 {
-    const ReportChoiceTexts choice = ReportChoice(ReportName(), lblReportDesc->text());
+    const ReportChoiceTexts choice = ReportChoice(ReportName(), mPromptShown);
+    mPromptShown = choice.description == SelectReportPrompt();
     lblReportDesc->setText(choice.description);
     txtReportTitle->setText(choice.title);
     picReport->Clear();

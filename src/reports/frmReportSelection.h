@@ -57,7 +57,7 @@ public:
     QPushButton* cmdRunReport = nullptr;
     QPushButton* cmdClose = nullptr;
     QToolButton* cmdHelp = nullptr;
-    QLabel* lblSQL = nullptr; // never shown: it carries the record source's SQL
+    QLabel* lblSQL = nullptr; // never shown: it reads the record source's SQL
     QGroupBox* FrameAlbums = nullptr;
     QRadioButton* optAll = nullptr;
     QRadioButton* optInclude = nullptr;
@@ -66,8 +66,7 @@ public:
     QPushButton* cmdRemoveChecks = nullptr;
     QPushButton* cmdCheckAll = nullptr;
 
-    // The record source: its SQL in lblSQL, its bound values kept beside it;
-    // the two are only ever set together.
+    // The record source the preview reads: its SQL and its bound values.
     void SetSource(const ReportSource& source);
     ReportSource Source() const;
 
@@ -121,8 +120,9 @@ private:
     void Form_Load();
     bool FilterList_KeyDown(QComboBox* list, int key);
 
-    QVariantList mSourceValues;
-    bool mSourceIsSearch = false;
+    ReportSource mSource;
+    // The description still reads the prompt: no report described since the load.
+    bool mPromptShown = false;
     QList<SqlCondition> mAlbumFilter;
     QString mAppliedRating; // the rating text of the last rebuild
     bool mRemovingForAll = false; // optAll_Click is clearing the checkmarks

@@ -63,6 +63,7 @@ private slots:
     void popupEnabling();
     void popupCommandsActOnTheirPanel();
     void pageSwitchesKeepUnsavedPictures();
+    void pageSwitchesKeepDeletedPictures();
     void saves_data();
     void saves();
     void sharedPicturesAskBeforeTheyGo_data();
@@ -562,6 +563,32 @@ void tst_frmDetailsCovers::pageSwitchesKeepUnsavedPictures()
     }
     QVERIFY(w.mFrontCoverChanged && w.mBackCoverChanged && w.mCdLabelChanged);
     QVERIFY(mSeams->prompter.messages.isEmpty());
+}
+
+// A stored picture deleted but not saved is no empty panel to load again.
+void tst_frmDetailsCovers::pageSwitchesKeepDeletedPictures()
+{
+    for (QChar letter : QStringLiteral("FIBC"))
+        StorePicture(letter, Qt::blue);
+    frmDetails& w = OpenAllPages();
+    ShowPage(w, QStringLiteral("Front Cover"));
+    w.cmdClearFrontCover_Click();
+    ShowPage(w, QStringLiteral("Back Cover"));
+    w.cmdClearBackCover_Click();
+    ShowPage(w, QStringLiteral("CD Label"));
+    w.cmdClearCDLabel_Click();
+
+    for (const QString page : { "Album", "Front Cover", "Back Cover", "CD Label", "Tracks", "CD Label" })
+        ShowPage(w, page);
+    for (const Panel& p : Panels(w)) {
+        const bool deleted = p.letter != QLatin1Char('I');
+        QVERIFY2(p.image->HasPicture() == !deleted, qPrintable(QString(p.letter)));
+        QCOMPARE(p.image->Changed(), deleted);
+        QVERIFY(p.save->isEnabled());
+    }
+    QVERIFY(w.mFrontCoverChanged && w.mBackCoverChanged && w.mCdLabelChanged);
+    for (QChar letter : QStringLiteral("FIBC"))
+        QVERIFY(QFileInfo::exists(PicturePath(letter)));
 }
 
 frmDetails& tst_frmDetailsCovers::OpenAllPages()

@@ -49,6 +49,8 @@ private slots:
     void backAndForward();
     void statusLinesOfTheTrackPlaying();
     void playingTrackIsTheSelectedRow();
+    void trackListWhilePlayingOrPaused_data();
+    void trackListWhilePlayingOrPaused();
     void sliderSpansTheTrackInMilliseconds();
     void endOfDisc_data();
     void endOfDisc();
@@ -320,6 +322,52 @@ void tst_frmCDPlayTransport::playingTrackIsTheSelectedRow()
     QCOMPARE(selectedCells(4), QList<int> { 2 }); // the Skip mark
 }
 
+void tst_frmCDPlayTransport::trackListWhilePlayingOrPaused_data()
+{
+    QTest::addColumn<bool>("paused");
+    QTest::addColumn<bool>("skipCell"); // the Skip cell of track 3, else a click on the row of track 2
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<int>("track");
+    QTest::addColumn<bool>("playing");
+
+    const QStringList play { QStringLiteral("Stop"), QStringLiteral("Seek"), QStringLiteral("Play") };
+    QTest::newRow("a click on the playing track changes nothing")
+        << false << false << QStringList() << 2 << true;
+    QTest::newRow("a click on the paused track plays it from its start")
+        << true << false << play << 2 << true;
+    QTest::newRow("the Skip cell of another track stops there while playing")
+        << false << true << QStringList { QStringLiteral("Stop"), QStringLiteral("Seek") } << 3 << false;
+    QTest::newRow("the Skip cell of another track plays it while paused")
+        << true << true << play << 3 << true;
+}
+
+void tst_frmCDPlayTransport::trackListWhilePlayingOrPaused()
+{
+    QFETCH(bool, paused);
+    QFETCH(bool, skipCell);
+    QFETCH(QStringList, commands);
+    QFETCH(int, track);
+    QFETCH(bool, playing);
+    frmCDPlay& w = Player();
+    PlayAt(2, 40); // the list moves onto track 2
+    if (paused) {
+        w.cmdPause->click();
+        w.StatusUpdate();
+    }
+    mDevice->commands.clear();
+    if (skipCell)
+        w.DBGridTracks->setCurrentIndex(w.DataTracks->index(2, PlayTracksSource::kSkipColumn));
+    else
+        w.DBGridTracks_Click();
+    QCOMPARE(mDevice->commands, commands);
+    QCOMPARE(mDevice->PlaceTrack(), track);
+    QCOMPARE(mDevice->playing, playing);
+    if (!commands.isEmpty())
+        QCOMPARE(mDevice->place, kDisc.at(track - 1)); // the track's start
+    // Only a track positioned for its Skip mark takes Stop away.
+    QCOMPARE(w.cmdStop->isEnabled(), playing);
+}
+
 void tst_frmCDPlayTransport::sliderSpansTheTrackInMilliseconds()
 {
     // 300 minutes: more than the minute byte of a packed length holds, so only
@@ -405,7 +453,6 @@ void tst_frmCDPlayTransport::skipMarks()
         mCollection->Run(QStringLiteral("update tblPlayTracks set Skip = -1 where TrackID = ?"), { t });
     QVERIFY(!Player().DataTracks->Refresh());
     Player().cbRepeatAlbum->setChecked(repeatAlbum);
-    Player().cmdStop->setEnabled(true); // the list follows the playing track
     frmCDPlay::sRun.chosenTrack = picked ? static_cast<qint16>(track) : 0;
     PlayAt(track, 10); // moves the list onto the track
     Player().StatusUpdate(); // the mark is seen
