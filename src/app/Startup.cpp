@@ -46,14 +46,18 @@ bool ResolveStartupPaths()
         break;
     }
     // No main window opens on a file that is no collection, or a damaged one.
-    // One opened last is forgotten, so the next start is not stopped by it again.
+    // One opened last that is no collection is forgotten, so the next start is
+    // not stopped by it again; a damaged one stays remembered, so the next start
+    // opens the backup the user restores in its place.
     QSqlDatabase db;
     if (auto error = OpenCollection(gDBPath, db)) {
+        if (error->number == DbError::Damaged) {
+            ShowMessage(CollectionDamaged(gDBPath, *error));
+            return false;
+        }
         if (usesRemembered)
             DeleteSection(QStringLiteral("ALVLastDB"));
-        const QString normalPath = usesRemembered ? DefaultDBPath() : QString();
-        ShowMessage(error->number == DbError::Damaged ? CollectionDamaged(gDBPath, *error, normalPath)
-                                                      : CollectionNotValid(*error, normalPath));
+        ShowMessage(CollectionNotValid(*error, usesRemembered ? DefaultDBPath() : QString()));
         return false;
     }
     CloseCollection(db);

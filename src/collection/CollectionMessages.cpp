@@ -24,12 +24,7 @@ QString FolderReadOnlyText(const QString& path, const QString& file, const QStri
                          "the database.  You must allow changes to that folder in order to use the ")
         + file + QStringLiteral(".  You can do this in your file manager: right-click the folder ") + folder
         + QStringLiteral(", then choose Properties, then allow yourself to create and delete files on its "
-                         "Permissions page.")
-        + kCrLf + kCrLf
-        + QStringLiteral(
-            "If the folder is on a CD, or on a disk mounted Read-only, then it cannot be changed: "
-            "copy the ")
-        + file + QStringLiteral(" into a folder of your own.");
+                         "Permissions page.");
 }
 
 // How to go on from a backup of a damaged collection file, which the program
@@ -114,13 +109,11 @@ Message CollectionNotValid(const Error& error, const QString& normalPath)
     return { QStringLiteral("Invalid Database"), text + kProgramEnds, MsgIcon::Critical };
 }
 
-Message CollectionDamaged(const QString& dbPath, const Error& error, const QString& normalPath)
+Message CollectionDamaged(const QString& dbPath, const Error& error)
 {
-    Message message = CollectionNotValid(
-        Error { error.number,
-            error.description + kCrLf + kCrLf + QStringLiteral("The file is left as it is.  ")
-                + RestoreByHandText(dbPath) },
-        normalPath);
+    Message message = CollectionNotValid(Error { error.number,
+        error.description + kCrLf + kCrLf + QStringLiteral("The file is left as it is.  ")
+            + RestoreByHandText(dbPath) });
     message.title = QStringLiteral("Database is damaged");
     return message;
 }

@@ -16,9 +16,9 @@ Message PicturesFolderMissing(const QString& picturesPath, const QString& dbPath
 // The collection file does not open as a collection: why, then, when it was the
 // one opened last (and is now forgotten), where the next start will look.
 Message CollectionNotValid(const Error& error, const QString& normalPath = {});
-// The same for a damaged collection file (DbError::Damaged), with how to go on
-// from a backup.
-Message CollectionDamaged(const QString& dbPath, const Error& error, const QString& normalPath = {});
+// A damaged collection file (DbError::Damaged): why, and how to go on from a
+// backup. The file stays the one the next start opens.
+Message CollectionDamaged(const QString& dbPath, const Error& error);
 
 // "(", number, ")  ", description, " " and the step reached: the box of the
 // main window's load and of opening a collection.

@@ -459,6 +459,16 @@ bool HasJournal(const QString& path)
         || QFileInfo(path + QStringLiteral("-wal")).size() > 0;
 }
 
+// Whether `path` is the file of the collection open in this program.
+bool IsOpenHere(const QString& path)
+{
+    if (!gDB.isOpen())
+        return false;
+    const QString name = gDB.databaseName();
+    const QUrl uri(name);
+    return SameFile(path, uri.isLocalFile() ? uri.toLocalFile() : name);
+}
+
 // Why SQLite cannot read the file, asked on a read-only connection, which
 // changes nothing in it; empty when it reads its list of tables.
 QString SqliteReason(const QString& path)
@@ -484,7 +494,7 @@ Error Damaged(const QString& path, const QString& sqliteReason, const FileBytes&
 {
     QString description = QStringLiteral("The database file '%1' is damaged").arg(path);
     description += sqliteReason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + sqliteReason + '.';
-    if (!bytes.sqlite)
+    if (bytes.read && !bytes.sqlite)
         description
             += QStringLiteral("  Its header, with which every database begins, is gone, while the rest "
                               "of the file holds a database's pages.");
@@ -526,9 +536,12 @@ std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened)
     const QFileInfo info(path);
     if (!info.isFile())
         return Error { DbError::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path) };
-    // Told from its bytes before SQLite opens it for writing.
-    const FileBytes bytes = ReadFileBytes(path);
-    if (!HasJournal(path))
+    // Told from its bytes before SQLite opens it for writing. Not the file open
+    // here already: closing a descriptor of it would drop the locks SQLite holds
+    // on it. Nor one with a journal, before or after the bytes are read.
+    const bool judgedBySqlite = IsOpenHere(path) || HasJournal(path);
+    const FileBytes bytes = judgedBySqlite ? FileBytes() : ReadFileBytes(path);
+    if (!judgedBySqlite && !HasJournal(path))
         if (std::optional<Error> refusal = RefusalByBytes(path, bytes))
             return refusal;
 

@@ -48,8 +48,8 @@ std::optional<Error> CreateCollection(const QString& path);
 // the tables and saved queries of a collection (those the upgrade adds aside), is NotACollection;
 // an SQLite database cut short, with its header gone or its first pages unreadable, is Damaged,
 // with SQLite's reason and what its bytes show. Its size and first bytes are read before SQLite
-// opens it for writing, a damaged one only on a read-only connection; one with SQLite's journal
-// beside it is left to SQLite, which plays the journal back as it opens it.
+// opens it for writing, and one they show damaged is asked only on a read-only connection; one
+// with SQLite's journal beside it, or open here already, is left to SQLite to judge.
 std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened);
 
 // Closes a connection opened by OpenCollection: windows are told first

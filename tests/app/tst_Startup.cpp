@@ -67,10 +67,6 @@ Message ExpectedBox(const QString& title, const QString& path, const QString& re
                 + QStringLiteral(
                     ", then choose Properties, then allow yourself to create and delete files on its "
                     "Permissions page.")
-                + kCrLf + kCrLf
-                + QStringLiteral(
-                    "If the folder is on a CD, or on a disk mounted Read-only, then it cannot be "
-                    "changed: copy the database file into a folder of your own.")
                 + kCrLf + kCrLf + QStringLiteral("Program will now end."),
             MsgIcon::Critical };
     }
@@ -304,7 +300,7 @@ void tst_Startup::damagedCollectionIsToldFromNoCollection_data()
     QTest::newRow("first page damaged after its header")
         << "afterHeader" << false << damaged
         << "The database file '<path>' is damaged: database disk image is malformed.";
-    QTest::newRow("remembered collection cut to half, and forgotten") << "half" << true << damaged << cut;
+    QTest::newRow("remembered collection cut to half, and kept") << "half" << true << damaged << cut;
     QTest::newRow("text file") << "text" << false << invalid
                                << "The file '<path>' is not an Albumvault collection database.";
     QTest::newRow("zero-byte file")
@@ -381,7 +377,10 @@ void tst_Startup::damagedCollectionIsToldFromNoCollection()
                                "backup by hand: rename the damaged file, then copy your backup file "
                                "(AlbumvaultBackup.BAK) to ")
             + path + QStringLiteral(".") + kCrLf + kCrLf;
-    if (remembered)
+    // A damaged collection opened last is opened again once restored; one that
+    // is no collection is forgotten for the normal location.
+    const bool forgotten = remembered && title != QLatin1String("Database is damaged");
+    if (forgotten)
         text += QStringLiteral("When you start Albumvault again, it will look for the database file in the "
                                "normal location, which is ")
             + DefaultDBPath() + kCrLf + kCrLf;
@@ -389,7 +388,8 @@ void tst_Startup::damagedCollectionIsToldFromNoCollection()
     QCOMPARE(Described(seams.prompter.messages), Described({ { title, text, MsgIcon::Critical } }));
     QCOMPARE(Bytes(path), bytes);
     QCOMPARE(files(), before); // no journal, nothing made beside it
-    QCOMPARE(GetSetting(QStringLiteral("ALVLastDB"), QStringLiteral("FileName")), QString()); // forgotten
+    QCOMPARE(GetSetting(QStringLiteral("ALVLastDB"), QStringLiteral("FileName")),
+        remembered && !forgotten ? path : QString());
 }
 
 QTEST_GUILESS_MAIN(tst_Startup)

@@ -476,9 +476,7 @@ void tst_MainWindow::openRefusesWithoutChange()
                     + dir.path()
                     + QStringLiteral(
                         ", then choose Properties, then allow yourself to create and delete files on "
-                        "its Permissions page.\r\n\r\nIf the folder is on a CD, or on a disk mounted "
-                        "Read-only, then it cannot be changed: copy the file into a folder of your "
-                        "own."),
+                        "its Permissions page."),
                 MsgIcon::Critical });
         } else if (kind == QLatin1String("damaged")) {
             MakeCollection(chosen, { QStringLiteral("Elsewhere") });
