@@ -1092,9 +1092,9 @@ QList<Error> RecoverPageSaves()
         if (error && save.HeldElsewhere()) {
             qCInfo(lcAlv).noquote()
                 << "The save of" << QDir::toNativeSeparators(path)
-                << "is left to another run of the program, which holds its folder: one that is ending and "
-                   "still removes the private folder of a save it completed, or one saving there now. That "
-                   "run finishes it; should it stop first, the next start does.";
+                << "is left for now: another run of the program holds its folder, saving there or still "
+                   "removing what a save of its own left. A later start completes whatever that run leaves "
+                   "of it.";
             continue;
         }
         if (error) {

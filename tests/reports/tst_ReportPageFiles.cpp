@@ -601,9 +601,9 @@ void tst_ReportPageFiles::startBesideARunStillRemovingItsFolder()
     if (held)
         QTest::ignoreMessage(QtInfoMsg,
             QRegularExpression(
-                QStringLiteral("^The save of .*pages\\.htm is left to another run of the program, "
-                               "which holds its folder: one that is ending and still removes the "
-                               "private folder of a save it completed, or one saving there now\\.")));
+                QStringLiteral("^The save of .*pages\\.htm is left for now: another run of the program "
+                               "holds its folder, saving there or still removing what a save of its own "
+                               "left\\.")));
     const QList<Error> errors = held ? RecoverPageSaves() : QList<Error>();
     const bool left = QFileInfo(PageSaveFolder(path)).isDir() && UnfinishedPageSaves().contains(path);
     ::close(release[1]);
@@ -685,8 +685,8 @@ void tst_ReportPageFiles::stoppedFlushGoesOnBesideTheWindows()
         return true;
     });
     const std::optional<Error> error = Save(path, QStringLiteral("B"), 2, [&held](int, int) { return !held; });
-    QVERIFY(error);
-    QCOMPARE(error->number, ReportError::Stopped);
+    // Checked once the flush is let go: the hooks hold this function's variables.
+    const bool stopped = error && error->number == ReportError::Stopped;
     for (int i = 0; i < 50; ++i) {
         SetPageSaveStepHook([&asked](Stage, int) {
             ++asked;
@@ -696,8 +696,10 @@ void tst_ReportPageFiles::stoppedFlushGoesOnBesideTheWindows()
     }
     const bool firstKeptWhileAsked = !firstKept.expired();
     goOn = true;
-    QVERIFY(WaitForPageSaveRemovals());
+    const bool removed = WaitForPageSaveRemovals();
     SetPageSaveStepHook({});
+    QVERIFY(removed);
+    QVERIFY(stopped);
     // The flush kept the hook it was asking whole; the folder's removal after
     // it asked the hook of its day.
     QVERIFY(firstKeptWhileAsked);
