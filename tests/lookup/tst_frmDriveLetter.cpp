@@ -11,9 +11,14 @@
 #include "support/WidgetTesting.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace alv;
 using alv::test::FakeCdDriveList;
@@ -42,6 +47,8 @@ private slots:
     void refusedChoiceChangesNothing();
     void imageWhoseSheetDoesNotReadIsRefused_data();
     void imageWhoseSheetDoesNotReadIsRefused();
+    void imageInAFolderThatCannotBeEnteredIsRefused_data();
+    void imageInAFolderThatCannotBeEnteredIsRefused();
     void cancelChangesNothing();
     void escAndCloseBoxEndLikeCancel_data();
     void escAndCloseBoxEndLikeCancel();
@@ -228,6 +235,52 @@ void tst_frmDriveLetter::imageWhoseSheetDoesNotReadIsRefused()
     QCOMPARE(seams.prompter.messages, QList<Message> { WithTitle(refusal) });
     QCOMPARE(gCDDrive, QStringLiteral("/dev/sr0"));
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblOptions WHERE Option = 'CD Drive'")).toInt(), 0);
+    QVERIFY(window.isVisible());
+}
+
+// An image whose folder cannot be looked into is refused as unreadable, not
+// taken for a drive name nor passed over for the first drive.
+void tst_frmDriveLetter::imageInAFolderThatCannotBeEnteredIsRefused_data()
+{
+    QTest::addColumn<bool>("closed"); // a folder closed to its owner, or links that go round
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder without permission") << true << "Permission denied";
+    QTest::newRow("links in a loop") << false << "Too many levels of symbolic links";
+}
+
+void tst_frmDriveLetter::imageInAFolderThatCannotBeEnteredIsRefused()
+{
+    QFETCH(bool, closed);
+    QFETCH(QString, reason);
+    if (closed && ::geteuid() == 0)
+        QSKIP("root enters every folder");
+
+    FakeSeams seams;
+    FakeCdDriveList drives({ kFirst });
+    TestCollection c;
+    QTemporaryDir folder;
+    const QString inside = folder.filePath(QStringLiteral("inside"));
+    QVERIFY(QDir().mkpath(inside));
+    QString image = test::WriteCueImage(inside, QStringLiteral("disc"), { { 300 } });
+    if (closed) {
+        QVERIFY(QFile::setPermissions(inside, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    } else {
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("there")), folder.filePath(QStringLiteral("here"))));
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("here")), folder.filePath(QStringLiteral("there"))));
+        image = folder.filePath(QStringLiteral("here/disc.cue"));
+    }
+    const auto reopen = qScopeGuard([&] { QFile::setPermissions(inside, QFileDevice::ReadOwner
+        | QFileDevice::WriteOwner | QFileDevice::ExeOwner); });
+    gCDDrive = QStringLiteral("/dev/sr0");
+    frmDriveLetter& window = frmDriveLetter::Instance();
+    window.show();
+    window.cmbDriveLetter->setEditText(image);
+    window.OKButton_Click();
+
+    const Message refusal = ImageUnreadableMessage(
+        ImageUnreadableError(image, QLatin1Char('"') + image + QStringLiteral("\": ") + reason));
+    QCOMPARE(seams.prompter.messages, QList<Message> { WithTitle(refusal) });
+    QCOMPARE(gCDDrive, QStringLiteral("/dev/sr0"));
     QVERIFY(window.isVisible());
 }
 

@@ -4,8 +4,13 @@
 #include "platform/ui/Message.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace alv {
 
@@ -103,8 +108,11 @@ bool HasDiscImageSuffix(const QString& path)
 
 bool IsDiscImagePath(const QString& path)
 {
-    const QFileInfo image(path);
-    return image.isAbsolute() && image.exists() && HasDiscImageSuffix(path);
+    if (!QFileInfo(path).isAbsolute() || !HasDiscImageSuffix(path))
+        return false;
+    // A sheet in a folder the user may not enter is there, and refused as unreadable.
+    struct stat info { };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 QString CdDrivePath(const QString& setting)

@@ -36,8 +36,8 @@ Error MakeCdError(CdError error);
 // ImageUnreadable for the image at `path`, saying why (`reason`, as logged).
 Error ImageUnreadableError(const QString& path, const QString& reason);
 
-// The box that tells it (or what ICdDevice::ImageProblem says) where a
-// command finds no disc to read.
+// The box that tells it (or what ICdDevice::ImageProblem says): a command
+// finds no disc to read, or the drive window is given an image it refuses.
 Message ImageUnreadableMessage(const Error& problem);
 
 // The description of a CD device error number; empty for any other number.
@@ -56,7 +56,8 @@ QString ReadTocText(ICdDevice& device);
 bool HasDiscImageSuffix(const QString& path);
 
 // Whether `path` names a disc image: an absolute path ending in .cue or .toc
-// (in any case) where something exists. Whether it reads is the image check's
+// (in any case) where something exists, or may (its folder cannot be looked
+// into). Whether it reads is the image check's
 // to say (DiscImage.h), so that a folder or a FIFO so named is refused as the
 // image it was chosen as, not passed over for the first drive.
 bool IsDiscImagePath(const QString& path);

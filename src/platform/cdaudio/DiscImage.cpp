@@ -224,6 +224,10 @@ bool SheetReader::ReadSheet(QString& reason)
     // As much as the file holds: read() makes room for all it is asked for,
     // and the image is looked at again at every status notification.
     const QByteArray text = file.read(qMin(file.size(), kMaxSheetBytes) + 1);
+    if (file.error() != QFileDevice::NoError) {
+        reason = QStringLiteral("%1: %2").arg(Quoted(mShown), file.errorString());
+        return false;
+    }
     if (text.size() > kMaxSheetBytes) {
         reason = QStringLiteral("%1 is too large for a cue sheet or .toc").arg(Quoted(mShown));
         return false;
