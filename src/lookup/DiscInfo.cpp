@@ -22,8 +22,9 @@ namespace {
 
 const QString kProceed = QStringLiteral("\r\n\r\nAre you ready to proceed?");
 
-// Whether the command's window went while the service answered: the command
-// then ends without another box or dialog.
+// Whether the command's window went while the service answered or a box or
+// dialog of the command ran: the command then ends without another request,
+// box or dialog. A submission once sent is still told.
 bool Gone(DiscCommandContext& context)
 {
     if (!IsGoing(&context.window))
@@ -45,7 +46,7 @@ bool PrepareDisc(DiscCommandContext& context, const Message& question, const Mes
     }
     if (context.device.Tracks() == 0) {
         const std::optional<Error> image = context.device.ImageProblem();
-        ShowMessage(image ? DiscImageUnreadableMessage(*image) : DiscNotAvailableMessage());
+        ShowMessage(image ? ImageUnreadableMessage(*image) : DiscNotAvailableMessage());
         return false;
     }
     if (!CheckCddbRegistration()) {
@@ -57,7 +58,7 @@ bool PrepareDisc(DiscCommandContext& context, const Message& question, const Mes
         Hourglass::SetNormal();
         return false;
     }
-    return true;
+    return !Gone(context);
 }
 
 // The service's sub-genre matching the album's genre and sub-genre, by exact names.
@@ -122,16 +123,19 @@ void ShowDiscInfoCommand(DiscCommandContext& context)
         Hourglass::SetNormal();
         if (ShowMessage(SubmitNoMatchQuestion()) != MsgResult::Yes)
             break;
+        if (Gone(context))
+            return;
         const CddbOutcome<ICddbDisc> created = control.CreateDiscFromToc(context.toc, QString(), QString());
         if (Gone(context))
             return;
         if (created.Failed())
             return fail(*created.error);
         context.cddbDisc = created.value;
-        if (control.ShowDiscInfoDialog(*context.cddbDisc, kCddbDialogEdit) & kCddbSubmitRequested) {
+        const bool submit = control.ShowDiscInfoDialog(*context.cddbDisc, kCddbDialogEdit) & kCddbSubmitRequested;
+        if (Gone(context))
+            return;
+        if (submit) {
             const CddbOutcome<QString> sent = control.SubmitDisc(*context.cddbDisc, 0);
-            if (Gone(context))
-                return;
             if (sent.Failed())
                 return fail(*sent.error);
             ShowMessage(DiscSubmittedMessage());
@@ -140,6 +144,8 @@ void ShowDiscInfoCommand(DiscCommandContext& context)
     }
     case kCddbFuzzy: {
         const std::optional<ICddbDisc> chosen = control.ShowFuzzyMatchDialog(control.GetMatchResult());
+        if (Gone(context))
+            return;
         if (!chosen) {
             Hourglass::SetNormal();
             ShowMessage(FuzzyMatchCancelledMessage());
@@ -180,11 +186,12 @@ void SubmitDiscCommand(DiscCommandContext& context)
     context.cddbDisc = created.value;
     if (auto error = FillDiscFromCollection(*context.cddbDisc, context.toc, control.GetGenreList(0)))
         return fail(*error);
-    if (control.ShowDiscInfoDialog(*context.cddbDisc, kCddbDialogEdit) & kCddbSubmitRequested) {
+    const bool submit = control.ShowDiscInfoDialog(*context.cddbDisc, kCddbDialogEdit) & kCddbSubmitRequested;
+    if (Gone(context))
+        return;
+    if (submit) {
         // The service's refusal is reported, never a success that did not happen.
         const CddbOutcome<QString> sent = control.SubmitDisc(*context.cddbDisc, 0);
-        if (Gone(context))
-            return;
         if (sent.Failed())
             return fail(*sent.error);
         ShowMessage(DiscSubmittedMessage());
@@ -291,11 +298,6 @@ Message DiscNotAvailableMessage()
 {
     return Message { QStringLiteral("Disc not available"),
         QStringLiteral("Disc not inserted or not available for use."), MsgIcon::Exclamation };
-}
-
-Message DiscImageUnreadableMessage(const Error& problem)
-{
-    return ImageUnreadableMessage(problem);
 }
 
 Message DiscInfoNotRegisteredMessage()

@@ -28,7 +28,8 @@ public:
 // What the commands work on: the main window's CD device, its TOC text and
 // disc length (read into them here), its current CDDB disc and the wait window.
 // Once `window`, whose command runs, is going (closed while the service
-// answered), the command ends there and shows nothing more.
+// answered or a box or dialog of the command ran), the command ends there,
+// with no further request, box or dialog; a submission once sent is still told.
 struct DiscCommandContext {
     ICdDevice& device;
     QString& toc;
@@ -55,9 +56,9 @@ std::optional<Error> FillDiscFromCollection(
 
 Message DiscInfoQuestion();
 Message SubmitDiscQuestion(const QString& appName);
+// In its place, ImageUnreadableMessage when the drive is a disc image that
+// cannot be read.
 Message DiscNotAvailableMessage();
-// In its place when the drive is a disc image that cannot be read (ICdDevice::ImageProblem).
-Message DiscImageUnreadableMessage(const Error& problem);
 Message DiscInfoNotRegisteredMessage();
 Message SubmitNotRegisteredMessage();
 Message SubmitNoMatchQuestion();

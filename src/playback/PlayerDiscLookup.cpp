@@ -23,7 +23,8 @@ std::optional<ICddbDisc> Fail(const QString& description)
     return std::nullopt;
 }
 
-// Whether the player went while the service answered: then nothing more is asked or told.
+// Whether the player went while the service answered or a box or dialog of the
+// lookup ran: then nothing more is asked, sent or told.
 bool Gone(const QObject& player)
 {
     if (!IsGoing(&player))
@@ -34,20 +35,20 @@ bool Gone(const QObject& player)
 
 // An empty disc for the TOC, filled in by the user and sent; none when the
 // user does not ask for the submission or it fails (then the user is told).
+// A submission once sent is told, even to a user who closed the player meanwhile.
 std::optional<ICddbDisc> SubmittedDisc(ICddbControl& control, const QString& toc, const QObject& player)
 {
-    if (ShowMessage(SubmitNoMatchQuestion()) != MsgResult::Yes)
+    if (ShowMessage(SubmitNoMatchQuestion()) != MsgResult::Yes || Gone(player))
         return std::nullopt;
     CddbOutcome<ICddbDisc> created = control.CreateDiscFromToc(toc, QString(), QString());
     if (Gone(player))
         return std::nullopt;
     if (created.Failed())
         return Fail(created.error->description);
-    if (!(control.ShowDiscInfoDialog(created.value, kCddbDialogEdit) & kCddbSubmitRequested))
+    const bool submit = control.ShowDiscInfoDialog(created.value, kCddbDialogEdit) & kCddbSubmitRequested;
+    if (!submit || Gone(player))
         return std::nullopt;
     const CddbOutcome<QString> sent = control.SubmitDisc(created.value, 0);
-    if (Gone(player))
-        return std::nullopt;
     if (sent.Failed())
         return Fail(sent.error->description);
     ShowMessage(DiscSubmittedMessage());
@@ -88,6 +89,8 @@ std::optional<ICddbDisc> LookUpPlayerDisc(const QString& toc, const QObject& pla
         return SubmittedDisc(control, toc, player);
     case kCddbFuzzy: {
         const std::optional<ICddbDisc> chosen = control.ShowFuzzyMatchDialog(control.GetMatchResult());
+        if (Gone(player))
+            return std::nullopt;
         if (!chosen) {
             Hourglass::SetNormal();
             ShowMessage(FuzzyMatchCancelledMessage());

@@ -9,9 +9,9 @@
 
 #include <QString>
 
-class QObject;
-
 #include <optional>
+
+class QObject;
 
 namespace alv {
 
@@ -23,8 +23,9 @@ namespace alv {
 // without submitting is told to the user here). A submission the service
 // refuses ends in the error box, never in "Disc was submitted.".
 // The pointer is busy when a disc comes back and normal otherwise.
-// Once `player` is going (closed while the service answered), the lookup ends
-// there, without a disc and without a word.
+// Once `player` is going (closed while the service answered or a box or
+// dialog of the lookup ran), the lookup ends there, without a disc, a further
+// request or a word; a submission once sent is still told.
 std::optional<ICddbDisc> LookUpPlayerDisc(const QString& toc, const QObject& player);
 
 // Gives the player's track rows (tblPlayTracks in TrackID order) the disc's

@@ -6,6 +6,7 @@
 #include "platform/cddb/CddbProtocol.h"
 #include "platform/cddb/HttpCddbControl.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/NestedWait.h"
 #include "support/FakeCdDevice.h"
 #include "support/FakeCddbControl.h"
 #include "support/FakeSeams.h"
@@ -14,6 +15,7 @@
 #include "support/TestEnv.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 
@@ -73,6 +75,8 @@ private slots:
     void discInfoNoMatch_data();
     void discInfoNoMatch();
     void discInfoFailure();
+    void windowClosedDuringTheCommand_data();
+    void windowClosedDuringTheCommand();
     void submitFilledFromCollection();
     void submitDiscNotInCollection();
     void fillGenreAndTracks_data();
@@ -307,6 +311,63 @@ void tst_DiscInfo::discInfoFailure()
     RunInfo();
     QCOMPARE(mSeams->prompter.messages.last(), LookupErrorMessage(QStringLiteral("Connection refused")));
     QCOMPARE(mWait.events.last(), QStringLiteral("unload"));
+    QVERIFY(!Hourglass::IsBusy());
+}
+
+void tst_DiscInfo::windowClosedDuringTheCommand_data()
+{
+    QTest::addColumn<int>("during"); // the step in which the window is closed
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QStringList>("texts");
+
+    const QString question = DiscInfoQuestion().text;
+    const QString noMatch = SubmitNoMatchQuestion().text;
+    QTest::newRow("its question") << 0 << QStringList() << QStringList { question };
+    QTest::newRow("the lookup") << 1 << QStringList { "LookupMediaByToc" } << QStringList { question };
+    QTest::newRow("the question to submit")
+        << 2 << QStringList { "LookupMediaByToc" } << QStringList { question, noMatch };
+    QTest::newRow("the submission dialog")
+        << 3 << QStringList { "LookupMediaByToc", "CreateDiscFromToc" } << QStringList { question, noMatch };
+    // A submission once sent is told.
+    QTest::newRow("the submission") << 4 << QStringList { "LookupMediaByToc", "CreateDiscFromToc", "SubmitDisc" }
+                                    << QStringList { question, noMatch, DiscSubmittedMessage().text };
+}
+
+// Closed under Get Disc Info, the window is asked or told nothing more, and no
+// request is sent for it after that.
+void tst_DiscInfo::windowClosedDuringTheCommand()
+{
+    QFETCH(int, during);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, texts);
+
+    const auto forget = qScopeGuard([] { TakeGoing(); });
+    int step = 0;
+    const auto next = [this, &step, during] {
+        if (step++ == during)
+            AddGoing(mWindow);
+    };
+    mSeams->prompter.answers = { MsgResult::Yes, MsgResult::Yes };
+    mSeams->prompter.onMessage = [next](const Message& message) {
+        if (message.text != DiscSubmittedMessage().text)
+            next();
+    };
+    mCddb->lookupResult = kCddbNoMatch;
+    mCddb->onLookup = [next](const QString&) { next(); };
+    mCddb->discInfoResult = kCddbSubmitRequested;
+    mCddb->editDisc = [next](ICddbDisc&) { next(); };
+    mCddb->onSubmit = next;
+    RunInfo();
+
+    QStringList requests;
+    for (const QString& call : std::as_const(mCddb->calls)) {
+        const QString name = call.section(QLatin1Char('('), 0, 0);
+        if (name == QLatin1String("LookupMediaByToc") || name == QLatin1String("CreateDiscFromToc")
+            || name == QLatin1String("SubmitDisc"))
+            requests.append(name);
+    }
+    QCOMPARE(requests, sent);
+    QCOMPARE(Texts(), texts);
     QVERIFY(!Hourglass::IsBusy());
 }
 

@@ -2,6 +2,7 @@
 #include "lookup/DiscInfo.h"
 #include "lookup/DiscLookup.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/NestedWait.h"
 #include "playback/PlayerDiscLookup.h"
 #include "support/FakeCddbControl.h"
 #include "support/FakeSeams.h"
@@ -66,6 +67,8 @@ private slots:
     void cleanup();
     void lookUp_data();
     void lookUp();
+    void playerClosedDuringTheLookup_data();
+    void playerClosedDuringTheLookup();
     void titlesFillRowsInTrackOrder_data();
     void titlesFillRowsInTrackOrder();
 
@@ -184,6 +187,62 @@ void tst_PlayerDiscLookup::lookUp()
     QCOMPARE(Hourglass::IsBusy(), found.has_value());
     if (!found || found->Title != QStringLiteral("Typed"))
         QVERIFY(mCddb->submitted.isEmpty());
+}
+
+void tst_PlayerDiscLookup::playerClosedDuringTheLookup_data()
+{
+    QTest::addColumn<QString>("during"); // the step in which the player is closed
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QList<Message>>("messages");
+    QTest::addColumn<QString>("disc"); // "" = none
+
+    const Message question = SubmitNoMatchQuestion();
+    QTest::newRow("the lookup") << "lookup" << QStringList() << QList<Message>() << QString();
+    QTest::newRow("the question") << "question" << QStringList() << QList<Message> { question } << QString();
+    QTest::newRow("the submission dialog")
+        << "dialog" << QStringList { "CreateDiscFromToc" } << QList<Message> { question } << QString();
+    // A submission once sent is told; the player, gone, shows nothing of it.
+    QTest::newRow("the submission") << "submission" << QStringList { "CreateDiscFromToc", "SubmitDisc" }
+                                    << QList<Message> { question, DiscSubmittedMessage() }
+                                    << QStringLiteral("Typed");
+}
+
+// Closed under the lookup, the player is asked or told nothing more, and no
+// request is sent for it after that.
+void tst_PlayerDiscLookup::playerClosedDuringTheLookup()
+{
+    QFETCH(QString, during);
+    QFETCH(QStringList, sent);
+    QFETCH(QList<Message>, messages);
+    QFETCH(QString, disc);
+
+    QObject player;
+    const auto close = [&](const char* step) {
+        return [&player, &during, step] {
+            if (during == QLatin1String(step))
+                AddGoing(player);
+        };
+    };
+    mCddb->lookupResult = kCddbNoMatch;
+    mCddb->onLookup = [close](const QString&) { close("lookup")(); };
+    mSeams->prompter.answers = { MsgResult::Yes };
+    mSeams->prompter.onMessage = [close](const Message&) { close("question")(); };
+    mCddb->discInfoResult = kCddbSubmitRequested;
+    mCddb->editDisc = [close](ICddbDisc& edited) {
+        edited.Title = QStringLiteral("Typed");
+        close("dialog")();
+    };
+    mCddb->onSubmit = close("submission");
+
+    const std::optional<ICddbDisc> found = LookUpPlayerDisc(kToc, player);
+
+    QStringList requests;
+    for (const QString& call : std::as_const(mCddb->calls))
+        if (call.startsWith(QLatin1String("CreateDiscFromToc")) || call == QLatin1String("SubmitDisc"))
+            requests.append(call.section(QLatin1Char('('), 0, 0));
+    QCOMPARE(requests, sent);
+    QCOMPARE(Lines(mSeams->prompter.messages), Lines(messages));
+    QCOMPARE(found ? found->Title : QString(), disc);
 }
 
 void tst_PlayerDiscLookup::titlesFillRowsInTrackOrder_data()

@@ -124,6 +124,8 @@ int FakeCddbControl::ShowDiscInfoDialog(ICddbDisc& disc, int mode)
 CddbOutcome<QString> FakeCddbControl::SubmitDisc(const ICddbDisc& disc, int)
 {
     calls.append(QStringLiteral("SubmitDisc"));
+    if (onSubmit)
+        onSubmit();
     if (submitError)
         return CddbOutcome<QString>{{}, submitError};
     submitted.append(disc);

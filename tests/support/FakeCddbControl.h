@@ -42,6 +42,7 @@ public:
     QList<int> shownModes;
 
     std::optional<Error> submitError;
+    std::function<void()> onSubmit; // runs while the submission is sent
     QList<ICddbDisc> submitted;
 
     QList<std::optional<ICddbDisc>> browsed;    // the disc each ShowMusicBrowser got

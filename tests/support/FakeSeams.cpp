@@ -7,6 +7,8 @@ namespace alv::test {
 MsgResult FakePrompter::ShowMessage(const Message& message)
 {
     messages.append(message);
+    if (onMessage)
+        onMessage(message);
     return answers.isEmpty() ? DefaultResult(message) : answers.takeFirst();
 }
 

@@ -24,6 +24,7 @@ public:
     QList<Input> inputs;
     QList<MsgResult> answers;
     QList<std::optional<QString>> typed; // nullopt = Cancel
+    std::function<void(const Message&)> onMessage; // runs while the box is up
 
     MsgResult ShowMessage(const Message& message) override;
     QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
