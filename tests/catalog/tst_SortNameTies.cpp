@@ -79,6 +79,8 @@ private slots:
     void cleanupTestCase();
     void artistsOfOneSortNameStayApart_data();
     void artistsOfOneSortNameStayApart();
+    void oneTitleKeepsTheTreeOrderOfItsArtists_data();
+    void oneTitleKeepsTheTreeOrderOfItsArtists();
 
 private:
     QList<List> Lists() const;
@@ -92,6 +94,7 @@ private:
     QHash<QString, qint64> mArtistOfTitle;
     QHash<qint64, qint64> mArtistOfAlbum;
     QHash<qint64, QString> mNames;
+    QHash<QString, qint64> mArtistOfSlot; // albums of one title, told apart by their slots
 };
 
 void tst_SortNameTies::initTestCase()
@@ -118,6 +121,17 @@ void tst_SortNameTies::initTestCase()
     c.Run(QStringLiteral("UPDATE tblAlbums SET Jukebox_Slot='A1', Location='Home', Year='1991', Label='DGC', "
                          "MediaType='CD', Rating='***', CatalogNumber='X1', Genre='Rock', Trade=-1, "
                          "Borrowed=-1"));
+    // Two artists of one sort name with an album of one title, the album of
+    // the later artist stored first.
+    const int uk = c.AddArtist(QStringLiteral("Prince (UK)"), {}, QStringLiteral("prince"));
+    const int prince = c.AddArtist(QStringLiteral("Prince"), {}, QStringLiteral("prince"));
+    for (const auto& [artist, slot] : { std::pair { prince, "P1" }, std::pair { uk, "P2" } }) {
+        mNames.insert(artist, artist == uk ? QStringLiteral("Prince (UK)") : QStringLiteral("Prince"));
+        mArtistOfSlot.insert(QLatin1String(slot), artist);
+        c.Run(QStringLiteral("UPDATE tblAlbums SET Jukebox_Slot=?, Year='1999', Rating='***', MediaType='CD' "
+                             "WHERE AlbumID=?"),
+            { QLatin1String(slot), c.AddAlbum(artist, QStringLiteral("Hits"), { QStringLiteral("Intro") }) });
+    }
     c.Run(QStringLiteral("COMMIT"));
 }
 
@@ -165,6 +179,34 @@ void tst_SortNameTies::artistsOfOneSortNameStayApart()
     }
     QVERIFY2(wrong == 0,
         qPrintable(QStringLiteral("%1 lists differ from the tree's %2").arg(wrong).arg(Names(tree))));
+}
+
+// The reports that list albums by title: an album title shared by artists of
+// one sort name lists them in the tree's order too.
+void tst_SortNameTies::oneTitleKeepsTheTreeOrderOfItsArtists_data()
+{
+    QTest::addColumn<QString>("report");
+    for (const char* report : { "Albums by Title", "Albums by Composer", "Albums by Year" })
+        QTest::newRow(report) << QString::fromLatin1(report);
+}
+
+void tst_SortNameTies::oneTitleKeepsTheTreeOrderOfItsArtists()
+{
+    QFETCH(QString, report);
+    PreparedReport prepared;
+    ReportPages pages;
+    const auto error = PrepareReport(
+        gDB, report, *ReportRecordSource(report, {}), QStringLiteral("T"), gPicturesPath, prepared);
+    QVERIFY2(!error, qPrintable(error ? error->description : QString()));
+    const auto laidOut = LayoutReport(prepared, PaperSetup(), pages);
+    QVERIFY2(!laidOut, qPrintable(laidOut ? laidOut->description : QString()));
+    QList<qint64> artists;
+    for (const auto& page : std::as_const(pages))
+        for (const ReportOp& op : page->ops)
+            if (const qint64 artist = mArtistOfSlot.value(page->Text(op)))
+                artists.append(artist);
+    // The tree lists artists of one sort name by their ids.
+    QCOMPARE(Names(artists), QStringLiteral("Prince (UK), Prince"));
 }
 
 QList<List> tst_SortNameTies::Lists() const
