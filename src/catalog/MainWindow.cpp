@@ -71,7 +71,7 @@ QPointer<MainWindow> sInstance;
 
 // The key codes tvwDB_KeyUp takes: digits and letters as their characters, the
 // keypad from 96, function keys from 112; other keys keep codes below 48.
-int VbKeyCode(const QKeyEvent& event)
+int TreeKeyCode(const QKeyEvent& event)
 {
     const int key = event.key();
     if (event.modifiers() & Qt::KeypadModifier) {
@@ -854,7 +854,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == tvwDB && event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat())
-            tvwDB_KeyUp(VbKeyCode(*key));
+            tvwDB_KeyUp(TreeKeyCode(*key));
     } else if (watched == tvwDB->viewport() && event->type() == QEvent::Resize) {
         // The column fills the tree at least, so a click beside a short text
         // still selects its node.

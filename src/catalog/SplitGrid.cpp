@@ -264,7 +264,6 @@ SplitGrid::SplitGrid(QWidget* parent) : QWidget(parent)
     for (QTableView* view : { mLeft, mMain })
         view->setCornerButtonEnabled(false);
 
-    mLeft->hide();
     connect(mSplitter, &QSplitter::splitterMoved, this, &SplitGrid::UpdateSplit);
     UpdateSplit();
 }
@@ -293,30 +292,29 @@ void SplitGrid::SetColumnWidth(int column, int width)
 
 int SplitGrid::SplitPosition() const
 {
-    return mLeft->isHidden() ? 0 : mSplitter->sizes().value(0);
+    return mSplit ? mSplitter->sizes().value(0) : 0;
 }
 
 void SplitGrid::SetSplitPosition(int pixels)
 {
     const int total = mSplitter->width() - mSplitter->handleWidth();
     pixels = qBound(0, pixels, qMax(0, total - 4 * kBoxWidth));
-    if (pixels <= kBoxWidth / 2) {
-        mLeft->hide();
-    } else {
-        mLeft->show();
+    mSplit = pixels > kBoxWidth / 2;
+    mLeft->setVisible(mSplit);
+    if (mSplit)
         mSplitter->setSizes({ pixels, total - pixels });
-    }
     UpdateSplit();
 }
 
 void SplitGrid::UpdateSplit()
 {
-    if (!mLeft->isHidden() && mSplitter->sizes().value(0) == 0)
-        mLeft->hide();
-    const bool split = !mLeft->isHidden();
+    // Dragged shut, the split ends.
+    if (mSplit && mSplitter->sizes().value(0) == 0)
+        mSplit = false;
+    mLeft->setVisible(mSplit);
     // The row selectors stand at the grid's left edge.
-    mLeft->verticalHeader()->setVisible(split);
-    mMain->verticalHeader()->setVisible(!split);
+    mLeft->verticalHeader()->setVisible(mSplit);
+    mMain->verticalHeader()->setVisible(!mSplit);
     mLeft->verticalScrollBar()->setValue(mMain->verticalScrollBar()->value());
 }
 

@@ -82,6 +82,7 @@ private:
     CheckedCellDelegate* mLeftCells = nullptr;
     CheckedCellDelegate* mMainCells = nullptr;
     QList<QObject*> mGuarded;
+    bool mSplit = false; // the left part shows
     int mDragStart = 0;
     int mDragFrom = 0;
     bool mDragging = false;

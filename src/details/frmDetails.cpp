@@ -136,8 +136,8 @@ frmDetails::frmDetails(const MainWindowRoles& roles, QWidget* parent)
 
     // 9600 x 6915 twips, or what the pages need at the desktop's font.
     const double dpi = logicalDpiX();
-    const QSize design(TwipsToPixels(9600, dpi), TwipsToPixels(6915, dpi));
-    resize(design.expandedTo(minimumSizeHint()));
+    const QSize opening(TwipsToPixels(9600, dpi), TwipsToPixels(6915, dpi));
+    resize(opening.expandedTo(minimumSizeHint()));
     KeepFixedSize(*this);
 }
 

@@ -57,7 +57,7 @@ public:
     QPushButton* cmdRunReport = nullptr;
     QPushButton* cmdClose = nullptr;
     QToolButton* cmdHelp = nullptr;
-    QLabel* lblSQL = nullptr; // never shown: it reads the record source's SQL
+    QLabel* lblSQL = nullptr; // never shown: a copy of the record source's SQL, read by nothing here
     QGroupBox* FrameAlbums = nullptr;
     QRadioButton* optAll = nullptr;
     QRadioButton* optInclude = nullptr;
