@@ -30,6 +30,22 @@ const CdDriveInfo kFirst { QStringLiteral("/dev/sr0"), QStringLiteral("HL-DT-ST"
     QStringLiteral("DVDRAM GH24NSD1") };
 const CdDriveInfo kSecond { QStringLiteral("/dev/sr1"), QStringLiteral("ASUS"),
     QStringLiteral("SDRW-08U9M-U") };
+
+// The image typed in the drive window is refused at OK for `reason`; the drive
+// stays the one chosen before, and the window stays up.
+void RefusedAtOk(FakeSeams& seams, const QString& image, const QString& reason)
+{
+    gCDDrive = QStringLiteral("/dev/sr0");
+    frmDriveLetter& window = frmDriveLetter::Instance();
+    window.show();
+    window.cmbDriveLetter->setEditText(image);
+    window.OKButton_Click();
+
+    const Message refusal = ImageUnreadableMessage(ImageUnreadableError(image, reason));
+    QCOMPARE(seams.prompter.messages, QList<Message> { WithTitle(refusal) });
+    QCOMPARE(gCDDrive, QStringLiteral("/dev/sr0"));
+    QVERIFY(window.isVisible());
+}
 } // namespace
 
 class tst_frmDriveLetter : public QObject {
@@ -224,18 +240,8 @@ void tst_frmDriveLetter::imageWhoseSheetDoesNotReadIsRefused()
     const QString image = test::WriteCueImage(folder.path(), QStringLiteral("disc"), { { 300 } });
     if (!test::WriteBrokenSheet(image, test::BrokenSheet(kind)))
         QSKIP("root reads every file");
-    gCDDrive = QStringLiteral("/dev/sr0");
-    frmDriveLetter& window = frmDriveLetter::Instance();
-    window.show();
-    window.cmbDriveLetter->setEditText(image);
-    window.OKButton_Click();
-
-    const Message refusal = ImageUnreadableMessage(
-        ImageUnreadableError(image, test::BrokenSheetReason(image, test::BrokenSheet(kind))));
-    QCOMPARE(seams.prompter.messages, QList<Message> { WithTitle(refusal) });
-    QCOMPARE(gCDDrive, QStringLiteral("/dev/sr0"));
+    RefusedAtOk(seams, image, test::BrokenSheetReason(image, test::BrokenSheet(kind)));
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblOptions WHERE Option = 'CD Drive'")).toInt(), 0);
-    QVERIFY(window.isVisible());
 }
 
 // An image whose folder cannot be looked into is refused as unreadable, not
@@ -271,17 +277,7 @@ void tst_frmDriveLetter::imageInAFolderThatCannotBeEnteredIsRefused()
     }
     const auto reopen = qScopeGuard([&] { QFile::setPermissions(inside, QFileDevice::ReadOwner
         | QFileDevice::WriteOwner | QFileDevice::ExeOwner); });
-    gCDDrive = QStringLiteral("/dev/sr0");
-    frmDriveLetter& window = frmDriveLetter::Instance();
-    window.show();
-    window.cmbDriveLetter->setEditText(image);
-    window.OKButton_Click();
-
-    const Message refusal = ImageUnreadableMessage(
-        ImageUnreadableError(image, QLatin1Char('"') + image + QStringLiteral("\": ") + reason));
-    QCOMPARE(seams.prompter.messages, QList<Message> { WithTitle(refusal) });
-    QCOMPARE(gCDDrive, QStringLiteral("/dev/sr0"));
-    QVERIFY(window.isVisible());
+    RefusedAtOk(seams, image, QLatin1Char('"') + image + QStringLiteral("\": ") + reason);
 }
 
 void tst_frmDriveLetter::cancelChangesNothing()
