@@ -562,7 +562,9 @@ std::optional<Error> CdioDevice::Open()
         path = drives.first();
     }
     const QFileInfo info(path);
-    if (!info.exists())
+    // An image in a folder that cannot be looked into is refused as unreadable.
+    const bool namedImage = IsDiscImagePath(path);
+    if (!info.exists() && !namedImage)
         return MakeCdError(CdError::NoDrive);
     // Named like an image, it is checked as one even when it is a FIFO, a
     // device or a folder, so the log and the user are told why it is refused.

@@ -123,6 +123,10 @@ void tst_CdioDevice::openErrors_data()
     QTest::newRow("not a disc image")
         << "junk" << int(CdError::ImageUnreadable)
         << "The disc image \"%1\" cannot be read: \"%1\" is no cue sheet: it has no TRACK line.";
+    // Its folder cannot be looked into, as one closed to its owner cannot.
+    QTest::newRow("behind links that go round")
+        << "loop" << int(CdError::ImageUnreadable)
+        << "The disc image \"%1\" cannot be read: \"%1\": Too many levels of symbolic links.";
 }
 
 void tst_CdioDevice::openErrors()
@@ -137,6 +141,10 @@ void tst_CdioDevice::openErrors()
             QSKIP("root reads every file");
         path = test::WriteCueImage(mDir.path(), QStringLiteral("locked"), { { 300 } });
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    } else if (kind == QLatin1String("loop")) {
+        QVERIFY(QFile::link(mDir.filePath(QStringLiteral("there")), mDir.filePath(QStringLiteral("here"))));
+        QVERIFY(QFile::link(mDir.filePath(QStringLiteral("here")), mDir.filePath(QStringLiteral("there"))));
+        path = mDir.filePath(QStringLiteral("here/disc.cue"));
     } else if (kind == QLatin1String("junk")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
