@@ -234,7 +234,7 @@ bool SheetReader::ReadSheet(QString& reason)
     }
     // libcdio reads an empty sheet as a disc without tracks, which the user
     // would be told is no disc in the drive.
-    if (text.trimmed().isEmpty()) {
+    if (QByteArrayView(text).trimmed().isEmpty()) {
         reason = QStringLiteral("%1 is empty").arg(Quoted(mShown));
         return false;
     }
