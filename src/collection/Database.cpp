@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUrl>
+#include <QtEndian>
 
 #include <sqlite3.h>
 
@@ -331,14 +332,6 @@ QStringList MissingFrom(const QSqlDatabase& db)
 constexpr qsizetype kHeaderBytes = 100;
 const QByteArray kSqliteMagic("SQLite format 3", 16); // with its closing NUL
 
-quint32 BigEndian(const uchar* at, int bytes)
-{
-    quint32 value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value = value << 8 | at[i];
-    return value;
-}
-
 struct FileBytes {
     bool read = false; // false: the file could not be read here, and SQLite says why
     qint64 size = 0;
@@ -356,13 +349,13 @@ QString HeaderDamage(const QByteArray& header, qint64 size)
             .arg(size)
             .arg(kHeaderBytes);
     const auto* at = reinterpret_cast<const uchar*>(header.constData());
-    qint64 pageSize = BigEndian(at + 16, 2);
+    qint64 pageSize = qFromBigEndian<quint16>(at + 16);
     if (pageSize == 1)
         pageSize = 65536;
     if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
         return QStringLiteral("Its header gives no page size a database has.");
-    const qint64 pages = BigEndian(at + 28, 4);
-    if (pages != 0 && BigEndian(at + 24, 4) == BigEndian(at + 92, 4)) {
+    const qint64 pages = qFromBigEndian<quint32>(at + 28);
+    if (pages != 0 && qFromBigEndian<quint32>(at + 24) == qFromBigEndian<quint32>(at + 92)) {
         if (pages * pageSize <= size)
             return {};
         return QStringLiteral("It is cut short: it holds %1 bytes, where its header gives %2 (%3 pages of %4 "
@@ -390,19 +383,19 @@ bool IsTreePage(const QByteArray& page, qint64 pages)
         return false;
     const bool interior = kind == 2 || kind == 5;
     const qint64 header = interior ? 12 : 8;
-    const qint64 cells = BigEndian(at + 3, 2);
-    const qint64 content = BigEndian(at + 5, 2) == 0 ? 65536 : BigEndian(at + 5, 2);
-    const qint64 freeBlock = BigEndian(at + 1, 2);
+    const qint64 cells = qFromBigEndian<quint16>(at + 3);
+    const qint64 content = qFromBigEndian<quint16>(at + 5) == 0 ? 65536 : qFromBigEndian<quint16>(at + 5);
+    const qint64 freeBlock = qFromBigEndian<quint16>(at + 1);
     if (at[7] > 60 || content > size || header + 2 * cells > content
         || (freeBlock != 0 && (freeBlock < content || freeBlock >= size)))
         return false;
-    if (interior && (BigEndian(at + 8, 4) < 2 || BigEndian(at + 8, 4) > pages))
+    if (interior && (qFromBigEndian<quint32>(at + 8) < 2 || qFromBigEndian<quint32>(at + 8) > pages))
         return false;
     // An empty page's cell area starts at its end, before any bytes it reserves.
     if (cells == 0)
         return content > size - 256;
     for (qint64 cell = 0; cell < cells; ++cell) {
-        const qint64 offset = BigEndian(at + header + 2 * cell, 2);
+        const qint64 offset = qFromBigEndian<quint16>(at + header + 2 * cell);
         if (offset < content || offset >= size)
             return false;
     }
