@@ -3,7 +3,6 @@
 #include "common/DesignUnits.h"
 #include "platform/ui/NestedWait.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -34,13 +33,12 @@ frmWait::frmWait(QWidget* parent)
 
 void frmWait::ShowAndRepaint()
 {
-    const NestedWait wait;
     show();
     raise();
     repaint();
     // A new window is drawn only once the window system has mapped it; let
     // that happen now, holding user input back, since slow work follows.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ProcessEventsHeld(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace alv

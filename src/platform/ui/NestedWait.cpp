@@ -50,13 +50,10 @@ void ProcessEventsHeld(QEventLoop::ProcessEventsFlags flags)
 
 bool IsGoing(const QObject* window)
 {
-    if (!window)
-        return false;
-    QList<QPointer<QObject>>& going = GoingWindows();
-    // Windows deleted since are dropped on the way.
-    going.removeIf([](const QPointer<QObject>& entry) { return entry.isNull(); });
-    return std::any_of(going.cbegin(), going.cend(),
-        [window](const QPointer<QObject>& entry) { return entry.data() == window; });
+    const QList<QPointer<QObject>>& going = GoingWindows();
+    return window
+        && std::any_of(going.cbegin(), going.cend(),
+            [window](const QPointer<QObject>& entry) { return entry.data() == window; });
 }
 
 void AddGoing(QObject& window)
@@ -67,6 +64,7 @@ void AddGoing(QObject& window)
 
 bool AnyGoing()
 {
+    // Windows deleted since they were marked are dropped here.
     QList<QPointer<QObject>>& going = GoingWindows();
     going.removeIf([](const QPointer<QObject>& entry) { return entry.isNull(); });
     return !going.isEmpty();
