@@ -197,9 +197,7 @@ std::optional<Error> InList(
 
 QString AlbumGridOrderBy(AlbumGridOrder order)
 {
-    // Artists of one sort name apart, as the tree lists them: by their id.
-    const QString rest = QStringLiteral("tblArtists.SortName COLLATE TEXTORDER, tblArtists.ArtistID, "
-                                        "tblAlbums.Title COLLATE TEXTORDER, tblAlbums.NumberInSet");
+    const QString rest = kArtistAlbumOrder + QStringLiteral(", tblAlbums.NumberInSet");
     switch (order) {
     case AlbumGridOrder::Slot:
         return QStringLiteral("tblAlbums.Jukebox_Slot COLLATE TEXTORDER, ") + rest;

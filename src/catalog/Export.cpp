@@ -150,11 +150,8 @@ QString AlbumsSql(const QString& where)
             "tblAlbums.UserField2")
         + kArtistsAlbums
         + where
-        // The artist's id keeps artists of one sort name apart, as the tree
-        // lists them; the album id keeps albums of one title apart in a
-        // stable order.
-        + QStringLiteral(" ORDER BY tblArtists.SortName COLLATE TEXTORDER, tblArtists.ArtistID, "
-                         "tblAlbums.Title COLLATE TEXTORDER, tblAlbums.AlbumID");
+        // The album id keeps albums of one title apart in a stable order.
+        + QStringLiteral(" ORDER BY ") + kArtistAlbumOrder + QStringLiteral(", tblAlbums.AlbumID");
 }
 
 const QString kWithTracks = QStringLiteral(" FROM (tblArtists INNER JOIN tblAlbums ON tblArtists.ArtistID = "
@@ -180,12 +177,11 @@ QString TracksSql(const QString& where)
             "tblAlbums.UserField2Desc, tblAlbums.LookupSessionID")
         + kWithTracks
         + where
-        // The artist's id keeps artists of one sort name apart, as in the
-        // albums' layouts; between the title and the track number the album id
-        // keeps the tracks of two albums of one title (a duplicated album)
-        // from interleaving.
-        + QStringLiteral(" ORDER BY tblArtists.SortName COLLATE TEXTORDER, tblArtists.ArtistID, "
-                         "tblAlbums.Title COLLATE TEXTORDER, tblAlbums.AlbumID, tblTracks.TrackID");
+        // Between the title and the track number the album id keeps the
+        // tracks of two albums of one title (a duplicated album) from
+        // interleaving.
+        + QStringLiteral(" ORDER BY ") + kArtistAlbumOrder
+        + QStringLiteral(", tblAlbums.AlbumID, tblTracks.TrackID");
 }
 
 QString SongsSql(const QString& where)

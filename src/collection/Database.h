@@ -154,6 +154,11 @@ std::optional<QString> ReplacedText(const QString& value, const QString& find, c
 // tree does. No index can serve it, so SQLite sorts such rows itself; no
 // index or view names it, so the file still opens where it is not registered.
 
+// Albums by artist, then title, in the tree's order: artists of one sort name
+// kept apart by their id. A list adds what orders albums of one title.
+inline const QString kArtistAlbumOrder = QStringLiteral(
+    "tblArtists.SortName COLLATE TEXTORDER, tblArtists.ArtistID, tblAlbums.Title COLLATE TEXTORDER");
+
 // Whether a text holds a character other than " " to "9" and the ASCII
 // letters: NOCASE may order such a text otherwise than people's order does.
 // The same test is the SQL function sortsapart(value) on every collection
