@@ -50,8 +50,6 @@
 #include "support/WidgetTesting.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -62,7 +60,6 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -124,9 +121,7 @@ WindowAction PressByAccessibility(const char* name)
     return [name](QWidget& window) {
         auto* button = window.findChild<QAbstractButton*>(QLatin1String(name));
         QVERIFY2(button, name);
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
-        QVERIFY(accessible && accessible->actionInterface());
-        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        test::PressByAccessibility(*button);
     };
 }
 

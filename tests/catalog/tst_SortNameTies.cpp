@@ -85,6 +85,8 @@ private slots:
 private:
     QList<List> Lists() const;
     QList<qint64> ReadExport(ExportLayout layout) const;
+    // Every text the report prints, page by page.
+    QStringList ReportTexts(const QString& name, const ReportSource& source) const;
     QList<qint64> ReadReport(const QString& name, const ReportSource& source) const;
     // The artist of an entry that ends in an album's title, or 0.
     qint64 ArtistOfText(const QString& text) const;
@@ -193,18 +195,10 @@ void tst_SortNameTies::oneTitleKeepsTheTreeOrderOfItsArtists_data()
 void tst_SortNameTies::oneTitleKeepsTheTreeOrderOfItsArtists()
 {
     QFETCH(QString, report);
-    PreparedReport prepared;
-    ReportPages pages;
-    const auto error = PrepareReport(
-        gDB, report, *ReportRecordSource(report, {}), QStringLiteral("T"), gPicturesPath, prepared);
-    QVERIFY2(!error, qPrintable(error ? error->description : QString()));
-    const auto laidOut = LayoutReport(prepared, PaperSetup(), pages);
-    QVERIFY2(!laidOut, qPrintable(laidOut ? laidOut->description : QString()));
     QList<qint64> artists;
-    for (const auto& page : std::as_const(pages))
-        for (const ReportOp& op : page->ops)
-            if (const qint64 artist = mArtistOfSlot.value(page->Text(op)))
-                artists.append(artist);
+    for (const QString& text : ReportTexts(report, *ReportRecordSource(report, {})))
+        if (const qint64 artist = mArtistOfSlot.value(text))
+            artists.append(artist);
     // The tree lists artists of one sort name by their ids.
     QCOMPARE(Names(artists), QStringLiteral("Prince (UK), Prince"));
 }
@@ -290,7 +284,7 @@ QList<qint64> tst_SortNameTies::ReadExport(ExportLayout layout) const
     return artists;
 }
 
-QList<qint64> tst_SortNameTies::ReadReport(const QString& name, const ReportSource& source) const
+QStringList tst_SortNameTies::ReportTexts(const QString& name, const ReportSource& source) const
 {
     PreparedReport prepared;
     ReportPages pages;
@@ -298,11 +292,19 @@ QList<qint64> tst_SortNameTies::ReadReport(const QString& name, const ReportSour
         qWarning() << name << error->description;
     else if (auto laidOut = LayoutReport(prepared, PaperSetup(), pages))
         qWarning() << name << laidOut->description;
-    QList<qint64> artists;
+    QStringList texts;
     for (const auto& page : std::as_const(pages))
         for (const ReportOp& op : page->ops)
-            if (const qint64 artist = ArtistOfText(page->Text(op)))
-                artists.append(artist);
+            texts.append(page->Text(op));
+    return texts;
+}
+
+QList<qint64> tst_SortNameTies::ReadReport(const QString& name, const ReportSource& source) const
+{
+    QList<qint64> artists;
+    for (const QString& text : ReportTexts(name, source))
+        if (const qint64 artist = ArtistOfText(text))
+            artists.append(artist);
     return artists;
 }
 

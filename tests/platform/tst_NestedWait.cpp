@@ -11,8 +11,6 @@
 #include "support/TestEnv.h"
 #include "support/WidgetTesting.h"
 
-#include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
@@ -86,14 +84,11 @@ public:
     QPushButton* cmdUnload;
 };
 
-// Presses `button` as a screen reader does. The press lands once the button's
-// own short delay has passed, which the caller lets pass before the wait, so
-// the press comes inside the wait.
-void PressByAccessibility(QPushButton& button)
+// Presses `button` as a screen reader does and lets the button's own short
+// delay pass before the wait, so the press lands inside the wait.
+void PressBeforeTheWait(QPushButton& button)
 {
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);
-    QVERIFY(accessible && accessible->actionInterface());
-    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    test::PressByAccessibility(button);
     QThread::msleep(300);
 }
 
@@ -192,7 +187,7 @@ void tst_NestedWait::windowGoesOnlyAfterItsHandlerWaited()
     shown.show();
     const QPointer<Waiter> window(&shown);
 
-    PressByAccessibility(byOtherWindow ? *other.cmdUnload : *window->cmdClose);
+    PressBeforeTheWait(byOtherWindow ? *other.cmdUnload : *window->cmdClose);
     window->cmdWait->click();
 
     // The handler went on with its window, which is closed and waits to go.
@@ -255,7 +250,7 @@ void tst_NestedWait::goingWindowAnswersNothing()
         DeleteWhenIdle(window);
         QVERIFY(box->isEnabled());
         QVERIFY(!window->cmdWait->isEnabled());
-        PressByAccessibility(*window->cmdWait);
+        PressBeforeTheWait(*window->cmdWait);
         QTest::qWait(50);
     });
     ExecHoldingOwner(*box);

@@ -5,6 +5,8 @@
 #include "reports/frmPreview.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -29,6 +31,13 @@ char* toString(const CatalogNode& node)
 } // namespace alv
 
 namespace alv::test {
+
+void PressByAccessibility(QAbstractButton& button)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);
+    QVERIFY(accessible && accessible->actionInterface());
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
 
 void WhenModal(std::function<void(QWidget*)> work)
 {

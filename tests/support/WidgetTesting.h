@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QComboBox;
 class QListWidget;
 class QWidget;
@@ -26,6 +27,11 @@ char* toString(const CatalogNode& node);
 } // namespace alv
 
 namespace alv::test {
+
+// Presses `button` as a screen reader does, through its accessible press
+// action: the press lands after the button's own short delay, at a later run
+// of the event loop.
+void PressByAccessibility(QAbstractButton& button);
 
 // Runs `work` on the next modal window once it is up, then closes that window
 // if the work left it open, so a failed check cannot hang the test.
