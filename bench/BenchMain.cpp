@@ -6,6 +6,7 @@
 #include "collection/Database.h"
 #include "common/ProgramInfo.h"
 #include "platform/ui/QtSeams.h"
+#include "platform/ui/WindowHold.h"
 #include "reports/ReportEngine.h"
 
 #include <QApplication>
@@ -240,6 +241,7 @@ int BenchMain(int argc, char* argv[], const BenchOptions& options)
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);
         InstallQtSeams();
+        HoldWindowsDuringWaits(); // as the program does
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

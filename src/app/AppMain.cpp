@@ -6,6 +6,7 @@
 #include "platform/cddb/QtCddbDialogs.h"
 #include "platform/ui/QtSeams.h"
 #include "platform/ui/WindowFrame.h"
+#include "platform/ui/WindowHold.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ int Main(QApplication& app, const std::function<void()>& showMainWindow)
     QCoreApplication::setApplicationVersion(QStringLiteral(ALV_VERSION));
     InstallQtSeams();
     KeepModalWindowsWithOwners();
+    HoldWindowsDuringWaits();
     InstallQtCddbDialogs();
     if (!StartProgram(showMainWindow))
         return 1;

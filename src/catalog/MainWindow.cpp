@@ -29,7 +29,7 @@
 #include "platform/cdaudio/CdioDevice.h"
 #include "platform/cddb/ICddbControl.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/ModalRun.h"
+#include "platform/ui/WindowHold.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
 #include "playback/frmDirChoose.h"

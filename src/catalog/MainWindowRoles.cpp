@@ -1,6 +1,6 @@
 #include "catalog/MainWindow.h"
 
-#include "platform/ui/ModalRun.h"
+#include "platform/ui/NestedWait.h"
 #include "shared/NodeKeys.h"
 
 #include <QImage>

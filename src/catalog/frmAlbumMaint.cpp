@@ -11,7 +11,7 @@
 #include "common/frmHelp.h"
 #include "platform/ui/DataNavigator.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/ModalRun.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
 
@@ -62,7 +62,7 @@ void frmAlbumMaint::Open(QWidget* owner, ICatalogTree& tree)
 {
     if (RaiseIfShown())
         return;
-    ExecHoldingOwner(Load(owner, tree));
+    RunModal(Load(owner, tree));
     UnloadInstance();
 }
 

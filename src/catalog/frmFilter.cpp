@@ -6,7 +6,7 @@
 #include "common/DesignUnits.h"
 #include "common/frmHelp.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/ModalRun.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
 #include "shared/AlbumRecord.h"
@@ -62,7 +62,7 @@ void frmFilter::Open(QWidget& owner, IFilteredTree& tree)
 {
     if (RaiseIfShown())
         return;
-    ExecHoldingOwner(Load(owner, tree));
+    RunModal(Load(owner, tree));
     UnloadInstance();
 }
 

@@ -33,6 +33,9 @@ frmWait::frmWait(QWidget* parent)
 
 void frmWait::ShowAndRepaint()
 {
+    // A command whose window has gone shows nothing more.
+    if (!ServedWindow::Wanted())
+        return;
     show();
     raise();
     repaint();

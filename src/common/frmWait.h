@@ -15,7 +15,8 @@ class frmWait : public QWidget, public SingleInstance<frmWait> {
 
 public:
 
-    // Shows the window without waiting and paints it before the caller goes on.
+    // Shows the window without waiting and paints it before the caller goes on;
+    // nothing for a command that is no longer wanted (ServedWindow).
     void ShowAndRepaint();
 
     QLabel* lblWait = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/ui/Seams.h"
 #include "shared/TocText.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 namespace alv {
@@ -22,23 +23,14 @@ namespace {
 
 const QString kProceed = QStringLiteral("\r\n\r\nAre you ready to proceed?");
 
-// Whether the command's window went while the service answered or a box or
-// dialog of the command ran: the command then ends without another request,
-// box or dialog. A submission once sent is still told.
-bool Gone(DiscCommandContext& context)
-{
-    if (!IsGoing(&context.window))
-        return false;
-    context.wait.Unload();
-    Hourglass::SetNormal();
-    return true;
-}
-
-// The steps both commands begin with; false when the command ends there.
-bool PrepareDisc(DiscCommandContext& context, const Message& question, const Message& notRegistered)
+// The steps both commands begin with: the TOC read into the context, or none
+// when the command ends there. The command goes on with its own copy: the
+// window's can change while the service answers (the player sets it).
+std::optional<QString> PrepareDisc(
+    DiscCommandContext& context, const Message& question, const Message& notRegistered)
 {
     if (ShowMessage(question) != MsgResult::Yes)
-        return false;
+        return std::nullopt;
     if (context.device.Mode() == CdMode::NotOpen) {
         // A device that cannot be opened reports no tracks just below.
         [[maybe_unused]] const std::optional<Error> opened = OpenCdDevice(context.device, gCDDrive);
@@ -47,18 +39,18 @@ bool PrepareDisc(DiscCommandContext& context, const Message& question, const Mes
     if (context.device.Tracks() == 0) {
         const std::optional<Error> image = context.device.ImageProblem();
         ShowMessage(image ? ImageUnreadableMessage(*image) : DiscNotAvailableMessage());
-        return false;
+        return std::nullopt;
     }
     if (!CheckCddbRegistration()) {
         ShowMessage(notRegistered);
-        return false;
+        return std::nullopt;
     }
     Hourglass::SetBusy();
     if (GetTOC(context.device, context.toc, context.length) != 0) {
         Hourglass::SetNormal();
-        return false;
+        return std::nullopt;
     }
-    return !Gone(context);
+    return context.toc;
 }
 
 // The service's sub-genre matching the album's genre and sub-genre, by exact names.
@@ -92,7 +84,9 @@ void SetWhenFilled(QString& property, const QVariant& field)
 
 void ShowDiscInfoCommand(DiscCommandContext& context)
 {
-    if (!PrepareDisc(context, DiscInfoQuestion(), DiscInfoNotRegisteredMessage()))
+    const ServedWindow served(context.window);
+    const std::optional<QString> toc = PrepareDisc(context, DiscInfoQuestion(), DiscInfoNotRegisteredMessage());
+    if (!toc)
         return;
     ICddbControl& control = Control();
     auto fail = [&](const Error& error) {
@@ -101,12 +95,14 @@ void ShowDiscInfoCommand(DiscCommandContext& context)
         ShowMessage(LookupErrorMessage(error.description));
     };
 
+    // The disc is the command's own until it ends: a lookup run meanwhile
+    // (the batch entry's) empties the window's.
+    std::optional<ICddbDisc> disc;
     context.cddbDisc.reset();
+    const auto keep = qScopeGuard([&] { context.cddbDisc = disc; });
     context.wait.Show();
-    const CddbOutcome<int> found = control.LookupMediaByToc(context.toc, 0);
+    const CddbOutcome<int> found = control.LookupMediaByToc(*toc, 0);
     context.wait.Unload();
-    if (Gone(context))
-        return;
     if (found.Failed())
         return fail(*found.error);
 
@@ -114,8 +110,8 @@ void ShowDiscInfoCommand(DiscCommandContext& context)
     case kCddbExact: {
         const QList<ICddbDisc> match = control.GetMatchResult();
         if (!match.isEmpty()) {
-            context.cddbDisc = match.first();
-            control.ShowDiscInfoDialog(*context.cddbDisc, kCddbDialogView);
+            disc = match.first();
+            control.ShowDiscInfoDialog(*disc, kCddbDialogView);
         }
         break;
     }
@@ -123,19 +119,12 @@ void ShowDiscInfoCommand(DiscCommandContext& context)
         Hourglass::SetNormal();
         if (ShowMessage(SubmitNoMatchQuestion()) != MsgResult::Yes)
             break;
-        if (Gone(context))
-            return;
-        const CddbOutcome<ICddbDisc> created = control.CreateDiscFromToc(context.toc, QString(), QString());
-        if (Gone(context))
-            return;
+        const CddbOutcome<ICddbDisc> created = control.CreateDiscFromToc(*toc, QString(), QString());
         if (created.Failed())
             return fail(*created.error);
-        context.cddbDisc = created.value;
-        const bool submit = control.ShowDiscInfoDialog(*context.cddbDisc, kCddbDialogEdit) & kCddbSubmitRequested;
-        if (Gone(context))
-            return;
-        if (submit) {
-            const CddbOutcome<QString> sent = control.SubmitDisc(*context.cddbDisc, 0);
+        disc = created.value;
+        if (control.ShowDiscInfoDialog(*disc, kCddbDialogEdit) & kCddbSubmitRequested) {
+            const CddbOutcome<QString> sent = control.SubmitDisc(*disc, 0);
             if (sent.Failed())
                 return fail(*sent.error);
             ShowMessage(DiscSubmittedMessage());
@@ -144,20 +133,16 @@ void ShowDiscInfoCommand(DiscCommandContext& context)
     }
     case kCddbFuzzy: {
         const std::optional<ICddbDisc> chosen = control.ShowFuzzyMatchDialog(control.GetMatchResult());
-        if (Gone(context))
-            return;
         if (!chosen) {
             Hourglass::SetNormal();
             ShowMessage(FuzzyMatchCancelledMessage());
             return;
         }
         const CddbOutcome<ICddbDisc> full = FullDiscOf(control, *chosen);
-        if (Gone(context))
-            return;
         if (full.Failed())
             return fail(*full.error);
-        context.cddbDisc = full.value;
-        control.ShowDiscInfoDialog(*context.cddbDisc, kCddbDialogView);
+        disc = full.value;
+        control.ShowDiscInfoDialog(*disc, kCddbDialogView);
         break;
     }
     default:
@@ -168,7 +153,9 @@ void ShowDiscInfoCommand(DiscCommandContext& context)
 
 void SubmitDiscCommand(DiscCommandContext& context)
 {
-    if (!PrepareDisc(context, SubmitDiscQuestion(gAppName), SubmitNotRegisteredMessage()))
+    const ServedWindow served(context.window);
+    const std::optional<QString> toc = PrepareDisc(context, SubmitDiscQuestion(gAppName), SubmitNotRegisteredMessage());
+    if (!toc)
         return;
     ICddbControl& control = Control();
     auto fail = [&](const Error& error) {
@@ -177,21 +164,21 @@ void SubmitDiscCommand(DiscCommandContext& context)
         ShowMessage(SubmitErrorMessage(error.description));
     };
 
+    std::optional<ICddbDisc> disc;
+    const auto keep = qScopeGuard([&] {
+        if (disc)
+            context.cddbDisc = disc;
+    });
     context.wait.Show();
-    const CddbOutcome<ICddbDisc> created = control.CreateDiscFromToc(context.toc, QString(), QString());
-    if (Gone(context))
-        return;
+    const CddbOutcome<ICddbDisc> created = control.CreateDiscFromToc(*toc, QString(), QString());
     if (created.Failed())
         return fail(*created.error);
-    context.cddbDisc = created.value;
-    if (auto error = FillDiscFromCollection(*context.cddbDisc, context.toc, control.GetGenreList(0)))
+    disc = created.value;
+    if (auto error = FillDiscFromCollection(*disc, *toc, control.GetGenreList(0)))
         return fail(*error);
-    const bool submit = control.ShowDiscInfoDialog(*context.cddbDisc, kCddbDialogEdit) & kCddbSubmitRequested;
-    if (Gone(context))
-        return;
-    if (submit) {
+    if (control.ShowDiscInfoDialog(*disc, kCddbDialogEdit) & kCddbSubmitRequested) {
         // The service's refusal is reported, never a success that did not happen.
-        const CddbOutcome<QString> sent = control.SubmitDisc(*context.cddbDisc, 0);
+        const CddbOutcome<QString> sent = control.SubmitDisc(*disc, 0);
         if (sent.Failed())
             return fail(*sent.error);
         ShowMessage(DiscSubmittedMessage());

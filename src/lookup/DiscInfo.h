@@ -26,10 +26,10 @@ public:
 };
 
 // What the commands work on: the main window's CD device, its TOC text and
-// disc length (read into them here), its current CDDB disc and the wait window.
-// Once `window`, whose command runs, is going (closed while the service
-// answered or a box or dialog of the command ran), the command ends there,
-// with no further request, box or dialog; a submission once sent is still told.
+// disc length (read into them here), its current CDDB disc (set as the
+// command ends) and the wait window. The command serves `window`
+// (ServedWindow): once that window is going, no further request is sent and
+// no box, dialog or wait window shown; a submission once sent is still told.
 struct DiscCommandContext {
     ICdDevice& device;
     QString& toc;

@@ -74,7 +74,7 @@ int LookUp(const QString& toc, const QString& length, qint32 batch, const BatchS
 
 } // namespace
 
-int GetDiscInfoCDDB(const QString& toc, const QString& length, qint32 batch, const BatchSlot& slot,
+int GetDiscInfoCDDB(QString toc, QString length, qint32 batch, const BatchSlot& slot,
     std::optional<ICddbDisc>& cddbDisc, DiscNodes& added, LookupFailure* failure)
 {
     LookupFailure ignored = LookupFailure::None;

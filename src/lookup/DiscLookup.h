@@ -32,7 +32,9 @@ enum class LookupResult { Saved = 0, NoMatch = 9, ChoiceCancelled = 10, InvalidT
 // saved (none when nothing was).
 // `failure`, when given, tells a service that could not be reached from other
 // failures (90 and 99); None for the other results.
-[[nodiscard]] int GetDiscInfoCDDB(const QString& toc, const QString& length, qint32 batch,
+// `toc` and `length` are the lookup's own copies: the caller's may change while
+// the service answers.
+[[nodiscard]] int GetDiscInfoCDDB(QString toc, QString length, qint32 batch,
     const BatchSlot& slot, std::optional<ICddbDisc>& cddbDisc, DiscNodes& added,
     LookupFailure* failure = nullptr);
 

@@ -7,7 +7,7 @@
 #include "lookup/frmAlbumAdd.h"
 #include "platform/cdtext/ICdTextReader.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/ModalRun.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/WindowFrame.h"
 
 #include <QApplication>
@@ -63,7 +63,7 @@ void frmCDText::Open(QWidget* owner, ICatalogTree& tree)
     frmCDText& window = Load(owner, tree);
     // A disc found while loading has been entered already; the window is not needed.
     if (!window.mEntryShown)
-        ExecHoldingOwner(window);
+        RunModal(window);
     UnloadInstance();
 }
 

@@ -23,30 +23,17 @@ std::optional<ICddbDisc> Fail(const QString& description)
     return std::nullopt;
 }
 
-// Whether the player went while the service answered or a box or dialog of the
-// lookup ran: then nothing more is asked, sent or told.
-bool Gone(const QObject& player)
-{
-    if (!IsGoing(&player))
-        return false;
-    Hourglass::SetNormal();
-    return true;
-}
-
 // An empty disc for the TOC, filled in by the user and sent; none when the
 // user does not ask for the submission or it fails (then the user is told).
 // A submission once sent is told, even to a user who closed the player meanwhile.
-std::optional<ICddbDisc> SubmittedDisc(ICddbControl& control, const QString& toc, const QObject& player)
+std::optional<ICddbDisc> SubmittedDisc(ICddbControl& control, const QString& toc)
 {
-    if (ShowMessage(SubmitNoMatchQuestion()) != MsgResult::Yes || Gone(player))
+    if (ShowMessage(SubmitNoMatchQuestion()) != MsgResult::Yes)
         return std::nullopt;
     CddbOutcome<ICddbDisc> created = control.CreateDiscFromToc(toc, QString(), QString());
-    if (Gone(player))
-        return std::nullopt;
     if (created.Failed())
         return Fail(created.error->description);
-    const bool submit = control.ShowDiscInfoDialog(created.value, kCddbDialogEdit) & kCddbSubmitRequested;
-    if (!submit || Gone(player))
+    if (!(control.ShowDiscInfoDialog(created.value, kCddbDialogEdit) & kCddbSubmitRequested))
         return std::nullopt;
     const CddbOutcome<QString> sent = control.SubmitDisc(created.value, 0);
     if (sent.Failed())
@@ -56,14 +43,8 @@ std::optional<ICddbDisc> SubmittedDisc(ICddbControl& control, const QString& toc
     return created.value;
 }
 
-} // namespace
-
-std::optional<ICddbDisc> LookUpPlayerDisc(const QString& toc, const QObject& player)
+std::optional<ICddbDisc> LookUp(const QString& toc)
 {
-    if (toc.isEmpty()) {
-        ShowMessage(PlayerNoDiscMessage());
-        return std::nullopt;
-    }
     // Asked under the normal pointer: it may open the registration dialog.
     if (!CheckCddbRegistration()) {
         ShowMessage(DiscInfoNotRegisteredMessage());
@@ -73,8 +54,6 @@ std::optional<ICddbDisc> LookUpPlayerDisc(const QString& toc, const QObject& pla
     ICddbControl& control = Control();
     Hourglass::SetBusy();
     const CddbOutcome<int> found = control.LookupMediaByToc(toc, 0);
-    if (Gone(player))
-        return std::nullopt;
     if (found.Failed())
         return Fail(found.error->description);
     switch (found.value) {
@@ -86,19 +65,15 @@ std::optional<ICddbDisc> LookUpPlayerDisc(const QString& toc, const QObject& pla
     }
     case kCddbNoMatch:
         Hourglass::SetNormal();
-        return SubmittedDisc(control, toc, player);
+        return SubmittedDisc(control, toc);
     case kCddbFuzzy: {
         const std::optional<ICddbDisc> chosen = control.ShowFuzzyMatchDialog(control.GetMatchResult());
-        if (Gone(player))
-            return std::nullopt;
         if (!chosen) {
             Hourglass::SetNormal();
             ShowMessage(FuzzyMatchCancelledMessage());
             return std::nullopt;
         }
         const CddbOutcome<ICddbDisc> full = FullDiscOf(control, *chosen);
-        if (Gone(player))
-            return std::nullopt;
         if (full.Failed())
             return Fail(full.error->description);
         return full.value;
@@ -107,6 +82,23 @@ std::optional<ICddbDisc> LookUpPlayerDisc(const QString& toc, const QObject& pla
         break;
     }
     return Fail(QStringLiteral("The CDDB service sent no information for this disc"));
+}
+
+} // namespace
+
+std::optional<ICddbDisc> LookUpPlayerDisc(QString toc, const QObject& player)
+{
+    if (toc.isEmpty()) {
+        ShowMessage(PlayerNoDiscMessage());
+        return std::nullopt;
+    }
+    // Once the player has gone, nothing more is sent, asked or told for it.
+    const ServedWindow served(player);
+    std::optional<ICddbDisc> disc = LookUp(toc);
+    if (!IsGoing(&player))
+        return disc;
+    Hourglass::SetNormal();
+    return std::nullopt;
 }
 
 std::optional<Error> FillPlayTrackTitles(const ICddbDisc& disc)

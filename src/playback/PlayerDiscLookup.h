@@ -23,10 +23,11 @@ namespace alv {
 // without submitting is told to the user here). A submission the service
 // refuses ends in the error box, never in "Disc was submitted.".
 // The pointer is busy when a disc comes back and normal otherwise.
-// Once `player` is going (closed while the service answered or a box or
-// dialog of the lookup ran), the lookup ends there, without a disc, a further
-// request or a word; a submission once sent is still told.
-std::optional<ICddbDisc> LookUpPlayerDisc(const QString& toc, const QObject& player);
+// The lookup serves `player` (ServedWindow): once the player is going, no
+// further request is sent and nothing more asked or told (a submission once
+// sent is still told), and the lookup ends without a disc. `toc` is its own
+// copy: the player's may change while the service answers.
+std::optional<ICddbDisc> LookUpPlayerDisc(QString toc, const QObject& player);
 
 // Gives the player's track rows (tblPlayTracks in TrackID order) the disc's
 // track titles, as many as both have; the other rows keep their titles.

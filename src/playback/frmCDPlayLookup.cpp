@@ -26,18 +26,16 @@ void frmCDPlay::cmdLookupCD_Click()
     if (!sRun.discTOC.isEmpty() && RolesThere() && mDrive.IsLoaded())
         mDrive.SetTOC(sRun.discTOC, sRun.discLength);
     sRun.disc.reset();
-    sRun.disc = LookUpPlayerDisc(sRun.discTOC, *this);
-    if (!sRun.disc)
+    const std::optional<ICddbDisc> disc = LookUpPlayerDisc(sRun.discTOC, *this);
+    // A player closed meanwhile leaves what players share to the next one,
+    // which may be open already.
+    if (!disc || IsGoing(this))
         return;
-    // A player closed under the lookup's last box is left as its close left it.
-    if (IsGoing(this)) {
-        Hourglass::SetNormal();
-        return;
-    }
+    sRun.disc = disc;
 
-    txtAlbumArtist->setText(sRun.disc->Artist);
-    txtAlbum->setText(sRun.disc->Title);
-    if (auto error = FillPlayTrackTitles(*sRun.disc)) {
+    txtAlbumArtist->setText(disc->Artist);
+    txtAlbum->setText(disc->Title);
+    if (auto error = FillPlayTrackTitles(*disc)) {
         Hourglass::SetNormal();
         ShowMessage(LookupErrorMessage(error->description));
         return;
@@ -66,10 +64,13 @@ void frmCDPlay::cmdAddCD_Click()
     // A failed save has said so itself; the button stays for another try.
     if (!saved)
         return;
+    // Known before the box: a player closed under it rebuilds the tree as it goes.
+    sRun.discAdded = true;
     ShowMessage(DiscAddedMessage());
+    if (IsGoing(this))
+        return;
     cmdClose->setFocus();
     cmdAddCD->hide();
-    sRun.discAdded = true;
 }
 
 } // namespace alv

@@ -537,6 +537,10 @@ frmPlayListHeader& frmPlayList::LoadHeaderDialog(PlayListHeaderMode mode)
 {
     frmPlayListHeader& dialog = frmPlayListHeader::Instance(mode, cmbHeader->currentText());
     connect(&dialog, &frmPlayListHeader::ListStored, this, [this](const QString& name, bool added) {
+        // Closed under the dialog, the window leaves the list to remember to
+        // the play list window open now, if any.
+        if (IsGoing(this))
+            return;
         LoadHeaderCombo();
         SelectList(name);
         if (added)

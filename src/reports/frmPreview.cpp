@@ -4,7 +4,7 @@
 #include "common/Settings.h"
 #include "common/frmHelp.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/ModalRun.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/NestedWait.h"
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/Seams.h"
@@ -566,7 +566,7 @@ int frmPreview::ShowModal(QWidget* owner, const frmReportSelection& carrier)
         setParent(owner, windowFlags());
     if (!Form_Load(carrier))
         return QDialog::Rejected;
-    return ExecHoldingOwner(*this);
+    return RunModal(*this);
 }
 
 bool frmPreview::Form_Load(const frmReportSelection& carrier)

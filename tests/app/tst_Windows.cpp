@@ -22,6 +22,7 @@
 #include "lookup/frmDriveLetter.h"
 #include "platform/cddb/HttpCddbControl.h"
 #include "platform/cddb/ISecretStore.h"
+#include "platform/ui/NestedWait.h"
 #include "platform/ui/QtCommonDialog.h"
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/Seams.h"
@@ -61,6 +62,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <functional>
@@ -167,6 +169,8 @@ private slots:
     void windowClosedUnderItsOwnBox();
     void windowClosedWhileItsHandlerWaits_data();
     void windowClosedWhileItsHandlerWaits();
+    void windowClosedUnderAModalOneGoesAtOnce_data();
+    void windowClosedUnderAModalOneGoesAtOnce();
     void playCdAgainBringsBackTheMinimizedPlayer();
     void modalWindowStaysWithItsOwner_data();
     void modalWindowStaysWithItsOwner();
@@ -505,6 +509,11 @@ void tst_Windows::windowClosedWhileItsHandlerWaits()
             during(*window);
         return test::LoopbackCddbServer::Response { 200, "202 No match for disc ID 0a000b03.\r\n", 800, {} };
     };
+    QStringList toldAfterItWent;
+    mSeams->prompter.onMessage = [&](const Message& message) {
+        if (IsGoing(window.data()))
+            toldAfterItWent.append(message.text);
+    };
     run(*window);
 
     // The handler returned with its window closed, not yet deleted.
@@ -513,7 +522,55 @@ void tst_Windows::windowClosedWhileItsHandlerWaits()
     ProcessDeletes();
     QVERIFY(!window);
     // Nothing was asked or told after the window went.
-    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(toldAfterItWent, QStringList());
+}
+
+void tst_Windows::windowClosedUnderAModalOneGoesAtOnce_data()
+{
+    QTest::addColumn<Action>("open"); // the modal window
+    QTest::addColumn<WindowAction>("openInner"); // the window opened from it, modal over it
+    QTest::addColumn<WindowAction>("closeInner");
+    QTest::addColumn<QString>("innerClass");
+    QTest::newRow("print preview under Reports")
+        << Action([] { Tree().mnuReports_Click(); }) << WindowAction([](QWidget& reports) {
+               QVERIFY(static_cast<frmReportSelection&>(reports).SelectReport(QStringLiteral("Artist/Album List")));
+               Press("cmdRunReport")(reports);
+           })
+        << WindowAction([](QWidget& inner) {
+               auto* preview = qobject_cast<frmPreview*>(&inner);
+               QVERIFY(preview);
+               QTRY_VERIFY(!preview->IsBusy());
+               preview->cmdClose->click();
+           })
+        << "alv::frmPreview";
+    QTest::newRow("cover positions under the details window")
+        << Action([] { Button("cmdViewEdit")->click(); }) << Press("cmdAdjustFrontCover")
+        << Press("CancelButton") << "alv::frmCoverAdjust";
+}
+
+// A window opened from a modal one, closed again, has no handler left waiting:
+// it goes at once, not when the modal window that opened it closes.
+void tst_Windows::windowClosedUnderAModalOneGoesAtOnce()
+{
+    QFETCH(Action, open);
+    QFETCH(WindowAction, openInner);
+    QFETCH(WindowAction, closeInner);
+    QFETCH(QString, innerClass);
+    const auto left = [&innerClass] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::count_if(windows.cbegin(), windows.cend(),
+            [&innerClass](const QWidget* window) { return window->metaObject()->className() == innerClass; });
+    };
+    QList<qsizetype> leftAfterEachRound;
+    WhenModal([&](QWidget* outer) {
+        for (int round = 0; round < 3; ++round) {
+            WhenBoxOver(outer, [closeInner](QWidget* inner) { closeInner(*inner); });
+            openInner(*outer);
+            leftAfterEachRound.append(left());
+        }
+    });
+    open();
+    QCOMPARE(leftAfterEachRound, (QList<qsizetype> { 0, 0, 0 }));
 }
 
 // The player is modeless and can be minimized: Play CD again brings it back.

@@ -77,6 +77,7 @@ private slots:
     void discInfoFailure();
     void windowClosedDuringTheCommand_data();
     void windowClosedDuringTheCommand();
+    void keepsTheTocItRead();
     void submitFilledFromCollection();
     void submitDiscNotInCollection();
     void fillGenreAndTracks_data();
@@ -317,19 +318,28 @@ void tst_DiscInfo::discInfoFailure()
 void tst_DiscInfo::windowClosedDuringTheCommand_data()
 {
     QTest::addColumn<int>("during"); // the step in which the window is closed
-    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<bool>("disc"); // in the drive
+    QTest::addColumn<bool>("registered");
+    // The requests sent and the control's dialogs shown; CreateDiscFromToc asks no one.
+    QTest::addColumn<QStringList>("reached");
     QTest::addColumn<QStringList>("texts");
 
     const QString question = DiscInfoQuestion().text;
     const QString noMatch = SubmitNoMatchQuestion().text;
-    QTest::newRow("its question") << 0 << QStringList() << QStringList { question };
-    QTest::newRow("the lookup") << 1 << QStringList { "LookupMediaByToc" } << QStringList { question };
+    QTest::newRow("its question") << 0 << true << true << QStringList() << QStringList { question };
+    QTest::newRow("its question, an empty tray") << 0 << false << true << QStringList() << QStringList { question };
+    QTest::newRow("its question, not registered")
+        << 0 << true << false << QStringList() << QStringList { question };
+    QTest::newRow("the lookup") << 1 << true << true << QStringList { "LookupMediaByToc" }
+                                << QStringList { question };
     QTest::newRow("the question to submit")
-        << 2 << QStringList { "LookupMediaByToc" } << QStringList { question, noMatch };
-    QTest::newRow("the submission dialog")
-        << 3 << QStringList { "LookupMediaByToc", "CreateDiscFromToc" } << QStringList { question, noMatch };
+        << 2 << true << true << QStringList { "LookupMediaByToc" } << QStringList { question, noMatch };
+    QTest::newRow("the submission dialog") << 3 << true << true
+                                           << QStringList { "LookupMediaByToc", "ShowDiscInfoDialog" }
+                                           << QStringList { question, noMatch };
     // A submission once sent is told.
-    QTest::newRow("the submission") << 4 << QStringList { "LookupMediaByToc", "CreateDiscFromToc", "SubmitDisc" }
+    QTest::newRow("the submission") << 4 << true << true
+                                    << QStringList { "LookupMediaByToc", "ShowDiscInfoDialog", "SubmitDisc" }
                                     << QStringList { question, noMatch, DiscSubmittedMessage().text };
 }
 
@@ -338,7 +348,9 @@ void tst_DiscInfo::windowClosedDuringTheCommand_data()
 void tst_DiscInfo::windowClosedDuringTheCommand()
 {
     QFETCH(int, during);
-    QFETCH(QStringList, sent);
+    QFETCH(bool, disc);
+    QFETCH(bool, registered);
+    QFETCH(QStringList, reached);
     QFETCH(QStringList, texts);
 
     const auto forget = qScopeGuard([] { TakeGoing(); });
@@ -352,6 +364,9 @@ void tst_DiscInfo::windowClosedDuringTheCommand()
         if (message.text != DiscSubmittedMessage().text)
             next();
     };
+    if (!disc)
+        mDevice->disc = {};
+    mCddb->registered = registered;
     mCddb->lookupResult = kCddbNoMatch;
     mCddb->onLookup = [next](const QString&) { next(); };
     mCddb->discInfoResult = kCddbSubmitRequested;
@@ -362,13 +377,27 @@ void tst_DiscInfo::windowClosedDuringTheCommand()
     QStringList requests;
     for (const QString& call : std::as_const(mCddb->calls)) {
         const QString name = call.section(QLatin1Char('('), 0, 0);
-        if (name == QLatin1String("LookupMediaByToc") || name == QLatin1String("CreateDiscFromToc")
+        if (name == QLatin1String("LookupMediaByToc") || name == QLatin1String("ShowDiscInfoDialog")
             || name == QLatin1String("SubmitDisc"))
             requests.append(name);
     }
-    QCOMPARE(requests, sent);
+    QCOMPARE(requests, reached);
     QCOMPARE(Texts(), texts);
     QVERIFY(!Hourglass::IsBusy());
+}
+
+// The player can read its disc into the window's TOC while the service answers
+// Get Disc Info: the command submits the disc whose TOC it read.
+void tst_DiscInfo::keepsTheTocItRead()
+{
+    mSeams->prompter.answers = { MsgResult::Yes, MsgResult::Yes };
+    mCddb->lookupResult = kCddbNoMatch;
+    mCddb->onLookup = [this](const QString&) { mToc = QStringLiteral("150 900"); };
+    mCddb->discInfoResult = kCddbSubmitRequested;
+    RunInfo();
+    QVERIFY(mCddb->calls.contains(QStringLiteral("CreateDiscFromToc(") + kToc + QLatin1Char(')')));
+    QCOMPARE(mCddb->submitted.size(), 1);
+    QCOMPARE(mCddb->submitted.first().Toc, kToc);
 }
 
 void tst_DiscInfo::submitFilledFromCollection()

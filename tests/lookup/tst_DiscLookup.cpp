@@ -81,6 +81,8 @@ private slots:
     void invalidToc();
     void networkFailure();
     void emptyTocAsksNothing();
+    void tocChangedWhileTheServiceAnswers_data();
+    void tocChangedWhileTheServiceAnswers();
 
 private:
     int LookUp(qint32 batch = 0, const QString& toc = kToc);
@@ -338,6 +340,40 @@ void tst_DiscLookup::emptyTocAsksNothing()
     QCOMPARE(mSeams->prompter.messages.size(), 1);
     QCOMPARE(mSeams->prompter.messages.first(), WithTitle(NoDiscMessage()));
     QCOMPARE(mSeams->prompter.messages.first().title, QStringLiteral("No disc"));
+}
+
+void tst_DiscLookup::tocChangedWhileTheServiceAnswers_data()
+{
+    QTest::addColumn<bool>("saved"); // the lookup and save; else the control's lookup alone
+    QTest::newRow("exact match saved") << true;
+    QTest::newRow("near matches offered") << false;
+}
+
+// The TOC text a lookup is handed can change while the service answers (the
+// player reads another disc into the main window's): the lookup goes on with
+// the TOC it was handed.
+void tst_DiscLookup::tocChangedWhileTheServiceAnswers()
+{
+    QFETCH(bool, saved);
+    QString toc = kToc;
+    const QList<QStringList> answers { saved ? QStringList { QStringLiteral("200 rock %1 The Lantern Choir / Night Songs")
+                                                                 .arg(DiscId()) }
+                                             : Candidates(),
+        Record(QStringLiteral("rock"), QStringLiteral("Night Songs")) };
+    mServer->handler = [&](const LoopbackCddbServer::Request&) {
+        toc = QStringLiteral("150 900");
+        return LoopbackCddbServer::Response { 200,
+            LoopbackCddbServer::Lines(answers.value(mServer->requests.size() - 1)), 0, {} };
+    };
+    if (saved) {
+        QCOMPARE(LookUp(0, toc), 0);
+        QCOMPARE(mCollection->Value(QStringLiteral("SELECT TOC_Memo FROM tblAlbums")).toString(), kToc);
+    } else {
+        QCOMPARE(mControl->LookupMediaByToc(toc, 0).value, kCddbFuzzy);
+        const QList<ICddbDisc> offered = mControl->GetMatchResult();
+        QCOMPARE(offered.size(), 2);
+        QCOMPARE(offered.first().Toc, kToc);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_DiscLookup)

@@ -3,7 +3,8 @@
 #include "common/frmWait.h"
 #include "platform/cddb/HttpCddbControl.h"
 #include "platform/cddb/ISecretStore.h"
-#include "platform/ui/ModalRun.h"
+#include "platform/ui/ModalDialog.h"
+#include "platform/ui/WindowHold.h"
 #include "platform/ui/SingleInstance.h"
 #include "support/FakeSeams.h"
 #include "support/LoopbackCddbServer.h"
@@ -11,7 +12,9 @@
 #include "support/TestEnv.h"
 #include "support/WidgetTesting.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -107,6 +110,9 @@ void CddbRequest()
 
 } // namespace
 
+using Goes = std::function<void(Waiter&)>;
+Q_DECLARE_METATYPE(Goes)
+
 // A screen reader can close a window, or run another window's command that
 // unloads it, while a handler of that window waits in a nested event loop.
 // The window goes only once the handler has returned.
@@ -122,6 +128,9 @@ private slots:
     void goesWithAnotherEventQueuedForIt_data();
     void goesWithAnotherEventQueuedForIt();
     void goingWindowAnswersNothing();
+    void windowMadeSinceTheWaitBeganGoesAtOnce_data();
+    void windowMadeSinceTheWaitBeganGoesAtOnce();
+    void closedAsItsBoxEndsIsNotHandedOut();
 
 private:
     std::unique_ptr<FakeSeams> mSeams;
@@ -168,7 +177,7 @@ void tst_NestedWait::windowGoesOnlyAfterItsHandlerWaited_data()
             [] {
                 QDialog dialog;
                 QTimer::singleShot(500, &dialog, &QDialog::accept);
-                ExecHoldingOwner(dialog);
+                RunModal(dialog);
             } },
     };
     for (const auto& [name, wait] : waits) {
@@ -236,26 +245,97 @@ void tst_NestedWait::goesWithAnotherEventQueuedForIt()
     QVERIFY(&next != window.data());
 }
 
-// A window asked to go answers no press of a screen reader's, while a box of
-// its own still waits for its answer.
+// A window asked to go answers no press of a screen reader's, nor any of its
+// commands, while the windows it owns, a box and a file dialog of its own,
+// answer on: the box still waits for its answer.
 void tst_NestedWait::goingWindowAnswersNothing()
 {
     bool pressed = false;
     Waiter& shown = Waiter::Instance(Wait());
     connect(shown.cmdWait, &QPushButton::clicked, [&pressed] { pressed = true; });
     const QPointer<Waiter> window(&shown);
+    auto* command = new QAction(window);
     QDialog* box = new QDialog(window);
+    auto* boxCommand = new QAction(box);
+    auto* files = new QFileDialog(window);
+    files->setOption(QFileDialog::DontUseNativeDialog);
+    const auto enabledActions = [files] {
+        const QList<QAction*> actions = files->findChildren<QAction*>();
+        return std::count_if(actions.cbegin(), actions.cend(), [](QAction* action) { return action->isEnabled(); });
+    };
+    const auto filesEnabled = enabledActions();
+    QVERIFY(filesEnabled > 0);
     QTimer::singleShot(0, box, [&] {
         const auto answered = qScopeGuard([box] { box->accept(); });
         DeleteWhenIdle(window);
         QVERIFY(box->isEnabled());
+        QVERIFY(boxCommand->isEnabled());
+        QCOMPARE(enabledActions(), filesEnabled);
+        QVERIFY(!command->isEnabled());
         QVERIFY(!window->cmdWait->isEnabled());
         PressBeforeTheWait(*window->cmdWait);
         QTest::qWait(50);
     });
-    ExecHoldingOwner(*box);
+    RunModal(*box);
     QVERIFY(!pressed);
     QVERIFY(window);
+    ProcessDeletes();
+    QVERIFY(!window);
+}
+
+void tst_NestedWait::windowMadeSinceTheWaitBeganGoesAtOnce_data()
+{
+    QTest::addColumn<Goes>("go");
+    QTest::newRow("unloaded") << Goes([](Waiter&) { Waiter::UnloadInstance(); });
+    QTest::newRow("closed") << Goes([](Waiter& window) {
+        window.close();
+        ProcessDeletes();
+    });
+    // As a preview shown from the report window: closed under its own box, it
+    // waits for that box, and no longer.
+    QTest::newRow("closed under a box of its own") << Goes([](Waiter& window) {
+        const QPointer<Waiter> guard(&window);
+        QDialog* box = new QDialog(&window);
+        QTimer::singleShot(0, box, [&window, box] {
+            window.close();
+            ProcessDeletes();
+            box->accept();
+        });
+        RunModal(*box);
+        QVERIFY(guard);
+        ProcessDeletes(); // as the box's caller is back in the wait's event loop
+    });
+}
+
+// A window made while a wait runs has no handler suspended in it: asked to go
+// within that wait, it goes at once, as it would outside any wait.
+void tst_NestedWait::windowMadeSinceTheWaitBeganGoesAtOnce()
+{
+    QFETCH(Goes, go);
+    const NestedWait wait;
+    Waiter& shown = Waiter::Instance(Wait());
+    shown.show();
+    const QPointer<Waiter> window(&shown);
+    go(shown);
+    QVERIFY(!window);
+}
+
+// A screen reader's Close and the answer to the window's box can land in one
+// pass of the event loop: after the box, the window, closed, is not handed out
+// again, though Qt deletes it only later.
+void tst_NestedWait::closedAsItsBoxEndsIsNotHandedOut()
+{
+    Waiter& shown = Waiter::Instance(Wait());
+    shown.show();
+    const QPointer<Waiter> window(&shown);
+    QDialog* box = new QDialog(window);
+    QTimer::singleShot(0, box, [&] {
+        window->close();
+        box->accept();
+    });
+    RunModal(*box);
+    QVERIFY(!Waiter::IsLoaded());
+    QVERIFY(&Waiter::Instance(Wait()) != window.data());
     ProcessDeletes();
     QVERIFY(!window);
 }

@@ -1,14 +1,19 @@
 #include "common/ProgramInfo.h"
 #include "lookup/DiscInfo.h"
 #include "lookup/DiscLookup.h"
+#include "platform/cddb/CddbProtocol.h"
+#include "platform/cddb/HttpCddbControl.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/NestedWait.h"
 #include "playback/PlayerDiscLookup.h"
 #include "support/FakeCddbControl.h"
 #include "support/FakeSeams.h"
+#include "support/LoopbackCddbServer.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
 
+#include <QScopeGuard>
+#include <QSettings>
 #include <QTest>
 
 #include <functional>
@@ -69,6 +74,8 @@ private slots:
     void lookUp();
     void playerClosedDuringTheLookup_data();
     void playerClosedDuringTheLookup();
+    void nothingSentForAClosedPlayer_data();
+    void nothingSentForAClosedPlayer();
     void titlesFillRowsInTrackOrder_data();
     void titlesFillRowsInTrackOrder();
 
@@ -192,19 +199,18 @@ void tst_PlayerDiscLookup::lookUp()
 void tst_PlayerDiscLookup::playerClosedDuringTheLookup_data()
 {
     QTest::addColumn<QString>("during"); // the step in which the player is closed
-    QTest::addColumn<QStringList>("sent");
+    // The requests sent and the control's dialogs shown; CreateDiscFromToc asks no one.
+    QTest::addColumn<QStringList>("reached");
     QTest::addColumn<QList<Message>>("messages");
-    QTest::addColumn<QString>("disc"); // "" = none
 
     const Message question = SubmitNoMatchQuestion();
-    QTest::newRow("the lookup") << "lookup" << QStringList() << QList<Message>() << QString();
-    QTest::newRow("the question") << "question" << QStringList() << QList<Message> { question } << QString();
+    QTest::newRow("the lookup") << "lookup" << QStringList() << QList<Message>();
+    QTest::newRow("the question") << "question" << QStringList() << QList<Message> { question };
     QTest::newRow("the submission dialog")
-        << "dialog" << QStringList { "CreateDiscFromToc" } << QList<Message> { question } << QString();
-    // A submission once sent is told; the player, gone, shows nothing of it.
-    QTest::newRow("the submission") << "submission" << QStringList { "CreateDiscFromToc", "SubmitDisc" }
-                                    << QList<Message> { question, DiscSubmittedMessage() }
-                                    << QStringLiteral("Typed");
+        << "dialog" << QStringList { "ShowDiscInfoDialog" } << QList<Message> { question };
+    // A submission once sent is told.
+    QTest::newRow("the submission") << "submission" << QStringList { "ShowDiscInfoDialog", "SubmitDisc" }
+                                    << QList<Message> { question, DiscSubmittedMessage() };
 }
 
 // Closed under the lookup, the player is asked or told nothing more, and no
@@ -212,9 +218,8 @@ void tst_PlayerDiscLookup::playerClosedDuringTheLookup_data()
 void tst_PlayerDiscLookup::playerClosedDuringTheLookup()
 {
     QFETCH(QString, during);
-    QFETCH(QStringList, sent);
+    QFETCH(QStringList, reached);
     QFETCH(QList<Message>, messages);
-    QFETCH(QString, disc);
 
     QObject player;
     const auto close = [&](const char* step) {
@@ -238,11 +243,53 @@ void tst_PlayerDiscLookup::playerClosedDuringTheLookup()
 
     QStringList requests;
     for (const QString& call : std::as_const(mCddb->calls))
-        if (call.startsWith(QLatin1String("CreateDiscFromToc")) || call == QLatin1String("SubmitDisc"))
+        if (call.startsWith(QLatin1String("ShowDiscInfoDialog")) || call == QLatin1String("SubmitDisc"))
             requests.append(call.section(QLatin1Char('('), 0, 0));
-    QCOMPARE(requests, sent);
+    QCOMPARE(requests, reached);
     QCOMPARE(Lines(mSeams->prompter.messages), Lines(messages));
-    QCOMPARE(found ? found->Title : QString(), disc);
+    // The player, gone, gets no disc.
+    QVERIFY(!found);
+}
+
+void tst_PlayerDiscLookup::nothingSentForAClosedPlayer_data()
+{
+    QTest::addColumn<bool>("registered");
+    QTest::newRow("closed while the service answers the query") << true;
+    QTest::newRow("closed under the registration dialog") << false;
+}
+
+// Through the real control: once the player is closed, not one more request
+// is sent for it, the read of an exact match included.
+void tst_PlayerDiscLookup::nothingSentForAClosedPlayer()
+{
+    QFETCH(bool, registered);
+    test::LoopbackCddbServer server;
+    MemorySecretStore secrets;
+    HttpCddbControl control(secrets);
+    SetControl(&control);
+    const auto fake = qScopeGuard([this] { SetControl(mCddb.get()); });
+    test::FakeCddbDialogs dialogs;
+    QSettings settings;
+    settings.setValue(QStringLiteral("CDDB/Server"), server.QueryUrl());
+    settings.setValue(QStringLiteral("CDDB/Email"), registered ? QStringLiteral("me@example.org") : QString());
+    settings.setValue(QStringLiteral("CDDB/Timeout"), 5);
+
+    QObject player;
+    const auto forget = qScopeGuard([] { TakeGoing(); });
+    dialogs.userInfo = CddbUserInfo { QStringLiteral("me@example.org"), QString(), server.QueryUrl() };
+    dialogs.onUserInfo = [&player] { AddGoing(player); };
+    const QString discId = CddbDiscId(*ParseCddbToc(kToc));
+    server.handler = [&](const test::LoopbackCddbServer::Request&) {
+        AddGoing(player);
+        return test::LoopbackCddbServer::Response { 200,
+            test::LoopbackCddbServer::Lines({ QStringLiteral("200 rock %1 Lantern Choir / Night Songs").arg(discId) }),
+            0, {} };
+    };
+
+    QVERIFY(!LookUpPlayerDisc(kToc, player));
+    QCOMPARE(server.requests.size(), registered ? 1 : 0);
+    QVERIFY(mSeams->prompter.messages.isEmpty());
+    QVERIFY(!Hourglass::IsBusy());
 }
 
 void tst_PlayerDiscLookup::titlesFillRowsInTrackOrder_data()

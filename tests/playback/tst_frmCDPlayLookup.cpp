@@ -2,6 +2,7 @@
 #include "catalog/MainWindow.h"
 #include "lookup/DiscInfo.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/NestedWait.h"
 #include "playback/PlayTracks.h"
 #include "playback/PlayerDiscLookup.h"
 #include "playback/frmCDPlay.h"
@@ -10,8 +11,10 @@
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
 #include "support/TestEnv.h"
+#include "support/WidgetTesting.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -56,6 +59,8 @@ private slots:
     void lookupWithoutDiscKeepsPlaceholders();
     void addSavesOnce_data();
     void addSavesOnce();
+    void playerClosedDuringItsLookupLeavesTheNextOneItsDisc();
+    void playerClosedUnderDiscAddedRebuildsTheTree();
 
 private:
     frmCDPlay& OpenPlayer();
@@ -212,6 +217,52 @@ void tst_frmCDPlayLookup::addSavesOnce()
         QCOMPARE(
             static_cast<bool>(MainWindow::Instance().Tree().FindByKey(QStringLiteral("AlbumID=1"))), !saveFails);
     }
+}
+
+// Closed while the service answers its lookup, a player leaves what players
+// share to the one opened meanwhile: that one's disc is added.
+void tst_frmCDPlayLookup::playerClosedDuringItsLookupLeavesTheNextOneItsDisc()
+{
+    mCddb->lookupResult = kCddbExact;
+    mCddb->matches = { TenTitles() };
+    const QPointer<frmCDPlay> first(&OpenPlayer());
+    QPointer<frmCDPlay> second;
+    mCddb->onLookup = [&](const QString&) {
+        if (second)
+            return;
+        // The first player's request waits: its Close, Play CD again, and the
+        // new player's own lookup run meanwhile.
+        const NestedWait wait;
+        first->cmdClose->click();
+        test::ProcessDeletes();
+        second = &OpenPlayer();
+        second->cmdLookupCD->click();
+    };
+    first->cmdLookupCD->click();
+    QVERIFY(second && second != first);
+    QCOMPARE(second->txtAlbum->text(), QStringLiteral("Night Songs"));
+
+    second->cmdAddCD->click();
+    QCOMPARE(Texts(), QStringList { QStringLiteral("Disc added.") });
+    QCOMPARE(mCollection->Value(QStringLiteral("SELECT count(*) FROM tblAlbums")).toInt(), 1);
+}
+
+// A player closed under "Disc added." rebuilds the main window's tree as it
+// goes, and leaves no rebuild to the next player.
+void tst_frmCDPlayLookup::playerClosedUnderDiscAddedRebuildsTheTree()
+{
+    mCddb->lookupResult = kCddbExact;
+    mCddb->matches = { TenTitles() };
+    frmCDPlay& player = OpenPlayer();
+    player.cmdLookupCD->click();
+    mSeams->prompter.onMessage = [&](const Message&) {
+        const NestedWait box;
+        player.cmdClose->click();
+    };
+    player.cmdAddCD->click();
+    QCOMPARE(Texts(), QStringList { QStringLiteral("Disc added.") });
+    // The close found the disc added, and took its rebuild with it.
+    QVERIFY(!frmCDPlay::sRun.discAdded);
 }
 
 QTEST_MAIN(tst_frmCDPlayLookup)

@@ -1,6 +1,7 @@
 #include "support/FakeCddbControl.h"
 
 #include "platform/cddb/CddbProtocol.h"
+#include "platform/ui/NestedWait.h"
 
 namespace alv::test {
 
@@ -48,7 +49,7 @@ void FakeCddbControl::Shutdown()
 int FakeCddbControl::CheckRegistration(int flags)
 {
     calls.append(QStringLiteral("CheckRegistration(%1)").arg(flags));
-    if (flags == 1 && !registered)
+    if (flags == 1 && !registered && ServedWindow::Wanted())
         registered = registersInDialog;
     return registered ? 1 : 0;
 }
@@ -61,6 +62,8 @@ CddbUserInfo FakeCddbControl::GetUserInfo()
 
 int FakeCddbControl::ShowUserInfoDialog(CddbUserInfo& info, int)
 {
+    if (!ServedWindow::Wanted())
+        return 0;
     calls.append(QStringLiteral("ShowUserInfoDialog"));
     userInfo = info;
     return 1;
@@ -68,9 +71,13 @@ int FakeCddbControl::ShowUserInfoDialog(CddbUserInfo& info, int)
 
 CddbOutcome<int> FakeCddbControl::LookupMediaByToc(const QString& toc, int)
 {
+    if (!ServedWindow::Wanted())
+        return CddbOutcome<int>{0, CddbNotWantedError()};
     calls.append(QStringLiteral("LookupMediaByToc(%1)").arg(toc));
     if (onLookup)
         onLookup(toc);
+    if (!ServedWindow::Wanted())
+        return CddbOutcome<int>{0, CddbNotWantedError()};
     if (lookupError)
         return CddbOutcome<int>{0, lookupError};
     return CddbOutcome<int>{lookupResult, std::nullopt};
@@ -84,6 +91,8 @@ QList<ICddbDisc> FakeCddbControl::GetMatchResult()
 
 std::optional<ICddbDisc> FakeCddbControl::ShowFuzzyMatchDialog(const QList<ICddbDisc>& candidates)
 {
+    if (!ServedWindow::Wanted())
+        return std::nullopt;
     calls.append(QStringLiteral("ShowFuzzyMatchDialog"));
     if (!fuzzyChoice || *fuzzyChoice < 0 || *fuzzyChoice >= candidates.size())
         return std::nullopt;
@@ -92,6 +101,8 @@ std::optional<ICddbDisc> FakeCddbControl::ShowFuzzyMatchDialog(const QList<ICddb
 
 CddbOutcome<ICddbDisc> FakeCddbControl::GetFullDiscInfo(const ICddbDisc& candidate, int)
 {
+    if (!ServedWindow::Wanted())
+        return CddbOutcome<ICddbDisc>{{}, CddbNotWantedError()};
     calls.append(QStringLiteral("GetFullDiscInfo(%1)").arg(candidate.MediaId));
     return CddbOutcome<ICddbDisc>{fullDiscs.value(candidate.MediaId, candidate), std::nullopt};
 }
@@ -99,6 +110,8 @@ CddbOutcome<ICddbDisc> FakeCddbControl::GetFullDiscInfo(const ICddbDisc& candida
 CddbOutcome<ICddbDisc> FakeCddbControl::GetDiscByIds(const QString& mediaId, const QString& muiId, const QString&,
                                                      const QString&, int)
 {
+    if (!ServedWindow::Wanted())
+        return CddbOutcome<ICddbDisc>{{}, CddbNotWantedError()};
     calls.append(QStringLiteral("GetDiscByIds(%1,%2)").arg(mediaId, muiId));
     if (!fullDiscs.contains(mediaId))
         return CddbOutcome<ICddbDisc>::Fail(kCddbErrServer, QStringLiteral("No such CDDB entry."));
@@ -113,6 +126,8 @@ CddbOutcome<ICddbDisc> FakeCddbControl::CreateDiscFromToc(const QString& toc, co
 
 int FakeCddbControl::ShowDiscInfoDialog(ICddbDisc& disc, int mode)
 {
+    if (!ServedWindow::Wanted())
+        return 0;
     calls.append(QStringLiteral("ShowDiscInfoDialog(%1)").arg(mode));
     shownDiscs.append(disc);
     shownModes.append(mode);
@@ -123,7 +138,10 @@ int FakeCddbControl::ShowDiscInfoDialog(ICddbDisc& disc, int mode)
 
 CddbOutcome<QString> FakeCddbControl::SubmitDisc(const ICddbDisc& disc, int)
 {
+    if (!ServedWindow::Wanted())
+        return CddbOutcome<QString>{{}, CddbNotWantedError()};
     calls.append(QStringLiteral("SubmitDisc"));
+    ServedWindow::Owe();
     if (onSubmit)
         onSubmit();
     if (submitError)
@@ -178,6 +196,8 @@ int FakeCddbDialogs::ShowDiscInfo(ICddbDisc& disc, int mode, const ICddbGenreLis
 bool FakeCddbDialogs::EditUserInfo(CddbUserInfo& info, QObject*)
 {
     userInfoShown.append(info);
+    if (onUserInfo)
+        onUserInfo();
     if (!userInfo)
         return false;
     info = *userInfo;

@@ -12,6 +12,10 @@ namespace alv::test {
 
 // A scripted CDDB control. It installs itself as Control() for its lifetime.
 // Every call is logged in `calls` by its name (with the TOC or ids it got).
+// As the real control, it sends and shows nothing for a command that is no
+// longer wanted (those calls are not logged), drops a lookup's answer when its
+// command stops being wanted during `onLookup`, and a submission makes its
+// command owe its outcome.
 class FakeCddbControl : public ICddbControl {
 public:
     FakeCddbControl();
@@ -88,6 +92,7 @@ public:
     std::function<void(ICddbDisc&)> editDisc;
     QList<int> discInfoModes;
     std::optional<CddbUserInfo> userInfo;             // none = Cancel
+    std::function<void()> onUserInfo;                 // runs while that dialog is up
     QList<CddbUserInfo> userInfoShown;
 
     std::optional<int> ChooseMatch(const QList<ICddbDisc>& candidates, QObject* parent) override;

@@ -31,6 +31,11 @@ public:
 
 } // namespace
 
+Error CddbNotWantedError()
+{
+    return Error { kCddbErrNotWanted, QStringLiteral("The window the request was for has been closed") };
+}
+
 ICddbControl& Control()
 {
     if (sInstalled)

@@ -22,6 +22,7 @@ inline constexpr int kCddbErrBadReply = static_cast<int>(0x82FB0003u);   // trun
 inline constexpr int kCddbErrNotRegistered = static_cast<int>(0x82FB0004u);
 inline constexpr int kCddbErrBadDisc = static_cast<int>(0x82FB0005u);    // a disc that cannot be read or sent
 inline constexpr int kCddbErrNoBrowser = static_cast<int>(0x82FB0006u);  // the desktop opened no web page
+inline constexpr int kCddbErrNotWanted = static_cast<int>(0x82FB0007u);  // its command's window has gone
 
 // What kept a lookup from giving a disc: the service could not be reached or
 // would not serve (the disc may be looked up later), or anything else, the

@@ -99,6 +99,8 @@ CddbUserInfo HttpCddbControl::GetUserInfo()
 
 int HttpCddbControl::ShowUserInfoDialog(CddbUserInfo& info, int)
 {
+    if (!ServedWindow::Wanted())
+        return 0;
     CddbUserInfo edited = info;
     if (!CddbDialogs().EditUserInfo(edited, mParentWindow))
         return 0;
@@ -111,8 +113,10 @@ int HttpCddbControl::ShowUserInfoDialog(CddbUserInfo& info, int)
     return 1;
 }
 
-CddbOutcome<int> HttpCddbControl::LookupMediaByToc(const QString& toc, int)
+CddbOutcome<int> HttpCddbControl::LookupMediaByToc(const QString& tocText, int)
 {
+    // The caller's text may change while the service answers.
+    const QString toc = tocText;
     mMatches.clear();
     const std::optional<CddbToc> parsed = ParseCddbToc(toc);
     if (!parsed)
@@ -145,7 +149,7 @@ QList<ICddbDisc> HttpCddbControl::GetMatchResult()
 
 std::optional<ICddbDisc> HttpCddbControl::ShowFuzzyMatchDialog(const QList<ICddbDisc>& candidates)
 {
-    if (candidates.isEmpty())
+    if (candidates.isEmpty() || !ServedWindow::Wanted())
         return std::nullopt;
     const std::optional<int> chosen = CddbDialogs().ChooseMatch(candidates, mParentWindow);
     if (!chosen || *chosen < 0 || *chosen >= candidates.size())
@@ -199,6 +203,8 @@ CddbOutcome<ICddbDisc> HttpCddbControl::CreateDiscFromToc(const QString& toc, co
 
 int HttpCddbControl::ShowDiscInfoDialog(ICddbDisc& disc, int mode)
 {
+    if (!ServedWindow::Wanted())
+        return 0;
     const int result = CddbDialogs().ShowDiscInfo(disc, mode, GetGenreList(0), mParentWindow);
     RememberGenre(disc);
     return result;
@@ -231,6 +237,7 @@ CddbOutcome<QString> HttpCddbControl::SubmitDisc(const ICddbDisc& disc, int)
         {"Content-Type", "text/plain; charset=UTF-8"},
     };
     request.body = submission.value.Body;
+    request.owed = true;
     const CddbOutcome<QByteArray> reply = Transact(request, settings);
     if (reply.Failed())
         return CddbOutcome<QString>{{}, reply.error};
@@ -300,6 +307,8 @@ CddbOutcome<QByteArray> HttpCddbControl::RunCommand(const QString& command)
 CddbOutcome<QByteArray> HttpCddbControl::Transact(const Request& request, const CddbSettings& settings)
 {
     using Outcome = CddbOutcome<QByteArray>;
+    if (!ServedWindow::Wanted())
+        return Outcome { {}, CddbNotWantedError() };
 
     QNetworkAccessManager network;
     if (settings.ProxyServer.isEmpty()) {
@@ -323,6 +332,8 @@ CddbOutcome<QByteArray> HttpCddbControl::Transact(const Request& request, const 
         netRequest.setRawHeader(name, value);
 
     QNetworkReply* reply = request.body ? network.post(netRequest, *request.body) : network.get(netRequest);
+    if (request.owed)
+        ServedWindow::Owe();
     bool timedOut = false;
     bool tooLarge = false;
     QEventLoop loop;
@@ -347,6 +358,11 @@ CddbOutcome<QByteArray> HttpCddbControl::Transact(const Request& request, const 
     timer.stop();
 
     Outcome outcome;
+    if (!ServedWindow::Wanted()) {
+        // Its window went while the service answered: the answer is not read.
+        delete reply;
+        return Outcome { {}, CddbNotWantedError() };
+    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (timedOut) {
         outcome = Outcome::Fail(kCddbErrNetwork, QStringLiteral("The CDDB server did not answer within %1 seconds")

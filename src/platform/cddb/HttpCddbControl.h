@@ -59,6 +59,7 @@ private:
         QUrl url;
         QList<QPair<QByteArray, QByteArray>> headers;
         std::optional<QByteArray> body; // a POST when set
+        bool owed = false; // a submission: once sent, its answer is the user's
     };
     CddbOutcome<QByteArray> Transact(const Request& request, const CddbSettings& settings);
     CddbOutcome<QByteArray> RunCommand(const QString& command);

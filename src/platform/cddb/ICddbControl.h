@@ -16,6 +16,13 @@ namespace alv {
 // meanwhile windows are repainted but take no user input. A failure comes back
 // as the outcome's error (kCddbErrInvalidToc for a TOC the checks or the
 // service reject); nothing is thrown.
+//
+// A command that is no longer wanted (ServedWindow: its window has gone) is
+// sent nothing: a request it would send, or whose answer comes after its
+// window went, gives CddbNotWantedError() without the answer being read, and
+// the control's dialogs are not shown (Cancel). A submission once sent is the
+// user's: it marks its command as owing its outcome (ServedWindow::Owe), and
+// its answer is given.
 class ICddbControl {
 public:
     virtual ~ICddbControl() = default;
@@ -68,6 +75,9 @@ public:
                                                                 const std::function<void(const Error&)>& failedLater)
         = 0;
 };
+
+// What a request of a command that is no longer wanted gives (kCddbErrNotWanted).
+Error CddbNotWantedError();
 
 // The program-wide control (the main window's Control). Until one is
 // installed, the real control on the network is created on first use.

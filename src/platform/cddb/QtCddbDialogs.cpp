@@ -2,7 +2,7 @@
 
 #include "platform/cddb/CddbProtocol.h"
 #include "platform/cddb/CddbSettings.h"
-#include "platform/ui/ModalRun.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/Seams.h"
 #include "platform/ui/WindowFrame.h"
 

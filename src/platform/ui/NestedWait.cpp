@@ -12,6 +12,19 @@ namespace {
 int sWaits = 0;
 NestedWait::Watcher sWatcher;
 
+// The commands running, innermost last; each nested wait adds a stop, which
+// the commands below it do not look past.
+struct Served {
+    const QObject* window = nullptr; // none: a nested wait's stop
+    bool owed = false;
+};
+
+QList<Served>& ServedStack()
+{
+    static QList<Served> stack;
+    return stack;
+}
+
 QList<QPointer<QObject>>& GoingWindows()
 {
     static QList<QPointer<QObject>> going;
@@ -22,14 +35,18 @@ QList<QPointer<QObject>>& GoingWindows()
 
 NestedWait::NestedWait()
 {
-    if (sWaits++ == 0 && sWatcher.firstBegan)
-        sWatcher.firstBegan();
+    ++sWaits;
+    ServedStack().append(Served {});
+    if (sWatcher.began)
+        sWatcher.began();
 }
 
 NestedWait::~NestedWait()
 {
-    if (--sWaits == 0 && sWatcher.lastEnded)
-        sWatcher.lastEnded();
+    --sWaits;
+    ServedStack().removeLast();
+    if (sWatcher.ended)
+        sWatcher.ended();
 }
 
 bool NestedWait::Running()
@@ -40,6 +57,33 @@ bool NestedWait::Running()
 void NestedWait::SetWatcher(Watcher watcher)
 {
     sWatcher = watcher;
+}
+
+ServedWindow::ServedWindow(const QObject& window)
+{
+    ServedStack().append(Served { &window });
+}
+
+ServedWindow::~ServedWindow()
+{
+    ServedStack().removeLast();
+}
+
+bool ServedWindow::Wanted()
+{
+    const QList<Served>& stack = ServedStack();
+    for (auto entry = stack.crbegin(); entry != stack.crend() && entry->window; ++entry) {
+        if (!entry->owed && IsGoing(entry->window))
+            return false;
+    }
+    return true;
+}
+
+void ServedWindow::Owe()
+{
+    QList<Served>& stack = ServedStack();
+    for (auto entry = stack.rbegin(); entry != stack.rend() && entry->window; ++entry)
+        entry->owed = true;
 }
 
 void ProcessEventsHeld(QEventLoop::ProcessEventsFlags flags)

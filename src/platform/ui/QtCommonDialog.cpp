@@ -1,6 +1,6 @@
 #include "platform/ui/QtCommonDialog.h"
 
-#include "platform/ui/ModalRun.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/Seams.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "platform/ui/QtPrompter.h"
 
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/ModalRun.h"
+#include "platform/ui/ModalDialog.h"
 
 #include <QApplication>
 #include <QInputDialog>

@@ -1,6 +1,7 @@
 #include "platform/ui/Seams.h"
 
 #include "base/Log.h"
+#include "platform/ui/NestedWait.h"
 #include "platform/ui/SystemSeams.h"
 
 #include <QFileInfo>
@@ -94,6 +95,16 @@ void SetClipboard(IClipboard* clipboard) { sClipboard.installed = clipboard; }
 IClock& Clock() { return sClock.get(); }
 void SetClock(IClock* clock) { sClock.installed = clock; }
 
+MsgResult UnaskedResult(const Message& message)
+{
+    const QList<MsgResult> results = ButtonsOf(message.buttons);
+    for (const MsgResult quiet : { MsgResult::Cancel, MsgResult::No }) {
+        if (results.contains(quiet))
+            return quiet;
+    }
+    return results.first();
+}
+
 CommonDialog& CmDialog1()
 {
     static CommonDialog dialog;
@@ -102,6 +113,8 @@ CommonDialog& CmDialog1()
 
 MsgResult ShowMessage(const Message& message)
 {
+    if (!ServedWindow::Wanted())
+        return UnaskedResult(message);
     return Prompter().ShowMessage(WithTitle(message));
 }
 
@@ -113,6 +126,8 @@ MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    if (!ServedWindow::Wanted())
+        return {};
     return Prompter().InputBox(prompt, title.isEmpty() ? WithTitle({}).title : title, defaultText);
 }
 

@@ -35,10 +35,16 @@ void SetClock(IClock* clock);
 // The main window's common dialog, one object for the whole program.
 CommonDialog& CmDialog1();
 
-// Shows a message box through the prompter; an empty title becomes the product name.
+// Shows a message box through the prompter; an empty title becomes the product
+// name. A command that is no longer wanted (ServedWindow) is shown nothing and
+// gets UnaskedResult; its input boxes give "".
 MsgResult ShowMessage(const Message& message);
 MsgResult MsgBox(const QString& text, MsgButtons buttons = MsgButtons::OkOnly,
                  MsgIcon icon = MsgIcon::None, const QString& title = {}, int defaultButton = 1);
+
+// The answer of a box that was not put up: the one that does nothing (Cancel,
+// else No, else the first button).
+MsgResult UnaskedResult(const Message& message);
 
 // Asks for a text; an empty title becomes the product name. Cancel gives "".
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/ModalRun.h"
+#include "platform/ui/ModalDialog.h"
+#include "platform/ui/WindowHold.h"
 #include "platform/ui/WindowFrame.h"
 
 #include <QDialog>
@@ -16,8 +17,10 @@ namespace alv {
 // window loads it) and destroyed by UnloadInstance or when it closes itself
 // with WA_DeleteOnClose. A window derives from it and befriends it. A window
 // made with arguments keeps them until it is unloaded. A window unloaded while
-// a nested wait runs (a box, a dialog, a network request) goes once the last
-// one has ended (DeleteWhenIdle); the next Instance() is a new window.
+// a nested wait that may hold a handler of its own runs (a box, a dialog, a
+// network request) goes once that wait has ended (DeleteWhenIdle); a window
+// whose close for deletion has begun is as good as gone. Either way the next
+// Instance() is a new window.
 template <typename Window>
 class SingleInstance {
 public:
@@ -61,11 +64,11 @@ public:
         Window& window = static_cast<Window&>(*this);
         if (owner)
             window.setParent(owner, window.windowFlags());
-        return ExecHoldingOwner(window);
+        return RunModal(window);
     }
 
 protected:
-    // The window, unless none is loaded or it waits to be deleted.
+    // The window, unless none is loaded or it is going (IsGoing).
     static Window* Live()
     {
         Window* window = Slot().data();
