@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -67,6 +68,15 @@ std::optional<int> QuickOrder(const Unit* a, qsizetype aSize, const Unit* b, qsi
     return Folded(unit(a, at)) < Folded(unit(b, at)) ? -1 : 1;
 }
 
+// UTF-8 read as SQLite reads it: a byte-order mark at the start is U+FEFF,
+// held in the text as the tree reads it, where QString::fromUtf8 drops it.
+QString Utf8Text(QByteArrayView bytes)
+{
+    QStringDecoder decoder(
+        QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 } // namespace
 
 QCollator TextCollator()
@@ -94,7 +104,7 @@ int CompareUtf8Texts(const QCollator& collator, QByteArrayView a, QByteArrayView
         return *quick;
     if (a == b)
         return 0;
-    return collator.compare(QString::fromUtf8(a), QString::fromUtf8(b));
+    return collator.compare(Utf8Text(a), Utf8Text(b));
 }
 
 // Asked of every key a tree build reads: a table rather than four ranges.

@@ -496,7 +496,9 @@ void frmCDPlay::Form_Load()
     MMControl1->SetUpdateInterval(kStatusIntervalMs);
     if (MMControl1->Tracks() <= 0)
         return;
-    mTransport.atRest = mTransport.discReady = mTransport.scanTimeFree = true;
+    // Opened again under a pause, the pause stays; otherwise the disc rests.
+    if (mTransport.state != TransportState::Paused)
+        mTransport.state = TransportState::Stopped;
     ShowTransport();
     for (QWidget* widget : std::initializer_list<QWidget*> { frameCDImage, cbRepeatTrack, cbRepeatAlbum })
         widget->show();
@@ -746,8 +748,7 @@ void frmCDPlay::DBGridTracks_RowColChange(int lastRow, int lastCol)
         SetMarqueeStyle(2);
         lblClickTrack->hide();
         (void)MMControl1->Command(QStringLiteral("Stop"));
-        mTransport.playedSinceStop = false;
-        ShowTransport();
+        StopTransport();
         MMControl1->SetTo(trackId);
         if (auto error = MMControl1->Command(QStringLiteral("Seek")))
             ShowError(*error);
@@ -773,8 +774,7 @@ void frmCDPlay::DBGridTracks_ButtonClick(int colIndex)
     (void)MMControl1->Command(QStringLiteral("Stop"));
     SetMarqueeStyle(2);
     lblClickTrack->hide();
-    mTransport.playedSinceStop = false;
-    ShowTransport();
+    StopTransport();
     const QModelIndex current = DBGridTracks->currentIndex();
     if (!current.isValid())
         return;

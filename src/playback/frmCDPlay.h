@@ -209,33 +209,44 @@ private:
     QTimer* mOpenRetry = nullptr; // the busy-drive wait
 
     // The transport as the window knows it: what the status notification last
-    // found, and what the window's own commands did since.
+    // found, and what the window's own commands did since. Its controls follow
+    // it (ShowTransport).
+    enum class TransportState : quint8 {
+        NoDisc, // nothing but Eject
+        Stopped, // Play and the scan, and Stop while the disc is held (Transport::Held)
+        Playing, // Pause, Stop, Previous, Next, Back, Forward and the scan
+        // Pause was pressed, and neither Play nor Stop has ended it: as Stopped,
+        // with a greyed Pause in the button's place and the slider where it was.
+        Paused,
+        Scanning, // as Playing, with the scan's seconds taken away while it runs
+    };
     struct Transport {
-        // The disc stands still (found stopped, or stopped or paused here): Play.
-        bool atRest = false;
-        // The last notification found the disc playing: Previous, Next, Back and Forward.
-        bool foundPlaying = false;
-        // ... and Pause has not been pressed since: Pause.
-        bool pausable = false;
-        // The disc has played since the window last stopped it (Stop, Eject,
-        // a track positioned for its Skip mark): Stop.
-        bool playedSinceStop = false;
-        // A disc was found ready, and no notification has found none since: Scan.
-        bool discReady = false;
-        // The scan's seconds may be chosen: offered with the scan, taken away while one runs.
-        bool scanTimeFree = false;
-        // Pause was pressed, and neither Play nor Stop has ended it: the slider
-        // keeps its place and a greyed Pause stands in for the button.
-        bool paused = false;
+        TransportState state = TransportState::NoDisc;
+        // The disc has played since the window last stopped it (Stop, Eject, a
+        // Skip mark's button, a track positioned for its Skip mark). Stopped by
+        // the drive or paused after a play, the disc rests where the play left
+        // it: Stop still goes back to the start.
+        bool played = false;
 
         // The disc plays, as far as the window knows.
-        bool Playing() const { return playedSinceStop && pausable; }
+        bool Playing() const { return state == TransportState::Playing || state == TransportState::Scanning; }
         // The disc rests where a play left it: paused, or stopped by the drive
         // rather than by the window, so that Play goes on from there.
-        bool Held() const { return playedSinceStop && atRest; }
+        bool Held() const
+        {
+            return played && (state == TransportState::Paused || state == TransportState::Stopped);
+        }
+        // Stop is offered, and the track list follows the drive's track.
+        bool Stoppable() const { return Playing() || Held(); }
     };
-    // Enables the transport's controls and swaps Pause for its greyed stand-in as mTransport says.
-    void ShowTransport();
+    // Enables the transport's controls and swaps Pause for its greyed stand-in
+    // as mTransport says. `focus` takes the focus once what comes is enabled
+    // and before anything goes grey.
+    void ShowTransport(QWidget* focus = nullptr);
+    // The window stopped the disc other than by Stop (Eject, a Skip mark's
+    // button, a track positioned for its Skip mark): a playing disc is
+    // Stopped, a pause stays, and neither is held where a play left it.
+    void StopTransport();
     Transport mTransport;
 
     // The turned disc picture shows (CDImage2): the two take turns while the disc plays.

@@ -88,15 +88,14 @@ void frmCDPlay::StatusUpdate()
         }
         const CdMode mode = mci.Mode();
         if (mode == CdMode::Stopped) {
-            Transport& t = mTransport;
-            if (!t.paused)
+            const bool paused = mTransport.state == TransportState::Paused;
+            if (!paused)
                 Slider1->setValue(0);
             Show({ frameCDImage }, true);
-            // Found at rest after playing (or at first): Play comes back, and the scan with it.
-            if (!t.atRest)
-                t.atRest = t.discReady = t.scanTimeFree = true;
+            // Found at rest, at first or after playing; a pause lasts until Play or Stop ends it.
+            if (!paused)
+                mTransport.state = TransportState::Stopped;
             Show({ cbRepeatTrack, cbRepeatAlbum }, true);
-            t.foundPlaying = t.pausable = false;
             ShowTransport();
             DisplayTimes();
             if (mci.Track() == mci.Tracks() && mStatusNews.remaining == 0) {
@@ -123,9 +122,10 @@ void frmCDPlay::StatusUpdate()
             CDImage1->setVisible(!mDiscTurned);
             CDImage2->setVisible(mDiscTurned);
             Show({ cbRepeatTrack, cbRepeatAlbum }, true);
-            Transport& t = mTransport;
-            t.foundPlaying = t.pausable = t.playedSinceStop = true;
-            t.atRest = t.paused = false;
+            // A running scan stays one: the disc plays each of its tracks.
+            if (mTransport.state != TransportState::Scanning)
+                mTransport.state = TransportState::Playing;
+            mTransport.played = true;
             ShowTransport();
             DisplayTimes();
             if (!sRun.sliderDragging) {
@@ -166,11 +166,7 @@ void frmCDPlay::StatusUpdate()
             mStatusNews.imageProblem = image->description;
         }
         Show({ frameCDImage }, false);
-        Transport& t = mTransport;
-        t.atRest = t.foundPlaying = t.pausable = t.playedSinceStop = t.paused = false;
-        // The scan's seconds go with the scan; a scan that ends later gives them back alone.
-        if (t.discReady)
-            t.discReady = t.scanTimeFree = false;
+        mTransport = Transport {};
         ShowTransport();
         if (mTracksListed)
             SetTracksListed(false);
@@ -197,7 +193,7 @@ void frmCDPlay::DisplayTimes()
         return;
     const int remaining = (PackedMinutes(trackLength) * 60 + PackedSeconds(trackLength))
         - (elapsedMinutes * 60 + elapsedSeconds);
-    if (mTracksListed && mTransport.playedSinceStop && track != CurrentTrackId())
+    if (mTracksListed && mTransport.Stoppable() && track != CurrentTrackId())
         MoveToTrack(track);
     const CdMode mode = mci.Mode();
     if (mode != CdMode::Stopped && mode != CdMode::Playing)
@@ -233,32 +229,43 @@ void frmCDPlay::cmdPause_Click()
 {
     if (!Send(*this, QStringLiteral("Pause")))
         return;
-    mTransport.atRest = mTransport.playedSinceStop = true;
+    mTransport = { TransportState::Paused, true };
     // Play is offered before it takes the focus from the Pause going grey.
-    ShowTransport();
-    cmdPlay->setFocus();
-    mTransport.pausable = false;
-    mTransport.paused = true;
-    ShowTransport();
+    ShowTransport(cmdPlay);
 }
 
-void frmCDPlay::ShowTransport()
+void frmCDPlay::ShowTransport(QWidget* focus)
 {
     const Transport& t = mTransport;
-    const std::pair<QWidget*, bool> states[] = { { cmdPlay, t.atRest }, { cmdPause, t.pausable },
-        { cmdStop, t.playedSinceStop }, { cmdPrev, t.foundPlaying }, { cmdNext, t.foundPlaying },
-        { cmdBack, t.foundPlaying }, { cmdForward, t.foundPlaying }, { cmdScan, t.discReady },
-        { lblScanFor, t.discReady }, { lblScanSeconds, t.discReady }, { cmbScanTime, t.scanTimeFree } };
+    const bool disc = t.state != TransportState::NoDisc;
+    const bool paused = t.state == TransportState::Paused;
+    const bool atRest = paused || t.state == TransportState::Stopped;
+    const bool playing = t.Playing();
+    const bool scanTimeFree = disc && t.state != TransportState::Scanning;
+    const std::pair<QWidget*, bool> states[]
+        = { { cmdPlay, atRest }, { cmdPause, playing }, { cmdStop, t.Stoppable() }, { cmdPrev, playing },
+              { cmdNext, playing }, { cmdBack, playing }, { cmdForward, playing }, { cmdScan, disc },
+              { lblScanFor, disc }, { lblScanSeconds, disc }, { cmbScanTime, scanTimeFree } };
     // What comes is enabled and shown first, so that a focused control going
     // grey hands the focus on to one that stays.
     for (const auto& [control, on] : states)
         if (on)
             Enable({ control }, true);
-    Show({ cmdPause }, !t.paused);
-    Show({ cmdPauseInactive }, t.paused);
+    if (focus)
+        focus->setFocus();
+    Show({ cmdPause }, !paused);
+    Show({ cmdPauseInactive }, paused);
     for (const auto& [control, on] : states)
         if (!on)
             Enable({ control }, false);
+}
+
+void frmCDPlay::StopTransport()
+{
+    mTransport.played = false;
+    if (mTransport.Playing())
+        mTransport.state = TransportState::Stopped;
+    ShowTransport();
 }
 
 void frmCDPlay::cmdStop_Click()
@@ -272,11 +279,10 @@ void frmCDPlay::cmdStop_Click()
     MMControl1->SetTrack(1);
     if (TrackListBound())
         MoveToTrack(1);
-    mTransport.atRest = true;
-    ShowTransport();
-    cmdPlay->setFocus();
-    mTransport.playedSinceStop = mTransport.paused = false;
-    ShowTransport();
+    // Stop ends a pause too.
+    if (mTransport.state != TransportState::NoDisc)
+        mTransport = { TransportState::Stopped, false };
+    ShowTransport(cmdPlay);
 }
 
 void frmCDPlay::cmdNext_Click()
@@ -353,18 +359,17 @@ void frmCDPlay::cmdBack_Click()
 
 void frmCDPlay::cmdEject_Click()
 {
-    if (Send(*this, QStringLiteral("Stop")) && Send(*this, QStringLiteral("Eject"))) {
-        mTransport.playedSinceStop = false;
-        ShowTransport();
-    }
+    if (Send(*this, QStringLiteral("Stop")) && Send(*this, QStringLiteral("Eject")))
+        StopTransport();
 }
 
 void frmCDPlay::cmdScan_Click()
 {
     if (sRun.scanning || (mScanTimer && mScanTimer->isActive())) {
-        // The running scan ends at its next check.
+        // The running scan ends at its next check; the disc plays on.
         sRun.scanning = false;
-        mTransport.scanTimeFree = true;
+        if (mTransport.state == TransportState::Scanning)
+            mTransport.state = TransportState::Playing;
         ShowTransport();
         return;
     }
@@ -372,7 +377,7 @@ void frmCDPlay::cmdScan_Click()
     SetGridCol(2);
     sRun.scanning = true;
     sRun.chosenTrack = 0;
-    mTransport.scanTimeFree = false;
+    mTransport.state = TransportState::Scanning;
     ShowTransport();
     if (!Send(*this, QStringLiteral("Stop"))) {
         EndScan(QString());
@@ -439,7 +444,10 @@ void frmCDPlay::EndScan(const QString& status)
     if (!status.isEmpty())
         SetStatus(status);
     sRun.scanning = false;
-    mTransport.scanTimeFree = true;
+    // As far as the window knows, the disc plays on when it has played since
+    // the last stop, and rests where it did otherwise; the next notification tells.
+    if (mTransport.state == TransportState::Scanning)
+        mTransport.state = mTransport.played ? TransportState::Playing : TransportState::Stopped;
     ShowTransport();
 }
 

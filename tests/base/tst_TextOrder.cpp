@@ -23,12 +23,14 @@ void tst_TextOrder::quickComparisonAgreesWithTheCollator()
 {
     // Texts mixing what the quick path decides (blanks, digits, ASCII
     // letters) with what it must leave to the collator: marks, accents as
-    // letters and as combining marks, ligatures, a letter past Z.
+    // letters and as combining marks, ligatures, a letter past Z, and U+FEFF,
+    // whose UTF-8 at the start is also a byte-order mark.
     const QStringList pieces { QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("z"),
         QStringLiteral(" "), QStringLiteral("0"), QStringLiteral("9"), QStringLiteral(":"),
         QStringLiteral("_"), QStringLiteral("\""), QStringLiteral("&"), QStringLiteral("\u00e9"),
         QStringLiteral("\u00c9"), QStringLiteral("e\u0301"), QStringLiteral("\u00e6"),
-        QStringLiteral("\u00fe"), QStringLiteral("\u00df"), QStringLiteral("\u0001") };
+        QStringLiteral("\u00fe"), QStringLiteral("\u00df"), QStringLiteral("\u0001"),
+        QStringLiteral("\ufeff") };
     QRandomGenerator random(45);
     const auto text = [&] {
         QString made;

@@ -61,6 +61,8 @@ private slots:
     void removingTheDiscResetsTheWindowOnce();
     void scanPlaysEachTrackForTheChosenSeconds();
     void scanEndsWhenCalledOff();
+    void scanEndedWithoutADiscOffersNoSeconds_data();
+    void scanEndedWithoutADiscOffersNoSeconds();
     void sliderPressPlacesWithinTheTrack_data();
     void sliderPressPlacesWithinTheTrack();
     void draggingTheSliderPlaysFromWhereItIsLetGo();
@@ -540,6 +542,40 @@ void tst_frmCDPlayTransport::scanEndsWhenCalledOff()
         QCOMPARE(w.txtStatus->toPlainText(), QStringLiteral("Finished scanning tracks."));
         QVERIFY(w.cmbScanTime->isEnabled());
     }
+}
+
+void tst_frmCDPlayTransport::scanEndedWithoutADiscOffersNoSeconds_data()
+{
+    QTest::addColumn<bool>("eject");
+    QTest::newRow("disc taken out") << false;
+    QTest::newRow("Eject pressed") << true;
+}
+
+// The scan's seconds go with the disc, as the Scan button does, even when the
+// scan ends after the disc has gone.
+void tst_frmCDPlayTransport::scanEndedWithoutADiscOffersNoSeconds()
+{
+    QFETCH(bool, eject);
+    frmCDPlay& w = Player();
+    w.cmbScanTime->setCurrentText(QStringLiteral("3"));
+    w.cmdScan_Click();
+    w.StatusUpdate();
+    if (eject)
+        w.cmdEject_Click();
+    else
+        mDevice->RemoveDisc();
+    w.StatusUpdate();
+    for (int i = 0; i < 5 && frmCDPlay::sRun.scanning; ++i) {
+        mSeams->clock.Advance(3000);
+        ScanCheck();
+    }
+    QVERIFY(!frmCDPlay::sRun.scanning);
+    QVERIFY(!w.cmdScan->isEnabled());
+    QVERIFY(!w.cmbScanTime->isEnabled());
+
+    mDevice->disc = FakeCdDevice::AudioDisc(kDisc);
+    w.StatusUpdate();
+    QVERIFY(w.cmdScan->isEnabled() && w.cmbScanTime->isEnabled());
 }
 
 void tst_frmCDPlayTransport::sliderPressPlacesWithinTheTrack_data()
