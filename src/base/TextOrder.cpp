@@ -72,6 +72,8 @@ std::optional<int> QuickOrder(const Unit* a, qsizetype aSize, const Unit* b, qsi
 // held in the text as the tree reads it, where QString::fromUtf8 drops it.
 QString Utf8Text(QByteArrayView bytes)
 {
+    if (!bytes.startsWith(QByteArrayView("\xEF\xBB\xBF")))
+        return QString::fromUtf8(bytes);
     QStringDecoder decoder(
         QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     return decoder.decode(bytes);
