@@ -3,6 +3,7 @@
 #include "base/Procedures.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/DiscImage.h"
+#include "shared/DiscImageMessages.h"
 
 namespace alv {
 

@@ -8,6 +8,7 @@
 #include "platform/cdaudio/CdioDevice.h"
 #include "platform/ui/Hourglass.h"
 #include "playback/frmCDPlay.h"
+#include "shared/DiscImageMessages.h"
 #include "shared/NodeKeys.h"
 #include "support/FakeCdDevice.h"
 #include "support/FakeCdImage.h"

@@ -3,6 +3,7 @@
 #include "lookup/frmDriveLetter.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/ui/Hourglass.h"
+#include "shared/DiscImageMessages.h"
 #include "support/FakeCdDevice.h"
 #include "support/FakeCdImage.h"
 #include "support/FakeSeams.h"
