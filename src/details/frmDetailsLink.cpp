@@ -12,6 +12,7 @@
 #include "platform/cddb/ICddbControl.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Seams.h"
+#include "shared/DiscImageMessages.h"
 #include "shared/NodeKeys.h"
 
 #include <QCoreApplication>

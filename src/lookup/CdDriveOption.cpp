@@ -3,6 +3,7 @@
 #include "base/Procedures.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/DiscImage.h"
+#include "shared/DiscImageMessages.h"
 
 namespace alv {
 
@@ -36,7 +37,7 @@ std::optional<Message> ChosenImageRefusal(const QString& drive)
 {
     if (!IsDiscImagePath(drive))
         return std::nullopt;
-    const std::optional<QString> problem = DiscImageSheetProblem(drive);
+    const std::optional<QString> problem = DiscImageProblem(drive);
     if (!problem)
         return std::nullopt;
     return ImageUnreadableMessage(ImageUnreadableError(drive, *problem));

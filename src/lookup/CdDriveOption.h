@@ -25,9 +25,9 @@ QString ChosenDriveCaption(const QString& path);
 Message InvalidDriveMessage();
 
 // The refusal of a drive chosen in the drive window (as ChosenCdDrive gives
-// it) that is a disc image whose sheet cannot be read, as the readers of the
-// image would say it; none for a drive or a sheet that reads. The files the
-// sheet names are not looked at: like a disc in a drive, they may come later.
+// it) that is a disc image the readers of the image refuse (its sheet, or a
+// track file it names that is missing or cannot be read), as they would say
+// it; none for a drive or an image that reads.
 std::optional<Message> ChosenImageRefusal(const QString& drive);
 
 } // namespace alv

@@ -12,6 +12,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/NestedWait.h"
 #include "platform/ui/Seams.h"
+#include "shared/DiscImageMessages.h"
 #include "shared/TocText.h"
 
 #include <QScopeGuard>

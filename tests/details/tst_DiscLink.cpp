@@ -8,6 +8,7 @@
 #include "platform/cdaudio/CdioDevice.h"
 #include "platform/ui/Hourglass.h"
 #include "playback/frmCDPlay.h"
+#include "shared/DiscImageMessages.h"
 #include "shared/NodeKeys.h"
 #include "support/FakeCdDevice.h"
 #include "support/FakeCdImage.h"
@@ -71,6 +72,7 @@ private slots:
     void driveNotReady();
     void databaseFailureWritesNothing();
     void linksTheDiscImageInTheDrive();
+    void refusedDiscImageSaysWhy_data();
     void refusedDiscImageSaysWhy();
     void linkLeavesThePlayersDiscLength();
     void unlinkByButtonKeepsMediaId();
@@ -423,23 +425,29 @@ void tst_DiscLink::linksTheDiscImageInTheDrive()
     MainWindow::UnloadInstance(); // before the drive goes
 }
 
-// An empty sheet beside its .bin: libcdio would read it as a drive without a disc.
+// Not a drive without a disc, as libcdio would read an empty sheet beside its .bin.
+void tst_DiscLink::refusedDiscImageSaysWhy_data()
+{
+    BrokenSheetRows();
+}
+
 void tst_DiscLink::refusedDiscImageSaysWhy()
 {
+    QFETCH(int, kind);
+
     QTemporaryDir dir;
+    const std::optional<BrokenImage> image = WriteBrokenImage(dir.path(), BrokenSheet(kind));
+    if (!image)
+        QSKIP("root reads every file");
     CdioDevice drive;
     mDrive = &drive;
     const int album = MakeAlbum({ 1, 2 });
     Open(album);
-    gCDDrive = WriteCueImage(dir.path(), QStringLiteral("disc"), { { 17850 }, { 18000 } });
-    QVERIFY(WriteBrokenSheet(gCDDrive, BrokenSheet::Empty));
-    QTest::ignoreMessage(
-        QtWarningMsg, QRegularExpression(QStringLiteral("^The disc image .* is not opened")));
+    gCDDrive = image->path; // after the main window has read its options
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(image->logged));
     W().cmdLinkDisc_Click();
 
-    QCOMPARE(mSeams->prompter.messages,
-        QList<Message> { ImageUnreadableMessage(
-            ImageUnreadableError(gCDDrive, BrokenSheetReason(gCDDrive, BrokenSheet::Empty))) });
+    QCOMPARE(mSeams->prompter.messages, QList<Message> { ImageUnreadableMessage(image->refusal) });
     QVERIFY(Stored(album, QStringLiteral("TOC")).isNull());
     MainWindow::UnloadInstance(); // before the drive goes
 }

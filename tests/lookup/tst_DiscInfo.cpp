@@ -1,13 +1,17 @@
 #include "collection/Database.h"
+#include "common/Options.h"
 #include "common/ProgramInfo.h"
 #include "lookup/DiscInfo.h"
 #include "lookup/DiscLookup.h"
 #include "platform/cdaudio/CdAudio.h"
+#include "platform/cdaudio/CdioDevice.h"
 #include "platform/cddb/CddbProtocol.h"
 #include "platform/cddb/HttpCddbControl.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/NestedWait.h"
+#include "shared/DiscImageMessages.h"
 #include "support/FakeCdDevice.h"
+#include "support/FakeCdImage.h"
 #include "support/FakeCddbControl.h"
 #include "support/FakeSeams.h"
 #include "support/LoopbackCddbServer.h"
@@ -17,6 +21,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace alv;
@@ -71,6 +76,8 @@ private slots:
     void cleanup();
     void commonSteps_data();
     void commonSteps();
+    void refusedDiscImageSaysWhy_data();
+    void refusedDiscImageSaysWhy();
     void discInfoShowsMatch();
     void discInfoNoMatch_data();
     void discInfoNoMatch();
@@ -215,6 +222,39 @@ void tst_DiscInfo::commonSteps()
     if (!firstServiceCall.isEmpty())
         QCOMPARE(mToc, kToc);
     QVERIFY(!Hourglass::IsBusy());
+}
+
+// The disc image chosen as the drive, as libcdio gets it: both commands say
+// why it is refused, in place of asking for a disc.
+void tst_DiscInfo::refusedDiscImageSaysWhy_data()
+{
+    test::BrokenSheetRows();
+}
+
+void tst_DiscInfo::refusedDiscImageSaysWhy()
+{
+    QFETCH(int, kind);
+
+    QTemporaryDir folder;
+    const std::optional<test::BrokenImage> image
+        = test::WriteBrokenImage(folder.path(), test::BrokenSheet(kind));
+    if (!image)
+        QSKIP("root reads every file");
+    gCDDrive = image->path;
+    const auto noDrive = qScopeGuard([] { gCDDrive.clear(); });
+    CdioDevice drive;
+    DiscCommandContext context { drive, mToc, mLength, mCddbDisc, mWait, mWindow };
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(image->logged));
+    for (const bool submit : { false, true }) {
+        mSeams->prompter.messages.clear();
+        mSeams->prompter.answers = { MsgResult::Yes };
+
+        submit ? SubmitDiscCommand(context) : ShowDiscInfoCommand(context);
+
+        QCOMPARE(mSeams->prompter.messages.size(), 2);
+        QCOMPARE(mSeams->prompter.messages.last(), ImageUnreadableMessage(image->refusal));
+    }
+    QVERIFY(mCddb->calls.filter(QRegularExpression(QStringLiteral("^(Lookup|Create)"))).isEmpty());
 }
 
 void tst_DiscInfo::discInfoShowsMatch()

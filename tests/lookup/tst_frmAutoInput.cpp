@@ -134,6 +134,8 @@ private slots:
     void waitsForTheDeviceAndSaysWhyItCannotOpen_data();
     void waitsForTheDeviceAndSaysWhyItCannotOpen();
     void imageThatBreaksWhileWaitingIsNamedOnce();
+    void refusedDiscImageSaysWhy_data();
+    void refusedDiscImageSaysWhy();
     void deletingPendingDiscs_data();
     void deletingPendingDiscs();
     void slotCheck_data();
@@ -604,6 +606,36 @@ void tst_frmAutoInput::imageThatBreaksWhileWaitingIsNamedOnce()
     QCOMPARE(window.StatusText().count(broken.description), 1);
     QVERIFY(window.StatusText().contains(broken.description
         + QStringLiteral("\r\n\r\nWaiting for the disc image to become readable...")));
+    QVERIFY(!window.InsertLoopRunning());
+}
+
+// Each image the readers refuse, through libcdio: the window says why while
+// it waits for the image to become readable, until the user moves on.
+void tst_frmAutoInput::refusedDiscImageSaysWhy_data()
+{
+    BrokenSheetRows();
+}
+
+void tst_frmAutoInput::refusedDiscImageSaysWhy()
+{
+    QFETCH(int, kind);
+
+    QTemporaryDir folder;
+    const std::optional<BrokenImage> image = WriteBrokenImage(folder.path(), BrokenSheet(kind));
+    if (!image)
+        QSKIP("root reads every file");
+    gCDDrive = image->path;
+    CdioDevice drive;
+    mDrive.device = &drive;
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(image->logged));
+    const QString waiting = QStringLiteral("\r\n\r\nWaiting for the disc image to become readable...");
+    frmAutoInput& window = Shown(); // its own opening is refused too
+    Whenever([&] { return window.StatusText().contains(waiting) && FocusMovesTo(window.cmdClose); });
+
+    window.cmdBatch_Click();
+
+    QCOMPARE(window.StatusText(),
+        image->refusal.description + waiting + QStringLiteral("\r\nClick one of the buttons below..."));
     QVERIFY(!window.InsertLoopRunning());
 }
 

@@ -86,8 +86,14 @@ private slots:
     void enteredAlbumIsKnownToThePlayer();
     void refusedImageSaysWhy_data();
     void refusedImageSaysWhy();
+    void imageTheReadersRefuseSaysWhy_data();
+    void imageTheReadersRefuseSaysWhy();
 
 private:
+    // The window loaded on the image chosen as the drive says `why` it is
+    // refused, before a search and after one.
+    void SaysWhy(const QString& why);
+
     std::unique_ptr<TestCollection> mCollection;
     std::unique_ptr<FakeCdTextReader> mReader;
     FakeCatalogTree mTree; // handed on to the entry window
@@ -363,8 +369,8 @@ void tst_frmCDText::refusedImageSaysWhy_data()
     QTest::addColumn<QString>("spoilt"); // how the sheet is spoilt
     QTest::addColumn<bool>("binBeside");
     QTest::newRow("a word libcdio does not know") << "word" << true;
-    // libcdio takes an empty .cue for a disc without tracks, read from the .bin named like it.
-    QTest::newRow("empty sheet, its .bin beside") << "empty" << true;
+    // libcdio takes an empty .cue for a disc without tracks, read from the
+    // .bin named like it; the readers' table has the .bin beside.
     QTest::newRow("empty sheet alone") << "empty" << false;
 }
 
@@ -397,7 +403,32 @@ void tst_frmCDText::refusedImageSaysWhy()
         QVERIFY(QFile::remove(folder.filePath(QStringLiteral("refused.bin"))));
     QTest::ignoreMessage(
         QtWarningMsg, QRegularExpression(QStringLiteral("^The disc image .* is not opened")));
+    SaysWhy(why);
+}
 
+void tst_frmCDText::imageTheReadersRefuseSaysWhy_data()
+{
+    test::BrokenSheetRows();
+}
+
+void tst_frmCDText::imageTheReadersRefuseSaysWhy()
+{
+    QFETCH(int, kind);
+
+    mReader.reset(); // the libcdio reader
+    test::FakeCdDriveList noDrives;
+    QTemporaryDir folder;
+    const std::optional<test::BrokenImage> image
+        = test::WriteBrokenImage(folder.path(), test::BrokenSheet(kind));
+    if (!image)
+        QSKIP("root reads every file");
+    gCDDrive = image->path;
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(image->logged));
+    SaysWhy(image->refusal.description);
+}
+
+void tst_frmCDText::SaysWhy(const QString& why)
+{
     frmCDText& window = frmCDText::Load(nullptr, mTree);
 
     QCOMPARE(window.lblSupport->text(), why);

@@ -3,6 +3,7 @@
 #include "lookup/frmDriveLetter.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/ui/Hourglass.h"
+#include "shared/DiscImageMessages.h"
 #include "support/FakeCdDevice.h"
 #include "support/FakeCdImage.h"
 #include "support/FakeSeams.h"
@@ -31,9 +32,9 @@ const CdDriveInfo kFirst { QStringLiteral("/dev/sr0"), QStringLiteral("HL-DT-ST"
 const CdDriveInfo kSecond { QStringLiteral("/dev/sr1"), QStringLiteral("ASUS"),
     QStringLiteral("SDRW-08U9M-U") };
 
-// The image typed in the drive window is refused at OK for `reason`; the drive
-// stays the one chosen before, and the window stays up.
-void RefusedAtOk(FakeSeams& seams, const QString& image, const QString& reason)
+// The image typed in the drive window is refused at OK as `refusal` says; the
+// drive stays the one chosen before, and the window stays up.
+void RefusedAtOk(FakeSeams& seams, const QString& image, const Error& refusal)
 {
     gCDDrive = QStringLiteral("/dev/sr0");
     frmDriveLetter& window = frmDriveLetter::Instance();
@@ -41,8 +42,7 @@ void RefusedAtOk(FakeSeams& seams, const QString& image, const QString& reason)
     window.cmbDriveLetter->setEditText(image);
     window.OKButton_Click();
 
-    const Message refusal = ImageUnreadableMessage(ImageUnreadableError(image, reason));
-    QCOMPARE(seams.prompter.messages, QList<Message> { WithTitle(refusal) });
+    QCOMPARE(seams.prompter.messages, QList<Message> { WithTitle(ImageUnreadableMessage(refusal)) });
     QCOMPARE(gCDDrive, QStringLiteral("/dev/sr0"));
     QVERIFY(window.isVisible());
 }
@@ -61,8 +61,8 @@ private slots:
     void okChangesTheExistingRow();
     void refusedChoiceChangesNothing_data();
     void refusedChoiceChangesNothing();
-    void imageWhoseSheetDoesNotReadIsRefused_data();
-    void imageWhoseSheetDoesNotReadIsRefused();
+    void imageTheReadersRefuseIsRefused_data();
+    void imageTheReadersRefuseIsRefused();
     void imageInAFolderThatCannotBeEnteredIsRefused_data();
     void imageInAFolderThatCannotBeEnteredIsRefused();
     void cancelChangesNothing();
@@ -221,15 +221,14 @@ void tst_frmDriveLetter::refusedChoiceChangesNothing()
     QVERIFY(window.isVisible());
 }
 
-// As every reader of the image would refuse it, naming the sheet.
-void tst_frmDriveLetter::imageWhoseSheetDoesNotReadIsRefused_data()
+// As every reader of the image would refuse it, naming the sheet once, and
+// a track file it names that is gone.
+void tst_frmDriveLetter::imageTheReadersRefuseIsRefused_data()
 {
-    QTest::addColumn<int>("kind");
-    for (const auto& [tag, kind] : test::BrokenSheets())
-        QTest::newRow(tag) << int(kind);
+    test::BrokenSheetRows();
 }
 
-void tst_frmDriveLetter::imageWhoseSheetDoesNotReadIsRefused()
+void tst_frmDriveLetter::imageTheReadersRefuseIsRefused()
 {
     QFETCH(int, kind);
 
@@ -237,10 +236,11 @@ void tst_frmDriveLetter::imageWhoseSheetDoesNotReadIsRefused()
     FakeCdDriveList drives({ kFirst });
     TestCollection c;
     QTemporaryDir folder;
-    const QString image = test::WriteCueImage(folder.path(), QStringLiteral("disc"), { { 300 } });
-    if (!test::WriteBrokenSheet(image, test::BrokenSheet(kind)))
+    const std::optional<test::BrokenImage> image
+        = test::WriteBrokenImage(folder.path(), test::BrokenSheet(kind));
+    if (!image)
         QSKIP("root reads every file");
-    RefusedAtOk(seams, image, test::BrokenSheetReason(image, test::BrokenSheet(kind)));
+    RefusedAtOk(seams, image->path, image->refusal);
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblOptions WHERE Option = 'CD Drive'")).toInt(), 0);
 }
 
@@ -277,7 +277,7 @@ void tst_frmDriveLetter::imageInAFolderThatCannotBeEnteredIsRefused()
     }
     const auto reopen = qScopeGuard([&] { QFile::setPermissions(inside, QFileDevice::ReadOwner
         | QFileDevice::WriteOwner | QFileDevice::ExeOwner); });
-    RefusedAtOk(seams, image, QLatin1Char('"') + image + QStringLiteral("\": ") + reason);
+    RefusedAtOk(seams, image, ImageUnreadableError(image, reason));
 }
 
 void tst_frmDriveLetter::cancelChangesNothing()

@@ -1,12 +1,15 @@
 #include "catalog/MainWindow.h"
 #include "collection/Database.h"
+#include "common/Options.h"
 #include "common/frmHelp.h"
 #include "lookup/frmAutoInput.h"
 #include "platform/cdaudio/CdAudio.h"
+#include "platform/cdaudio/CdioDevice.h"
 #include "playback/PlayTracks.h"
 #include "playback/frmCDPlay.h"
 #include "shared/TocText.h"
 #include "support/FakeCdDevice.h"
+#include "support/FakeCdImage.h"
 #include "support/FakeCddbControl.h"
 #include "support/FakeSeams.h"
 #include "support/TestCollection.h"
@@ -26,6 +29,7 @@
 #include <QScopeGuard>
 #include <QSlider>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -118,6 +122,8 @@ private slots:
     void closingTheCollectionLetsGoOfTheTrackList();
     void busyDriveIsWaitedForByATimer_data();
     void busyDriveIsWaitedForByATimer();
+    void refusedDiscImageSaysWhy_data();
+    void refusedDiscImageSaysWhy();
     void helpShowsItsFiveParagraphs();
     void closingAfterAnAddRebuildsTheTreeOnce();
     void closingAfterTheMainWindowLeavesItClosed();
@@ -558,6 +564,37 @@ void tst_frmCDPlay::busyDriveIsWaitedForByATimer()
     // An open drive is not waited for.
     window.Form_Activate();
     QVERIFY(!window.WaitingForDrive());
+}
+
+// The same through libcdio, for each image the readers refuse.
+void tst_frmCDPlay::refusedDiscImageSaysWhy_data()
+{
+    test::BrokenSheetRows();
+}
+
+void tst_frmCDPlay::refusedDiscImageSaysWhy()
+{
+    QFETCH(int, kind);
+
+    QTemporaryDir folder;
+    const std::optional<test::BrokenImage> image
+        = test::WriteBrokenImage(folder.path(), test::BrokenSheet(kind));
+    if (!image)
+        QSKIP("root reads every file");
+    frmCDPlay::SetDeviceFactory([] { return new CdioDevice; });
+    MainWindow& main = MainWindow::Instance();
+    gCDDrive = image->path; // after the main window has read its options
+    const auto noDrive = qScopeGuard([] { gCDDrive.clear(); });
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(image->logged));
+    frmCDPlay& window = frmCDPlay::Instance(main.Roles().tree, main.Roles().drive);
+    window.Form_Load();
+    window.Form_Activate();
+
+    QVERIFY(window.WaitingForDrive());
+    QCOMPARE(window.txtStatus->toPlainText(), image->refusal.description);
+    QCOMPARE(window.txtAlbumArtist->text(), QStringLiteral("The disc image cannot be read."));
+    window.StatusUpdate(); // goes on saying it
+    QCOMPARE(window.txtStatus->toPlainText(), image->refusal.description);
 }
 
 void tst_frmCDPlay::helpShowsItsFiveParagraphs()

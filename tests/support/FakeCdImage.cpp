@@ -1,8 +1,11 @@
 #include "support/FakeCdImage.h"
 
+#include "platform/cdaudio/CdAudio.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QtEndian>
 
 #include <unistd.h>
@@ -64,6 +67,12 @@ quint16 PackCrc(const char* bytes, int size)
             crc = (crc & 0x8000) ? quint16((crc << 1) ^ 0x1021) : quint16(crc << 1);
     }
     return quint16(~crc);
+}
+
+// The track file of a sheet whose track file is missing: the .bin named like it.
+QString TrackFileOf(const QString& sheet)
+{
+    return sheet.chopped(3) + QStringLiteral("bin");
 }
 
 void AppendPack(QByteArray& packs, int type, int track, int sequence, int position, const QByteArray& payload)
@@ -168,7 +177,7 @@ QList<std::pair<const char*, BrokenSheet>> BrokenSheets()
     return { { "empty", BrokenSheet::Empty }, { "blank lines", BrokenSheet::Blank },
         { "no TRACK line", BrokenSheet::NoTrack }, { "NUL bytes", BrokenSheet::NulBytes },
         { "a picture", BrokenSheet::Picture }, { "no permission to read", BrokenSheet::Unreadable },
-        { "a folder", BrokenSheet::Folder } };
+        { "a folder", BrokenSheet::Folder }, { "its track file missing", BrokenSheet::MissingTrackFile } };
 }
 
 bool WriteBrokenSheet(const QString& path, BrokenSheet kind)
@@ -201,30 +210,56 @@ bool WriteBrokenSheet(const QString& path, BrokenSheet kind)
         return QFile::setPermissions(path, QFileDevice::WriteOwner);
     case BrokenSheet::Folder:
         return QDir().mkpath(path);
+    case BrokenSheet::MissingTrackFile: {
+        const QString bin = TrackFileOf(path);
+        const QByteArray name = QFileInfo(bin).fileName().toLatin1();
+        WriteBytes(path,
+            path.endsWith(QLatin1String(".toc"))
+                ? "CD_DA\nTRACK AUDIO\nFILE \"" + name + "\" 00:00:00 00:04:00\n"
+                : "FILE \"" + name + "\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+        return !QFileInfo::exists(bin) || QFile::remove(bin);
+    }
     }
     return true;
 }
 
 QString BrokenSheetReason(const QString& path, BrokenSheet kind)
 {
-    const QString quoted = QLatin1Char('"') + path + QLatin1Char('"');
     switch (kind) {
     case BrokenSheet::Empty:
     case BrokenSheet::Blank:
-        return quoted + QStringLiteral(" is empty");
+        return QStringLiteral("it is empty");
     case BrokenSheet::NoTrack:
     case BrokenSheet::NulBytes:
     case BrokenSheet::Picture:
-        return quoted
-            + (path.endsWith(QLatin1String(".toc"))
-                    ? QStringLiteral(" is no cdrdao .toc: it has no TRACK line")
-                    : QStringLiteral(" is no cue sheet: it has no TRACK line"));
+        return path.endsWith(QLatin1String(".toc"))
+            ? QStringLiteral("it is no cdrdao .toc: it has no TRACK line")
+            : QStringLiteral("it is no cue sheet: it has no TRACK line");
     case BrokenSheet::Unreadable:
-        return QStringLiteral("you have no permission to read ") + quoted;
+        return QStringLiteral("you have no permission to read it");
     case BrokenSheet::Folder:
-        return quoted + QStringLiteral(" is a folder");
+        return QStringLiteral("it is a folder");
+    case BrokenSheet::MissingTrackFile:
+        return QLatin1Char('"') + TrackFileOf(path) + QStringLiteral("\": No such file or directory");
     }
     return {};
+}
+
+void BrokenSheetRows()
+{
+    QTest::addColumn<int>("kind");
+    for (const auto& [tag, kind] : BrokenSheets())
+        QTest::newRow(tag) << int(kind);
+}
+
+std::optional<BrokenImage> WriteBrokenImage(const QString& folder, BrokenSheet kind)
+{
+    const QString path = WriteCueImage(folder, QStringLiteral("disc"), { { 4500 }, { 3000 } });
+    if (!WriteBrokenSheet(path, kind))
+        return std::nullopt;
+    const QString reason = BrokenSheetReason(path, kind);
+    return BrokenImage { path, ImageUnreadableError(path, reason),
+        QStringLiteral("The disc image %1 is not opened: %2").arg(path, reason) };
 }
 
 } // namespace alv::test

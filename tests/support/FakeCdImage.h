@@ -1,10 +1,13 @@
 #pragma once
 
+#include "base/Error.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 
 namespace alv::test {
@@ -40,9 +43,9 @@ QByteArray CdTextPacks(const QList<std::pair<int, QStringList>>& texts, int last
 // The same as a cdrdao .toc (audio tracks only); returns the path of the .toc.
 QString WriteTocImage(const QString& folder, const QString& name, const QList<FakeCdTrack>& tracks);
 
-// Sheets that are no sheet at all, which every reader of a disc image refuses
-// naming the sheet.
-enum class BrokenSheet { Empty, Blank, NoTrack, NulBytes, Picture, Unreadable, Folder };
+// Sheets that every reader of a disc image refuses: sheets that are no sheet
+// at all, and a sheet whose track file (the .bin named like the sheet) is gone.
+enum class BrokenSheet { Empty, Blank, NoTrack, NulBytes, Picture, Unreadable, Folder, MissingTrackFile };
 
 // Each kind with the name of its row in a test's table.
 QList<std::pair<const char*, BrokenSheet>> BrokenSheets();
@@ -51,7 +54,22 @@ QList<std::pair<const char*, BrokenSheet>> BrokenSheets();
 // cannot be made here (root reads a file whatever its permissions say).
 bool WriteBrokenSheet(const QString& path, BrokenSheet kind);
 
-// Why a reader refuses it, as the user is told (after "cannot be read: ").
+// Why a reader refuses it, as the user is told (after "cannot be read: "):
+// of the sheet itself as "it", of its track file by that file's path.
 QString BrokenSheetReason(const QString& path, BrokenSheet kind);
+
+// The table of a reader's test: a column "kind" (BrokenSheet as an int) and
+// a row for each kind, named by it.
+void BrokenSheetRows();
+
+// A .cue image with its .bin written into `folder`, then its sheet broken as
+// `kind` says.
+struct BrokenImage {
+    QString path;
+    Error refusal; // what every reader of the image says of it
+    QString logged; // the line the program's log gets
+};
+// None when it cannot be made here.
+std::optional<BrokenImage> WriteBrokenImage(const QString& folder, BrokenSheet kind);
 
 } // namespace alv::test

@@ -1,7 +1,6 @@
 #include "platform/cdaudio/CdAudio.h"
 
 #include "base/TocFrames.h"
-#include "platform/ui/Message.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,11 +43,6 @@ Error ImageUnreadableError(const QString& path, const QString& reason)
     if (!text.endsWith(QLatin1Char('.')))
         text += QLatin1Char('.');
     return Error { static_cast<int>(CdError::ImageUnreadable), text };
-}
-
-Message ImageUnreadableMessage(const Error& problem)
-{
-    return Message { QStringLiteral("Disc image cannot be read"), problem.description, MsgIcon::Exclamation };
 }
 
 QString CdErrorText(int number)

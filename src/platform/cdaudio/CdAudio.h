@@ -14,8 +14,6 @@
 
 namespace alv {
 
-struct Message;
-
 // Errors of the CD device. The numbers fit in 16 bits and differ from the
 // result codes 0, 1, 2 and 99 of the procedures that pass them on.
 enum class CdError {
@@ -35,10 +33,6 @@ Error MakeCdError(CdError error);
 
 // ImageUnreadable for the image at `path`, saying why (`reason`, as logged).
 Error ImageUnreadableError(const QString& path, const QString& reason);
-
-// The box that tells it (or what ICdDevice::ImageProblem says): a command
-// finds no disc to read, or the drive window is given an image it refuses.
-Message ImageUnreadableMessage(const Error& problem);
 
 // The description of a CD device error number; empty for any other number.
 QString CdErrorText(int number);

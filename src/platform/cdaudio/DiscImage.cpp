@@ -40,27 +40,32 @@ QString Quoted(const QString& path)
     return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
 }
 
-// Why `path` is no file for libcdio to open, naming it `shown`; none when it
-// is one. Only looked at, never opened: opening a FIFO waits for a writer.
-std::optional<QString> FileProblem(const QString& path, const QString& shown)
+// What a reason is said of: a file the sheet names, named in it, or the sheet
+// itself, which the refusal names already, so the reason says "it".
+enum class Said { OfAFile, OfTheSheet };
+
+// Why `path` is no file for libcdio to open; none when it is. Only looked at,
+// never opened: opening a FIFO waits for a writer.
+std::optional<QString> FileProblem(const QString& path, Said said = Said::OfAFile)
 {
+    const bool sheet = said == Said::OfTheSheet;
+    const QString named = sheet ? QStringLiteral("it") : Quoted(path);
+    // The system's words for the errno of the call that just failed.
+    const auto failed = [&] {
+        const QString error = qt_error_string(errno);
+        return sheet ? error : QStringLiteral("%1: %2").arg(named, error);
+    };
     const QByteArray name = QFile::encodeName(path);
     struct stat info { };
     if (::stat(name.constData(), &info) != 0)
-        return QStringLiteral("%1: %2").arg(Quoted(shown), qt_error_string(errno));
+        return failed();
     if (S_ISDIR(info.st_mode))
-        return QStringLiteral("%1 is a folder").arg(Quoted(shown));
+        return QStringLiteral("%1 is a folder").arg(named);
     if (!S_ISREG(info.st_mode))
-        return QStringLiteral("%1 is not a regular file").arg(Quoted(shown));
+        return QStringLiteral("%1 is not a regular file").arg(named);
     if (::access(name.constData(), R_OK) != 0)
-        return errno == EACCES ? QStringLiteral("you have no permission to read %1").arg(Quoted(shown))
-                               : QStringLiteral("%1: %2").arg(Quoted(shown), qt_error_string(errno));
+        return errno == EACCES ? QStringLiteral("you have no permission to read %1").arg(named) : failed();
     return std::nullopt;
-}
-
-std::optional<QString> FileProblem(const QString& path)
-{
-    return FileProblem(path, path);
 }
 
 // The sheet as libcdio's parser gets it: lines, each cut into pieces that fit
@@ -168,20 +173,22 @@ QByteArray LineNaming(const NamedFile& file, const QString& path, qsizetype buff
 
 class SheetReader {
 public:
-    // `shown`: the sheet's path as the user gave it, for what is said of the sheet.
-    SheetReader(const QString& sheet, const QString& shown, bool toc)
-        : mSheet(sheet), mShown(shown), mFolder(QFileInfo(sheet).path()),
+    // What is said of the sheet itself says "it": the refusal names the sheet.
+    SheetReader(const QString& sheet, bool toc)
+        : mSheet(sheet), mFolder(QFileInfo(sheet).path()),
           mRealFolder(QFileInfo(mFolder).canonicalFilePath()), mToc(toc),
           mBuffer(toc ? kTocLineBuffer : kCueLineBuffer)
     {
     }
 
-    // Reads the sheet itself; false when it is refused.
-    bool ReadSheet(QString& reason);
-    // Then the files it names.
+    // Reads the sheet, then looks at the files it names; false when the image
+    // is refused.
+    bool Check(QString& reason) { return ReadSheet(reason) && ReadNamedFiles(reason); }
+    // Checks, then makes the image ready for libcdio.
     std::optional<CdioImageSheet> Prepare(QString& reason);
 
 private:
+    bool ReadSheet(QString& reason);
     bool CheckTracks(QString& reason) const;
     qint32 LeadOutPast() const;
     bool ReadNamedFiles(QString& reason);
@@ -200,7 +207,6 @@ private:
     }
 
     const QString mSheet;
-    const QString mShown;
     const QString mFolder;
     const QString mRealFolder; // with every link resolved
     const bool mToc;
@@ -212,30 +218,30 @@ private:
 
 bool SheetReader::ReadSheet(QString& reason)
 {
-    if (const auto problem = FileProblem(mSheet, mShown)) {
+    if (const auto problem = FileProblem(mSheet, Said::OfTheSheet)) {
         reason = *problem;
         return false;
     }
     QFile file(mSheet);
     if (!file.open(QIODevice::ReadOnly)) {
-        reason = QStringLiteral("%1: %2").arg(Quoted(mShown), file.errorString());
+        reason = file.errorString();
         return false;
     }
     // As much as the file holds: read() makes room for all it is asked for,
     // and the image is looked at again at every status notification.
     const QByteArray text = file.read(qMin(file.size(), kMaxSheetBytes) + 1);
     if (file.error() != QFileDevice::NoError) {
-        reason = QStringLiteral("%1: %2").arg(Quoted(mShown), file.errorString());
+        reason = file.errorString();
         return false;
     }
     if (text.size() > kMaxSheetBytes) {
-        reason = QStringLiteral("%1 is too large for a cue sheet or .toc").arg(Quoted(mShown));
+        reason = QStringLiteral("it is too large for a cue sheet or .toc");
         return false;
     }
     // libcdio reads an empty sheet as a disc without tracks, which the user
     // would be told is no disc in the drive.
     if (QByteArrayView(text).trimmed().isEmpty()) {
-        reason = QStringLiteral("%1 is empty").arg(Quoted(mShown));
+        reason = QStringLiteral("it is empty");
         return false;
     }
     mPieces = PiecesOf(text, mBuffer);
@@ -244,7 +250,7 @@ bool SheetReader::ReadSheet(QString& reason)
 
 std::optional<CdioImageSheet> SheetReader::Prepare(QString& reason)
 {
-    if (!ReadSheet(reason) || !ReadNamedFiles(reason))
+    if (!Check(reason))
         return std::nullopt;
 
     // libcdio takes only "cue", "CUE", "toc" or "TOC" at the end of the name.
@@ -365,8 +371,8 @@ bool SheetReader::CheckTracks(QString& reason) const
     // Bytes that are no sheet at all: libcdio reads some as a disc without
     // tracks, and says of others only the line it stopped at.
     if (tracks == 0) {
-        reason = QStringLiteral("%1 is no %2: it has no TRACK line")
-                     .arg(Quoted(mShown), mToc ? QStringLiteral("cdrdao .toc") : QStringLiteral("cue sheet"));
+        reason = QStringLiteral("it is no %1: it has no TRACK line")
+                     .arg(mToc ? QStringLiteral("cdrdao .toc") : QStringLiteral("cue sheet"));
         return false;
     }
     return true;
@@ -540,11 +546,11 @@ std::optional<SheetReader> ReaderOf(const QString& path, QString& reason)
 {
     const QString sheet = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     if (!HasDiscImageSuffix(sheet)) {
-        reason = QStringLiteral("%1 is not a .cue or .toc disc image").arg(Quoted(path));
+        reason = QStringLiteral("it is not a .cue or .toc disc image");
         return std::nullopt;
     }
     const bool toc = QFileInfo(sheet).suffix().compare(QLatin1String("toc"), Qt::CaseInsensitive) == 0;
-    return std::optional<SheetReader>(std::in_place, sheet, path, toc);
+    return std::optional<SheetReader>(std::in_place, sheet, toc);
 }
 
 } // namespace
@@ -555,11 +561,11 @@ std::optional<CdioImageSheet> PrepareDiscImage(const QString& path, QString& rea
     return reader ? reader->Prepare(reason) : std::nullopt;
 }
 
-std::optional<QString> DiscImageSheetProblem(const QString& path)
+std::optional<QString> DiscImageProblem(const QString& path)
 {
     QString reason;
     std::optional<SheetReader> reader = ReaderOf(path, reason);
-    if (reader && reader->ReadSheet(reason))
+    if (reader && reader->Check(reason))
         return std::nullopt;
     return reason;
 }

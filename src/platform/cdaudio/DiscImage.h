@@ -51,24 +51,25 @@ struct CdioImageSheet {
 };
 
 // The sheet for the image at `path`; none when the image is refused, and then
-// `reason` says why, naming the sheet as `path` does. Refused: anything but a
+// `reason` says why: of the sheet itself as "it" (the refusal names the
+// sheet), of a file it names by that file's path. Refused: anything but a
 // readable regular .cue or .toc file; an empty sheet, or one without a TRACK
 // line (libcdio takes either for a disc without tracks, and a .cue's sound
 // from the .bin named like it); a sheet of more than 99 tracks, which
 // libcdio's tables cannot hold, and the other sheets libcdio's readers go
 // wrong on (a .cue whose tracks are not numbered from 1, a .toc whose
 // track-level lines come before any track or whose track has a mode libcdio
-// gives no block size); a sheet naming a file that is not a readable regular
-// file inside the image's folder (names are taken relative to that folder,
-// and a link counts as the file it leads to); and a .cue's CD-Text pack file
-// that libcdio would refuse.
+// gives no block size); a sheet naming a file that is missing or is not a
+// readable regular file inside the image's folder (names are taken relative
+// to that folder, and a link counts as the file it leads to); and a .cue's
+// CD-Text pack file that libcdio would refuse.
 // A .cue whose FILE names nothing there still has the .bin named like it
 // read, as before.
 [[nodiscard]] std::optional<CdioImageSheet> PrepareDiscImage(const QString& path, QString& reason);
 
-// Why the image at `path` is refused for its sheet alone, as PrepareDiscImage
-// would refuse it; none when the sheet reads. The files it names are not
-// looked at.
-[[nodiscard]] std::optional<QString> DiscImageSheetProblem(const QString& path);
+// Why the image at `path` is refused, as PrepareDiscImage would refuse it,
+// its sheet and the files it names looked at alike; none when it reads.
+// Nothing is copied.
+[[nodiscard]] std::optional<QString> DiscImageProblem(const QString& path);
 
 } // namespace alv

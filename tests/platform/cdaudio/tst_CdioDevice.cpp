@@ -117,16 +117,16 @@ void tst_CdioDevice::openErrors_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("description"); // %1 the path; empty: the number's own text
     QTest::newRow("missing path") << "missing" << int(CdError::NoDrive) << QString();
-    QTest::newRow("no permission") << "unreadable" << int(CdError::ImageUnreadable)
-                                   << "The disc image \"%1\" cannot be read: you have no permission to read "
-                                      "\"%1\".";
+    QTest::newRow("no permission")
+        << "unreadable" << int(CdError::ImageUnreadable)
+        << "The disc image \"%1\" cannot be read: you have no permission to read it.";
     QTest::newRow("not a disc image")
         << "junk" << int(CdError::ImageUnreadable)
-        << "The disc image \"%1\" cannot be read: \"%1\" is no cue sheet: it has no TRACK line.";
+        << "The disc image \"%1\" cannot be read: it is no cue sheet: it has no TRACK line.";
     // Its folder cannot be looked into, as one closed to its owner cannot.
     QTest::newRow("behind links that go round")
         << "loop" << int(CdError::ImageUnreadable)
-        << "The disc image \"%1\" cannot be read: \"%1\": Too many levels of symbolic links.";
+        << "The disc image \"%1\" cannot be read: Too many levels of symbolic links.";
 }
 
 void tst_CdioDevice::openErrors()

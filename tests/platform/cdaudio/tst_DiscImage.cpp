@@ -289,10 +289,10 @@ void tst_DiscImage::namesReadFromTheImagesFolder()
     QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("disc.bin"))));
 }
 
-// A sheet that is empty, cannot be read or holds no track is refused as such
-// by every reader of the image, naming the sheet: libcdio takes an empty .cue
-// as a disc without tracks, and reads a .cue's sound from the .bin named like
-// it, which the sheet never names.
+// A sheet that is empty, cannot be read or holds no track, or whose track
+// file is gone, is refused as such by every reader of the image, naming the
+// sheet once: libcdio takes an empty .cue as a disc without tracks, and reads
+// a .cue's sound from the .bin named like it, which the sheet never names.
 void tst_DiscImage::sheetThatIsNoSheetIsRefusedNamingIt_data()
 {
     QTest::addColumn<QString>("name");
@@ -300,7 +300,9 @@ void tst_DiscImage::sheetThatIsNoSheetIsRefusedNamingIt_data()
     QTest::addColumn<int>("kind");
 
     for (const auto& [tag, kind] : test::BrokenSheets()) {
-        QTest::addRow("%s .cue, its .bin beside", tag) << "disc.cue" << true << int(kind);
+        // That kind's track file is the .bin beside it, gone.
+        if (kind != test::BrokenSheet::MissingTrackFile)
+            QTest::addRow("%s .cue, its .bin beside", tag) << "disc.cue" << true << int(kind);
         QTest::addRow("%s .cue alone", tag) << "disc.cue" << false << int(kind);
         QTest::addRow("%s .toc", tag) << "disc.toc" << true << int(kind);
     }
@@ -326,8 +328,9 @@ void tst_DiscImage::sheetThatIsNoSheetIsRefusedNamingIt()
     QCOMPARE(ReadTocText(device), QStringLiteral("150 1050"));
     if (!test::WriteBrokenSheet(image, test::BrokenSheet(kind)))
         QSKIP("root reads every file");
+    const QString bin = QDir(folder).filePath(QStringLiteral("disc.bin"));
     if (!binBeside)
-        QVERIFY(QFile::remove(QDir(folder).filePath(QStringLiteral("disc.bin"))));
+        QVERIFY(!QFile::exists(bin) || QFile::remove(bin));
     const QString reason = test::BrokenSheetReason(image, test::BrokenSheet(kind));
     const Error refused = ImageUnreadableError(image, reason);
     QTest::ignoreMessage(
@@ -381,15 +384,15 @@ void tst_DiscImage::namedFifoIsRefusedWithoutWaiting()
     const QString fifoPath = QDir(folder).filePath(fifo);
     QVERIFY(QFile::remove(fifoPath));
     QVERIFY(::mkfifo(QFile::encodeName(fifoPath).constData(), 0600) == 0);
+    // The refusal names the sheet, so what is said of the sheet itself does not.
+    const QString reason = fifo == name ? QStringLiteral("it is not a regular file")
+                                        : QStringLiteral("\"%1\" is not a regular file").arg(fifoPath);
     QTest::ignoreMessage(
-        QtWarningMsg, QRegularExpression(QRegularExpression::escape(fifo) + "\" is not a regular file"));
+        QtWarningMsg, qPrintable(QStringLiteral("The disc image %1 is not opened: %2").arg(image, reason)));
 
     const std::optional<Reading> reading = ReadWithin(image, fifoPath);
     QVERIFY2(reading, "the read waited on the FIFO");
-    QVERIFY(reading->openError);
-    QCOMPARE(reading->openError->number, int(CdError::ImageUnreadable));
-    QVERIFY2(reading->openError->description.endsWith(fifo + QStringLiteral("\" is not a regular file.")),
-        qPrintable(reading->openError->description));
+    QCOMPARE(reading->openError, ImageUnreadableError(image, reason));
     QCOMPARE(reading->toc, QString());
     QVERIFY(!reading->disc);
 }
