@@ -2,6 +2,7 @@
 
 #include "base/Procedures.h"
 #include "platform/cdaudio/CdAudio.h"
+#include "platform/cdaudio/CdioDevice.h"
 #include "platform/cdaudio/DiscImage.h"
 #include "shared/DiscImageMessages.h"
 
@@ -37,10 +38,14 @@ std::optional<Message> ChosenImageRefusal(const QString& drive)
 {
     if (!IsDiscImagePath(drive))
         return std::nullopt;
-    const std::optional<QString> problem = DiscImageProblem(drive);
-    if (!problem)
-        return std::nullopt;
-    return ImageUnreadableMessage(ImageUnreadableError(drive, *problem));
+    // Opened and read as its readers open and read it, libcdio's own reading included.
+    CdioDevice device;
+    device.SetFileName(drive);
+    if (!device.Command(QStringLiteral("Open")))
+        (void)device.Toc();
+    if (const std::optional<Error> problem = device.ImageProblem())
+        return ImageUnreadableMessage(*problem);
+    return std::nullopt;
 }
 
 } // namespace alv

@@ -63,6 +63,7 @@ private slots:
     void refusedChoiceChangesNothing();
     void imageTheReadersRefuseIsRefused_data();
     void imageTheReadersRefuseIsRefused();
+    void imageLibcdioCannotReadIsRefused();
     void imageInAFolderThatCannotBeEnteredIsRefused_data();
     void imageInAFolderThatCannotBeEnteredIsRefused();
     void cancelChangesNothing();
@@ -242,6 +243,23 @@ void tst_frmDriveLetter::imageTheReadersRefuseIsRefused()
         QSKIP("root reads every file");
     RefusedAtOk(seams, image->path, image->refusal);
     QCOMPARE(c.Value(QStringLiteral("SELECT count(*) FROM tblOptions WHERE Option = 'CD Drive'")).toInt(), 0);
+}
+
+// A sheet libcdio itself stops at is refused at OK too, naming the line.
+void tst_frmDriveLetter::imageLibcdioCannotReadIsRefused()
+{
+    FakeSeams seams;
+    FakeCdDriveList drives({ kFirst });
+    TestCollection c;
+    QTemporaryDir folder;
+    const QString image = test::WriteCueImage(folder.path(), QStringLiteral("disc"), { { 4500 } });
+    QFile sheet(image);
+    QVERIFY(sheet.open(QIODevice::Append));
+    sheet.write("BOGUS\n");
+    sheet.close();
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    const int line = sheet.readAll().count('\n');
+    RefusedAtOk(seams, image, ImageUnreadableError(image, QStringLiteral("libcdio cannot read its line %1").arg(line)));
 }
 
 // An image whose folder cannot be looked into is refused as unreadable, not

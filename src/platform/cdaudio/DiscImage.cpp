@@ -181,13 +181,12 @@ public:
     {
     }
 
-    // Reads the sheet, then looks at the files it names; false when the image
-    // is refused.
-    bool Check(QString& reason) { return ReadSheet(reason) && ReadNamedFiles(reason); }
-    // Checks, then makes the image ready for libcdio.
+    // Reads the sheet and looks at the files it names, then makes the image
+    // ready for libcdio; none when the image is refused.
     std::optional<CdioImageSheet> Prepare(QString& reason);
 
 private:
+    bool Check(QString& reason) { return ReadSheet(reason) && ReadNamedFiles(reason); }
     bool ReadSheet(QString& reason);
     bool CheckTracks(QString& reason) const;
     qint32 LeadOutPast() const;
@@ -559,15 +558,6 @@ std::optional<CdioImageSheet> PrepareDiscImage(const QString& path, QString& rea
 {
     std::optional<SheetReader> reader = ReaderOf(path, reason);
     return reader ? reader->Prepare(reason) : std::nullopt;
-}
-
-std::optional<QString> DiscImageProblem(const QString& path)
-{
-    QString reason;
-    std::optional<SheetReader> reader = ReaderOf(path, reason);
-    if (reader && reader->Check(reason))
-        return std::nullopt;
-    return reason;
 }
 
 } // namespace alv

@@ -67,9 +67,4 @@ struct CdioImageSheet {
 // read, as before.
 [[nodiscard]] std::optional<CdioImageSheet> PrepareDiscImage(const QString& path, QString& reason);
 
-// Why the image at `path` is refused, as PrepareDiscImage would refuse it,
-// its sheet and the files it names looked at alike; none when it reads.
-// Nothing is copied.
-[[nodiscard]] std::optional<QString> DiscImageProblem(const QString& path);
-
 } // namespace alv
