@@ -403,20 +403,21 @@ bool IsTreePage(const QByteArray& page, qint64 pages)
 }
 
 // Whether a file without an SQLite beginning holds SQLite pages after its
-// first one: one of its first pages, at one of the page sizes its size is a
-// whole number of, is laid out as a table's or an index's.
+// first one: one of its first whole pages, at any page size SQLite has, is
+// laid out as a table's or an index's. A file cut inside a page still holds
+// the whole pages before the cut, which may lead to pages past it.
 bool HasPagesAfterFirst(QFile& file, qint64 size)
 {
     constexpr qint64 kPagesLookedAt = 8;
+    constexpr qint64 kLastPageNumber = 4294967294;
     for (qint64 pageSize = 512; pageSize <= 65536; pageSize *= 2) {
-        if (size % pageSize != 0 || size < 2 * pageSize)
-            continue;
         const qint64 pages = size / pageSize;
+        const qint64 lastPage = size % pageSize == 0 ? pages : kLastPageNumber;
         for (qint64 page = 2; page <= std::min(pages, kPagesLookedAt); ++page) {
             if (!file.seek((page - 1) * pageSize))
                 return false;
             const QByteArray bytes = file.read(pageSize);
-            if (bytes.size() == pageSize && IsTreePage(bytes, pages))
+            if (bytes.size() == pageSize && IsTreePage(bytes, lastPage))
                 return true;
         }
     }

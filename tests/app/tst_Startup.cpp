@@ -297,6 +297,8 @@ void tst_Startup::damagedCollectionIsToldFromNoCollection_data()
     QTest::newRow("cut to 100 bytes") << "100" << false << damaged << cut;
     QTest::newRow("first 4,096 bytes overwritten") << "noise" << false << damaged << headerGone;
     QTest::newRow("first 4,096 bytes zeroed") << "zeros" << false << damaged << headerGone;
+    QTest::newRow("first 4,096 bytes overwritten, cut to 100,001 bytes")
+        << "noiseCut" << false << damaged << headerGone;
     QTest::newRow("first page damaged after its header")
         << "afterHeader" << false << damaged
         << "The database file '<path>' is damaged: database disk image is malformed.";
@@ -329,6 +331,11 @@ void tst_Startup::damagedCollectionIsToldFromNoCollection()
         = remembered ? MakeFolder(otherDir.path(), QStringLiteral("ok"), access) : DefaultDBPath();
     if (remembered)
         SaveSetting(QStringLiteral("ALVLastDB"), QStringLiteral("FileName"), path);
+    // Pages past 100,001 bytes, so that the cut falls inside one.
+    if (content == QLatin1String("noiseCut"))
+        CollectionRows(path,
+            QStringLiteral("CREATE TABLE padding AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                           "FROM n WHERE i < 8) SELECT zeroblob(4000) AS b FROM n"));
     const QByteArray sound = Bytes(path);
     QByteArray bytes;
     if (content == QLatin1String("half"))
@@ -337,6 +344,8 @@ void tst_Startup::damagedCollectionIsToldFromNoCollection()
         bytes = sound.left(100);
     else if (content == QLatin1String("noise"))
         bytes = Overwritten(sound, 0, 4096);
+    else if (content == QLatin1String("noiseCut"))
+        bytes = Overwritten(sound, 0, 4096).left(100001);
     else if (content == QLatin1String("zeros"))
         bytes = QByteArray(4096, '\0') + sound.mid(4096);
     else if (content == QLatin1String("afterHeader"))
@@ -358,6 +367,7 @@ void tst_Startup::damagedCollectionIsToldFromNoCollection()
     } else {
         WriteBytes(path, bytes);
     }
+    QVERIFY(bytes.size() == 100001 || content != QLatin1String("noiseCut"));
     const QDir folder = QFileInfo(path).dir();
     const auto files
         = [&folder] { return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
