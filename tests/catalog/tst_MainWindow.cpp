@@ -430,6 +430,9 @@ void tst_MainWindow::openRefusesWithoutChange_data()
     QTest::newRow("read-only collection") << "readOnly";
     QTest::newRow("collection in a read-only folder") << "readOnlyFolder";
     QTest::newRow("collection whose header is gone") << "damaged";
+    QTest::newRow("collection another program holds locked") << "locked";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("links that go round") << "linkLoop";
     QTest::newRow("text file") << "text";
     QTest::newRow("database of another program") << "otherSqlite";
     QTest::newRow("SQLite file with only tblAlbums") << "onlyAlbums";
@@ -447,6 +450,7 @@ void tst_MainWindow::openRefusesWithoutChange()
     const QString chosen = dir.filePath(QStringLiteral("Chosen.mdb"));
     QList<Message> expected;
     FakeWriteAccess access;
+    std::unique_ptr<HeldLock> lock;
     if (kind == QLatin1String("cancel")) {
         mSeams->dialogs.Cancel();
     } else {
@@ -490,6 +494,30 @@ void tst_MainWindow::openRefusesWithoutChange()
                         "on with a sound copy, restore your latest backup by hand: rename the "
                         "damaged file, then copy your backup file (AlbumvaultBackup.BAK) to ")
                     + chosen + QStringLiteral(".  Then open it again."),
+                MsgIcon::Critical });
+        } else if (kind == QLatin1String("locked")) {
+            MakeCollection(chosen, { QStringLiteral("Elsewhere") });
+            lock = std::make_unique<HeldLock>(chosen);
+            QVERIFY(lock->Held());
+            expected.append({ QStringLiteral("Database is in use"),
+                QStringLiteral("The database file '") + chosen
+                    + QStringLiteral(
+                        "' is in use by another program, which holds it locked.\r\n\r\nThe file is left as "
+                        "it is, and the collection open now stays open.  Close the other program, or "
+                        "wait until it is done with the file, then open it again."),
+                MsgIcon::Critical });
+        } else if (kind == QLatin1String("folder") || kind == QLatin1String("linkLoop")) {
+            if (kind == QLatin1String("folder"))
+                QVERIFY(QDir().mkpath(chosen));
+            else
+                QVERIFY(QFile::link(chosen, chosen));
+            expected.append({ QStringLiteral("Database is not a file"),
+                QStringLiteral("'") + chosen
+                    + (kind == QLatin1String("folder")
+                            ? QStringLiteral("' is a folder, not a database file.")
+                            : QStringLiteral("' is a symbolic link whose links go round and round, never "
+                                             "reaching a file."))
+                    + QStringLiteral("\r\n\r\nThe collection open now stays open."),
                 MsgIcon::Critical });
         } else if (kind == QLatin1String("text")) {
             WriteBytes(chosen, "not a database\n");
