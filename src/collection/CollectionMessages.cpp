@@ -200,6 +200,26 @@ Message RestoreRefusal(const QString& backupPath, const Error& error)
     }
 }
 
+Message LoadRefusal(const QString& dbPath, const Error& error, const QString& progress)
+{
+    const Error told = CollectionErrorOf(dbPath, error);
+    switch (told.number) {
+    case DbError::Damaged:
+        return Titled(kDamagedTitle,
+            told.description + kCrLf + kCrLf
+                + QStringLiteral("The file is left as it is, and the tree shows none of it.  Restore your "
+                                 "latest backup (File menu, \"Restore Backup File...\") to go on with a "
+                                 "sound copy."));
+    case DbError::InUse:
+        return Titled(kInUseTitle,
+            told.description + kCrLf + kCrLf
+                + QStringLiteral("The file is left as it is, and the tree shows none of it.  ")
+                + kWaitForOtherProgram + QStringLiteral("open it again (File menu, \"Open...\")."));
+    default:
+        return ProgressError(error, progress);
+    }
+}
+
 Message ProgressError(const Error& error, const QString& progress)
 {
     return { QString(), QStringLiteral("(%1)  %2 %3").arg(error.number).arg(error.description, progress) };

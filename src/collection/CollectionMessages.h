@@ -24,6 +24,10 @@ Message StartRefusal(const QString& dbPath, const Error& error, const QString& n
 // File > Open and a restore keep the collection open now.
 Message OpenRefusal(const QString& path, const Error& error);
 Message RestoreRefusal(const QString& backupPath, const Error& error);
+// The main window's load of the collection, after the start's checks: a fault
+// of the file found by a later read, or else the error with the step reached
+// (ProgressError).
+Message LoadRefusal(const QString& dbPath, const Error& error, const QString& progress);
 
 // "(", number, ")  ", description, " " and the step reached: the box of the
 // main window's load and of opening a collection.

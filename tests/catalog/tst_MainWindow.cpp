@@ -1,5 +1,6 @@
 #include "app/AppMain.h"
 #include "catalog/MainWindow.h"
+#include "collection/ConvertDB.h"
 #include "collection/Database.h"
 #include "collection/Paths.h"
 #include "common/Options.h"
@@ -146,6 +147,8 @@ private slots:
     void openRefusesWithoutChange_data();
     void openRefusesWithoutChange();
     void openSwitchesCollection();
+    void faultFoundWhileLoadingIsToldAsSuch_data();
+    void faultFoundWhileLoadingIsToldAsSuch();
     void restoreReplacesTheOpenCollection();
     void refusedRestoreLeavesTheWindowAlone();
     void saveAsKeepsTheOpenCollection();
@@ -579,6 +582,74 @@ void tst_MainWindow::openSwitchesCollection()
     QCOMPARE(gCDDrive, QStringLiteral("/dev/sr1"));
     QCOMPARE(Root(), QStringLiteral(" Database=") + chosen);
     QCOMPARE(window.Filter().where, QString());
+}
+
+void tst_MainWindow::faultFoundWhileLoadingIsToldAsSuch_data()
+{
+    QTest::addColumn<QString>("fault"); // "damage" past the pages the opening checks, or a "lock"
+    QTest::addColumn<bool>("atStart"); // else File > Open
+    QTest::addColumn<QString>("box");
+
+    const QString damaged = QStringLiteral(
+        "Database is damaged|The database file '<path>' is damaged: database disk image is malformed.\r\n\r\n"
+        "The file is left as it is, and the tree shows none of it.  Restore your latest backup (File menu, "
+        "\"Restore Backup File...\") to go on with a sound copy.");
+    QTest::newRow("damage, at the start") << "damage" << true << damaged;
+    QTest::newRow("damage, at File > Open") << "damage" << false << damaged;
+    QTest::newRow("lock taken after the start's checks")
+        << "lock" << true
+        << "Database is in use|The database file '<path>' is in use by another program, which holds it "
+           "locked.\r\n\r\nThe file is left as it is, and the tree shows none of it.  Close the other "
+           "program, or wait until it is done with the file, then open it again (File menu, \"Open...\").";
+}
+
+// A fault of the file that a read at the main window's load finds, after the
+// checks of its opening, is told as that of the file, which stays as it was.
+void tst_MainWindow::faultFoundWhileLoadingIsToldAsSuch()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, atStart);
+    QFETCH(QString, box);
+    QTemporaryDir dir;
+    const QString path = atStart ? DefaultDBPath() : dir.filePath(QStringLiteral("Chosen.mdb"));
+    if (!atStart)
+        MakeCollection(path, { QStringLiteral("Elsewhere") });
+    // Upgraded, as after its first start, so that nothing of the load writes to it.
+    {
+        QSqlDatabase db;
+        QVERIFY(!OpenCollection(path, db));
+        QVERIFY(!UpgradeSchema(db));
+        CloseCollection(db);
+    }
+    if (fault == QLatin1String("damage")) {
+        // The index every option row is found by.
+        const int page = RootPageOf(path, QStringLiteral("tblOptions_Option"));
+        QVERIFY(page > 1);
+        WriteBytes(path, Overwritten(Bytes(path), (page - 1) * 4096, 4096));
+    }
+    const QByteArray bytes = Bytes(path);
+
+    std::unique_ptr<HeldLock> lock;
+    if (atStart) {
+        QVERIFY(StartProgram([&] {
+            if (fault == QLatin1String("lock"))
+                lock = std::make_unique<HeldLock>(path);
+            ShowMainWindow();
+        }));
+    } else {
+        MainWindow::Instance();
+        mSeams->dialogs.Choose({ path });
+        Run(QStringLiteral("mnuFileOpen"));
+    }
+
+    QVERIFY(!lock || lock->Held());
+    const QStringList titleAndText = box.replace(QStringLiteral("<path>"), path).split(QLatin1Char('|'));
+    QCOMPARE(Described(mSeams->prompter.messages),
+        Described({ { titleAndText.at(0), titleAndText.at(1), MsgIcon::Critical } }));
+    QCOMPARE(gDBPath, path);
+    QVERIFY(!MainWindow::Instance().Tree().Root());
+    CloseWindow();
+    QCOMPARE(Bytes(path), bytes);
 }
 
 void tst_MainWindow::restoreReplacesTheOpenCollection()

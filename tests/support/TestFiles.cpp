@@ -153,4 +153,11 @@ HeldLock::~HeldLock()
     QSqlDatabase::removeDatabase(mConnection);
 }
 
+int RootPageOf(const QString& path, const QString& name)
+{
+    const QStringList pages = CollectionRows(
+        path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name='%1'").arg(name));
+    return pages.size() == 1 ? pages.first().toInt() : 0;
+}
+
 } // namespace alv::test

@@ -65,4 +65,7 @@ private:
     bool mHeld = false;
 };
 
+// The page of a database file on which the table or index `name` begins (1 is the first).
+int RootPageOf(const QString& path, const QString& name);
+
 } // namespace alv::test
