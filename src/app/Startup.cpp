@@ -31,8 +31,10 @@ bool ResolveStartupPaths()
     // Each collection keeps its pictures beside its own file.
     SetCollectionPaths(path);
 
-    if (!IsOrdinaryFile(gDBPath)) {
-        ShowMessage(DatabaseFileMissing(gDBPath));
+    // Before the checks of its mode: a folder or links that go round are said
+    // to be what they are, not a file this user may not write.
+    if (auto refusal = PathRefusal(gDBPath)) {
+        ShowMessage(StartRefusal(gDBPath, *refusal));
         return false;
     }
     switch (ReadOnlyPartOf(gDBPath)) {
@@ -45,19 +47,18 @@ bool ResolveStartupPaths()
     case ReadOnlyPart::None:
         break;
     }
-    // No main window opens on a file that is no collection, or a damaged one.
-    // One opened last that is no collection is forgotten, so the next start is
-    // not stopped by it again; a damaged one stays remembered, so the next start
-    // opens the backup the user restores in its place.
+    // No main window opens on a file that is no collection, a damaged one or
+    // one another program holds locked. One opened last that is no collection
+    // is forgotten, so the next start is not stopped by it again; a damaged one
+    // stays remembered, so the next start opens the backup the user restores
+    // in its place, and so does a locked one, which is only used elsewhere now.
     QSqlDatabase db;
     if (auto error = OpenCollection(gDBPath, db)) {
-        if (error->number == DbError::Damaged) {
-            ShowMessage(CollectionDamaged(gDBPath, *error));
-            return false;
-        }
-        if (usesRemembered)
+        const bool kept = error->number == DbError::Damaged || error->number == DbError::InUse;
+        const bool forgotten = usesRemembered && !kept;
+        if (forgotten)
             DeleteSection(QStringLiteral("ALVLastDB"));
-        ShowMessage(CollectionNotValid(*error, usesRemembered ? DefaultDBPath() : QString()));
+        ShowMessage(StartRefusal(gDBPath, *error, forgotten ? DefaultDBPath() : QString()));
         return false;
     }
     CloseCollection(db);

@@ -1,5 +1,7 @@
 #include "collection/CollectionMessages.h"
 
+#include "collection/Database.h"
+
 #include <QFileInfo>
 
 namespace alv {
@@ -36,6 +38,48 @@ QString RestoreByHandText(const QString& path)
                "file, then copy your backup file (AlbumvaultBackup.BAK) to ")
         + path + QStringLiteral(".");
 }
+
+// A file another program holds locked is fine: it is only left for later.
+const QString kWaitForOtherProgram
+    = QStringLiteral("Close the other program, or wait until it is done with the file, then ");
+const QString kNothingRestored
+    = QStringLiteral("  Nothing is restored from it: the open collection stays as it was.");
+const QString kDamagedTitle = QStringLiteral("Database is damaged");
+const QString kInUseTitle = QStringLiteral("Database is in use");
+const QString kNotAFileTitle = QStringLiteral("Database is not a file");
+
+Message Titled(const QString& title, const QString& text)
+{
+    return { title, text, MsgIcon::Critical };
+}
+
+Message DatabaseFileMissing(const QString& dbPath)
+{
+    return { QStringLiteral("Database file missing"),
+        QStringLiteral("The database file ") + dbPath + QStringLiteral(" does not exist.  This file ")
+            + QStringLiteral("is necessary to run the program.  This file was created during the install, ")
+            + QStringLiteral("but it is now missing.  You will need to re-install the application. ")
+            + QStringLiteral("Program will now end."),
+        MsgIcon::Critical };
+}
+
+Message CollectionNotValid(const Error& error, const QString& normalPath)
+{
+    QString text = error.description + kCrLf + kCrLf;
+    if (!normalPath.isEmpty())
+        text += QStringLiteral(
+                    "When you start Albumvault again, it will look for the database file in the normal "
+                    "location, which is ")
+            + normalPath + kCrLf + kCrLf;
+    return { QStringLiteral("Invalid Database"), text + kProgramEnds, MsgIcon::Critical };
+}
+
+Message InvalidDatabase()
+{
+    return { QStringLiteral("Invalid Database"),
+        QStringLiteral("The file you selected is not a valid database for use with this application."),
+        MsgIcon::Critical, MsgButtons::OkCancel };
+}
 } // namespace
 
 Message PreviousDatabaseNotFound(const QString& remembered, const QString& dbPath)
@@ -48,16 +92,6 @@ Message PreviousDatabaseNotFound(const QString& remembered, const QString& dbPat
                 "Albumvault will now look for the database file in the normal location, which is:")
             + kCrLf + dbPath,
         MsgIcon::Information };
-}
-
-Message DatabaseFileMissing(const QString& dbPath)
-{
-    return { QStringLiteral("Database file missing"),
-        QStringLiteral("The database file ") + dbPath + QStringLiteral(" does not exist.  This file ")
-            + QStringLiteral("is necessary to run the program.  This file was created during the install, ")
-            + QStringLiteral("but it is now missing.  You will need to re-install the application. ")
-            + QStringLiteral("Program will now end."),
-        MsgIcon::Critical };
 }
 
 Message DatabaseIsReadOnly(const QString& dbPath, const QString& appName)
@@ -98,24 +132,92 @@ Message PicturesFolderMissing(const QString& picturesPath, const QString& dbPath
         MsgIcon::Critical };
 }
 
-Message CollectionNotValid(const Error& error, const QString& normalPath)
+Message StartRefusal(const QString& dbPath, const Error& error, const QString& normalPath)
 {
-    QString text = error.description + kCrLf + kCrLf;
-    if (!normalPath.isEmpty())
-        text += QStringLiteral(
-                    "When you start Albumvault again, it will look for the database file in the normal "
-                    "location, which is ")
-            + normalPath + kCrLf + kCrLf;
-    return { QStringLiteral("Invalid Database"), text + kProgramEnds, MsgIcon::Critical };
+    switch (error.number) {
+    case DbError::FileNotFound:
+        return DatabaseFileMissing(dbPath);
+    case DbError::NotAFile:
+        return Titled(kNotAFileTitle,
+            error.description + kCrLf + kCrLf
+                + QStringLiteral("Move what is there out of the way, then put your collection file at ")
+                + dbPath
+                + QStringLiteral(", or a copy of your latest backup file (AlbumvaultBackup.BAK) under that "
+                                 "name.")
+                + kCrLf + kCrLf + kProgramEnds);
+    case DbError::Damaged:
+        return Titled(kDamagedTitle,
+            error.description + kCrLf + kCrLf + QStringLiteral("The file is left as it is.  ")
+                + RestoreByHandText(dbPath) + kCrLf + kCrLf + kProgramEnds);
+    case DbError::InUse:
+        return Titled(kInUseTitle,
+            error.description + kCrLf + kCrLf
+                + QStringLiteral("The file is left as it is, and it stays the one Albumvault opens when it "
+                                 "starts.  ")
+                + kWaitForOtherProgram + QStringLiteral("start Albumvault again.") + kCrLf + kCrLf
+                + kProgramEnds);
+    default:
+        return CollectionNotValid(error, normalPath);
+    }
 }
 
-Message CollectionDamaged(const QString& dbPath, const Error& error)
+Message OpenRefusal(const QString& path, const Error& error)
 {
-    Message message = CollectionNotValid(Error { error.number,
-        error.description + kCrLf + kCrLf + QStringLiteral("The file is left as it is.  ")
-            + RestoreByHandText(dbPath) });
-    message.title = QStringLiteral("Database is damaged");
-    return message;
+    switch (error.number) {
+    case DbError::NotAFile:
+        return Titled(kNotAFileTitle,
+            error.description + kCrLf + kCrLf + QStringLiteral("The collection open now stays open."));
+    case DbError::Damaged:
+        return Titled(kDamagedTitle,
+            error.description + kCrLf + kCrLf
+                + QStringLiteral("The file is left as it is, and the collection open now stays open.  ")
+                + RestoreByHandText(path) + QStringLiteral("  Then open it again."));
+    case DbError::InUse:
+        return Titled(kInUseTitle,
+            error.description + kCrLf + kCrLf
+                + QStringLiteral("The file is left as it is, and the collection open now stays open.  ")
+                + kWaitForOtherProgram + QStringLiteral("open it again."));
+    default:
+        return InvalidDatabase();
+    }
+}
+
+Message RestoreRefusal(const QString& backupPath, const Error& error)
+{
+    switch (error.number) {
+    case DbError::NotAFile:
+        return Titled(kNotAFileTitle, error.description + kNothingRestored);
+    case DbError::Damaged:
+        return Titled(kDamagedTitle,
+            error.description + kNothingRestored
+                + QStringLiteral("  Restore an earlier backup, if you kept one."));
+    case DbError::InUse:
+        return Titled(kInUseTitle,
+            error.description + kNothingRestored + QStringLiteral("  ") + kWaitForOtherProgram
+                + QStringLiteral("restore it again."));
+    default:
+        return ErrorBox(QStringLiteral("The file %1 is not a valid Albumvault backup.").arg(backupPath));
+    }
+}
+
+Message LoadRefusal(const QString& dbPath, const Error& error, const QString& progress)
+{
+    const Error told = CollectionErrorOf(dbPath, error);
+    switch (told.number) {
+    case DbError::Damaged:
+        return Titled(kDamagedTitle,
+            told.description + kCrLf + kCrLf
+                + QStringLiteral("The file is left as it is, and the tree shows none of it.  Restore your "
+                                 "latest backup (File menu, \"Restore Backup File...\") to go on with a "
+                                 "sound copy."));
+    case DbError::InUse:
+        return Titled(kInUseTitle,
+            told.description + kCrLf + kCrLf
+                + QStringLiteral("The file is left as it is, and the tree shows none of it.  ")
+                + kWaitForOtherProgram + QStringLiteral("open it again (File menu, \"Open...\")."));
+    default:
+        return ProgressError(error, progress);
+    }
 }
 
 Message ProgressError(const Error& error, const QString& progress)
@@ -149,22 +251,6 @@ Message OpenFolderReadOnly(const QString& path, const QString& appName)
 {
     return { QStringLiteral("Database folder is Read-only"),
         FolderReadOnlyText(path, QStringLiteral("file"), appName), MsgIcon::Critical };
-}
-
-Message OpenDamaged(const QString& path, const Error& error)
-{
-    return { QStringLiteral("Database is damaged"),
-        error.description + kCrLf + kCrLf
-            + QStringLiteral("The file is left as it is, and the collection open now stays open.  ")
-            + RestoreByHandText(path) + QStringLiteral("  Then open it again."),
-        MsgIcon::Critical };
-}
-
-Message InvalidDatabase()
-{
-    return { QStringLiteral("Invalid Database"),
-        QStringLiteral("The file you selected is not a valid database for use with this application."),
-        MsgIcon::Critical, MsgButtons::OkCancel };
 }
 
 Message CreateBackupQuestion(const QString& folder)

@@ -8,17 +8,26 @@
 namespace alv {
 
 Message PreviousDatabaseNotFound(const QString& remembered, const QString& dbPath);
-Message DatabaseFileMissing(const QString& dbPath);
 Message DatabaseIsReadOnly(const QString& dbPath, const QString& appName);
 // The file may be written, its folder not (SQLite writes its journal there).
 Message DatabaseFolderIsReadOnly(const QString& dbPath, const QString& appName);
 Message PicturesFolderMissing(const QString& picturesPath, const QString& dbPath, const QString& appName);
-// The collection file does not open as a collection: why, then, when it was the
-// one opened last (and is now forgotten), where the next start will look.
-Message CollectionNotValid(const Error& error, const QString& normalPath = {});
-// A damaged collection file (DbError::Damaged): why, and how to go on from a
-// backup. The file stays the one the next start opens.
-Message CollectionDamaged(const QString& dbPath, const Error& error);
+
+// The box for a file that cannot become the open collection, chosen by what
+// OpenCollection found it to be (the error's number), at each place a file is
+// opened. Each says what the file is; for a damaged one, how to go on from a
+// backup; for one another program holds locked, that it is left for later.
+// The start ends after its box. A damaged or locked collection stays the one
+// the next start opens; any other the start refuses is forgotten when it was
+// the one opened last, and `normalPath` then says where the next start looks.
+Message StartRefusal(const QString& dbPath, const Error& error, const QString& normalPath = {});
+// File > Open and a restore keep the collection open now.
+Message OpenRefusal(const QString& path, const Error& error);
+Message RestoreRefusal(const QString& backupPath, const Error& error);
+// The main window's load of the collection, after the start's checks: a fault
+// of the file found by a later read, or else the error with the step reached
+// (ProgressError).
+Message LoadRefusal(const QString& dbPath, const Error& error, const QString& progress);
 
 // "(", number, ")  ", description, " " and the step reached: the box of the
 // main window's load and of opening a collection.
@@ -30,8 +39,6 @@ QString CddbProgressText();
 // File commands.
 Message OpenReadOnly(const QString& path, const QString& appName);
 Message OpenFolderReadOnly(const QString& path, const QString& appName);
-Message InvalidDatabase();
-Message OpenDamaged(const QString& path, const Error& error);
 Message CreateBackupQuestion(const QString& folder);
 Message BackupCompleted();
 Message BackupFailed(const Error& error);

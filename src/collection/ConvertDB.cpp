@@ -139,15 +139,18 @@ std::optional<Error> UpgradeSchema(QSqlDatabase& db)
     });
 }
 
-void ConvertDB(QSqlDatabase& db)
+std::optional<Error> ConvertDB(QSqlDatabase& db)
 {
     Hourglass::SetBusy();
     // Repaints only: a command typed now would run in the middle of opening.
     ProcessEventsHeld(QEventLoop::ExcludeUserInputEvents);
     const std::optional<Error> error = UpgradeSchema(db);
     Hourglass::SetNormal();
+    if (error && FileFaultOf(*error))
+        return error;
     if (error)
         ShowMessage(ErrorBox(error->description));
+    return std::nullopt;
 }
 
 } // namespace alv

@@ -17,7 +17,9 @@ namespace alv {
 
 // Upgrades the collection being opened, on its open connection, which stays
 // open. A failure is shown in a box titled "Error" and changes nothing; the
-// caller goes on with the collection as it is.
-void ConvertDB(QSqlDatabase& db);
+// caller goes on with the collection as it is. One that says the file is
+// damaged or held locked by another program (FileFaultOf) is returned
+// instead, not shown: the caller tells it as such and goes no further.
+std::optional<Error> ConvertDB(QSqlDatabase& db);
 
 } // namespace alv

@@ -209,12 +209,17 @@ QString NewConnectionName()
     return QStringLiteral("alv-collection-%1").arg(++counter);
 }
 
-bool RegisterFunctions(QSqlDatabase& db)
+sqlite3* HandleOf(const QSqlDatabase& db)
 {
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
+bool RegisterFunctions(QSqlDatabase& db)
+{
+    sqlite3* connection = HandleOf(db);
     if (!connection)
         return false;
     constexpr int flags = SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
@@ -403,20 +408,21 @@ bool IsTreePage(const QByteArray& page, qint64 pages)
 }
 
 // Whether a file without an SQLite beginning holds SQLite pages after its
-// first one: one of its first pages, at one of the page sizes its size is a
-// whole number of, is laid out as a table's or an index's.
+// first one: one of its first whole pages, at any page size SQLite has, is
+// laid out as a table's or an index's. A file cut inside a page still holds
+// the whole pages before the cut, which may lead to pages past it.
 bool HasPagesAfterFirst(QFile& file, qint64 size)
 {
     constexpr qint64 kPagesLookedAt = 8;
+    constexpr qint64 kLastPageNumber = 4294967294;
     for (qint64 pageSize = 512; pageSize <= 65536; pageSize *= 2) {
-        if (size % pageSize != 0 || size < 2 * pageSize)
-            continue;
         const qint64 pages = size / pageSize;
+        const qint64 lastPage = size % pageSize == 0 ? pages : kLastPageNumber;
         for (qint64 page = 2; page <= std::min(pages, kPagesLookedAt); ++page) {
             if (!file.seek((page - 1) * pageSize))
                 return false;
             const QByteArray bytes = file.read(pageSize);
-            if (bytes.size() == pageSize && IsTreePage(bytes, pages))
+            if (bytes.size() == pageSize && IsTreePage(bytes, lastPage))
                 return true;
         }
     }
@@ -496,6 +502,13 @@ Error Damaged(const QString& path, const QString& sqliteReason, const FileBytes&
     return Error { DbError::Damaged, description };
 }
 
+Error InUse(const QString& path)
+{
+    return Error { DbError::InUse,
+        QStringLiteral("The database file '%1' is in use by another program, which holds it locked.")
+            .arg(path) };
+}
+
 // The refusal the bytes alone decide: no database, or a damaged one.
 std::optional<Error> RefusalByBytes(const QString& path, const FileBytes& bytes)
 {
@@ -515,20 +528,83 @@ Error UnreadableError(const QString& path, const FileBytes& bytes, const QSqlErr
 {
     if (bytes.read && !bytes.sqlite && !bytes.pagesAfter)
         return NotACollection(path, QStringLiteral("."));
-    const int code = error.nativeErrorCode().toInt() & 0xff;
-    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+    switch (FileFaultOf(ErrorOf(error)).value_or(0)) {
+    case DbError::Damaged:
         return Damaged(path, error.databaseText(), bytes);
-    return Error { DbError::CannotOpen,
-        QStringLiteral("Cannot open the database file '%1': %2").arg(path, error.databaseText()) };
+    case DbError::InUse:
+        return InUse(path);
+    default:
+        return Error { DbError::CannotOpen,
+            QStringLiteral("Cannot open the database file '%1': %2").arg(path, error.databaseText()) };
+    }
 }
+
+// How long a statement waits for another program's lock on the collection:
+// Qt's own wait, as ever. The check of a file being opened waits less, so
+// that a file held locked is told at once rather than after a pause.
+constexpr int kBusyWaitMs = 5000;
+constexpr int kOpenBusyWaitMs = 1000;
 
 } // namespace
 
+std::optional<Error> PathRefusal(const QString& path)
+{
+    switch (PathKindOf(path)) {
+    case PathKind::File:
+        return std::nullopt;
+    case PathKind::Missing:
+        return Error { DbError::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path) };
+    case PathKind::Folder:
+        return Error { DbError::NotAFile,
+            QStringLiteral("'%1' is a folder, not a database file.").arg(path) };
+    case PathKind::LinkLoop:
+        return Error { DbError::NotAFile,
+            QStringLiteral("'%1' is a symbolic link whose links go round and round, never reaching a file.")
+                .arg(path) };
+    case PathKind::Other:
+        break;
+    }
+    return Error { DbError::NotAFile,
+        QStringLiteral("'%1' is a device, a pipe or a socket, not a database file.").arg(path) };
+}
+
+std::optional<int> FileFaultOf(const Error& error)
+{
+    if (error.number == DbError::Damaged || error.number == DbError::InUse)
+        return error.number;
+    // SQLite's codes, extended ones too, keep their primary code in the low byte.
+    if (error.number <= 0 || error.number > 0xffff)
+        return std::nullopt;
+    switch (error.number & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return DbError::Damaged;
+    case SQLITE_BUSY:
+        return DbError::InUse;
+    default:
+        return std::nullopt;
+    }
+}
+
+Error CollectionErrorOf(const QString& path, const Error& error)
+{
+    if (error.number == DbError::Damaged || error.number == DbError::InUse)
+        return error;
+    switch (FileFaultOf(error).value_or(0)) {
+    case DbError::Damaged:
+        return Damaged(path, error.description, FileBytes());
+    case DbError::InUse:
+        return InUse(path);
+    default:
+        return error;
+    }
+}
+
 std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened)
 {
+    if (std::optional<Error> refusal = PathRefusal(path))
+        return refusal;
     const QFileInfo info(path);
-    if (!info.isFile())
-        return Error { DbError::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path) };
     // Told from its bytes before SQLite opens it for writing. Not the file open
     // here already: closing a descriptor of it would drop the locks SQLite holds
     // on it. Nor one with a journal, before or after the bytes are read.
@@ -539,7 +615,7 @@ std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened)
             return refusal;
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), NewConnectionName());
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kOpenBusyWaitMs));
     QUrl uri = QUrl::fromLocalFile(info.absoluteFilePath());
     uri.setQuery(QStringLiteral("mode=rw"));
     db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
@@ -573,6 +649,7 @@ std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened)
         DropConnection(db);
         return Error { DbError::Failed, QStringLiteral("The database driver is not SQLite.") };
     }
+    sqlite3_busy_timeout(HandleOf(db), kBusyWaitMs);
     opened = db;
     return std::nullopt;
 }

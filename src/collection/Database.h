@@ -36,6 +36,8 @@ constexpr int FileNotFound = 3024;
 constexpr int CannotOpen = 3051;
 constexpr int NotACollection = 3343;
 constexpr int Damaged = 3049;
+constexpr int InUse = 3045; // another program holds the file locked
+constexpr int NotAFile = 3044; // a folder, links that go round, a device: no file at the path
 constexpr int Failed = 3000;
 } // namespace DbError
 
@@ -44,13 +46,34 @@ std::optional<Error> CreateCollection(const QString& path);
 
 // Opens an existing collection file (never creates one) on a connection of its
 // own, with the Jet functions registered and untrusted schema code disabled.
-// Refused untouched, each with its own error: a file that is no SQLite database, or lacks any of
-// the tables and saved queries of a collection (those the upgrade adds aside), is NotACollection;
-// an SQLite database cut short, with its header gone or its first pages unreadable, is Damaged,
-// with SQLite's reason and what its bytes show. Its size and first bytes are read before SQLite
-// opens it for writing, and one they show damaged is asked only on a read-only connection; one
-// with SQLite's journal beside it, or open here already, is left to SQLite to judge.
+// Refused untouched, each with its own error, which is what the start, File >
+// Open and a restore tell the user: no file at the path is FileNotFound, and
+// something else there is NotAFile (PathRefusal); a file that is no SQLite
+// database, or lacks any of the tables and saved queries of a collection
+// (those the upgrade adds aside), is NotACollection; an SQLite database cut
+// short, with its header gone or its first pages unreadable, is Damaged, with
+// SQLite's reason and what its bytes show; one another program holds locked
+// past a short wait is InUse. Its size and first bytes are read before SQLite
+// opens it for writing, and one they show damaged is asked only on a read-only
+// connection; one with SQLite's journal beside it, or open here already, is
+// left to SQLite to judge.
 std::optional<Error> OpenCollection(const QString& path, QSqlDatabase& opened);
+
+// The first of OpenCollection's refusals, from what is at the path alone:
+// nothing (FileNotFound) or something other than a file (NotAFile, saying
+// what is there). Asked first by checks that look at the file before opening it.
+std::optional<Error> PathRefusal(const QString& path);
+
+// What a failed statement's error says of the collection's file: Damaged for
+// SQLite's corrupt and not-a-database errors, InUse for its busy one (another
+// program held the file locked through the wait); none for any other error.
+// An error OpenCollection made already is what its number says.
+std::optional<int> FileFaultOf(const Error& error);
+
+// The error as the refusal of the collection file `path`: one FileFaultOf
+// finds says so naming the file, as OpenCollection would; any other is
+// returned as it is.
+Error CollectionErrorOf(const QString& path, const Error& error);
 
 // Closes a connection opened by OpenCollection: windows are told first
 // (CollectionSignals::AboutToClose) so no query or model is left on it.

@@ -17,15 +17,6 @@ namespace {
 
 const QString kBackupName = QStringLiteral("AlbumvaultBackup.BAK");
 
-Error DamagedBackup(const Error& damage)
-{
-    return Error { damage.number,
-        damage.description
-            + QStringLiteral(
-                "  Nothing is restored from it: the open collection stays as it was.  Restore an "
-                "earlier backup, if you kept one.") };
-}
-
 Error RefusedOntoOpenFile(const QString& target)
 {
     return Error { DbError::Failed,
@@ -46,10 +37,27 @@ std::optional<Error> CopyOpenCollection(const QString& target)
     return error ? error : reopenError;
 }
 
+CollectionFileCheck CheckOf(const Error& error)
+{
+    switch (error.number) {
+    case DbError::NotAFile:
+        return CollectionFileCheck::NotAFile;
+    case DbError::Damaged:
+        return CollectionFileCheck::Damaged;
+    case DbError::InUse:
+        return CollectionFileCheck::InUse;
+    default:
+        return CollectionFileCheck::Invalid;
+    }
+}
+
 } // namespace
 
 CheckedCollectionFile CheckCollectionFile(const QString& path, const QString& appName)
 {
+    // What is there comes before its mode: links that go round are no read-only file.
+    if (const std::optional<Error> refusal = PathRefusal(path))
+        return { CheckOf(*refusal), OpenRefusal(path, *refusal) };
     switch (ReadOnlyPartOf(path)) {
     case ReadOnlyPart::File:
         return { CollectionFileCheck::ReadOnly, OpenReadOnly(path, appName) };
@@ -64,9 +72,7 @@ CheckedCollectionFile CheckCollectionFile(const QString& path, const QString& ap
         CloseCollection(db);
         return {};
     }
-    if (error->number == DbError::Damaged)
-        return { CollectionFileCheck::Damaged, OpenDamaged(path, *error) };
-    return { CollectionFileCheck::Invalid, InvalidDatabase() };
+    return { CheckOf(*error), OpenRefusal(path, *error) };
 }
 
 bool BackupCollection(const QString& folder)
@@ -122,11 +128,9 @@ RestoreOutcome RestoreCollection(const QString& backupPath)
     // read-only and still restorable, and a read-only file is no proof of a collection.
     QSqlDatabase tested;
     if (const std::optional<Error> error = OpenCollection(backupPath, tested)) {
-        if (error->number == DbError::Damaged)
-            return fail(DamagedBackup(*error), RestoreOutcome::Refused);
-        return fail(Error { DbError::NotACollection,
-                        QStringLiteral("The file %1 is not a valid Albumvault backup.").arg(backupPath) },
-            RestoreOutcome::Refused);
+        Hourglass::SetNormal();
+        ShowMessage(RestoreRefusal(backupPath, *error));
+        return RestoreOutcome::Refused;
     }
     CloseCollection(tested);
 

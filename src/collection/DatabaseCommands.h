@@ -14,7 +14,7 @@
 
 namespace alv {
 
-enum class CollectionFileCheck { Valid, ReadOnly, ReadOnlyFolder, Invalid, Damaged };
+enum class CollectionFileCheck { Valid, ReadOnly, ReadOnlyFolder, NotAFile, Invalid, Damaged, InUse };
 
 struct CheckedCollectionFile {
     CollectionFileCheck check = CollectionFileCheck::Valid;

@@ -8,6 +8,10 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 namespace alv {
 
 QString ProgramFolder()
@@ -74,6 +78,16 @@ bool IsOrdinaryFile(const QString& path)
 {
     const QFileInfo info(path);
     return info.isFile() && !info.isHidden();
+}
+
+PathKind PathKindOf(const QString& path)
+{
+    struct stat status { };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return errno == ELOOP ? PathKind::LinkLoop : PathKind::Missing;
+    if (S_ISREG(status.st_mode))
+        return PathKind::File;
+    return S_ISDIR(status.st_mode) ? PathKind::Folder : PathKind::Other;
 }
 
 bool SameFile(const QString& a, const QString& b)

@@ -37,6 +37,12 @@ ReadOnlyPart ReadOnlyPartOf(const QString& path);
 // An ordinary, visible file.
 bool IsOrdinaryFile(const QString& path);
 
+// What is at a path, its links followed, told without opening it: nothing
+// (or a link to nothing), a file, a folder, links that go round without
+// reaching anything, or another kind of thing (a device, a pipe, a socket).
+enum class PathKind { Missing, File, Folder, LinkLoop, Other };
+PathKind PathKindOf(const QString& path);
+
 // Whether two paths name the same file (after resolving links and "..").
 bool SameFile(const QString& a, const QString& b);
 

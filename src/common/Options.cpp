@@ -77,23 +77,26 @@ OpenDBResult OpenDBSteps()
 {
     OpenDBResult result;
     // The file is opened, and checked as a collection, before the open one is
-    // let go; then upgraded on that same connection, once.
+    // let go; then upgraded on that same connection, once. Damage a read finds
+    // past the pages the opening checked, or a lock another program took since,
+    // is told as that of the file, at any step.
     QSqlDatabase db;
     if (auto error = OpenCollection(gDBPath, db)) {
-        result.error
-            = ProgressError(*error, QStringLiteral(" - Error 002 - after CDDB initialized successfully."));
+        result.error = LoadRefusal(
+            gDBPath, *error, QStringLiteral(" - Error 002 - after CDDB initialized successfully."));
         return result;
     }
     UseAsOpenCollection(db);
     db = QSqlDatabase();
-    ConvertDB(gDB);
     QString progress = QStringLiteral(" - Error 003 - after database opened.");
 
-    std::optional<Error> error;
+    std::optional<Error> error = ConvertDB(gDB);
     auto fail = [&](const QString& step) {
-        result.error = ProgressError(*error, step);
+        result.error = LoadRefusal(gDBPath, *error, step);
         return result;
     };
+    if (error)
+        return fail(progress);
 
     const std::optional<OptionRow> drive = ReadOption(gDB, QStringLiteral("CD Drive"), &error);
     if (error)

@@ -50,8 +50,9 @@ struct TreeFontOption {
 // Opens gDBPath as the collection: opens the file into gDB (replacing the
 // collection open before), runs the schema upgrade, and reads the option rows into
 // gCDDrive, the cover offsets and the user-field captions. A failure comes back
-// as the box to show, with the step reached; gDB then keeps what it had when
-// the file could not be opened. A Null option value reads as blank.
+// as the box to show (LoadRefusal: a damaged or locked file as such, any other
+// failure with the step reached); gDB then keeps what it had when the file
+// could not be opened. A Null option value reads as blank.
 struct OpenDBResult {
     std::optional<Message> error;
     TreeFontOption font;

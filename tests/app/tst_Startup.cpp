@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace alv;
 using namespace alv::test;
 
@@ -81,6 +83,17 @@ Message ExpectedBox(const QString& title, const QString& path, const QString& re
                                      "This folder is created automatically when you install Albumvault.  ")
                     + kCrLf + kCrLf + QStringLiteral("Program will now end."),
                 MsgIcon::Critical};
+    if (title.startsWith(QLatin1String("Database is not a file"))) {
+        const QString what = title.endsWith(QLatin1String("folder"))
+            ? QStringLiteral("' is a folder, not a database file.")
+            : QStringLiteral("' is a symbolic link whose links go round and round, never reaching a file.");
+        return { QStringLiteral("Database is not a file"),
+            QStringLiteral("'") + path + what + kCrLf + kCrLf
+                + QStringLiteral("Move what is there out of the way, then put your collection file at ") + path
+                + QStringLiteral(", or a copy of your latest backup file (AlbumvaultBackup.BAK) under that name.")
+                + kCrLf + kCrLf + QStringLiteral("Program will now end."),
+            MsgIcon::Critical };
+    }
     if (title.startsWith(QLatin1String("Invalid Database"))) {
         QString text = QStringLiteral("The file '") + path
             + QStringLiteral("' is not an Albumvault collection database")
@@ -102,18 +115,26 @@ Message ExpectedBox(const QString& title, const QString& path, const QString& re
 // "ok", "noDb", "noPictures", "picturesFile", "hidden" (the file's name starts with a dot),
 // "readOnly" (this user may not write the file), "folderReadOnly" (nor create a
 // journal beside it), "bitsCleared" (no write bits, yet this user may write),
-// "text" (the file is no database), "noTracks" (a collection without tblTracks).
+// "text" (the file is no database), "noTracks" (a collection without tblTracks),
+// "folder" (a folder of the file's name), "linkLoop" (two links, each to the other).
 QString MakeFolder(const QString& folder, const QString& state, FakeWriteAccess& access)
 {
     QDir().mkpath(folder);
     const QString db = QDir(folder).filePath(state == QLatin1String("hidden") ? QStringLiteral(".Albumvault.mdb")
                                                                              : QStringLiteral("Albumvault.mdb"));
-    if (state == QLatin1String("text"))
+    if (state == QLatin1String("text")) {
         WriteBytes(db, "not a database\n");
-    else if (state == QLatin1String("noTracks"))
+    } else if (state == QLatin1String("noTracks")) {
         MakeCollection(db, {}, { QStringLiteral("DROP TABLE tblTracks") });
-    else if (state != QLatin1String("noDb") && CreateCollection(db))
+    } else if (state == QLatin1String("folder")) {
+        QDir().mkpath(db);
+    } else if (state == QLatin1String("linkLoop")) {
+        const QString other = QDir(folder).filePath(QStringLiteral("Other.mdb"));
+        if (!QFile::link(other, db) || !QFile::link(db, other))
+            return {};
+    } else if (state != QLatin1String("noDb") && CreateCollection(db)) {
         return {};
+    }
     if (state == QLatin1String("picturesFile")) {
         QFile file(QDir(folder).filePath(QStringLiteral("Pictures")));
         if (!file.open(QIODevice::WriteOnly))
@@ -142,8 +163,8 @@ private slots:
     void startupPaths_data();
     void startupPaths();
     void firstStartInstallsAnEmptyCollection();
-    void damagedCollectionIsToldFromNoCollection_data();
-    void damagedCollectionIsToldFromNoCollection();
+    void refusedCollectionIsToldAsWhatItIs_data();
+    void refusedCollectionIsToldAsWhatItIs();
 
 private:
     void Reset();
@@ -176,6 +197,10 @@ void tst_Startup::startupPaths_data()
                                                       << QStringList{"Pictures sub-folder is missing"};
     QTest::newRow("database missing") << "noDb" << "" << "" << false << false
                                       << QStringList{"Database file missing"};
+    QTest::newRow("database is a folder") << "folder" << "" << "" << false << false
+                                          << QStringList { "Database is not a file, folder" };
+    QTest::newRow("database is links that go round")
+        << "linkLoop" << "" << "" << false << false << QStringList { "Database is not a file, links" };
     const QStringList readOnly { "Database is Read-only" };
     const QString none;
     QTest::newRow("file not writable for this user")
@@ -277,9 +302,11 @@ void tst_Startup::firstStartInstallsAnEmptyCollection()
     QCOMPARE(f.readAll(), before);
 }
 
-void tst_Startup::damagedCollectionIsToldFromNoCollection_data()
+void tst_Startup::refusedCollectionIsToldAsWhatItIs_data()
 {
-    QTest::addColumn<QString>("content"); // what the collection file holds, made from a sound one
+    // what the collection file holds, made from a sound one; "locked": a sound
+    // one another program holds locked
+    QTest::addColumn<QString>("content");
     QTest::addColumn<bool>("remembered"); // the collection opened last, else the default one
     QTest::addColumn<QString>("title");
     // <path> the file, <bytes> its size, <whole> and <pages> the sound one's size and pages
@@ -297,10 +324,17 @@ void tst_Startup::damagedCollectionIsToldFromNoCollection_data()
     QTest::newRow("cut to 100 bytes") << "100" << false << damaged << cut;
     QTest::newRow("first 4,096 bytes overwritten") << "noise" << false << damaged << headerGone;
     QTest::newRow("first 4,096 bytes zeroed") << "zeros" << false << damaged << headerGone;
+    QTest::newRow("first 4,096 bytes overwritten, cut to 100,001 bytes")
+        << "noiseCut" << false << damaged << headerGone;
     QTest::newRow("first page damaged after its header")
         << "afterHeader" << false << damaged
         << "The database file '<path>' is damaged: database disk image is malformed.";
     QTest::newRow("remembered collection cut to half, and kept") << "half" << true << damaged << cut;
+    const QString inUse = QStringLiteral("Database is in use");
+    const QString locked
+        = QStringLiteral("The database file '<path>' is in use by another program, which holds it locked.");
+    QTest::newRow("held locked by another program") << "locked" << false << inUse << locked;
+    QTest::newRow("remembered collection held locked, and kept") << "locked" << true << inUse << locked;
     QTest::newRow("text file") << "text" << false << invalid
                                << "The file '<path>' is not an Albumvault collection database.";
     QTest::newRow("zero-byte file")
@@ -313,9 +347,10 @@ void tst_Startup::damagedCollectionIsToldFromNoCollection_data()
            "qtotGenreParent.";
 }
 
-// A damaged collection file is told from one that is no collection, and
-// neither is changed: no main window opens on either.
-void tst_Startup::damagedCollectionIsToldFromNoCollection()
+// A damaged collection file, one that is no collection and one another
+// program holds locked are each told as what they are, and none is changed: no
+// main window opens on any of them.
+void tst_Startup::refusedCollectionIsToldAsWhatItIs()
 {
     QFETCH(QString, content);
     QFETCH(bool, remembered);
@@ -329,20 +364,29 @@ void tst_Startup::damagedCollectionIsToldFromNoCollection()
         = remembered ? MakeFolder(otherDir.path(), QStringLiteral("ok"), access) : DefaultDBPath();
     if (remembered)
         SaveSetting(QStringLiteral("ALVLastDB"), QStringLiteral("FileName"), path);
+    // Pages past 100,001 bytes, so that the cut falls inside one.
+    if (content == QLatin1String("noiseCut"))
+        CollectionRows(path,
+            QStringLiteral("CREATE TABLE padding AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                           "FROM n WHERE i < 8) SELECT zeroblob(4000) AS b FROM n"));
     const QByteArray sound = Bytes(path);
-    QByteArray bytes;
+    QByteArray bytes = sound;
     if (content == QLatin1String("half"))
         bytes = sound.left(sound.size() / 2);
     else if (content == QLatin1String("100"))
         bytes = sound.left(100);
     else if (content == QLatin1String("noise"))
         bytes = Overwritten(sound, 0, 4096);
+    else if (content == QLatin1String("noiseCut"))
+        bytes = Overwritten(sound, 0, 4096).left(100001);
     else if (content == QLatin1String("zeros"))
         bytes = QByteArray(4096, '\0') + sound.mid(4096);
     else if (content == QLatin1String("afterHeader"))
         bytes = Overwritten(sound, 100, 4096 - 100);
     else if (content == QLatin1String("text"))
         bytes = "not a database\n";
+    else if (content == QLatin1String("empty"))
+        bytes.clear();
     if (content == QLatin1String("other")) {
         QFile::remove(path);
         {
@@ -357,6 +401,12 @@ void tst_Startup::damagedCollectionIsToldFromNoCollection()
         bytes = Bytes(path);
     } else {
         WriteBytes(path, bytes);
+    }
+    QVERIFY(bytes.size() == 100001 || content != QLatin1String("noiseCut"));
+    std::unique_ptr<HeldLock> lock;
+    if (content == QLatin1String("locked")) {
+        lock = std::make_unique<HeldLock>(path);
+        QVERIFY(lock->Held());
     }
     const QDir folder = QFileInfo(path).dir();
     const auto files
@@ -377,9 +427,15 @@ void tst_Startup::damagedCollectionIsToldFromNoCollection()
                                "backup by hand: rename the damaged file, then copy your backup file "
                                "(AlbumvaultBackup.BAK) to ")
             + path + QStringLiteral(".") + kCrLf + kCrLf;
-    // A damaged collection opened last is opened again once restored; one that
-    // is no collection is forgotten for the normal location.
-    const bool forgotten = remembered && title != QLatin1String("Database is damaged");
+    if (title == QLatin1String("Database is in use"))
+        text += QStringLiteral("The file is left as it is, and it stays the one Albumvault opens when it starts.  "
+                               "Close the other program, or wait until it is done with the file, then start "
+                               "Albumvault again.")
+            + kCrLf + kCrLf;
+    // A damaged collection opened last is opened again once restored, and a
+    // locked one once the other program lets go; one that is no collection is
+    // forgotten for the normal location.
+    const bool forgotten = remembered && title == QLatin1String("Invalid Database");
     if (forgotten)
         text += QStringLiteral("When you start Albumvault again, it will look for the database file in the "
                                "normal location, which is ")

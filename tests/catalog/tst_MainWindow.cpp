@@ -1,5 +1,6 @@
 #include "app/AppMain.h"
 #include "catalog/MainWindow.h"
+#include "collection/ConvertDB.h"
 #include "collection/Database.h"
 #include "collection/Paths.h"
 #include "common/Options.h"
@@ -146,6 +147,8 @@ private slots:
     void openRefusesWithoutChange_data();
     void openRefusesWithoutChange();
     void openSwitchesCollection();
+    void faultFoundWhileLoadingIsToldAsSuch_data();
+    void faultFoundWhileLoadingIsToldAsSuch();
     void restoreReplacesTheOpenCollection();
     void refusedRestoreLeavesTheWindowAlone();
     void saveAsKeepsTheOpenCollection();
@@ -430,6 +433,9 @@ void tst_MainWindow::openRefusesWithoutChange_data()
     QTest::newRow("read-only collection") << "readOnly";
     QTest::newRow("collection in a read-only folder") << "readOnlyFolder";
     QTest::newRow("collection whose header is gone") << "damaged";
+    QTest::newRow("collection another program holds locked") << "locked";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("links that go round") << "linkLoop";
     QTest::newRow("text file") << "text";
     QTest::newRow("database of another program") << "otherSqlite";
     QTest::newRow("SQLite file with only tblAlbums") << "onlyAlbums";
@@ -447,6 +453,7 @@ void tst_MainWindow::openRefusesWithoutChange()
     const QString chosen = dir.filePath(QStringLiteral("Chosen.mdb"));
     QList<Message> expected;
     FakeWriteAccess access;
+    std::unique_ptr<HeldLock> lock;
     if (kind == QLatin1String("cancel")) {
         mSeams->dialogs.Cancel();
     } else {
@@ -490,6 +497,30 @@ void tst_MainWindow::openRefusesWithoutChange()
                         "on with a sound copy, restore your latest backup by hand: rename the "
                         "damaged file, then copy your backup file (AlbumvaultBackup.BAK) to ")
                     + chosen + QStringLiteral(".  Then open it again."),
+                MsgIcon::Critical });
+        } else if (kind == QLatin1String("locked")) {
+            MakeCollection(chosen, { QStringLiteral("Elsewhere") });
+            lock = std::make_unique<HeldLock>(chosen);
+            QVERIFY(lock->Held());
+            expected.append({ QStringLiteral("Database is in use"),
+                QStringLiteral("The database file '") + chosen
+                    + QStringLiteral(
+                        "' is in use by another program, which holds it locked.\r\n\r\nThe file is left as "
+                        "it is, and the collection open now stays open.  Close the other program, or "
+                        "wait until it is done with the file, then open it again."),
+                MsgIcon::Critical });
+        } else if (kind == QLatin1String("folder") || kind == QLatin1String("linkLoop")) {
+            if (kind == QLatin1String("folder"))
+                QVERIFY(QDir().mkpath(chosen));
+            else
+                QVERIFY(QFile::link(chosen, chosen));
+            expected.append({ QStringLiteral("Database is not a file"),
+                QStringLiteral("'") + chosen
+                    + (kind == QLatin1String("folder")
+                            ? QStringLiteral("' is a folder, not a database file.")
+                            : QStringLiteral("' is a symbolic link whose links go round and round, never "
+                                             "reaching a file."))
+                    + QStringLiteral("\r\n\r\nThe collection open now stays open."),
                 MsgIcon::Critical });
         } else if (kind == QLatin1String("text")) {
             WriteBytes(chosen, "not a database\n");
@@ -551,6 +582,74 @@ void tst_MainWindow::openSwitchesCollection()
     QCOMPARE(gCDDrive, QStringLiteral("/dev/sr1"));
     QCOMPARE(Root(), QStringLiteral(" Database=") + chosen);
     QCOMPARE(window.Filter().where, QString());
+}
+
+void tst_MainWindow::faultFoundWhileLoadingIsToldAsSuch_data()
+{
+    QTest::addColumn<QString>("fault"); // "damage" past the pages the opening checks, or a "lock"
+    QTest::addColumn<bool>("atStart"); // else File > Open
+    QTest::addColumn<QString>("box");
+
+    const QString damaged = QStringLiteral(
+        "Database is damaged|The database file '<path>' is damaged: database disk image is malformed.\r\n\r\n"
+        "The file is left as it is, and the tree shows none of it.  Restore your latest backup (File menu, "
+        "\"Restore Backup File...\") to go on with a sound copy.");
+    QTest::newRow("damage, at the start") << "damage" << true << damaged;
+    QTest::newRow("damage, at File > Open") << "damage" << false << damaged;
+    QTest::newRow("lock taken after the start's checks")
+        << "lock" << true
+        << "Database is in use|The database file '<path>' is in use by another program, which holds it "
+           "locked.\r\n\r\nThe file is left as it is, and the tree shows none of it.  Close the other "
+           "program, or wait until it is done with the file, then open it again (File menu, \"Open...\").";
+}
+
+// A fault of the file that a read at the main window's load finds, after the
+// checks of its opening, is told as that of the file, which stays as it was.
+void tst_MainWindow::faultFoundWhileLoadingIsToldAsSuch()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, atStart);
+    QFETCH(QString, box);
+    QTemporaryDir dir;
+    const QString path = atStart ? DefaultDBPath() : dir.filePath(QStringLiteral("Chosen.mdb"));
+    if (!atStart)
+        MakeCollection(path, { QStringLiteral("Elsewhere") });
+    // Upgraded, as after its first start, so that nothing of the load writes to it.
+    {
+        QSqlDatabase db;
+        QVERIFY(!OpenCollection(path, db));
+        QVERIFY(!UpgradeSchema(db));
+        CloseCollection(db);
+    }
+    if (fault == QLatin1String("damage")) {
+        // The index every option row is found by.
+        const int page = RootPageOf(path, QStringLiteral("tblOptions_Option"));
+        QVERIFY(page > 1);
+        WriteBytes(path, Overwritten(Bytes(path), (page - 1) * 4096, 4096));
+    }
+    const QByteArray bytes = Bytes(path);
+
+    std::unique_ptr<HeldLock> lock;
+    if (atStart) {
+        QVERIFY(StartProgram([&] {
+            if (fault == QLatin1String("lock"))
+                lock = std::make_unique<HeldLock>(path);
+            ShowMainWindow();
+        }));
+    } else {
+        MainWindow::Instance();
+        mSeams->dialogs.Choose({ path });
+        Run(QStringLiteral("mnuFileOpen"));
+    }
+
+    QVERIFY(!lock || lock->Held());
+    const QStringList titleAndText = box.replace(QStringLiteral("<path>"), path).split(QLatin1Char('|'));
+    QCOMPARE(Described(mSeams->prompter.messages),
+        Described({ { titleAndText.at(0), titleAndText.at(1), MsgIcon::Critical } }));
+    QCOMPARE(gDBPath, path);
+    QVERIFY(!MainWindow::Instance().Tree().Root());
+    CloseWindow();
+    QCOMPARE(Bytes(path), bytes);
 }
 
 void tst_MainWindow::restoreReplacesTheOpenCollection()

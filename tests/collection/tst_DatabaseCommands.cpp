@@ -114,6 +114,9 @@ void tst_DatabaseCommands::checkCollectionFile_data()
     QTest::newRow("no write bits, yet this user may write") << "bitsCleared" << CollectionFileCheck::Valid;
     QTest::newRow("text file") << "text" << CollectionFileCheck::Invalid;
     QTest::newRow("collection cut to half") << "half" << CollectionFileCheck::Damaged;
+    QTest::newRow("collection another program holds locked") << "locked" << CollectionFileCheck::InUse;
+    QTest::newRow("a folder") << "folder" << CollectionFileCheck::NotAFile;
+    QTest::newRow("links that go round") << "linkLoop" << CollectionFileCheck::NotAFile;
 }
 
 void tst_DatabaseCommands::checkCollectionFile()
@@ -124,10 +127,17 @@ void tst_DatabaseCommands::checkCollectionFile()
     const QString path = dir.filePath(QStringLiteral("Chosen.mdb"));
     if (state == QLatin1String("text"))
         WriteBytes(path, "not a collection\n");
+    else if (state == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    else if (state == QLatin1String("linkLoop"))
+        QVERIFY(QFile::link(path, path));
     else
         MakeCollection(path, { QStringLiteral("Chosen") });
     if (state == QLatin1String("half"))
         WriteBytes(path, Bytes(path).left(Bytes(path).size() / 2));
+    std::unique_ptr<HeldLock> lock;
+    if (state == QLatin1String("locked"))
+        lock = std::make_unique<HeldLock>(path);
     const QByteArray bytes = Bytes(path);
     FakeWriteAccess access;
     if (state == QLatin1String("fileDenied"))
@@ -345,21 +355,26 @@ void tst_DatabaseCommands::restoreSurvivesAnInterruptedCopy()
 void tst_DatabaseCommands::restoreRefusesWithoutTouching_data()
 {
     QTest::addColumn<QString>("backupKind");
-    QTest::newRow("text file") << "text";
-    QTest::newRow("read-only text file") << "readOnlyText";
-    QTest::newRow("database of another program") << "otherSqlite";
-    QTest::newRow("collection lacking a table") << "noTracks";
-    QTest::newRow("collection cut to half") << "half";
-    QTest::newRow("the backup is the open file") << "openFile";
-    QTest::newRow("the open file is the kept copy") << "openIsKept";
-    QTest::newRow("cancelled") << "cancel";
+    QTest::addColumn<QString>("title"); // of the box after the question
+    const QString error = QStringLiteral("Error");
+    QTest::newRow("text file") << "text" << error;
+    QTest::newRow("read-only text file") << "readOnlyText" << error;
+    QTest::newRow("database of another program") << "otherSqlite" << error;
+    QTest::newRow("collection lacking a table") << "noTracks" << error;
+    QTest::newRow("collection cut to half") << "half" << "Database is damaged";
+    QTest::newRow("collection another program holds locked") << "locked" << "Database is in use";
+    QTest::newRow("the backup is the open file") << "openFile" << error;
+    QTest::newRow("the open file is the kept copy") << "openIsKept" << error;
+    QTest::newRow("cancelled") << "cancel" << QString();
 }
 
 void tst_DatabaseCommands::restoreRefusesWithoutTouching()
 {
     QFETCH(QString, backupKind);
+    QFETCH(QString, title);
     QTemporaryDir dir;
     QString backup = dir.filePath(QStringLiteral("AlbumvaultBackup.BAK"));
+    std::unique_ptr<HeldLock> lock;
 
     if (backupKind == QLatin1String("openFile") || backupKind == QLatin1String("openIsKept")) {
         // Make the open collection the file in question.
@@ -384,6 +399,10 @@ void tst_DatabaseCommands::restoreRefusesWithoutTouching()
     } else if (backupKind == QLatin1String("half")) {
         MakeCollection(backup, { QStringLiteral("Backed up") });
         WriteBytes(backup, Bytes(backup).left(Bytes(backup).size() / 2));
+    } else if (backupKind == QLatin1String("locked")) {
+        MakeCollection(backup, { QStringLiteral("Backed up") });
+        lock = std::make_unique<HeldLock>(backup);
+        QVERIFY(lock->Held());
     } else if (backupKind == QLatin1String("cancel")) {
         MakeCollection(backup, { QStringLiteral("Backed up") });
         mSeams->prompter.answers = { MsgResult::Cancel };
@@ -412,10 +431,16 @@ void tst_DatabaseCommands::restoreRefusesWithoutTouching()
     } else {
         QCOMPARE(outcome, RestoreOutcome::Refused);
         QCOMPARE(messages.size(), 2);
-        QCOMPARE(messages.at(1).title, QStringLiteral("Error"));
-        QCOMPARE(messages.at(1).icon, MsgIcon::None);
+        QCOMPARE(messages.at(1).title, title);
+        QCOMPARE(messages.at(1).icon, title == QLatin1String("Error") ? MsgIcon::None : MsgIcon::Critical);
         QVERIFY(!messages.at(1).text.isEmpty());
     }
+    if (backupKind == QLatin1String("locked"))
+        QCOMPARE(messages.at(1).text,
+            QStringLiteral("The database file '%1' is in use by another program, which holds it locked.  "
+                           "Nothing is restored from it: the open collection stays as it was.  Close the "
+                           "other program, or wait until it is done with the file, then restore it again.")
+                .arg(backup));
     if (backupKind == QLatin1String("half"))
         QCOMPARE(messages.at(1).text,
             QStringLiteral("The database file '%1' is damaged: database disk image is malformed.  It is cut "

@@ -130,4 +130,34 @@ void MakeCollection(const QString& path, const QStringList& artists, const QStri
     CloseCollection(db);
 }
 
+HeldLock::HeldLock(const QString& path)
+{
+    static int count = 0;
+    mConnection = QStringLiteral("held-lock-%1").arg(++count);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mConnection);
+    db.setDatabaseName(path);
+    if (!db.open())
+        return;
+    QSqlQuery query(db);
+    mHeld = query.exec(QStringLiteral("BEGIN EXCLUSIVE"))
+        && query.exec(QStringLiteral("CREATE TABLE held_by_another_program (x)"));
+}
+
+HeldLock::~HeldLock()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(mConnection, false);
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(mConnection);
+}
+
+int RootPageOf(const QString& path, const QString& name)
+{
+    const QStringList pages = CollectionRows(
+        path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name='%1'").arg(name));
+    return pages.size() == 1 ? pages.first().toInt() : 0;
+}
+
 } // namespace alv::test

@@ -49,4 +49,23 @@ QString ArtistsIn(const QString& path);
 // A new collection file holding the named artists, then running `statements`.
 void MakeCollection(const QString& path, const QStringList& artists, const QStringList& statements = {});
 
+// A database file held locked by a second connection, as by another program
+// in the middle of a change (BEGIN EXCLUSIVE and a write, never committed),
+// until this goes; the file's own bytes stay as they were.
+class HeldLock {
+public:
+    explicit HeldLock(const QString& path);
+    ~HeldLock();
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    bool Held() const { return mHeld; }
+
+private:
+    QString mConnection;
+    bool mHeld = false;
+};
+
+// The page of a database file on which the table or index `name` begins (1 is the first).
+int RootPageOf(const QString& path, const QString& name);
+
 } // namespace alv::test
