@@ -3,7 +3,6 @@
 #include "base/Procedures.h"
 #include "platform/cdaudio/CdAudio.h"
 #include "platform/cdaudio/CdioDevice.h"
-#include "platform/cdaudio/DiscImage.h"
 #include "shared/DiscImageMessages.h"
 
 namespace alv {

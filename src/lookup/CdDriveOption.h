@@ -25,9 +25,10 @@ QString ChosenDriveCaption(const QString& path);
 Message InvalidDriveMessage();
 
 // The refusal of a drive chosen in the drive window (as ChosenCdDrive gives
-// it) that is a disc image the readers of the image refuse (its sheet, or a
-// track file it names that is missing or cannot be read), as they would say
-// it; none for a drive or an image that reads.
+// it) that is a disc image the readers of the image refuse, as they would say
+// it: the image is opened and its table of contents read as they do, so its
+// sheet, the track files it names and libcdio's own reading all count. None
+// for a drive or an image that reads.
 std::optional<Message> ChosenImageRefusal(const QString& drive);
 
 } // namespace alv

@@ -67,8 +67,6 @@ void frmCDPlay::cmdAddCD_Click()
     // Known before the box: a player closed under it rebuilds the tree as it goes.
     sRun.discAdded = true;
     ShowMessage(DiscAddedMessage());
-    if (IsGoing(this))
-        return;
     cmdClose->setFocus();
     cmdAddCD->hide();
 }

@@ -186,7 +186,6 @@ public:
     std::optional<CdioImageSheet> Prepare(QString& reason);
 
 private:
-    bool Check(QString& reason) { return ReadSheet(reason) && ReadNamedFiles(reason); }
     bool ReadSheet(QString& reason);
     bool CheckTracks(QString& reason) const;
     qint32 LeadOutPast() const;
@@ -249,7 +248,7 @@ bool SheetReader::ReadSheet(QString& reason)
 
 std::optional<CdioImageSheet> SheetReader::Prepare(QString& reason)
 {
-    if (!Check(reason))
+    if (!ReadSheet(reason) || !ReadNamedFiles(reason))
         return std::nullopt;
 
     // libcdio takes only "cue", "CUE", "toc" or "TOC" at the end of the name.
